@@ -1,0 +1,25 @@
+#pragma once
+// Creates a new Orvanel database from the SQL definition compiled into this
+// library (files applied in name order).
+#include <QString>
+#include <QStringList>
+
+class Connection;
+
+namespace SchemaBuilder {
+
+// Version of the database definition kept with the program.
+QString schemaVersion();
+
+// The definition's statements, in the order they are applied.
+QStringList statements();
+
+// Creates the database file (SQL dialect 3, UTF8) at `path` ("file" for the
+// embedded engine, "host:path" or "host/port:path" on a server) and applies the
+// definition.  Returns false and fills `error` on failure.
+bool createDatabase(const QString &path, const QString &user, const QString &password, QString *error);
+
+// Applies the definition on an open connection (used after creating the file).
+bool applyDefinition(Connection &connection, QString *error);
+
+}
