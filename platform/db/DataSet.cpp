@@ -1,0 +1,1246 @@
+#include "DataSet.h"
+#include "Abort.h"
+#include "Connection.h"
+#include <QDebug>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+constexpr int FirstFetch = 64;
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
+    if (an || bn) return an == bn;
+    if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
+        return a.toDouble() == b.toDouble();
+    return a == b;
+}
+
+QString joinKey(const QVariantList &values, bool caseInsensitive)
+{
+    QString k;
+    for (const QVariant &v : values) {
+        QString s = v.isNull() ? QStringLiteral("\x02") : v.toString();
+        if (v.typeId() == QMetaType::Double) s = QString::number(v.toDouble(), 'g', 15);
+        if (caseInsensitive) s = s.toUpper();
+        k += s + QChar(0x1f);
+    }
+    return k;
+}
+}
+
+// ---- filter expressions -----------------------------------------------------
+
+struct DataSet::FilterNode {
+    enum Kind { And, Or, Not, Compare } kind = Compare;
+    std::shared_ptr<FilterNode> left, right;
+    int fieldIndex = -1;
+    QString fieldName;
+    QString op;
+    QVariant literal;
+};
+
+namespace {
+struct FilterParser {
+    QString text;
+    int pos = 0;
+    bool ok = true;
+
+    void skip() { while (pos < text.size() && text[pos].isSpace()) ++pos; }
+    bool word(const char *w)
+    {
+        skip();
+        const QString s = QString::fromLatin1(w);
+        if (text.mid(pos, s.size()).compare(s, Qt::CaseInsensitive) == 0
+            && (pos + s.size() >= text.size() || !text[pos + s.size()].isLetterOrNumber())) {
+            pos += s.size();
+            return true;
+        }
+        return false;
+    }
+    using Node = std::shared_ptr<DataSet::FilterNode>;
+    Node orExpr()
+    {
+        Node l = andExpr();
+        while (ok && word("OR")) {
+            auto n = std::make_shared<DataSet::FilterNode>();
+            n->kind = DataSet::FilterNode::Or; n->left = l; n->right = andExpr(); l = n;
+        }
+        return l;
+    }
+    Node andExpr()
+    {
+        Node l = unary();
+        while (ok && word("AND")) {
+            auto n = std::make_shared<DataSet::FilterNode>();
+            n->kind = DataSet::FilterNode::And; n->left = l; n->right = unary(); l = n;
+        }
+        return l;
+    }
+    Node unary()
+    {
+        if (word("NOT")) {
+            auto n = std::make_shared<DataSet::FilterNode>();
+            n->kind = DataSet::FilterNode::Not; n->left = unary();
+            return n;
+        }
+        skip();
+        if (pos < text.size() && text[pos] == u'(') {
+            ++pos;
+            Node n = orExpr();
+            skip();
+            if (pos < text.size() && text[pos] == u')') ++pos; else ok = false;
+            return n;
+        }
+        return compare();
+    }
+    Node compare()
+    {
+        auto n = std::make_shared<DataSet::FilterNode>();
+        skip();
+        const int start = pos;
+        while (pos < text.size() && (text[pos].isLetterOrNumber() || text[pos] == u'_' || text[pos] == u'$')) ++pos;
+        n->fieldName = text.mid(start, pos - start).toUpper();
+        if (n->fieldName.isEmpty()) { ok = false; return n; }
+        skip();
+        static const char *ops[] = {"<>", "<=", ">=", "=", "<", ">"};
+        for (const char *o : ops) {
+            const QString s = QString::fromLatin1(o);
+            if (text.mid(pos, s.size()) == s) { n->op = s; pos += s.size(); break; }
+        }
+        if (n->op.isEmpty()) {
+            if (word("IS")) {
+                const bool neg = word("NOT");
+                if (!word("NULL")) ok = false;
+                n->op = neg ? QStringLiteral("NOTNULL") : QStringLiteral("NULL");
+                return n;
+            }
+            ok = false;
+            return n;
+        }
+        skip();
+        if (pos < text.size() && (text[pos] == u'\'' || text[pos] == u'"')) {
+            const QChar q = text[pos++];
+            QString lit;
+            while (pos < text.size()) {
+                if (text[pos] == q) {
+                    if (pos + 1 < text.size() && text[pos + 1] == q) { lit += q; pos += 2; continue; }
+                    ++pos;
+                    break;
+                }
+                lit += text[pos++];
+            }
+            n->literal = lit;
+        } else if (word("NULL")) {
+            n->literal = QVariant();
+        } else {
+            const int s = pos;
+            while (pos < text.size() && (text[pos].isDigit() || text[pos] == u'.' || text[pos] == u'-')) ++pos;
+            bool okNum = false;
+            const double d = text.mid(s, pos - s).toDouble(&okNum);
+            if (!okNum) ok = false;
+            n->literal = d;
+        }
+        return n;
+    }
+};
+}
+
+bool DataSet::evalFilterNode(const FilterNode &n, const std::vector<QVariant> &values) const
+{
+    switch (n.kind) {
+    case FilterNode::And: return evalFilterNode(*n.left, values) && evalFilterNode(*n.right, values);
+    case FilterNode::Or: return evalFilterNode(*n.left, values) || evalFilterNode(*n.right, values);
+    case FilterNode::Not: return !evalFilterNode(*n.left, values);
+    case FilterNode::Compare: break;
+    }
+    const Field *f = findField(n.fieldName);
+    if (!f || f->index() < 0) return false;
+    const QVariant v = values[size_t(f->index())];
+    const bool isNull = v.isNull() || !v.isValid();
+    if (n.op == QLatin1String("NULL")) return isNull;
+    if (n.op == QLatin1String("NOTNULL")) return !isNull;
+    int cmp;
+    if (n.literal.isNull()) {
+        if (n.op == QLatin1String("=")) return isNull;
+        if (n.op == QLatin1String("<>")) return !isNull;
+        return false;
+    }
+    if (n.literal.typeId() == QMetaType::Double) {
+        if (isNull) return n.op == QLatin1String("<>");
+        const double a = v.toDouble(), b = n.literal.toDouble();
+        cmp = a < b ? -1 : (a > b ? 1 : 0);
+    } else {
+        QString a = isNull ? QString() : (v.typeId() == QMetaType::QString ? v.toString() : Field(nullptr, {}, FieldKind::Data, f->type(), 0).coerce(v).toString());
+        if (v.typeId() == QMetaType::QDate) a = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        cmp = QString::compare(a, n.literal.toString(), m_filterCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    }
+    if (n.op == QLatin1String("=")) return cmp == 0;
+    if (n.op == QLatin1String("<>")) return cmp != 0;
+    if (n.op == QLatin1String("<")) return cmp < 0;
+    if (n.op == QLatin1String(">")) return cmp > 0;
+    if (n.op == QLatin1String("<=")) return cmp <= 0;
+    return cmp >= 0;
+}
+
+// ---- construction and definition ---------------------------------------------
+
+DataSet::DataSet(Connection *connection, QObject *parent)
+    : QObject(parent), m_connection(connection)
+{
+    m_nullField = std::make_unique<Field>(nullptr, QString(), FieldKind::Data, QMetaType(QMetaType::QString), 0);
+}
+
+DataSet::~DataSet()
+{
+    m_master = nullptr;
+    releaseCursor();
+}
+
+QStringList DataSet::splitNames(const QString &names)
+{
+    QStringList out;
+    for (const QString &s : names.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
+        out << s.trimmed().toUpper();
+    return out;
+}
+
+void DataSet::setSql(const QString &sql)
+{
+    if (sql == m_sql) return;
+    if (isActive()) close();
+    m_sql = sql;
+}
+
+void DataSet::setParam(const QString &name, const QVariant &value)
+{
+    QString n = name.toUpper();
+    if (n.startsWith(u':')) n = n.mid(1);
+    m_params.insert(n, value);
+}
+
+QVariant DataSet::param(const QString &name) const
+{
+    QString n = name.toUpper();
+    if (n.startsWith(u':')) n = n.mid(1);
+    return m_params.value(n);
+}
+
+QString DataSet::updateTable() const
+{
+    if (!m_updateTable.isEmpty()) return m_updateTable;
+    static const QRegularExpression re(QStringLiteral("\\bFROM\\s+([A-Za-z0-9_$]+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(m_sql);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+QStringList DataSet::keyFields() const
+{
+    if (!m_keyFields.isEmpty()) return m_keyFields;
+    const QString t = updateTable();
+    if (t.isEmpty() || !m_connection) return {};
+    return m_connection->tableInfo(t).primaryKey;
+}
+
+void DataSet::setMasterSource(DataSet *master, const QStringList &fields)
+{
+    QMap<QString, QString> links;
+    for (const QString &f : fields) links.insert(f.toUpper(), f.toUpper());
+    setMasterSource(master, links);
+}
+
+void DataSet::setMasterSource(DataSet *master, const QMap<QString, QString> &paramsToFields)
+{
+    if (m_master) disconnect(m_master, &DataSet::masterChanged, this, nullptr);
+    m_master = master;
+    m_masterLinks.clear();
+    for (auto it = paramsToFields.begin(); it != paramsToFields.end(); ++it)
+        m_masterLinks.insert(it.key().toUpper(), it.value().toUpper());
+    if (m_master) connect(m_master, &DataSet::masterChanged, this, [this] { detailSync(); });
+}
+
+void DataSet::detailSync()
+{
+    if (!m_master || !isActive()) return;
+    QVariantList values;
+    for (auto it = m_masterLinks.begin(); it != m_masterLinks.end(); ++it)
+        values << m_master->fieldByName(it.value()).value();
+    bool same = values.size() == m_lastMasterValues.size();
+    for (int i = 0; same && i < values.size(); ++i) same = sameValue(values[i], m_lastMasterValues[i]);
+    if (same) return;
+    checkBrowseMode();
+    close();
+    open();
+}
+
+Field &DataSet::addDataField(const QString &name)
+{
+    if (Field *f = findField(name)) return *f;
+    auto f = std::make_unique<Field>(this, name, FieldKind::Data, QMetaType(QMetaType::QString), 0);
+    f->m_declared = true;
+    Field &ref = *f;
+    m_fieldIndex.insert(ref.name(), &ref);
+    m_fields.push_back(std::move(f));
+    return ref;
+}
+
+Field &DataSet::addCalculatedField(const QString &name, QMetaType type, int size)
+{
+    auto f = std::make_unique<Field>(this, name, FieldKind::Calculated, type, size);
+    f->m_declared = true;
+    Field &ref = *f;
+    m_fieldIndex.insert(ref.name(), &ref);
+    m_fields.push_back(std::move(f));
+    m_hasCalculated = true;
+    return ref;
+}
+
+Field &DataSet::addLookupField(const QString &name, QMetaType type, const QString &keyFields,
+                               DataSet *lookupDataSet, const QString &lookupKeyFields, const QString &resultField)
+{
+    auto f = std::make_unique<Field>(this, name, FieldKind::Lookup, type, 0);
+    f->m_declared = true;
+    f->keyFields = keyFields;
+    f->lookupDataSet = lookupDataSet;
+    f->lookupKeyFields = lookupKeyFields;
+    f->lookupResultField = resultField;
+    Field &ref = *f;
+    m_fieldIndex.insert(ref.name(), &ref);
+    m_fields.push_back(std::move(f));
+    m_hasCalculated = true;
+    return ref;
+}
+
+Field *DataSet::findField(const QString &name) const
+{
+    return m_fieldIndex.value(name.toUpper(), nullptr);
+}
+
+Field &DataSet::fieldByName(const QString &name) const
+{
+    if (Field *f = findField(name)) return *f;
+    qWarning().noquote() << "DataSet" << objectName() << ": field not found:" << name;
+    return *m_nullField;
+}
+
+QVariant DataSet::fieldValues(const QString &fields) const
+{
+    const QStringList names = splitNames(fields);
+    if (names.size() == 1) return fieldByName(names[0]).value();
+    QVariantList l;
+    for (const QString &n : names) l << fieldByName(n).value();
+    return l;
+}
+
+// ---- events ------------------------------------------------------------------
+
+bool DataSet::fire(const Event &e)
+{
+    if (!e) return true;
+    try {
+        e(*this);
+    } catch (const SilentAbort &) {
+        return false;
+    }
+    return true;
+}
+
+void DataSet::notifyControls(const std::function<void()> &f)
+{
+    if (m_controlsDisabled > 0) { m_pendingReset = true; return; }
+    f();
+}
+
+void DataSet::enableControls()
+{
+    if (m_controlsDisabled > 0) --m_controlsDisabled;
+    if (m_controlsDisabled == 0 && m_pendingReset) {
+        m_pendingReset = false;
+        emit layoutReset();
+        emit stateChanged();
+        emit currentChanged();
+    }
+}
+
+// ---- opening -------------------------------------------------------------------
+
+void DataSet::releaseCursor()
+{
+    if (m_query) {
+        m_query->finish();
+        m_query.reset();
+    }
+    if (m_transactionCursor && m_connection)
+        disconnect(m_connection, &Connection::transactionEnding, this, nullptr);
+    m_transactionCursor = false;
+    m_allFetched = true;
+}
+
+void DataSet::buildFields(const QSqlRecord &record)
+{
+    const QString table = updateTable();
+    const TableInfo *info = (!table.isEmpty() && m_connection) ? &m_connection->tableInfo(table) : nullptr;
+    // data fields in column order first, then declared calculated/lookup fields
+    std::vector<std::unique_ptr<Field>> data, calc;
+    for (auto &f : m_fields) {
+        if (f->kind() == FieldKind::Data) data.push_back(std::move(f));
+        else calc.push_back(std::move(f));
+    }
+    m_fields.clear();
+    m_fieldIndex.clear();
+    for (int c = 0; c < record.count(); ++c) {
+        const QSqlField sf = record.field(c);
+        const QString name = sf.name().toUpper();
+        std::unique_ptr<Field> f;
+        for (auto &d : data)
+            if (d && d->name() == name) { f = std::move(d); break; }
+        if (!f) f = std::make_unique<Field>(this, name, FieldKind::Data, sf.metaType(), 0);
+        f->m_type = sf.metaType();
+        f->m_column = c;
+        const ColumnInfo *col = info ? info->column(name) : nullptr;
+        const QString srcTable = sf.tableName().toUpper();
+        f->m_writable = col && (srcTable.isEmpty() || srcTable == table);
+        f->m_size = col ? col->length : 0;
+        if (m_fieldIndex.contains(name)) continue; // duplicate column name from a join: first wins
+        m_fieldIndex.insert(name, f.get());
+        m_fields.push_back(std::move(f));
+    }
+    for (auto &d : data)
+        if (d) {
+            qWarning().noquote() << "DataSet" << objectName() << ": declared field not in the result:" << d->name();
+            d->m_column = -1;
+            m_fieldIndex.insert(d->name(), d.get());
+            m_fields.push_back(std::move(d));
+        }
+    for (auto &f : calc) {
+        m_fieldIndex.insert(f->name(), f.get());
+        m_fields.push_back(std::move(f));
+    }
+    for (size_t i = 0; i < m_fields.size(); ++i) m_fields[i]->m_index = int(i);
+}
+
+bool DataSet::open()
+{
+    if (isActive()) return true;
+    if (!m_connection) { qWarning() << "DataSet without connection:" << objectName(); return false; }
+    if (!fire(beforeOpen)) return false;
+    if (m_master) {
+        m_lastMasterValues.clear();
+        for (auto it = m_masterLinks.begin(); it != m_masterLinks.end(); ++it) {
+            const QVariant v = m_master->isActive() ? m_master->fieldByName(it.value()).value() : QVariant();
+            m_params.insert(it.key(), v);
+            m_lastMasterValues << v;
+        }
+    }
+    m_query = std::make_unique<QSqlQuery>(m_connection->database());
+    m_query->setForwardOnly(true);
+    if (!m_query->prepare(m_sql)) {
+        const QSqlError e = m_query->lastError();
+        m_query.reset();
+        m_connection->reportError(e, m_sql);
+        return false;
+    }
+    for (auto it = m_params.begin(); it != m_params.end(); ++it)
+        m_query->bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!m_query->exec()) {
+        const QSqlError e = m_query->lastError();
+        m_query.reset();
+        m_connection->reportError(e, m_sql);
+        return false;
+    }
+    buildFields(m_query->record());
+    m_rows.clear();
+    m_view.clear();
+    m_allFetched = false;
+    if (m_connection->inTransaction()) {
+        // a cursor inside an explicit transaction dies with it: fetch the rest first
+        m_transactionCursor = true;
+        connect(m_connection, &Connection::transactionEnding, this, [this] { fetchAll(); releaseCursor(); });
+    }
+    m_state = DataSetState::Browse;
+    m_modified = false;
+    ++m_version;
+    fetchMore(FirstFetch);
+    m_cur = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    notifyControls([this] { emit layoutReset(); emit stateChanged(); emit currentChanged(); });
+    fire(afterOpen);
+    fire(afterScroll);
+    emit masterChanged();
+    return true;
+}
+
+void DataSet::close()
+{
+    if (!isActive()) return;
+    if (isEditing()) cancel();
+    fire(beforeClose);
+    releaseCursor();
+    m_rows.clear();
+    m_view.clear();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    m_state = DataSetState::Inactive;
+    ++m_version;
+    notifyControls([this] { emit layoutReset(); emit stateChanged(); emit currentChanged(); });
+    fire(afterClose);
+    emit masterChanged();
+}
+
+bool DataSet::refresh()
+{
+    if (!isActive()) return open();
+    if (!checkBrowseMode()) return false;
+    const QStringList keys = keyFields();
+    QVariantList keyVals;
+    for (const QString &k : keys) keyVals << fieldByName(k).value();
+    const int oldPos = m_cur;
+    disableControls();
+    const auto saveScroll = afterScroll;
+    close();
+    const bool ok = open();
+    if (ok) {
+        bool found = false;
+        if (!keys.isEmpty() && !keyVals.isEmpty() && !keyVals[0].isNull())
+            found = locate(keys.join(u';'), keyVals);
+        if (!found && oldPos > 0) {
+            fetchMore(oldPos + 1 - int(m_view.size()));
+            setRecNo(std::min(oldPos, int(m_view.size()) - 1));
+        }
+    }
+    enableControls();
+    return ok;
+}
+
+bool DataSet::execSql()
+{
+    if (!m_connection) return false;
+    QSqlQuery q(m_connection->database());
+    if (!q.prepare(m_sql)) {
+        m_connection->reportError(q.lastError(), m_sql);
+        return false;
+    }
+    for (auto it = m_params.begin(); it != m_params.end(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!q.exec()) {
+        m_connection->reportError(q.lastError(), m_sql);
+        return false;
+    }
+    m_rowsAffected = q.numRowsAffected();
+    return true;
+}
+
+// ---- fetching ----------------------------------------------------------------
+
+bool DataSet::fetchRow()
+{
+    if (m_allFetched || !m_query) return false;
+    if (!m_query->next()) {
+        if (m_query->lastError().isValid()) m_connection->reportError(m_query->lastError(), m_sql);
+        releaseCursor();
+        return false;
+    }
+    Row row;
+    row.id = m_nextId++;
+    row.values.resize(m_fields.size());
+    for (const auto &f : m_fields)
+        if (f->m_column >= 0) row.values[size_t(f->m_index)] = m_query->value(f->m_column);
+    if (m_hasCalculated) computeCalculated(row.values);
+    const bool visible = passesFilter(row.values);
+    m_rows.push_back(std::move(row));
+    if (visible) m_view.push_back(int(m_rows.size()) - 1);
+    return true;
+}
+
+int DataSet::fetchMore(int n)
+{
+    if (m_allFetched || n <= 0) return 0;
+    const int before = int(m_view.size());
+    int fetched = 0;
+    while (fetched < n && fetchRow())
+        if (int(m_view.size()) > before + fetched) ++fetched;
+    const int after = int(m_view.size());
+    if (after > before) {
+        ++m_version;
+        notifyControls([&] { emit rowsFetched(before, after - 1); });
+    }
+    return after - before;
+}
+
+void DataSet::fetchAll()
+{
+    while (!m_allFetched) fetchMore(4096);
+}
+
+void DataSet::computeCalculated(std::vector<QVariant> &values)
+{
+    std::vector<QVariant> *saved = m_context;
+    const bool savedCalc = m_inCalc;
+    m_context = &values;
+    m_inCalc = true;
+    for (const auto &f : m_fields) {
+        if (f->kind() == FieldKind::Calculated) values[size_t(f->m_index)] = QVariant(f->type());
+        if (f->kind() != FieldKind::Lookup || !f->lookupDataSet) continue;
+        QVariantList keys;
+        for (const QString &k : splitNames(f->keyFields)) {
+            const Field *kf = findField(k);
+            keys << (kf ? values[size_t(kf->m_index)] : QVariant());
+        }
+        values[size_t(f->m_index)] = f->lookupDataSet->lookup(f->lookupKeyFields, keys, f->lookupResultField);
+    }
+    try {
+        if (onCalcFields) onCalcFields(*this);
+    } catch (const SilentAbort &) {
+    }
+    m_context = saved;
+    m_inCalc = savedCalc;
+}
+
+bool DataSet::passesFilter(std::vector<QVariant> &values)
+{
+    if (!m_filtered) return true;
+    if (m_filterExpr && !evalFilterNode(*m_filterExpr, values)) return false;
+    if (m_filterFn || onFilterRecord) {
+        std::vector<QVariant> *saved = m_context;
+        m_context = &values;
+        bool ok = true;
+        try {
+            if (m_filterFn) ok = m_filterFn(*this);
+            if (ok && onFilterRecord) ok = onFilterRecord(*this);
+        } catch (const SilentAbort &) {
+            ok = false;
+        }
+        m_context = saved;
+        return ok;
+    }
+    return true;
+}
+
+// ---- values of the active row -------------------------------------------------
+
+QVariant DataSet::slotValue(int index) const
+{
+    if (m_context) return (*m_context)[size_t(index)];
+    if (isEditing() && !m_buffer.empty()) return m_buffer[size_t(index)];
+    if (m_cur < 0 || m_cur >= int(m_view.size())) return QVariant();
+    return m_rows[size_t(m_view[size_t(m_cur)])].values[size_t(index)];
+}
+
+QVariant DataSet::slotOldValue(int index) const
+{
+    if (m_state == DataSetState::Edit && !m_old.empty()) return m_old[size_t(index)];
+    if (m_state == DataSetState::Insert) return QVariant();
+    return slotValue(index);
+}
+
+void DataSet::setSlotValue(Field &field, const QVariant &value)
+{
+    if (m_context) {
+        // computing calculated fields or testing the filter
+        if (m_inCalc && field.kind() != FieldKind::Data)
+            (*m_context)[size_t(field.m_index)] = field.coerce(value);
+        return;
+    }
+    if (!isEditing()) {
+        qWarning().noquote() << "DataSet" << objectName() << "is not in edit or insert mode; field" << field.name();
+        return;
+    }
+    const QVariant v = field.coerce(value);
+    if (field.onValidate) field.onValidate(field, v); // may Abort()
+    QVariant &slot = m_buffer[size_t(field.m_index)];
+    if (sameValue(slot, v) && slot.isNull() == v.isNull()) return;
+    slot = v;
+    if (field.kind() == FieldKind::Data) m_modified = true;
+    if (m_hasCalculated && field.kind() == FieldKind::Data) computeCalculated(m_buffer);
+    notifyControls([&] { emit fieldChanged(field.m_index); });
+    if (field.onChange) field.onChange(field);
+    if (m_master == nullptr) emit masterChanged();
+    else emit masterChanged();
+}
+
+QVariant DataSet::valueAt(int position, int fieldIndex) const
+{
+    if (position < 0 || position >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
+        return QVariant();
+    if (position == m_cur && isEditing()) return m_buffer[size_t(fieldIndex)];
+    return m_rows[size_t(m_view[size_t(position)])].values[size_t(fieldIndex)];
+}
+
+// ---- navigation ----------------------------------------------------------------
+
+bool DataSet::isEmpty()
+{
+    if (!isActive()) return true;
+    if (m_view.empty()) fetchMore(1);
+    return m_view.empty();
+}
+
+bool DataSet::scrollTo(int position)
+{
+    if (!fire(beforeScroll)) return false;
+    m_cur = position;
+    notifyControls([this] { emit currentChanged(); });
+    fire(afterScroll);
+    emit masterChanged();
+    return true;
+}
+
+bool DataSet::moveTo(int position)
+{
+    if (!isActive()) return false;
+    if (!checkBrowseMode()) return false;
+    if (position >= int(m_view.size())) fetchMore(position + 1 - int(m_view.size()));
+    if (m_view.empty()) { m_bof = m_eof = true; return false; }
+    position = std::clamp(position, 0, int(m_view.size()) - 1);
+    if (position == m_cur) return true;
+    return scrollTo(position);
+}
+
+bool DataSet::first()
+{
+    const bool ok = moveTo(0);
+    m_bof = true;
+    m_eof = m_view.empty();
+    return ok;
+}
+
+bool DataSet::last()
+{
+    if (!isActive()) return false;
+    if (!checkBrowseMode()) return false;
+    fetchAll();
+    const bool ok = m_view.empty() ? false : (m_cur == int(m_view.size()) - 1 ? true : scrollTo(int(m_view.size()) - 1));
+    m_eof = true;
+    m_bof = m_view.empty();
+    return ok;
+}
+
+bool DataSet::next()
+{
+    if (!isActive()) return false;
+    if (!checkBrowseMode()) return false;
+    if (m_cur + 1 >= int(m_view.size())) fetchMore(FirstFetch);
+    if (m_cur + 1 >= int(m_view.size())) { m_eof = true; return false; }
+    m_bof = false;
+    m_eof = false;
+    return scrollTo(m_cur + 1);
+}
+
+bool DataSet::prior()
+{
+    if (!isActive()) return false;
+    if (!checkBrowseMode()) return false;
+    if (m_cur <= 0) { m_bof = true; return false; }
+    m_bof = false;
+    m_eof = false;
+    return scrollTo(m_cur - 1);
+}
+
+bool DataSet::moveBy(int distance)
+{
+    if (distance == 0) return true;
+    bool ok = true;
+    for (int i = 0; i < std::abs(distance) && ok; ++i) ok = distance > 0 ? next() : prior();
+    return ok;
+}
+
+bool DataSet::setRecNo(int position)
+{
+    const bool ok = moveTo(position);
+    m_bof = m_cur == 0;
+    m_eof = m_view.empty();
+    return ok;
+}
+
+int DataSet::recordCount()
+{
+    if (!isActive()) return 0;
+    fetchAll();
+    return int(m_view.size());
+}
+
+bool DataSet::locate(const QString &keyFields, const QVariantList &values, int options)
+{
+    if (!isActive()) return false;
+    const QStringList names = splitNames(keyFields);
+    std::vector<int> idx;
+    for (const QString &n : names) {
+        const Field *f = findField(n);
+        if (!f) return false;
+        idx.push_back(f->index());
+    }
+    const bool ci = options & LocateCaseInsensitive;
+    const bool partial = options & LocatePartialKey;
+    auto matches = [&](const std::vector<QVariant> &vals) {
+        for (size_t i = 0; i < idx.size(); ++i) {
+            const QVariant &a = vals[size_t(idx[i])];
+            const QVariant b = i < size_t(values.size()) ? values[int(i)] : QVariant();
+            if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
+                if (a.isNull() != b.isNull() && !(a.toString().isEmpty() && b.toString().isEmpty())) return false;
+                const QString sa = a.toString(), sb = b.toString();
+                const auto cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                if (partial ? !sa.startsWith(sb, cs) : sa.compare(sb, cs) != 0) return false;
+            } else if (!sameValue(a, b)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!checkBrowseMode()) return false;
+    for (int pos = 0;; ++pos) {
+        if (pos >= int(m_view.size()) && fetchMore(FirstFetch) == 0) break;
+        if (pos >= int(m_view.size())) break;
+        if (matches(m_rows[size_t(m_view[size_t(pos)])].values)) {
+            m_bof = m_eof = false;
+            return pos == m_cur ? true : scrollTo(pos);
+        }
+    }
+    return false;
+}
+
+QVariant DataSet::lookup(const QString &keyFields, const QVariantList &values, const QString &resultField)
+{
+    if (!isActive()) return QVariant();
+    const Field *result = findField(resultField);
+    if (!result) return QVariant();
+    fetchAll();
+    if (m_lookupCacheVersion != m_version) { m_lookupCache.clear(); m_lookupCacheVersion = m_version; }
+    const QString cacheKey = keyFields.toUpper();
+    auto it = m_lookupCache.find(cacheKey);
+    if (it == m_lookupCache.end()) {
+        QHash<QString, int> index;
+        const QStringList names = splitNames(keyFields);
+        for (int p = int(m_view.size()) - 1; p >= 0; --p) {
+            const Row &r = m_rows[size_t(m_view[size_t(p)])];
+            QVariantList k;
+            for (const QString &n : names) {
+                const Field *f = findField(n);
+                k << (f ? r.values[size_t(f->index())] : QVariant());
+            }
+            index.insert(joinKey(k, false), m_view[size_t(p)]);
+        }
+        it = m_lookupCache.insert(cacheKey, index);
+    }
+    const auto hit = it->find(joinKey(values, false));
+    if (hit == it->end()) return QVariant();
+    return m_rows[size_t(*hit)].values[size_t(result->index())];
+}
+
+DataSet::Bookmark DataSet::bookmark() const
+{
+    if (m_cur < 0 || m_cur >= int(m_view.size())) return 0;
+    return m_rows[size_t(m_view[size_t(m_cur)])].id;
+}
+
+int DataSet::positionOfRow(quint64 id) const
+{
+    for (int p = 0; p < int(m_view.size()); ++p)
+        if (m_rows[size_t(m_view[size_t(p)])].id == id) return p;
+    return -1;
+}
+
+bool DataSet::bookmarkValid(Bookmark b) const
+{
+    return b != 0 && positionOfRow(b) >= 0;
+}
+
+bool DataSet::gotoBookmark(Bookmark b)
+{
+    if (!checkBrowseMode()) return false;
+    const int p = positionOfRow(b);
+    if (p < 0) return false;
+    m_bof = m_eof = false;
+    return p == m_cur ? true : scrollTo(p);
+}
+
+// ---- editing ----------------------------------------------------------------
+
+bool DataSet::checkBrowseMode()
+{
+    if (!isEditing()) return true;
+    if (m_modified) return post();
+    cancel();
+    return true;
+}
+
+bool DataSet::append()
+{
+    if (!isActive() || m_readOnly) return false;
+    if (!checkBrowseMode()) return false;
+    if (!fire(beforeInsert)) return false;
+    Row row;
+    row.id = m_nextId++;
+    row.values.resize(m_fields.size());
+    for (const auto &f : m_fields) row.values[size_t(f->m_index)] = QVariant(f->type());
+    m_rows.push_back(row);
+    const int pos = int(m_view.size());
+    m_view.push_back(int(m_rows.size()) - 1);
+    return [&] {
+        m_insertedAt = pos;
+        m_cur = pos;
+        m_buffer = row.values;
+        m_old.clear();
+        m_state = DataSetState::Insert;
+        m_modified = false;
+        m_bof = m_eof = false;
+        ++m_version;
+        notifyControls([&] { emit rowInserted(pos); emit stateChanged(); emit currentChanged(); });
+        if (m_hasCalculated) computeCalculated(m_buffer);
+        fire(onNewRecord);
+        fire(afterInsert);
+        fire(afterScroll);
+        emit masterChanged();
+        return true;
+    }();
+}
+
+bool DataSet::insert()
+{
+    if (!isActive() || m_readOnly) return false;
+    if (!checkBrowseMode()) return false;
+    if (m_view.empty()) return append();
+    if (!fire(beforeInsert)) return false;
+    Row row;
+    row.id = m_nextId++;
+    row.values.resize(m_fields.size());
+    for (const auto &f : m_fields) row.values[size_t(f->m_index)] = QVariant(f->type());
+    const int pos = std::max(0, m_cur);
+    m_rows.push_back(row);
+    m_view.insert(m_view.begin() + pos, int(m_rows.size()) - 1);
+    m_insertedAt = pos;
+    m_cur = pos;
+    m_buffer = row.values;
+    m_old.clear();
+    m_state = DataSetState::Insert;
+    m_modified = false;
+    m_bof = m_eof = false;
+    ++m_version;
+    notifyControls([&] { emit rowInserted(pos); emit stateChanged(); emit currentChanged(); });
+    if (m_hasCalculated) computeCalculated(m_buffer);
+    fire(onNewRecord);
+    fire(afterInsert);
+    fire(afterScroll);
+    emit masterChanged();
+    return true;
+}
+
+bool DataSet::edit()
+{
+    if (!isActive() || m_readOnly) return false;
+    if (isEditing()) return true;
+    // the old platform appends when asked to edit an empty dataset
+    if (isEmpty()) return append();
+    if (!fire(beforeEdit)) return false;
+    m_buffer = m_rows[size_t(m_view[size_t(m_cur)])].values;
+    m_old = m_buffer;
+    m_state = DataSetState::Edit;
+    m_modified = false;
+    notifyControls([this] { emit stateChanged(); });
+    fire(afterEdit);
+    return true;
+}
+
+void DataSet::cancel()
+{
+    if (!isEditing()) return;
+    fire(beforeCancel);
+    if (!isEditing()) return; // the event already ended the edit
+    const bool wasInsert = m_state == DataSetState::Insert;
+    m_state = DataSetState::Browse;
+    m_buffer.clear();
+    m_old.clear();
+    m_modified = false;
+    if (wasInsert && m_insertedAt >= 0 && m_insertedAt < int(m_view.size())) {
+        const int pos = m_insertedAt;
+        const int rowIndex = m_view[size_t(pos)];
+        m_view.erase(m_view.begin() + pos);
+        // the row object stays in m_rows (indices of other rows must not move); drop its values
+        m_rows[size_t(rowIndex)].values.clear();
+        m_rows[size_t(rowIndex)].id = 0;
+        m_cur = m_view.empty() ? -1 : std::min(pos, int(m_view.size()) - 1);
+        if (m_cur >= 0 && pos > 0 && pos >= int(m_view.size())) m_cur = int(m_view.size()) - 1;
+        ++m_version;
+        notifyControls([&] { emit rowRemoved(pos); });
+    }
+    m_insertedAt = -1;
+    m_eof = m_view.empty();
+    notifyControls([this] { emit stateChanged(); emit currentChanged(); });
+    fire(afterCancel);
+    fire(afterScroll);
+    emit masterChanged();
+}
+
+QStringList DataSet::writableColumns() const
+{
+    QStringList out;
+    for (const auto &f : m_fields)
+        if (f->kind() == FieldKind::Data && f->m_writable) out << f->name();
+    return out;
+}
+
+QVariant DataSet::keyValue(const std::vector<QVariant> &values, const QStringList &keys) const
+{
+    QVariantList l;
+    for (const QString &k : keys) {
+        const Field *f = findField(k);
+        l << (f ? values[size_t(f->index())] : QVariant());
+    }
+    return l;
+}
+
+bool DataSet::writeRow()
+{
+    const QString table = updateTable();
+    if (table.isEmpty()) {
+        qWarning() << "DataSet" << objectName() << "has no update table";
+        return false;
+    }
+    const QStringList keys = keyFields();
+    QString sql;
+    QVariantList values;
+    auto bind = [&](const Field &f, const QVariant &v) {
+        // text cut to the column's width before it reaches the database
+        if (f.isText() && f.size() > 0 && v.typeId() == QMetaType::QString && v.toString().size() > f.size())
+            values << v.toString().left(f.size());
+        else
+            values << v;
+    };
+    if (m_state == DataSetState::Insert) {
+        QStringList cols, marks;
+        for (const auto &f : m_fields) {
+            if (f->kind() != FieldKind::Data || !f->m_writable) continue;
+            const QVariant &v = m_buffer[size_t(f->m_index)];
+            if (v.isNull() || !v.isValid()) continue;
+            cols << f->name();
+            marks << QStringLiteral("?");
+            bind(*f, v);
+        }
+        sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u','));
+    } else {
+        QStringList sets;
+        for (const auto &f : m_fields) {
+            if (f->kind() != FieldKind::Data || !f->m_writable) continue;
+            const QVariant &v = m_buffer[size_t(f->m_index)];
+            const QVariant &o = m_old[size_t(f->m_index)];
+            if (sameValue(v, o) && v.isNull() == o.isNull()) continue;
+            sets << f->name() + QStringLiteral(" = ?");
+            bind(*f, v);
+        }
+        if (sets.isEmpty()) return true;
+        QStringList where;
+        const QStringList matchCols = keys.isEmpty() ? writableColumns() : keys;
+        for (const QString &k : matchCols) {
+            const Field *f = findField(k);
+            if (!f) continue;
+            const QVariant &o = m_old[size_t(f->m_index)];
+            if (keys.isEmpty() && (f->type().id() == QMetaType::QByteArray)) continue;
+            if (o.isNull() || !o.isValid()) {
+                where << k + QStringLiteral(" IS NULL");
+            } else {
+                where << k + QStringLiteral(" = ?");
+                values << o;
+            }
+        }
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u','), where.join(QStringLiteral(" AND ")));
+        if (keys.isEmpty()) sql += QStringLiteral(" ROWS 1");
+    }
+    QSqlQuery q(m_connection->database());
+    if (!q.prepare(sql)) {
+        m_connection->reportError(q.lastError(), sql);
+        return false;
+    }
+    bindValues(q, values);
+    if (!q.exec()) {
+        m_connection->reportError(q.lastError(), sql);
+        return false;
+    }
+    ++m_writeCount;
+    return true;
+}
+
+bool DataSet::post()
+{
+    if (!isEditing()) return true;
+    if (m_readOnly) return false;
+    const quint64 writesBefore = m_writeCount;
+    const DataSetState stateBefore = m_state;
+    ++m_postDepth;
+    const bool proceed = fire(beforePost);
+    --m_postDepth;
+    if (!proceed) {
+        m_lastPostOk = false;
+        return false;
+    }
+    if (!isEditing()) {
+        // posted again from inside before-post: the row is written already
+        return m_writeCount > writesBefore ? m_lastPostOk : true;
+    }
+    Q_UNUSED(stateBefore);
+    if (m_hasCalculated) computeCalculated(m_buffer);
+    if (!writeRow()) {
+        m_lastPostOk = false;
+        return false;
+    }
+    const int pos = m_cur;
+    Row &row = m_rows[size_t(m_view[size_t(pos)])];
+    row.values = m_buffer;
+    m_buffer.clear();
+    m_old.clear();
+    m_state = DataSetState::Browse;
+    m_modified = false;
+    m_insertedAt = -1;
+    m_lastPostOk = true;
+    ++m_version;
+    notifyControls([&] { emit rowUpdated(pos); emit stateChanged(); });
+    emit masterChanged();
+    // a row the filter no longer keeps leaves the view
+    if (m_filtered && !passesFilter(row.values) && pos < int(m_view.size())) {
+        m_view.erase(m_view.begin() + pos);
+        m_cur = m_view.empty() ? -1 : std::min(pos, int(m_view.size()) - 1);
+        notifyControls([&] { emit rowRemoved(pos); emit currentChanged(); });
+    }
+    fire(afterPost);
+    return true;
+}
+
+bool DataSet::deleteRecord()
+{
+    if (!isActive() || m_readOnly) return false;
+    if (m_state == DataSetState::Insert) { cancel(); return true; }
+    if (m_state == DataSetState::Edit) cancel();
+    if (isEmpty() || m_cur < 0) return false;
+    if (!fire(beforeDelete)) return false;
+    const QString table = updateTable();
+    const QStringList keys = keyFields();
+    const int pos = m_cur;
+    const std::vector<QVariant> vals = m_rows[size_t(m_view[size_t(pos)])].values;
+    QStringList where;
+    QVariantList values;
+    const QStringList matchCols = keys.isEmpty() ? writableColumns() : keys;
+    for (const QString &k : matchCols) {
+        const Field *f = findField(k);
+        if (!f || f->type().id() == QMetaType::QByteArray) continue;
+        const QVariant &v = vals[size_t(f->index())];
+        if (v.isNull() || !v.isValid()) where << k + QStringLiteral(" IS NULL");
+        else { where << k + QStringLiteral(" = ?"); values << v; }
+    }
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
+    if (keys.isEmpty()) sql += QStringLiteral(" ROWS 1");
+    QSqlQuery q(m_connection->database());
+    if (!q.prepare(sql)) {
+        m_connection->reportError(q.lastError(), sql);
+        return false;
+    }
+    bindValues(q, values);
+    if (!q.exec()) {
+        m_connection->reportError(q.lastError(), sql);
+        return false;
+    }
+    const int rowIndex = m_view[size_t(pos)];
+    m_rows[size_t(rowIndex)].values.clear();
+    m_rows[size_t(rowIndex)].id = 0;
+    m_view.erase(m_view.begin() + pos);
+    m_cur = m_view.empty() ? -1 : std::min(pos, int(m_view.size()) - 1);
+    if (m_view.size() <= size_t(pos)) fetchMore(1), m_cur = m_view.empty() ? -1 : std::min(pos, int(m_view.size()) - 1);
+    m_eof = m_view.empty();
+    m_bof = m_cur <= 0;
+    ++m_version;
+    notifyControls([&] { emit rowRemoved(pos); emit currentChanged(); });
+    fire(afterDelete);
+    fire(afterScroll);
+    emit masterChanged();
+    return true;
+}
+
+// ---- filter and order ----------------------------------------------------------
+
+void DataSet::setFilterFunction(std::function<bool(DataSet &)> predicate)
+{
+    m_filterFn = std::move(predicate);
+    m_filterExpr.reset();
+    m_filterText.clear();
+    if (m_filtered) rebuildView(bookmark());
+}
+
+bool DataSet::setFilterText(const QString &expression)
+{
+    m_filterText = expression;
+    m_filterFn = nullptr;
+    if (expression.trimmed().isEmpty()) {
+        m_filterExpr.reset();
+    } else {
+        FilterParser p{expression};
+        auto node = p.orExpr();
+        p.skip();
+        if (!p.ok || p.pos < expression.size()) {
+            qWarning().noquote() << "DataSet" << objectName() << ": bad filter" << expression;
+            m_filterExpr.reset();
+            return false;
+        }
+        m_filterExpr = node;
+    }
+    if (m_filtered) rebuildView(bookmark());
+    return true;
+}
+
+void DataSet::setFiltered(bool on)
+{
+    if (on == m_filtered) return;
+    checkBrowseMode();
+    m_filtered = on;
+    rebuildView(bookmark());
+}
+
+void DataSet::rebuildView(quint64 keepId)
+{
+    if (!isActive()) return;
+    m_view.clear();
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].id == 0) continue;
+        if (passesFilter(m_rows[i].values)) m_view.push_back(int(i));
+    }
+    if (m_view.empty()) fetchMore(FirstFetch);
+    int pos = keepId ? positionOfRow(keepId) : -1;
+    if (pos < 0) pos = m_view.empty() ? -1 : 0;
+    m_cur = pos;
+    m_bof = m_cur <= 0;
+    m_eof = m_view.empty();
+    ++m_version;
+    notifyControls([this] { emit layoutReset(); emit currentChanged(); });
+    fire(afterScroll);
+    emit masterChanged();
+}
+
+void DataSet::sortBy(const QString &fieldName, bool ascending)
+{
+    const Field *f = findField(fieldName);
+    if (!f || !isActive()) return;
+    checkBrowseMode();
+    const quint64 keep = bookmark();
+    fetchAll();
+    const size_t idx = size_t(f->index());
+    std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+        const QVariant &va = m_rows[size_t(a)].values[idx];
+        const QVariant &vb = m_rows[size_t(b)].values[idx];
+        const QPartialOrdering o = QVariant::compare(va, vb);
+        const bool less = va.isNull() ? !vb.isNull()
+                                      : (va.typeId() == QMetaType::QString
+                                             ? QString::localeAwareCompare(va.toString(), vb.toString()) < 0
+                                             : o == QPartialOrdering::Less);
+        const bool greater = vb.isNull() ? !va.isNull()
+                                         : (va.typeId() == QMetaType::QString
+                                                ? QString::localeAwareCompare(va.toString(), vb.toString()) > 0
+                                                : o == QPartialOrdering::Greater);
+        return ascending ? less : greater;
+    });
+    m_cur = keep ? positionOfRow(keep) : (m_view.empty() ? -1 : 0);
+    ++m_version;
+    notifyControls([this] { emit layoutReset(); emit currentChanged(); });
+}

@@ -1,0 +1,260 @@
+#pragma once
+// The dataset that windows and data modules drive: SQL text that may be
+// replaced at run time, bound parameters (filled from a master DataSet for
+// master-detail), rows fetched on demand with a current row, a state, typed
+// fields, calculated and lookup fields, a filter, bookmarks and the old
+// platform's events in the old platform's order.  Writes go to one update table
+// by its key, as bound-parameter INSERT/UPDATE/DELETE statements.
+#include "Field.h"
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Connection;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    struct FilterNode; // parsed filter expression
+    using Event = std::function<void(DataSet &)>;
+    using Bookmark = quint64;
+
+    explicit DataSet(Connection *connection = nullptr, QObject *parent = nullptr);
+    ~DataSet() override;
+
+    void setConnection(Connection *c) { m_connection = c; }
+    Connection *connection() const { return m_connection; }
+    QString name() const { return objectName(); }
+
+    // ---- SQL and parameters ------------------------------------------------
+    void setSql(const QString &sql);
+    QString sql() const { return m_sql; }
+    // Named parameters (":NAME" in the SQL), case-blind.
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+    void clearParams() { m_params.clear(); }
+
+    // Table written by post/delete and its key columns (by default the table's
+    // primary key; a table without one is written by matching old values).
+    void setUpdateTable(const QString &table) { m_updateTable = table.toUpper(); }
+    QString updateTable() const;
+    void setKeyFields(const QString &fields) { m_keyFields = splitNames(fields); }
+    QStringList keyFields() const;
+    // Only for reading: post and delete refuse.
+    void setReadOnly(bool ro) { m_readOnly = ro; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Master-detail: before every open the parameters named in `paramsToFields`
+    // (param -> master field; one name means the same on both sides) take the
+    // master's current values; the detail re-opens when those values change.
+    void setMasterSource(DataSet *master, const QStringList &fields);
+    void setMasterSource(DataSet *master, const QMap<QString, QString> &paramsToFields);
+    DataSet *masterSource() const { return m_master; }
+
+    // ---- Fields --------------------------------------------------------------
+    // Declared before open: calculated and lookup fields, and data fields whose
+    // properties (label, format, events) are set up front.
+    Field &addDataField(const QString &name);
+    Field &addCalculatedField(const QString &name, QMetaType type, int size = 0);
+    Field &addLookupField(const QString &name, QMetaType type, const QString &keyFields,
+                          DataSet *lookupDataSet, const QString &lookupKeyFields, const QString &resultField);
+    Field *findField(const QString &name) const;
+    // Missing fields are a programming error: logged, and a detached null field is returned.
+    Field &fieldByName(const QString &name) const;
+    Field &operator[](const QString &name) const { return fieldByName(name); }
+    int fieldCount() const { return int(m_fields.size()); }
+    Field &field(int i) const { return *m_fields[size_t(i)]; }
+    QVariant fieldValues(const QString &fields) const;
+
+    // ---- Opening -------------------------------------------------------------
+    bool open();
+    void close();
+    bool isActive() const { return m_state != DataSetState::Inactive; }
+    void setActive(bool a) { a ? (void)open() : close(); }
+    // Runs the query again; the current row is kept by key when possible.
+    bool refresh();
+    // Runs a statement that returns no rows (with the parameters).
+    bool execSql();
+    int rowsAffected() const { return m_rowsAffected; }
+
+    // ---- Navigation ----------------------------------------------------------
+    DataSetState state() const { return m_state; }
+    bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
+    bool modified() const { return m_modified; }
+    bool isEmpty();
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool first();
+    bool last();
+    bool next();
+    bool prior();
+    bool moveBy(int distance);
+    // Position among the visible rows (0-based), -1 when there is none.
+    int recNo() const { return m_cur; }
+    bool setRecNo(int position);
+    // Rows the filter keeps (fetches every row).
+    int recordCount();
+    // Rows fetched so far that the filter keeps.
+    int fetchedCount() const { return int(m_view.size()); }
+    bool allFetched() const { return m_allFetched; }
+    // Fetches up to n more rows; returns how many were added to the view.
+    int fetchMore(int n);
+    void fetchAll();
+
+    bool locate(const QString &keyFields, const QVariantList &values, int options = 0);
+    bool locate(const QString &keyField, const QVariant &value, int options = 0)
+    { return locate(keyField, QVariantList{value}, options); }
+    // Value of resultField in the row matching the keys, without moving.
+    QVariant lookup(const QString &keyFields, const QVariantList &values, const QString &resultField);
+
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark b) const;
+    bool gotoBookmark(Bookmark b);
+
+    // ---- Editing -------------------------------------------------------------
+    bool append();
+    bool insert();
+    bool edit();
+    bool post();
+    void cancel();
+    bool deleteRecord();
+    // Posts a pending modified edit, cancels an unmodified one.
+    bool checkBrowseMode();
+
+    // ---- Filter --------------------------------------------------------------
+    // Either a predicate over the row under test, or an expression of the form
+    // FIELD = 'text' / FIELD <> 5 joined by AND / OR (parentheses allowed).
+    void setFilterFunction(std::function<bool(DataSet &)> predicate);
+    bool setFilterText(const QString &expression);
+    QString filterText() const { return m_filterText; }
+    void setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+    void setFilterCaseInsensitive(bool ci) { m_filterCaseInsensitive = ci; }
+
+    // In-memory order of the fetched rows (grids sort by a title click).
+    void sortBy(const QString &field, bool ascending = true);
+
+    // ---- Controls ------------------------------------------------------------
+    void disableControls() { ++m_controlsDisabled; }
+    void enableControls();
+    bool controlsDisabled() const { return m_controlsDisabled > 0; }
+
+    // Value at a visible position without moving (grids).
+    QVariant valueAt(int position, int fieldIndex) const;
+
+    // ---- Events ------------------------------------------------------------
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, onNewRecord, afterInsert;
+    Event beforeEdit, afterEdit;
+    Event beforePost, afterPost;
+    Event beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete;
+    Event beforeScroll, afterScroll;
+    Event onCalcFields;
+    std::function<bool(DataSet &)> onFilterRecord;
+
+    // Field values of the active row, by slot (used by Field).
+    QVariant slotValue(int index) const;
+    QVariant slotOldValue(int index) const;
+    void setSlotValue(Field &field, const QVariant &value);
+
+    static QStringList splitNames(const QString &names);
+
+signals:
+    // For bound controls and grids (not sent while controls are disabled).
+    void stateChanged();
+    void currentChanged();              // moved to another row (or re-opened)
+    void fieldChanged(int fieldIndex);  // a value of the current row changed
+    void layoutReset();                 // opened, closed, refreshed, filtered, sorted
+    void rowsFetched(int first, int last);
+    void rowInserted(int position);
+    void rowRemoved(int position);
+    void rowUpdated(int position);
+    // Always sent (master-detail links listen to it).
+    void masterChanged();
+
+private:
+    struct Row {
+        std::vector<QVariant> values;
+        quint64 id = 0;
+    };
+
+    bool fire(const Event &e);
+    void notifyControls(const std::function<void()> &f);
+    bool fetchRow();
+    void buildFields(const QSqlRecord &record);
+    void computeCalculated(std::vector<QVariant> &values);
+    bool passesFilter(std::vector<QVariant> &values);
+    void rebuildView(quint64 keepId);
+    bool moveTo(int position);
+    bool scrollTo(int position);
+    bool writeRow();
+    QStringList writableColumns() const;
+    void detailSync();
+    void releaseCursor();
+    QVariant keyValue(const std::vector<QVariant> &values, const QStringList &keys) const;
+    int positionOfRow(quint64 id) const;
+    bool evalFilterNode(const FilterNode &n, const std::vector<QVariant> &values) const;
+
+    Connection *m_connection;
+    QString m_sql;
+    QMap<QString, QVariant> m_params;
+    QString m_updateTable;
+    QStringList m_keyFields;
+    bool m_readOnly = false;
+
+    DataSet *m_master = nullptr;
+    QMap<QString, QString> m_masterLinks;
+    QVariantList m_lastMasterValues;
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, Field *> m_fieldIndex;
+    std::unique_ptr<Field> m_nullField;
+    bool m_hasCalculated = false;
+
+    std::unique_ptr<QSqlQuery> m_query;
+    bool m_allFetched = true;
+    bool m_transactionCursor = false;
+    std::vector<Row> m_rows;
+    std::vector<int> m_view; // visible positions -> index in m_rows
+    quint64 m_nextId = 1;
+    int m_cur = -1;
+    bool m_bof = true, m_eof = true;
+
+    DataSetState m_state = DataSetState::Inactive;
+    std::vector<QVariant> m_buffer; // edit/insert buffer
+    std::vector<QVariant> m_old;
+    bool m_modified = false;
+    int m_insertedAt = -1;          // view position of the row being inserted
+    int m_rowsAffected = 0;
+    quint64 m_writeCount = 0;
+    bool m_lastPostOk = true;
+    int m_postDepth = 0;
+
+    // active-row override while computing fields or testing the filter
+    std::vector<QVariant> *m_context = nullptr;
+    bool m_inCalc = false;
+
+    std::function<bool(DataSet &)> m_filterFn;
+    std::shared_ptr<FilterNode> m_filterExpr;
+    QString m_filterText;
+    bool m_filtered = false;
+    bool m_filterCaseInsensitive = false;
+
+    int m_controlsDisabled = 0;
+    bool m_pendingReset = false;
+
+    quint64 m_version = 0;
+    QHash<QString, QHash<QString, int>> m_lookupCache;
+    quint64 m_lookupCacheVersion = ~0ull;
+};

@@ -1,0 +1,107 @@
+#pragma once
+// One column of a DataSet: typed access to the value in the DataSet's active
+// row, its old value, width, display format and change events.
+#include "money/Currency.h"
+#include <QDate>
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class DataSet;
+
+enum class FieldKind { Data, Calculated, Lookup };
+
+class Field {
+public:
+    Field(DataSet *dataSet, const QString &name, FieldKind kind, QMetaType type, int size);
+
+    DataSet *dataSet() const { return m_dataSet; }
+    const QString &name() const { return m_name; }
+    FieldKind kind() const { return m_kind; }
+    bool isCalculated() const { return m_kind != FieldKind::Data; }
+    QMetaType type() const { return m_type; }
+    bool isText() const { return m_type.id() == QMetaType::QString; }
+    bool isNumeric() const;
+    bool isDate() const;
+    // Width of a text column in characters (0 when unknown or not text).
+    int size() const { return m_size; }
+    // Position in the DataSet's row buffer.
+    int index() const { return m_index; }
+
+    // Written back to the DataSet's update table.
+    bool isWritable() const { return m_writable; }
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool ro) { m_readOnly = ro; }
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool v) { m_visible = v; }
+    QString displayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
+    void setDisplayLabel(const QString &l) { m_label = l; }
+    // "#,0.00", "0.0000", "dd/mm/yyyy", "dd/mm/yyyy hh:nn" ...
+    QString displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString &f) { m_displayFormat = f; }
+    int displayWidth() const { return m_displayWidth; }
+    void setDisplayWidth(int w) { m_displayWidth = w; }
+
+    // Value in the active row (the row being computed, the edit buffer, or the current row).
+    QVariant value() const;
+    void setValue(const QVariant &value);
+    QVariant oldValue() const;
+    bool isNull() const;
+    void clear() { setValue(QVariant()); }
+
+    QString asString() const;
+    int asInteger() const;
+    qint64 asLargeInt() const;
+    double asFloat() const;
+    Currency asCurrency() const;
+    QDate asDate() const;
+    QDateTime asDateTime() const;
+    bool asBoolean() const;
+    QByteArray asBytes() const;
+    // Text as a bound control shows it (display format applied, Brazilian notation).
+    QString displayText() const;
+
+    void setAsString(const QString &v) { setValue(v); }
+    void setAsInteger(int v) { setValue(v); }
+    void setAsFloat(double v) { setValue(v); }
+    void setAsCurrency(Currency v) { setValue(v.toDouble()); }
+    void setAsDate(const QDate &v) { setValue(v); }
+    void setAsDateTime(const QDateTime &v) { setValue(v); }
+
+    // Converts `v` to this field's type and width (text cut to the column).
+    QVariant coerce(const QVariant &v) const;
+
+    // Events: onValidate may Abort() to refuse a value; onChange after it is set.
+    std::function<void(Field &)> onChange;
+    std::function<void(Field &, const QVariant &newValue)> onValidate;
+
+    // Lookup definition (kind Lookup): keyFields of this DataSet matched with
+    // lookupKeyFields of lookupDataSet, giving lookupResultField.
+    QString keyFields;
+    DataSet *lookupDataSet = nullptr;
+    QString lookupKeyFields;
+    QString lookupResultField;
+
+private:
+    friend class DataSet;
+    DataSet *m_dataSet;
+    QString m_name;
+    FieldKind m_kind;
+    QMetaType m_type;
+    int m_size;
+    int m_index = -1;
+    int m_column = -1; // column in the query result, data fields only
+    bool m_writable = false;
+    bool m_readOnly = false;
+    bool m_visible = true;
+    bool m_declared = false;
+    QString m_label;
+    QString m_displayFormat;
+    int m_displayWidth = 0;
+};
+
+// Formats a value the Brazilian way with an old-style format mask
+// ("#,0.00", "#,##0.00", "0.0000", "dd/mm/yyyy", "hh:nn").
+QString formatValue(const QVariant &value, const QString &format);
