@@ -1,21 +1,38 @@
 #include "TestDatabase.h"
 #include "SchemaBuilder.h"
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QMutex>
 
 namespace {
-// Creating a database and applying the whole schema takes a while; build one
-// template per test program and copy it for every test.
+// Creating a database and applying the whole schema takes a while; one
+// template per version of the schema is kept in the temporary folder (shared
+// by the test programs, guarded by a lock file) and copied for every test.
 QString templatePath(QString *error)
 {
     static QMutex mutex;
-    static QTemporaryDir dir;
     static QString path;
     static QString failure;
     QMutexLocker lock(&mutex);
     if (path.isEmpty() && failure.isEmpty()) {
-        const QString p = dir.filePath(QStringLiteral("template.fdb"));
-        if (SchemaBuilder::createDatabase(p, {}, {}, &failure)) path = p;
+        const QByteArray hash = QCryptographicHash::hash(SchemaBuilder::statements().join(QChar(0)).toUtf8(),
+                                                         QCryptographicHash::Sha1).toHex().left(16);
+        const QString base = QDir::temp().filePath(QStringLiteral("orvanel-template-") + QString::fromLatin1(hash));
+        const QString p = base + QStringLiteral(".fdb");
+        QLockFile fileLock(base + QStringLiteral(".lock"));
+        fileLock.setStaleLockTime(120000);
+        fileLock.lock();
+        if (QFile::exists(p)) {
+            path = p;
+        } else {
+            const QString tmp = base + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+            QFile::remove(tmp);
+            if (SchemaBuilder::createDatabase(tmp, {}, {}, &failure) && QFile::rename(tmp, p)) path = p;
+            else QFile::remove(tmp);
+        }
     }
     if (error) *error = failure;
     return path;

@@ -2,6 +2,7 @@
 // A fresh database for one test: created from the schema in a temporary
 // folder, opened on an embedded connection, removed at the end.
 #include "db/Connection.h"
+#include "QtPrinters.h"
 #include <QTemporaryDir>
 #include <memory>
 

@@ -1,0 +1,410 @@
+#include "db/Abort.h"
+#include "db/DataSet.h"
+#include "db/Script.h"
+#include "support/TestDatabase.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the events of a DataSet in order.
+struct EventLog {
+    QStringList events;
+    void attach(DataSet &ds)
+    {
+        ds.beforeInsert = [this](DataSet &) { events << "beforeInsert"; };
+        ds.onNewRecord = [this](DataSet &) { events << "onNewRecord"; };
+        ds.afterInsert = [this](DataSet &) { events << "afterInsert"; };
+        ds.beforeEdit = [this](DataSet &) { events << "beforeEdit"; };
+        ds.afterEdit = [this](DataSet &) { events << "afterEdit"; };
+        ds.beforePost = [this](DataSet &) { events << "beforePost"; };
+        ds.afterPost = [this](DataSet &) { events << "afterPost"; };
+        ds.beforeCancel = [this](DataSet &) { events << "beforeCancel"; };
+        ds.afterCancel = [this](DataSet &) { events << "afterCancel"; };
+        ds.beforeDelete = [this](DataSet &) { events << "beforeDelete"; };
+        ds.afterDelete = [this](DataSet &) { events << "afterDelete"; };
+        ds.beforeScroll = [this](DataSet &) { events << "beforeScroll"; };
+        ds.afterScroll = [this](DataSet &) { events << "afterScroll"; };
+        ds.beforeOpen = [this](DataSet &) { events << "beforeOpen"; };
+        ds.afterOpen = [this](DataSet &) { events << "afterOpen"; };
+    }
+    QString take() { const QString s = events.join(','); events.clear(); return s; }
+};
+
+class DataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_DB_OK(db);
+        c = &db.connection();
+    }
+    void exec(const QString &sql, const QVariantList &v = {}) { ASSERT_TRUE(c->exec(sql, v)) << sql.toStdString(); }
+    int count(const QString &sqlWhere) { return c->scalar("SELECT COUNT(*) FROM " + sqlWhere).toInt(); }
+    void addGroups(int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (?, ?)", {i, QString("GRUPO %1").arg(i)});
+    }
+    std::unique_ptr<DataSet> groups()
+    {
+        auto ds = std::make_unique<DataSet>(c);
+        ds->setObjectName("tblGrupos");
+        ds->setSql("SELECT * FROM SIS_GRUPOS ORDER BY ID_GRUPO");
+        return ds;
+    }
+    TestDatabase db;
+    Connection *c = nullptr;
+};
+
+TEST_F(DataSetTest, AppendAndPostFireEventsInTheOldOrder)
+{
+    auto ds = groups();
+    EventLog log;
+    log.attach(*ds);
+    ASSERT_TRUE(ds->open());
+    EXPECT_EQ(log.take(), "beforeOpen,afterOpen,afterScroll");
+
+    // keys are given in after-insert, so the user sees them before typing
+    ds->afterInsert = [&](DataSet &d) { log.events << "afterInsert"; d["ID_GRUPO"].setAsInteger(7); };
+    ASSERT_TRUE(ds->append());
+    EXPECT_EQ(log.take(), "beforeInsert,onNewRecord,afterInsert,afterScroll");
+    EXPECT_EQ(ds->state(), DataSetState::Insert);
+    EXPECT_EQ((*ds)["ID_GRUPO"].asInteger(), 7);
+
+    (*ds)["TX_DESCRICAO"].setAsString("FINANCEIRO");
+    ASSERT_TRUE(ds->post());
+    EXPECT_EQ(log.take(), "beforePost,afterPost");
+    EXPECT_EQ(ds->state(), DataSetState::Browse);
+    EXPECT_EQ(c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 7").toString(), "FINANCEIRO");
+
+    ASSERT_TRUE(ds->edit());
+    (*ds)["TX_DESCRICAO"].setAsString("CONTAS");
+    ds->cancel();
+    EXPECT_EQ(log.take(), "beforeEdit,afterEdit,beforeCancel,afterCancel,afterScroll");
+    EXPECT_EQ((*ds)["TX_DESCRICAO"].asString(), "FINANCEIRO");
+}
+
+TEST_F(DataSetTest, FailedPostLeavesTheRowInInsertAndCallsTheHandlerOnce)
+{
+    addGroups(1);
+    RecordingErrorHandler handler;
+    c->setErrorHandler(&handler);
+    auto ds = groups();
+    ASSERT_TRUE(ds->open());
+    ASSERT_TRUE(ds->append());
+    (*ds)["ID_GRUPO"].setAsInteger(1); // duplicate key
+    (*ds)["TX_DESCRICAO"].setAsString("REPETIDO");
+    EXPECT_FALSE(ds->post());
+    EXPECT_EQ(ds->state(), DataSetState::Insert);
+    ASSERT_EQ(handler.errors.size(), 1u);
+    EXPECT_EQ(handler.errors[0].sqlCode, -803);
+    EXPECT_EQ((*ds)["TX_DESCRICAO"].asString(), "REPETIDO");
+    // the user fixes the key and posts again
+    (*ds)["ID_GRUPO"].setAsInteger(2);
+    EXPECT_TRUE(ds->post());
+    EXPECT_EQ(count("SIS_GRUPOS"), 2);
+    c->setErrorHandler(nullptr);
+}
+
+TEST_F(DataSetTest, AbortInBeforePostKeepsTheEditQuietly)
+{
+    addGroups(1);
+    auto ds = groups();
+    ds->beforePost = [](DataSet &d) { if (d["TX_DESCRICAO"].asString().isEmpty()) Abort(); };
+    ASSERT_TRUE(ds->open());
+    ASSERT_TRUE(ds->edit());
+    (*ds)["TX_DESCRICAO"].setAsString("");
+    EXPECT_FALSE(ds->post());
+    EXPECT_EQ(ds->state(), DataSetState::Edit);
+    EXPECT_TRUE(c->defaultHandler().errors.empty());
+    EXPECT_EQ(c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS").toString(), "GRUPO 1");
+}
+
+TEST_F(DataSetTest, DetailFollowsTheMastersScroll)
+{
+    addGroups(3);
+    for (int i = 1; i <= 5; ++i)
+        exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (?, ?, ?)",
+             {i, QString("U%1").arg(i), i <= 3 ? 1 : 3});
+    auto master = groups();
+    DataSet detail(c);
+    detail.setSql("SELECT * FROM SIS_USUARIOS WHERE ID_GRUPO = :ID_GRUPO ORDER BY ID_USUARIO");
+    detail.setMasterSource(master.get(), QStringList{"ID_GRUPO"});
+    ASSERT_TRUE(master->open());
+    ASSERT_TRUE(detail.open());
+    EXPECT_EQ(detail.recordCount(), 3);
+    master->next();
+    EXPECT_EQ(detail.recordCount(), 0);
+    master->next();
+    EXPECT_EQ(detail.recordCount(), 2);
+    EXPECT_EQ(detail["TX_USUARIO"].asString(), "U4");
+    // a new master row shows an empty detail
+    master->append();
+    master->fieldByName("ID_GRUPO").setAsInteger(9);
+    EXPECT_EQ(detail.recordCount(), 0);
+}
+
+TEST_F(DataSetTest, FilterHidesRowsAndRecordCountFollows)
+{
+    addGroups(10);
+    auto ds = groups();
+    ASSERT_TRUE(ds->open());
+    EXPECT_EQ(ds->recordCount(), 10);
+    ds->setFilterFunction([](DataSet &d) { return d["ID_GRUPO"].asInteger() % 2 == 0; });
+    ds->setFiltered(true);
+    EXPECT_EQ(ds->recordCount(), 5);
+    EXPECT_EQ((*ds)["ID_GRUPO"].asInteger(), 2);
+    int seen = 0;
+    for (ds->first(); !ds->eof(); ds->next()) ++seen;
+    EXPECT_EQ(seen, 5);
+
+    ASSERT_TRUE(ds->setFilterText("TX_DESCRICAO = 'GRUPO 3' OR ID_GRUPO >= 9"));
+    EXPECT_EQ(ds->recordCount(), 3);
+    ds->setFiltered(false);
+    EXPECT_EQ(ds->recordCount(), 10);
+}
+
+TEST_F(DataSetTest, TextLongerThanItsColumnIsCut)
+{
+    DataSet ds(c);
+    ds.setSql("SELECT * FROM SIS_USUARIOS");
+    ASSERT_TRUE(ds.open());
+    ASSERT_TRUE(ds.append());
+    ds["ID_USUARIO"].setAsInteger(1);
+    ds["TX_USUARIO"].setAsString("ABCDEFGHIJKLMNOPQRSTUVWXY"); // 25 characters, column of 20
+    EXPECT_EQ(ds["TX_USUARIO"].asString(), "ABCDEFGHIJKLMNOPQRST");
+    ASSERT_TRUE(ds.post());
+    EXPECT_EQ(c->scalar("SELECT TX_USUARIO FROM SIS_USUARIOS").toString(), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_TRUE(c->defaultHandler().errors.empty());
+}
+
+TEST_F(DataSetTest, PostFromInsideBeforePostWritesTheRowOnce)
+{
+    auto ds = groups();
+    int beforePosts = 0, afterPosts = 0;
+    bool again = true;
+    ds->beforePost = [&](DataSet &d) {
+        ++beforePosts;
+        if (again) {
+            again = false;
+            d["TX_DESCRICAO"].setAsString("PARCIAL");
+            EXPECT_TRUE(d.post()); // the whole post runs for the changed row
+        }
+    };
+    ds->afterPost = [&](DataSet &) { ++afterPosts; };
+    ASSERT_TRUE(ds->open());
+    ds->append();
+    (*ds)["ID_GRUPO"].setAsInteger(1);
+    EXPECT_TRUE(ds->post()); // the outer post finds the row written and ends quietly
+    EXPECT_EQ(beforePosts, 2);
+    EXPECT_EQ(afterPosts, 1);
+    EXPECT_EQ(count("SIS_GRUPOS"), 1);
+    EXPECT_EQ(c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS").toString(), "PARCIAL");
+    EXPECT_TRUE(c->defaultHandler().errors.empty());
+}
+
+TEST_F(DataSetTest, AfterPostMayAppendAndPostAnotherRowOfTheSameDataSet)
+{
+    // the pattern of a partial payment: the posted row creates its remainder
+    auto ds = groups();
+    bool remainder = true;
+    ds->afterPost = [&](DataSet &d) {
+        if (!remainder) return;
+        remainder = false;
+        const int id = d["ID_GRUPO"].asInteger();
+        d.append();
+        d["ID_GRUPO"].setAsInteger(id + 100);
+        d["TX_DESCRICAO"].setAsString("RESTANTE");
+        EXPECT_TRUE(d.post());
+    };
+    ASSERT_TRUE(ds->open());
+    ds->append();
+    (*ds)["ID_GRUPO"].setAsInteger(1);
+    EXPECT_TRUE(ds->post());
+    EXPECT_EQ(count("SIS_GRUPOS"), 2);
+    EXPECT_EQ(ds->recordCount(), 2);
+    EXPECT_EQ((*ds)["ID_GRUPO"].asInteger(), 101);
+}
+
+TEST_F(DataSetTest, PostInsideAnotherDataSetsEvent)
+{
+    auto g = groups();
+    DataSet u(c);
+    u.setSql("SELECT * FROM SIS_USUARIOS");
+    ASSERT_TRUE(u.open());
+    g->afterPost = [&](DataSet &d) {
+        u.append();
+        u["ID_USUARIO"].setAsInteger(d["ID_GRUPO"].asInteger());
+        u["ID_GRUPO"].setAsInteger(d["ID_GRUPO"].asInteger());
+        EXPECT_TRUE(u.post());
+    };
+    ASSERT_TRUE(g->open());
+    g->append();
+    (*g)["ID_GRUPO"].setAsInteger(5);
+    ASSERT_TRUE(g->post());
+    EXPECT_EQ(count("SIS_USUARIOS WHERE ID_GRUPO = 5"), 1);
+}
+
+TEST_F(DataSetTest, DataSetOverAJoinWritesOnlyItsOwnTable)
+{
+    addGroups(1);
+    exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (1, 'ANA', 1)");
+    DataSet ds(c);
+    ds.setSql("SELECT U.*, G.TX_DESCRICAO AS TX_GRUPO FROM SIS_USUARIOS U "
+              "LEFT JOIN SIS_GRUPOS G ON G.ID_GRUPO = U.ID_GRUPO");
+    ASSERT_TRUE(ds.open());
+    EXPECT_EQ(ds.updateTable(), "SIS_USUARIOS");
+    EXPECT_EQ(ds["TX_GRUPO"].asString(), "GRUPO 1");
+    EXPECT_FALSE(ds["TX_GRUPO"].isWritable());
+    ds.edit();
+    ds["TX_USUARIO"].setAsString("BIA");
+    ds["TX_GRUPO"].setAsString("OUTRO");
+    ASSERT_TRUE(ds.post()) << (c->defaultHandler().errors.empty() ? "" : c->defaultHandler().errors.back().fullText().toStdString());
+    EXPECT_EQ(c->scalar("SELECT TX_USUARIO FROM SIS_USUARIOS").toString(), "BIA");
+    EXPECT_EQ(c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS").toString(), "GRUPO 1");
+}
+
+TEST_F(DataSetTest, TableWithoutKeyIsWrittenByItsOldValues)
+{
+    exec("INSERT INTO SIS_VERSAO (CD_VERSAO) VALUES ('1.0')");
+    exec("INSERT INTO SIS_VERSAO (CD_VERSAO) VALUES ('2.0')");
+    DataSet ds(c);
+    ds.setSql("SELECT * FROM SIS_VERSAO ORDER BY CD_VERSAO");
+    ASSERT_TRUE(ds.open());
+    EXPECT_TRUE(ds.keyFields().isEmpty());
+    ds.next();
+    ds.edit();
+    ds["CD_ANTERIOR"].setAsString("1.0");
+    ASSERT_TRUE(ds.post());
+    EXPECT_EQ(count("SIS_VERSAO WHERE CD_ANTERIOR = '1.0'"), 1);
+    EXPECT_EQ(c->scalar("SELECT CD_VERSAO FROM SIS_VERSAO WHERE CD_ANTERIOR IS NOT NULL").toString(), "2.0");
+    ASSERT_TRUE(ds.deleteRecord());
+    EXPECT_EQ(count("SIS_VERSAO"), 1);
+}
+
+TEST_F(DataSetTest, RowsAreFetchedOnDemand)
+{
+    exec("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 5000) DO BEGIN "
+         "INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (:I, 'G' || :I); I = I + 1; END END");
+    auto ds = groups();
+    ASSERT_TRUE(ds->open());
+    EXPECT_LT(ds->fetchedCount(), 5000);
+    EXPECT_FALSE(ds->allFetched());
+    ASSERT_TRUE(ds->locate("TX_DESCRICAO", QString("G300")));
+    EXPECT_EQ((*ds)["ID_GRUPO"].asInteger(), 300);
+    EXPECT_FALSE(ds->allFetched());
+    ds->last();
+    EXPECT_EQ((*ds)["ID_GRUPO"].asInteger(), 5000);
+    EXPECT_TRUE(ds->eof());
+    EXPECT_EQ(ds->recordCount(), 5000);
+}
+
+TEST_F(DataSetTest, LocateOptionsAndBookmarks)
+{
+    addGroups(3);
+    auto ds = groups();
+    ASSERT_TRUE(ds->open());
+    EXPECT_FALSE(ds->locate("TX_DESCRICAO", QString("grupo 2")));
+    EXPECT_TRUE(ds->locate("TX_DESCRICAO", QString("grupo 2"), LocateCaseInsensitive));
+    const auto mark = ds->bookmark();
+    EXPECT_TRUE(ds->locate("TX_DESCRICAO", QString("GRUPO"), LocatePartialKey));
+    EXPECT_EQ((*ds)["ID_GRUPO"].asInteger(), 1);
+    EXPECT_TRUE(ds->gotoBookmark(mark));
+    EXPECT_EQ((*ds)["ID_GRUPO"].asInteger(), 2);
+    EXPECT_EQ(ds->lookup("ID_GRUPO", {3}, "TX_DESCRICAO").toString(), "GRUPO 3");
+    EXPECT_EQ((*ds)["ID_GRUPO"].asInteger(), 2); // lookup does not move
+}
+
+TEST_F(DataSetTest, EditOnAnEmptyDataSetAppends)
+{
+    auto ds = groups();
+    ASSERT_TRUE(ds->open());
+    ASSERT_TRUE(ds->edit());
+    EXPECT_EQ(ds->state(), DataSetState::Insert);
+}
+
+TEST_F(DataSetTest, MovingPostsAPendingEdit)
+{
+    addGroups(2);
+    auto ds = groups();
+    ASSERT_TRUE(ds->open());
+    ds->edit();
+    (*ds)["TX_DESCRICAO"].setAsString("MUDOU");
+    ds->next();
+    EXPECT_EQ(c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 1").toString(), "MUDOU");
+}
+
+TEST_F(DataSetTest, DeleteRemovesTheRowAndAFailedDeleteKeepsIt)
+{
+    addGroups(3);
+    auto ds = groups();
+    EventLog log;
+    ASSERT_TRUE(ds->open());
+    ds->next();
+    log.attach(*ds);
+    ASSERT_TRUE(ds->deleteRecord());
+    EXPECT_EQ(log.take(), "beforeDelete,afterDelete,afterScroll");
+    EXPECT_EQ(ds->recordCount(), 2);
+    EXPECT_EQ((*ds)["ID_GRUPO"].asInteger(), 3);
+    EXPECT_EQ(count("SIS_GRUPOS"), 2);
+    ds->beforeDelete = [](DataSet &) { Abort(); };
+    EXPECT_FALSE(ds->deleteRecord());
+    EXPECT_EQ(count("SIS_GRUPOS"), 2);
+}
+
+TEST_F(DataSetTest, CalculatedAndLookupFields)
+{
+    addGroups(2);
+    exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (1, 'ana', 2)");
+    auto g = groups();
+    ASSERT_TRUE(g->open());
+    DataSet u(c);
+    u.setSql("SELECT * FROM SIS_USUARIOS");
+    u.addLookupField("TX_GRUPO", QMetaType(QMetaType::QString), "ID_GRUPO", g.get(), "ID_GRUPO", "TX_DESCRICAO");
+    u.addCalculatedField("TX_MAIUSCULO", QMetaType(QMetaType::QString), 20);
+    u.onCalcFields = [](DataSet &d) { d["TX_MAIUSCULO"].setAsString(d["TX_USUARIO"].asString().toUpper()); };
+    ASSERT_TRUE(u.open());
+    EXPECT_EQ(u["TX_GRUPO"].asString(), "GRUPO 2");
+    EXPECT_EQ(u["TX_MAIUSCULO"].asString(), "ANA");
+    u.edit();
+    u["TX_USUARIO"].setAsString("bia");
+    u["ID_GRUPO"].setAsInteger(1);
+    EXPECT_EQ(u["TX_MAIUSCULO"].asString(), "BIA"); // recomputed as the row changes
+    EXPECT_EQ(u["TX_GRUPO"].asString(), "GRUPO 1");
+    ASSERT_TRUE(u.post());
+}
+
+TEST_F(DataSetTest, CursorOpenedInsideATransactionOutlivesTheCommit)
+{
+    exec("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 500) DO BEGIN "
+         "INSERT INTO SIS_GRUPOS (ID_GRUPO) VALUES (:I); I = I + 1; END END");
+    ASSERT_TRUE(c->beginTransaction());
+    auto ds = groups();
+    ASSERT_TRUE(ds->open());
+    EXPECT_FALSE(ds->allFetched());
+    ASSERT_TRUE(c->commit());
+    EXPECT_EQ(ds->recordCount(), 500);
+}
+
+TEST_F(DataSetTest, WritesAreCommittedAtOnceForOtherConnections)
+{
+    auto other = db.openAnother();
+    auto ds = groups();
+    ASSERT_TRUE(ds->open());
+    ds->append();
+    (*ds)["ID_GRUPO"].setAsInteger(1);
+    ASSERT_TRUE(ds->post());
+    EXPECT_EQ(other->scalar("SELECT COUNT(*) FROM SIS_GRUPOS").toInt(), 1);
+}
+
+TEST_F(DataSetTest, ScriptRunsInOneTransaction)
+{
+    Script s(*c);
+    s.setSilent(true);
+    s.setSql("INSERT INTO SIS_GRUPOS (ID_GRUPO) VALUES (1);\nINSERT INTO SIS_GRUPOS (ID_GRUPO) VALUES (1);");
+    EXPECT_FALSE(s.execute());
+    EXPECT_EQ(count("SIS_GRUPOS"), 0);
+    EXPECT_TRUE(c->defaultHandler().errors.empty()); // a silent script leaves errors to its caller
+    EXPECT_FALSE(s.lastError().isEmpty());
+}
+
+} // namespace
