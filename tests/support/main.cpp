@@ -1,4 +1,8 @@
-// Test programs run inside a QApplication (offscreen in CI).
+// Test programs run inside a QApplication (offscreen in CI).  A box that a
+// test did not answer with a responder of its own fails that test instead of
+// waiting for a click that never comes.
+#include "ui/Dialogs.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +12,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    RecordingResponder unanswered([](const QString &problem) {
+        ADD_FAILURE() << "no responder installed by the test: " << problem.toStdString();
+    });
+    ScopedDialogResponder guard(unanswered);
     return RUN_ALL_TESTS();
 }
