@@ -1,1 +1,0 @@
-// Subsystem 1 grows here.
