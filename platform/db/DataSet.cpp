@@ -350,6 +350,22 @@ bool DataSet::fire(const Event &e)
     return true;
 }
 
+bool DataSet::fireAfterInsert()
+{
+    for (const Event &r : m_afterInsertRules)
+        if (!fire(r)) return false;
+    return fire(afterInsert);
+}
+
+bool DataSet::fireBeforePost()
+{
+    if (!fire(beforePost)) return false;
+    if (!isEditing()) return true; // posted from inside the handler
+    for (const Event &r : m_beforePostRules)
+        if (!fire(r)) return false;
+    return true;
+}
+
 void DataSet::notifyControls(const std::function<void()> &f)
 {
     if (m_controlsDisabled > 0) { m_pendingReset = true; return; }
@@ -893,7 +909,7 @@ bool DataSet::append()
         notifyControls([&] { emit rowInserted(pos); emit stateChanged(); emit currentChanged(); });
         if (m_hasCalculated) computeCalculated(m_buffer);
         fire(onNewRecord);
-        fire(afterInsert);
+        fireAfterInsert();
         fire(afterScroll);
         emit masterChanged();
         return true;
@@ -924,7 +940,7 @@ bool DataSet::insert()
     notifyControls([&] { emit rowInserted(pos); emit stateChanged(); emit currentChanged(); });
     if (m_hasCalculated) computeCalculated(m_buffer);
     fire(onNewRecord);
-    fire(afterInsert);
+    fireAfterInsert();
     fire(afterScroll);
     emit masterChanged();
     return true;
@@ -1072,7 +1088,7 @@ bool DataSet::post()
     const quint64 writesBefore = m_writeCount;
     const DataSetState stateBefore = m_state;
     ++m_postDepth;
-    const bool proceed = fire(beforePost);
+    const bool proceed = fireBeforePost();
     --m_postDepth;
     if (!proceed) {
         m_lastPostOk = false;

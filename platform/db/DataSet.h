@@ -163,6 +163,12 @@ public:
     Event onCalcFields;
     std::function<bool(DataSet &)> onFilterRecord;
 
+    // Record rules shared by many datasets (keys and stamps): rules added here
+    // run in after-insert before the afterInsert handler, and in before-post
+    // after the beforePost handler, so a handler that aborts leaves no stamp.
+    void addAfterInsertRule(Event rule) { m_afterInsertRules.push_back(std::move(rule)); }
+    void addBeforePostRule(Event rule) { m_beforePostRules.push_back(std::move(rule)); }
+
     // Field values of the active row, by slot (used by Field).
     QVariant slotValue(int index) const;
     QVariant slotOldValue(int index) const;
@@ -190,6 +196,9 @@ private:
     };
 
     bool fire(const Event &e);
+    bool fireAfterInsert();
+    bool fireBeforePost();
+    std::vector<Event> m_afterInsertRules, m_beforePostRules;
     void notifyControls(const std::function<void()> &f);
     bool fetchRow();
     void buildFields(const QSqlRecord &record);

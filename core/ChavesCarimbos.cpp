@@ -1,0 +1,146 @@
+#include "ChavesCarimbos.h"
+#include "Relogio.h"
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace {
+constexpr int Tentativas = 200;
+
+// Conflicts between computers drawing the same counter: update conflicts,
+// lock conflicts and deadlocks (-913, -901 with lock text) and a duplicate
+// insert of a new counter (-803) are retried.
+bool conflito(const QSqlError &e)
+{
+    const int code = e.nativeErrorCode().toInt();
+    const QString t = e.databaseText().toLower();
+    return code == -913 || code == -803 || code == -901
+           || t.contains(QLatin1String("deadlock")) || t.contains(QLatin1String("update conflicts"))
+           || t.contains(QLatin1String("lock conflict"));
+}
+
+struct Execucao {
+    bool ok = false;
+    bool temLinha = false;
+    QVariant valor;
+    QSqlError erro;
+};
+
+Execucao executar(Connection &lado, const QString &sql, const QVariantList &valores)
+{
+    Execucao r;
+    QSqlQuery q(lado.database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) { r.erro = q.lastError(); return r; }
+    bindValues(q, valores);
+    if (!q.exec()) { r.erro = q.lastError(); return r; }
+    r.ok = true;
+    if (q.isSelect() && q.next()) { r.temLinha = true; r.valor = q.value(0); }
+    q.finish();
+    return r;
+}
+
+// Runs `passo` until it succeeds or fails with something other than a
+// conflict; the final error goes to the main connection's handler.
+template <typename Passo>
+bool repetir(Connection &conexao, Passo passo)
+{
+    Connection *lado = conexao.sideConnection();
+    if (!lado) return false;
+    QSqlError ultimo;
+    for (int i = 0; i < Tentativas; ++i) {
+        const std::optional<QSqlError> erro = passo(*lado);
+        if (!erro) return true;
+        ultimo = *erro;
+        if (!conflito(*erro)) break;
+        QThread::usleep(200 + 100 * (i % 10));
+    }
+    conexao.reportError(ultimo);
+    return false;
+}
+}
+
+int Chaves::GerarCodigo(Connection &conexao, const QString &nome)
+{
+    int resultado = 0;
+    repetir(conexao, [&](Connection &lado) -> std::optional<QSqlError> {
+        const QDateTime agora = Relogio::Agora();
+        Execucao u = executar(lado,
+                              QStringLiteral("UPDATE SIS_CODIGOS SET ID_CODIGO = COALESCE(ID_CODIGO, 0) + 1, "
+                                             "DT_ATUALIZACAO = ? WHERE TX_TABELA = ? RETURNING ID_CODIGO"),
+                              {agora, nome});
+        if (!u.ok) return u.erro;
+        if (u.temLinha && !u.valor.isNull()) { resultado = u.valor.toInt(); return std::nullopt; }
+        Execucao i = executar(lado,
+                              QStringLiteral("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO, DT_ATUALIZACAO) VALUES (?, 1, ?)"),
+                              {nome, agora});
+        if (!i.ok) return i.erro;
+        resultado = 1;
+        return std::nullopt;
+    });
+    return resultado;
+}
+
+QString Chaves::NormalizarNumeracao(const QString &texto)
+{
+    bool ok = false;
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
+    return QString::number(ok ? n : 0).rightJustified(5, u'0');
+}
+
+QString Chaves::GerarNumeracao(Connection &conexao, const QString &nome, int idUsuario)
+{
+    QString resultado;
+    repetir(conexao, [&](Connection &lado) -> std::optional<QSqlError> {
+        const QDateTime agora = Relogio::Agora();
+        // read and increment in one statement; the text is normalised by the
+        // numbering rows' before-post, so it reads as a number
+        Execucao u = executar(lado,
+            QStringLiteral("UPDATE SIS_NUMERACAO SET CD_NUMERACAO = "
+                           "LPAD(CAST(CAST(IIF(TRIM(COALESCE(CD_NUMERACAO, '')) SIMILAR TO '[0-9]+', TRIM(CD_NUMERACAO), '0') AS BIGINT) + 1 AS VARCHAR(10)), "
+                           "MAXVALUE(5, CHAR_LENGTH(CAST(CAST(IIF(TRIM(COALESCE(CD_NUMERACAO, '')) SIMILAR TO '[0-9]+', TRIM(CD_NUMERACAO), '0') AS BIGINT) + 1 AS VARCHAR(10)))), '0'), "
+                           "ID_USUARIO = ?, DT_ATUALIZACAO = ? "
+                           "WHERE TX_TABELA = ? AND TP_AUTOMATICO = 'S' RETURNING CD_NUMERACAO"),
+            {idUsuario, agora, nome});
+        if (!u.ok) return u.erro;
+        if (u.temLinha && !u.valor.isNull()) { resultado = u.valor.toString(); return std::nullopt; }
+        Execucao s = executar(lado, QStringLiteral("SELECT COUNT(*) FROM SIS_NUMERACAO WHERE TX_TABELA = ?"), {nome});
+        if (!s.ok) return s.erro;
+        if (s.valor.toInt() > 0) { resultado.clear(); return std::nullopt; } // manual numbering
+        Execucao i = executar(lado,
+            QStringLiteral("INSERT INTO SIS_NUMERACAO (TX_TABELA, TP_AUTOMATICO, CD_NUMERACAO, ID_USUARIO, DT_ATUALIZACAO) "
+                           "VALUES (?, 'S', '00001', ?, ?)"),
+            {nome, idUsuario, agora});
+        if (!i.ok) return i.erro;
+        resultado = QStringLiteral("00001");
+        return std::nullopt;
+    });
+    return resultado;
+}
+
+bool Chaves::NumeracaoAutomatica(Connection &conexao, const QString &nome)
+{
+    return conexao.scalar(QStringLiteral("SELECT COUNT(*) FROM SIS_NUMERACAO WHERE TX_TABELA = ? AND TP_AUTOMATICO = 'S'"),
+                          {nome}).toInt() > 0;
+}
+
+void AplicarChaveCarimbo(DataSet &ds, const RegraChave &regra, Connection &conexao, std::function<int()> idUsuario)
+{
+    if (!regra.campoChave.isEmpty()) {
+        const QString campo = regra.campoChave, contador = regra.contador;
+        Connection *c = &conexao;
+        ds.addAfterInsertRule([campo, contador, c](DataSet &d) {
+            d.fieldByName(campo).setAsInteger(Chaves::GerarCodigo(*c, contador));
+        });
+    }
+    if (regra.carimbo == Carimbo::Nenhum) return;
+    const Carimbo carimbo = regra.carimbo;
+    ds.addBeforePostRule([carimbo, idUsuario](DataSet &d) {
+        if (carimbo == Carimbo::Completo && d.findField(QStringLiteral("ID_USUARIO")))
+            d.fieldByName(QStringLiteral("ID_USUARIO")).setAsInteger(idUsuario ? idUsuario() : 0);
+        if (d.findField(QStringLiteral("DT_ATUALIZACAO")))
+            d.fieldByName(QStringLiteral("DT_ATUALIZACAO")).setAsDateTime(Relogio::Agora());
+    });
+}

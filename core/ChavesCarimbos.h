@@ -1,0 +1,50 @@
+#pragma once
+// Keys, document numbering and record stamps.  Keys come from the counters of
+// SIS_CODIGOS, document numbers from SIS_NUMERACAO; both are drawn in one
+// statement on a connection of their own and committed at once, so two
+// computers never receive the same value.  Every dataset declares its key
+// column, counter and stamp kind once through AplicarChaveCarimbo.
+#include <QString>
+#include <functional>
+
+class Connection;
+class DataSet;
+
+namespace Chaves {
+
+// The next key of the counter `nome` (1 for a new counter); 0 when the
+// database refused (the error went to the connection's handler).
+int GerarCodigo(Connection &conexao, const QString &nome);
+
+// The next five-digit number of the numbering `nome` ("00001" for a new one,
+// then created automatic); "" when that numbering is manual.
+QString GerarNumeracao(Connection &conexao, const QString &nome, int idUsuario);
+
+// True only when the numbering exists and is automatic.
+bool NumeracaoAutomatica(Connection &conexao, const QString &nome);
+
+// A typed number as SIS_NUMERACAO keeps it: "42" -> "00042", "abc" -> "00000",
+// 100000 in full.
+QString NormalizarNumeracao(const QString &texto);
+
+}
+
+enum class Carimbo {
+    Completo,     // ID_USUARIO and DT_ATUALIZACAO
+    SomenteData,  // DT_ATUALIZACAO only
+    Nenhum
+};
+
+struct RegraChave {
+    QString campoChave;  // "ID_CLIENTE"; empty when the dataset draws no key
+    QString contador;    // "ORV_CLIENTES"
+    Carimbo carimbo = Carimbo::Completo;
+};
+
+// Installs the convention on a dataset: in after-insert the key column takes
+// the next key of its counter (before the dataset's own after-insert handler
+// sets its defaults); in before-post, after the dataset's own handler, the row
+// is stamped with the current user and the local date and time.
+// `conexao` draws the keys; `idUsuario` gives the user of the stamp.
+void AplicarChaveCarimbo(DataSet &ds, const RegraChave &regra, Connection &conexao,
+                         std::function<int()> idUsuario);

@@ -1,0 +1,99 @@
+#include "ChavesCarimbos.h"
+#include "Relogio.h"
+#include "db/DataSet.h"
+#include "support/TestDatabase.h"
+#include <gtest/gtest.h>
+#include <set>
+
+class ChavesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_DB_OK(db); }
+    void TearDown() override { Relogio::DefinirParaTestes({}); }
+    TestDatabase db;
+};
+
+TEST_F(ChavesTest, CountersStartAtOneAndGrowPerExactName)
+{
+    Connection &c = db.connection();
+    EXPECT_EQ(Chaves::GerarCodigo(c, "ORV_CLIENTES"), 1);
+    EXPECT_EQ(Chaves::GerarCodigo(c, "ORV_CLIENTES"), 2);
+    EXPECT_EQ(Chaves::GerarCodigo(c, "orv_clientes"), 1); // case makes another counter
+    EXPECT_EQ(c.scalar("SELECT ID_CODIGO FROM SIS_CODIGOS WHERE TX_TABELA = 'ORV_CLIENTES'").toInt(), 2);
+}
+
+TEST_F(ChavesTest, TwoComputersDrawingInterleavedNeverShareAKey)
+{
+    auto outro = db.openAnother();
+    std::set<int> chaves;
+    for (int i = 0; i < 100; ++i) {
+        chaves.insert(Chaves::GerarCodigo(db.connection(), "ORV_RECEBIMENTOS"));
+        chaves.insert(Chaves::GerarCodigo(*outro, "ORV_RECEBIMENTOS"));
+    }
+    EXPECT_EQ(chaves.size(), 200u);
+    EXPECT_EQ(*chaves.begin(), 1);
+    EXPECT_EQ(*chaves.rbegin(), 200);
+}
+
+TEST_F(ChavesTest, NumberingRules)
+{
+    Connection &c = db.connection();
+    EXPECT_FALSE(Chaves::NumeracaoAutomatica(c, "ORV_CLIENTES"));
+    EXPECT_EQ(Chaves::GerarNumeracao(c, "ORV_CLIENTES", 3), "00001");
+    EXPECT_TRUE(Chaves::NumeracaoAutomatica(c, "ORV_CLIENTES"));
+    EXPECT_EQ(Chaves::GerarNumeracao(c, "ORV_CLIENTES", 3), "00002");
+
+    ASSERT_TRUE(c.exec("UPDATE SIS_NUMERACAO SET CD_NUMERACAO = '99999' WHERE TX_TABELA = 'ORV_CLIENTES'"));
+    EXPECT_EQ(Chaves::GerarNumeracao(c, "ORV_CLIENTES", 3), "100000");
+
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_NUMERACAO (TX_TABELA, TP_AUTOMATICO, CD_NUMERACAO) VALUES ('ORV_FORNECEDORES', 'N', '00007')"));
+    EXPECT_EQ(Chaves::GerarNumeracao(c, "ORV_FORNECEDORES", 3), "");
+    EXPECT_FALSE(Chaves::NumeracaoAutomatica(c, "ORV_FORNECEDORES"));
+    EXPECT_EQ(c.scalar("SELECT CD_NUMERACAO FROM SIS_NUMERACAO WHERE TX_TABELA = 'ORV_FORNECEDORES'").toString(), "00007");
+}
+
+TEST(Numeracao, TypedNumbersAreNormalised)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"42", "00042"}, {"abc", "00000"}, {"", "00000"}, {"123456", "123456"}, {" 7 ", "00007"}};
+    for (const auto &[entrada, esperado] : casos)
+        EXPECT_EQ(Chaves::NormalizarNumeracao(entrada), QString(esperado)) << entrada;
+}
+
+TEST_F(ChavesTest, DatasetsTakeTheirKeyInAfterInsertAndStampsInBeforePost)
+{
+    Connection &c = db.connection();
+    const QDateTime fixo(QDate(2024, 5, 10), QTime(9, 30));
+    Relogio::DefinirParaTestes([&] { return fixo; });
+    DataSet ds(&c);
+    ds.setSql("SELECT * FROM SIS_GRUPOS");
+    int usuario = 5;
+    AplicarChaveCarimbo(ds, {"ID_GRUPO", "SIS_GRUPOS"}, c, [&] { return usuario; });
+    int chaveVistaNoHandler = -1;
+    ds.afterInsert = [&](DataSet &d) { chaveVistaNoHandler = d["ID_GRUPO"].asInteger(); };
+    ASSERT_TRUE(ds.open());
+    ds.append();
+    EXPECT_EQ(chaveVistaNoHandler, 1);
+    ds["TX_DESCRICAO"].setAsString("VENDAS");
+    ASSERT_TRUE(ds.post());
+    EXPECT_EQ(c.scalar("SELECT ID_USUARIO FROM SIS_GRUPOS WHERE ID_GRUPO = 1").toInt(), 5);
+    EXPECT_EQ(c.scalar("SELECT DT_ATUALIZACAO FROM SIS_GRUPOS WHERE ID_GRUPO = 1").toDateTime(), fixo);
+
+    // a cancelled insert uses its key up
+    ds.append();
+    ds.cancel();
+    ds.append();
+    EXPECT_EQ(ds["ID_GRUPO"].asInteger(), 3);
+}
+
+TEST_F(ChavesTest, DateOnlyStampLeavesTheUserColumnAlone)
+{
+    Connection &c = db.connection();
+    DataSet ds(&c);
+    ds.setSql("SELECT * FROM SIS_USUARIOS");
+    AplicarChaveCarimbo(ds, {"ID_USUARIO", "SIS_USUARIOS", Carimbo::SomenteData}, c, [] { return 99; });
+    ASSERT_TRUE(ds.open());
+    ds.append();
+    ASSERT_TRUE(ds.post());
+    EXPECT_EQ(c.scalar("SELECT ID_USUARIO FROM SIS_USUARIOS").toInt(), 1);
+    EXPECT_FALSE(c.scalar("SELECT DT_ATUALIZACAO FROM SIS_USUARIOS").isNull());
+}
