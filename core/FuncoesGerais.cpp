@@ -124,6 +124,12 @@ QString FormatarCPF(const QString &texto)
 
 QString FormatarCNPJ(const QString &texto)
 {
+    auto formatar = [](const QString &d) {
+        return d.mid(0, 2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' + d.mid(12, 2);
+    };
+    const QString digitos = SomenteNumeros(texto);
+    if (digitos.size() == 14)
+        return formatar(digitos);
     // O CNPJ alfanumérico tem letras maiúsculas nas doze primeiras posições;
     // os dígitos verificadores são sempre dígitos.
     QString d;
@@ -132,7 +138,7 @@ QString FormatarCNPJ(const QString &texto)
             d += c;
     if (d.size() != 14 || !ehDigito(d[12]) || !ehDigito(d[13]))
         return texto;
-    return d.mid(0, 2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' + d.mid(12, 2);
+    return formatar(d);
 }
 
 bool ValidarCPF(const QString &texto)
