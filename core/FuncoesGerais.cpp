@@ -1,0 +1,335 @@
+#include "FuncoesGerais.h"
+#include "mail/DesktopMail.h"
+#include "os/ComputerName.h"
+#include "os/SystemClock.h"
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+
+bool ehDigito(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Tira do começo e do fim os brancos e caracteres de controle.
+QString aparar(const QString &texto)
+{
+    qsizetype ini = 0;
+    qsizetype fim = texto.size();
+    while (ini < fim && texto[ini].unicode() <= 0x20)
+        ++ini;
+    while (fim > ini && texto[fim - 1].unicode() <= 0x20)
+        --fim;
+    return texto.mid(ini, fim - ini);
+}
+
+// Dígito verificador de CPF e CNPJ: 0 quando o resto da soma por 11 é menor
+// que 2, senão 11 menos o resto.
+int digitoVerificador(int soma)
+{
+    const int resto = soma % 11;
+    return resto < 2 ? 0 : 11 - resto;
+}
+
+// Os caracteres de um CPF ou CNPJ que valem como número: para o CPF só os
+// dígitos; para o CNPJ também as letras maiúsculas da raiz alfanumérica.
+bool ehCaractereCNPJ(QChar c)
+{
+    return ehDigito(c) || (c >= u'A' && c <= u'Z');
+}
+
+// Tira de um texto na forma formatada (separadores nas posições dadas, a
+// partir de 1) ou na forma corrida os caracteres do número; vazio quando o
+// texto não está em nenhuma das duas formas.
+QString caracteresDoDocumento(const QString &texto, int tamanhoCorrido,
+                              const QList<QPair<int, QChar>> &separadores)
+{
+    if (texto.size() == tamanhoCorrido)
+        return texto;
+    if (texto.size() != tamanhoCorrido + separadores.size())
+        return {};
+    for (const auto &[posicao, separador] : separadores)
+        if (texto[posicao - 1] != separador)
+            return {};
+    QString numero;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        bool ehSeparador = false;
+        for (const auto &sep : separadores)
+            ehSeparador = ehSeparador || sep.first == i + 1;
+        if (!ehSeparador)
+            numero += texto[i];
+    }
+    return numero;
+}
+
+QDate dataZero()
+{
+    return QDate(1899, 12, 30);
+}
+
+int lerNumero(const QString &texto, qsizetype inicio, qsizetype tamanho, const QString &original)
+{
+    const QString parte = texto.mid(inicio, tamanho);
+    if (parte.size() != tamanho)
+        throw ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(original));
+    int valor = 0;
+    for (QChar c : parte) {
+        if (!ehDigito(c))
+            throw ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(original));
+        valor = valor * 10 + (c.unicode() - u'0');
+    }
+    return valor;
+}
+
+QDate montarData(int ano, int mes, int dia, const QString &original)
+{
+    const QDate data(ano, mes, dia);
+    if (!data.isValid())
+        throw ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(original));
+    return data;
+}
+
+std::function<void(const QString &)> &exibicaoErro()
+{
+    static std::function<void(const QString &)> exibir;
+    return exibir;
+}
+
+void mostrarErro(const QString &mensagem)
+{
+    if (const auto &exibir = exibicaoErro()) {
+        exibir(mensagem);
+        return;
+    }
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), mensagem);
+    else
+        qWarning("%s", qPrintable(mensagem));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- CPF e CNPJ
+
+QString FormatarCPF(const QString &texto)
+{
+    const QString d = SomenteNumeros(texto);
+    if (d.size() != 11)
+        return texto;
+    return d.mid(0, 3) + u'.' + d.mid(3, 3) + u'.' + d.mid(6, 3) + u'-' + d.mid(9, 2);
+}
+
+QString FormatarCNPJ(const QString &texto)
+{
+    auto formatar = [](const QString &d) {
+        return d.mid(0, 2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' + d.mid(12, 2);
+    };
+    const QString digitos = SomenteNumeros(texto);
+    if (digitos.size() == 14)
+        return formatar(digitos);
+    // O CNPJ alfanumérico tem letras maiúsculas nas doze primeiras posições;
+    // os dígitos verificadores são sempre dígitos.
+    QString d;
+    for (QChar c : texto)
+        if (ehCaractereCNPJ(c))
+            d += c;
+    if (d.size() != 14 || !ehDigito(d[12]) || !ehDigito(d[13]))
+        return texto;
+    return formatar(d);
+}
+
+bool ValidarCPF(const QString &texto)
+{
+    const QString n = caracteresDoDocumento(texto, 11, {{4, u'.'}, {8, u'.'}, {12, u'-'}});
+    if (n.size() != 11)
+        return false;
+    for (QChar c : n)
+        if (!ehDigito(c))
+            return false;
+    auto valor = [&](int i) { return n[i].unicode() - u'0'; };
+    int soma = 0;
+    for (int i = 0; i < 9; ++i)
+        soma += valor(i) * (10 - i);
+    const int dv1 = digitoVerificador(soma);
+    soma = 0;
+    for (int i = 0; i < 10; ++i)
+        soma += valor(i) * (11 - i);
+    const int dv2 = digitoVerificador(soma);
+    return dv1 == valor(9) && dv2 == valor(10);
+}
+
+bool ValidarCNPJ(const QString &texto)
+{
+    const QString n = caracteresDoDocumento(texto, 14, {{3, u'.'}, {7, u'.'}, {11, u'/'}, {16, u'-'}});
+    if (n.size() != 14)
+        return false;
+    for (int i = 0; i < 12; ++i)
+        if (!ehCaractereCNPJ(n[i]))
+            return false;
+    if (!ehDigito(n[12]) || !ehDigito(n[13]))
+        return false;
+    // Cada caractere vale o seu código menos 48: os dígitos o próprio valor,
+    // as letras da raiz alfanumérica de 17 (A) a 42 (Z).
+    auto valor = [&](int i) { return n[i].unicode() - 48; };
+    static const int pesos1[12] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    static const int pesos2[13] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    int soma = 0;
+    for (int i = 0; i < 12; ++i)
+        soma += valor(i) * pesos1[i];
+    const int dv1 = digitoVerificador(soma);
+    soma = 0;
+    for (int i = 0; i < 13; ++i)
+        soma += valor(i) * pesos2[i];
+    const int dv2 = digitoVerificador(soma);
+    return dv1 == valor(12) && dv2 == valor(13);
+}
+
+// ---------------------------------------------------- campos de largura fixa
+
+QString CompletarDireita(const QString &texto, int largura)
+{
+    if (largura <= 0)
+        return {};
+    return aparar(texto).leftJustified(largura, u' ', true);
+}
+
+QString CompletarEsquerda(const QString &texto, int largura)
+{
+    return aparar(texto).rightJustified(largura, u' ', false);
+}
+
+QString CompletarZeros(const QString &texto, int largura)
+{
+    if (largura <= 0)
+        return {};
+    return texto.rightJustified(largura, u'0', false).right(largura);
+}
+
+QString FormatarValor(int largura, Currency valor)
+{
+    const QString texto = valor.toString(2, false); // "1234,50", "-1,50"
+    const qsizetype virgula = texto.indexOf(u',');
+    return CompletarZeros(texto.left(virgula), largura - 2) + texto.mid(virgula + 1, 2);
+}
+
+Currency ArredondarValor(Currency valor)
+{
+    return valor.roundedToCents();
+}
+
+// --------------------------------------------------------------------- datas
+
+QString DataDDMMAA(const QDate &data)
+{
+    return (data.isNull() ? dataZero() : data).toString(QStringLiteral("ddMMyy"));
+}
+
+QString DataDDMMAAAA(const QDate &data)
+{
+    return (data.isNull() ? dataZero() : data).toString(QStringLiteral("ddMMyyyy"));
+}
+
+QDate LerDataDDMMAA(const QString &texto)
+{
+    if (aparar(texto).isEmpty() || texto == QLatin1String("000000"))
+        return {};
+    const int dia = lerNumero(texto, 0, 2, texto);
+    const int mes = lerNumero(texto, 2, 2, texto);
+    const int ano = lerNumero(texto, 4, 2, texto);
+    return montarData(ano <= 50 ? 2000 + ano : 1900 + ano, mes, dia, texto);
+}
+
+QDate LerDataDDMMAAAA(const QString &texto)
+{
+    if (aparar(texto).isEmpty() || texto == QLatin1String("00000000"))
+        return {};
+    const int dia = lerNumero(texto, 0, 2, texto);
+    const int mes = lerNumero(texto, 2, 2, texto);
+    const int ano = lerNumero(texto, 4, 4, texto);
+    return montarData(ano, mes, dia, texto);
+}
+
+int MesDaData(const QDate &data)
+{
+    return (data.isNull() ? dataZero() : data).month();
+}
+
+// --------------------------------------------------------------------- texto
+
+QString RemoverAcentos(const QString &texto)
+{
+    QString r = texto;
+    for (QChar &c : r) {
+        const char16_t u = c.unicode();
+        if (u >= 192 && u <= 196) c = u'A';
+        else if (u == 199) c = u'C';
+        else if (u >= 200 && u <= 203) c = u'E';
+        else if (u >= 204 && u <= 207) c = u'I';
+        else if (u >= 210 && u <= 214) c = u'O';
+        else if (u >= 217 && u <= 220) c = u'U';
+        else if (u >= 224 && u <= 228) c = u'a';
+        else if (u == 231) c = u'c';
+        else if (u >= 232 && u <= 235) c = u'e';
+        else if (u >= 236 && u <= 239) c = u'i';
+        else if (u >= 242 && u <= 246) c = u'o';
+        else if (u >= 249 && u <= 252) c = u'u';
+    }
+    return r;
+}
+
+QString SomenteNumeros(const QString &texto)
+{
+    QString r;
+    for (QChar c : texto)
+        if (ehDigito(c))
+            r += c;
+    return r;
+}
+
+QString TrocarCaractere(const QString &texto, QChar de, QChar para)
+{
+    QString r = texto;
+    r.replace(de, para);
+    return r;
+}
+
+// ------------------------------------------------------- sistema operacional
+
+QString NomeComputador()
+{
+    return computerName();
+}
+
+void AcertarRelogio(const QDateTime &dataHora)
+{
+    SystemClock::setLocalTime(dataHora);
+}
+
+bool EnviarEmailMAPI(const QString &endereco, const QString &assunto, const QString &texto,
+                     bool exibir, const QStringList &anexos)
+{
+    // O programa de correio sempre mostra a mensagem pronta para o envio.
+    Q_UNUSED(exibir);
+    DesktopMail::Message mensagem;
+    mensagem.address = endereco;
+    mensagem.subject = assunto;
+    mensagem.body = texto;
+    for (const QString &arquivo : anexos)
+        if (QFileInfo(arquivo).isFile())
+            mensagem.attachments << arquivo;
+
+    const int resultado = DesktopMail::send(mensagem);
+    if (resultado == DesktopMail::Success)
+        return true;
+    if (resultado != DesktopMail::UserAbort)
+        mostrarErro(QStringLiteral("Ocorreu um erro inesperado!\nCódigo: %1").arg(resultado));
+    return false;
+}
+
+void DefinirExibicaoErro(std::function<void(const QString &)> exibir)
+{
+    exibicaoErro() = std::move(exibir);
+}

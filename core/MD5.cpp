@@ -1,0 +1,18 @@
+#include "MD5.h"
+#include "Windows1252.h"
+#include <QCryptographicHash>
+
+QByteArray GerarMD5(const QString &texto)
+{
+    return GerarMD5(ParaWindows1252(texto));
+}
+
+QByteArray GerarMD5(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+QString TextoHexMD5(const QByteArray &resumo)
+{
+    return QString::fromLatin1(resumo.toHex());
+}
