@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QBuffer>
+#include <QPrinter>
+#include <QtMath>
 
 namespace {
 
@@ -341,4 +344,108 @@ TEST(ReportEngine, UnknownPipelineAndBadExpressionAreReported)
     s.main.addBand(BandType::Detail, 5).addExpression(QStringLiteral("1 +"), {0, 0, 10, 5});
     e.generate(s);
     EXPECT_EQ(e.errors().size(), 1);
+}
+
+TEST(ReportEngine, ImagesFromBlobAndFileAndTheCurrentRowOfAnotherPipeline)
+{
+    QTemporaryDir dir;
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    const QString file = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(logo.save(file));
+    QByteArray blob;
+    {
+        QImage bank(10, 10, QImage::Format_RGB32);
+        bank.fill(Qt::blue);
+        QBuffer buffer(&blob);
+        buffer.open(QIODevice::WriteOnly);
+        bank.save(&buffer, "PNG");
+    }
+    TablePipeline accounts(QStringLiteral("Contas"), {QStringLiteral("TX_TITULAR"), QStringLiteral("BL_LOGO")});
+    accounts.addRow({QStringLiteral("Primeira"), QByteArray()});
+    accounts.addRow({QStringLiteral("Segunda"), blob});
+    accounts.first();
+    accounts.next(); // located before the report runs
+    CurrentRowPipeline bank(QStringLiteral("ContasBancarias"), &accounts);
+    TablePipeline titles(QStringLiteral("Cobranca"), {QStringLiteral("CD_CREDITO")});
+    titles.addRow({QStringLiteral("001")});
+    titles.addRow({QStringLiteral("002")});
+
+    Report r(QStringLiteral("Cobrança Carnês"));
+    r.paper = Paper::a4(Orientation::Landscape);
+    r.paper.setMargins(0, 2.5, 0, 0);
+    r.main.pipeline = QStringLiteral("Cobranca");
+    Band &d = r.main.addBand(BandType::Detail, 98);
+    d.addImageFile(file, {0, 0, 20, 20});
+    d.addImageField(QStringLiteral("BL_LOGO"), {30, 0, 10, 10}, QStringLiteral("ContasBancarias"));
+    d.addField(QStringLiteral("TX_TITULAR"), {50, 0, 40, 5}, QStringLiteral("ContasBancarias"));
+    d.addField(QStringLiteral("CD_CREDITO"), {100, 0, 40, 5});
+    ReportEngine e;
+    e.addPipeline(&titles);
+    e.addPipeline(&bank);
+    const GeneratedReport out = e.generate(r);
+    ASSERT_EQ(out.pageCount(), 1); // two 98 mm leaves on a landscape page
+    EXPECT_EQ(out.pageTexts(0), (QStringList{"Segunda", "001", "Segunda", "002"}));
+    int images = 0;
+    for (const Primitive &p : out.pages[0].items) {
+        if (p.kind != Primitive::Image) continue;
+        ++images;
+        EXPECT_EQ(p.image.pixelColor(0, 0), images % 2 ? QColor(Qt::red) : QColor(Qt::blue));
+    }
+    EXPECT_EQ(images, 4);
+    const QImage page = ReportRenderer::renderPage(out, 0, 100);
+    EXPECT_EQ(page.width(), qCeil(297 * 100 / 25.4));
+    const double px = 100 / 25.4;
+    EXPECT_EQ(page.pixelColor(int(5 * px), int((2.5 + 5) * px)), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(int(35 * px), int((2.5 + 5) * px)), QColor(Qt::blue));
+}
+
+TEST(ReportEngine, PaperSizesReachThePdfAndThePrinter)
+{
+    const QString info = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    QTemporaryDir dir;
+    struct Case { Paper paper; const char *size; };
+    // Qt writes page sizes in whole points.
+    const Case cases[] = {
+        {Paper::a4(), "595 x 842"},
+        {Paper::a4(Orientation::Landscape), "842 x 595"},
+        {Paper::letter(), "612 x 792"},
+        {Paper::custom(172, 102), "488 x 289"},
+    };
+    for (const Case &c : cases) {
+        Report r(QStringLiteral("Papel"));
+        r.paper = c.paper;
+        r.main.addBand(BandType::Detail, 5).addLabel(QStringLiteral("Olá"), {0, 0, 20, 5});
+        ReportEngine e;
+        const GeneratedReport out = e.generate(r);
+        const QString pdf = dir.filePath(QStringLiteral("papel.pdf"));
+        ASSERT_TRUE(ReportRenderer::writePdf(out, pdf));
+        if (info.isEmpty()) continue;
+        QProcess p;
+        p.start(info, {pdf});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QLatin1String(c.size))) << c.size << "\n" << text.toStdString();
+    }
+
+    // Printing without a dialog on a printer set to a PDF file.
+    Fixture f;
+    const GeneratedReport out = f.engine.generate(listing());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = dir.filePath(QStringLiteral("impresso.pdf"));
+    printer.setOutputFileName(printed);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    ASSERT_TRUE(ReportRenderer::print(out, printer));
+    ASSERT_TRUE(QFile::exists(printed));
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) return;
+    QProcess p;
+    p.start(tool, {printed, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("Página 2 de 22")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Página 1 de 22")));
 }
