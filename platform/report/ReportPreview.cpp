@@ -1,5 +1,8 @@
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
+#include "ReportEngine.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QKeyEvent>
@@ -125,4 +128,47 @@ void ReportPreview::keyPressEvent(QKeyEvent *event)
     default: break;
     }
     QScrollArea::keyPressEvent(event);
+}
+
+bool ReportPreview::generate(ReportEngine &engine, const Report &report)
+{
+    if (isBusy()) return false;
+    m_engine = &engine;
+    emit busyChanged(true);
+    QElapsedTimer timer;
+    timer.start();
+    int lastPage = 0;
+    engine.setProgressCallback([&](int page, int) {
+        if (page == lastPage && timer.elapsed() < 100) return;
+        if (page != lastPage) emit statusChanged(QStringLiteral("Gerando a página %1...").arg(page));
+        lastPage = page;
+        timer.restart();
+        QCoreApplication::processEvents();
+    });
+    GeneratedReport pages = engine.generate(report);
+    engine.setProgressCallback(nullptr);
+    const bool complete = !pages.cancelled;
+    m_engine = nullptr;
+    setReport(std::move(pages));
+    emit statusChanged(complete ? QString() : QStringLiteral("Relatório cancelado"));
+    emit busyChanged(false);
+    return complete;
+}
+
+void ReportPreview::cancel()
+{
+    if (m_engine) m_engine->cancel();
+}
+
+bool ReportPreview::print()
+{
+    if (!m_report || isBusy()) return false;
+    m_printing = true;
+    emit busyChanged(true);
+    emit statusChanged(QStringLiteral("Imprimindo..."));
+    const bool ok = ReportRenderer::printWithDialog(*m_report, this);
+    m_printing = false;
+    emit statusChanged(QString());
+    emit busyChanged(false);
+    return ok;
 }

@@ -6,6 +6,9 @@
 #include <QScrollArea>
 #include <memory>
 
+class ReportEngine;
+struct Report;
+
 class ReportPreview : public QScrollArea {
     Q_OBJECT
 public:
@@ -36,9 +39,21 @@ public:
     // Device pixels per millimetre in effect.
     double pixelsPerMm() const { return m_pxPerMm; }
 
+    // Generates the report into the control, letting window messages through so
+    // that a Cancel button (cancel()) can stop it; busyChanged and statusChanged
+    // tell the window around it.  Returns false when it was cancelled (the
+    // pages made until then are shown).
+    bool generate(ReportEngine &engine, const Report &report);
+    // Prints the shown report through the print dialog (printing to a file allowed).
+    bool print();
+    void cancel();
+    bool isBusy() const { return m_engine != nullptr || m_printing; }
+
 signals:
     void pageChanged(int page, int pageCount);
     void zoomChanged(int percent);
+    void busyChanged(bool busy);
+    void statusChanged(const QString &text);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -55,4 +70,6 @@ private:
     ZoomMode m_mode = ZoomMode::PageWidth;
     int m_percent = 100;
     double m_pxPerMm = 1;
+    ReportEngine *m_engine = nullptr;
+    bool m_printing = false;
 };

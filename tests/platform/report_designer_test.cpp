@@ -151,3 +151,35 @@ TEST(ReportPreview, ZoomModesAndPageNavigation)
             if (qGray(shot.pixel(x, y)) < 50) ++dark;
     EXPECT_GT(dark, 50);
 }
+
+TEST(ReportPreview, GeneratesWithStatusAndCanBeCancelled)
+{
+    TablePipeline data(QStringLiteral("Linhas"), {QStringLiteral("N")});
+    for (int i = 0; i < 300; ++i) data.addRow({i});
+    Report r(QStringLiteral("Lista"));
+    r.main.pipeline = QStringLiteral("Linhas");
+    r.main.addBand(BandType::Detail, 10).addField(QStringLiteral("N"), {0, 0, 50, 5});
+    ReportEngine engine;
+    engine.addPipeline(&data);
+    ReportPreview preview;
+
+    QList<bool> busy;
+    QStringList status;
+    QObject::connect(&preview, &ReportPreview::busyChanged, [&](bool b) { busy << b; EXPECT_EQ(preview.isBusy(), b); });
+    QObject::connect(&preview, &ReportPreview::statusChanged, [&](const QString &s) { status << s; });
+    EXPECT_TRUE(preview.generate(engine, r));
+    EXPECT_EQ(busy, (QList<bool>{true, false}));
+    EXPECT_EQ(status.first(), QStringLiteral("Gerando a página 1..."));
+    EXPECT_EQ(status.last(), QString());
+    EXPECT_EQ(preview.pageCount(), 12); // 27 lines of 10 mm a page
+
+    // Cancel pressed while the third page is being made.
+    status.clear();
+    QObject::connect(&preview, &ReportPreview::statusChanged, [&](const QString &s) {
+        if (s == QStringLiteral("Gerando a página 3...")) preview.cancel();
+    });
+    EXPECT_FALSE(preview.generate(engine, r));
+    EXPECT_EQ(preview.pageCount(), 3);
+    EXPECT_EQ(status.last(), QStringLiteral("Relatório cancelado"));
+    EXPECT_FALSE(preview.isBusy());
+}

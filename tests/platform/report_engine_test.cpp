@@ -449,3 +449,38 @@ TEST(ReportEngine, PaperSizesReachThePdfAndThePrinter)
     EXPECT_TRUE(text.contains(QStringLiteral("Página 2 de 22")));
     EXPECT_FALSE(text.contains(QStringLiteral("Página 1 de 22")));
 }
+
+TEST(ReportEngine, TextFormMatchesTheCheckedInReference)
+{
+    TablePipeline data(QStringLiteral("Cheques"), {QStringLiteral("TX_CONTABANCARIA"), QStringLiteral("CD_CHEQUE"),
+                                                   QStringLiteral("TP_SITUACAO"), QStringLiteral("VL_CHEQUE")});
+    data.addRow({QStringLiteral("Banco do Brasil"), QStringLiteral("000101"), QStringLiteral("E"), 1500.0});
+    data.addRow({QStringLiteral("Banco do Brasil"), QStringLiteral("000102"), QStringLiteral("X"), 20.5});
+    data.addRow({QStringLiteral("Itaú"), QStringLiteral("000007"), QStringLiteral("C"), -3.25});
+    Report r(QStringLiteral("Relatório de Cheques"));
+    r.main.pipeline = QStringLiteral("Cheques");
+    r.main.addGroup(QStringLiteral("Conta"), QStringLiteral("TX_CONTABANCARIA"));
+    Band &ph = r.main.addBand(BandType::PageHeader, 12);
+    ph.addLabel(QStringLiteral("Relatório de Cheques"), {0, 0, 80, 6});
+    ph.addLabel(QStringLiteral("Sistema Brivasol"), {150, 0, 40, 6}).setAlign(Align::Right);
+    r.main.addBand(BandType::GroupHeader, 6, QStringLiteral("Conta")).addField(QStringLiteral("TX_CONTABANCARIA"), {0, 0, 80, 5});
+    Band &d = r.main.addBand(BandType::Detail, 5);
+    d.addField(QStringLiteral("CD_CHEQUE"), {0, 0, 20, 5});
+    d.addField(QStringLiteral("VL_CHEQUE"), {60, 0, 30, 5}).setFormat(QStringLiteral("#,##0.00")).setAlign(Align::Right);
+    d.addExpression(QStringLiteral("map(TP_SITUACAO, 'X', 'Cancelado', 'E', 'Emitido')"), {100, 0, 30, 5});
+    Band &gf = r.main.addBand(BandType::GroupFooter, 6, QStringLiteral("Conta"));
+    gf.addLabel(QStringLiteral("Valor Total"), {0, 0, 30, 5});
+    gf.addSum(QStringLiteral("VL_CHEQUE"), {60, 0, 30, 5}, QStringLiteral("Conta")).setFormat(QStringLiteral("#,0.00;-#,0.00"));
+    Band &s = r.main.addBand(BandType::Summary, 6);
+    s.addLabel(QStringLiteral("Valor Total"), {0, 0, 30, 5});
+    s.addSum(QStringLiteral("VL_CHEQUE"), {60, 0, 30, 5}).setFormat(QStringLiteral("#,0.00;-#,0.00"));
+    r.main.addBand(BandType::PageFooter, 8).addSystem(SystemValue::PrintDate, {0, 0, 40, 5}, QStringLiteral("dd \"de\" mmmm \"de\" yyyy"));
+    ReportEngine e;
+    e.addPipeline(&data);
+    e.setPrintDateTime(QDateTime(QDate(2026, 3, 5), QTime(8, 0)));
+    const QString text = e.generate(r).textForm();
+
+    QFile ref(qEnvironmentVariable("ORVANEL_TEST_DATA") + QStringLiteral("/report/relatorio_cheques.txt"));
+    ASSERT_TRUE(ref.open(QIODevice::ReadOnly)) << ref.fileName().toStdString();
+    EXPECT_EQ(text, QString::fromUtf8(ref.readAll())) << text.toStdString();
+}
