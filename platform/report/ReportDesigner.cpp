@@ -495,6 +495,8 @@ void ReportDesigner::buildUi()
     bf->addRow(QStringLiteral("Registros por página"), m_maxPerPage);
     bf->addRow(QStringLiteral("Quebrar por"), m_breakOn);
     bf->addRow(m_newPage);
+    m_reprint = new QCheckBox(QStringLiteral("Repetir o cabeçalho em nova página"), m_bandBox);
+    bf->addRow(m_reprint);
     pl->addWidget(m_bandBox);
     pl->addStretch();
 
@@ -511,7 +513,7 @@ void ReportDesigner::buildUi()
     connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this, bandEdited);
     connect(m_maxPerPage, &QSpinBox::valueChanged, this, bandEdited);
     connect(m_breakOn, &QLineEdit::textEdited, this, bandEdited);
-    for (QCheckBox *c : {m_bandVisible, m_newPage}) connect(c, &QCheckBox::toggled, this, bandEdited);
+    for (QCheckBox *c : {m_bandVisible, m_newPage, m_reprint}) connect(c, &QCheckBox::toggled, this, bandEdited);
 
     auto *del = new QShortcut(QKeySequence::Delete, m_canvas, nullptr, nullptr, Qt::WidgetShortcut);
     connect(del, &QShortcut::activated, this, [this] { deleteSelection(); });
@@ -593,6 +595,8 @@ void ReportDesigner::loadProperties()
         m_newPage->setEnabled(g != nullptr);
         m_breakOn->setText(g ? g->breakOn : QString());
         m_newPage->setChecked(g && g->newPage);
+        m_reprint->setEnabled(g != nullptr);
+        m_reprint->setChecked(g && g->reprintHeader);
     }
     m_loading = false;
 }
@@ -637,6 +641,7 @@ void ReportDesigner::applyBandProperties()
             if (g.name == band->group) {
                 g.breakOn = m_breakOn->text();
                 g.newPage = m_newPage->isChecked();
+                g.reprintHeader = m_reprint->isChecked();
             }
     m_canvas->setScale(m_canvas->scale()); // bands moved
     changed();

@@ -141,4 +141,5 @@ private:
     QSpinBox *m_maxPerPage = nullptr;
     QLineEdit *m_breakOn = nullptr;
     QCheckBox *m_newPage = nullptr;
+    QCheckBox *m_reprint = nullptr;
 };

@@ -106,6 +106,7 @@ struct ReportEngine::Run {
         bool snapshotActive = false;
         QHash<QString, QVariant> snapshot;
         std::map<const Item *, AggState> aggs;
+        int openGroups = 0; // groups whose header has printed and footer not yet
     };
     std::vector<SectionRun *> stack;
     SectionRun *mainRun = nullptr;
@@ -251,6 +252,16 @@ struct ReportEngine::Run {
         if (pagedBandPrints(header)) {
             const double h = bandHeight(*mainRun, *header);
             emitBand(*mainRun, *header, y, h);
+            y += h;
+        }
+        // Headers of the groups that go on from the page before.
+        const auto &groups = report.main.groups;
+        for (int g = 0; g < mainRun->openGroups && g < int(groups.size()); ++g) {
+            if (!groups[size_t(g)].reprintHeader) continue;
+            const Band *gh = band(*mainRun, BandType::GroupHeader, groups[size_t(g)].name);
+            if (!gh || !gh->visible) continue;
+            const double h = bandHeight(*mainRun, *gh);
+            emitBand(*mainRun, *gh, y, h);
             y += h;
         }
         bodyTop = y;
@@ -452,6 +463,7 @@ struct ReportEngine::Run {
             accumulate(sr, groups[size_t(g)].name);
             printBand(sr, band(sr, BandType::GroupFooter, groups[size_t(g)].name));
             resetAggregates(sr, groups[size_t(g)].name);
+            sr.openGroups = g;
         }
     }
 
@@ -504,9 +516,11 @@ struct ReportEngine::Run {
                     sr.snapshotActive = false;
                 }
             }
+            sr.openGroups = level;
             for (int g = level; g < int(groups.size()); ++g) {
                 if (!first && groups[size_t(g)].newPage && y > bodyTop + 1e-6) newPage();
                 printBand(sr, band(sr, BandType::GroupHeader, groups[size_t(g)].name));
+                sr.openGroups = g + 1;
             }
             accumulate(sr, QString());
             if (detail && detail->visible) {

@@ -113,9 +113,9 @@ Section &Band::addSubReport(const QString &pipeline, const QRectF &rect)
     return s;
 }
 
-Group &Section::addGroup(const QString &name, const QString &breakOn, bool newPage)
+Group &Section::addGroup(const QString &name, const QString &breakOn, bool newPage, bool reprintHeader)
 {
-    groups.push_back(Group{name, breakOn, newPage});
+    groups.push_back(Group{name, breakOn, newPage, reprintHeader});
     return groups.back();
 }
 
@@ -277,6 +277,7 @@ void writeSection(QXmlStreamWriter &w, const Section &s)
         w.writeAttribute(QStringLiteral("name"), g.name);
         w.writeAttribute(QStringLiteral("breakOn"), g.breakOn);
         if (g.newPage) w.writeAttribute(QStringLiteral("newPage"), QStringLiteral("true"));
+        if (g.reprintHeader) w.writeAttribute(QStringLiteral("reprintHeader"), QStringLiteral("true"));
     }
     for (const Band &b : s.bands) {
         w.writeStartElement(QStringLiteral("band"));
@@ -402,7 +403,7 @@ bool Reader::readSection(Section &s)
             Group g;
             g.name = attr("name");
             g.breakOn = attr("breakOn");
-            if (!boolean("newPage", g.newPage)) return false;
+            if (!boolean("newPage", g.newPage) || !boolean("reprintHeader", g.reprintHeader)) return false;
             s.groups.push_back(g);
             r.skipCurrentElement();
         } else if (n == QLatin1String("band")) {

@@ -152,6 +152,7 @@ struct Group {
     QString name;
     QString breakOn;     // expression (usually a field name) whose change starts a new group
     bool newPage = false; // every group after the first starts on a new page
+    bool reprintHeader = false; // a group that goes on to a new page prints its header there again
     bool operator==(const Group &) const = default;
 };
 
@@ -162,7 +163,7 @@ struct Section {
 
     bool operator==(const Section &) const = default;
 
-    Group &addGroup(const QString &name, const QString &breakOn, bool newPage = false);
+    Group &addGroup(const QString &name, const QString &breakOn, bool newPage = false, bool reprintHeader = false);
     Band &addBand(BandType type, double height, const QString &group = QString());
     Band *findBand(BandType type, const QString &group = QString());
     const Group *findGroup(const QString &name) const;

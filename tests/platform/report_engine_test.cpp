@@ -194,6 +194,32 @@ TEST(ReportEngine, NewPagePerGroupAndDetailsPerPage)
     EXPECT_EQ(out.pageTexts(3), (QStringList{"D5", "D6"}));
 }
 
+TEST(ReportEngine, GroupHeaderRepeatsOnTheNextPage)
+{
+    TablePipeline data(QStringLiteral("Cheques"), {QStringLiteral("TX_CONTA"), QStringLiteral("CD_CHEQUE")});
+    for (int i = 0; i < 5; ++i) data.addRow({i < 4 ? QStringLiteral("Banco A") : QStringLiteral("Banco B"), QStringLiteral("C%1").arg(i)});
+    Report r(QStringLiteral("Relatório de Cheques"));
+    r.paper = Paper::custom(100, 100);
+    r.main.pipeline = QStringLiteral("Cheques");
+    r.main.addGroup(QStringLiteral("Conta"), QStringLiteral("TX_CONTA"), false, true);
+    r.main.addBand(BandType::PageHeader, 10).addLabel(QStringLiteral("Cheques"), {0, 0, 50, 5});
+    r.main.addBand(BandType::GroupHeader, 10, QStringLiteral("Conta")).addField(QStringLiteral("TX_CONTA"), {0, 0, 50, 5});
+    r.main.addBand(BandType::Detail, 25).addField(QStringLiteral("CD_CHEQUE"), {0, 0, 50, 5});
+    r.main.addBand(BandType::GroupFooter, 10, QStringLiteral("Conta")).addLabel(QStringLiteral("Valor Total"), {0, 0, 50, 5});
+    ReportEngine e;
+    e.addPipeline(&data);
+    const GeneratedReport out = e.generate(r);
+    // 90 mm of body under the page header: the group header and three cheques;
+    // the fourth goes on under the repeated header.
+    ASSERT_EQ(out.pageCount(), 2) << out.textForm().toStdString();
+    EXPECT_EQ(out.pageTexts(0), (QStringList{"Cheques", "Banco A", "C0", "C1", "C2"}));
+    EXPECT_EQ(out.pageTexts(1), (QStringList{"Cheques", "Banco A", "C3", "Valor Total", "Banco B", "C4", "Valor Total"}));
+
+    // Without the flag the continued group has no header on page 2.
+    r.main.groups[0].reprintHeader = false;
+    EXPECT_EQ(e.generate(r).pageTexts(1), (QStringList{"Cheques", "C3", "Valor Total", "Banco B", "C4", "Valor Total"}));
+}
+
 TEST(ReportEngine, PageHeaderOnlyReportShowsTheFirstRecord)
 {
     TablePipeline data(QStringLiteral("Cobranca"), {QStringLiteral("TX_NOME"), QStringLiteral("VL_DOCUMENTO")});

@@ -10,7 +10,7 @@ Report everything()
     r.noDataText = QStringLiteral("Sem dados");
     r.main.pipeline = QStringLiteral("Cobranca");
     r.main.addGroup(QStringLiteral("Cliente"), QStringLiteral("TX_CLIENTE"), true);
-    r.main.addGroup(QStringLiteral("Mes"), QStringLiteral("month(DT_VENCIMENTO)"));
+    r.main.addGroup(QStringLiteral("Mes"), QStringLiteral("month(DT_VENCIMENTO)"), false, true);
     Band &ph = r.main.addBand(BandType::PageHeader, 20.3);
     ph.printOnFirstPage = false;
     ph.addLabel(QStringLiteral("\"RECIBO\" & <cia>"), {1.1, 2.2, 33.3, 4.4}).setName(QStringLiteral("lblTitulo")).setBold().setItalic().setFontSize(14.5);
