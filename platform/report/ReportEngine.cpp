@@ -621,7 +621,7 @@ GeneratedReport ReportEngine::generate(const Report &report)
     m_errors.clear();
     m_cancel = false;
     m_running = true;
-    if (!m_printDateTime.isValid()) m_printDateTime = QDateTime::currentDateTime();
+    m_printDateTime = m_fixedDateTime.isValid() ? m_fixedDateTime : QDateTime::currentDateTime();
     Run run(*this, report);
     run.out.name = report.name;
     run.out.paper = report.paper;

@@ -30,7 +30,7 @@ public:
     DataPipeline *pipeline(const QString &name) const;
 
     // The date and time printed by system items (now, unless set).
-    void setPrintDateTime(const QDateTime &dt) { m_printDateTime = dt; }
+    void setPrintDateTime(const QDateTime &dt) { m_fixedDateTime = dt; }
 
     void setProgressCallback(std::function<void(int page, int records)> cb) { m_progress = std::move(cb); }
     void setCancelCheck(std::function<bool()> check) { m_cancelCheck = std::move(check); }
@@ -53,6 +53,7 @@ public:
 private:
     struct Run;
     QList<DataPipeline *> m_pipelines;
+    QDateTime m_fixedDateTime;
     QDateTime m_printDateTime;
     std::function<void(int, int)> m_progress;
     std::function<bool()> m_cancelCheck;
