@@ -431,3 +431,17 @@ TEST(DataSetStatements, PreparedWritesFollowTheTransactionInForce)
     EXPECT_EQ(c.scalar("SELECT LIST(ID_GRUPO) FROM (SELECT ID_GRUPO FROM SIS_GRUPOS ORDER BY ID_GRUPO)").toString(), "1,3");
     EXPECT_TRUE(c.defaultHandler().errors.empty());
 }
+
+TEST(FormatValue, MasksOfNumbersAndDates)
+{
+    const struct { QVariant valor; const char *mascara, *esperado; } casos[] = {
+        {1234.5, "#,0.00", "1.234,50"},
+        {-1234.5, "#,0.00;(#,0.00)", "(1.234,50)"},
+        {2.0, "0.0%", "2,0%"},          // a percentage is kept as a percentage
+        {0.0333, "0.0000%", "0,0333%"},
+        {12.0, "R$ #,0.00", "R$ 12,00"},
+        {QDate(2024, 5, 9), "dd/mm/yyyy", "09/05/2024"},
+    };
+    for (const auto &k : casos)
+        EXPECT_EQ(formatValue(k.valor, QString::fromLatin1(k.mascara)), QString::fromUtf8(k.esperado)) << k.mascara;
+}
