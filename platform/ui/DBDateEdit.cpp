@@ -90,6 +90,7 @@ void DBDateEdit::showCalendar()
 void DBDateEdit::picked(const QDate &d)
 {
     QWidget *popup = m_calendar ? m_calendar->parentWidget() : nullptr;
+    m_calendar = nullptr;
     QVariant v;
     if (readText(d.toString(QStringLiteral("dd/MM/yyyy")), &v) && link()->write(v)) {
         reload();
