@@ -144,17 +144,17 @@ void DBLookupCombo::reload()
         } else {
             // not among the rows listed now (a filter may hide it): the text
             // already shown for this key stays
-            const QString shown = m_combo->lineEdit()->text();
             m_combo->setCurrentIndex(-1);
             if (!sameKey(v, m_shownKey) || m_forceText) {
                 const QVariant t = m_lookup ? m_lookup->lookup(m_keyField, {v}, m_listField) : QVariant();
                 m_combo->setEditText(t.toString());
             } else {
-                m_combo->setEditText(shown);
+                m_combo->setEditText(m_shownText);
             }
         }
     }
     m_shownKey = v;
+    m_shownText = m_combo->lineEdit()->text();
     m_forceText = false;
     m_loading = false;
 }
@@ -187,6 +187,7 @@ void DBLookupCombo::userTyped(const QString &text)
         runGuarded([&] { m_lookup->setRecNo(row); });
         if (m_link->write(key)) {
             m_shownKey = key;
+            m_shownText = m_combo->lineEdit()->text();
             emit valueChanged();
         }
     }

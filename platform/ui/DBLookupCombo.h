@@ -86,6 +86,7 @@ private:
     QPointer<DataSet> m_lookup;
     QString m_keyField, m_listField;
     QVariant m_shownKey;
+    QString m_shownText;
     bool m_readOnly = false;
     bool m_loading = false;
     bool m_forceText = false;
