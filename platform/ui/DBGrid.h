@@ -53,6 +53,11 @@ public:
     // the grid or the DataSet does not allow it or the pending row could not
     // be posted.
     bool appendRow();
+    // The editor of the cell being edited (nullptr when none is open).
+    QWidget *cellEditor() const
+    {
+        return state() == QAbstractItemView::EditingState ? m_editor.data() : nullptr;
+    }
 
 signals:
     void entered();
