@@ -4,9 +4,11 @@
 #include "ui/DBCheckBox.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBEdit.h"
+#include "ui/DBImage.h"
 #include "ui/DBMemo.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCalendarWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -276,6 +278,34 @@ TEST_F(ControlsEdit, LeavingShowsTheFieldAgainAndMemoWrites)
     QTest::keyClicks(memo, "linha 2");
     ASSERT_TRUE(ds.post());
     EXPECT_EQ(stored("TL_OBSERVACAO").toString(), "linha 1\nlinha 2");
+}
+
+TEST_F(ControlsEdit, ImageShowsAndWritesTheBlob)
+{
+    ASSERT_TRUE(c->exec("INSERT INTO SIS_EMPRESA (ID_EMPRESA) VALUES (1)"));
+    DataSet company(c);
+    company.setSql("SELECT ID_EMPRESA, BL_LOGOMARCA FROM SIS_EMPRESA");
+    ASSERT_TRUE(company.open());
+    DBImage img;
+    img.setDataSource(&company, "BL_LOGOMARCA");
+    EXPECT_TRUE(img.image().isNull());
+
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    EXPECT_FALSE(img.setBytes("not a picture"));
+    EXPECT_EQ(company.state(), DataSetState::Browse);
+    ASSERT_TRUE(img.setBytes(png));
+    EXPECT_EQ(img.image().size(), QSize(8, 4));
+    ASSERT_TRUE(company.post());
+    EXPECT_EQ(c->scalar("SELECT BL_LOGOMARCA FROM SIS_EMPRESA").toByteArray(), png);
+
+    ASSERT_TRUE(img.clearImage());
+    EXPECT_TRUE(img.image().isNull());
+    EXPECT_TRUE(company["BL_LOGOMARCA"].isNull());
 }
 
 } // namespace

@@ -177,3 +177,23 @@ TEST_F(ControlsLookup, ComboBoxAndRadioGroupStoreTheirValues)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlsLookup, TagIsFoundFromThePartThatHasTheFocus)
+{
+    DBLookupCombo lk;
+    DBComboBox cb;
+    EXPECT_EQ(lk.tag(), 0);
+    lk.setTag(1);
+    EXPECT_EQ(lk.property("Tag").toInt(), 1);
+    DataControl *owner = DataControl::of(lk.comboBox()->lineEdit());
+    ASSERT_EQ(owner, static_cast<DataControl *>(&lk));
+    EXPECT_EQ(owner->controlKind(), DataControlKind::LookupCombo);
+    EXPECT_EQ(owner->tag(), 1);
+    EXPECT_EQ(DataControl::of(&cb)->tag(), 0);
+    QWidget plain;
+    EXPECT_EQ(DataControl::of(&plain), nullptr);
+}
+
+} // namespace
