@@ -4,6 +4,7 @@
 #include "ui/EventGuard.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QWidget>
 
 int controlTag(const QObject *object)
@@ -43,15 +44,26 @@ void FieldDataLink::setDataSource(DataSet *ds, const QString &fieldName)
     m_ds = ds;
     m_fieldName = fieldName.toUpper();
     if (ds) {
-        connect(ds, &DataSet::layoutReset, this, [this] { emit stateChanged(); emitData(); });
+        connect(ds, &DataSet::layoutReset, this, [this] {
+            warnIfMissing();
+            emit stateChanged();
+            emitData();
+        });
         connect(ds, &DataSet::stateChanged, this, [this] { emit stateChanged(); emitData(); });
         connect(ds, &DataSet::currentChanged, this, &FieldDataLink::emitData);
         connect(ds, &DataSet::fieldChanged, this, &FieldDataLink::onFieldChanged);
         connect(ds, &DataSet::rowUpdated, this, &FieldDataLink::onRowUpdated);
         connect(ds, &QObject::destroyed, this, [this] { emit stateChanged(); emit dataChanged(); });
     }
+    warnIfMissing();
     emit stateChanged();
     emit dataChanged();
+}
+
+void FieldDataLink::warnIfMissing() const
+{
+    if (m_ds && m_ds->isActive() && !m_fieldName.isEmpty() && !m_ds->findField(m_fieldName))
+        qWarning().noquote() << "control bound to" << m_ds->objectName() << ": field not found:" << m_fieldName;
 }
 
 Field *FieldDataLink::field() const

@@ -110,6 +110,7 @@ private:
     void onFieldChanged(int index);
     void onRowUpdated(int position);
     void emitData();
+    void warnIfMissing() const;
 
     QPointer<DataSet> m_ds;
     QString m_fieldName;

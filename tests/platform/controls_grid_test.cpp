@@ -117,6 +117,19 @@ TEST_F(ControlsGrid, EditsInPlaceAndAppendsAtTheEnd)
     EXPECT_EQ(c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 1").toString(), QString(60, u'X'));
 }
 
+TEST_F(ControlsGrid, LeavingAnUntouchedNewRowDropsIt)
+{
+    ds.last();
+    QTest::keyClick(&grid, Qt::Key_Down);
+    ASSERT_EQ(grid.model()->rowCount(), 4);
+    grid.setCurrentIndex(grid.model()->index(1, 0));
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    EXPECT_EQ(ds["TX_DESCRICAO"].asString(), "ADMINISTRADORES");
+}
+
 TEST_F(ControlsGrid, TitleClickSortsAndReverses)
 {
     QStringList clicked;
