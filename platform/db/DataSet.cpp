@@ -676,8 +676,7 @@ void DataSet::setSlotValue(Field &field, const QVariant &value)
     if (m_hasCalculated && field.kind() == FieldKind::Data) computeCalculated(m_buffer);
     notifyControls([&] { emit fieldChanged(field.m_index); });
     if (field.onChange) field.onChange(field);
-    if (m_master == nullptr) emit masterChanged();
-    else emit masterChanged();
+    emit masterChanged(); // details linked by this field follow the new value
 }
 
 QVariant DataSet::valueAt(int position, int fieldIndex) const
