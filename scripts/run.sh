@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-bash scripts/build.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target orvanel orvanel_criar_banco
 ini=build/sistema.ini
 if [ ! -f "$ini" ]; then
   mkdir -p build/dados

@@ -95,6 +95,7 @@ void Connection::close()
     if (!QSqlDatabase::contains(m_name)) return;
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (db.isOpen()) {
+        emit closing();
         if (m_inTransaction) { db.rollback(); m_inTransaction = false; }
         db.close();
     }
@@ -137,6 +138,7 @@ bool Connection::beginTransaction()
         return false;
     }
     m_inTransaction = true;
+    emit transactionStarted();
     return true;
 }
 

@@ -88,6 +88,10 @@ signals:
     // Emitted before an explicit transaction ends, so open cursors can fetch
     // the rest of their rows first.
     void transactionEnding();
+    // Statements prepared before these points belong to another transaction
+    // or attachment and must be prepared again.
+    void transactionStarted();
+    void closing();
 
 private:
     QString m_name;

@@ -391,8 +391,7 @@ void DataSet::releaseCursor()
         m_query->finish();
         m_query.reset();
     }
-    if (m_transactionCursor && m_connection)
-        disconnect(m_connection, &Connection::transactionEnding, this, nullptr);
+    if (m_transactionCursor) disconnect(m_cursorLink);
     m_transactionCursor = false;
     m_allFetched = true;
 }
@@ -476,7 +475,7 @@ bool DataSet::open()
     if (m_connection->inTransaction()) {
         // a cursor inside an explicit transaction dies with it: fetch the rest first
         m_transactionCursor = true;
-        connect(m_connection, &Connection::transactionEnding, this, [this] { fetchAll(); releaseCursor(); });
+        m_cursorLink = connect(m_connection, &Connection::transactionEnding, this, [this] { fetchAll(); releaseCursor(); });
     }
     m_state = DataSetState::Browse;
     m_modified = false;
@@ -498,6 +497,7 @@ void DataSet::close()
     if (isEditing()) cancel();
     fire(beforeClose);
     releaseCursor();
+    m_writeStatements.clear();
     m_rows.clear();
     m_view.clear();
     m_cur = -1;
@@ -1067,18 +1067,44 @@ bool DataSet::writeRow()
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u','), where.join(QStringLiteral(" AND ")));
         if (keys.isEmpty()) sql += QStringLiteral(" ROWS 1");
     }
-    QSqlQuery q(m_connection->database());
-    if (!q.prepare(sql)) {
-        m_connection->reportError(q.lastError(), sql);
-        return false;
-    }
-    bindValues(q, values);
-    if (!q.exec()) {
-        m_connection->reportError(q.lastError(), sql);
+    QSqlQuery *q = preparedWrite(sql);
+    if (!q) return false;
+    bindValues(*q, values);
+    if (!q->exec()) {
+        const QSqlError e = q->lastError();
+        m_writeStatements.clear();
+        m_connection->reportError(e, sql);
         return false;
     }
     ++m_writeCount;
     return true;
+}
+
+QSqlQuery *DataSet::preparedWrite(const QString &sql)
+{
+    for (size_t i = 0; i < m_writeStatements.size(); ++i) {
+        if (m_writeStatements[i].first != sql) continue;
+        if (i > 0) std::swap(m_writeStatements[i], m_writeStatements[0]);
+        return m_writeStatements[0].second.get();
+    }
+    if (m_watchedConnection != m_connection) {
+        // forget prepared statements whenever the transaction or attachment changes
+        for (const auto &link : m_statementLinks) disconnect(link);
+        m_watchedConnection = m_connection;
+        auto forget = [this] { m_writeStatements.clear(); };
+        m_statementLinks = {connect(m_connection, &Connection::transactionStarted, this, forget),
+                            connect(m_connection, &Connection::transactionEnding, this, forget),
+                            connect(m_connection, &Connection::closing, this, forget)};
+    }
+    auto q = std::make_unique<QSqlQuery>(m_connection->database());
+    if (!q->prepare(sql)) {
+        m_connection->reportError(q->lastError(), sql);
+        return nullptr;
+    }
+    constexpr size_t Keep = 6;
+    if (m_writeStatements.size() >= Keep) m_writeStatements.pop_back();
+    m_writeStatements.insert(m_writeStatements.begin(), {sql, std::move(q)});
+    return m_writeStatements.front().second.get();
 }
 
 bool DataSet::post()

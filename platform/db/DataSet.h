@@ -208,6 +208,12 @@ private:
     bool moveTo(int position);
     bool scrollTo(int position);
     bool writeRow();
+    // Prepared write statements by SQL text, reused while the connection stays open.
+    QSqlQuery *preparedWrite(const QString &sql);
+    std::vector<std::pair<QString, std::unique_ptr<QSqlQuery>>> m_writeStatements;
+    Connection *m_watchedConnection = nullptr;
+    std::vector<QMetaObject::Connection> m_statementLinks;
+    QMetaObject::Connection m_cursorLink;
     QStringList writableColumns() const;
     void detailSync();
     void releaseCursor();

@@ -205,8 +205,7 @@ QString formatNumber(double value, const QString &format)
     QString f = sections.value(0);
     bool negative = value < 0;
     if (negative && sections.size() > 1) { f = sections[1]; value = -value; negative = false; }
-    const bool percent = f.contains(u'%');
-    if (percent) value *= 100;
+    // a '%' in the mask is written as it stands: the value is already a percentage
     const int dot = f.indexOf(u'.');
     int decimals = 0;
     if (dot >= 0)

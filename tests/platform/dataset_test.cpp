@@ -408,3 +408,40 @@ TEST_F(DataSetTest, ScriptRunsInOneTransaction)
 }
 
 } // namespace
+
+TEST(DataSetStatements, PreparedWritesFollowTheTransactionInForce)
+{
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    Connection &c = db.connection();
+    DataSet ds(&c);
+    ds.setSql("SELECT * FROM SIS_GRUPOS");
+    ASSERT_TRUE(ds.open());
+    auto add = [&](int id) {
+        ds.append();
+        ds["ID_GRUPO"].setAsInteger(id);
+        ds["TX_DESCRICAO"].setAsString("G");
+        return ds.post();
+    };
+    ASSERT_TRUE(add(1));                   // committed at once
+    ASSERT_TRUE(c.beginTransaction());
+    ASSERT_TRUE(add(2));                   // same statement, now inside the transaction
+    ASSERT_TRUE(c.rollback());
+    ASSERT_TRUE(add(3));                   // and committed at once again
+    EXPECT_EQ(c.scalar("SELECT LIST(ID_GRUPO) FROM (SELECT ID_GRUPO FROM SIS_GRUPOS ORDER BY ID_GRUPO)").toString(), "1,3");
+    EXPECT_TRUE(c.defaultHandler().errors.empty());
+}
+
+TEST(FormatValue, MasksOfNumbersAndDates)
+{
+    const struct { QVariant valor; const char *mascara, *esperado; } casos[] = {
+        {1234.5, "#,0.00", "1.234,50"},
+        {-1234.5, "#,0.00;(#,0.00)", "(1.234,50)"},
+        {2.0, "0.0%", "2,0%"},          // a percentage is kept as a percentage
+        {0.0333, "0.0000%", "0,0333%"},
+        {12.0, "R$ #,0.00", "R$ 12,00"},
+        {QDate(2024, 5, 9), "dd/mm/yyyy", "09/05/2024"},
+    };
+    for (const auto &k : casos)
+        EXPECT_EQ(formatValue(k.valor, QString::fromLatin1(k.mascara)), QString::fromUtf8(k.esperado)) << k.mascara;
+}

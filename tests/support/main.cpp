@@ -10,6 +10,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("ORVANEL_TEST_DATA"))
+        qputenv("ORVANEL_TEST_DATA", ORVANEL_TEST_DATA_DIR);
+    if (qEnvironmentVariableIsEmpty("ORVANEL_SHARED_DATA"))
+        qputenv("ORVANEL_SHARED_DATA", ORVANEL_SHARED_DATA_DIR);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     RecordingResponder unanswered([](const QString &problem) {

@@ -1,0 +1,451 @@
+#include "dtmOrvanel.h"
+#include "ChavesCarimbos.h"
+#include "db/Connection.h"
+#include "dtmSistema.h"
+#include <QRegularExpression>
+
+TdtmOrvanel *dtmOrvanel = nullptr;
+
+const QStringList TdtmOrvanel::OrdensClientes = {
+    QStringLiteral("TX_NOME"), QStringLiteral("TX_FANTASIA"), QStringLiteral("CD_CLIENTE"),
+    QStringLiteral("TX_PAI_NOME"), QStringLiteral("TX_MAE_NOME"), QStringLiteral("TX_RESP_NOME")};
+const QStringList TdtmOrvanel::OrdensFornecedores = {
+    QStringLiteral("TX_NOME"), QStringLiteral("TX_FANTASIA"), QStringLiteral("CD_FORNECEDOR")};
+
+namespace {
+const QMetaType Texto(QMetaType::QString);
+const QMetaType Inteiro(QMetaType::Int);
+
+void definir(DataSet &ds, Connection &c, const char *nome, const QString &sql)
+{
+    ds.setConnection(&c);
+    ds.setObjectName(QString::fromLatin1(nome));
+    ds.setSql(sql);
+}
+
+void formato(DataSet &ds, const char *campo, const char *mascara)
+{
+    ds.addDataField(QString::fromLatin1(campo)).setDisplayFormat(QString::fromLatin1(mascara));
+}
+
+void pesquisa(DataSet &ds, const char *campo, const char *chave, DataSet &origem, const char *chaveOrigem,
+              const char *resultado)
+{
+    ds.addLookupField(QString::fromLatin1(campo), Texto, QString::fromLatin1(chave), &origem,
+                      QString::fromLatin1(chaveOrigem), QString::fromLatin1(resultado));
+}
+
+// Replaces the ORDER BY clause of a dataset's SQL; an open dataset is read
+// again and kept on the row it stood on.
+void trocarOrdem(DataSet &ds, const QString &ordem)
+{
+    static const QRegularExpression re(QStringLiteral("\\s+ORDER\\s+BY\\s.*$"),
+                                       QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::DotMatchesEverythingOption);
+    QString sql = ds.sql();
+    sql.remove(re);
+    sql += QStringLiteral(" ORDER BY ") + ordem;
+    const bool ativo = ds.isActive();
+    const QStringList chaves = ativo ? ds.keyFields() : QStringList();
+    QVariantList valores;
+    for (const QString &k : chaves) valores << ds.fieldByName(k).value();
+    if (ativo && !ds.checkBrowseMode()) return;
+    ds.setSql(sql);
+    if (!ativo) return;
+    if (ds.open() && !chaves.isEmpty() && !valores.value(0).isNull())
+        ds.locate(chaves.join(u';'), valores);
+}
+
+bool ordenar(DataSet &ds, const QStringList &escolhas, const QString &campo, bool descendente)
+{
+    const QString c = campo.trimmed().toUpper();
+    if (!escolhas.contains(c)) return false;
+    trocarOrdem(ds, descendente ? c + QStringLiteral(" DESC") : c);
+    return true;
+}
+}
+
+TdtmOrvanel::TdtmOrvanel(QObject *parent) : TdtmOrvanel(dtmSistema->IBODatabase(), {}, parent) {}
+
+TdtmOrvanel::TdtmOrvanel(Connection &conexao, std::function<int()> idUsuario, QObject *parent)
+    : QObject(parent), m_conexao(conexao), m_idUsuario(std::move(idUsuario))
+{
+    if (!m_idUsuario) m_idUsuario = [] { return dtmSistema ? dtmSistema->IdUsuario : 0; };
+    criarDataSets();
+    criarPesquisas();
+    criarFormatos();
+    instalarRegrasTitulos();
+    if (!dtmOrvanel) dtmOrvanel = this;
+}
+
+TdtmOrvanel::~TdtmOrvanel()
+{
+    if (dtmOrvanel == this) dtmOrvanel = nullptr;
+}
+
+bool TdtmOrvanel::OrdenarClientes(const QString &campo, bool descendente)
+{
+    return ordenar(tblClientes, OrdensClientes, campo, descendente);
+}
+
+bool TdtmOrvanel::OrdenarFornecedores(const QString &campo, bool descendente)
+{
+    return ordenar(tblFornecedores, OrdensFornecedores, campo, descendente);
+}
+
+void TdtmOrvanel::LigarClassificacoesClientes(DataSet &segmentos, DataSet &atividades)
+{
+    if (!tblClientes.findField(QStringLiteral("TX_SEGMENTO")))
+        pesquisa(tblClientes, "TX_SEGMENTO", "ID_SEGMENTO", segmentos, "ID_SEGMENTO", "TX_DESCRICAO");
+    if (!tblClientes.findField(QStringLiteral("TX_ATIVIDADE")))
+        pesquisa(tblClientes, "TX_ATIVIDADE", "ID_ATIVIDADE", atividades, "ID_ATIVIDADE", "TX_DESCRICAO");
+}
+
+// ---- datasets ------------------------------------------------------------------
+
+void TdtmOrvanel::criarDataSets()
+{
+    Connection &c = m_conexao;
+
+    definir(tblConfiguracao, c, "tblConfiguracao", QStringLiteral("SELECT * FROM ORV_CONFIGURACAO"));
+
+    // clients
+    definir(tblClientes, c, "tblClientes", QStringLiteral("SELECT * FROM ORV_CLIENTES ORDER BY TX_NOME"));
+    definir(tblClientesRecebimentos, c, "tblClientesRecebimentos",
+            QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = :ID_PLANOCONTA "
+                           "AND TP_RECEBIMENTO = 'R' ORDER BY DT_VENCIMENTO"));
+    tblClientesRecebimentos.setMasterSource(&tblClientes, QStringList{QStringLiteral("ID_PLANOCONTA")});
+    definir(tblClientesContatos, c, "tblClientesContatos",
+            QStringLiteral("SELECT * FROM ORV_CLIENTES_CONTATOS WHERE ID_CLIENTE = :ID_CLIENTE "
+                           "ORDER BY TP_PRINCIPAL DESC, TX_NOME"));
+    definir(tblClientesComerciais, c, "tblClientesComerciais",
+            QStringLiteral("SELECT * FROM ORV_CLIENTES_COMERCIAIS WHERE ID_CLIENTE = :ID_CLIENTE ORDER BY ID_REFERENCIA"));
+    definir(tblClientesBancos, c, "tblClientesBancos",
+            QStringLiteral("SELECT * FROM ORV_CLIENTES_BANCOS WHERE ID_CLIENTE = :ID_CLIENTE ORDER BY ID_REFERENCIA"));
+    definir(tblClientesCheques, c, "tblClientesCheques",
+            QStringLiteral("SELECT * FROM ORV_CLIENTES_CHEQUES WHERE ID_CLIENTE = :ID_CLIENTE ORDER BY ID_CHEQUE"));
+    definir(tblClientesRelacoes, c, "tblClientesRelacoes",
+            QStringLiteral("SELECT R.*, C.TX_NOME, C.TX_FANTASIA, C.CD_CLIENTE FROM ORV_CLIENTES_RELACOES R "
+                           "LEFT JOIN ORV_CLIENTES C ON C.ID_CLIENTE = R.ID_RELACAO "
+                           "WHERE R.ID_CLIENTE = :ID_CLIENTE ORDER BY C.TX_NOME"));
+    tblClientesRelacoes.setUpdateTable(QStringLiteral("ORV_CLIENTES_RELACOES"));
+    definir(tblClientesSpc, c, "tblClientesSpc",
+            QStringLiteral("SELECT * FROM ORV_CLIENTES_SPC WHERE ID_CLIENTE = :ID_CLIENTE ORDER BY DT_SPC"));
+    for (DataSet *d : {&tblClientesContatos, &tblClientesComerciais, &tblClientesBancos, &tblClientesCheques,
+                       &tblClientesRelacoes, &tblClientesSpc})
+        d->setMasterSource(&tblClientes, QStringList{QStringLiteral("ID_CLIENTE")});
+
+    // suppliers
+    definir(tblFornecedores, c, "tblFornecedores", QStringLiteral("SELECT * FROM ORV_FORNECEDORES ORDER BY TX_NOME"));
+    definir(tblFornecedoresPagamentos, c, "tblFornecedoresPagamentos",
+            QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA ORDER BY DT_VENCIMENTO"));
+    tblFornecedoresPagamentos.setMasterSource(&tblFornecedores, QStringList{QStringLiteral("ID_PLANOCONTA")});
+    definir(tblFornecedoresContatos, c, "tblFornecedoresContatos",
+            QStringLiteral("SELECT * FROM ORV_FORNECEDORES_CONTATOS WHERE ID_FORNECEDOR = :ID_FORNECEDOR "
+                           "ORDER BY TP_PRINCIPAL DESC, TX_NOME"));
+    definir(tblFornecedoresComerciais, c, "tblFornecedoresComerciais",
+            QStringLiteral("SELECT * FROM ORV_FORNECEDORES_COMERCIAIS WHERE ID_FORNECEDOR = :ID_FORNECEDOR ORDER BY ID_REFERENCIA"));
+    definir(tblFornecedoresBancos, c, "tblFornecedoresBancos",
+            QStringLiteral("SELECT * FROM ORV_FORNECEDORES_BANCOS WHERE ID_FORNECEDOR = :ID_FORNECEDOR ORDER BY ID_REFERENCIA"));
+    // the retail edition's product links of the supplier, with the product's description
+    definir(tblFornecedoresProdutos, c, "tblFornecedoresProdutos",
+            QStringLiteral("SELECT F.*, P.TX_DESCRICAO FROM PLM_PRODUTOS_FORNECEDORES F "
+                           "LEFT JOIN PLM_PRODUTOS P ON P.ID_PRODUTO = F.ID_PRODUTO "
+                           "WHERE F.ID_FORNECEDOR = :ID_FORNECEDOR ORDER BY P.TX_DESCRICAO"));
+    tblFornecedoresProdutos.setUpdateTable(QStringLiteral("PLM_PRODUTOS_FORNECEDORES"));
+    for (DataSet *d : {&tblFornecedoresContatos, &tblFornecedoresComerciais, &tblFornecedoresBancos,
+                       &tblFornecedoresProdutos})
+        d->setMasterSource(&tblFornecedores, QStringList{QStringLiteral("ID_FORNECEDOR")});
+
+    // chart of accounts
+    definir(tblPlanoContas, c, "tblPlanoContas",
+            QStringLiteral("SELECT * FROM ORV_PLANOCONTAS ORDER BY CD_CLASSIFICACAO, TX_TITULO"));
+    definir(tblContasDebito, c, "tblContasDebito",
+            QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'A' "
+                           "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
+    definir(tblContasCredito, c, "tblContasCredito",
+            QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'P' "
+                           "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
+    definir(tblContasCorrente, c, "tblContasCorrente",
+            QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_CONTACORRENTE = 'S' "
+                           "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
+    definir(tblContasReceitas, c, "tblContasReceitas",
+            QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'R' "
+                           "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
+    definir(tblContasDespesas, c, "tblContasDespesas",
+            QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'D' "
+                           "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
+    definir(tblReceitasSinteticas, c, "tblReceitasSinteticas",
+            QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'S' AND TP_GRUPO = 'R' ORDER BY TX_TITULO"));
+    // revenue and expense accounts are shown with their classification
+    tblContasReceitas.addCalculatedField(QStringLiteral("TX_TITULO_RECEITA"), Texto, 100);
+    tblContasReceitas.onCalcFields = [](DataSet &d) {
+        d[QStringLiteral("TX_TITULO_RECEITA")].setAsString(d[QStringLiteral("TX_TITULO")].asString() + QStringLiteral(" (")
+                                                          + d[QStringLiteral("CD_CLASSIFICACAO")].asString() + u')');
+    };
+    tblContasDespesas.addCalculatedField(QStringLiteral("TX_TITULO_DESPESA"), Texto, 100);
+    tblContasDespesas.onCalcFields = [](DataSet &d) {
+        d[QStringLiteral("TX_TITULO_DESPESA")].setAsString(d[QStringLiteral("TX_TITULO")].asString() + QStringLiteral(" (")
+                                                          + d[QStringLiteral("CD_CLASSIFICACAO")].asString() + u')');
+    };
+
+    // cost centres: the active ones, and every other centre as the parent choices
+    definir(tblCentrosCusto, c, "tblCentrosCusto",
+            QStringLiteral("SELECT * FROM ORV_CENTROSCUSTO WHERE TP_SITUACAO = 'A' ORDER BY CD_CLASSIFICACAO, TX_TITULO"));
+    definir(tblCentrosCustoPai, c, "tblCentrosCustoPai",
+            QStringLiteral("SELECT ID_CENTROCUSTO, TX_TITULO FROM ORV_CENTROSCUSTO "
+                           "WHERE ID_CENTROCUSTO IS DISTINCT FROM :ID_CENTROCUSTO ORDER BY CD_CLASSIFICACAO, TX_TITULO"));
+    tblCentrosCustoPai.setMasterSource(&tblCentrosCusto, QStringList{QStringLiteral("ID_CENTROCUSTO")});
+    tblCentrosCustoPai.setReadOnly(true);
+    tblCentrosCusto.afterOpen = [this](DataSet &) { tblCentrosCustoPai.open(); };
+
+    // bank and cash accounts
+    definir(tblContasBancarias, c, "tblContasBancarias",
+            QStringLiteral("SELECT * FROM ORV_CONTASBANCARIAS ORDER BY TX_DESCRICAO"));
+    definir(tblContasCaixa, c, "tblContasCaixa", QStringLiteral("SELECT * FROM ORV_CONTASCAIXA ORDER BY TX_DESCRICAO"));
+
+    // titles (windows replace the SQL text of the two main lists)
+    definir(tblRecebimentos, c, "tblRecebimentos",
+            QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = 'R' ORDER BY DT_VENCIMENTO"));
+    definir(tblPagamentos, c, "tblPagamentos",
+            QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE TP_PAGAMENTO = 'R' ORDER BY DT_VENCIMENTO"));
+    definir(tblPagamentosCustos, c, "tblPagamentosCustos",
+            QStringLiteral("SELECT * FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = :ID_PAGAMENTO ORDER BY ID_CUSTO"));
+    tblPagamentosCustos.setMasterSource(&tblPagamentos, QStringList{QStringLiteral("ID_PAGAMENTO")});
+    definir(tblRecebimentosCustos, c, "tblRecebimentosCustos",
+            QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS_CUSTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO ORDER BY ID_CUSTO"));
+    tblRecebimentosCustos.setMasterSource(&tblRecebimentos, QStringList{QStringLiteral("ID_RECEBIMENTO")});
+    // clients' cheques (receivables) that paid the current payable
+    definir(tblPagamentosCheques, c, "tblPagamentosCheques",
+            QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_PAGAMENTO = :ID_PAGAMENTO ORDER BY DT_VENCIMENTO"));
+    tblPagamentosCheques.setMasterSource(&tblPagamentos, QStringList{QStringLiteral("ID_PAGAMENTO")});
+
+    // contracts and their instalments
+    definir(tblContratosClientes, c, "tblContratosClientes", QStringLiteral("SELECT * FROM ORV_CONTRATOS_CLIENTES"));
+    definir(tblContratosFornecedores, c, "tblContratosFornecedores",
+            QStringLiteral("SELECT * FROM ORV_CONTRATOS_FORNECEDORES"));
+    definir(tblContratosRecebimentos, c, "tblContratosRecebimentos",
+            QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = 'R' AND TP_LANCAMENTO = 'CNC' "
+                           "AND ID_LANCAMENTO = :ID_CONTRATO ORDER BY DT_VENCIMENTO"));
+    tblContratosRecebimentos.setMasterSource(&tblContratosClientes, QStringList{QStringLiteral("ID_CONTRATO")});
+    definir(tblContratosPagamentos, c, "tblContratosPagamentos",
+            QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE TP_PAGAMENTO = 'R' AND TP_LANCAMENTO = 'CNF' "
+                           "AND ID_LANCAMENTO = :ID_CONTRATO ORDER BY DT_VENCIMENTO"));
+    tblContratosPagamentos.setMasterSource(&tblContratosFornecedores, QStringList{QStringLiteral("ID_CONTRATO")});
+
+    // cash days of the current cash account; the day views take the account's
+    // chart row and the day
+    definir(tblCaixa, c, "tblCaixa",
+            QStringLiteral("SELECT * FROM ORV_CAIXA WHERE ID_CONTACAIXA = :ID_CONTACAIXA ORDER BY DT_MOVIMENTO"));
+    tblCaixa.setMasterSource(&tblContasCaixa, QStringList{QStringLiteral("ID_CONTACAIXA")});
+    tblCaixa.addCalculatedField(QStringLiteral("ID_PLANOCONTA"), Inteiro);
+    tblCaixa.onCalcFields = [this](DataSet &d) {
+        d[QStringLiteral("ID_PLANOCONTA")].setValue(tblContasCaixa.isActive() ? tblContasCaixa[QStringLiteral("ID_PLANOCONTA")].value()
+                                                                              : QVariant());
+    };
+    const QStringList diaConta = {QStringLiteral("ID_PLANOCONTA"), QStringLiteral("DT_MOVIMENTO")};
+    definir(tblCaixaPagamentos, c, "tblCaixaPagamentos",
+            QStringLiteral("SELECT ID_PAGAMENTO, DT_PAGAMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPOPAGAMENTO, "
+                           "ID_CONTA_DESPESA, TX_DESCRICAO, VL_PAGAMENTO FROM ORV_PAGAMENTOS "
+                           "WHERE ID_CONTA_DEBITO = :ID_PLANOCONTA AND DT_PAGAMENTO = :DT_MOVIMENTO ORDER BY ID_CONTA_CREDITO"));
+    definir(tblCaixaRecebimentos, c, "tblCaixaRecebimentos",
+            QStringLiteral("SELECT ID_RECEBIMENTO, DT_RECEBIMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPORECEBIMENTO, "
+                           "TX_DESCRICAO, VL_RECEBIMENTO FROM ORV_RECEBIMENTOS "
+                           "WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA AND DT_RECEBIMENTO = :DT_MOVIMENTO ORDER BY ID_CONTA_CREDITO"));
+    definir(tblCaixaTransferencias, c, "tblCaixaTransferencias",
+            QStringLiteral("SELECT ID_TRANSFERENCIA, DT_TRANSFERENCIA, TX_DESCRICAO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
+                           "ID_FORMAPAGAMENTO, VL_TRANSFERENCIA FROM ORV_TRANSFERENCIAS "
+                           "WHERE (ID_CONTA_DEBITO = :ID_PLANOCONTA OR ID_CONTA_CREDITO = :ID_PLANOCONTA) "
+                           "AND DT_TRANSFERENCIA = :DT_MOVIMENTO ORDER BY ID_TRANSFERENCIA"));
+    for (DataSet *d : {&tblCaixaPagamentos, &tblCaixaRecebimentos, &tblCaixaTransferencias})
+        d->setMasterSource(&tblCaixa, diaConta);
+
+    // bank days of the current bank account
+    definir(tblBancario, c, "tblBancario",
+            QStringLiteral("SELECT * FROM ORV_BANCARIO WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA ORDER BY DT_MOVIMENTO"));
+    tblBancario.setMasterSource(&tblContasBancarias, QStringList{QStringLiteral("ID_CONTABANCARIA")});
+    tblBancario.addCalculatedField(QStringLiteral("ID_PLANOCONTA"), Inteiro);
+    tblBancario.onCalcFields = [this](DataSet &d) {
+        d[QStringLiteral("ID_PLANOCONTA")].setValue(tblContasBancarias.isActive()
+                                                        ? tblContasBancarias[QStringLiteral("ID_PLANOCONTA")].value()
+                                                        : QVariant());
+    };
+    definir(tblBancarioPagamentos, c, "tblBancarioPagamentos",
+            QStringLiteral("SELECT ID_PAGAMENTO, DT_PAGAMENTO, DT_DEBITO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPOPAGAMENTO, "
+                           "ID_CONTA_DESPESA, TX_DESCRICAO, VL_PAGAMENTO, ID_CHEQUE FROM ORV_PAGAMENTOS "
+                           "WHERE ID_CONTA_DEBITO = :ID_PLANOCONTA AND DT_DEBITO = :DT_MOVIMENTO ORDER BY ID_CONTA_CREDITO"));
+    definir(tblBancarioRecebimentos, c, "tblBancarioRecebimentos",
+            QStringLiteral("SELECT ID_RECEBIMENTO, DT_RECEBIMENTO, DT_CREDITO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
+                           "ID_TIPORECEBIMENTO, TX_DESCRICAO, VL_RECEBIMENTO FROM ORV_RECEBIMENTOS "
+                           "WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA AND DT_CREDITO = :DT_MOVIMENTO ORDER BY ID_CONTA_CREDITO"));
+    definir(tblBancarioTransferencias, c, "tblBancarioTransferencias", tblCaixaTransferencias.sql());
+    for (DataSet *d : {&tblBancarioPagamentos, &tblBancarioRecebimentos, &tblBancarioTransferencias})
+        d->setMasterSource(&tblBancario, diaConta);
+    const QStringList diaBanco = {QStringLiteral("ID_CONTABANCARIA"), QStringLiteral("DT_MOVIMENTO")};
+    definir(tblBancarioEmitidos, c, "tblBancarioEmitidos",
+            QStringLiteral("SELECT * FROM ORV_CHEQUES WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA "
+                           "AND DT_EMISSAO = :DT_MOVIMENTO ORDER BY CD_CHEQUE"));
+    definir(tblBancarioCompensados, c, "tblBancarioCompensados",
+            QStringLiteral("SELECT * FROM ORV_CHEQUES WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA "
+                           "AND DT_COMPENSACAO = :DT_MOVIMENTO ORDER BY CD_CHEQUE"));
+    for (DataSet *d : {&tblBancarioEmitidos, &tblBancarioCompensados})
+        d->setMasterSource(&tblBancario, diaBanco);
+
+    // own cheques of the current bank account, and what each one paid
+    definir(tblCheques, c, "tblCheques",
+            QStringLiteral("SELECT * FROM ORV_CHEQUES WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA ORDER BY CD_CHEQUE"));
+    tblCheques.setMasterSource(&tblContasBancarias, QStringList{QStringLiteral("ID_CONTABANCARIA")});
+    definir(tblChequesPagamentos, c, "tblChequesPagamentos",
+            QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = :ID_CHEQUE ORDER BY DT_VENCIMENTO"));
+    definir(tblChequesTransferencias, c, "tblChequesTransferencias",
+            QStringLiteral("SELECT * FROM ORV_TRANSFERENCIAS WHERE ID_CHEQUE = :ID_CHEQUE ORDER BY ID_TRANSFERENCIA"));
+    for (DataSet *d : {&tblChequesPagamentos, &tblChequesTransferencias})
+        d->setMasterSource(&tblCheques, QStringList{QStringLiteral("ID_CHEQUE")});
+    definir(tblTransferencias, c, "tblTransferencias", QStringLiteral("SELECT * FROM ORV_TRANSFERENCIAS"));
+    definir(tblRemessas, c, "tblRemessas",
+            QStringLiteral("SELECT * FROM ORV_REMESSAS WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA ORDER BY ID_REMESSA"));
+    tblRemessas.setMasterSource(&tblContasBancarias, QStringList{QStringLiteral("ID_CONTABANCARIA")});
+
+    // code tables
+    definir(tblFormasPagamento, c, "tblFormasPagamento",
+            QStringLiteral("SELECT * FROM ORV_FORMASPAGAMENTO ORDER BY TX_DESCRICAO"));
+    definir(tblFormasRecebimento, c, "tblFormasRecebimento",
+            QStringLiteral("SELECT * FROM ORV_FORMASRECEBIMENTO ORDER BY TX_DESCRICAO"));
+    definir(tblFormasRecebimentoPrazos, c, "tblFormasRecebimentoPrazos",
+            QStringLiteral("SELECT * FROM ORV_FORMASRECEBIMENTO_PRAZOS WHERE ID_FORMARECEBIMENTO = :ID_FORMARECEBIMENTO "
+                           "ORDER BY ID_ITEM"));
+    definir(tblFormasRecebimentoTaxas, c, "tblFormasRecebimentoTaxas",
+            QStringLiteral("SELECT * FROM ORV_FORMASRECEBIMENTO_TAXAS WHERE ID_FORMARECEBIMENTO = :ID_FORMARECEBIMENTO "
+                           "ORDER BY ID_ITEM"));
+    for (DataSet *d : {&tblFormasRecebimentoPrazos, &tblFormasRecebimentoTaxas})
+        d->setMasterSource(&tblFormasRecebimento, QStringList{QStringLiteral("ID_FORMARECEBIMENTO")});
+    definir(tblTiposDocumentos, c, "tblTiposDocumentos",
+            QStringLiteral("SELECT * FROM ORV_TIPOSDOCUMENTOS ORDER BY TX_DESCRICAO"));
+    definir(tblTiposPagamento, c, "tblTiposPagamento",
+            QStringLiteral("SELECT * FROM ORV_TIPOSPAGAMENTO ORDER BY TX_DESCRICAO"));
+    definir(tblTiposRecebimento, c, "tblTiposRecebimento",
+            QStringLiteral("SELECT * FROM ORV_TIPOSRECEBIMENTO ORDER BY TX_DESCRICAO"));
+    definir(tblFinanciamentos, c, "tblFinanciamentos",
+            QStringLiteral("SELECT * FROM ORV_FINANCIAMENTOS ORDER BY TX_DESCRICAO"));
+    definir(tblIndices, c, "tblIndices", QStringLiteral("SELECT * FROM ORV_INDICES ORDER BY TX_DESCRICAO"));
+    definir(tblIndicesPercentuais, c, "tblIndicesPercentuais",
+            QStringLiteral("SELECT * FROM ORV_INDICES_PERCENTUAIS WHERE ID_INDICE = :ID_INDICE ORDER BY DT_REFERENCIA"));
+    tblIndicesPercentuais.setMasterSource(&tblIndices, QStringList{QStringLiteral("ID_INDICE")});
+    definir(tblPrazosPagamento, c, "tblPrazosPagamento",
+            QStringLiteral("SELECT * FROM ORV_PRAZOSPAGAMENTO WHERE TP_PRAZO = 'P' OR TP_PRAZO = 'F' ORDER BY TX_DESCRICAO"));
+    definir(tblPrazosRecebimento, c, "tblPrazosRecebimento",
+            QStringLiteral("SELECT * FROM ORV_PRAZOSRECEBIMENTO WHERE TP_PRAZO = 'P' OR TP_PRAZO = 'F' ORDER BY TX_DESCRICAO"));
+    definir(tblPrazosPagamentoParc, c, "tblPrazosPagamentoParc",
+            QStringLiteral("SELECT * FROM ORV_PRAZOSPAGAMENTO WHERE TP_PRAZO = 'P' ORDER BY TX_DESCRICAO"));
+    definir(tblPrazosPagamentoFixo, c, "tblPrazosPagamentoFixo",
+            QStringLiteral("SELECT * FROM ORV_PRAZOSPAGAMENTO WHERE TP_PRAZO = 'F' ORDER BY TX_DESCRICAO"));
+    definir(tblPrazosRecebimentoParc, c, "tblPrazosRecebimentoParc",
+            QStringLiteral("SELECT * FROM ORV_PRAZOSRECEBIMENTO WHERE TP_PRAZO = 'P' ORDER BY TX_DESCRICAO"));
+    definir(tblPrazosRecebimentoFixo, c, "tblPrazosRecebimentoFixo",
+            QStringLiteral("SELECT * FROM ORV_PRAZOSRECEBIMENTO WHERE TP_PRAZO = 'F' ORDER BY TX_DESCRICAO"));
+    definir(tblMensagens, c, "tblMensagens", QStringLiteral("SELECT * FROM ORV_MENSAGENS ORDER BY TX_MENSAGEM"));
+    definir(tblAlineas, c, "tblAlineas", QStringLiteral("SELECT * FROM ORV_ALINEAS ORDER BY CD_ALINEA"));
+
+    definir(tblCarteiras, c, "tblCarteiras", QStringLiteral("SELECT * FROM ORV_CARTEIRAS ORDER BY CD_CARTEIRA"));
+    definir(tblPatrimonio, c, "tblPatrimonio", QStringLiteral("SELECT * FROM ORV_PATRIMONIO ORDER BY TX_DESCRICAO"));
+    definir(tblPatrimonioHistorico, c, "tblPatrimonioHistorico",
+            QStringLiteral("SELECT * FROM ORV_PATRIMONIO_HISTORICO ORDER BY DT_ENTRADA"));
+    definir(tblPatrimonioManutencao, c, "tblPatrimonioManutencao",
+            QStringLiteral("SELECT * FROM ORV_PATRIMONIO_MANUTENCAO ORDER BY DT_MANUTENCAO"));
+}
+
+// ---- names shown beside the keys -------------------------------------------------
+
+void TdtmOrvanel::criarPesquisas()
+{
+    // receivables: the payer and the accounts, forms and types by name
+    auto recebimento = [this](DataSet &d) {
+        pesquisa(d, "TX_CLIENTE", "ID_CONTA_DEBITO", tblContasDebito, "ID_PLANOCONTA", "TX_TITULO");
+        pesquisa(d, "TX_CONTACORRENTE", "ID_CONTA_CREDITO", tblContasCorrente, "ID_PLANOCONTA", "TX_TITULO");
+        pesquisa(d, "TX_CENTROCUSTO", "ID_CENTROCUSTO", tblCentrosCusto, "ID_CENTROCUSTO", "TX_TITULO");
+        pesquisa(d, "TX_FORMA_CREDITO", "ID_FORMA_CREDITO", tblFormasRecebimento, "ID_FORMARECEBIMENTO", "TX_DESCRICAO");
+        pesquisa(d, "TX_FORMA_DEBITO", "ID_FORMA_DEBITO", tblFormasRecebimento, "ID_FORMARECEBIMENTO", "TX_DESCRICAO");
+        pesquisa(d, "TX_TIPODOCUMENTO", "ID_TIPODOCUMENTO", tblTiposDocumentos, "ID_TIPODOCUMENTO", "TX_DESCRICAO");
+        pesquisa(d, "TX_TIPORECEBIMENTO", "ID_TIPORECEBIMENTO", tblTiposRecebimento, "ID_TIPORECEBIMENTO", "TX_DESCRICAO");
+        pesquisa(d, "TX_CONTA_RECEITA", "ID_CONTA_RECEITA", tblContasReceitas, "ID_PLANOCONTA", "TX_TITULO");
+    };
+    recebimento(tblRecebimentos);
+
+    // payables: the payee, the paying account, forms and types by name
+    auto pagamento = [this](DataSet &d) {
+        pesquisa(d, "TX_FAVORECIDO", "ID_CONTA_CREDITO", tblContasCredito, "ID_PLANOCONTA", "TX_TITULO");
+        pesquisa(d, "TX_CONTACORRENTE", "ID_CONTA_DEBITO", tblContasCorrente, "ID_PLANOCONTA", "TX_TITULO");
+        pesquisa(d, "TX_CENTROCUSTO", "ID_CENTROCUSTO", tblCentrosCusto, "ID_CENTROCUSTO", "TX_TITULO");
+        pesquisa(d, "TX_FORMA_CREDITO", "ID_FORMA_CREDITO", tblFormasPagamento, "ID_FORMAPAGAMENTO", "TX_DESCRICAO");
+        pesquisa(d, "TX_FORMA_DEBITO", "ID_FORMA_DEBITO", tblFormasPagamento, "ID_FORMAPAGAMENTO", "TX_DESCRICAO");
+        pesquisa(d, "TX_TIPODOCUMENTO", "ID_TIPODOCUMENTO", tblTiposDocumentos, "ID_TIPODOCUMENTO", "TX_DESCRICAO");
+        pesquisa(d, "TX_TIPOPAGAMENTO", "ID_TIPOPAGAMENTO", tblTiposPagamento, "ID_TIPOPAGAMENTO", "TX_DESCRICAO");
+        pesquisa(d, "TX_CONTA_DESPESA", "ID_CONTA_DESPESA", tblContasDespesas, "ID_PLANOCONTA", "TX_TITULO");
+    };
+    pagamento(tblPagamentos);
+    pesquisa(tblFornecedoresPagamentos, "TX_FORMA_CREDITO", "ID_FORMA_CREDITO", tblFormasPagamento, "ID_FORMAPAGAMENTO",
+             "TX_DESCRICAO");
+
+    // cost splits
+    pesquisa(tblPagamentosCustos, "TX_CONTA_DESPESA", "ID_CONTA_DESPESA", tblContasDespesas, "ID_PLANOCONTA", "TX_TITULO");
+    pesquisa(tblPagamentosCustos, "TX_CENTROCUSTO", "ID_CENTROCUSTO", tblCentrosCusto, "ID_CENTROCUSTO", "TX_TITULO");
+    pesquisa(tblRecebimentosCustos, "TX_CONTA_RECEITA", "ID_CONTA_RECEITA", tblContasReceitas, "ID_PLANOCONTA", "TX_TITULO");
+    pesquisa(tblRecebimentosCustos, "TX_CENTROCUSTO", "ID_CENTROCUSTO", tblCentrosCusto, "ID_CENTROCUSTO", "TX_TITULO");
+
+    // clients' cheques that paid a payable, contracts
+    pesquisa(tblPagamentosCheques, "TX_CLIENTE", "ID_CONTA_DEBITO", tblContasDebito, "ID_PLANOCONTA", "TX_TITULO");
+    pesquisa(tblContratosClientes, "TX_CLIENTE", "ID_CLIENTE", tblClientes, "ID_CLIENTE", "TX_NOME");
+
+    // the day views of the cash and bank days
+    for (DataSet *d : {&tblCaixaRecebimentos, &tblBancarioRecebimentos}) {
+        pesquisa(*d, "TX_CLIENTE", "ID_CONTA_DEBITO", tblContasDebito, "ID_PLANOCONTA", "TX_TITULO");
+        pesquisa(*d, "TX_TIPORECEBIMENTO", "ID_TIPORECEBIMENTO", tblTiposRecebimento, "ID_TIPORECEBIMENTO", "TX_DESCRICAO");
+    }
+    for (DataSet *d : {&tblCaixaPagamentos, &tblBancarioPagamentos}) {
+        pesquisa(*d, "TX_TIPOPAGAMENTO", "ID_TIPOPAGAMENTO", tblTiposPagamento, "ID_TIPOPAGAMENTO", "TX_DESCRICAO");
+        pesquisa(*d, "TX_CONTA_DESPESA", "ID_CONTA_DESPESA", tblContasDespesas, "ID_PLANOCONTA", "TX_TITULO");
+        pesquisa(*d, "TX_FAVORECIDO", "ID_CONTA_CREDITO", tblContasCredito, "ID_PLANOCONTA", "TX_TITULO");
+    }
+    pesquisa(tblBancarioPagamentos, "CD_CHEQUE", "ID_CHEQUE", tblCheques, "ID_CHEQUE", "CD_CHEQUE");
+    for (DataSet *d : {&tblCaixaTransferencias, &tblBancarioTransferencias}) {
+        pesquisa(*d, "TX_CONTA_DEBITO", "ID_CONTA_DEBITO", tblContasCorrente, "ID_PLANOCONTA", "TX_TITULO");
+        pesquisa(*d, "TX_CONTA_CREDITO", "ID_CONTA_CREDITO", tblContasCorrente, "ID_PLANOCONTA", "TX_TITULO");
+        pesquisa(*d, "TX_FORMAPAGAMENTO", "ID_FORMAPAGAMENTO", tblFormasPagamento, "ID_FORMAPAGAMENTO", "TX_DESCRICAO");
+    }
+
+    // what a cheque paid
+    pesquisa(tblChequesPagamentos, "TX_FAVORECIDO", "ID_CONTA_CREDITO", tblContasCredito, "ID_PLANOCONTA", "TX_TITULO");
+    pesquisa(tblChequesTransferencias, "TX_CONTA_CREDITO", "ID_CONTA_CREDITO", tblContasCorrente, "ID_PLANOCONTA",
+             "TX_TITULO");
+}
+
+// ---- display formats -------------------------------------------------------------
+
+void TdtmOrvanel::criarFormatos()
+{
+    formato(tblConfiguracao, "PR_MULTA", "0.0%");
+    formato(tblConfiguracao, "PR_JUROS", "0.0000%");
+    formato(tblConfiguracao, "PR_DESCONTO_DIA", "0.000%");
+    formato(tblConfiguracao, "PR_DESCONTO_FIXO", "0.0%");
+
+    for (DataSet *d : {&tblPlanoContas, &tblContasDebito, &tblContasCredito, &tblContasCorrente, &tblContasReceitas,
+                       &tblContasDespesas, &tblReceitasSinteticas})
+        formato(*d, "PR_CALCULO", "0.0%");
+
+    formato(tblCentrosCusto, "PR_ENCARGOS", "0.0");
+    formato(tblCentrosCusto, "PR_COMPRAS", "0.00%");
+    formato(tblCentrosCusto, "PR_AVISO", "0.00%");
+
+    formato(tblContasBancarias, "PR_ESPECIAL", "0.00%");
+    formato(tblContasBancarias, "PR_EMPRESTIMO", "0.00%");
+    formato(tblContasBancarias, "PR_TAXA_APLICACAO", "0.00%");
+
+    // the boleto rates of every full view of the titles
+    for (DataSet *d : {&tblRecebimentos, &tblPagamentos, &tblClientesRecebimentos, &tblFornecedoresPagamentos,
+                       &tblPagamentosCheques, &tblContratosRecebimentos, &tblContratosPagamentos, &tblChequesPagamentos}) {
+        formato(*d, "PR_BOLETO_JUROS", "0.0000%");
+        formato(*d, "PR_BOLETO_MULTA", "0.0%");
+        formato(*d, "PR_BOLETO_DESCONTO_DIA", "0.000%");
+        formato(*d, "PR_BOLETO_DESCONTO_FIXO", "0.0%");
+    }
+}

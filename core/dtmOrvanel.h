@@ -1,0 +1,179 @@
+#pragma once
+// The financial data module: every dataset over the ORV_ tables (often several
+// views of one table), the lookups and formats the windows show, and the
+// record rules that run when those datasets add and post rows.  One instance
+// (dtmOrvanel) lives for the whole run; windows drive its datasets directly.
+//
+// Files: dtmOrvanel.cpp (datasets, views, links, lookups, formats),
+// dtmOrvanelTitulos.cpp (rules of payables, receivables, contract
+// instalments and cost splits).
+#include "db/DataSet.h"
+#include "money/Currency.h"
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+class Connection;
+
+class TdtmOrvanel : public QObject {
+    Q_OBJECT
+public:
+    // On the system data module's connection and current user.
+    explicit TdtmOrvanel(QObject *parent = nullptr);
+    // On any connection; `idUsuario` gives the user of the record stamps
+    // (empty: the system data module's IdUsuario).
+    explicit TdtmOrvanel(Connection &conexao, std::function<int()> idUsuario = {}, QObject *parent = nullptr);
+    ~TdtmOrvanel() override;
+
+    Connection &conexao() const { return m_conexao; }
+
+    // ---- members set by windows and read by the rules ----------------------
+    // "C" while a window that edits owners of chart rows is open, "P" while the
+    // chart-of-accounts window is, empty otherwise.
+    QString ContextoEdicao;
+    // "S" between a partial settlement and the end of the post that writes its
+    // remainder title, "N" afterwards, empty at start.  One flag for payables
+    // and receivables: a window sets it only just before posting the title.
+    QString BaixaParcial;
+    // The amount still owed, the remainder title's VL_DOCUMENTO.
+    Currency ValorRestante;
+    // Interest per day of delay and fine, in percent, set by the collection
+    // desk for the calculated fields of a client's receivables.
+    double PercentualJurosDia = 0;
+    double PercentualMulta = 0;
+
+    // ---- configuration -------------------------------------------------------
+    DataSet tblConfiguracao;
+
+    // ---- clients and their children -----------------------------------------
+    DataSet tblClientes;
+    DataSet tblClientesRecebimentos;
+    DataSet tblClientesContatos;
+    DataSet tblClientesComerciais;
+    DataSet tblClientesBancos;
+    DataSet tblClientesCheques;
+    DataSet tblClientesRelacoes;
+    DataSet tblClientesSpc;
+
+    // ---- suppliers and their children ----------------------------------------
+    DataSet tblFornecedores;
+    DataSet tblFornecedoresPagamentos;
+    DataSet tblFornecedoresContatos;
+    DataSet tblFornecedoresComerciais;
+    DataSet tblFornecedoresBancos;
+    DataSet tblFornecedoresProdutos;
+
+    // ---- chart of accounts and its lookup views --------------------------------
+    DataSet tblPlanoContas;
+    DataSet tblContasDebito;
+    DataSet tblContasCredito;
+    DataSet tblContasCorrente;
+    DataSet tblContasReceitas;
+    DataSet tblContasDespesas;
+    DataSet tblReceitasSinteticas;
+
+    // ---- cost centres ----------------------------------------------------------
+    DataSet tblCentrosCusto;
+    DataSet tblCentrosCustoPai;
+
+    // ---- bank and cash accounts --------------------------------------------------
+    DataSet tblContasBancarias;
+    DataSet tblContasCaixa;
+
+    // ---- titles ------------------------------------------------------------------
+    DataSet tblRecebimentos;
+    DataSet tblPagamentos;
+    DataSet tblPagamentosCustos;
+    DataSet tblRecebimentosCustos;
+    DataSet tblPagamentosCheques;
+
+    // ---- contracts -----------------------------------------------------------------
+    DataSet tblContratosClientes;
+    DataSet tblContratosFornecedores;
+    DataSet tblContratosRecebimentos;
+    DataSet tblContratosPagamentos;
+
+    // ---- cash and bank days --------------------------------------------------------
+    DataSet tblCaixa;
+    DataSet tblCaixaPagamentos;
+    DataSet tblCaixaRecebimentos;
+    DataSet tblCaixaTransferencias;
+    DataSet tblBancario;
+    DataSet tblBancarioPagamentos;
+    DataSet tblBancarioRecebimentos;
+    DataSet tblBancarioTransferencias;
+    DataSet tblBancarioEmitidos;
+    DataSet tblBancarioCompensados;
+
+    // ---- cheques, transfers, remittances ---------------------------------------------
+    DataSet tblCheques;
+    DataSet tblChequesPagamentos;
+    DataSet tblChequesTransferencias;
+    DataSet tblTransferencias;
+    DataSet tblRemessas;
+
+    // ---- code tables -------------------------------------------------------------------
+    DataSet tblFormasPagamento;
+    DataSet tblFormasRecebimento;
+    DataSet tblFormasRecebimentoPrazos;
+    DataSet tblFormasRecebimentoTaxas;
+    DataSet tblTiposDocumentos;
+    DataSet tblTiposPagamento;
+    DataSet tblTiposRecebimento;
+    DataSet tblFinanciamentos;
+    DataSet tblIndices;
+    DataSet tblIndicesPercentuais;
+    DataSet tblPrazosPagamento;
+    DataSet tblPrazosRecebimento;
+    DataSet tblPrazosPagamentoParc;
+    DataSet tblPrazosPagamentoFixo;
+    DataSet tblPrazosRecebimentoParc;
+    DataSet tblPrazosRecebimentoFixo;
+    DataSet tblMensagens;
+    DataSet tblAlineas;
+
+    // ---- portfolios and assets (kept; no window opens them) -----------------------------
+    DataSet tblCarteiras;
+    DataSet tblPatrimonio;
+    DataSet tblPatrimonioHistorico;
+    DataSet tblPatrimonioManutencao;
+
+    // ---- ordering choices of the registries' lists ----------------------------------------
+    static const QStringList OrdensClientes;     // TX_NOME, TX_FANTASIA, CD_CLIENTE, TX_PAI_NOME, TX_MAE_NOME, TX_RESP_NOME
+    static const QStringList OrdensFornecedores; // TX_NOME, TX_FANTASIA, CD_FORNECEDOR
+    // Orders the list by one of its choices, ascending or descending; an open
+    // list is read again and stays on the same row.  False for a column that
+    // is not one of the choices.
+    bool OrdenarClientes(const QString &campo, bool descendente = false);
+    bool OrdenarFornecedores(const QString &campo, bool descendente = false);
+
+    // The client-relations module's segment and activity lists, looked up by
+    // the client view as TX_SEGMENTO and TX_ATIVIDADE.  Called once by that
+    // module before the clients are first opened.
+    void LigarClassificacoesClientes(DataSet &segmentos, DataSet &atividades);
+
+private:
+    void criarDataSets();
+    void criarPesquisas();
+    void criarFormatos();
+    void instalarRegrasTitulos();
+
+    // title rules (dtmOrvanelTitulos.cpp)
+    void tblPagamentosAfterInsert(DataSet &d);
+    void tblPagamentosBeforePost(DataSet &d);
+    void tblPagamentosAfterPost(DataSet &d);
+    void tblRecebimentosAfterInsert(DataSet &d);
+    void tblRecebimentosBeforePost(DataSet &d);
+    void tblRecebimentosAfterPost(DataSet &d);
+    void tblContratosRecebimentosAfterInsert(DataSet &d);
+    void tblContratosRecebimentosBeforePost(DataSet &d);
+    void CriarTituloRestante(DataSet &d, const QStringList &campos, const char *campoBaixa);
+    void BaixarPagamentoVinculado(DataSet &recebimento);
+
+    Connection &m_conexao;
+    std::function<int()> m_idUsuario;
+    // set while the payable post rule posts its own row again
+    bool m_repostandoPagamento = false;
+};
+
+extern TdtmOrvanel *dtmOrvanel;

@@ -1,0 +1,240 @@
+// Rules of payables, receivables, contract instalments and cost splits:
+// defaults on insert, situation and stamps on post, the remainder title after
+// a partial settlement and the payable settled together with its receivable.
+#include "ChavesCarimbos.h"
+#include "Relogio.h"
+#include "db/Abort.h"
+#include "db/Connection.h"
+#include "dtmOrvanel.h"
+
+namespace {
+const QString PrefixoParcial = QStringLiteral("Pgtº.Parc. - ");
+// a receivable with priority is settled when the amount received is within
+// five cents of what was owed
+const Currency Tolerancia = Currency::fromRaw(500);
+
+Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+Currency valor(DataSet &d, const char *nome) { return campo(d, nome).asCurrency(); }
+QString texto(DataSet &d, const char *nome) { return campo(d, nome).asString(); }
+
+bool emAbertoOuBaixado(const QString &situacao)
+{
+    return situacao == QLatin1String("A") || situacao == QLatin1String("B");
+}
+
+// Columns a remainder title takes from the title settled in part; the
+// settlement date (the last one) becomes its due date.
+const QStringList CamposRestantePagamento = {
+    QStringLiteral("ID_CONTA_CREDITO"), QStringLiteral("ID_CONTA_DESPESA"), QStringLiteral("ID_CENTROCUSTO"),
+    QStringLiteral("TX_DESCRICAO"),     QStringLiteral("DT_EMISSAO"),       QStringLiteral("DT_LANCAMENTO"),
+    QStringLiteral("ID_TIPODOCUMENTO"), QStringLiteral("CD_CREDITO"),       QStringLiteral("ID_FORMA_CREDITO"),
+    QStringLiteral("ID_LANCAMENTO"),    QStringLiteral("TP_LANCAMENTO")};
+const QStringList CamposRestanteRecebimento = {
+    QStringLiteral("ID_CONTA_DEBITO"),  QStringLiteral("ID_CONTA_RECEITA"), QStringLiteral("ID_CENTROCUSTO"),
+    QStringLiteral("TX_DESCRICAO"),     QStringLiteral("DT_EMISSAO"),       QStringLiteral("DT_LANCAMENTO"),
+    QStringLiteral("ID_TIPODOCUMENTO"), QStringLiteral("CD_DEBITO"),        QStringLiteral("ID_FORMA_DEBITO"),
+    QStringLiteral("ID_LANCAMENTO"),    QStringLiteral("TP_LANCAMENTO")};
+}
+
+void TdtmOrvanel::instalarRegrasTitulos()
+{
+    Connection &c = m_conexao;
+    AplicarChaveCarimbo(tblPagamentos, {QStringLiteral("ID_PAGAMENTO"), QStringLiteral("ORV_PAGAMENTOS")}, c, m_idUsuario);
+    AplicarChaveCarimbo(tblRecebimentos, {QStringLiteral("ID_RECEBIMENTO"), QStringLiteral("ORV_RECEBIMENTOS")}, c, m_idUsuario);
+    AplicarChaveCarimbo(tblContratosRecebimentos, {QStringLiteral("ID_RECEBIMENTO"), QStringLiteral("ORV_RECEBIMENTOS")}, c,
+                        m_idUsuario);
+    AplicarChaveCarimbo(tblContratosPagamentos, {QString(), QString()}, c, m_idUsuario);
+    AplicarChaveCarimbo(tblContratosClientes, {QStringLiteral("ID_CONTRATO"), QStringLiteral("ORV_CONTRATOS_CLIENTES")}, c,
+                        m_idUsuario);
+    AplicarChaveCarimbo(tblContratosFornecedores,
+                        {QStringLiteral("ID_CONTRATO"), QStringLiteral("ORV_CONTRATOS_FORNECEDORES")}, c, m_idUsuario);
+    AplicarChaveCarimbo(tblPagamentosCustos, {QStringLiteral("ID_CUSTO"), QStringLiteral("ORV_PAGAMENTOS_CUSTOS")}, c,
+                        m_idUsuario);
+
+    tblPagamentos.afterInsert = [this](DataSet &d) { tblPagamentosAfterInsert(d); };
+    tblPagamentos.beforePost = [this](DataSet &d) { tblPagamentosBeforePost(d); };
+    tblPagamentos.afterPost = [this](DataSet &d) { tblPagamentosAfterPost(d); };
+    tblRecebimentos.afterInsert = [this](DataSet &d) { tblRecebimentosAfterInsert(d); };
+    tblRecebimentos.beforePost = [this](DataSet &d) { tblRecebimentosBeforePost(d); };
+    tblRecebimentos.afterPost = [this](DataSet &d) { tblRecebimentosAfterPost(d); };
+    // a partial settlement prepared for a title whose edit is given up must
+    // not reach the next post
+    tblPagamentos.afterCancel = [this](DataSet &) { BaixaParcial = QStringLiteral("N"); };
+    tblRecebimentos.afterCancel = [this](DataSet &) { BaixaParcial = QStringLiteral("N"); };
+    tblContratosRecebimentos.afterInsert = [this](DataSet &d) { tblContratosRecebimentosAfterInsert(d); };
+    tblContratosRecebimentos.beforePost = [this](DataSet &d) { tblContratosRecebimentosBeforePost(d); };
+}
+
+// ---- payables ----------------------------------------------------------------------
+
+void TdtmOrvanel::tblPagamentosAfterInsert(DataSet &d)
+{
+    campo(d, "TP_PAGAMENTO").setAsString(QStringLiteral("R"));
+    campo(d, "TP_SITUACAO").setAsString(QStringLiteral("A"));
+    campo(d, "DT_LANCAMENTO").setAsDate(Relogio::Hoje());
+    for (const char *f : {"TP_CONFERIDO", "TP_APROVADO", "TP_CONTABILIZAR", "TP_CUSTO", "TP_LIBERADO", "TP_COBRANCA",
+                          "TP_NOTAFISCAL"})
+        campo(d, f).setAsString(QStringLiteral("N"));
+    campo(d, "TP_LANCAMENTO").setAsString(QStringLiteral("ORV"));
+}
+
+void TdtmOrvanel::tblPagamentosBeforePost(DataSet &d)
+{
+    // the row posted again by this rule is already the settled part
+    const bool repostagem = m_repostandoPagamento;
+    m_repostandoPagamento = false;
+
+    const Currency pago = valor(d, "VL_PAGAMENTO");
+    const Currency desconto = valor(d, "VL_DESCONTO");
+    const Currency documento = valor(d, "VL_DOCUMENTO");
+    const QString situacao = texto(d, "TP_SITUACAO");
+    if (emAbertoOuBaixado(situacao))
+        campo(d, "TP_SITUACAO").setAsString(pago > Currency() ? QStringLiteral("B") : QStringLiteral("A"));
+
+    // Paid in part: this row becomes the settled part and the after-post rule
+    // adds an open title for what is still owed.  A cancelled title is never
+    // split: it owes nothing.
+    if (repostagem || situacao == QLatin1String("X") || !(pago > Currency()) || !(desconto + pago < documento))
+        return;
+
+    const QString baixaAntes = BaixaParcial;
+    const Currency restanteAntes = ValorRestante;
+    const QVariant descricaoAntes = campo(d, "TX_DESCRICAO").value();
+    const QVariant documentoAntes = campo(d, "VL_DOCUMENTO").value();
+    BaixaParcial = QStringLiteral("S");
+    ValorRestante = documento - pago;
+    campo(d, "TX_DESCRICAO").setAsString(PrefixoParcial + descricaoAntes.toString());
+    campo(d, "VL_DOCUMENTO").setAsCurrency(pago);
+
+    m_repostandoPagamento = true;
+    const bool gravado = d.post();
+    m_repostandoPagamento = false;
+    if (!gravado) {
+        // the row was not written (the error was shown): it stays as the user
+        // left it, so posting it again repeats the whole settlement
+        if (d.isEditing()) {
+            campo(d, "TX_DESCRICAO").setValue(descricaoAntes);
+            campo(d, "VL_DOCUMENTO").setValue(documentoAntes);
+        }
+        BaixaParcial = baixaAntes;
+        ValorRestante = restanteAntes;
+        Abort();
+    }
+    // the settled part is written; a remainder the database refused is left
+    // being inserted, and this post reports it
+    if (d.isEditing()) Abort();
+}
+
+void TdtmOrvanel::tblPagamentosAfterPost(DataSet &d)
+{
+    CriarTituloRestante(d, CamposRestantePagamento, "DT_PAGAMENTO");
+}
+
+// ---- receivables --------------------------------------------------------------------
+
+void TdtmOrvanel::tblRecebimentosAfterInsert(DataSet &d)
+{
+    campo(d, "TP_RECEBIMENTO").setAsString(QStringLiteral("R"));
+    campo(d, "TP_SITUACAO").setAsString(QStringLiteral("A"));
+    campo(d, "DT_LANCAMENTO").setAsDate(Relogio::Hoje());
+    for (const char *f : {"TP_CONFERIDO", "TP_CONTABILIZAR", "TP_CUSTO"})
+        campo(d, f).setAsString(QStringLiteral("N"));
+    campo(d, "TP_LANCAMENTO").setAsString(QStringLiteral("ORV"));
+
+    // the boleto rates of the configuration, to the cent
+    if (!tblConfiguracao.isActive()) tblConfiguracao.open();
+    const std::pair<const char *, const char *> taxas[] = {{"PR_BOLETO_JUROS", "PR_JUROS"},
+                                                          {"PR_BOLETO_MULTA", "PR_MULTA"},
+                                                          {"PR_BOLETO_DESCONTO_DIA", "PR_DESCONTO_DIA"},
+                                                          {"PR_BOLETO_DESCONTO_FIXO", "PR_DESCONTO_FIXO"}};
+    for (const auto &[destino, origem] : taxas)
+        campo(d, destino).setAsCurrency(valor(tblConfiguracao, origem).roundedToCents());
+}
+
+void TdtmOrvanel::tblRecebimentosBeforePost(DataSet &d)
+{
+    if (campo(d, "DT_CREDITO").isNull()) campo(d, "DT_CREDITO").setValue(campo(d, "DT_RECEBIMENTO").value());
+
+    if (emAbertoOuBaixado(texto(d, "TP_SITUACAO"))) {
+        // what was received against what was owed: the document less the
+        // discount, plus fine, interest and the bank's fee
+        const Currency devido = valor(d, "VL_DOCUMENTO") - valor(d, "VL_DESCONTO") + valor(d, "VL_MULTA")
+                                + valor(d, "VL_JUROS") + valor(d, "VL_BOLETO_TAXA");
+        const Currency diferenca = valor(d, "VL_RECEBIMENTO") - devido;
+        const bool baixado = texto(d, "TP_PRIORIDADE") == QLatin1String("S") ? diferenca.abs() <= Tolerancia
+                                                                            : diferenca.isZero();
+        campo(d, "TP_SITUACAO").setAsString(baixado ? QStringLiteral("B") : QStringLiteral("A"));
+    }
+
+    // a title entered here is its own origin
+    if (campo(d, "ID_LANCAMENTO").asInteger() == 0)
+        campo(d, "ID_LANCAMENTO").setValue(campo(d, "ID_RECEBIMENTO").value());
+}
+
+void TdtmOrvanel::tblRecebimentosAfterPost(DataSet &d)
+{
+    CriarTituloRestante(d, CamposRestanteRecebimento, "DT_RECEBIMENTO");
+    BaixarPagamentoVinculado(d);
+}
+
+// ---- shared by both kinds of titles ---------------------------------------------------
+
+void TdtmOrvanel::CriarTituloRestante(DataSet &d, const QStringList &campos, const char *campoBaixa)
+{
+    if (BaixaParcial != QLatin1String("S")) return;
+    QVariantList valores;
+    for (const QString &c : campos) valores << d.fieldByName(c).value();
+    const QVariant dataBaixa = campo(d, campoBaixa).value();
+    BaixaParcial = QStringLiteral("N");
+
+    if (!d.append()) return;
+    campo(d, "VL_DOCUMENTO").setAsCurrency(ValorRestante);
+    for (int i = 0; i < campos.size(); ++i) d.fieldByName(campos[i]).setValue(valores[i]);
+    // what is still owed falls due on the day the part was paid
+    campo(d, "DT_VENCIMENTO").setValue(dataBaixa);
+    d.post();
+}
+
+// A payable tied to a receivable (a card fee) is paid when the receivable is
+// settled: on the receivable's date, at its own document value.
+void TdtmOrvanel::BaixarPagamentoVinculado(DataSet &recebimento)
+{
+    if (!tblPagamentos.isActive() || texto(recebimento, "TP_SITUACAO") != QLatin1String("B")) return;
+    const QVariant id = campo(recebimento, "ID_RECEBIMENTO").value();
+    if (id.isNull() || !tblPagamentos.locate(QStringLiteral("ID_RECEBIMENTO"), id)) return;
+    if (!tblPagamentos.edit()) return;
+    campo(tblPagamentos, "DT_PAGAMENTO").setValue(campo(recebimento, "DT_RECEBIMENTO").value());
+    campo(tblPagamentos, "VL_PAGAMENTO").setAsCurrency(valor(tblPagamentos, "VL_DOCUMENTO"));
+    tblPagamentos.post();
+}
+
+// ---- client-contract instalments --------------------------------------------------------
+
+void TdtmOrvanel::tblContratosRecebimentosAfterInsert(DataSet &d)
+{
+    campo(d, "ID_LANCAMENTO").setValue(campo(tblContratosClientes, "ID_CONTRATO").value());
+    campo(d, "TP_LANCAMENTO").setAsString(QStringLiteral("CNC"));
+    campo(d, "TP_RECEBIMENTO").setAsString(QStringLiteral("R"));
+    // open like every other new receivable, so the lists of open titles show it
+    campo(d, "TP_SITUACAO").setAsString(QStringLiteral("A"));
+}
+
+void TdtmOrvanel::tblContratosRecebimentosBeforePost(DataSet &d)
+{
+    DataSet &contrato = tblContratosClientes;
+    // the payer is the contract's client: the one current in the clients'
+    // list when the window stands on it, else read from the database
+    const QVariant cliente = campo(contrato, "ID_CLIENTE").value();
+    QVariant conta;
+    if (tblClientes.isActive() && (cliente.isNull() || campo(tblClientes, "ID_CLIENTE").value() == cliente))
+        conta = campo(tblClientes, "ID_PLANOCONTA").value();
+    else if (!cliente.isNull())
+        conta = m_conexao.scalar(QStringLiteral("SELECT ID_PLANOCONTA FROM ORV_CLIENTES WHERE ID_CLIENTE = ?"), {cliente});
+    campo(d, "ID_CONTA_DEBITO").setValue(conta);
+    campo(d, "ID_CONTA_RECEITA").setValue(campo(contrato, "ID_CONTA_RECEITA").value());
+    campo(d, "ID_CENTROCUSTO").setValue(campo(contrato, "ID_CENTROCUSTO").value());
+    campo(d, "ID_FORMA_CREDITO").setValue(campo(contrato, "ID_FORMARECEBIMENTO").value());
+    campo(d, "ID_TIPODOCUMENTO").setValue(campo(contrato, "ID_TIPODOCUMENTO").value());
+    campo(d, "DT_EMISSAO").setValue(campo(contrato, "DT_INICIO").value());
+    campo(d, "TX_DESCRICAO").setValue(campo(contrato, "TX_DESCRICAO").value());
+}

@@ -1,0 +1,101 @@
+#include "ui/DBDateEdit.h"
+
+#include "db/DataSet.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+DBDateEdit::DBDateEdit(QWidget *parent) : DBLineEdit(parent)
+{
+    setInputMask(QStringLiteral("00/00/0000; "));
+    QAction *open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    open->setToolTip(QStringLiteral("Calendário"));
+    connect(open, &QAction::triggered, this, &DBDateEdit::showCalendar);
+}
+
+QDate DBDateEdit::date() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QString) return QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
+    return v.toDate();
+}
+
+void DBDateEdit::setDate(const QDate &d)
+{
+    setValue(d.isValid() ? QVariant(d) : QVariant());
+}
+
+QString DBDateEdit::textForValue(bool) const
+{
+    const QDate d = date();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+bool DBDateEdit::readText(const QString &text, QVariant *value) const
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit()) digits += c;
+    if (digits.isEmpty()) {
+        *value = QVariant();
+        return true;
+    }
+    if (digits.size() != 8) return false;
+    const QDate d = QDate::fromString(digits, QStringLiteral("ddMMyyyy"));
+    if (!d.isValid()) return false;
+    const QVariant old = this->value();
+    if (old.typeId() == QMetaType::QDateTime && old.toDateTime().isValid())
+        *value = QDateTime(d, old.toDateTime().time());
+    else
+        *value = d;
+    return true;
+}
+
+void DBDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F4
+        || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))) {
+        showCalendar();
+        return;
+    }
+    DBLineEdit::keyPressEvent(event);
+}
+
+void DBDateEdit::showCalendar()
+{
+    if (QLineEdit::isReadOnly() || m_calendar) return;
+    auto *popup = new QFrame(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setFrameShape(QFrame::Box);
+    auto *layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(1, 1, 1, 1);
+    m_calendar = new QCalendarWidget(popup);
+    m_calendar->setGridVisible(true);
+    m_calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    m_calendar->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
+    layout->addWidget(m_calendar);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &DBDateEdit::picked);
+    connect(m_calendar, &QCalendarWidget::activated, this, &DBDateEdit::picked);
+    connect(popup, &QObject::destroyed, this, [this] { m_calendar = nullptr; });
+    popup->adjustSize();
+    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->show();
+    m_calendar->setFocus();
+}
+
+void DBDateEdit::picked(const QDate &d)
+{
+    QWidget *popup = m_calendar ? m_calendar->parentWidget() : nullptr;
+    m_calendar = nullptr;
+    QVariant v;
+    if (readText(d.toString(QStringLiteral("dd/MM/yyyy")), &v) && link()->write(v)) {
+        reload();
+        emit valueChanged();
+    }
+    if (popup) popup->close();
+    setFocus();
+}

@@ -1,0 +1,265 @@
+#include "ui/DBEdit.h"
+
+#include "db/DataSet.h"
+
+#include <QRegularExpressionValidator>
+
+namespace {
+QString plainText(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid()) return QString();
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::Double: {
+        QString s = QString::number(v.toDouble(), 'g', 15);
+        s.replace(u'.', u',');
+        return s;
+    }
+    default: return v.toString();
+    }
+}
+}
+
+// ---- DBLineEdit -------------------------------------------------------------------
+
+DBLineEdit::DBLineEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldDataLink(this))
+{
+    m_focus = new FocusTracker(this,
+                               [this] {
+                                   reload();
+                                   emit entered();
+                               },
+                               [this] {
+                                   leaving();
+                                   reload();
+                                   emit exited();
+                               });
+    connect(m_link, &FieldDataLink::dataChanged, this, &DBLineEdit::reload);
+    connect(m_link, &FieldDataLink::stateChanged, this, &DBLineEdit::updateState);
+    connect(this, &QLineEdit::textEdited, this, &DBLineEdit::userEdited);
+}
+
+void DBLineEdit::setDataSource(DataSet *ds, const QString &fieldName)
+{
+    m_link->setDataSource(ds, fieldName);
+}
+
+DataSet *DBLineEdit::dataSet() const { return m_link->dataSet(); }
+QString DBLineEdit::dataField() const { return m_link->fieldName(); }
+Field *DBLineEdit::field() const { return m_link->field(); }
+bool DBLineEdit::autoEdit() const { return m_link->autoEdit(); }
+void DBLineEdit::setAutoEdit(bool on) { m_link->setAutoEdit(on); }
+bool DBLineEdit::isReadOnly() const { return m_readOnly; }
+
+void DBLineEdit::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    m_link->setReadOnly(on);
+}
+
+QVariant DBLineEdit::value() const { return m_link->value(); }
+void DBLineEdit::setValue(const QVariant &v) { m_link->setValue(v); }
+bool DBLineEdit::hasFocusInside() const { return m_focus->hasFocusInside(); }
+
+void DBLineEdit::reload()
+{
+    const QString t = textForValue(hasFocusInside());
+    if (t != text()) setText(t);
+}
+
+void DBLineEdit::updateState()
+{
+    QLineEdit::setReadOnly(!m_link->canModify());
+    updateLimits();
+}
+
+void DBLineEdit::updateLimits()
+{
+    const Field *f = field();
+    setMaxLength(f && f->isText() && f->size() > 0 ? f->size() : 32767);
+}
+
+QString DBLineEdit::textForValue(bool editing) const
+{
+    if (const Field *f = field()) return editing ? f->asString() : f->displayText();
+    return plainText(m_link->value());
+}
+
+bool DBLineEdit::readText(const QString &text, QVariant *value) const
+{
+    if (text.isEmpty()) {
+        *value = QVariant();
+        return true;
+    }
+    if (const Field *f = field(); f && !f->isText()) {
+        const QVariant v = f->coerce(text);
+        if (v.isNull()) return false;
+        *value = v;
+        return true;
+    }
+    *value = text;
+    return true;
+}
+
+void DBLineEdit::userEdited(const QString &typed)
+{
+    QString t = typed;
+    if (m_charCase == CharCase::Upper) t = t.toUpper();
+    else if (m_charCase == CharCase::Lower) t = t.toLower();
+    if (t != typed) {
+        const int pos = cursorPosition();
+        setText(t);
+        setCursorPosition(pos);
+    }
+    if (!m_link->canModify()) {
+        reload();
+        return;
+    }
+    QVariant v;
+    if (!readText(t, &v)) return;
+    if (!m_link->write(v)) return;
+    // a rule of the field may have changed what was typed
+    if (const Field *f = field(); f && f->isText()) {
+        const QString shown = textForValue(true);
+        if (shown != text()) {
+            const int pos = cursorPosition();
+            setText(shown);
+            setCursorPosition(std::min(pos, int(shown.size())));
+        }
+    }
+    emit valueChanged();
+}
+
+// ---- DBMaskEdit -------------------------------------------------------------------
+
+DBMaskEdit::DBMaskEdit(QWidget *parent) : DBLineEdit(parent) {}
+
+void DBMaskEdit::setEditMask(const QString &mask)
+{
+    QString picture = mask;
+    const QStringList parts = mask.split(u';');
+    if (parts.size() >= 2 && (parts[1] == QLatin1String("0") || parts[1] == QLatin1String("1"))) {
+        picture = parts[0];
+        m_saveLiterals = parts[1] == QLatin1String("1");
+    }
+    m_picture = picture;
+    static const QString special = QStringLiteral("AaNnXx90DdHhBb#><!{}[];\\");
+    QString qt;
+    for (const QChar c : picture) {
+        switch (c.unicode()) {
+        case '#': qt += u'0'; break;
+        case '?': qt += u'a'; break;
+        case '@': qt += u'x'; break;
+        case '&': qt += QStringLiteral(">a!"); break;
+        case '!': qt += QStringLiteral(">x!"); break;
+        default:
+            if (special.contains(c)) qt += u'\\';
+            qt += c;
+        }
+    }
+    setInputMask(qt.isEmpty() ? QString() : qt + QStringLiteral("; "));
+    reload();
+}
+
+void DBMaskEdit::updateLimits()
+{
+    if (m_picture.isEmpty()) DBLineEdit::updateLimits();
+}
+
+bool DBMaskEdit::readText(const QString &text, QVariant *value) const
+{
+    if (m_picture.isEmpty()) return DBLineEdit::readText(text, value);
+    QString typed;
+    for (const QChar c : text)
+        if (c.isLetterOrNumber()) typed += c;
+    if (typed.isEmpty()) {
+        *value = QVariant();
+        return true;
+    }
+    *value = m_saveLiterals ? text.trimmed() : typed;
+    return true;
+}
+
+// ---- DBCurrencyEdit ---------------------------------------------------------------
+
+DBCurrencyEdit::DBCurrencyEdit(QWidget *parent) : DBLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9.,]*")), this));
+}
+
+void DBCurrencyEdit::setDecimals(int decimals)
+{
+    m_decimals = qBound(0, decimals, 4);
+    reload();
+}
+
+void DBCurrencyEdit::setSuffix(const QString &suffix)
+{
+    m_suffix = suffix;
+    reload();
+}
+
+std::optional<Currency> DBCurrencyEdit::parse(const QString &text, const QString &suffix)
+{
+    QString t = text.trimmed();
+    if (!suffix.isEmpty() && t.endsWith(suffix.trimmed())) t.chop(suffix.trimmed().size());
+    t = t.trimmed();
+    bool digit = false;
+    for (const QChar c : t) digit = digit || c.isDigit();
+    if (!digit) return std::nullopt;
+    return Currency::fromString(t);
+}
+
+Currency DBCurrencyEdit::currency() const
+{
+    const QVariant v = value();
+    return v.isNull() || !v.isValid() ? Currency() : Currency::fromDouble(v.toDouble());
+}
+
+bool DBCurrencyEdit::isEmpty() const
+{
+    const QVariant v = value();
+    return v.isNull() || !v.isValid();
+}
+
+void DBCurrencyEdit::setCurrency(Currency value)
+{
+    setValue(value.toDouble());
+}
+
+QString DBCurrencyEdit::textForValue(bool editing) const
+{
+    const QVariant v = value();
+    if (v.isNull() || !v.isValid()) return QString();
+    QString s = Currency::fromDouble(v.toDouble()).toString(m_decimals, true);
+    if (!editing) s += m_suffix;
+    return s;
+}
+
+bool DBCurrencyEdit::readText(const QString &text, QVariant *value) const
+{
+    if (text.trimmed().isEmpty()) {
+        *value = QVariant();
+        return true;
+    }
+    const auto c = parse(text, m_suffix);
+    if (!c) return false;
+    if (!m_allowNegative && *c < Currency()) return false;
+    // what is kept is what is shown
+    const Currency shown = Currency::fromString(c->toString(m_decimals, false)).value_or(*c);
+    *value = shown.toDouble();
+    return true;
+}
+
+// ---- DBPercentEdit ----------------------------------------------------------------
+
+DBPercentEdit::DBPercentEdit(QWidget *parent) : DBCurrencyEdit(parent)
+{
+    setSuffix(QStringLiteral(" %"));
+}

@@ -1,0 +1,137 @@
+#pragma once
+// Data-aware one-line edits: plain text (DBLineEdit), a picture mask
+// (DBMaskEdit), amounts and percentages in Brazilian notation (DBCurrencyEdit,
+// DBPercentEdit).  Binding and the write-back rule: ui/DataControl.h.
+#include "money/Currency.h"
+#include "ui/DataControl.h"
+
+#include <QLineEdit>
+#include <optional>
+
+class FieldDataLink;
+class FocusTracker;
+
+class DBLineEdit : public QLineEdit, public DataControl {
+    Q_OBJECT
+public:
+    enum class CharCase { Normal, Upper, Lower };
+
+    explicit DBLineEdit(QWidget *parent = nullptr);
+
+    // Binds to a field; the maximum length is the column's width.
+    void setDataSource(DataSet *dataSet, const QString &fieldName);
+    DataSet *dataSet() const override;
+    QString dataField() const override;
+    DataControlKind controlKind() const override { return DataControlKind::Edit; }
+    Field *field() const;
+
+    bool autoEdit() const;
+    void setAutoEdit(bool on);
+    // The control's own read-only switch; the field, the DataSet and its
+    // state may make the control read-only as well.
+    bool isReadOnly() const;
+    void setReadOnly(bool on);
+    // Letters typed are turned to upper or lower case.
+    CharCase charCase() const { return m_charCase; }
+    void setCharCase(CharCase c) { m_charCase = c; }
+
+    // The field's value (unbound: the control's own value).
+    QVariant value() const;
+    // Bound: writes the field (putting the DataSet in edit); unbound: shows it.
+    void setValue(const QVariant &value);
+    // Shows the field's value again, dropping text that was not written.
+    void reload();
+
+signals:
+    void entered();
+    void exited();
+    // The user changed the value and it was written.
+    void valueChanged();
+
+protected:
+    // Text that shows the value: while the control has the focus (editing)
+    // or not (display format applied).
+    virtual QString textForValue(bool editing) const;
+    // The value typed text stands for; false when it does not read as one yet.
+    virtual bool readText(const QString &text, QVariant *value) const;
+    // Length limits and the like, when the field or its DataSet changes.
+    virtual void updateLimits();
+    // Runs when the control loses the focus, before exited() is sent.
+    virtual void leaving() {}
+
+    FieldDataLink *link() const { return m_link; }
+    bool hasFocusInside() const;
+
+private:
+    void userEdited(const QString &text);
+    void updateState();
+
+    FieldDataLink *m_link;
+    FocusTracker *m_focus;
+    CharCase m_charCase = CharCase::Normal;
+    bool m_readOnly = false;
+};
+
+// A picture mask: '#' a digit, '?' a letter, '@' any character, '&' a letter
+// and '!' any character turned to upper case; everything else is written as it
+// stands ("#####-###", "##.###.###/####-##").  The old notation
+// "picture;0;_" (0: keep only what was typed, without the literals) is
+// understood too.  Nothing typed writes an empty (NULL) value.
+class DBMaskEdit : public DBLineEdit {
+    Q_OBJECT
+public:
+    explicit DBMaskEdit(QWidget *parent = nullptr);
+    void setEditMask(const QString &picture);
+    QString editMask() const { return m_picture; }
+    // Whether the literals of the mask are written with the typed characters (default true).
+    void setSaveLiterals(bool on) { m_saveLiterals = on; }
+    bool saveLiterals() const { return m_saveLiterals; }
+
+protected:
+    bool readText(const QString &text, QVariant *value) const override;
+    void updateLimits() override;
+
+private:
+    QString m_picture;
+    bool m_saveLiterals = true;
+};
+
+// An amount in Brazilian notation: shown "1.234,56" (thousands separated,
+// `decimals` places, right-aligned), typed "1.234,56", "1234,56" or "1234.56".
+// The value is rounded to the places shown before it is written.
+class DBCurrencyEdit : public DBLineEdit {
+    Q_OBJECT
+public:
+    explicit DBCurrencyEdit(QWidget *parent = nullptr);
+    int decimals() const { return m_decimals; }
+    void setDecimals(int decimals);
+    // Text shown after the number while the control does not have the focus.
+    QString suffix() const { return m_suffix; }
+    void setSuffix(const QString &suffix);
+    bool allowNegative() const { return m_allowNegative; }
+    void setAllowNegative(bool on) { m_allowNegative = on; }
+
+    // The value as money (zero when empty) and whether it is empty.
+    Currency currency() const;
+    bool isEmpty() const;
+    void setCurrency(Currency value);
+    // The number a text reads as, in this edit's notation.
+    static std::optional<Currency> parse(const QString &text, const QString &suffix = {});
+
+protected:
+    QString textForValue(bool editing) const override;
+    bool readText(const QString &text, QVariant *value) const override;
+    void updateLimits() override {}
+
+private:
+    int m_decimals = 2;
+    QString m_suffix;
+    bool m_allowNegative = true;
+};
+
+// A percentage: the same edit showing "12,50 %" (the value kept is 12.5).
+class DBPercentEdit : public DBCurrencyEdit {
+    Q_OBJECT
+public:
+    explicit DBPercentEdit(QWidget *parent = nullptr);
+};

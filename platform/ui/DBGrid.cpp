@@ -1,0 +1,327 @@
+#include "ui/DBGrid.h"
+
+#include "db/DataSet.h"
+#include "db/DataSetModel.h"
+#include "money/Currency.h"
+#include "ui/EventGuard.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace {
+QString editText(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid()) return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double: {
+        const Currency c = Currency::fromDouble(v.toDouble());
+        return c.toString(c.raw() % 100 == 0 ? 2 : 4, false);
+    }
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    default: return v.toString();
+    }
+}
+}
+
+// Check-box columns on top of the DataSet's model.
+class GridModel : public DataSetModel {
+public:
+    using DataSetModel::DataSetModel;
+
+    struct Check { QString checked, unchecked; };
+    QHash<QString, Check> checks;
+    bool readOnly = false;
+
+    const Check *checkAt(int column) const
+    {
+        const auto it = checks.constFind(fieldNameAt(column));
+        return it == checks.constEnd() ? nullptr : &*it;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (const Check *c = checkAt(index.column())) {
+            if (role == Qt::CheckStateRole)
+                return DataSetModel::data(index, Qt::EditRole).toString().trimmed() == c->checked ? Qt::Checked
+                                                                                                  : Qt::Unchecked;
+            if (role == Qt::DisplayRole || role == Qt::EditRole) return QVariant();
+        }
+        return DataSetModel::data(index, role);
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (const Check *c = checkAt(index.column()); c && role == Qt::CheckStateRole)
+            return DataSetModel::setData(index, value.toInt() == Qt::Checked ? c->checked : c->unchecked, Qt::EditRole);
+        return DataSetModel::setData(index, value, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = DataSetModel::flags(index);
+        if (checkAt(index.column())) {
+            const bool editable = f & Qt::ItemIsEditable;
+            f &= ~Qt::ItemIsEditable;
+            if (editable) f |= Qt::ItemIsUserCheckable;
+        }
+        return f;
+    }
+};
+
+// Cells are edited as text in Brazilian notation and written through the field.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    const Field *fieldAt(const QModelIndex &index) const
+    {
+        DataSet *ds = m_grid->dataSet();
+        return ds ? ds->findField(m_grid->dataSetModel()->fieldNameAt(index.column())) : nullptr;
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        auto *e = new QLineEdit(parent);
+        e->setFrame(false);
+        if (const Field *f = fieldAt(index)) {
+            if (f->isText() && f->size() > 0) e->setMaxLength(f->size());
+            if (f->isNumeric()) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        m_grid->m_editor = e;
+        return e;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *e = static_cast<QLineEdit *>(editor);
+        const QString t = editText(index.data(Qt::EditRole));
+        e->setText(t);
+        e->setProperty("originalText", t);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *e = static_cast<QLineEdit *>(editor);
+        const QString t = e->text();
+        if (t == e->property("originalText").toString()) return; // nothing typed: no edit
+        const Field *f = fieldAt(index);
+        if (f && !f->isText() && !t.trimmed().isEmpty() && f->coerce(t).isNull()) return; // not a value
+        runGuarded([&] { model->setData(index, t.isEmpty() ? QVariant() : QVariant(t), Qt::EditRole); });
+        e->setProperty("originalText", t);
+    }
+
+private:
+    DBGrid *m_grid;
+};
+
+DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(nullptr, this))
+{
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(this));
+    setAlternatingRowColors(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::titleClick);
+    connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
+    new FocusTracker(this, [this] { emit entered(); },
+                     [this] {
+                         leave();
+                         emit exited();
+                     });
+}
+
+void DBGrid::setDataSource(DataSet *ds)
+{
+    m_model->setDataSet(ds);
+}
+
+DataSet *DBGrid::dataSet() const { return m_model->dataSet(); }
+DataSetModel *DBGrid::dataSetModel() const { return m_model; }
+
+void DBGrid::setColumns(const QStringList &fieldNames, const QStringList &titles)
+{
+    m_model->setColumns(fieldNames);
+    m_model->setTitles(titles);
+}
+
+void DBGrid::setColumnWidths(const QList<int> &widths)
+{
+    for (int i = 0; i < widths.size(); ++i) setColumnWidth(i, widths[i]);
+}
+
+void DBGrid::setCheckColumn(const QString &fieldName, const QString &checked, const QString &unchecked)
+{
+    m_model->checks.insert(fieldName.toUpper(), {checked, unchecked});
+    viewport()->update();
+}
+
+QString DBGrid::selectedField() const
+{
+    return m_model->fieldNameAt(currentIndex().isValid() ? currentIndex().column() : 0);
+}
+
+void DBGrid::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    m_model->readOnly = on;
+    m_model->setReadOnly(on);
+    setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+}
+
+void DBGrid::setRowSelect(bool on)
+{
+    m_rowSelect = on;
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    followDataSet(dataSet() ? dataSet()->recNo() : -1);
+}
+
+void DBGrid::setTitleSort(bool on)
+{
+    m_titleSort = on;
+    horizontalHeader()->setSortIndicatorShown(on && m_sortColumn >= 0);
+}
+
+bool DBGrid::canEdit() const
+{
+    DataSet *ds = dataSet();
+    return !m_readOnly && ds && ds->isActive() && !ds->isReadOnly();
+}
+
+void DBGrid::followDataSet(int row)
+{
+    if (m_syncing) return;
+    m_syncing = true;
+    if (m_editor && state() == QAbstractItemView::EditingState && row != currentIndex().row())
+        QTableView::closeEditor(m_editor, QAbstractItemDelegate::NoHint); // the row moved away under it
+    if (row >= 0 && row < m_model->rowCount()) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        const QModelIndex idx = m_model->index(row, std::max(0, column));
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect
+                                                   | (m_rowSelect ? QItemSelectionModel::Rows
+                                                                  : QItemSelectionModel::NoUpdate));
+        scrollTo(idx);
+    } else {
+        selectionModel()->clearSelection();
+    }
+    m_syncing = false;
+}
+
+void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous); // writes a cell being edited first
+    if (m_syncing || !current.isValid() || current.row() == previous.row()) return;
+    DataSet *ds = dataSet();
+    if (!ds || current.row() == ds->recNo()) return;
+    if (!m_model->setCurrentRow(current.row()) || ds->recNo() != current.row()) {
+        // the DataSet did not move (a post failed, a rule refused): show where it is
+        followDataSet(ds->recNo());
+    }
+}
+
+void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::SubmitModelCache) moveToNextCell(); // Enter
+}
+
+bool DBGrid::appendRow()
+{
+    DataSet *ds = dataSet();
+    if (!m_allowAppend || !canEdit()) return false;
+    if (ds->state() == DataSetState::Insert && !ds->modified() && ds->recNo() == ds->fetchedCount() - 1)
+        return true; // the new row is there already
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    bool ok = false;
+    runGuarded([&] { ok = ds->append(); });
+    if (ok) setCurrentIndex(m_model->index(ds->recNo(), column));
+    return ok;
+}
+
+void DBGrid::moveToNextCell()
+{
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid()) return;
+    if (cur.column() + 1 < m_model->columnCount()) {
+        setCurrentIndex(m_model->index(cur.row(), cur.column() + 1));
+    } else if (cur.row() + 1 < m_model->rowCount()) {
+        setCurrentIndex(m_model->index(cur.row() + 1, 0));
+    } else if (appendRow()) {
+        setCurrentIndex(m_model->index(dataSet()->recNo(), 0));
+    }
+}
+
+void DBGrid::keyPressEvent(QKeyEvent *event)
+{
+    DataSet *ds = dataSet();
+    if (state() != QAbstractItemView::EditingState && ds && ds->isActive()) {
+        const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        switch (event->key()) {
+        case Qt::Key_Down:
+            if (plain && currentIndex().row() >= m_model->rowCount() - 1) {
+                while (m_model->canFetchMore({})) m_model->fetchMore({});
+                if (currentIndex().row() >= m_model->rowCount() - 1) {
+                    appendRow();
+                    event->accept();
+                    return;
+                }
+            }
+            break;
+        case Qt::Key_Insert:
+            if (plain && canEdit()) {
+                runGuarded([&] { ds->insert(); });
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Escape:
+            if (ds->isEditing()) {
+                runGuarded([&] { ds->cancel(); });
+                event->accept();
+                return;
+            }
+            event->ignore();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!m_readOnly) {
+                moveToNextCell();
+                event->accept();
+                return;
+            }
+            event->ignore();
+            return;
+        default:
+            break;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DBGrid::titleClick(int column)
+{
+    const QString field = m_model->fieldNameAt(column);
+    if (m_titleSort && !field.isEmpty()) {
+        m_sortOrder = (column == m_sortColumn && m_sortOrder == Qt::AscendingOrder) ? Qt::DescendingOrder
+                                                                                    : Qt::AscendingOrder;
+        m_sortColumn = column;
+        runGuarded([&] { m_model->sort(column, m_sortOrder); });
+        horizontalHeader()->setSortIndicator(column, m_sortOrder);
+        horizontalHeader()->setSortIndicatorShown(true);
+    }
+    emit titleClicked(column, field);
+}
+
+void DBGrid::leave()
+{
+    DataSet *ds = dataSet();
+    if (m_cancelOnExit && ds && ds->state() == DataSetState::Insert && !ds->modified())
+        runGuarded([&] { ds->cancel(); });
+}

@@ -1,0 +1,90 @@
+#pragma once
+// Data-aware grid over a DataSet (a QTableView on a DataSetModel).
+//
+// The grid's current row is the DataSet's current row, both ways.  Cells are
+// edited in place (typing or a double click starts; Enter writes the cell and
+// moves to the next one, Esc drops the cell's text, and Esc again cancels the
+// row's edit).  Down on the last row, or Enter on the last cell, appends a row
+// at the end; Insert inserts one at the current row.  Leaving the grid drops a
+// row appended and left untouched.  Rows alternate colours.  A click on a
+// title sends titleClicked(); with titleSort on, it also sorts the rows by
+// that column (a second click reverses).
+//
+// setReadOnly(true) + setRowSelect(true) make the search-page variant: nothing
+// is edited and the whole row is selected.
+#include "ui/DataControl.h"
+
+#include <QPointer>
+#include <QTableView>
+
+class DataSetModel;
+
+class DBGrid : public QTableView, public DataControl {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget *parent = nullptr);
+
+    void setDataSource(DataSet *dataSet);
+    DataSet *dataSet() const override;
+    DataControlKind controlKind() const override { return DataControlKind::Grid; }
+    DataSetModel *dataSetModel() const;
+
+    // Fields shown in order, with their titles (empty: the fields' labels).
+    void setColumns(const QStringList &fieldNames, const QStringList &titles = {});
+    void setColumnWidths(const QList<int> &widths);
+    // A column shown as a check box that stores `checked` / `unchecked`.
+    void setCheckColumn(const QString &fieldName, const QString &checked = QStringLiteral("S"),
+                        const QString &unchecked = QStringLiteral("N"));
+    // The field of the current column.
+    QString selectedField() const;
+
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool on);
+    bool rowSelect() const { return m_rowSelect; }
+    void setRowSelect(bool on);
+    bool allowAppend() const { return m_allowAppend; }
+    void setAllowAppend(bool on) { m_allowAppend = on; }
+    bool cancelOnExit() const { return m_cancelOnExit; }
+    void setCancelOnExit(bool on) { m_cancelOnExit = on; }
+    bool titleSort() const { return m_titleSort; }
+    void setTitleSort(bool on);
+
+    // Appends a row at the end (as Down on the last row does); false when
+    // the grid or the DataSet does not allow it or the pending row could not
+    // be posted.
+    bool appendRow();
+    // The editor of the cell being edited (nullptr when none is open).
+    QWidget *cellEditor() const
+    {
+        return state() == QAbstractItemView::EditingState ? m_editor.data() : nullptr;
+    }
+
+signals:
+    void entered();
+    void exited();
+    void titleClicked(int column, const QString &fieldName);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    friend class GridDelegate;
+    void followDataSet(int row);
+    void moveToNextCell();
+    void titleClick(int column);
+    void leave();
+    bool canEdit() const;
+
+    class GridModel *m_model;
+    QPointer<QWidget> m_editor;
+    bool m_syncing = false;
+    bool m_readOnly = false;
+    bool m_rowSelect = false;
+    bool m_allowAppend = true;
+    bool m_cancelOnExit = true;
+    bool m_titleSort = false;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};

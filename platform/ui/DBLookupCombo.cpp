@@ -1,0 +1,255 @@
+#include "ui/DBLookupCombo.h"
+
+#include "db/DataSet.h"
+#include "db/DataSetModel.h"
+#include "ui/EventGuard.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
+    if (an || bn) return an == bn;
+    bool na = false, nb = false;
+    const double da = a.toDouble(&na), db = b.toDouble(&nb);
+    if (na && nb && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString) return da == db;
+    return a.toString().trimmed() == b.toString().trimmed();
+}
+}
+
+DBLookupCombo::DBLookupCombo(QWidget *parent)
+    : QWidget(parent), m_link(new FieldDataLink(this)), m_combo(new QComboBox(this)),
+      m_add(new QToolButton(this)), m_model(new DataSetModel(nullptr, this))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(m_combo, 1);
+    layout->addWidget(m_add);
+    m_add->setText(QStringLiteral("..."));
+    m_add->setFocusPolicy(Qt::NoFocus);
+    m_add->hide();
+    setFocusProxy(m_combo);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_combo->setEditable(true);
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    m_combo->setModel(m_model);
+    m_combo->installEventFilter(this);
+    m_combo->lineEdit()->installEventFilter(this);
+
+    new FocusTracker(this, [this] { emit entered(); },
+                     [this] {
+                         commitText();
+                         emit exited();
+                     });
+    connect(m_link, &FieldDataLink::dataChanged, this, &DBLookupCombo::reload);
+    connect(m_link, &FieldDataLink::stateChanged, this, &DBLookupCombo::updateState);
+    connect(m_combo, qOverload<int>(&QComboBox::activated), this, [this](int row) {
+        if (!m_loading) pickRow(row);
+    });
+    connect(m_combo->lineEdit(), &QLineEdit::textEdited, this, &DBLookupCombo::userTyped);
+    connect(m_combo->lineEdit(), &QLineEdit::returnPressed, this, &DBLookupCombo::commitText);
+    connect(m_add, &QToolButton::clicked, this, &DBLookupCombo::addClicked);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBLookupCombo::reload);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &DBLookupCombo::reload);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DBLookupCombo::reload);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DBLookupCombo::reload);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &DBLookupCombo::reload);
+}
+
+void DBLookupCombo::setDataSource(DataSet *ds, const QString &fieldName) { m_link->setDataSource(ds, fieldName); }
+DataSet *DBLookupCombo::dataSet() const { return m_link->dataSet(); }
+QString DBLookupCombo::dataField() const { return m_link->fieldName(); }
+bool DBLookupCombo::autoEdit() const { return m_link->autoEdit(); }
+void DBLookupCombo::setAutoEdit(bool on) { m_link->setAutoEdit(on); }
+QVariant DBLookupCombo::value() const { return m_link->value(); }
+void DBLookupCombo::setValue(const QVariant &key) { m_link->setValue(key); }
+QString DBLookupCombo::text() const { return m_combo->currentText(); }
+void DBLookupCombo::setAddButtonVisible(bool on) { m_add->setVisible(on); }
+
+void DBLookupCombo::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    m_link->setReadOnly(on);
+}
+
+void DBLookupCombo::setLookup(DataSet *lookup, const QString &keyField, const QString &listField)
+{
+    m_lookup = lookup;
+    m_keyField = keyField.toUpper();
+    m_listField = listField.toUpper();
+    m_model->setColumns({m_listField});
+    m_model->setDataSet(lookup);
+    m_combo->setModelColumn(0);
+    reload();
+}
+
+void DBLookupCombo::updateState()
+{
+    m_combo->lineEdit()->setReadOnly(!m_link->canModify());
+}
+
+QVariant DBLookupCombo::keyAt(int row) const
+{
+    if (!m_lookup) return QVariant();
+    const Field *f = m_lookup->findField(m_keyField);
+    return f ? m_lookup->valueAt(row, f->index()) : QVariant();
+}
+
+QString DBLookupCombo::textAt(int row) const
+{
+    if (!m_lookup) return QString();
+    const Field *f = m_lookup->findField(m_listField);
+    return f ? m_lookup->valueAt(row, f->index()).toString() : QString();
+}
+
+int DBLookupCombo::rowOfKey(const QVariant &key) const
+{
+    if (!m_lookup || !m_lookup->isActive()) return -1;
+    m_lookup->fetchAll();
+    for (int r = 0; r < m_lookup->fetchedCount(); ++r)
+        if (sameKey(keyAt(r), key)) return r;
+    return -1;
+}
+
+int DBLookupCombo::rowOfText(const QString &text) const
+{
+    if (!m_lookup || !m_lookup->isActive()) return -1;
+    m_lookup->fetchAll();
+    const QString t = text.trimmed();
+    for (int r = 0; r < m_lookup->fetchedCount(); ++r)
+        if (textAt(r).trimmed().compare(t, Qt::CaseInsensitive) == 0) return r;
+    return -1;
+}
+
+void DBLookupCombo::reload()
+{
+    if (m_loading) return;
+    m_loading = true;
+    const QVariant v = m_link->value();
+    if (v.isNull() || !v.isValid()) {
+        m_combo->setCurrentIndex(-1);
+        m_combo->setEditText(QString());
+    } else {
+        const int row = rowOfKey(v);
+        if (row >= 0 && row < m_combo->count()) {
+            m_combo->setCurrentIndex(row);
+            m_combo->setEditText(textAt(row));
+        } else {
+            // not among the rows listed now (a filter may hide it): the text
+            // already shown for this key stays
+            m_combo->setCurrentIndex(-1);
+            if (!sameKey(v, m_shownKey) || m_forceText) {
+                const QVariant t = m_lookup ? m_lookup->lookup(m_keyField, {v}, m_listField) : QVariant();
+                m_combo->setEditText(t.toString());
+            } else {
+                m_combo->setEditText(m_shownText);
+            }
+        }
+    }
+    m_shownKey = v;
+    m_shownText = m_combo->lineEdit()->text();
+    m_forceText = false;
+    m_loading = false;
+}
+
+void DBLookupCombo::pickRow(int row)
+{
+    if (!m_lookup || row < 0 || row >= m_lookup->fetchedCount()) return;
+    if (!m_link->canModify()) {
+        reload();
+        return;
+    }
+    const QVariant key = keyAt(row);
+    runGuarded([&] { m_lookup->setRecNo(row); });
+    const bool changed = !sameKey(key, m_link->value());
+    if (m_link->write(key)) {
+        reload();
+        if (changed) emit valueChanged();
+    }
+}
+
+void DBLookupCombo::userTyped(const QString &text)
+{
+    if (!m_link->canModify()) {
+        reload();
+        return;
+    }
+    const int row = rowOfText(text);
+    if (row >= 0 && !sameKey(keyAt(row), m_link->value())) {
+        const QVariant key = keyAt(row);
+        runGuarded([&] { m_lookup->setRecNo(row); });
+        if (m_link->write(key)) {
+            m_shownKey = key;
+            m_shownText = m_combo->lineEdit()->text();
+            emit valueChanged();
+        }
+    }
+}
+
+void DBLookupCombo::commitText()
+{
+    if (m_loading) return;
+    const QString t = m_combo->lineEdit()->text();
+    const QVariant current = m_link->value();
+    if (!m_link->canModify()) {
+        reload();
+        return;
+    }
+    if (t.trimmed().isEmpty()) {
+        if (!current.isNull() && current.isValid() && m_link->write(QVariant())) emit valueChanged();
+        reload();
+        return;
+    }
+    int row = rowOfText(t);
+    if (row >= 0) {
+        if (!sameKey(keyAt(row), current)) pickRow(row);
+        else reload();
+        return;
+    }
+    // the text shown for the current key (found through the lookup) needs nothing
+    if (m_lookup && !current.isNull()
+        && m_lookup->lookup(m_keyField, {current}, m_listField).toString().compare(t, Qt::CaseInsensitive) == 0)
+        return;
+    bool accepted = false;
+    if (onNotInList) runGuarded([&] { accepted = onNotInList(t); });
+    if (accepted) {
+        row = rowOfText(t);
+        if (row >= 0 && !sameKey(keyAt(row), m_link->value())) {
+            pickRow(row);
+            return;
+        }
+    }
+    m_forceText = true; // what was typed goes: the field's text comes back
+    reload();
+}
+
+bool DBLookupCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_combo || watched == m_combo->lineEdit()) && !m_link->canModify()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (watched == m_combo) { m_combo->setFocus(Qt::MouseFocusReason); return true; }
+            break;
+        case QEvent::Wheel:
+            return true;
+        case QEvent::KeyPress: {
+            const int k = static_cast<QKeyEvent *>(event)->key();
+            if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown
+                || k == Qt::Key_F4)
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

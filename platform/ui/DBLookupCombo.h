@@ -1,0 +1,93 @@
+#pragma once
+// Data-aware lookup combo: lists the rows of a lookup DataSet by one of its
+// fields (listField) and stores the row's key (keyField) in the bound field
+// (ID_CONTA_CREDITO shown by the account's TX_TITULO).  Picking a row also
+// makes it the lookup DataSet's current row, so rules may read the rest of it.
+// The list follows the lookup DataSet: re-opened, filtered, refreshed.
+//
+// Typing: the text completes from the list; a text that is exactly an item's
+// text (case-blind) is written at once, anything else when Enter is pressed or
+// the focus leaves.  Then an empty text clears the field; a text no row has is
+// offered to onNotInList (the window adds the row and refreshes the lookup
+// DataSet, and returns true to accept; false or an Abort() refuses it) and
+// the field's value is shown again when it is refused.
+//
+// Some windows carry a small button beside the combo to open the registry of
+// the looked-up table: setAddButtonVisible(true), addClicked().
+// Binding and write-back: ui/DataControl.h.
+#include "ui/DataControl.h"
+
+#include <QWidget>
+
+class DataSetModel;
+class QComboBox;
+class QToolButton;
+
+class DBLookupCombo : public QWidget, public DataControl {
+    Q_OBJECT
+public:
+    explicit DBLookupCombo(QWidget *parent = nullptr);
+
+    void setDataSource(DataSet *dataSet, const QString &fieldName);
+    DataSet *dataSet() const override;
+    QString dataField() const override;
+    DataControlKind controlKind() const override { return DataControlKind::LookupCombo; }
+
+    void setLookup(DataSet *lookup, const QString &keyField, const QString &listField);
+    DataSet *lookupDataSet() const { return m_lookup; }
+    QString keyField() const { return m_keyField; }
+    QString listField() const { return m_listField; }
+
+    bool autoEdit() const;
+    void setAutoEdit(bool on);
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool on);
+
+    // The key stored (unbound: chosen).
+    QVariant value() const;
+    void setValue(const QVariant &key);
+    void clear() { setValue(QVariant()); }
+    // The text shown.
+    QString text() const;
+    // Writes what was typed (as Enter or leaving the control does).
+    void commitText();
+    // Picks a row of the lookup DataSet by its position, as a click in the list does.
+    void pickRow(int row);
+    void reload();
+
+    QComboBox *comboBox() const { return m_combo; }
+    QToolButton *addButton() const { return m_add; }
+    void setAddButtonVisible(bool on);
+
+    std::function<bool(const QString &text)> onNotInList;
+
+signals:
+    void entered();
+    void exited();
+    // The user picked a row or typed one in.
+    void valueChanged();
+    void addClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateState();
+    int rowOfKey(const QVariant &key) const;
+    int rowOfText(const QString &text) const;
+    QVariant keyAt(int row) const;
+    QString textAt(int row) const;
+    void userTyped(const QString &text);
+
+    FieldDataLink *m_link;
+    QComboBox *m_combo;
+    QToolButton *m_add;
+    DataSetModel *m_model;
+    QPointer<DataSet> m_lookup;
+    QString m_keyField, m_listField;
+    QVariant m_shownKey;
+    QString m_shownText;
+    bool m_readOnly = false;
+    bool m_loading = false;
+    bool m_forceText = false;
+};

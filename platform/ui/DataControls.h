@@ -1,0 +1,15 @@
+#pragma once
+// Every data-aware control, for windows that use several.
+#include "ui/CheckListBox.h"
+#include "ui/DBCheckBox.h"
+#include "ui/DBComboBox.h"
+#include "ui/DBDateEdit.h"
+#include "ui/DBEdit.h"
+#include "ui/DBGrid.h"
+#include "ui/DBImage.h"
+#include "ui/DBLookupCombo.h"
+#include "ui/DBMemo.h"
+#include "ui/DBNavigator.h"
+#include "ui/DBRadioGroup.h"
+#include "ui/IncrementalSearch.h"
+#include "ui/StatusBar.h"

@@ -1,0 +1,288 @@
+// Views, links, lookups, formats and searches of the financial data module.
+#include "BuscaSemAcento.h"
+#include "db/Connection.h"
+#include "dtmOrvanel.h"
+#include "support/TestDatabase.h"
+#include <gtest/gtest.h>
+
+class VisoesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_DB_OK(db);
+        c = &db.connection();
+        m = std::make_unique<TdtmOrvanel>(*c, [] { return 1; });
+    }
+    void TearDown() override
+    {
+        m.reset();
+        EXPECT_TRUE(c->defaultHandler().errors.empty()) << c->defaultHandler().errors.front().fullText().toStdString();
+    }
+    void exec(const QString &sql, const QVariantList &v = {}) { ASSERT_TRUE(c->exec(sql, v)) << sql.toStdString(); }
+    static QStringList coluna(DataSet &d, const QString &campo)
+    {
+        QStringList out;
+        for (d.first(); !d.eof(); d.next()) out << d[campo].asString();
+        return out;
+    }
+    void conta(int id, const QString &titulo, const QString &tipo, const QString &grupo, const QString &corrente,
+               const QString &situacao, const QString &classificacao = "1")
+    {
+        exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_CONTACORRENTE, TP_SITUACAO, "
+             "CD_CLASSIFICACAO) VALUES (?, ?, ?, ?, ?, ?, ?)",
+             {id, titulo, tipo, grupo, corrente, situacao, classificacao});
+    }
+
+    TestDatabase db;
+    Connection *c = nullptr;
+    std::unique_ptr<TdtmOrvanel> m;
+};
+
+TEST_F(VisoesTest, NothingOpensAtCreationAndTheGlobalIsSet)
+{
+    EXPECT_EQ(dtmOrvanel, m.get());
+    for (DataSet *d : {&m->tblConfiguracao, &m->tblClientes, &m->tblRecebimentos, &m->tblPagamentos, &m->tblPlanoContas})
+        EXPECT_FALSE(d->isActive()) << d->name().toStdString();
+    EXPECT_EQ(m->tblRecebimentos.name(), "tblRecebimentos");
+    EXPECT_TRUE(m->BaixaParcial.isEmpty());
+    EXPECT_TRUE(m->ContextoEdicao.isEmpty());
+    EXPECT_TRUE(m->ValorRestante.isZero());
+}
+
+TEST_F(VisoesTest, EveryViewOpensOnTheSchema)
+{
+    // the retail edition's product links come with that edition's tables
+    for (DataSet *d : {&m->tblConfiguracao, &m->tblClientes, &m->tblClientesRecebimentos, &m->tblClientesContatos,
+                       &m->tblClientesComerciais, &m->tblClientesBancos, &m->tblClientesCheques, &m->tblClientesRelacoes,
+                       &m->tblClientesSpc, &m->tblFornecedores, &m->tblFornecedoresPagamentos,
+                       &m->tblFornecedoresContatos, &m->tblFornecedoresComerciais, &m->tblFornecedoresBancos,
+                       &m->tblPlanoContas, &m->tblContasDebito, &m->tblContasCredito, &m->tblContasCorrente,
+                       &m->tblContasReceitas, &m->tblContasDespesas, &m->tblReceitasSinteticas, &m->tblCentrosCusto,
+                       &m->tblCentrosCustoPai, &m->tblContasBancarias, &m->tblContasCaixa, &m->tblRecebimentos,
+                       &m->tblPagamentos, &m->tblPagamentosCustos, &m->tblRecebimentosCustos, &m->tblPagamentosCheques,
+                       &m->tblContratosClientes, &m->tblContratosFornecedores, &m->tblContratosRecebimentos,
+                       &m->tblContratosPagamentos, &m->tblCaixa, &m->tblCaixaPagamentos, &m->tblCaixaRecebimentos,
+                       &m->tblCaixaTransferencias, &m->tblBancario, &m->tblBancarioPagamentos,
+                       &m->tblBancarioRecebimentos, &m->tblBancarioTransferencias, &m->tblBancarioEmitidos,
+                       &m->tblBancarioCompensados, &m->tblCheques, &m->tblChequesPagamentos,
+                       &m->tblChequesTransferencias, &m->tblTransferencias, &m->tblRemessas, &m->tblFormasPagamento,
+                       &m->tblFormasRecebimento, &m->tblFormasRecebimentoPrazos, &m->tblFormasRecebimentoTaxas,
+                       &m->tblTiposDocumentos, &m->tblTiposPagamento, &m->tblTiposRecebimento, &m->tblFinanciamentos,
+                       &m->tblIndices, &m->tblIndicesPercentuais, &m->tblPrazosPagamento, &m->tblPrazosRecebimento,
+                       &m->tblPrazosPagamentoParc, &m->tblPrazosPagamentoFixo, &m->tblPrazosRecebimentoParc,
+                       &m->tblPrazosRecebimentoFixo, &m->tblMensagens, &m->tblAlineas, &m->tblCarteiras,
+                       &m->tblPatrimonio, &m->tblPatrimonioHistorico, &m->tblPatrimonioManutencao})
+        EXPECT_TRUE(d->open()) << d->name().toStdString();
+}
+
+TEST_F(VisoesTest, AClientIsFoundByItsNameWithoutAccents)
+{
+    exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME) VALUES (1, 'José da Silva')");
+    exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME) VALUES (2, 'JOÃO PEÇANHA')");
+    exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME) VALUES (3, 'Maria Josefa')");
+    DataSet &cli = m->tblClientes;
+    cli.setSql("SELECT * FROM ORV_CLIENTES WHERE " + BuscaSemAcento::Contem("TX_NOME", "NOME") + " ORDER BY TX_NOME");
+    const std::pair<const char *, QStringList> contem[] = {
+        {"jose", {"José da Silva", "Maria Josefa"}},
+        {"JOSÉ DA", {"José da Silva"}},
+        {"pecanha", {"JOÃO PEÇANHA"}},
+        {"joao peçanha", {"JOÃO PEÇANHA"}},
+        {"silvã", {"José da Silva"}},
+        {"pedro", {}},
+        {"' OR 1=1 --", {}},
+    };
+    for (const auto &[busca, nomes] : contem) {
+        cli.close();
+        cli.setParam("NOME", QString::fromUtf8(busca));
+        ASSERT_TRUE(cli.open());
+        EXPECT_EQ(coluna(cli, "TX_NOME"), nomes) << busca;
+    }
+    // prefix and whole-name forms, with positional parameters
+    EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM ORV_CLIENTES WHERE " + BuscaSemAcento::ComecaCom("TX_NOME"), {"jo"}).toInt(),
+              2);
+    EXPECT_EQ(c->scalar("SELECT ID_CLIENTE FROM ORV_CLIENTES WHERE " + BuscaSemAcento::Igual("TX_NOME"),
+                        {"jose DA silva"}).toInt(), 1);
+}
+
+TEST_F(VisoesTest, ChartViewsListTheirAccountsByTitle)
+{
+    conta(1, "Caixa Geral", "A", "A", "S", "A");
+    conta(2, "Banco Antigo", "A", "A", "S", "I");
+    conta(3, "Disponível", "S", "A", "S", "A");
+    conta(4, "Clientes Diversos", "A", "A", "N", "A");
+    conta(5, "Banco do Brasil", "A", "A", "S", "A");
+    conta(6, "Fornecedor X", "A", "P", "N", "A");
+    conta(7, "Vendas", "A", "R", "N", "A", "3.1");
+    conta(8, "Receitas", "S", "R", "N", "A");
+    conta(9, "Aluguel", "A", "D", "N", "A", "4.2");
+    ASSERT_TRUE(m->tblContasCorrente.open());
+    EXPECT_EQ(coluna(m->tblContasCorrente, "TX_TITULO"), QStringList({"Banco do Brasil", "Caixa Geral"}));
+    ASSERT_TRUE(m->tblContasDebito.open());
+    EXPECT_EQ(coluna(m->tblContasDebito, "TX_TITULO"),
+              QStringList({"Banco do Brasil", "Caixa Geral", "Clientes Diversos"}));
+    ASSERT_TRUE(m->tblContasCredito.open());
+    EXPECT_EQ(coluna(m->tblContasCredito, "TX_TITULO"), QStringList({"Fornecedor X"}));
+    ASSERT_TRUE(m->tblContasReceitas.open());
+    EXPECT_EQ(coluna(m->tblContasReceitas, "TX_TITULO_RECEITA"), QStringList({"Vendas (3.1)"}));
+    ASSERT_TRUE(m->tblContasDespesas.open());
+    EXPECT_EQ(coluna(m->tblContasDespesas, "TX_TITULO_DESPESA"), QStringList({"Aluguel (4.2)"}));
+    ASSERT_TRUE(m->tblReceitasSinteticas.open());
+    EXPECT_EQ(coluna(m->tblReceitasSinteticas, "TX_TITULO"), QStringList({"Receitas"}));
+    ASSERT_TRUE(m->tblPlanoContas.open());
+    EXPECT_EQ(m->tblPlanoContas.recordCount(), 9);
+}
+
+TEST_F(VisoesTest, AClientsReceivablesAreItsRealTitles)
+{
+    exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (1, 'Ana', 10)");
+    exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (2, 'Bruno', 20)");
+    const struct { int id, conta; const char *tipo; int dia; } titulos[] = {
+        {1, 10, "R", 20}, {2, 10, "P", 5}, {3, 20, "R", 1}, {4, 10, "R", 3}, {5, 10, "S", 4}};
+    for (const auto &t : titulos)
+        exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_DEBITO, TP_RECEBIMENTO, DT_VENCIMENTO) "
+             "VALUES (?, ?, ?, ?)",
+             {t.id, t.conta, QString(t.tipo), QDate(2024, 6, t.dia)});
+    ASSERT_TRUE(m->tblClientes.open());
+    ASSERT_TRUE(m->tblClientesRecebimentos.open());
+    EXPECT_EQ(coluna(m->tblClientesRecebimentos, "ID_RECEBIMENTO"), QStringList({"4", "1"}));
+    ASSERT_TRUE(m->tblClientes.next()); // Bruno
+    EXPECT_EQ(coluna(m->tblClientesRecebimentos, "ID_RECEBIMENTO"), QStringList({"3"}));
+
+    // the main receivables list keeps the real titles by due date
+    ASSERT_TRUE(m->tblRecebimentos.open());
+    EXPECT_EQ(coluna(m->tblRecebimentos, "ID_RECEBIMENTO"), QStringList({"3", "4", "1"}));
+}
+
+TEST_F(VisoesTest, TitlesShowTheNamesOfTheirAccounts)
+{
+    conta(10, "Ana Souza", "A", "A", "N", "A");
+    conta(11, "Caixa", "A", "A", "S", "A");
+    conta(12, "Mensalidades", "A", "R", "N", "A");
+    conta(13, "Papelaria Central", "A", "P", "N", "A");
+    exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO) VALUES (1, 'Boleto')");
+    exec("INSERT INTO ORV_TIPOSRECEBIMENTO (ID_TIPORECEBIMENTO, TX_DESCRICAO) VALUES (1, 'Serviços')");
+    exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO, TP_SITUACAO) VALUES (1, 'Matriz', 'A')");
+    exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, ID_CONTA_DEBITO, ID_CONTA_CREDITO, "
+         "ID_CONTA_RECEITA, ID_FORMA_CREDITO, ID_TIPORECEBIMENTO, ID_CENTROCUSTO) VALUES (1, 'R', 10, 11, 12, 1, 1, 1)");
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO) "
+         "VALUES (1, 'R', 13, 11)");
+    for (DataSet *d : {&m->tblContasDebito, &m->tblContasCorrente, &m->tblContasReceitas, &m->tblContasCredito,
+                       &m->tblFormasRecebimento, &m->tblTiposRecebimento, &m->tblCentrosCusto})
+        ASSERT_TRUE(d->open());
+    DataSet &r = m->tblRecebimentos;
+    ASSERT_TRUE(r.open());
+    EXPECT_EQ(r["TX_CLIENTE"].asString(), "Ana Souza");
+    EXPECT_EQ(r["TX_CONTACORRENTE"].asString(), "Caixa");
+    EXPECT_EQ(r["TX_CONTA_RECEITA"].asString(), "Mensalidades");
+    EXPECT_EQ(r["TX_FORMA_CREDITO"].asString(), "Boleto");
+    EXPECT_EQ(r["TX_TIPORECEBIMENTO"].asString(), "Serviços");
+    EXPECT_EQ(r["TX_CENTROCUSTO"].asString(), "Matriz");
+    EXPECT_TRUE(r["TX_FORMA_DEBITO"].isNull());
+    DataSet &p = m->tblPagamentos;
+    ASSERT_TRUE(p.open());
+    EXPECT_EQ(p["TX_FAVORECIDO"].asString(), "Papelaria Central");
+    EXPECT_EQ(p["TX_CONTACORRENTE"].asString(), "Caixa");
+}
+
+// The cash day's views take the account's chart row and the day; a transfer
+// shows on either side of the account.
+TEST_F(VisoesTest, CashDayViewsFollowTheAccountAndTheDay)
+{
+    const QDate dia(2024, 3, 4);
+    exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA) VALUES (1, 'Caixa Loja', 50)");
+    exec("INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, DT_MOVIMENTO) VALUES (1, 1, ?)", {dia});
+    exec("INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, DT_MOVIMENTO) VALUES (2, 1, ?)", {dia.addDays(1)});
+    exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, ID_CONTA_DEBITO, ID_CONTA_CREDITO, DT_TRANSFERENCIA) "
+         "VALUES (1, 50, 60, ?)", {dia});
+    exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, ID_CONTA_DEBITO, ID_CONTA_CREDITO, DT_TRANSFERENCIA) "
+         "VALUES (2, 60, 50, ?)", {dia});
+    exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, ID_CONTA_DEBITO, ID_CONTA_CREDITO, DT_TRANSFERENCIA) "
+         "VALUES (3, 60, 70, ?)", {dia});
+    exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_CREDITO, DT_RECEBIMENTO, VL_RECEBIMENTO) "
+         "VALUES (1, 50, ?, 10)", {dia});
+    exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_CREDITO, DT_RECEBIMENTO, VL_RECEBIMENTO) "
+         "VALUES (2, 50, ?, 20)", {dia.addDays(1)});
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_DEBITO, DT_PAGAMENTO, VL_PAGAMENTO) VALUES (1, 50, ?, 5)",
+         {dia.addDays(1)});
+    ASSERT_TRUE(m->tblContasCaixa.open());
+    ASSERT_TRUE(m->tblCaixa.open());
+    EXPECT_EQ(m->tblCaixa["ID_PLANOCONTA"].asInteger(), 50);
+    for (DataSet *d : {&m->tblCaixaTransferencias, &m->tblCaixaRecebimentos, &m->tblCaixaPagamentos})
+        ASSERT_TRUE(d->open());
+    EXPECT_EQ(coluna(m->tblCaixaTransferencias, "ID_TRANSFERENCIA"), QStringList({"1", "2"}));
+    EXPECT_EQ(coluna(m->tblCaixaRecebimentos, "ID_RECEBIMENTO"), QStringList({"1"}));
+    EXPECT_EQ(m->tblCaixaPagamentos.recordCount(), 0);
+    ASSERT_TRUE(m->tblCaixa.next());
+    EXPECT_EQ(m->tblCaixaTransferencias.recordCount(), 0);
+    EXPECT_EQ(coluna(m->tblCaixaRecebimentos, "ID_RECEBIMENTO"), QStringList({"2"}));
+    EXPECT_EQ(m->tblCaixaPagamentos.recordCount(), 1);
+}
+
+TEST_F(VisoesTest, CostCentresOpenTheirParentChoices)
+{
+    exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO, CD_CLASSIFICACAO, TP_SITUACAO) VALUES (1, 'Matriz', '1', 'A')");
+    exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO, CD_CLASSIFICACAO, TP_SITUACAO) VALUES (2, 'Filial', '2', 'A')");
+    exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO, CD_CLASSIFICACAO, TP_SITUACAO) VALUES (3, 'Antiga', '3', 'I')");
+    ASSERT_TRUE(m->tblCentrosCusto.open());
+    EXPECT_EQ(coluna(m->tblCentrosCusto, "TX_TITULO"), QStringList({"Matriz", "Filial"}));
+    ASSERT_TRUE(m->tblCentrosCustoPai.isActive());
+    m->tblCentrosCusto.first();
+    EXPECT_EQ(coluna(m->tblCentrosCustoPai, "TX_TITULO"), QStringList({"Filial", "Antiga"}));
+    // a new centre may take any other as its parent
+    ASSERT_TRUE(m->tblCentrosCusto.append());
+    EXPECT_EQ(m->tblCentrosCustoPai.recordCount(), 3);
+    m->tblCentrosCusto.cancel();
+}
+
+TEST_F(VisoesTest, RegistriesAreOrderedByTheirChoices)
+{
+    exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, TX_FANTASIA, CD_CLIENTE) VALUES (1, 'Ana', 'Zeta', '00002')");
+    exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, TX_FANTASIA, CD_CLIENTE) VALUES (2, 'Bia', 'Alfa', '00001')");
+    exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, TX_FANTASIA, CD_CLIENTE) VALUES (3, 'Caio', 'Meio', '00003')");
+    DataSet &cli = m->tblClientes;
+    ASSERT_TRUE(cli.open());
+    EXPECT_EQ(coluna(cli, "TX_NOME"), QStringList({"Ana", "Bia", "Caio"}));
+    ASSERT_TRUE(cli.locate("ID_CLIENTE", 3));
+    EXPECT_TRUE(m->OrdenarClientes("tx_fantasia"));
+    EXPECT_EQ(cli["ID_CLIENTE"].asInteger(), 3); // still on the same client
+    EXPECT_EQ(coluna(cli, "TX_NOME"), QStringList({"Bia", "Caio", "Ana"}));
+    EXPECT_TRUE(m->OrdenarClientes("CD_CLIENTE", true));
+    EXPECT_EQ(coluna(cli, "TX_NOME"), QStringList({"Caio", "Ana", "Bia"}));
+    EXPECT_FALSE(m->OrdenarClientes("TX_NOME; DROP TABLE ORV_CLIENTES"));
+    EXPECT_FALSE(m->OrdenarFornecedores("TX_PAI_NOME"));
+    EXPECT_TRUE(m->OrdenarFornecedores("CD_FORNECEDOR"));
+    EXPECT_TRUE(m->tblFornecedores.sql().endsWith("ORDER BY CD_FORNECEDOR"));
+}
+
+TEST_F(VisoesTest, RatesAreShownAsTheyAreKept)
+{
+    exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, PR_JUROS, PR_MULTA, PR_DESCONTO_DIA) VALUES (1, 0.0333, 2, 0.5)");
+    exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, PR_BOLETO_JUROS, PR_BOLETO_MULTA) "
+         "VALUES (1, 'R', 0.03, 2.5)");
+    ASSERT_TRUE(m->tblConfiguracao.open());
+    EXPECT_EQ(m->tblConfiguracao["PR_JUROS"].displayText(), "0,0333%");
+    EXPECT_EQ(m->tblConfiguracao["PR_MULTA"].displayText(), "2,0%");
+    EXPECT_EQ(m->tblConfiguracao["PR_DESCONTO_DIA"].displayText(), "0,500%");
+    ASSERT_TRUE(m->tblRecebimentos.open());
+    EXPECT_EQ(m->tblRecebimentos["PR_BOLETO_JUROS"].displayText(), "0,0300%");
+    EXPECT_EQ(m->tblRecebimentos["PR_BOLETO_MULTA"].displayText(), "2,5%");
+}
+
+TEST_F(VisoesTest, ClientsLookUpTheClassificationsOfAnotherModule)
+{
+    DataSet segmentos(c), atividades(c);
+    exec("CREATE TABLE T_SEGMENTOS (ID_SEGMENTO INTEGER NOT NULL PRIMARY KEY, TX_DESCRICAO VARCHAR(60))");
+    exec("CREATE TABLE T_ATIVIDADES (ID_ATIVIDADE INTEGER NOT NULL PRIMARY KEY, TX_DESCRICAO VARCHAR(60))");
+    exec("INSERT INTO T_SEGMENTOS VALUES (4, 'Varejo')");
+    exec("INSERT INTO T_ATIVIDADES VALUES (9, 'Padaria')");
+    exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_SEGMENTO, ID_ATIVIDADE) VALUES (1, 'Ana', 4, 9)");
+    segmentos.setSql("SELECT * FROM T_SEGMENTOS");
+    atividades.setSql("SELECT * FROM T_ATIVIDADES");
+    ASSERT_TRUE(segmentos.open());
+    ASSERT_TRUE(atividades.open());
+    m->LigarClassificacoesClientes(segmentos, atividades);
+    ASSERT_TRUE(m->tblClientes.open());
+    EXPECT_EQ(m->tblClientes["TX_SEGMENTO"].asString(), "Varejo");
+    EXPECT_EQ(m->tblClientes["TX_ATIVIDADE"].asString(), "Padaria");
+    m->tblClientes.close();
+}

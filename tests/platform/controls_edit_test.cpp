@@ -1,0 +1,311 @@
+// Bound edits, check box and date picker over a payables row.
+#include "db/DataSet.h"
+#include "support/TestDatabase.h"
+#include "ui/DBCheckBox.h"
+#include "ui/DBDateEdit.h"
+#include "ui/DBEdit.h"
+#include "ui/DBImage.h"
+#include "ui/DBMemo.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCalendarWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ControlsEdit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_DB_OK(db);
+        c = &db.connection();
+        ASSERT_TRUE(c->exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TX_REFERENCIA, VL_DOCUMENTO, TP_CUSTO, "
+                            "DT_VENCIMENTO, PR_BOLETO_JUROS) VALUES (1, 'REF', 1234.56, 'N', ?, 12.5)",
+                            {QDateTime(QDate(2024, 3, 15), QTime(10, 30))}));
+        ASSERT_TRUE(c->exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TX_REFERENCIA, TP_CUSTO) "
+                            "VALUES (2, 'OUTRA', 'S')"));
+        ds.setConnection(c);
+        ds.setSql("SELECT * FROM ORV_PAGAMENTOS ORDER BY ID_PAGAMENTO");
+    }
+    QVariant stored(const QString &column, int id = 1)
+    {
+        return c->scalar("SELECT " + column + " FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", {id});
+    }
+    // Types over the whole text, as a user who selects it first.
+    static void retype(QLineEdit &e, const QString &text)
+    {
+        e.selectAll();
+        QTest::keyClick(&e, Qt::Key_Backspace);
+        QTest::keyClicks(&e, text);
+    }
+
+    TestDatabase db;
+    Connection *c = nullptr;
+    DataSet ds;
+};
+
+TEST_F(ControlsEdit, LineEditLimitsLengthToTheColumnAndWritesAsTheUserTypes)
+{
+    DBLineEdit e;
+    e.setDataSource(&ds, "TX_REFERENCIA");
+    EXPECT_TRUE(e.QLineEdit::isReadOnly()) << "closed DataSet";
+    ASSERT_TRUE(ds.open());
+    EXPECT_EQ(e.text(), "REF");
+    EXPECT_EQ(e.maxLength(), 20);
+    EXPECT_FALSE(e.QLineEdit::isReadOnly());
+
+    QString seenByBeforePost;
+    ds.beforePost = [&](DataSet &d) { seenByBeforePost = d["TX_REFERENCIA"].asString(); };
+    retype(e, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(ds.state(), DataSetState::Edit) << "typing puts the DataSet in edit";
+    EXPECT_EQ(e.text(), "ABCDEFGHIJKLMNOPQRST");
+    ASSERT_TRUE(ds.post());
+    EXPECT_EQ(seenByBeforePost, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(stored("TX_REFERENCIA").toString(), "ABCDEFGHIJKLMNOPQRST");
+
+    // the control follows moves and cancels
+    ds.next();
+    EXPECT_EQ(e.text(), "OUTRA");
+    retype(e, "X");
+    ds.cancel();
+    EXPECT_EQ(e.text(), "OUTRA");
+
+    // clearing the text empties the column
+    retype(e, "");
+    ASSERT_TRUE(ds.post());
+    EXPECT_TRUE(stored("TX_REFERENCIA", 2).isNull());
+}
+
+TEST_F(ControlsEdit, LineEditCaseReadOnlyAndAutoEdit)
+{
+    ASSERT_TRUE(ds.open());
+    DBLineEdit e;
+    e.setCharCase(DBLineEdit::CharCase::Upper);
+    e.setDataSource(&ds, "TX_REFERENCIA");
+    retype(e, "abc");
+    EXPECT_EQ(ds["TX_REFERENCIA"].asString(), "ABC");
+    ds.cancel();
+
+    // read-only by the control, the field or the DataSet: typing changes nothing
+    const auto typingIsRefused = [&](const char *why) {
+        retype(e, "ZZZ");
+        EXPECT_EQ(ds.state(), DataSetState::Browse) << why;
+        EXPECT_EQ(e.text(), "REF") << why;
+    };
+    e.setReadOnly(true);
+    typingIsRefused("control read-only");
+    e.setReadOnly(false);
+    ds["TX_REFERENCIA"].setReadOnly(true);
+    typingIsRefused("field read-only");
+    ds["TX_REFERENCIA"].setReadOnly(false);
+
+    // without autoEdit the user types only after someone started the edit
+    e.setAutoEdit(false);
+    typingIsRefused("no autoEdit in browse");
+    ASSERT_TRUE(ds.edit());
+    retype(e, "ok");
+    EXPECT_EQ(ds["TX_REFERENCIA"].asString(), "OK");
+}
+
+TEST_F(ControlsEdit, CheckBoxStoresSAndN)
+{
+    ASSERT_TRUE(ds.open());
+    DBCheckBox cb("Custo");
+    cb.setDataSource(&ds, "TP_CUSTO");
+    EXPECT_FALSE(cb.isChecked());
+    cb.click();
+    EXPECT_EQ(ds["TP_CUSTO"].asString(), "S");
+    cb.click();
+    EXPECT_EQ(ds["TP_CUSTO"].asString(), "N");
+    cb.click();
+    ASSERT_TRUE(ds.post());
+    EXPECT_EQ(stored("TP_CUSTO").toString(), "S");
+    ds.next();
+    EXPECT_TRUE(cb.isChecked());
+
+    // other stored values, and a value that is neither shows unticked
+    cb.setValues("1", "0");
+    EXPECT_FALSE(cb.isChecked());
+    cb.click();
+    EXPECT_EQ(ds["TP_CUSTO"].asString(), "1");
+    ds.cancel();
+
+    // read-only: a click does not tick
+    cb.setValues("S", "N");
+    cb.setReadOnly(true);
+    cb.click();
+    EXPECT_TRUE(cb.isChecked());
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+}
+
+TEST_F(ControlsEdit, CurrencyEditShowsAndReadsBrazilianAmounts)
+{
+    struct Case { const char *text; std::optional<double> value; };
+    const Case cases[] = {
+        {"1.234,56", 1234.56}, {"1234,56", 1234.56}, {"1234.56", 1234.56}, {"1.234.567,8", 1234567.8},
+        {"-0,5", -0.5},        {"12,50 %", 12.5},   {"abc", std::nullopt}, {"-", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case &k : cases) {
+        const auto got = DBCurrencyEdit::parse(k.text, " %");
+        ASSERT_EQ(got.has_value(), k.value.has_value()) << k.text;
+        if (k.value) {
+            EXPECT_DOUBLE_EQ(got->toDouble(), *k.value) << k.text;
+        }
+    }
+
+    ASSERT_TRUE(ds.open());
+    DBCurrencyEdit e;
+    e.setDataSource(&ds, "VL_DOCUMENTO");
+    EXPECT_EQ(e.text(), "1.234,56");
+    retype(e, "9.876,5");
+    EXPECT_DOUBLE_EQ(ds["VL_DOCUMENTO"].asFloat(), 9876.5);
+    e.reload();
+    EXPECT_EQ(e.text(), "9.876,50");
+    // the value kept is the one shown: rounded to the places of the edit
+    retype(e, "1,235");
+    EXPECT_DOUBLE_EQ(ds["VL_DOCUMENTO"].asFloat(), 1.24);
+    retype(e, "");
+    EXPECT_TRUE(ds["VL_DOCUMENTO"].isNull());
+    ds.cancel();
+
+    e.setDecimals(4);
+    EXPECT_EQ(e.text(), "1.234,5600");
+
+    DBPercentEdit p;
+    p.setDataSource(&ds, "PR_BOLETO_JUROS");
+    EXPECT_EQ(p.text(), "12,50 %");
+
+    // unbound, as filter forms use it
+    DBCurrencyEdit filter;
+    EXPECT_TRUE(filter.isEmpty());
+    retype(filter, "2.500,00");
+    EXPECT_EQ(filter.currency(), Currency::fromString("2500").value());
+}
+
+TEST_F(ControlsEdit, DatePickerWritesWholeDatesAndKeepsTheTime)
+{
+    ASSERT_TRUE(ds.open());
+    DBDateEdit e;
+    e.setDataSource(&ds, "DT_VENCIMENTO");
+    EXPECT_EQ(e.text(), "15/03/2024");
+
+    e.setCursorPosition(0);
+    QTest::keyClicks(&e, "01042024");
+    EXPECT_EQ(ds["DT_VENCIMENTO"].asDateTime(), QDateTime(QDate(2024, 4, 1), QTime(10, 30)));
+
+    // not a date yet (or never): nothing written
+    e.setCursorPosition(0);
+    QTest::keyClicks(&e, "3102");
+    EXPECT_EQ(e.text(), "31/02/2024");
+    EXPECT_EQ(ds["DT_VENCIMENTO"].asDate(), QDate(2024, 4, 1));
+    e.reload();
+    EXPECT_EQ(e.text(), "01/04/2024");
+
+    // emptied: no date
+    e.selectAll();
+    QTest::keyClick(&e, Qt::Key_Delete);
+    EXPECT_TRUE(ds["DT_VENCIMENTO"].isNull());
+    ASSERT_TRUE(ds.post());
+    EXPECT_TRUE(stored("DT_VENCIMENTO").isNull());
+
+    // the calendar writes the day picked
+    e.showCalendar();
+    ASSERT_NE(e.calendar(), nullptr);
+    emit e.calendar()->clicked(QDate(2025, 1, 31));
+    EXPECT_EQ(e.calendar(), nullptr);
+    EXPECT_EQ(ds["DT_VENCIMENTO"].asDate(), QDate(2025, 1, 31));
+    EXPECT_EQ(e.text(), "31/01/2025");
+}
+
+TEST_F(ControlsEdit, MaskEditWritesWithOrWithoutTheLiterals)
+{
+    ASSERT_TRUE(ds.open());
+    DBMaskEdit e;
+    e.setDataSource(&ds, "TX_REFERENCIA");
+    e.setEditMask("#####-###");
+    e.setCursorPosition(0);
+    QTest::keyClicks(&e, "12345678");
+    EXPECT_EQ(ds["TX_REFERENCIA"].asString(), "12345-678");
+
+    e.setEditMask("#####-###;0;_");
+    e.setCursorPosition(0);
+    QTest::keyClicks(&e, "87654321");
+    EXPECT_EQ(ds["TX_REFERENCIA"].asString(), "87654321");
+    e.reload();
+    EXPECT_EQ(e.text(), "87654-321");
+
+    e.selectAll();
+    QTest::keyClick(&e, Qt::Key_Delete);
+    EXPECT_TRUE(ds["TX_REFERENCIA"].isNull());
+}
+
+TEST_F(ControlsEdit, LeavingShowsTheFieldAgainAndMemoWrites)
+{
+    ASSERT_TRUE(ds.open());
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    auto *date = new DBDateEdit;
+    auto *amount = new DBPercentEdit;
+    auto *memo = new DBMemo;
+    layout->addWidget(date);
+    layout->addWidget(amount);
+    layout->addWidget(memo);
+    date->setDataSource(&ds, "DT_VENCIMENTO");
+    amount->setDataSource(&ds, "PR_BOLETO_JUROS");
+    memo->setDataSource(&ds, "TL_OBSERVACAO");
+    int exits = 0;
+    QObject::connect(date, &DBDateEdit::exited, [&] { ++exits; });
+    w.show();
+    QApplication::setActiveWindow(&w);
+
+    amount->setFocus();
+    exits = 0;
+    EXPECT_EQ(amount->text(), "12,50") << "no suffix while typing";
+    date->setFocus();
+    EXPECT_EQ(amount->text(), "12,50 %");
+    date->setCursorPosition(0);
+    QTest::keyClicks(date, "99");
+    memo->setFocus();
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(date->text(), "15/03/2024") << "what was not a date is dropped on leaving";
+
+    QTest::keyClicks(memo, "linha 1");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "linha 2");
+    ASSERT_TRUE(ds.post());
+    EXPECT_EQ(stored("TL_OBSERVACAO").toString(), "linha 1\nlinha 2");
+}
+
+TEST_F(ControlsEdit, ImageShowsAndWritesTheBlob)
+{
+    ASSERT_TRUE(c->exec("INSERT INTO SIS_EMPRESA (ID_EMPRESA) VALUES (1)"));
+    DataSet company(c);
+    company.setSql("SELECT ID_EMPRESA, BL_LOGOMARCA FROM SIS_EMPRESA");
+    ASSERT_TRUE(company.open());
+    DBImage img;
+    img.setDataSource(&company, "BL_LOGOMARCA");
+    EXPECT_TRUE(img.image().isNull());
+
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    EXPECT_FALSE(img.setBytes("not a picture"));
+    EXPECT_EQ(company.state(), DataSetState::Browse);
+    ASSERT_TRUE(img.setBytes(png));
+    EXPECT_EQ(img.image().size(), QSize(8, 4));
+    ASSERT_TRUE(company.post());
+    EXPECT_EQ(c->scalar("SELECT BL_LOGOMARCA FROM SIS_EMPRESA").toByteArray(), png);
+
+    ASSERT_TRUE(img.clearImage());
+    EXPECT_TRUE(img.image().isNull());
+    EXPECT_TRUE(company["BL_LOGOMARCA"].isNull());
+}
+
+} // namespace

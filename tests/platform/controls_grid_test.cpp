@@ -1,0 +1,180 @@
+// The data-aware grid over the groups table.
+#include "db/DataSet.h"
+#include "db/DataSetModel.h"
+#include "support/TestDatabase.h"
+#include "ui/DBGrid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ControlsGrid : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_DB_OK(db);
+        c = &db.connection();
+        const char *names[] = {"COMPRAS", "ADMINISTRADORES", "BANCOS"};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(c->exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO, ID_USUARIO) VALUES (?, ?, 0)",
+                                {i + 1, QString::fromLatin1(names[i])}));
+        ds.setConnection(c);
+        ds.setSql("SELECT ID_GRUPO, TX_DESCRICAO, ID_USUARIO FROM SIS_GRUPOS ORDER BY ID_GRUPO");
+        ASSERT_TRUE(ds.open());
+        grid.setDataSource(&ds);
+        grid.setColumns({"ID_GRUPO", "TX_DESCRICAO"}, {"Código", "Descrição"});
+        grid.resize(400, 300);
+        grid.show();
+    }
+    QString cell(int row, int column) { return grid.model()->index(row, column).data().toString(); }
+    QStringList column(int col)
+    {
+        QStringList out;
+        for (int r = 0; r < grid.model()->rowCount(); ++r) out << cell(r, col);
+        return out;
+    }
+    // Opens the cell editor with F2, types, and ends with Enter.
+    void typeInCell(const QString &text)
+    {
+        QTest::keyClick(&grid, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(grid.cellEditor());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    }
+    // The view ends an edit through queued calls.
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void clickTitle(int section)
+    {
+        QHeaderView *h = grid.horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(section) + 5, 5));
+    }
+
+    TestDatabase db;
+    Connection *c = nullptr;
+    DataSet ds;
+    DBGrid grid;
+};
+
+TEST_F(ControlsGrid, FollowsTheDataSetBothWays)
+{
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    ds.last();
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(grid.selectedField(), "TX_DESCRICAO");
+}
+
+TEST_F(ControlsGrid, EditsInPlaceAndAppendsAtTheEnd)
+{
+    ds.last();
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(ds.state(), DataSetState::Insert);
+    EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_EQ(grid.model()->rowCount(), 4);
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+
+    // Down again on an untouched new row adds nothing
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.model()->rowCount(), 4);
+
+    grid.setCurrentIndex(grid.model()->index(3, 0));
+    typeInCell("4");
+    EXPECT_EQ(grid.currentIndex().column(), 1) << "Enter moves to the next cell";
+    typeInCell("CONTABILIDADE");
+    // Enter on the last cell posts the row and starts another at the end
+    EXPECT_EQ(c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 4").toString(), "CONTABILIDADE");
+    EXPECT_EQ(ds.state(), DataSetState::Insert);
+    EXPECT_EQ(grid.model()->rowCount(), 5);
+    EXPECT_EQ(grid.currentIndex().row(), 4);
+
+    // Esc drops the untouched row
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(grid.model()->rowCount(), 4);
+
+    // a cell edited and left as it was starts no edit
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QTest::keyClick(grid.cellEditor(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+
+    // text the column cannot take is cut to its width
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    typeInCell(QString(70, u'X'));
+    ASSERT_TRUE(ds.post());
+    EXPECT_EQ(c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 1").toString(), QString(60, u'X'));
+}
+
+TEST_F(ControlsGrid, LeavingAnUntouchedNewRowDropsIt)
+{
+    ds.last();
+    QTest::keyClick(&grid, Qt::Key_Down);
+    ASSERT_EQ(grid.model()->rowCount(), 4);
+    grid.setCurrentIndex(grid.model()->index(1, 0));
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    EXPECT_EQ(ds["TX_DESCRICAO"].asString(), "ADMINISTRADORES");
+}
+
+TEST_F(ControlsGrid, TitleClickSortsAndReverses)
+{
+    QStringList clicked;
+    QObject::connect(&grid, &DBGrid::titleClicked, [&](int, const QString &f) { clicked << f; });
+    clickTitle(1);
+    EXPECT_EQ(clicked, QStringList{"TX_DESCRICAO"});
+    EXPECT_EQ(column(1), (QStringList{"COMPRAS", "ADMINISTRADORES", "BANCOS"})) << "sorting is off by default";
+
+    grid.setTitleSort(true);
+    ds.locate("ID_GRUPO", 1);
+    clickTitle(1);
+    EXPECT_EQ(column(1), (QStringList{"ADMINISTRADORES", "BANCOS", "COMPRAS"}));
+    EXPECT_EQ(ds["TX_DESCRICAO"].asString(), "COMPRAS") << "the current row stays current";
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    clickTitle(1);
+    EXPECT_EQ(column(1), (QStringList{"COMPRAS", "BANCOS", "ADMINISTRADORES"}));
+    clickTitle(0);
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3"}));
+}
+
+TEST_F(ControlsGrid, ReadOnlyWholeRowVariant)
+{
+    grid.setReadOnly(true);
+    grid.setRowSelect(true);
+    const QModelIndex idx = grid.model()->index(1, 1);
+    EXPECT_FALSE(grid.model()->flags(idx) & Qt::ItemIsEditable);
+    grid.setCurrentIndex(idx);
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(1, {}));
+    ds.last();
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+}
+
+TEST_F(ControlsGrid, CheckColumnStoresSAndN)
+{
+    ASSERT_TRUE(c->exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'S' WHERE ID_GRUPO = 1"));
+    ds.refresh();
+    grid.setCheckColumn("TX_DESCRICAO");
+    const QModelIndex first = grid.model()->index(0, 1);
+    EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(grid.model()->index(1, 1).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    ASSERT_TRUE(grid.model()->setData(first, Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(ds["TX_DESCRICAO"].asString(), "N");
+}
+
+} // namespace
