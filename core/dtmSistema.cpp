@@ -54,6 +54,9 @@ TdtmSistema::TdtmSistema(QObject *parent)
       tblImpressoras(m_conexao.get()),
       tblInternet(m_conexao.get()),
       tblBackup(m_conexao.get()),
+      pplSistema(QStringLiteral("Sistema"),
+                 [this](const QString &campo) { return pplSistemaGetFieldValue(campo.toUpper()); },
+                 {QStringLiteral("CD_VERSAO"), QStringLiteral("TX_MODULO"), QStringLiteral("TX_SISTEMA")}),
       m_tratador(std::make_unique<TratadorErrosBanco>(*this))
 {
     if (!dtmSistema) dtmSistema = this;

@@ -7,6 +7,7 @@
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/Script.h"
+#include "report/DataPipeline.h"
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
@@ -51,6 +52,8 @@ public:
     DataSet tblBackup;
     TAppVerInfo AppVerInfo;
     TRegistrySetting regOcultarNotas;
+    // The "Sistema" report pipeline: CD_VERSAO, TX_MODULO, TX_SISTEMA.
+    CallbackPipeline pplSistema;
 
     // ---- program-wide state ----
     int IdUsuario = 0;

@@ -264,6 +264,10 @@ TEST_F(Inicio, ReportPipelineFields)
     EXPECT_EQ(s->pplSistemaGetFieldValue("TX_MODULO").toString(), "Orvanel");
     EXPECT_EQ(s->pplSistemaGetFieldValue("TX_SISTEMA").toString(), "Tovarine");
     EXPECT_FALSE(s->pplSistemaGetFieldValue("TX_OUTRO").isValid());
+    s->pplSistema.first();
+    EXPECT_FALSE(s->pplSistema.eof());
+    EXPECT_EQ(s->pplSistema.name(), "Sistema");
+    EXPECT_EQ(s->pplSistema.value("cd_versao").toString(), "3.1.4.1");
     EXPECT_EQ(novoSistema()->VersaoPrograma, "2.80.251.4");
 }
 
