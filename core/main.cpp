@@ -1,6 +1,6 @@
-#include "dtmSistema.h"
+#include "Janelas.h"
+#include "Programa.h"
 #include <QApplication>
-#include <QMainWindow>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -44,14 +44,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Orvanel"));
     tratarSinaisDeTermino(app);
 
-    // The system data module comes first: a stop during its start ends the
-    // process before any window exists.
-    TdtmSistema sistema;
-    if (!sistema.Iniciar(app.arguments().mid(1), QCoreApplication::applicationDirPath()))
-        return 1;
-
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Orvanel"));
-    w.showMaximized();
-    return app.exec();
+    RegistrarJanelas();
+    Programa programa(app, app.arguments().mid(1), QCoreApplication::applicationDirPath());
+    return programa.Executar();
 }

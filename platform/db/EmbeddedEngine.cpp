@@ -1,0 +1,101 @@
+#include "EmbeddedEngine.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <dlfcn.h>
+
+namespace EmbeddedEngine {
+
+namespace {
+const QByteArray SharedConf = "# Written by the program: the embedded engine shares database files with\n"
+                              "# the other processes that open them.\n"
+                              "ServerMode = SuperClassic\n";
+
+// The file of the loaded client library, followed through its links.
+QString clientLibraryFile()
+{
+    void *symbol = dlsym(RTLD_DEFAULT, "isc_attach_database");
+    if (!symbol) return {};
+    Dl_info info{};
+    if (!dladdr(symbol, &info) || !info.dli_fname) return {};
+    return QFileInfo(QFile::decodeName(info.dli_fname)).canonicalFilePath();
+}
+
+QStringList candidates()
+{
+    QStringList out;
+    const QString lib = clientLibraryFile();
+    if (!lib.isEmpty()) {
+        const QDir dir = QFileInfo(lib).dir();
+        // Debian and Ubuntu: <libdir>/firebird/3.0; an installation of its
+        // own: <root>/lib/libfbclient.so
+        out << dir.filePath(QStringLiteral("firebird/3.0")) << dir.filePath(QStringLiteral("firebird"))
+            << QDir::cleanPath(dir.filePath(QStringLiteral(".."))) << dir.path();
+    }
+    out << QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0") << QStringLiteral("/usr/lib/aarch64-linux-gnu/firebird/3.0")
+        << QStringLiteral("/usr/lib/firebird/3.0") << QStringLiteral("/usr/lib64/firebird") << QStringLiteral("/usr/lib/firebird")
+        << QStringLiteral("/opt/firebird");
+    return out;
+}
+}
+
+QStringList rootEntries()
+{
+    return {QStringLiteral("plugins"), QStringLiteral("intl"), QStringLiteral("lib"), QStringLiteral("firebird.msg"),
+            QStringLiteral("plugins.conf")};
+}
+
+bool isEngineRoot(const QString &folder)
+{
+    if (folder.isEmpty()) return false;
+    const QDir plugins(QDir(folder).filePath(QStringLiteral("plugins")));
+    return !plugins.entryList({QStringLiteral("libEngine*.so")}, QDir::Files).isEmpty();
+}
+
+QString systemRoot()
+{
+    for (const QString &c : candidates())
+        if (isEngineRoot(c)) return QDir::cleanPath(c);
+    return {};
+}
+
+bool buildSharedRoot(const QString &folder, const QString &systemRootFolder)
+{
+    QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral("."))) return false;
+    const QString absoluteRoot = QFileInfo(systemRootFolder).absoluteFilePath();
+
+    for (const QString &name : rootEntries()) {
+        const QString target = QDir(absoluteRoot).filePath(name);
+        const QString link = dir.filePath(name);
+        const QFileInfo existing(link);
+        if (existing.isSymLink() && existing.symLinkTarget() == QFileInfo(target).absoluteFilePath()) continue;
+        if (existing.isSymLink() || existing.isFile()) QFile::remove(link);
+        else if (existing.isDir()) continue; // a real folder put there by hand is kept
+        if (!QFileInfo::exists(target)) continue;
+        // another process may be making the same link at this moment
+        if (!QFile::link(target, link) && !QFileInfo(link).isSymLink()) return false;
+    }
+
+    const QString confPath = dir.filePath(QStringLiteral("firebird.conf"));
+    QFile current(confPath);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == SharedConf) return true;
+    current.close();
+    QSaveFile conf(confPath);
+    if (!conf.open(QIODevice::WriteOnly)) return false;
+    conf.write(SharedConf);
+    return conf.commit();
+}
+
+QString prepareSharedEngine(const QString &folder)
+{
+    const QString already = qEnvironmentVariable("FIREBIRD");
+    if (!already.isEmpty()) return already;
+    const QString root = systemRoot();
+    if (root.isEmpty() || !buildSharedRoot(folder, root)) return {};
+    qputenv("FIREBIRD", QFile::encodeName(QDir(folder).absolutePath()));
+    return QDir(folder).absolutePath();
+}
+
+}

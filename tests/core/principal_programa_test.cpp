@@ -1,0 +1,125 @@
+// Two copies of the program: the second start asks before opening another
+// copy; No brings the running one to the front and ends, Yes opens a second
+// program on the same embedded database, and both post to it.
+#include "support/TestDatabase.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+const QString Pergunta = QStringLiteral("CAIXA:O ORVANEL já está aberto, deseja abrir novamente?");
+// a guard against a copy that hangs, not a measure of anything
+constexpr int Espera = 60000;
+
+class Copia {
+public:
+    Copia(const QString &pasta, const QString &chave, const QString &resposta, const QProcessEnvironment &ambiente,
+          const QStringList &extra = {})
+    {
+        p.setProcessEnvironment(ambiente);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(ORVANEL_PROGRAMA_TESTE), QStringList{pasta, chave, resposta} + extra);
+    }
+    ~Copia()
+    {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(Espera);
+        }
+    }
+    // Reads lines until one starts with `prefixo`; every line read is kept.
+    bool esperar(const QString &prefixo)
+    {
+        for (;;) {
+            while (p.canReadLine()) {
+                const QString l = QString::fromUtf8(p.readLine()).trimmed();
+                linhas << l;
+                if (l.startsWith(prefixo)) return true;
+            }
+            if (p.state() == QProcess::NotRunning || !p.waitForReadyRead(Espera)) {
+                while (p.canReadLine()) linhas << QString::fromUtf8(p.readLine()).trimmed();
+                for (const QString &l : std::as_const(linhas))
+                    if (l.startsWith(prefixo)) return true;
+                return false;
+            }
+        }
+    }
+    void mandar(const QString &ordem) { p.write((ordem + u'\n').toUtf8()); p.waitForBytesWritten(Espera); }
+    bool terminar()
+    {
+        mandar(QStringLiteral("sair"));
+        p.closeWriteChannel();
+        return p.waitForFinished(Espera) && p.exitStatus() == QProcess::NormalExit;
+    }
+    std::string saida() const { return linhas.join(u'\n').toStdString(); }
+
+    QProcess p;
+    QStringList linhas;
+};
+}
+
+TEST(ProgramaDuasCopias, SecondStartAsksNoRaisesTheFirstYesSharesTheDatabase)
+{
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    // the copies run the engine in the shared mode; this process lets go of the file
+    db.connection().close();
+
+    QTemporaryDir pasta, dados;
+    {
+        QFile ini(QDir(pasta.path()).filePath(QStringLiteral("sistema.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Dados]\r\nDir=%1\r\n[Sistema]\r\nAjustarDataHora=0\r\n").arg(db.path()).toUtf8());
+    }
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("FIREBIRD"));
+    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados.path());
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), dados.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString chave = QStringLiteral("TfrmOrvanel-teste-") + QUuid::createUuid().toString(QUuid::Id128);
+
+    Copia primeira(pasta.path(), chave, QStringLiteral("nao"), ambiente, {QStringLiteral("minimizar")});
+    ASSERT_TRUE(primeira.esperar(QStringLiteral("PRONTO"))) << primeira.saida();
+    EXPECT_FALSE(primeira.linhas.contains(Pergunta)) << primeira.saida();
+    EXPECT_TRUE(primeira.linhas.contains(QStringLiteral("FIREBIRD:") + dados.path() + QStringLiteral("/Tovarine/Orvanel/firebird")))
+        << primeira.saida();
+    const QString motor = dados.path() + QStringLiteral("/Tovarine/Orvanel/firebird/");
+    QFile conf(motor + QStringLiteral("firebird.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(conf.readAll().contains("ServerMode = SuperClassic"));
+    EXPECT_TRUE(QFileInfo(motor + QStringLiteral("plugins")).isSymLink());
+
+    {
+        Copia nao(pasta.path(), chave, QStringLiteral("nao"), ambiente);
+        ASSERT_TRUE(nao.esperar(QStringLiteral("FIM"))) << nao.saida();
+        EXPECT_EQ(nao.linhas.first(), Pergunta) << nao.saida();
+        ASSERT_TRUE(nao.p.waitForFinished(Espera));
+        EXPECT_EQ(nao.p.exitCode(), 0);
+        ASSERT_TRUE(primeira.esperar(QStringLiteral("ELEVADA:"))) << primeira.saida();
+        EXPECT_EQ(primeira.linhas.last(), QStringLiteral("ELEVADA:visivel=1,minimizada=0"));
+    }
+
+    Copia sim(pasta.path(), chave, QStringLiteral("sim"), ambiente);
+    ASSERT_TRUE(sim.esperar(QStringLiteral("PRONTO"))) << sim.saida();
+    EXPECT_EQ(sim.linhas.first(), Pergunta) << sim.saida();
+
+    // both programs are running on the same file and both post to it
+    primeira.mandar(QStringLiteral("gravar PRIMEIRA COPIA"));
+    ASSERT_TRUE(primeira.esperar(QStringLiteral("GRAVOU:"))) << primeira.saida();
+    sim.mandar(QStringLiteral("gravar SEGUNDA COPIA"));
+    ASSERT_TRUE(sim.esperar(QStringLiteral("GRAVOU:"))) << sim.saida();
+    EXPECT_NE(primeira.linhas.last(), sim.linhas.last()) << "the two copies drew the same key";
+
+    EXPECT_TRUE(sim.terminar()) << sim.saida();
+    EXPECT_TRUE(primeira.terminar()) << primeira.saida();
+
+    auto c = db.openAnother();
+    ASSERT_TRUE(c->isOpen());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM SIS_GRUPOS WHERE TX_DESCRICAO IN "
+                                       "('PRIMEIRA COPIA', 'SEGUNDA COPIA')")).toInt(), 2);
+}
