@@ -112,6 +112,29 @@ TEST_F(PlanoContasTest, AClientSavedFromItsRegistryKeepsOneChartRowInStep)
     EXPECT_EQ(conta(idConta, "TX_TITULO"), QVariantList({"ACME COMERCIO"}));
 }
 
+// The client's own write refused after its chart row was made: posting again
+// uses that row, it does not make a second one.
+TEST_F(PlanoContasTest, ARefusedClientPostedAgainKeepsItsOneChartRow)
+{
+    exec("ALTER TABLE ORV_CLIENTES ADD CONSTRAINT CK_NOME_TESTE CHECK (TX_NOME <> 'RECUSADO')");
+    m->ContextoEdicao = "C";
+    DataSet &cli = m->tblClientes;
+    ASSERT_TRUE(cli.open());
+    ASSERT_TRUE(cli.append());
+    cli["TX_NOME"].setAsString("RECUSADO");
+    EXPECT_FALSE(cli.post());
+    ASSERT_EQ(c->defaultHandler().errors.size(), 1u);
+    c->defaultHandler().errors.clear();
+    EXPECT_EQ(cli.state(), DataSetState::Insert);
+    cli["TX_NOME"].setAsString("ACEITO");
+    ASSERT_TRUE(cli.post());
+    EXPECT_EQ(contas(), 1);
+    EXPECT_EQ(conta(cli["ID_PLANOCONTA"].value(), "TX_TITULO"), QVariantList({"ACEITO"}));
+    // a new client after it still gets its own row
+    novoCliente("OUTRO");
+    EXPECT_EQ(contas(), 2);
+}
+
 TEST_F(PlanoContasTest, WithoutAnOwnerWindowAClientGetsNoChartRow)
 {
     const int id = novoCliente("Sem Conta");
