@@ -75,6 +75,9 @@ TdtmOrvanel::TdtmOrvanel(Connection &conexao, std::function<int()> idUsuario, QO
     criarPesquisas();
     criarFormatos();
     instalarRegrasTitulos();
+    instalarRegrasPlanoContas();
+    criarCalculos();
+    instalarRegrasDiversas();
     if (!dtmOrvanel) dtmOrvanel = this;
 }
 

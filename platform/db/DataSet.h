@@ -83,6 +83,10 @@ public:
     void setActive(bool a) { a ? (void)open() : close(); }
     // Runs the query again; the current row is kept by key when possible.
     bool refresh();
+    // Reads the current row again from the update table by its key, without
+    // closing (details stay open, the position is kept).  Browse state only;
+    // false when there is no row, no key or the row is gone.
+    bool refreshRecord();
     // Runs a statement that returns no rows (with the parameters).
     bool execSql();
     int rowsAffected() const { return m_rowsAffected; }
