@@ -357,6 +357,13 @@ bool DataSet::fireAfterInsert()
     return fire(afterInsert);
 }
 
+bool DataSet::fireBeforeInsert()
+{
+    for (const Event &r : m_beforeInsertRules)
+        if (!fire(r)) return false;
+    return fire(beforeInsert);
+}
+
 bool DataSet::fireBeforePost()
 {
     if (!fire(beforePost)) return false;
@@ -660,6 +667,7 @@ void DataSet::computeCalculated(std::vector<QVariant> &values)
         values[size_t(f->m_index)] = f->lookupDataSet->lookup(f->lookupKeyFields, keys, f->lookupResultField);
     }
     try {
+        for (const Event &r : m_calcFieldsRules) r(*this);
         if (onCalcFields) onCalcFields(*this);
     } catch (const SilentAbort &) {
     }
@@ -949,7 +957,7 @@ bool DataSet::insert()
 
 bool DataSet::insertRowAt(int pos)
 {
-    if (!fire(beforeInsert)) return false;
+    if (!fireBeforeInsert()) return false;
     Row row;
     row.id = m_nextId++;
     row.values.resize(m_fields.size());
