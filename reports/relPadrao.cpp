@@ -216,13 +216,16 @@ QVariant TrelPadrao::pplConfiguracaoGetFieldValue(const QString &campo) const
 
 void TrelPadrao::btnVisualizarClick()
 {
-    Cursor::setBusy();
-    SqlRelatorio sql;
-    MontarSql(sql);
     DataSet &consulta = Consulta();
-    sql.Aplicar(consulta);
-    const bool aberta = consulta.open();
-    Cursor::setNormal();
+    bool aberta = false;
+    {
+        // The normal cursor comes back even when a window's check stops the run.
+        BusyCursor ampulheta;
+        SqlRelatorio sql;
+        MontarSql(sql);
+        sql.Aplicar(consulta);
+        aberta = consulta.open();
+    }
     if (!aberta) return;
     MontarTextos();
     QList<DataPipeline *> pipelines = Pipelines();

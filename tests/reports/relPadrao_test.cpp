@@ -1,6 +1,9 @@
 #include "relPadrao.h"
 #include "Relogio.h"
+#include "db/Abort.h"
 #include "db/DataSet.h"
+#include "ui/Cursor.h"
+#include "ui/EventGuard.h"
 #include "support/TestDatabase.h"
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -203,4 +206,34 @@ TEST(RelatorioPadrao, ConfiguracaoServesTitleAndPeriodOnly)
     EXPECT_EQ(p.value(QStringLiteral("TX_TITULO")).toString(), QStringLiteral("Cliente: Maria"));
     EXPECT_EQ(p.value(QStringLiteral("tx_periodo")).toString(), QStringLiteral("Período: Todos"));
     EXPECT_FALSE(p.value(QStringLiteral("TX_USUARIO")).isValid());
+}
+
+TEST_F(SqlRelatorioTest, AQueryThatFailsOrAStoppedRunPreviewsNothing)
+{
+    struct Janela : TrelPadrao {
+        explicit Janela(Connection &c) : q(&c) {}
+        DataSet &Consulta() override { return q; }
+        void MontarSql(SqlRelatorio &sql) override
+        {
+            if (parar) Abort();
+            sql.Texto(QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE COLUNA_INEXISTENTE = 1"));
+        }
+        void MontarTextos() override {}
+        Report &LayoutEscolhido() override { return r; }
+        QList<DataPipeline *> Pipelines() override { return {}; }
+        void Exibir(Report &, const QList<DataPipeline *> &) override { ++exibidos; }
+        DataSet q;
+        Report r;
+        bool parar = false;
+        int exibidos = 0;
+    } janela(db.connection());
+    janela.btnVisualizarClick();
+    EXPECT_EQ(janela.exibidos, 0);
+    EXPECT_EQ(db.connection().defaultHandler().errors.size(), 1u);
+    EXPECT_FALSE(Cursor::isBusy());
+
+    janela.parar = true;
+    EXPECT_FALSE(runGuarded([&] { janela.btnVisualizarClick(); }));
+    EXPECT_EQ(janela.exibidos, 0);
+    EXPECT_FALSE(Cursor::isBusy());
 }
