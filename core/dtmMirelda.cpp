@@ -1,4 +1,5 @@
 #include "dtmMirelda.h"
+#include "ModuloDados.h"
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
@@ -6,14 +7,10 @@
 TdtmMirelda *dtmMirelda = nullptr;
 
 namespace {
+using ModuloDados::definir;
+using ModuloDados::usuarioDoSistema;
 const QMetaType Texto(QMetaType::QString);
 
-void definir(DataSet &ds, Connection &c, const char *nome, const QString &sql)
-{
-    ds.setConnection(&c);
-    ds.setObjectName(QString::fromLatin1(nome));
-    ds.setSql(sql);
-}
 
 void pesquisa(DataSet &ds, const char *campo, const char *chave, DataSet &origem, const char *chaveOrigem,
               const char *resultado)
@@ -22,11 +19,6 @@ void pesquisa(DataSet &ds, const char *campo, const char *chave, DataSet &origem
                       QString::fromLatin1(chaveOrigem), QString::fromLatin1(resultado));
 }
 
-std::function<int()> usuarioDoSistema(std::function<int()> idUsuario)
-{
-    if (idUsuario) return idUsuario;
-    return [] { return dtmSistema ? dtmSistema->IdUsuario : 0; };
-}
 }
 
 TdtmMirelda::TdtmMirelda(QObject *parent) : TdtmMirelda(dtmSistema->IBODatabase(), {}, parent) {}

@@ -1,4 +1,5 @@
 #include "dtmPelmora.h"
+#include "ModuloDados.h"
 #include "Relogio.h"
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
@@ -9,25 +10,13 @@
 TdtmPelmora *dtmPelmora = nullptr;
 
 namespace {
+using ModuloDados::definir;
+using ModuloDados::formato;
+using ModuloDados::usuarioDoSistema;
 const QMetaType Texto(QMetaType::QString);
 
-void definir(DataSet &ds, Connection &c, const char *nome, const QString &sql)
-{
-    ds.setConnection(&c);
-    ds.setObjectName(QString::fromLatin1(nome));
-    ds.setSql(sql);
-}
 
-void formato(DataSet &ds, const char *campo, const char *mascara)
-{
-    ds.addDataField(QString::fromLatin1(campo)).setDisplayFormat(QString::fromLatin1(mascara));
-}
 
-std::function<int()> usuarioDoSistema(std::function<int()> idUsuario)
-{
-    if (idUsuario) return idUsuario;
-    return [] { return dtmSistema ? dtmSistema->IdUsuario : 0; };
-}
 
 Currency moeda(const QVariant &v)
 {
