@@ -1,4 +1,5 @@
 #include "dtmSistema.h"
+#include "VisualizarRelatorio.h"
 #include "ChavesCarimbos.h"
 #include "ErrosBanco.h"
 #include "FuncoesGerais.h"
@@ -398,4 +399,9 @@ bool TdtmSistema::LerOcultarNotas()
     }
     regOcultarNotas.setActive(false);
     return ocultar;
+}
+
+void TdtmSistema::VisualizarRelatorio(Report &relatorio, const QList<DataPipeline *> &pipelines, QWidget *pai)
+{
+    ::VisualizarRelatorio(relatorio, pipelines, pai);
 }
