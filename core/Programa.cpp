@@ -1,7 +1,7 @@
 #include "Programa.h"
 #include "db/EmbeddedEngine.h"
 #include "dtmCep.h"
-#include "dtmOrvanel.h"
+#include "ModulosEdicao.h"
 #include "dtmRemoto.h"
 #include "dtmSistema.h"
 #include "dtmTemp.h"
@@ -25,7 +25,7 @@ Programa::~Programa()
 {
     // a janela antes dos módulos cujos dados ela mostra
     m_janela.reset();
-    m_orvanel.reset();
+    m_modulos.reset();
     m_temp.reset();
     m_cep.reset();
     m_sistema.reset();
@@ -84,28 +84,14 @@ bool Programa::Criar()
         abertura.repaint();
         m_app.processEvents();
 
-        CriarModulosEdicaoAntesDoFinanceiro();
-        m_orvanel = std::make_unique<TdtmOrvanel>();
-        CriarModulosEdicaoDepoisDoFinanceiro();
+        // dtmMirelda, dtmOrvanel, dtmPelmora (e os das edições que vierem
+        // depois), cada um com as suas linhas iniciais e correções
+        m_modulos = std::make_unique<QObject>();
+        CriarModulosEdicao(m_modulos.get());
 
         abertura.hide();
     }
     return !m_sistema->Encerrado();
-}
-
-// ---- módulos das edições irmãs ------------------------------------------------------------
-// Criados uma vez na abertura, na ordem dtmMirelda, dtmOrvanel, dtmPelmora,
-// dtmVistane, dtmTembrin; a criação de cada um grava as suas linhas
-// iniciais e correções.  Este é o único lugar onde entram.
-
-void Programa::CriarModulosEdicaoAntesDoFinanceiro()
-{
-    // dtmMirelda
-}
-
-void Programa::CriarModulosEdicaoDepoisDoFinanceiro()
-{
-    // dtmPelmora, dtmVistane, dtmTembrin
 }
 
 int Programa::Rodar()

@@ -13,7 +13,7 @@
 class QApplication;
 class SingleInstance;
 class TdtmCep;
-class TdtmOrvanel;
+class QObject;
 class TdtmRemoto;
 class TdtmSistema;
 class TdtmTemp;
@@ -56,9 +56,6 @@ public:
     static QString PastaMotor();
 
 private:
-    void CriarModulosEdicaoAntesDoFinanceiro();
-    void CriarModulosEdicaoDepoisDoFinanceiro();
-
     QApplication &m_app;
     QStringList m_argumentos;
     QString m_pasta;
@@ -68,6 +65,7 @@ private:
     std::unique_ptr<TdtmSistema> m_sistema;
     std::unique_ptr<TdtmCep> m_cep;
     std::unique_ptr<TdtmTemp> m_temp;
-    std::unique_ptr<TdtmOrvanel> m_orvanel;
+    // dono dos módulos das edições e do financeiro (ModulosEdicao)
+    std::unique_ptr<QObject> m_modulos;
     std::unique_ptr<TfrmOrvanel> m_janela;
 };

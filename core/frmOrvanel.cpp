@@ -1,4 +1,5 @@
 #include "frmOrvanel.h"
+#include "AcessoGrupo.h"
 #include "Janelas.h"
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
@@ -23,6 +24,14 @@ TfrmOrvanel *frmOrvanel = nullptr;
 namespace {
 const QString OpcaoEmDesenvolvimento = QStringLiteral("Opção em Desenvolvimento");
 const QString FiltroAtivas = QStringLiteral("TP_SITUACAO = 'A'");
+
+// As listas de contas que os inícios de dia, de cheques e da conciliação
+// percorrem são lidas de novo quando já estavam abertas: uma conta criada
+// por outro computador entra na escolha.
+bool abrirOuLer(DataSet &ds)
+{
+    return ds.isActive() ? ds.refresh() : ds.open();
+}
 
 void removerFiltro(DataSet &ds)
 {
@@ -101,13 +110,19 @@ QAction *TfrmOrvanel::Item(const QString &nome) const
     return nullptr;
 }
 
+bool TfrmOrvanel::AtalhoVisivel(QToolButton *botao) const
+{
+    const QAction *a = m_acaoDoBotao.value(botao);
+    return a && a->isVisible();
+}
+
 QMenu *TfrmOrvanel::menuDeCima(const char *nome, const QString &titulo, const char *codigo, bool visivel)
 {
     QMenu *m = menuBar()->addMenu(titulo);
     m->setObjectName(QString::fromLatin1(nome));
     m->menuAction()->setObjectName(QString::fromLatin1(nome));
     m->menuAction()->setVisible(visivel);
-    m_itens.append({m->menuAction(), QString::fromLatin1(codigo), visivel, nullptr});
+    m_itens.append({m->menuAction(), QString::fromLatin1(codigo), visivel, nullptr, false});
     return m;
 }
 
@@ -117,8 +132,9 @@ QAction *TfrmOrvanel::item(QMenu *menu, const char *nome, const QString &titulo,
     QAction *a = menu->addAction(titulo);
     a->setObjectName(QString::fromLatin1(nome));
     a->setVisible(visivel);
+    const bool temAcao = bool(acao);
     if (acao) connect(a, &QAction::triggered, this, [acao = std::move(acao)] { acao(); });
-    m_itens.append({a, QString::fromLatin1(codigo), visivel, menu});
+    m_itens.append({a, QString::fromLatin1(codigo), visivel, menu, temAcao});
     return a;
 }
 
@@ -375,7 +391,9 @@ bool TfrmOrvanel::AposLogin()
     if (!grupos.isActive()) grupos.open();
     grupos.locate(QStringLiteral("ID_GRUPO"), dtmSistema->IdGrupo);
 
-    const auto acesso = TemAcesso ? TemAcesso : [](const QString &) { return true; };
+    const auto acesso = TemAcesso ? TemAcesso : [](const QString &codigo) {
+        return TemAcessoGrupo(dtmSistema->IBODatabase(), dtmSistema->IdGrupo, codigo);
+    };
     if (!acesso(QStringLiteral("ORV"))) {
         Dialogs::information(QStringLiteral("Este usuário não tem acesso a este módulo"));
         dtmSistema->Terminar();
@@ -470,7 +488,7 @@ void TfrmOrvanel::iniciarDia(const InicioDia &dia)
     DataSet &contas = *dia.contas;
     DataSet &dias = *dia.dias;
     Cursor::setBusy();
-    if (!contas.isActive() && !contas.open()) {
+    if (!abrirOuLer(contas)) {
         Cursor::setNormal();
         return;
     }
@@ -508,7 +526,8 @@ void TfrmOrvanel::iniciarDia(const InicioDia &dia)
             removerFiltro(contas);
             return;
         }
-        // o primeiro dia parte do saldo informado no cadastro da conta
+        // o primeiro dia parte do saldo informado no cadastro da conta; sem
+        // movimento ainda, fecha com o mesmo saldo, que a conta conserva
         if (!dias.append()) {
             desistir();
             return;
@@ -536,7 +555,8 @@ void TfrmOrvanel::mnuCaixaClick()
                 QStringLiteral("Para inicializar o MOVIMENTO DE CAIXA é necessário informar o\r\r"
                                "SALDO INICIAL no cadastro de CONTAS DE CAIXA."),
                 QStringLiteral("ID_CONTACAIXA"),
-                {{QStringLiteral("VL_SALDO_ANTERIOR"), QStringLiteral("VL_SALDO")}},
+                {{QStringLiteral("VL_SALDO_ANTERIOR"), QStringLiteral("VL_SALDO")},
+                 {QStringLiteral("VL_SALDO_ATUAL"), QStringLiteral("VL_SALDO")}},
                 QStringLiteral("TmovCaixa")});
 }
 
@@ -548,14 +568,16 @@ void TfrmOrvanel::mnuBancarioClick()
                                "SALDO INICIAL no cadastro de CONTAS BANCÁRIAS."),
                 QStringLiteral("ID_CONTABANCARIA"),
                 {{QStringLiteral("VL_SALDO_ANTERIOR"), QStringLiteral("VL_SALDO_BANCARIO")},
-                 {QStringLiteral("VL_DISPONIVEL_ANTERIOR"), QStringLiteral("VL_SALDO_DISPONIVEL")}},
+                 {QStringLiteral("VL_DISPONIVEL_ANTERIOR"), QStringLiteral("VL_SALDO_DISPONIVEL")},
+                 {QStringLiteral("VL_SALDO_ATUAL"), QStringLiteral("VL_SALDO_BANCARIO")},
+                 {QStringLiteral("VL_DISPONIVEL_ATUAL"), QStringLiteral("VL_SALDO_DISPONIVEL")}},
                 QStringLiteral("TmovBancario")});
 }
 
 void TfrmOrvanel::mnuChequesClick()
 {
     DataSet &contas = dtmOrvanel->tblContasBancarias;
-    if (!contas.isActive() && !contas.open()) return;
+    if (!abrirOuLer(contas)) return;
     if (contas.isEmpty()) {
         Cursor::setNormal();
         Dialogs::information(QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA antes de emitir CHEQUES"));
@@ -576,7 +598,7 @@ void TfrmOrvanel::mnuChequesClick()
 void TfrmOrvanel::mnuConciliacaoClick()
 {
     DataSet &contas = dtmOrvanel->tblContasBancarias;
-    if (!contas.isActive() && !contas.open()) return;
+    if (!abrirOuLer(contas)) return;
     if (contas.isEmpty()) {
         Cursor::setNormal();
         Dialogs::information(QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA"));

@@ -46,6 +46,7 @@ public:
         QString codigo;
         bool visivelNoFormulario = true;
         QMenu *menu = nullptr;        // o menu de cima a que pertence (nullptr: é um menu de cima)
+        bool temAcao = false;         // um clique executa alguma coisa
     };
 
     // ---- componentes ----
@@ -60,6 +61,8 @@ public:
     // O item pelo nome do componente ("mnuClientes", "mnuCadastro").
     QAction *Item(const QString &nome) const;
     const QList<ItemMenu> &ItensMenu() const { return m_itens; }
+    // O atalho da barra está visível (a ação da barra que o mostra).
+    bool AtalhoVisivel(QToolButton *botao) const;
 
     // ---- login e acessos ----
     // A sequência de login do temporizador (tmrLogin).

@@ -1,0 +1,363 @@
+// The main window: its menu by access code and sistema.ini, what it shows
+// when it first appears, every item's handler, and the backup question on
+// closing.
+#include "PrincipalTeste.h"
+#include "frmOrvanel.h"
+#include "frmSplash.h"
+#include "ui/StatusBar.h"
+#include <QAction>
+#include <QBuffer>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+namespace {
+const QString Opcao = QStringLiteral("Opção em Desenvolvimento");
+
+// The items whose visibility never depends on the group.
+const char *const NuncaVisiveis[] = {"mnuFinanciamentos", "mnuAlineas", "mnuContratosFornecedores", "mnuOrcamentoAnual",
+                                     "mnuPlanejamentoPagamentos", "mnuRecebimentosBaixa", "mnuCobrancaIntegridade",
+                                     "mnuCobrancaInternet", "mnuFerramentas"};
+}
+
+class JanelaPrincipal : public PrincipalTeste {
+protected:
+    // Access catalogue and the rights of group 1.
+    void direito(const char *codigo, const char *tipo)
+    {
+        const int id = valor("SELECT COALESCE(MAX(ID_ACESSO), 0) + 1 FROM SIS_ACESSOS").toInt();
+        ASSERT_TRUE(db.connection().exec("INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (?, ?)",
+                                         {id, QString::fromLatin1(codigo)}));
+        if (tipo) {
+            ASSERT_TRUE(db.connection().exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (1, ?, ?)",
+                                             {id, QString::fromLatin1(tipo)}));
+        }
+    }
+
+    void entrar(TfrmOrvanel &janela)
+    {
+        sistema->IdGrupo = 1;
+        sistema->NomeUsuario = QStringLiteral("MARIA");
+        ASSERT_TRUE(janela.AposLogin());
+    }
+
+    bool visivel(TfrmOrvanel &janela, const char *nome) { return janela.Item(QString::fromLatin1(nome))->isVisible(); }
+    static bool botaoVisivel(TfrmOrvanel &janela, QToolButton *b) { return janela.AtalhoVisivel(b); }
+};
+
+TEST_F(JanelaPrincipal, RefusedCadastroHidesItsMenuAndTheButtonsOfItsItems)
+{
+    iniPadrao();
+    iniciarModulos();
+    direito("ORV.01", "N");
+    direito("ORV.01.05", "S");
+    direito("ORV.01.06", "S");
+    direito("ORV.02", "S");
+    TfrmOrvanel janela;
+    entrar(janela);
+    EXPECT_FALSE(visivel(janela, "mnuCadastro"));
+    EXPECT_TRUE(visivel(janela, "mnuClientes"));
+    EXPECT_TRUE(visivel(janela, "mnuFornecedores"));
+    EXPECT_FALSE(botaoVisivel(janela, janela.btnClientes));
+    EXPECT_FALSE(botaoVisivel(janela, janela.btnFornecedores));
+    for (QToolButton *b : {janela.btnRecebimentos, janela.btnPagamentos, janela.btnBancario, janela.btnCaixa, janela.btnCheques})
+        EXPECT_TRUE(botaoVisivel(janela, b)) << b->objectName().toStdString();
+    EXPECT_EQ(janela.stbStatus->panelText(0), QStringLiteral("Usuário: MARIA"));
+}
+
+TEST_F(JanelaPrincipal, EachCodedItemFollowsTheGroupsRight)
+{
+    iniPadrao();
+    iniciarModulos();
+    // ORV.01.05 refused, ORV.01.06 "C", ORV.02.01 allowed although the form
+    // file hides it, ORV.02.20 listed without a right, ORV.05.01 allowed,
+    // ORV.05.02 with an empty right
+    direito("ORV.01.05", "N");
+    direito("ORV.01.06", "C");
+    direito("ORV.02.01", "S");
+    direito("ORV.02.20", nullptr);
+    direito("ORV.05.01", "S");
+    direito("ORV.05.02", "");
+    TfrmOrvanel janela;
+    EXPECT_FALSE(visivel(janela, "mnuContratosClientes"));
+    entrar(janela);
+    EXPECT_FALSE(visivel(janela, "mnuClientes"));
+    EXPECT_FALSE(botaoVisivel(janela, janela.btnClientes));
+    EXPECT_FALSE(visivel(janela, "mnuFornecedores"));
+    EXPECT_FALSE(botaoVisivel(janela, janela.btnFornecedores));
+    EXPECT_TRUE(visivel(janela, "mnuContratosClientes"));
+    EXPECT_TRUE(visivel(janela, "mnuPagamentos"));
+    EXPECT_TRUE(botaoVisivel(janela, janela.btnPagamentos));
+    EXPECT_TRUE(visivel(janela, "mnuRelPagamentos"));
+    EXPECT_FALSE(visivel(janela, "mnuRelRecebimentos"));
+    EXPECT_TRUE(visivel(janela, "mnuCadastro"));
+    for (const char *nome : NuncaVisiveis) EXPECT_FALSE(visivel(janela, nome)) << nome;
+
+    // another group's login: what the first group refused comes back
+    sistema->IdGrupo = 2;
+    janela.AplicarAcessos([](const QString &) { return true; });
+    EXPECT_TRUE(visivel(janela, "mnuClientes"));
+    EXPECT_TRUE(botaoVisivel(janela, janela.btnClientes));
+    for (const char *nome : NuncaVisiveis) EXPECT_FALSE(visivel(janela, nome)) << nome;
+}
+
+TEST_F(JanelaPrincipal, AGroupWithoutTheModuleEndsTheProgram)
+{
+    iniPadrao();
+    iniciarModulos();
+    direito("ORV", "N");
+    TfrmOrvanel janela;
+    sistema->IdGrupo = 1;
+    EXPECT_FALSE(janela.AposLogin());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Este usuário não tem acesso a este módulo")});
+    EXPECT_EQ(paradas, 1);
+}
+
+TEST_F(JanelaPrincipal, ImportAndAccountabilityItemsFollowSistemaIni)
+{
+    const struct {
+        const char *ini;
+        bool importar, prestacao;
+    } casos[] = {
+        {"", false, false},
+        {"[Integracao]\r\nDir=\r\n", true, false},
+        {"[Integracao]\r\nDir=/dados/cobranca.fdb\r\n[Relatorio]\r\nPrestacaoContas=1\r\n", true, true},
+        {"[Relatorio]\r\nPrestacaoContas=0\r\n", false, false},
+        {"[Relatorio]\r\nPrestacaoContas=S\r\n", false, false},
+        {"[Integracao]\r\nOutra=1\r\n", false, false},
+    };
+    escreverIni(QStringLiteral("[Dados]\r\nDir=%DB%\r\n[Sistema]\r\nAjustarDataHora=0\r\n"));
+    iniciarModulos();
+    for (const auto &c : casos) {
+        escreverIni(QStringLiteral("[Dados]\r\nDir=%DB%\r\n[Sistema]\r\nAjustarDataHora=0\r\n") + QString::fromLatin1(c.ini));
+        TfrmOrvanel janela;
+        entrar(janela);
+        EXPECT_EQ(visivel(janela, "mnuImportarCobranca"), c.importar) << c.ini;
+        EXPECT_EQ(visivel(janela, "mnuRelPrestacaoContas"), c.prestacao) << c.ini;
+    }
+}
+
+TEST_F(JanelaPrincipal, FirstShowFillsStatusCaptionAndLogoThenStartsTheLogin)
+{
+    iniPadrao();
+    ASSERT_TRUE(db.connection().exec("INSERT INTO SIS_EMPRESA (ID_EMPRESA, TX_NOME) VALUES (1, 'ACME LTDA')"));
+    iniciarModulos();
+    ASSERT_TRUE(db.connection().exec("UPDATE SIS_VERSAO SET CD_VERSAO = '2.80'"));
+    QImage figura(40, 20, QImage::Format_RGB32);
+    figura.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    figura.save(&buffer, "PNG");
+    ASSERT_TRUE(db.connection().exec("UPDATE SIS_EMPRESA SET BL_LOGOMARCA = ?", {png}));
+
+    TfrmOrvanel janela;
+    bool loginRodou = false;
+    janela.ExecutarLogin = [&] {
+        loginRodou = true;
+        sistema->NomeUsuario = QStringLiteral("VURIDI");
+        return true;
+    };
+    janela.show();
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Orvanel - ACME LTDA"));
+    EXPECT_EQ(janela.stbStatus->panelText(1), QStringLiteral("Dados: %1 (2.80)").arg(db.path()));
+    EXPECT_EQ(janela.imgFundo->pixmap().size(), QSize(40, 20));
+    EXPECT_FALSE(sistema->tblEmpresa.isActive());
+    EXPECT_TRUE(janela.tmrLogin->isActive());
+    EXPECT_FALSE(loginRodou);
+    QTRY_VERIFY(loginRodou);
+    EXPECT_EQ(janela.stbStatus->panelText(0), QStringLiteral("Usuário: VURIDI"));
+    EXPECT_EQ(sistema->Modulo, QStringLiteral("ORVANEL"));
+
+    // a second showing does not add the company again
+    janela.hide();
+    janela.show();
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Orvanel - ACME LTDA"));
+}
+
+TEST_F(JanelaPrincipal, AnEmptyLogoLeavesTheBackgroundEmpty)
+{
+    iniPadrao();
+    iniciarModulos();
+    TfrmOrvanel janela;
+    janela.ExecutarLogin = [] { return true; };
+    janela.show();
+    EXPECT_TRUE(janela.imgFundo->pixmap().isNull());
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Orvanel - NOME DA EMPRESA"));
+}
+
+TEST_F(JanelaPrincipal, LogoffRunsTheLoginAgain)
+{
+    iniPadrao();
+    iniciarModulos();
+    TfrmOrvanel janela;
+    int logins = 0;
+    janela.ExecutarLogin = [&] { return ++logins > 0; };
+    janela.Item("mnuLogoff")->trigger();
+    QTRY_COMPARE(logins, 1);
+    janela.Item("mnuLogoff")->trigger();
+    QTRY_COMPARE(logins, 2);
+}
+
+// Every item and button runs its handler; windows not built yet answer
+// "Opção em Desenvolvimento".
+TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
+{
+    iniPadrao();
+    iniciarModulos();
+    TfrmOrvanel janela;
+    const struct {
+        const char *item;
+        QStringList caixas;
+    } casos[] = {
+        {"mnuPlanoContas", {Opcao}},
+        {"mnuCentrosCusto", {Opcao}},
+        {"mnuClientes", {Opcao}},
+        {"mnuIndices", {Opcao}},
+        {"mnuFinanciamentos", {Opcao}},
+        {"mnuContratosClientes", {Opcao}},
+        {"mnuContratosFornecedores", {}},
+        {"mnuOrcamentoAnual", {}},
+        {"mnuConferenciaPagamentos", {Opcao}},
+        {"mnuPlanejamentoPagamentos", {Opcao}},
+        {"mnuCaixa", {QStringLiteral("Você deve cadastrar uma CONTA DE CAIXA.")}},
+        {"mnuBancario", {QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA")}},
+        {"mnuCheques", {QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA antes de emitir CHEQUES")}},
+        {"mnuConciliacao", {QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA")}},
+        {"mnuCobrancaImpressao", {Opcao}},
+        {"mnuCobrancaIntegridade", {Opcao, Opcao}},
+        {"mnuCobrancaInternet", {}},
+        {"mnuDispararEmails", {}},
+        {"mnuEnviarBoletos", {Opcao}},
+        {"mnuCobrancaTelefonica", {Opcao}},
+        {"mnuRelDemonstrativo", {Opcao}},
+        {"mnuRelPrestacaoContas", {Opcao}},
+        {"mnuAlterdata", {Opcao}},
+        {"mnuImportarCobranca", {Opcao}},
+        {"mnuConciliarRecebimentos", {QStringLiteral("FIM DA CONCILIAÇÃO")}},
+        {"mnuSuporteRemoto", {}},
+    };
+    for (const auto &c : casos) {
+        respostas.clear();
+        janela.Item(QString::fromLatin1(c.item))->trigger();
+        EXPECT_EQ(respostas.texts(), c.caixas) << c.item;
+    }
+    EXPECT_EQ(iniciados, QStringList{sistema->PastaSistema + QStringLiteral("remoto|")});
+
+    // the buttons run the items of the same name
+    respostas.clear();
+    janela.btnCaixa->click();
+    janela.btnClientes->click();
+    EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Você deve cadastrar uma CONTA DE CAIXA."), Opcao}));
+
+    // only the items the form file leaves without an action have no handler
+    QStringList semAcao;
+    for (const auto &i : janela.ItensMenu())
+        if (i.menu && !i.temAcao)
+            semAcao << i.acao->objectName();
+    EXPECT_EQ(semAcao, (QStringList{"mnuContratosFornecedores", "mnuOrcamentoAnual", "mnuCobrancaInternet",
+                                    "mnuDispararEmails"}));
+}
+
+TEST_F(JanelaPrincipal, ItemsOpenTheirWindowsOwnedByTheMainWindowAndFreeThem)
+{
+    iniPadrao();
+    iniciarModulos();
+    TfrmOrvanel janela;
+    QPointer<QDialog> aberta;
+    registrarFalsa(QStringLiteral("TcadClientes"), [&](JanelaFalsa &j) {
+        aberta = &j;
+        EXPECT_EQ(j.parent(), &janela);
+    });
+    registrarFalsa(QStringLiteral("TmovCobranca"), [](JanelaFalsa &j) { EXPECT_EQ(j.windowTitle(), QStringLiteral("Cobrança")); });
+    registrarFalsa(QStringLiteral("TcadPlanoContas"));
+    janela.Item("mnuClientes")->trigger();
+    janela.Item("mnuCobrancaTelefonica")->trigger();
+    janela.Item("mnuPlanoContas")->trigger();
+    EXPECT_EQ(abertas, (QStringList{"TcadClientes", "TmovCobranca", "TcadPlanoContas"}));
+    EXPECT_TRUE(aberta.isNull());
+    EXPECT_EQ(respostas.count(), 0) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(orvanel->tblPlanoContas.sql(),
+              QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_SITUACAO='A' ORDER BY CD_CLASSIFICACAO, TX_TITULO"));
+    EXPECT_TRUE(orvanel->tblPlanoContas.isActive());
+}
+
+TEST_F(JanelaPrincipal, ConciliarRecebimentosSettlesOpenReceivablesWithAReceiptDate)
+{
+    iniPadrao();
+    iniciarModulos();
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_SITUACAO, DT_RECEBIMENTO) VALUES (1, 'A', '2024-05-10')"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_SITUACAO) VALUES (2, 'A')"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_SITUACAO, DT_RECEBIMENTO) VALUES (3, 'X', '2024-05-10')"));
+    TfrmOrvanel janela;
+    janela.mnuConciliarRecebimentosClick();
+    EXPECT_EQ(valor("SELECT LIST(TP_SITUACAO, '') FROM (SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS ORDER BY ID_RECEBIMENTO)")
+                  .toString(),
+              "BAX");
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("FIM DA CONCILIAÇÃO")});
+}
+
+TEST_F(JanelaPrincipal, ClosingAsksForTheBackupWhenTheUserWantsTheReminder)
+{
+    iniPadrao();
+    iniciarModulos();
+    const struct {
+        const char *aviso;
+        bool pergunta;
+        bool sim;
+    } casos[] = {{"S", true, true}, {"S", true, false}, {"N", false, false}, {"", false, false}};
+    for (const auto &c : casos) {
+        respostas.clear();
+        iniciados.clear();
+        sistema->AvisoBackup = QString::fromLatin1(c.aviso);
+        if (c.sim) respostas.answerYes();
+        TfrmOrvanel janela;
+        janela.show();
+        janela.tmrLogin->stop();
+        janela.Item("mnuSair")->trigger();
+        EXPECT_FALSE(janela.isVisible()) << c.aviso;
+        EXPECT_EQ(respostas.texts(), c.pergunta ? QStringList{QStringLiteral("Deseja realizar o BACKUP agora?")} : QStringList{})
+            << c.aviso;
+        if (c.pergunta) {
+            EXPECT_EQ(respostas.last().kind, DialogKind::Confirmation);
+        }
+        EXPECT_EQ(iniciados, c.sim ? QStringList{sistema->PastaSistema + QStringLiteral("backup|manual")} : QStringList{})
+            << c.aviso;
+    }
+}
+
+TEST_F(JanelaPrincipal, SobreShowsTheSplashUntilAClick)
+{
+    iniPadrao();
+    iniciarModulos();
+    TfrmOrvanel janela;
+    bool viu = false;
+    naProximaModal<TfrmSplash>([&](TfrmSplash &s) {
+        viu = true;
+        EXPECT_EQ(s.lblDescricao->text(), QStringLiteral("Gestão Financeira"));
+        EXPECT_EQ(s.txtVersao->text(), QStringLiteral("Versão 2.80.251.4"));
+        EXPECT_TRUE(s.tmrClose->isActive());
+        EXPECT_EQ(s.tmrClose->interval(), 10000);
+        EXPECT_EQ(s.size(), QSize(500, 300));
+        QTest::mouseClick(s.imgSplash, Qt::LeftButton);
+    });
+    janela.Item("mnuSobre")->trigger();
+    EXPECT_TRUE(viu);
+}
+
+TEST_F(JanelaPrincipal, ARaiseRequestShowsAndRaisesTheWindow)
+{
+    iniPadrao();
+    iniciarModulos();
+    TfrmOrvanel janela;
+    janela.ExecutarLogin = [] { return true; };
+    janela.showMinimized();
+    janela.Elevar();
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_FALSE(janela.isMinimized());
+    janela.hide();
+    janela.Elevar();
+    EXPECT_TRUE(janela.isVisible());
+}
