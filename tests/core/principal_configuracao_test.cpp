@@ -1,0 +1,119 @@
+// The settings window: the one row of ORV_CONFIGURACAO in edit while the
+// window is up, Confirmar posts it, every other way out cancels; the add
+// buttons beside the pickers follow the registry windows that exist.
+#include "PrincipalTeste.h"
+#include "cadConfiguracao.h"
+#include "ui/DataControls.h"
+#include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+class Configuracao : public PrincipalTeste {
+protected:
+    void SetUp() override
+    {
+        PrincipalTeste::SetUp();
+        iniPadrao();
+        iniciarModulos();
+    }
+    DataSet &cfg() { return orvanel->tblConfiguracao; }
+    void digitar(QWidget *w, const QString &texto)
+    {
+        w->setFocus();
+        if (auto *e = qobject_cast<QLineEdit *>(w)) e->selectAll();
+        QTest::keyClicks(w, texto);
+    }
+};
+
+TEST_F(Configuracao, ConfirmarOnAnEmptyTableLeavesOneStampedRow)
+{
+    TcadConfiguracao janela;
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Configuração do Orvanel"));
+    EXPECT_EQ(janela.pgcConfiguracao->count(), 3);
+    janela.show();
+    ASSERT_EQ(cfg().state(), DataSetState::Insert);
+    digitar(janela.edtJuros, QStringLiteral("0,0330"));
+    digitar(janela.edtMulta, QStringLiteral("2,0"));
+    digitar(janela.edtContaClientes, QStringLiteral("1.1.2"));
+    janela.rdgMensagemDesconto->setItemIndex(1);
+    janela.btnConfirmar->click();
+
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(cfg().state(), DataSetState::Browse);
+    EXPECT_EQ(contar("ORV_CONFIGURACAO"), 1);
+    EXPECT_EQ(valor("SELECT CAST(PR_JUROS AS NUMERIC(9, 4)) || '|' || CAST(PR_MULTA AS NUMERIC(9, 1)) || '|' || "
+                    "CD_CONTA_CLIENTES || '|' || TP_MENSAGEM_DESCONTO || '|' || ID_USUARIO || '|' || ID_CONFIGURACAO "
+                    "FROM ORV_CONFIGURACAO").toString(),
+              "0.0330|2.0|1.1.2|2|7|1");
+    EXPECT_EQ(contar("ORV_CONFIGURACAO WHERE DT_ATUALIZACAO IS NOT NULL"), 1);
+    EXPECT_EQ(respostas.count(), 0) << respostas.texts().join(u'|').toStdString();
+    // the amounts show as the configuration's formats have them
+    EXPECT_EQ(janela.edtJuros->text(), QStringLiteral("0,0330%"));
+    EXPECT_EQ(janela.edtMulta->text(), QStringLiteral("2,0%"));
+}
+
+TEST_F(Configuracao, EveryOtherWayOutLeavesTheRowAsItWas)
+{
+    const struct {
+        const char *como;
+        std::function<void(TcadConfiguracao &)> sair;
+    } casos[] = {
+        {"Esc", [](TcadConfiguracao &j) { QTest::keyClick(&j, Qt::Key_Escape); }},
+        {"Cancelar", [](TcadConfiguracao &j) { j.btnCancelar->click(); }},
+        {"close box", [](TcadConfiguracao &j) { j.close(); }},
+    };
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, PR_JUROS, PR_MULTA) VALUES (1, 0.05, 1)"));
+    for (const auto &c : casos) {
+        TcadConfiguracao janela;
+        janela.show();
+        ASSERT_EQ(cfg().state(), DataSetState::Edit) << c.como;
+        digitar(janela.edtJuros, QStringLiteral("9"));
+        EXPECT_EQ(cfg()["PR_JUROS"].asFloat(), 9.0) << c.como;
+        c.sair(janela);
+        EXPECT_FALSE(janela.isVisible()) << c.como;
+        EXPECT_EQ(cfg().state(), DataSetState::Browse) << c.como;
+        EXPECT_DOUBLE_EQ(cfg()["PR_JUROS"].asFloat(), 0.05) << c.como;
+        EXPECT_DOUBLE_EQ(valor("SELECT PR_JUROS FROM ORV_CONFIGURACAO").toDouble(), 0.05) << c.como;
+        EXPECT_EQ(contar("ORV_CONFIGURACAO WHERE ID_USUARIO IS NULL"), 1) << c.como;
+    }
+}
+
+TEST_F(Configuracao, AddButtonsFollowTheRegistryWindowsAndTheNewRowIsListed)
+{
+    Janelas::Remover(QStringLiteral("TcadFormasPagamento"));
+    {
+        TcadConfiguracao janela;
+        for (DBLookupCombo *c : janela.findChildren<DBLookupCombo *>())
+            EXPECT_TRUE(c->addButton()->isHidden()) << c->objectName().toStdString();
+    }
+
+    registrarFalsa(QStringLiteral("TcadFormasPagamento"), [this](JanelaFalsa &) {
+        DataSet &formas = orvanel->tblFormasPagamento;
+        ASSERT_TRUE(formas.append());
+        formas["TX_DESCRICAO"].setAsString(QStringLiteral("PIX"));
+        ASSERT_TRUE(formas.post());
+    });
+    TcadConfiguracao janela;
+    janela.show();
+    const QList<DBLookupCombo *> comBotao = {janela.cmbFormaPagamentoCaixa, janela.cmbFormaPagamentoCheque,
+                                             janela.cmbFormaPagamentoInternet, janela.cmbFormaPagamentoConciliacao};
+    for (DBLookupCombo *c : janela.findChildren<DBLookupCombo *>())
+        EXPECT_EQ(!c->addButton()->isHidden(), comBotao.contains(c)) << c->objectName().toStdString();
+
+    EXPECT_EQ(janela.cmbFormaPagamentoCaixa->comboBox()->findText(QStringLiteral("PIX")), -1);
+    janela.cmbFormaPagamentoCaixa->addButton()->click();
+    EXPECT_EQ(abertas, QStringList{"TcadFormasPagamento"});
+    EXPECT_TRUE(cfg().isEditing());
+    EXPECT_GE(janela.cmbFormaPagamentoCaixa->comboBox()->findText(QStringLiteral("PIX")), 0);
+    EXPECT_GE(janela.cmbFormaPagamentoCheque->comboBox()->findText(QStringLiteral("PIX")), 0);
+
+    // the new form chosen and confirmed
+    janela.cmbFormaPagamentoCaixa->comboBox()->setCurrentIndex(janela.cmbFormaPagamentoCaixa->comboBox()->findText("PIX"));
+    janela.cmbFormaPagamentoCaixa->commitText();
+    janela.btnConfirmar->click();
+    EXPECT_EQ(valor("SELECT F.TX_DESCRICAO FROM ORV_CONFIGURACAO C JOIN ORV_FORMASPAGAMENTO F "
+                    "ON F.ID_FORMAPAGAMENTO = C.ID_FORMAPAGAMENTO_CAIXA").toString(),
+              "PIX");
+}
