@@ -11,6 +11,8 @@
 #include "ui/Dialogs.h"
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
 #include <unistd.h>
 
@@ -96,6 +98,8 @@ bool Programa::Criar()
 
 int Programa::Rodar()
 {
+    // sem gerenciador de janelas que a maximize, ocupa a tela assim mesmo
+    if (const QScreen *tela = QGuiApplication::primaryScreen()) m_janela->setGeometry(tela->availableGeometry());
     m_janela->showMaximized();
     return m_app.exec();
 }

@@ -271,6 +271,9 @@ QToolButton *TfrmOrvanel::atalho(const char *nome, const QString &titulo, const 
     b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icone)));
     b->setIconSize(QSize(32, 32));
     b->setAutoRaise(true);
+    QFont f = b->font();
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    b->setFont(f);
     QAction *doItem = Item(QString::fromLatin1(nomeItem));
     connect(b, &QToolButton::clicked, this, [doItem] { doItem->trigger(); });
     m_acaoDoBotao.insert(b, Toolbar971->addWidget(b));
