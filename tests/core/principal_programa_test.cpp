@@ -123,3 +123,32 @@ TEST(ProgramaDuasCopias, SecondStartAsksNoRaisesTheFirstYesSharesTheDatabase)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM SIS_GRUPOS WHERE TX_DESCRICAO IN "
                                        "('PRIMEIRA COPIA', 'SEGUNDA COPIA')")).toInt(), 2);
 }
+
+#include "Programa.h"
+#include "os/SingleInstance.h"
+#include "SistemaTeste.h"
+#include "dtmCep.h"
+#include "dtmOrvanel.h"
+#include "dtmRemoto.h"
+#include "dtmTemp.h"
+#include "frmOrvanel.h"
+#include "frmSplash.h"
+#include <QApplication>
+
+using ProgramaCriacao = SistemaTeste;
+
+TEST_F(ProgramaCriacao, ModulesAndMainWindowAreCreatedAndTheSplashIsFreed)
+{
+    escreverIni(QStringLiteral("[Dados]\r\nDir=%DB%\r\n[Sistema]\r\nAjustarDataHora=0\r\n[Remoto]\r\nApi=http://127.0.0.1/api\r\n"));
+    Programa programa(*qApp, {}, pasta.path(), QStringLiteral("TfrmOrvanel-criacao-") + QUuid::createUuid().toString(QUuid::Id128));
+    ASSERT_TRUE(programa.VerificarOutraCopia());
+    ASSERT_TRUE(programa.Criar());
+    EXPECT_EQ(dtmSistema, programa.Sistema());
+    EXPECT_EQ(frmOrvanel, programa.JanelaPrincipal());
+    EXPECT_TRUE(dtmRemoto && dtmCep && dtmTemp && dtmOrvanel);
+    EXPECT_EQ(dtmRemoto->EnderecoBase, QUrl(QStringLiteral("http://127.0.0.1/api")));
+    EXPECT_EQ(&dtmOrvanel->conexao(), &dtmSistema->IBODatabase());
+    EXPECT_TRUE(programa.Instancia().isListening());
+    for (QWidget *w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<TfrmSplash *>(w), nullptr);
+    EXPECT_EQ(respostas.count(), 0) << respostas.texts().join(u'|').toStdString();
+}
