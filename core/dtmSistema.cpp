@@ -1,13 +1,401 @@
 #include "dtmSistema.h"
+#include "ChavesCarimbos.h"
+#include "ErrosBanco.h"
+#include "FuncoesGerais.h"
+#include "Relogio.h"
+#include "Senhas.h"
+#include "settings/IniFile.h"
+#include "ui/Dialogs.h"
+#include <QDir>
+#include <QLocale>
+#include <QStandardPaths>
+#include <cstdlib>
 
 TdtmSistema *dtmSistema = nullptr;
 
-TdtmSistema::TdtmSistema(QObject *parent) : QObject(parent), m_conexao(std::make_unique<Connection>())
+namespace {
+const QString SenhaInicialPadrao = QStringLiteral("VURIDI");
+
+// The folder part of a database name, separator included ("" when none):
+// "srv:C:\dados\x.fdb" -> "srv:C:\dados\", "/dados/x.fdb" -> "/dados/".
+QString pastaDoCaminho(const QString &caminho)
+{
+    const qsizetype i = std::max({caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\'), caminho.lastIndexOf(u':')});
+    return i < 0 ? QString() : caminho.left(i + 1);
+}
+
+QString comBarra(const QString &pasta)
+{
+    QString p = QDir::fromNativeSeparators(pasta);
+    if (!p.isEmpty() && !p.endsWith(u'/')) p += u'/';
+    return p;
+}
+}
+
+TdtmSistema::TdtmSistema(QObject *parent)
+    : QObject(parent),
+      m_conexao(std::make_unique<Connection>()),
+      qryConsulta(m_conexao.get()),
+      IB_Script(*m_conexao),
+      tblEmpresa(m_conexao.get()),
+      tblCodigos(m_conexao.get()),
+      tblNumeracao(m_conexao.get()),
+      tblUsuarios(m_conexao.get()),
+      tblGrupos(m_conexao.get()),
+      tblGruposAcessos(m_conexao.get()),
+      tblGruposUsuarios(m_conexao.get()),
+      tblAcessos(m_conexao.get()),
+      tblUsuariosCentrosCusto(m_conexao.get()),
+      tblUsuariosAcessos(m_conexao.get()),
+      tblVersao(m_conexao.get()),
+      tblServerDateTime(m_conexao.get()),
+      tblRelatorios(m_conexao.get()),
+      tblIdentificacaoISO(m_conexao.get()),
+      tblImpressoras(m_conexao.get()),
+      tblInternet(m_conexao.get()),
+      tblBackup(m_conexao.get()),
+      pplSistema(QStringLiteral("Sistema"),
+                 [this](const QString &campo) { return pplSistemaGetFieldValue(campo.toUpper()); },
+                 {QStringLiteral("CD_VERSAO"), QStringLiteral("TX_MODULO"), QStringLiteral("TX_SISTEMA")}),
+      m_tratador(std::make_unique<TratadorErrosBanco>(*this))
 {
     if (!dtmSistema) dtmSistema = this;
+    VersaoPrograma = AppVerInfo.FileVersion();
+    const QString dados = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    PastaDadosUsuario = comBarra(QDir(dados.isEmpty() ? QDir::homePath() : dados)
+                                     .filePath(AppVerInfo.CompanyName() + u'/' + AppVerInfo.OriginalFilename()));
+    Encerrar = [] { std::_Exit(EXIT_FAILURE); };
+    m_conexao->setErrorHandler(m_tratador.get());
+    IB_Script.setSilent(true);
+    configurarComponentes();
 }
 
 TdtmSistema::~TdtmSistema()
 {
+    m_conexao->setErrorHandler(nullptr);
     if (dtmSistema == this) dtmSistema = nullptr;
+}
+
+void TdtmSistema::configurarComponentes()
+{
+    qryConsulta.setObjectName(QStringLiteral("qryConsulta"));
+    struct Definicao {
+        DataSet &ds;
+        const char *nome;
+        const char *sql;
+    };
+    const Definicao definicoes[] = {
+        {tblEmpresa, "tblEmpresa", "SELECT * FROM SIS_EMPRESA"},
+        {tblCodigos, "tblCodigos", "SELECT * FROM SIS_CODIGOS"},
+        {tblNumeracao, "tblNumeracao", "SELECT * FROM SIS_NUMERACAO ORDER BY TX_DESCRICAO"},
+        {tblUsuarios, "tblUsuarios", "SELECT * FROM SIS_USUARIOS ORDER BY TX_NOME"},
+        {tblGrupos, "tblGrupos", "SELECT * FROM SIS_GRUPOS ORDER BY TX_DESCRICAO"},
+        {tblGruposAcessos, "tblGruposAcessos",
+         "SELECT GA.*, A.CD_ACESSO, A.TX_DESCRICAO, A.ID_PARENT FROM SIS_GRUPOS_ACESSOS GA "
+         "JOIN SIS_ACESSOS A ON A.ID_ACESSO = GA.ID_ACESSO WHERE GA.ID_GRUPO = :ID_GRUPO ORDER BY A.CD_ACESSO"},
+        {tblGruposUsuarios, "tblGruposUsuarios",
+         "SELECT * FROM SIS_USUARIOS WHERE ID_GRUPO = :ID_GRUPO ORDER BY TX_NOME"},
+        {tblAcessos, "tblAcessos", "SELECT * FROM SIS_ACESSOS"},
+        {tblUsuariosCentrosCusto, "tblUsuariosCentrosCusto",
+         "SELECT UC.*, C.TX_TITULO FROM SIS_USUARIOS_CENTROSCUSTO UC "
+         "LEFT JOIN ORV_CENTROSCUSTO C ON C.ID_CENTROCUSTO = UC.ID_CENTROCUSTO "
+         "WHERE UC.ID_USUARIO = :ID_USUARIO ORDER BY C.TX_TITULO"},
+        {tblUsuariosAcessos, "tblUsuariosAcessos", "SELECT * FROM SIS_USUARIOS_ACESSOS WHERE 1=2"},
+        {tblVersao, "tblVersao", "SELECT * FROM SIS_VERSAO"},
+        {tblServerDateTime, "tblServerDateTime", "SELECT CURRENT_TIMESTAMP AS DT_SERVIDOR FROM RDB$DATABASE"},
+        {tblRelatorios, "tblRelatorios", "SELECT * FROM SIS_RELATORIOS ORDER BY TX_RELATORIO"},
+        {tblIdentificacaoISO, "tblIdentificacaoISO", "SELECT * FROM QLT_IDENTIFICACOES"},
+        {tblImpressoras, "tblImpressoras", "SELECT * FROM SIS_IMPRESSORAS"},
+        {tblInternet, "tblInternet", "SELECT * FROM SIS_INTERNET"},
+        {tblBackup, "tblBackup", "SELECT * FROM SIS_BACKUP"},
+    };
+    for (const Definicao &d : definicoes) {
+        d.ds.setObjectName(QString::fromLatin1(d.nome));
+        d.ds.setSql(QString::fromLatin1(d.sql));
+    }
+    tblServerDateTime.setReadOnly(true);
+
+    regOcultarNotas.setRootKey(rHKEY_CURRENT_USER);
+    regOcultarNotas.setPath(QStringLiteral("Software\\%1\\%2").arg(AppVerInfo.CompanyName(), AppVerInfo.OriginalFilename()));
+    regOcultarNotas.setValueName(QStringLiteral("OcultarNotas"));
+    regOcultarNotas.setValueType(vtInteger);
+
+    tblGruposAcessos.setMasterSource(&tblGrupos, QStringList{QStringLiteral("ID_GRUPO")});
+    tblGruposUsuarios.setMasterSource(&tblGrupos, QStringList{QStringLiteral("ID_GRUPO")});
+    tblUsuariosCentrosCusto.setMasterSource(&tblUsuarios, QStringList{QStringLiteral("ID_USUARIO")});
+
+    tblUsuarios.addLookupField(QStringLiteral("TX_GRUPO"), QMetaType(QMetaType::QString), QStringLiteral("ID_GRUPO"),
+                               &tblGrupos, QStringLiteral("ID_GRUPO"), QStringLiteral("TX_DESCRICAO"));
+
+    // The picture of the right in the tree of rights.
+    tblGruposAcessos.addCalculatedField(QStringLiteral("NR_IMAGEM"), QMetaType(QMetaType::Int));
+    tblGruposAcessos.onCalcFields = [](DataSet &ds) {
+        const QString tipo = ds.fieldByName(QStringLiteral("TP_ACESSO")).asString();
+        Field &imagem = ds.fieldByName(QStringLiteral("NR_IMAGEM"));
+        if (tipo == QLatin1String("N")) imagem.setAsInteger(1);
+        else if (tipo == QLatin1String("S")) imagem.setAsInteger(2);
+        else if (tipo == QLatin1String("C")) imagem.setAsInteger(3);
+    };
+
+    // New users belong to the current group.
+    auto grupoAtual = [this](DataSet &ds) {
+        ds.fieldByName(QStringLiteral("ID_GRUPO")).setValue(tblGrupos.fieldByName(QStringLiteral("ID_GRUPO")).value());
+    };
+    tblUsuarios.afterInsert = grupoAtual;
+    tblGruposUsuarios.afterInsert = grupoAtual;
+
+    // A typed number is kept with five digits at least.
+    tblNumeracao.beforePost = [](DataSet &ds) {
+        Field &numero = ds.fieldByName(QStringLiteral("CD_NUMERACAO"));
+        numero.setAsString(Chaves::NormalizarNumeracao(numero.asString()));
+    };
+
+    // Keys and stamps.
+    const auto usuario = [this] { return IdUsuario; };
+    const struct {
+        DataSet &ds;
+        RegraChave regra;
+    } regras[] = {
+        {tblEmpresa, {QString(), QString(), Carimbo::Completo}},
+        {tblNumeracao, {QString(), QString(), Carimbo::Completo}},
+        {tblGrupos, {QStringLiteral("ID_GRUPO"), QStringLiteral("SIS_GRUPOS"), Carimbo::Completo}},
+        {tblGruposAcessos, {QString(), QString(), Carimbo::Completo}},
+        {tblUsuarios, {QStringLiteral("ID_USUARIO"), QStringLiteral("SIS_USUARIOS"), Carimbo::SomenteData}},
+        {tblGruposUsuarios, {QStringLiteral("ID_USUARIO"), QStringLiteral("SIS_USUARIOS"), Carimbo::SomenteData}},
+        {tblAcessos, {QStringLiteral("ID_ACESSO"), QStringLiteral("SIS_ACESSOS"), Carimbo::Nenhum}},
+        {tblRelatorios, {QStringLiteral("ID_RELATORIO"), QStringLiteral("SIS_RELATORIOS"), Carimbo::Completo}},
+        {tblIdentificacaoISO, {QStringLiteral("ID_IDENTIFICACAO"), QStringLiteral("SIS_IDENTIFICACAO"), Carimbo::Completo}},
+        {tblImpressoras, {QStringLiteral("ID_IMPRESSORA"), QStringLiteral("SIS_IMPRESSORAS"), Carimbo::Completo}},
+        // the settings rows carry the user and time of their last change too
+        {tblInternet, {QString(), QString(), Carimbo::Completo}},
+        {tblBackup, {QString(), QString(), Carimbo::Completo}},
+    };
+    for (const auto &r : regras) AplicarChaveCarimbo(r.ds, r.regra, *m_conexao, usuario);
+}
+
+// ---- start-up ----------------------------------------------------------------
+
+bool TdtmSistema::Iniciar(const QStringList &argumentos, const QString &pastaPrograma)
+{
+    m_encerrado = false;
+    m_conexao->close();
+
+    // Brazilian numbers and dates for the whole process.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    PastaSistema = comBarra(pastaPrograma);
+    const IniFile ini(PastaSistema + QStringLiteral("sistema.ini"));
+
+    if (ini.readString(QStringLiteral("Atualização"), QStringLiteral("Situação"), QStringLiteral("N")) == QLatin1String("S")) {
+        Dialogs::warning(QStringLiteral("O Tovarine está sendo atualizado no momento.\r\r"
+                                        "Por favor, aguarde alguns instantes para tentar novamente."));
+        Terminar();
+        return false;
+    }
+
+    const QString primeiro = argumentos.value(0);
+    if (primeiro.startsWith(QLatin1String("BD=")))
+        CaminhoBanco = ini.readString(QStringLiteral("Bancos"), QStringLiteral("Dir") + primeiro.mid(3, 3));
+    else
+        CaminhoBanco = ini.readString(QStringLiteral("Dados"), QStringLiteral("Dir"));
+    if (CaminhoBanco.isEmpty()) {
+        Dialogs::error(QStringLiteral("Não foi encontrado o arquivo de configuração SISTEMA.INI.\r\r"
+                                      "Por favor verifique o diretório do executável ou as propriedades do atalho."));
+        Terminar();
+        return false;
+    }
+
+    CaminhoTemp = ini.readString(QStringLiteral("Temp"), QStringLiteral("Dir"));
+    if (CaminhoTemp.isEmpty()) CaminhoTemp = pastaDoCaminho(CaminhoBanco) + QStringLiteral("temp.gdb");
+
+    AjustarDataHora = ini.readBool(QStringLiteral("Sistema"), QStringLiteral("AjustarDataHora"), true);
+    m_senhaInicial = ini.readString(QStringLiteral("Sistema"), QStringLiteral("SenhaInicial"), SenhaInicialPadrao);
+    if (m_senhaInicial.isEmpty()) m_senhaInicial = SenhaInicialPadrao;
+
+    // The embedded engine needs no login; a server takes the one of sistema.ini.
+    m_usuarioBanco.clear();
+    m_senhaBanco.clear();
+    if (!Connection::parseTarget(CaminhoBanco).embedded()) {
+        m_usuarioBanco = ini.readString(QStringLiteral("Dados"), QStringLiteral("Usuario"));
+        m_senhaBanco = ini.readString(QStringLiteral("Dados"), QStringLiteral("Senha"));
+    }
+
+    if (!Conectar()) return false;
+
+    NotasVersao.clear();
+    regOcultarNotas.setPath(QStringLiteral("Software\\%1\\%2").arg(AppVerInfo.CompanyName(), AppVerInfo.OriginalFilename()));
+    return true;
+}
+
+bool TdtmSistema::Conectar()
+{
+    if (!m_conexao->isOpen()) {
+        if (!m_conexao->open(CaminhoBanco, m_usuarioBanco, m_senhaBanco) || m_encerrado) return false;
+        if (!VerificarVersao()) return false;
+    }
+    if (AjustarDataHora) AcertarRelogio(DataHoraServidor());
+    if (m_encerrado) return false;
+    return semear();
+}
+
+bool TdtmSistema::VerificarVersao()
+{
+    if (!tblVersao.open()) return false;
+    const QString versaoBanco = tblVersao.fieldByName(QStringLiteral("CD_VERSAO")).asString();
+    bool ok = true;
+    if (!VersaoPrograma.isEmpty() && versaoBanco != VersaoPrograma.left(versaoBanco.size())) {
+        Dialogs::error(QStringLiteral("A versão do banco de dados (%1) é diferente da versão do programa (%2). "
+                                      "Por favor atualize o seu sistema.")
+                           .arg(versaoBanco, VersaoPrograma));
+        ok = false;
+    }
+    tblVersao.close();
+    if (!ok) Terminar();
+    return ok && !m_encerrado;
+}
+
+void TdtmSistema::Reconectar()
+{
+    if (m_conexao->reconnect()) VerificarVersao();
+}
+
+void TdtmSistema::Terminar()
+{
+    m_encerrado = true;
+    if (Encerrar) Encerrar();
+}
+
+bool TdtmSistema::gravarSemente(DataSet &ds)
+{
+    // A refused row (another computer seeding at the same moment) only warns.
+    if (!ds.post() && ds.isEditing()) ds.cancel();
+    return !m_encerrado;
+}
+
+bool TdtmSistema::semear()
+{
+    if (!tblAcessos.open() || !tblGrupos.open()) return false;
+    if (tblGrupos.isEmpty()) {
+        tblGrupos.append();
+        tblGrupos.fieldByName(QStringLiteral("TX_DESCRICAO")).setAsString(QStringLiteral("ADMINISTRADOR DO SISTEMA"));
+        if (!gravarSemente(tblGrupos)) return false;
+    }
+
+    if (!tblUsuarios.open()) return false;
+    if (tblUsuarios.isEmpty()) {
+        // the master user; the password is kept as a hash, to be changed at the first login
+        const QString resumo = HashSenha(m_senhaInicial);
+        tblUsuarios.append();
+        if (m_encerrado) return false;
+        const QString mestre = QStringLiteral("VURIDI");
+        tblUsuarios.fieldByName(QStringLiteral("TX_NOME")).setAsString(mestre);
+        tblUsuarios.fieldByName(QStringLiteral("TX_USUARIO")).setAsString(mestre);
+        tblUsuarios.fieldByName(QStringLiteral("TX_SENHA")).setAsString(resumo);
+        tblUsuarios.fieldByName(QStringLiteral("TX_SENHA2")).setAsString(resumo);
+        tblUsuarios.fieldByName(QStringLiteral("TX_DESCRICAO")).setAsString(QStringLiteral("ADMINISTRADOR DO SISTEMA"));
+        tblUsuarios.fieldByName(QStringLiteral("TP_ALTERAR_LOGON")).setAsString(QStringLiteral("S"));
+        if (!gravarSemente(tblUsuarios)) return false;
+    }
+
+    if (!tblGruposAcessos.open()) return false;
+
+    if (!tblEmpresa.open()) return false;
+    if (tblEmpresa.isEmpty()) {
+        tblEmpresa.append();
+        tblEmpresa.fieldByName(QStringLiteral("ID_EMPRESA")).setAsInteger(1);
+        tblEmpresa.fieldByName(QStringLiteral("TX_NOME")).setAsString(QStringLiteral("NOME DA EMPRESA"));
+        if (!gravarSemente(tblEmpresa)) return false;
+    }
+    tblEmpresa.close();
+
+    if (!tblVersao.open()) return false;
+    if (tblVersao.isEmpty()) {
+        tblVersao.append();
+        if (!gravarSemente(tblVersao)) return false;
+    }
+    tblVersao.close();
+
+    if (!tblInternet.open()) return false;
+    if (tblInternet.isEmpty()) {
+        if (!tblEmpresa.open()) return false;
+        tblInternet.append();
+        tblInternet.fieldByName(QStringLiteral("ID_INTERNET")).setAsInteger(1);
+        for (const char *campo : {"TX_EMAIL_CONTA", "TX_EMAIL_USUARIO", "TX_EMAIL_SENHA", "TX_EMAIL_SMTP", "TX_EMAIL_POP"}) {
+            const QString nome = QString::fromLatin1(campo);
+            tblInternet.fieldByName(nome).setValue(tblEmpresa.fieldByName(nome).value());
+        }
+        if (!gravarSemente(tblInternet)) return false;
+        tblEmpresa.close();
+    }
+    tblInternet.close();
+
+    if (!tblBackup.open()) return false;
+    if (tblBackup.isEmpty()) {
+        tblBackup.append();
+        tblBackup.fieldByName(QStringLiteral("ID_BACKUP")).setAsInteger(1);
+        if (!gravarSemente(tblBackup)) return false;
+    }
+    tblBackup.close();
+    return !m_encerrado;
+}
+
+// ---- operations ------------------------------------------------------------------
+
+int TdtmSistema::GerarCodigo(const QString &nome)
+{
+    return Chaves::GerarCodigo(*m_conexao, nome);
+}
+
+QString TdtmSistema::GerarNumeracao(const QString &nome)
+{
+    return Chaves::GerarNumeracao(*m_conexao, nome, IdUsuario);
+}
+
+bool TdtmSistema::NumeracaoAutomatica(const QString &nome)
+{
+    return Chaves::NumeracaoAutomatica(*m_conexao, nome);
+}
+
+QDateTime TdtmSistema::DataHoraServidor()
+{
+    QDateTime valor;
+    if (tblServerDateTime.open()) {
+        valor = tblServerDateTime.fieldByName(QStringLiteral("DT_SERVIDOR")).asDateTime();
+        tblServerDateTime.close();
+    }
+    // no value, or the zero date: the local time
+    if (!valor.isValid() || valor.date() == QDate(1899, 12, 30)) return Relogio::Agora();
+    return valor;
+}
+
+QVariant TdtmSistema::pplSistemaGetFieldValue(const QString &campo) const
+{
+    if (campo == QLatin1String("CD_VERSAO")) return VersaoPrograma;
+    if (campo == QLatin1String("TX_MODULO")) return AppVerInfo.OriginalFilename();
+    if (campo == QLatin1String("TX_SISTEMA")) return AppVerInfo.CompanyName();
+    return {};
+}
+
+void TdtmSistema::GravarOcultarNotas(bool ocultar)
+{
+    try {
+        regOcultarNotas.setActive(true);
+        regOcultarNotas.setAsInteger(ocultar ? 1 : 0);
+    } catch (const ErroRegistro &) {
+        // a stored value that is not a number stays as it is
+    }
+    regOcultarNotas.setActive(false);
+}
+
+bool TdtmSistema::LerOcultarNotas()
+{
+    bool ocultar = false;
+    try {
+        regOcultarNotas.setActive(true);
+        ocultar = regOcultarNotas.AsInteger() == 1;
+    } catch (const ErroRegistro &) {
+        ocultar = false;
+    }
+    regOcultarNotas.setActive(false);
+    return ocultar;
 }

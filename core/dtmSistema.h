@@ -2,19 +2,58 @@
 // The system data module: configuration, the main connection, keys and
 // numbering, the error handler and log, access rights and the program-wide
 // state every window reads.  One instance (dtmSistema) lives for the whole run.
+#include "AppVerInfo.h"
+#include "RegistrySetting.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "db/Script.h"
+#include "report/DataPipeline.h"
+#include <QDateTime>
 #include <QObject>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <memory>
+
+class TratadorErrosBanco;
 
 class TdtmSistema : public QObject {
     Q_OBJECT
+
+    // Declared first: the datasets below are built on it.
+    std::unique_ptr<Connection> m_conexao;
+
 public:
     explicit TdtmSistema(QObject *parent = nullptr);
     ~TdtmSistema() override;
 
     Connection &IBODatabase() { return *m_conexao; }
+    TratadorErrosBanco &TratadorErros() { return *m_tratador; }
+
+    // ---- components ----
+    DataSet qryConsulta;           // free query: setSql + open, or execSql
+    Script IB_Script;              // DDL and multi-statement work; its errors are silent
+    DataSet tblEmpresa;
+    DataSet tblCodigos;
+    DataSet tblNumeracao;
+    DataSet tblUsuarios;
+    DataSet tblGrupos;
+    DataSet tblGruposAcessos;      // rights of the current tblGrupos row
+    DataSet tblGruposUsuarios;     // users of the current tblGrupos row
+    DataSet tblAcessos;
+    DataSet tblUsuariosCentrosCusto; // cost centres of the current tblUsuarios row
+    DataSet tblUsuariosAcessos;    // always empty
+    DataSet tblVersao;
+    DataSet tblServerDateTime;
+    DataSet tblRelatorios;
+    DataSet tblIdentificacaoISO;
+    DataSet tblImpressoras;
+    DataSet tblInternet;
+    DataSet tblBackup;
+    TAppVerInfo AppVerInfo;
+    TRegistrySetting regOcultarNotas;
+    // The "Sistema" report pipeline: CD_VERSAO, TX_MODULO, TX_SISTEMA.
+    CallbackPipeline pplSistema;
 
     // ---- program-wide state ----
     int IdUsuario = 0;
@@ -23,7 +62,7 @@ public:
     QString CentrosCustoUsuario;
     QString AvisoBackup;
     QString CaminhoBanco;
-    QString PastaSistema;
+    QString PastaSistema;          // folder of the program file, with a trailing "/"
     QString CaminhoTemp;
     QString CaminhoCep;
     QString Modulo;
@@ -31,9 +70,56 @@ public:
     QString NomeDestinatario;
     QString EmailDestinatario;
     QStringList NotasVersao;
+    // sistema.ini [Sistema] AjustarDataHora: follow the server's clock.
+    bool AjustarDataHora = true;
+
+    // The program's file version, as the version check, the log and the
+    // reports see it (AppVerInfo's; tests put others in its place).
+    QString VersaoPrograma;
+    // Where the log and other files go when PastaSistema cannot be written.
+    QString PastaDadosUsuario;
+    // Ends the process at once (by default without returning).  Tests put a
+    // function here that records the stop and returns; the stopped operation
+    // then reports failure.
+    std::function<void()> Encerrar;
+
+    // ---- start-up ----
+    // The whole start: formats, sistema.ini, database choice, connection,
+    // version check, clock and the first rows of the system tables.
+    // `argumentos` are the command-line arguments after the program name;
+    // `pastaPrograma` the folder of the program file.  False when the start
+    // stopped.
+    bool Iniciar(const QStringList &argumentos, const QString &pastaPrograma);
+    // The connection step: connect (with the version check), set the clock,
+    // seed the empty system tables.
+    bool Conectar();
+    // The version check run on every connect; stops on a mismatch.
+    bool VerificarVersao();
+    // Connects the main connection again (after a lost connection).
+    void Reconectar();
+    // Stops the program through Encerrar.
+    void Terminar();
+    bool Encerrado() const { return m_encerrado; }
+
+    // ---- operations ----
+    int GerarCodigo(const QString &nome);
+    QString GerarNumeracao(const QString &nome);
+    bool NumeracaoAutomatica(const QString &nome);
+    QDateTime DataHoraServidor();
+    // Field values of the "Sistema" report pipeline.
+    QVariant pplSistemaGetFieldValue(const QString &campo) const;
+    void GravarOcultarNotas(bool ocultar);
+    bool LerOcultarNotas();
 
 private:
-    std::unique_ptr<Connection> m_conexao;
+    void configurarComponentes();
+    bool semear();
+    bool gravarSemente(DataSet &ds);
+
+    std::unique_ptr<TratadorErrosBanco> m_tratador;
+    QString m_usuarioBanco, m_senhaBanco;
+    QString m_senhaInicial;
+    bool m_encerrado = false;
 };
 
 extern TdtmSistema *dtmSistema;

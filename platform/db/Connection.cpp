@@ -110,6 +110,7 @@ bool Connection::isOpen() const
 bool Connection::reconnect()
 {
     const QString p = m_path, u = m_user, pw = m_password;
+    m_side.reset(); // the counters' attachment is opened again on its next use
     close();
     return open(p, u, pw);
 }

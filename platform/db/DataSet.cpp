@@ -694,8 +694,7 @@ void DataSet::setSlotValue(Field &field, const QVariant &value)
     if (m_hasCalculated && field.kind() == FieldKind::Data) computeCalculated(m_buffer);
     notifyControls([&] { emit fieldChanged(field.m_index); });
     if (field.onChange) field.onChange(field);
-    if (m_master == nullptr) emit masterChanged();
-    else emit masterChanged();
+    emit masterChanged(); // details linked by this field follow the new value
 }
 
 QVariant DataSet::valueAt(int position, int fieldIndex) const
@@ -907,44 +906,23 @@ bool DataSet::append()
 {
     if (!isActive() || m_readOnly) return false;
     if (!checkBrowseMode()) return false;
-    if (!fire(beforeInsert)) return false;
-    Row row;
-    row.id = m_nextId++;
-    row.values.resize(m_fields.size());
-    for (const auto &f : m_fields) row.values[size_t(f->m_index)] = QVariant(f->type());
-    m_rows.push_back(row);
-    const int pos = int(m_view.size());
-    m_view.push_back(int(m_rows.size()) - 1);
-    return [&] {
-        m_insertedAt = pos;
-        m_cur = pos;
-        m_buffer = row.values;
-        m_old.clear();
-        m_state = DataSetState::Insert;
-        m_modified = false;
-        m_bof = m_eof = false;
-        ++m_version;
-        notifyControls([&] { emit rowInserted(pos); emit stateChanged(); emit currentChanged(); });
-        if (m_hasCalculated) computeCalculated(m_buffer);
-        fire(onNewRecord);
-        fireAfterInsert();
-        fire(afterScroll);
-        emit masterChanged();
-        return true;
-    }();
+    return insertRowAt(int(m_view.size()));
 }
 
 bool DataSet::insert()
 {
     if (!isActive() || m_readOnly) return false;
     if (!checkBrowseMode()) return false;
-    if (m_view.empty()) return append();
+    return insertRowAt(m_view.empty() ? 0 : std::max(0, m_cur));
+}
+
+bool DataSet::insertRowAt(int pos)
+{
     if (!fire(beforeInsert)) return false;
     Row row;
     row.id = m_nextId++;
     row.values.resize(m_fields.size());
     for (const auto &f : m_fields) row.values[size_t(f->m_index)] = QVariant(f->type());
-    const int pos = std::max(0, m_cur);
     m_rows.push_back(row);
     m_view.insert(m_view.begin() + pos, int(m_rows.size()) - 1);
     m_insertedAt = pos;

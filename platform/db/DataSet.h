@@ -201,6 +201,7 @@ private:
 
     bool fire(const Event &e);
     bool fireAfterInsert();
+    bool insertRowAt(int position);
     bool fireBeforePost();
     std::vector<Event> m_afterInsertRules, m_beforePostRules;
     void notifyControls(const std::function<void()> &f);

@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <cmath>
 
-QFont toQFont(const FontSpec &spec)
+QFont toQFont(const FontSpec &font)
 {
-    QFont f(spec.family);
-    f.setPointSizeF(spec.size > 0 ? spec.size : 10);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+    QFont f(font.family);
+    f.setPointSizeF(font.size > 0 ? font.size : 10);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
     return f;
 }
 

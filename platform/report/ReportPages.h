@@ -8,7 +8,7 @@
 #include <vector>
 
 // The Qt font of a layout font (size in points).
-QFont toQFont(const FontSpec &spec);
+QFont toQFont(const FontSpec &font);
 
 struct Primitive {
     enum Kind { Text, Line, Rect, RoundRect, Ellipse, Fill, Image };

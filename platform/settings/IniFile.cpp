@@ -1,56 +1,13 @@
 #include "settings/IniFile.h"
 
+#include "text/Cp1252.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <optional>
 
 namespace {
-
-// Windows-1252 differs from Latin-1 only in 0x80..0x9F.  The five bytes that
-// code page leaves undefined map to the control character of the same value,
-// so that they come back unchanged on save.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString decodeCp1252(const QByteArray &bytes)
-{
-    QString out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out.append(b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b));
-    }
-    return out;
-}
-
-std::optional<QByteArray> encodeCp1252(const QString &text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        int found = -1;
-        for (int i = 0; i < 32; ++i) {
-            if (kCp1252High[i] == u) {
-                found = i;
-                break;
-            }
-        }
-        if (found < 0)
-            return std::nullopt;
-        out.append(static_cast<char>(0x80 + found));
-    }
-    return out;
-}
 
 bool sameName(const QString &a, const QString &b)
 {
@@ -376,7 +333,7 @@ bool IniFile::save()
 
     QByteArray bytes;
     if (m_encoding == Encoding::Windows1252) {
-        if (auto encoded = encodeCp1252(text))
+        if (auto encoded = encodeCp1252Strict(text))
             bytes = *encoded;
         else
             m_encoding = Encoding::Utf8;  // a character Windows-1252 cannot hold

@@ -1,0 +1,175 @@
+#include "ErrosBanco.h"
+#include "FuncoesGerais.h"
+#include "Relogio.h"
+#include "Windows1252.h"
+#include "db/Connection.h"
+#include "dtmSistema.h"
+#include <QDir>
+#include <QFile>
+
+namespace {
+const QString AvisoContato = QStringLiteral("Por favor, contacte o administrador do sistema.");
+
+// Os textos são os começos, em qualquer caixa, da primeira mensagem que o
+// Firebird põe no erro (a do código de situação principal).  O SQLCODE serve
+// quando nenhum texto confere e o SQLCODE é só daquela família de erros.
+const std::vector<ErroBanco> &tabela()
+{
+    static const std::vector<ErroBanco> linhas = {
+        {335544333, 0,
+         {QStringLiteral("internal Firebird consistency check"), QStringLiteral("internal gds software consistency check")},
+         DialogKind::Error,
+         QStringLiteral("O banco de dados parece estar inconsistente.\r\r") + AvisoContato,
+         DesfechoErro::Encerrar},
+        {335544335, 0, {QStringLiteral("database file appears corrupt")}, DialogKind::Error,
+         QStringLiteral("O banco de dados parece estar corrompido.\r\r") + AvisoContato, DesfechoErro::Encerrar},
+        {335544336, -913, {QStringLiteral("deadlock")}, DialogKind::Warning,
+         QStringLiteral("Este registro está em uso por outro usuário. Clique OK para continuar"), DesfechoErro::Continuar},
+        {335544345, 0, {QStringLiteral("lock conflict on no wait transaction")}, DialogKind::Warning,
+         QStringLiteral("Ocorreu uma atualização simultânea de registro."), DesfechoErro::Continuar},
+        {335544375, 0, {QStringLiteral("unavailable database")}, DialogKind::Error,
+         QStringLiteral("Servidor de banco de dados Firebird não disponível.\r") + AvisoContato, DesfechoErro::Encerrar},
+        {335544404, 0, {QStringLiteral("database corrupted")}, DialogKind::Error,
+         QStringLiteral("O banco de dados está corrompido.\r\r") + AvisoContato, DesfechoErro::Encerrar},
+        {335544466, -530, {QStringLiteral("violation of FOREIGN KEY constraint")}, DialogKind::Warning,
+         QStringLiteral("Houve uma violação de integridade no sistema. Não é possível realizar esta operação."),
+         DesfechoErro::Continuar},
+        {335544665, -803, {QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint")}, DialogKind::Warning,
+         QStringLiteral("Não é possível confirmar um registro duplicado. Clique OK para continuar"), DesfechoErro::Continuar},
+        {335544704, 0, {QStringLiteral("Failed to locate host machine")}, DialogKind::Error,
+         QStringLiteral("O endereço IP do servidor especificado no arquivo INI não foi encontrado.\r\r"
+                        "Por favor, contacte o administrador da rede."),
+         DesfechoErro::Encerrar},
+        // a mensagem leva o nome do banco entre as duas partes
+        {335544721, 0, {QStringLiteral("Unable to complete network request to host")}, DialogKind::Error,
+         QStringLiteral("Não foi possível conectar ao banco:"), DesfechoErro::Encerrar},
+        // "connection shutdown": o servidor encerrou esta conexão; reconectar a refaz
+        {335544741, 0, {QStringLiteral("connection lost to database"), QStringLiteral("connection shutdown")},
+         DialogKind::Confirmation, QStringLiteral("A conexão com o banco de dados foi perdida. Deseja reconectar?"),
+         DesfechoErro::Reconectar},
+    };
+    return linhas;
+}
+
+const ErroBanco &naoListado()
+{
+    static const ErroBanco linha{0, 0, {}, DialogKind::Error,
+                                 QStringLiteral("Ocorreu uma inconsistência ao realizar esta operação.\r\r"
+                                                "A execução do sistema será interrompida neste momento.\r\r"
+                                                "Por favor, comunique esta ocorrência ao administrador do sistema."),
+                                 DesfechoErro::Encerrar};
+    return linha;
+}
+
+// O driver junta as mensagens do erro com " - ".
+const QString SeparadorDriver = QStringLiteral(" - ");
+
+bool gravar(const QString &pasta, const QString &nome, const QByteArray &bloco, QString *caminho)
+{
+    if (pasta.isEmpty() || !QDir().mkpath(pasta)) return false;
+    QFile arquivo(QDir(pasta).filePath(nome));
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    const bool ok = arquivo.write(bloco) == bloco.size();
+    arquivo.close();
+    if (ok) *caminho = arquivo.fileName();
+    return ok;
+}
+}
+
+const std::vector<ErroBanco> &TabelaErrosBanco()
+{
+    return tabela();
+}
+
+const ErroBanco &ErroBancoPorStatus(int status)
+{
+    for (const ErroBanco &e : tabela())
+        if (e.status == status) return e;
+    return naoListado();
+}
+
+int StatusErroBanco(const DbError &erro)
+{
+    const QString primeira = LinhasErroBanco(erro).value(0).trimmed();
+    for (const ErroBanco &e : tabela())
+        for (const QString &t : e.textos)
+            if (primeira.startsWith(t, Qt::CaseInsensitive)) return e.status;
+    if (erro.sqlCode != 0)
+        for (const ErroBanco &e : tabela())
+            if (e.sqlCode == erro.sqlCode) return e.status;
+    return 0;
+}
+
+QString MensagemErroBanco(const ErroBanco &erro, const QString &nomeBanco)
+{
+    if (erro.status == 335544721)
+        return erro.mensagem + nomeBanco + QStringLiteral("\r\rPor favor, contacte o administrador da rede.");
+    return erro.mensagem;
+}
+
+QStringList LinhasErroBanco(const DbError &erro)
+{
+    const QString texto = erro.text.isEmpty() ? erro.driverText : erro.text;
+    if (texto.isEmpty()) return {};
+    QStringList linhas;
+    for (const QString &parte : texto.split(u'\n'))
+        linhas += parte.split(SeparadorDriver);
+    return linhas;
+}
+
+QByteArray BlocoLog(const CabecalhoLog &c, const QStringList &linhas)
+{
+    const QString fim = QStringLiteral("\r\n");
+    QString texto = fim;
+    texto += c.dataHora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral(" - Módulo: ") + c.modulo
+             + QStringLiteral(" - Formulário: ") + c.formulario + QStringLiteral(" - Versão: ") + c.versao
+             + QStringLiteral(" - Computador: ") + c.computador + QStringLiteral(" - Usuário: ") + c.usuario + fim;
+    texto += fim;
+    for (const QString &l : linhas) texto += l + fim;
+    texto += fim;
+    texto += QString(82, u'=') + fim;
+    return ParaWindows1252(texto);
+}
+
+QString TratadorErrosBanco::GravarLog(const DbError &erro)
+{
+    const QDateTime agora = Relogio::Agora();
+    CabecalhoLog c;
+    c.dataHora = agora;
+    c.modulo = m_sistema.AppVerInfo.OriginalFilename();
+    c.formulario = m_sistema.FormularioAtual;
+    c.versao = m_sistema.VersaoPrograma;
+    c.computador = NomeComputador();
+    c.usuario = m_sistema.NomeUsuario;
+    const QByteArray bloco = BlocoLog(c, LinhasErroBanco(erro));
+    const QString nome = QStringLiteral("log_") + agora.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".txt");
+    QString caminho;
+    // Na pasta do programa; onde ela não aceita gravação, na pasta de dados do usuário.
+    if (gravar(m_sistema.PastaSistema + QStringLiteral("log/"), nome, bloco, &caminho)) return caminho;
+    if (gravar(m_sistema.PastaDadosUsuario + QStringLiteral("log/"), nome, bloco, &caminho)) return caminho;
+    return {};
+}
+
+void TratadorErrosBanco::handleError(Connection &conexao, const DbError &erro)
+{
+    // Sem log gravado a mensagem ainda é mostrada.
+    GravarLog(erro);
+    const ErroBanco &linha = ErroBancoPorStatus(StatusErroBanco(erro));
+    const QString mensagem = MensagemErroBanco(linha, conexao.databasePath());
+    switch (linha.desfecho) {
+    case DesfechoErro::Continuar:
+        Dialogs::message(linha.tipo, mensagem, DialogButton::Ok);
+        return;
+    case DesfechoErro::Encerrar:
+        Dialogs::message(linha.tipo, mensagem, DialogButton::Ok);
+        m_sistema.Terminar();
+        return;
+    case DesfechoErro::Reconectar:
+        if (!Dialogs::confirm(mensagem)) {
+            m_sistema.Terminar();
+            return;
+        }
+        m_sistema.Reconectar();
+        return;
+    }
+}

@@ -1,0 +1,295 @@
+#include "ErrosBanco.h"
+#include "FuncoesGerais.h"
+#include "SistemaTeste.h"
+
+namespace {
+const QByteArray Fecho = QByteArray(82, '=') + "\r\n";
+
+QByteArray lerArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+DbError erro(int sqlCode, const QString &texto)
+{
+    DbError e;
+    e.sqlCode = sqlCode;
+    e.text = texto;
+    e.driverText = QStringLiteral("Unable to execute query");
+    return e;
+}
+}
+
+TEST(BlocoLog, HeaderEmptyLinesAndClosingLineInWindows1252)
+{
+    CabecalhoLog c;
+    c.dataHora = QDateTime(QDate(2024, 3, 5), QTime(8, 9, 7, 450));
+    c.modulo = "Orvanel";
+    c.formulario = "frmAção";
+    c.versao = "2.80.251.4";
+    c.computador = "PC1";
+    c.usuario = "JOÃO";
+    const QByteArray esperado = "\r\n"
+                                "05/03/2024 08:09:07 - M\xF3" "dulo: Orvanel - Formul\xE1" "rio: frmA\xE7\xE3" "o - Vers\xE3"
+                                "o: 2.80.251.4 - Computador: PC1 - Usu\xE1" "rio: JO\xC3" "O\r\n"
+                                "\r\n"
+                                "primeira\r\n"
+                                "segunda\r\n"
+                                "\r\n" + Fecho;
+    EXPECT_EQ(BlocoLog(c, {"primeira", "segunda"}), esperado);
+}
+
+TEST(ErrosBanco, StatusFromTheServerTextOrTheSqlCode)
+{
+    const struct {
+        int sqlCode;
+        const char *texto;
+        int status;
+    } casos[] = {
+        {-902, "internal Firebird consistency check (can't continue after bugcheck)", 335544333},
+        {-902, "internal gds software consistency check (wrong record length (183))", 335544333},
+        {-902, "database file appears corrupt (/d/x.fdb) - wrong page type", 335544335},
+        {-913, "deadlock - update conflicts with concurrent update - concurrent transaction number is 91", 335544336},
+        {-901, "lock conflict on no wait transaction - deadlock - concurrent transaction number is 12", 335544345},
+        {-904, "unavailable database", 335544375},
+        {-902, "database corrupted", 335544404},
+        {-530, "violation of FOREIGN KEY constraint \"FK_X\" on table \"T\" - Foreign key references are present for the record", 335544466},
+        {-803, "violation of PRIMARY or UNIQUE KEY constraint \"PK_SIS_GRUPOS\" on table \"SIS_GRUPOS\" - Problematic key value is (\"ID_GRUPO\" = 1)", 335544665},
+        {-902, "Failed to locate host machine. - Undefined service gds_db/tcp.", 335544704},
+        {-902, "Unable to complete network request to host \"srv\". - Failed to locate host machine.", 335544721},
+        {-902, "Unable to complete network request to host \"srv\". - Error writing data to the connection.", 335544721},
+        {-901, "connection lost to database", 335544741},
+        {-902, "connection shutdown", 335544741},
+        // by the SQL code when the text says nothing known
+        {-803, "attempt to store duplicate value (visible to active transactions) in unique index \"IX_A\"", 335544665},
+        {-530, "", 335544466},
+        {-913, "", 335544336},
+        // unlisted
+        {-204, "Dynamic SQL Error - SQL error code = -204 - Table unknown - X", 0},
+        {-902, "I/O error during \"open\" operation for file \"/x.fdb\" - Error while trying to open file", 0},
+        {-904, "update conflicts with concurrent update", 0},
+        {0, "", 0},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(StatusErroBanco(erro(c.sqlCode, QString::fromUtf8(c.texto))), c.status) << c.texto;
+    // the text wins over the SQL code
+    EXPECT_EQ(StatusErroBanco(erro(-803, "connection lost to database")), 335544741);
+}
+
+using TratadorErros = SistemaTeste;
+
+TEST_F(TratadorErros, DuplicatePostWarnsLogsAndReportsFailure)
+{
+    Relogio::DefinirParaTestes([] { return QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30)); });
+    iniPadrao();
+    auto s = novoSistema();
+    ASSERT_TRUE(iniciar(*s));
+    const QString log = pasta.path() + "/log/log_20240315.txt";
+    EXPECT_FALSE(QFile::exists(log));
+
+    DataSet &grupos = s->tblGrupos;
+    ASSERT_TRUE(grupos.append());
+    grupos.fieldByName("ID_GRUPO").setAsInteger(1);
+    grupos.fieldByName("TX_DESCRICAO").setAsString("DUPLICADO");
+    EXPECT_FALSE(grupos.post());
+    EXPECT_EQ(grupos.state(), DataSetState::Insert);
+    EXPECT_EQ(paradas, 0);
+    ASSERT_EQ(respostas.count(), 1);
+    EXPECT_EQ(respostas.last().kind, DialogKind::Warning);
+    EXPECT_EQ(respostas.last().buttons, DialogButtons(DialogButton::Ok));
+    EXPECT_EQ(respostas.last().text, "Não é possível confirmar um registro duplicado. Clique OK para continuar");
+
+    const QByteArray bloco = "\r\n"
+                             "15/03/2024 10:20:30 - M\xF3" "dulo: Orvanel - Formul\xE1" "rio:  - Vers\xE3"
+                             "o: 2.80.251.4 - Computador: " + NomeComputador().toLatin1() + " - Usu\xE1" "rio: \r\n"
+                             "\r\n"
+                             "violation of PRIMARY or UNIQUE KEY constraint \"PK_SIS_GRUPOS\" on table \"SIS_GRUPOS\"\r\n"
+                             "Problematic key value is (\"ID_GRUPO\" = 1)\r\n"
+                             "\r\n" + Fecho;
+    EXPECT_EQ(lerArquivo(log), bloco);
+
+    // the program goes on: the row can be fixed and posted, and a second error appends
+    grupos.fieldByName("ID_GRUPO").setAsInteger(50);
+    EXPECT_TRUE(grupos.post());
+    s->FormularioAtual = "frmGrupos";
+    s->NomeUsuario = "JOÃO";
+    ASSERT_TRUE(grupos.append());
+    grupos.fieldByName("ID_GRUPO").setAsInteger(50);
+    EXPECT_FALSE(grupos.post());
+    const QByteArray tudo = lerArquivo(log);
+    ASSERT_TRUE(tudo.startsWith(bloco));
+    EXPECT_TRUE(tudo.mid(bloco.size()).startsWith("\r\n15/03/2024 10:20:30 - M\xF3" "dulo: Orvanel - Formul\xE1"
+                                                   "rio: frmGrupos - Vers\xE3" "o: "));
+    EXPECT_TRUE(tudo.contains(" - Usu\xE1" "rio: JO\xC3" "O\r\n"));
+    EXPECT_EQ(tudo.count(Fecho), 2);
+    EXPECT_EQ(paradas, 0);
+}
+
+TEST_F(TratadorErros, EveryCodeOfTheTable)
+{
+    iniPadrao();
+    auto s = novoSistema();
+    ASSERT_TRUE(iniciar(*s));
+    const QString inconsistencia = "Ocorreu uma inconsistência ao realizar esta operação.\r\r"
+                                   "A execução do sistema será interrompida neste momento.\r\r"
+                                   "Por favor, comunique esta ocorrência ao administrador do sistema.";
+    const struct {
+        int sqlCode;
+        const char *texto;
+        QString mensagem;
+        DialogKind tipo;
+        bool para;
+    } casos[] = {
+        {-902, "internal Firebird consistency check (x)",
+         "O banco de dados parece estar inconsistente.\r\rPor favor, contacte o administrador do sistema.", DialogKind::Error, true},
+        {-902, "database file appears corrupt (x)",
+         "O banco de dados parece estar corrompido.\r\rPor favor, contacte o administrador do sistema.", DialogKind::Error, true},
+        {-913, "deadlock", "Este registro está em uso por outro usuário. Clique OK para continuar", DialogKind::Warning, false},
+        {-901, "lock conflict on no wait transaction", "Ocorreu uma atualização simultânea de registro.", DialogKind::Warning, false},
+        {-904, "unavailable database",
+         "Servidor de banco de dados Firebird não disponível.\rPor favor, contacte o administrador do sistema.", DialogKind::Error, true},
+        {-902, "database corrupted",
+         "O banco de dados está corrompido.\r\rPor favor, contacte o administrador do sistema.", DialogKind::Error, true},
+        {-530, "violation of FOREIGN KEY constraint \"F\" on table \"T\"",
+         "Houve uma violação de integridade no sistema. Não é possível realizar esta operação.", DialogKind::Warning, false},
+        {-803, "violation of PRIMARY or UNIQUE KEY constraint \"P\" on table \"T\"",
+         "Não é possível confirmar um registro duplicado. Clique OK para continuar", DialogKind::Warning, false},
+        {-902, "Failed to locate host machine.",
+         "O endereço IP do servidor especificado no arquivo INI não foi encontrado.\r\rPor favor, contacte o administrador da rede.",
+         DialogKind::Error, true},
+        {-902, "Unable to complete network request to host \"srv\".",
+         "Não foi possível conectar ao banco:" + db.path() + "\r\rPor favor, contacte o administrador da rede.", DialogKind::Error, true},
+        {-204, "Dynamic SQL Error - Table unknown", inconsistencia, DialogKind::Error, true},
+        {0, "", inconsistencia, DialogKind::Error, true},
+    };
+    ASSERT_EQ(std::size(casos), TabelaErrosBanco().size() - 1 + 2); // every listed code but the reconnect, and two unlisted
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        respostas.clear();
+        paradas = 0;
+        s->IBODatabase().reportError(erro(c.sqlCode, QString::fromUtf8(c.texto)));
+        ASSERT_EQ(respostas.count(), 1);
+        EXPECT_EQ(respostas.last().text, c.mensagem);
+        EXPECT_EQ(respostas.last().kind, c.tipo);
+        EXPECT_EQ(respostas.last().buttons, DialogButtons(DialogButton::Ok));
+        EXPECT_EQ(paradas, c.para ? 1 : 0);
+    }
+
+    // the lost connection asks; No ends the program, Yes connects again and goes on
+    const QString perdida = "A conexão com o banco de dados foi perdida. Deseja reconectar?";
+    for (const bool sim : {false, true}) {
+        respostas.clear();
+        paradas = 0;
+        respostas.answer(sim ? DialogAnswer::yes() : DialogAnswer::no());
+        s->IBODatabase().reportError(erro(-901, "connection lost to database"));
+        ASSERT_EQ(respostas.count(), 1);
+        EXPECT_EQ(respostas.last().text, perdida);
+        EXPECT_EQ(respostas.last().kind, DialogKind::Confirmation);
+        EXPECT_EQ(respostas.last().buttons, DialogButton::Yes | DialogButton::No);
+        EXPECT_EQ(paradas, sim ? 0 : 1);
+    }
+    EXPECT_TRUE(s->IBODatabase().isOpen());
+    EXPECT_EQ(s->IBODatabase().scalar("SELECT COUNT(*) FROM SIS_USUARIOS").toInt(), 1);
+
+    // one block per error
+    const QByteArray log = lerArquivo(pasta.path() + "/log/log_" + Relogio::Hoje().toString("yyyyMMdd") + ".txt");
+    EXPECT_EQ(log.count(Fecho), qsizetype(std::size(casos) + 2));
+}
+
+TEST_F(TratadorErros, ReconnectRunsTheVersionCheckAgain)
+{
+    iniPadrao();
+    auto s = novoSistema();
+    ASSERT_TRUE(iniciar(*s));
+    ASSERT_TRUE(db.connection().exec("UPDATE SIS_VERSAO SET CD_VERSAO = '0.1'"));
+    respostas.answerYes();
+    s->IBODatabase().reportError(erro(-901, "connection lost to database"));
+    ASSERT_EQ(respostas.count(), 2);
+    EXPECT_EQ(respostas.requests()[1].text,
+              "A versão do banco de dados (0.1) é diferente da versão do programa (2.80.251.4). Por favor atualize o seu sistema.");
+    EXPECT_EQ(paradas, 1);
+}
+
+TEST_F(TratadorErros, RealIntegrityViolationThroughTheFreeQueryGoesOn)
+{
+    iniPadrao();
+    auto s = novoSistema();
+    ASSERT_TRUE(iniciar(*s));
+    ASSERT_TRUE(db.connection().exec("CREATE TABLE T_PAI (ID INTEGER NOT NULL PRIMARY KEY)"));
+    ASSERT_TRUE(db.connection().exec("CREATE TABLE T_FILHO (ID_PAI INTEGER REFERENCES T_PAI (ID))"));
+    s->qryConsulta.setSql("INSERT INTO T_FILHO (ID_PAI) VALUES (:ID)");
+    s->qryConsulta.setParam("ID", 5);
+    EXPECT_FALSE(s->qryConsulta.execSql());
+    ASSERT_EQ(respostas.count(), 1);
+    EXPECT_EQ(respostas.last().text, "Houve uma violação de integridade no sistema. Não é possível realizar esta operação.");
+    EXPECT_EQ(paradas, 0);
+}
+
+TEST_F(TratadorErros, ScriptErrorsAreSilent)
+{
+    iniPadrao();
+    auto s = novoSistema();
+    ASSERT_TRUE(iniciar(*s));
+    s->IB_Script.setSql("UPDATE SIS_EMPRESA SET TX_NOME = 'X';\nUPDATE TABELA_INEXISTENTE SET A = 1;");
+    EXPECT_FALSE(s->IB_Script.execute());
+    EXPECT_EQ(respostas.count(), 0);
+    EXPECT_EQ(paradas, 0);
+    EXPECT_FALSE(QDir(pasta.path() + "/log").exists());
+    EXPECT_EQ(valor("SELECT TX_NOME FROM SIS_EMPRESA").toString(), "NOME DA EMPRESA");
+}
+
+TEST_F(TratadorErros, LogGoesToTheUsersDataFolderWhenTheProgramFolderIsReadOnly)
+{
+    iniPadrao();
+    auto s = novoSistema();
+    ASSERT_TRUE(iniciar(*s));
+    // a program folder under a plain file can never be written, whoever runs the test
+    QFile arquivo(pasta.path() + "/arquivo");
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    s->PastaSistema = arquivo.fileName() + "/";
+    const QString nome = "/log/log_" + Relogio::Hoje().toString("yyyyMMdd") + ".txt";
+
+    const QString gravado = s->TratadorErros().GravarLog(erro(-803, "violation of PRIMARY or UNIQUE KEY constraint"));
+    EXPECT_EQ(gravado, dadosUsuario.path() + nome);
+    EXPECT_TRUE(lerArquivo(dadosUsuario.path() + nome).contains("violation of PRIMARY"));
+
+    // nowhere to write: the message is still shown
+    s->PastaDadosUsuario = arquivo.fileName() + "/dados/";
+    s->IBODatabase().reportError(erro(-803, "violation of PRIMARY or UNIQUE KEY constraint"));
+    ASSERT_EQ(respostas.count(), 1);
+    EXPECT_EQ(respostas.last().text, "Não é possível confirmar um registro duplicado. Clique OK para continuar");
+}
+
+TEST_F(TratadorErros, ConnectionFailuresAtStartLogAndEnd)
+{
+    const struct {
+        QString banco;
+        QString mensagem;
+    } casos[] = {
+        {db.folder() + "/nao_existe.fdb",
+         "Ocorreu uma inconsistência ao realizar esta operação.\r\rA execução do sistema será interrompida neste momento.\r\r"
+         "Por favor, comunique esta ocorrência ao administrador do sistema."},
+        // nothing listens on port 1: the server cannot be reached
+        {"127.0.0.1/1:/dados/orvanel.fdb",
+         "Não foi possível conectar ao banco:127.0.0.1/1:/dados/orvanel.fdb\r\rPor favor, contacte o administrador da rede."},
+    };
+    Relogio::DefinirParaTestes([] { return QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)); });
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.banco.toStdString());
+        QDir(pasta.path() + "/log").removeRecursively();
+        escreverIni("[Dados]\r\nDir=" + c.banco + "\r\n[Sistema]\r\nAjustarDataHora=0\r\n");
+        respostas.clear();
+        paradas = 0;
+        auto s = novoSistema();
+        EXPECT_FALSE(iniciar(*s));
+        EXPECT_EQ(paradas, 1);
+        ASSERT_EQ(respostas.count(), 1);
+        EXPECT_EQ(respostas.last().text, c.mensagem);
+        const QByteArray log = lerArquivo(pasta.path() + "/log/log_20240102.txt");
+        EXPECT_TRUE(log.startsWith("\r\n02/01/2024 03:04:05 - M\xF3" "dulo: Orvanel - Formul\xE1" "rio:  - Vers\xE3" "o: "));
+        EXPECT_TRUE(log.contains(" - Usu\xE1" "rio: \r\n\r\n"));
+        EXPECT_EQ(log.count(Fecho), 1);
+    }
+}

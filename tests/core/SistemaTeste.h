@@ -1,0 +1,60 @@
+#pragma once
+// A system data module started on a fresh database, with sistema.ini in a
+// folder of the test, per-user settings in another, the clock setter and the
+// process stop replaced by recorders and every box answered by a responder.
+#include "dtmSistema.h"
+#include "Relogio.h"
+#include "os/SystemClock.h"
+#include "settings/UserSettings.h"
+#include "support/TestDatabase.h"
+#include "ui/Dialogs.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class SistemaTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_DB_OK(db);
+        UserSettings::setStorageFolderForTests(configuracoes.path());
+        SystemClock::setSetterForTests([this](const QDateTime &t) { relogioAjustado << t; return true; });
+    }
+    void TearDown() override
+    {
+        SystemClock::setSetterForTests({});
+        UserSettings::setStorageFolderForTests({});
+        Relogio::DefinirParaTestes({});
+    }
+
+    // Writes sistema.ini; "%DB%" stands for the test database's path.
+    void escreverIni(QString texto)
+    {
+        texto.replace(QStringLiteral("%DB%"), db.path());
+        QFile f(QDir(pasta.path()).filePath(QStringLiteral("sistema.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(texto.toUtf8());
+    }
+    void iniPadrao() { escreverIni(QStringLiteral("[Dados]\r\nDir=%DB%\r\n[Sistema]\r\nAjustarDataHora=0\r\n")); }
+
+    std::unique_ptr<TdtmSistema> novoSistema()
+    {
+        auto s = std::make_unique<TdtmSistema>();
+        s->Encerrar = [this] { ++paradas; };
+        s->PastaDadosUsuario = dadosUsuario.path() + QStringLiteral("/");
+        return s;
+    }
+    bool iniciar(TdtmSistema &s, const QStringList &argumentos = {}) { return s.Iniciar(argumentos, pasta.path()); }
+
+    QVariant valor(const QString &sql, const QVariantList &valores = {}) { return db.connection().scalar(sql, valores); }
+    int contar(const QString &tabela) { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toInt(); }
+
+    TestDatabase db;
+    QTemporaryDir pasta, configuracoes, dadosUsuario;
+    RecordingResponder respostas;
+    ScopedDialogResponder escopo{respostas};
+    int paradas = 0;
+    QList<QDateTime> relogioAjustado;
+};
