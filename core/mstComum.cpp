@@ -52,7 +52,7 @@ void ConfirmarERecarregar()
 
 DataSet *UsuariosAbertos()
 {
-    return nullptr;
+    return dtmSistema && dtmSistema->tblUsuarios.isActive() ? &dtmSistema->tblUsuarios : nullptr;
 }
 
 bool UltimaAlteracao(DataSet &ds, QString &texto, int tamanhoNome)
