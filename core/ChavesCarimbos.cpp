@@ -21,16 +21,11 @@ bool conflito(const QSqlError &e)
            || t.contains(QLatin1String("lock conflict"));
 }
 
-struct Execucao {
-    bool ok = false;
-    bool temLinha = false;
-    QVariant valor;
-    QSqlError erro;
-};
+}
 
-Execucao executar(Connection &lado, const QString &sql, const QVariantList &valores)
+Chaves::ExecucaoLado Chaves::ExecutarNoLado(Connection &lado, const QString &sql, const QVariantList &valores)
 {
-    Execucao r;
+    ExecucaoLado r;
     QSqlQuery q(lado.database());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) { r.erro = q.lastError(); return r; }
@@ -42,10 +37,7 @@ Execucao executar(Connection &lado, const QString &sql, const QVariantList &valo
     return r;
 }
 
-// Runs `passo` until it succeeds or fails with something other than a
-// conflict; the final error goes to the main connection's handler.
-template <typename Passo>
-bool repetir(Connection &conexao, Passo passo)
+bool Chaves::RepetirNoLado(Connection &conexao, const PassoLado &passo)
 {
     Connection *lado = conexao.sideConnection();
     if (!lado) return false;
@@ -60,20 +52,19 @@ bool repetir(Connection &conexao, Passo passo)
     conexao.reportError(ultimo);
     return false;
 }
-}
 
 int Chaves::GerarCodigo(Connection &conexao, const QString &nome)
 {
     int resultado = 0;
-    repetir(conexao, [&](Connection &lado) -> std::optional<QSqlError> {
+    RepetirNoLado(conexao, [&](Connection &lado) -> std::optional<QSqlError> {
         const QDateTime agora = Relogio::Agora();
-        Execucao u = executar(lado,
+        ExecucaoLado u = ExecutarNoLado(lado,
                               QStringLiteral("UPDATE SIS_CODIGOS SET ID_CODIGO = COALESCE(ID_CODIGO, 0) + 1, "
                                              "DT_ATUALIZACAO = ? WHERE TX_TABELA = ? RETURNING ID_CODIGO"),
                               {agora, nome});
         if (!u.ok) return u.erro;
         if (u.temLinha && !u.valor.isNull()) { resultado = u.valor.toInt(); return std::nullopt; }
-        Execucao i = executar(lado,
+        ExecucaoLado i = ExecutarNoLado(lado,
                               QStringLiteral("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO, DT_ATUALIZACAO) VALUES (?, 1, ?)"),
                               {nome, agora});
         if (!i.ok) return i.erro;
@@ -93,11 +84,11 @@ QString Chaves::NormalizarNumeracao(const QString &texto)
 QString Chaves::GerarNumeracao(Connection &conexao, const QString &nome, int idUsuario)
 {
     QString resultado;
-    repetir(conexao, [&](Connection &lado) -> std::optional<QSqlError> {
+    RepetirNoLado(conexao, [&](Connection &lado) -> std::optional<QSqlError> {
         const QDateTime agora = Relogio::Agora();
         // read and increment in one statement; the text is normalised by the
         // numbering rows' before-post, so it reads as a number
-        Execucao u = executar(lado,
+        ExecucaoLado u = ExecutarNoLado(lado,
             QStringLiteral("UPDATE SIS_NUMERACAO SET CD_NUMERACAO = "
                            "LPAD(CAST(CAST(IIF(TRIM(COALESCE(CD_NUMERACAO, '')) SIMILAR TO '[0-9]+', TRIM(CD_NUMERACAO), '0') AS BIGINT) + 1 AS VARCHAR(10)), "
                            "MAXVALUE(5, CHAR_LENGTH(CAST(CAST(IIF(TRIM(COALESCE(CD_NUMERACAO, '')) SIMILAR TO '[0-9]+', TRIM(CD_NUMERACAO), '0') AS BIGINT) + 1 AS VARCHAR(10)))), '0'), "
@@ -106,10 +97,10 @@ QString Chaves::GerarNumeracao(Connection &conexao, const QString &nome, int idU
             {idUsuario, agora, nome});
         if (!u.ok) return u.erro;
         if (u.temLinha && !u.valor.isNull()) { resultado = u.valor.toString(); return std::nullopt; }
-        Execucao s = executar(lado, QStringLiteral("SELECT COUNT(*) FROM SIS_NUMERACAO WHERE TX_TABELA = ?"), {nome});
+        ExecucaoLado s = ExecutarNoLado(lado, QStringLiteral("SELECT COUNT(*) FROM SIS_NUMERACAO WHERE TX_TABELA = ?"), {nome});
         if (!s.ok) return s.erro;
         if (s.valor.toInt() > 0) { resultado.clear(); return std::nullopt; } // manual numbering
-        Execucao i = executar(lado,
+        ExecucaoLado i = ExecutarNoLado(lado,
             QStringLiteral("INSERT INTO SIS_NUMERACAO (TX_TABELA, TP_AUTOMATICO, CD_NUMERACAO, ID_USUARIO, DT_ATUALIZACAO) "
                            "VALUES (?, 'S', '00001', ?, ?)"),
             {nome, idUsuario, agora});

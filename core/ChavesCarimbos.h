@@ -4,8 +4,11 @@
 // statement on a connection of their own and committed at once, so two
 // computers never receive the same value.  Every dataset declares its key
 // column, counter and stamp kind once through AplicarChaveCarimbo.
+#include <QSqlError>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <optional>
 
 class Connection;
 class DataSet;
@@ -26,6 +29,24 @@ bool NumeracaoAutomatica(Connection &conexao, const QString &nome);
 // A typed number as SIS_NUMERACAO keeps it: "42" -> "00042", "abc" -> "00000",
 // 100000 in full.
 QString NormalizarNumeracao(const QString &texto);
+
+// What one statement on the side connection gave: the first column of its
+// first row when it returns one (UPDATE ... RETURNING, SELECT).
+struct ExecucaoLado {
+    bool ok = false;
+    bool temLinha = false;
+    QVariant valor;
+    QSqlError erro;
+};
+ExecucaoLado ExecutarNoLado(Connection &lado, const QString &sql, const QVariantList &valores);
+
+// Runs `passo` on the side connection of `conexao` (each statement commits on
+// its own) until it returns no error, retrying while the error is a conflict
+// with another computer (update or lock conflict, deadlock, duplicate of a new
+// row).  Any other error, or conflicts that never end, go to the main
+// connection's handler and false is returned.
+using PassoLado = std::function<std::optional<QSqlError>(Connection &lado)>;
+bool RepetirNoLado(Connection &conexao, const PassoLado &passo);
 
 }
 

@@ -1,4 +1,5 @@
 #include "dtmOrvanel.h"
+#include "ModuloDados.h"
 #include "ChavesCarimbos.h"
 #include "db/Connection.h"
 #include "dtmSistema.h"
@@ -13,20 +14,12 @@ const QStringList TdtmOrvanel::OrdensFornecedores = {
     QStringLiteral("TX_NOME"), QStringLiteral("TX_FANTASIA"), QStringLiteral("CD_FORNECEDOR")};
 
 namespace {
+using ModuloDados::definir;
+using ModuloDados::formato;
 const QMetaType Texto(QMetaType::QString);
 const QMetaType Inteiro(QMetaType::Int);
 
-void definir(DataSet &ds, Connection &c, const char *nome, const QString &sql)
-{
-    ds.setConnection(&c);
-    ds.setObjectName(QString::fromLatin1(nome));
-    ds.setSql(sql);
-}
 
-void formato(DataSet &ds, const char *campo, const char *mascara)
-{
-    ds.addDataField(QString::fromLatin1(campo)).setDisplayFormat(QString::fromLatin1(mascara));
-}
 
 void pesquisa(DataSet &ds, const char *campo, const char *chave, DataSet &origem, const char *chaveOrigem,
               const char *resultado)
@@ -75,6 +68,9 @@ TdtmOrvanel::TdtmOrvanel(Connection &conexao, std::function<int()> idUsuario, QO
     criarPesquisas();
     criarFormatos();
     instalarRegrasTitulos();
+    instalarRegrasPlanoContas();
+    criarCalculos();
+    instalarRegrasDiversas();
     if (!dtmOrvanel) dtmOrvanel = this;
 }
 

@@ -6,9 +6,16 @@
 //
 // Files: dtmOrvanel.cpp (datasets, views, links, lookups, formats),
 // dtmOrvanelTitulos.cpp (rules of payables, receivables, contract
-// instalments and cost splits).
+// instalments and cost splits), dtmOrvanelPlanoContas.cpp (the chart of
+// accounts and its owners: clients, suppliers, bank and cash accounts; cost
+// centres), dtmOrvanelCalculos.cpp (calculated fields), dtmOrvanelRegras.cpp
+// (keys and defaults of the other tables, cheque numbers, term bounds,
+// account balances), MensagemBoleto.cpp (instruction lines of a boleto).
+#include "Extenso.h"
 #include "db/DataSet.h"
 #include "money/Currency.h"
+#include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -41,6 +48,15 @@ public:
     // desk for the calculated fields of a client's receivables.
     double PercentualJurosDia = 0;
     double PercentualMulta = 0;
+
+    // The instruction lines printed on a boleto: the messages of the due
+    // month (and of every month, and of the birthday month), then one line per
+    // rate above zero; each line ends with a carriage return.  `Modo` "" or
+    // "1" offers the fixed discount up to the due date, "2" prints the amount
+    // to pay up to the due date, any other mode has no fixed-discount line.
+    QString MensagemBoleto(const QString &Modo, const QDate &DtVencimento, const QDate &DtNascimento,
+                           Currency VlDocumento, double PrJuros, double PrMulta, double PrDescontoDia,
+                           double PrDescontoFixo);
 
     // ---- configuration -------------------------------------------------------
     DataSet tblConfiguracao;
@@ -157,6 +173,9 @@ private:
     void criarPesquisas();
     void criarFormatos();
     void instalarRegrasTitulos();
+    void instalarRegrasPlanoContas();
+    void criarCalculos();
+    void instalarRegrasDiversas();
 
     // title rules (dtmOrvanelTitulos.cpp)
     void tblPagamentosAfterInsert(DataSet &d);
@@ -170,8 +189,44 @@ private:
     void CriarTituloRestante(DataSet &d, const QStringList &campos, const char *campoBaixa);
     void BaixarPagamentoVinculado(DataSet &recebimento);
 
+    // chart of accounts and its owners (dtmOrvanelPlanoContas.cpp)
+    struct TipoDono;
+    enum { DonoCliente, DonoFornecedor, DonoContaBancaria, DonoContaCaixa, QuantosTiposDono };
+    static const TipoDono &tipoDono(int i);
+    void tblPlanoContasBeforePost(DataSet &d);
+    void tblPlanoContasAfterPost(DataSet &d);
+    void tblClientesAfterInsert(DataSet &d);
+    void tblClientesBeforePost(DataSet &d);
+    void tblFornecedoresAfterInsert(DataSet &d);
+    void tblFornecedoresBeforePost(DataSet &d);
+    void ManterContaDono(DataSet &dono, const TipoDono &tipo, const QString &situacaoConta);
+    void EscreverConta(const QVariant &idConta, const QString &titulo, const QString &situacao);
+    void AtualizarDono(const TipoDono &tipo, const QVariant &idConta, const QString &nome, const QString &situacao);
+    void ExcluirContaDono();
+    void PostarMestreInserindo(DataSet &mestre);
+
+    // calculated fields (dtmOrvanelCalculos.cpp)
+    QString ValorPorExtenso(Currency valor);
+    void tblRecebimentosCalcFields(DataSet &d);
+    void tblClientesRecebimentosCalcFields(DataSet &d);
+
+    // other record rules (dtmOrvanelRegras.cpp)
+    void tblChequesBeforePost(DataSet &d);
+    QString ProximoCheque(const QVariant &idContaBancaria);
+    void GravarSaldo(DataSet &conta, const char *tabela, const char *chave, const QVariant &id,
+                     const char *campoSaldo, const QVariant &saldo, const QVariant &data);
+
     Connection &m_conexao;
     std::function<int()> m_idUsuario;
+    // chart row of the owner being deleted, from before its delete to after it
+    int ContaExcluida = 0;
+    // the last code the document numbering gave a new client or supplier
+    QString CodigoGerado;
+    // the chart row made for an owner whose insert is still pending, so a
+    // post tried again after a failed write does not make a second row
+    QHash<const DataSet *, int> m_contaCriada;
+    // amounts in words of the calculated fields
+    TExtenso m_extenso;
     // set while the payable post rule posts its own row again
     bool m_repostandoPagamento = false;
 };

@@ -1,4 +1,5 @@
 #include "dtmSistema.h"
+#include "VisualizarRelatorio.h"
 #include "ChavesCarimbos.h"
 #include "ErrosBanco.h"
 #include "FuncoesGerais.h"
@@ -428,4 +429,9 @@ bool TdtmSistema::TemAcesso(const QString &codigo)
     const QVariant idAcesso = tblAcessos.fieldByName(QStringLiteral("ID_ACESSO")).value();
     if (!tblGruposAcessos.locate(QStringLiteral("ID_ACESSO"), idAcesso)) return true;
     return tblGruposAcessos.fieldByName(QStringLiteral("TP_ACESSO")).asString() == QLatin1String("S");
+}
+
+void TdtmSistema::VisualizarRelatorio(Report &relatorio, const QList<DataPipeline *> &pipelines, QWidget *pai)
+{
+    ::VisualizarRelatorio(relatorio, pipelines, pai);
 }

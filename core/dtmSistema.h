@@ -10,6 +10,11 @@
 #include "report/DataPipeline.h"
 #include <QDateTime>
 #include <QObject>
+#include <QList>
+
+struct Report;
+class DataPipeline;
+class QWidget;
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -112,6 +117,8 @@ public:
     QString GerarNumeracao(const QString &nome);
     bool NumeracaoAutomatica(const QString &nome);
     QDateTime DataHoraServidor();
+    // Shows a report in the preview window (modal); returns when it closes.
+    void VisualizarRelatorio(Report &relatorio, const QList<DataPipeline *> &pipelines, QWidget *pai = nullptr);
     // Field values of the "Sistema" report pipeline.
     QVariant pplSistemaGetFieldValue(const QString &campo) const;
     void GravarOcultarNotas(bool ocultar);

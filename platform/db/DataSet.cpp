@@ -375,6 +375,13 @@ bool DataSet::fireAfterInsert()
     return fire(afterInsert);
 }
 
+bool DataSet::fireBeforeInsert()
+{
+    for (const Event &r : m_beforeInsertRules)
+        if (!fire(r)) return false;
+    return fire(beforeInsert);
+}
+
 bool DataSet::fireBeforePost()
 {
     if (!fire(beforePost)) return false;
@@ -552,6 +559,55 @@ bool DataSet::refresh()
     return ok;
 }
 
+bool DataSet::refreshRecord()
+{
+    if (m_state != DataSetState::Browse || m_cur < 0 || m_cur >= int(m_view.size())) return false;
+    const QString table = updateTable();
+    const QStringList keys = keyFields();
+    if (table.isEmpty() || keys.isEmpty() || !m_connection) return false;
+    const int pos = m_cur;
+    const quint64 id = m_rows[size_t(m_view[size_t(pos)])].id;
+    QStringList where;
+    QVariantList values;
+    for (const QString &k : keys) {
+        const Field *f = findField(k);
+        if (!f) return false;
+        const QVariant v = m_rows[size_t(m_view[size_t(pos)])].values[size_t(f->index())];
+        if (v.isNull() || !v.isValid()) return false;
+        where << k + QStringLiteral(" = ?");
+        values << v;
+    }
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
+    QSqlQuery q(m_connection->database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        m_connection->reportError(q.lastError(), sql);
+        return false;
+    }
+    bindValues(q, values);
+    if (!q.exec()) {
+        m_connection->reportError(q.lastError(), sql);
+        return false;
+    }
+    if (!q.next()) return false;
+    const QSqlRecord record = q.record();
+    // the query may have moved the row (events of other datasets): find it by id
+    const int at = positionOfRow(id);
+    if (at < 0) return false;
+    Row &row = m_rows[size_t(m_view[size_t(at)])];
+    for (const auto &f : m_fields) {
+        if (f->kind() != FieldKind::Data || !f->m_writable) continue;
+        const int c = record.indexOf(f->name());
+        if (c >= 0) row.values[size_t(f->m_index)] = q.value(c);
+    }
+    q.finish();
+    if (m_hasCalculated) computeCalculated(row.values);
+    ++m_version;
+    notifyControls([&] { emit rowUpdated(at); if (at == m_cur) emit currentChanged(); });
+    emit masterChanged();
+    return true;
+}
+
 bool DataSet::execSql()
 {
     if (!m_connection) return false;
@@ -629,6 +685,7 @@ void DataSet::computeCalculated(std::vector<QVariant> &values)
         values[size_t(f->m_index)] = f->lookupDataSet->lookup(f->lookupKeyFields, keys, f->lookupResultField);
     }
     try {
+        for (const Event &r : m_calcFieldsRules) r(*this);
         if (onCalcFields) onCalcFields(*this);
     } catch (const SilentAbort &) {
     }
@@ -918,7 +975,7 @@ bool DataSet::insert()
 
 bool DataSet::insertRowAt(int pos)
 {
-    if (!fire(beforeInsert)) return false;
+    if (!fireBeforeInsert()) return false;
     Row row;
     row.id = m_nextId++;
     row.values.resize(m_fields.size());

@@ -60,6 +60,8 @@ public:
     void setMasterSource(DataSet *master, const QStringList &fields);
     void setMasterSource(DataSet *master, const QMap<QString, QString> &paramsToFields);
     DataSet *masterSource() const { return m_master; }
+    // The links of setMasterSource: parameter -> master field, upper case.
+    const QMap<QString, QString> &masterLinks() const { return m_masterLinks; }
 
     // ---- Fields --------------------------------------------------------------
     // Declared before open: calculated and lookup fields, and data fields whose
@@ -83,6 +85,10 @@ public:
     void setActive(bool a) { a ? (void)open() : close(); }
     // Runs the query again; the current row is kept by key when possible.
     bool refresh();
+    // Reads the current row again from the update table by its key, without
+    // closing (details stay open, the position is kept).  Browse state only;
+    // false when there is no row, no key or the row is gone.
+    bool refreshRecord();
     // Runs a statement that returns no rows (with the parameters).
     bool execSql();
     int rowsAffected() const { return m_rowsAffected; }
@@ -166,8 +172,12 @@ public:
     // Record rules shared by many datasets (keys and stamps): rules added here
     // run in after-insert before the afterInsert handler, and in before-post
     // after the beforePost handler, so a handler that aborts leaves no stamp.
+    // Before-insert rules run before the beforeInsert handler, calculation
+    // rules before onCalcFields (which may then read what they computed).
     void addAfterInsertRule(Event rule) { m_afterInsertRules.push_back(std::move(rule)); }
     void addBeforePostRule(Event rule) { m_beforePostRules.push_back(std::move(rule)); }
+    void addBeforeInsertRule(Event rule) { m_beforeInsertRules.push_back(std::move(rule)); }
+    void addCalcFieldsRule(Event rule) { m_calcFieldsRules.push_back(std::move(rule)); m_hasCalculated = true; }
 
     // Field values of the active row, by slot (used by Field).
     QVariant slotValue(int index) const;
@@ -203,7 +213,8 @@ private:
     bool fireAfterInsert();
     bool insertRowAt(int position);
     bool fireBeforePost();
-    std::vector<Event> m_afterInsertRules, m_beforePostRules;
+    bool fireBeforeInsert();
+    std::vector<Event> m_afterInsertRules, m_beforePostRules, m_beforeInsertRules, m_calcFieldsRules;
     void notifyControls(const std::function<void()> &f);
     bool fetchRow();
     void buildFields(const QSqlRecord &record);

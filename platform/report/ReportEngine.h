@@ -28,6 +28,7 @@ public:
     void addPipeline(DataPipeline *pipeline);
     void clearPipelines() { m_pipelines.clear(); }
     DataPipeline *pipeline(const QString &name) const;
+    QList<DataPipeline *> pipelines() const { return m_pipelines; }
 
     // The date and time printed by system items (now, unless set).
     void setPrintDateTime(const QDateTime &dt) { m_fixedDateTime = dt; }

@@ -228,7 +228,8 @@ TEST_F(VisoesTest, CostCentresOpenTheirParentChoices)
     ASSERT_TRUE(m->tblCentrosCustoPai.isActive());
     m->tblCentrosCusto.first();
     EXPECT_EQ(coluna(m->tblCentrosCustoPai, "TX_TITULO"), QStringList({"Filial", "Antiga"}));
-    // a new centre may take any other as its parent
+    // a new centre (its key drawn past the existing ones) may take any other as its parent
+    exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES ('ORV_CENTROSCUSTO', 3)");
     ASSERT_TRUE(m->tblCentrosCusto.append());
     EXPECT_EQ(m->tblCentrosCustoPai.recordCount(), 3);
     m->tblCentrosCusto.cancel();

@@ -445,3 +445,33 @@ TEST(FormatValue, MasksOfNumbersAndDates)
     for (const auto &k : casos)
         EXPECT_EQ(formatValue(k.valor, QString::fromLatin1(k.mascara)), QString::fromUtf8(k.esperado)) << k.mascara;
 }
+
+// One row read again in place: the position stays, a detail stays open on
+// the same rows and is not read again.
+TEST_F(DataSetTest, RefreshRecordReadsTheCurrentRowAgainInPlace)
+{
+    addGroups(3);
+    exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (1, 'U1', 2)");
+    auto master = groups();
+    DataSet detail(c);
+    detail.setSql("SELECT * FROM SIS_USUARIOS WHERE ID_GRUPO = :ID_GRUPO");
+    detail.setMasterSource(master.get(), QStringList{"ID_GRUPO"});
+    ASSERT_TRUE(master->open());
+    ASSERT_TRUE(master->next());
+    ASSERT_TRUE(detail.open());
+    int reopened = 0;
+    detail.afterOpen = [&](DataSet &) { ++reopened; };
+    exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'NOVO' WHERE ID_GRUPO IN (2, 3)");
+    ASSERT_TRUE(master->refreshRecord());
+    EXPECT_EQ(master->recNo(), 1);
+    EXPECT_EQ((*master)["TX_DESCRICAO"].asString(), "NOVO");
+    EXPECT_EQ(master->valueAt(2, (*master)["TX_DESCRICAO"].index()).toString(), "GRUPO 3"); // others untouched
+    EXPECT_EQ(reopened, 0);
+    EXPECT_EQ(detail["TX_USUARIO"].asString(), "U1");
+    // not while editing, nor for a row that is gone
+    ASSERT_TRUE(master->edit());
+    EXPECT_FALSE(master->refreshRecord());
+    master->cancel();
+    exec("DELETE FROM SIS_GRUPOS WHERE ID_GRUPO = 2");
+    EXPECT_FALSE(master->refreshRecord());
+}

@@ -1,0 +1,26 @@
+#include "ModulosEdicao.h"
+#include "dtmMirelda.h"
+#include "dtmOrvanel.h"
+#include "dtmPelmora.h"
+#include "dtmSistema.h"
+
+ModulosEdicao CriarModulosEdicao(QObject *dono)
+{
+    return CriarModulosEdicao(dtmSistema->IBODatabase(), [] { return dtmSistema ? dtmSistema->IdUsuario : 0; }, dono);
+}
+
+ModulosEdicao CriarModulosEdicao(Connection &conexao, std::function<int()> idUsuario, QObject *dono)
+{
+    ModulosEdicao m;
+    m.mirelda = new TdtmMirelda(conexao, idUsuario, dono);
+
+    m.orvanel = new TdtmOrvanel(conexao, idUsuario, dono);
+    m.orvanel->setObjectName(QStringLiteral("dtmOrvanel"));
+    // the client-relations module was created first: its client and supplier
+    // history follow the financial module's lists from now on
+    m.mirelda->LigarFinanceiro(*m.orvanel);
+
+    m.pelmora = new TdtmPelmora(conexao, *m.orvanel, idUsuario, dono);
+    m.pelmora->DataModuleCreate();
+    return m;
+}

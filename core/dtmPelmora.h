@@ -1,0 +1,74 @@
+#pragma once
+// The retail data module.  This program reads its sellers, points of sale,
+// routes, referrers, fiscal operation codes, series, product types, the
+// configuration with its price-table names and the client's sales movement
+// (lookups of the client registry and two reports), calls its client credit
+// summary from the client registry, and runs its creation handler at every
+// start: seed rows for empty tables and fixed data fixes.  One instance
+// (dtmPelmora) lives for the whole run, created after the financial data
+// module, whose client row the credit summary writes.
+#include "RegrasEdicao.h"
+#include "db/DataSet.h"
+#include <QObject>
+#include <functional>
+
+class Connection;
+class TdtmOrvanel;
+
+class TdtmPelmora : public QObject {
+    Q_OBJECT
+public:
+    // On the system data module's connection and current user, beside dtmOrvanel.
+    explicit TdtmPelmora(QObject *parent = nullptr);
+    // On any connection, beside `orvanel`; `idUsuario` gives the user of the
+    // record stamps (empty: the system data module's IdUsuario).
+    TdtmPelmora(Connection &conexao, TdtmOrvanel &orvanel, std::function<int()> idUsuario = {},
+                QObject *parent = nullptr);
+    ~TdtmPelmora() override;
+
+    // The creation handler, run once at every start before the login: the
+    // first series and the five product types when their tables are empty
+    // (existing products filed under the new types), then the data fixes.
+    void DataModuleCreate();
+
+    // Recomputes the credit and purchase summary of the client on which the
+    // financial module's client list stands, writing it into that row, which
+    // must be in edit or insert state.  With no credit limit nothing changes.
+    void ResumoCreditoCliente();
+
+    // The last document number the module drew.
+    QString UltimoNumero() const { return m_regras.ultimoNumero(); }
+
+    // ---- sellers -----------------------------------------------------------------
+    DataSet tblVendedores;
+    DataSet tblVendedoresZunaro;       // a seller's points of sale
+    DataSet tblVendedoresFabricantes;  // a seller's commission by manufacturer
+
+    // ---- points of sale, routes, referrers, fiscal codes ------------------------------
+    DataSet tblPontosVenda;
+    DataSet tblRotas;
+    DataSet tblIndicacoes;
+    DataSet tblCFOP;
+
+    // ---- the client's sales movement (detail of dtmOrvanel's clients) -------------------
+    DataSet tblClientesMovimento;
+
+    // ---- configuration, series, product types ---------------------------------------------
+    DataSet tblConfiguracao;
+    DataSet tblSeries;
+    DataSet tblTipos;
+
+private:
+    void criarDataSets();
+    void criarPesquisas();
+    void instalarRegras();
+    void criarSeries();
+    void criarTipos();
+    void corrigirDados();
+
+    Connection &m_conexao;
+    TdtmOrvanel &m_orvanel;
+    RegrasEdicao m_regras;
+};
+
+extern TdtmPelmora *dtmPelmora;

@@ -1,0 +1,276 @@
+#include "relPadrao.h"
+#include "Relogio.h"
+#include "db/DataSet.h"
+#include "ui/Cursor.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+
+// ---- SqlRelatorio ------------------------------------------------------------
+
+QString SqlRelatorio::Parametro(const QVariant &valor)
+{
+    const QString nome = QStringLiteral("P%1").arg(m_parametros.size() + 1);
+    m_parametros.insert(nome, valor);
+    return QLatin1Char(':') + nome;
+}
+
+SqlRelatorio &SqlRelatorio::Texto(const QString &texto)
+{
+    m_sql += texto;
+    return *this;
+}
+
+SqlRelatorio &SqlRelatorio::Igual(const QString &antes, const QVariant &valor, const QString &depois)
+{
+    m_sql += antes + Parametro(valor) + depois;
+    return *this;
+}
+
+SqlRelatorio &SqlRelatorio::Prefixo(const QString &coluna, const QString &texto)
+{
+    m_sql += QStringLiteral(" AND ") + coluna + QStringLiteral(" LIKE ") + Parametro(texto + QLatin1Char('%'));
+    return *this;
+}
+
+SqlRelatorio &SqlRelatorio::Contem(const QString &coluna, const QString &texto, bool maiusculas)
+{
+    const QString padrao = QLatin1Char('%') + (maiusculas ? texto.toUpper() : texto) + QLatin1Char('%');
+    m_sql += QStringLiteral(" AND ") + (maiusculas ? QStringLiteral("UPPER(%1)").arg(coluna) : coluna)
+             + QStringLiteral(" LIKE ") + Parametro(padrao);
+    return *this;
+}
+
+SqlRelatorio &SqlRelatorio::Periodo(const QString &coluna, const QDate &inicio, const QDate &fim)
+{
+    if (inicio.isValid())
+        m_sql += QStringLiteral(" AND %1 >= ").arg(coluna) + Parametro(QDateTime(inicio, QTime(0, 0)));
+    // The columns keep a time of day: the end date takes in its whole day.
+    if (fim.isValid())
+        m_sql += QStringLiteral(" AND %1 < ").arg(coluna) + Parametro(QDateTime(fim.addDays(1), QTime(0, 0)));
+    return *this;
+}
+
+SqlRelatorio &SqlRelatorio::ExcluirCanceladosSuspensos(const QString &coluna)
+{
+    m_sql += QStringLiteral(" AND %1 <> 'X' AND %1 <> 'S'").arg(coluna);
+    return *this;
+}
+
+SqlRelatorio &SqlRelatorio::SimNao(const QString &coluna, const QString &escolha)
+{
+    if (escolha == QStringLiteral("Sim")) m_sql += QStringLiteral(" AND %1 = 'S'").arg(coluna);
+    else if (escolha == QStringLiteral("Não")) m_sql += QStringLiteral(" AND %1 <> 'S'").arg(coluna);
+    return *this;
+}
+
+void SqlRelatorio::Aplicar(DataSet &consulta) const
+{
+    consulta.close();
+    consulta.setSql(m_sql);
+    consulta.clearParams();
+    for (auto it = m_parametros.begin(); it != m_parametros.end(); ++it) consulta.setParam(it.key(), it.value());
+}
+
+// ---- header texts ------------------------------------------------------------
+
+QString TextoPeriodo(const QString &inicio, const QString &fim)
+{
+    if (inicio.isEmpty() && fim.isEmpty()) return QStringLiteral("Período: Todos");
+    if (fim.isEmpty()) return QStringLiteral("Período: Após ") + inicio;
+    if (inicio.isEmpty()) return QStringLiteral("Período: Até ") + fim;
+    return QStringLiteral("Período: ") + inicio + QStringLiteral(" a ") + fim;
+}
+
+QString TextoPeriodo(const QDate &inicio, const QDate &fim)
+{
+    const auto texto = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
+    return TextoPeriodo(texto(inicio), texto(fim));
+}
+
+QString TextoTitulo(const QStringList &rotulos)
+{
+    QStringList partes;
+    for (const QString &r : rotulos)
+        if (!r.trimmed().isEmpty()) partes << r.trimmed();
+    return partes.join(QLatin1Char(' ')).trimmed();
+}
+
+// ---- CaixaData ---------------------------------------------------------------
+
+CaixaData::CaixaData(QWidget *parent) : QLineEdit(parent)
+{
+    setInputMask(QStringLiteral("00/00/0000"));
+    setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+}
+
+QDate CaixaData::Data() const
+{
+    return QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+}
+
+void CaixaData::setData(const QDate &data)
+{
+    setText(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
+
+QString CaixaData::Texto() const
+{
+    const QDate d = Data();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+void DatasPadrao(CaixaData *inicio, CaixaData *fim)
+{
+    const QDate hoje = Relogio::Hoje();
+    inicio->setData(QDate(hoje.year(), hoje.month(), 1));
+    fim->setData(hoje);
+}
+
+// ---- FiltroTodos -------------------------------------------------------------
+
+FiltroTodos::FiltroTodos(QCheckBox *todos, QComboBox *combo, DataSet *lookup, const QString &campoChave,
+                         const QString &campoTexto, const QString &rotulo, QObject *parent)
+    : QObject(parent ? parent : todos), m_todos(todos), m_combo(combo), m_lookup(lookup),
+      m_campoChave(campoChave), m_campoTexto(campoTexto), m_rotulo(rotulo)
+{
+    m_todos->setChecked(true);
+    m_todos->installEventFilter(this);
+    m_combo->installEventFilter(this);
+    connect(m_todos, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (marcado) m_combo->setCurrentIndex(-1);
+    });
+    connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int) { Posicionar(); });
+    Recarregar();
+}
+
+void FiltroTodos::Recarregar()
+{
+    const QVariant escolhida = m_combo->currentData();
+    const QSignalBlocker bloqueio(m_combo);
+    m_combo->clear();
+    if (!m_lookup) return;
+    if (!m_lookup->isActive()) m_lookup->open();
+    const DataSet::Bookmark onde = m_lookup->bookmark();
+    m_lookup->disableControls();
+    for (bool ok = m_lookup->first(); ok && !m_lookup->eof(); ok = m_lookup->next()) {
+        m_combo->addItem(m_lookup->fieldByName(m_campoTexto).asString(), m_lookup->fieldByName(m_campoChave).value());
+    }
+    if (m_lookup->bookmarkValid(onde)) m_lookup->gotoBookmark(onde);
+    m_lookup->enableControls();
+    m_combo->setCurrentIndex(escolhida.isValid() ? m_combo->findData(escolhida) : -1);
+}
+
+void FiltroTodos::Posicionar()
+{
+    if (m_lookup && m_combo->currentIndex() >= 0)
+        m_lookup->locate(m_campoChave, m_combo->currentData());
+}
+
+bool FiltroTodos::Ativo() const { return !m_todos->isChecked() && m_combo->currentIndex() >= 0; }
+
+QVariant FiltroTodos::Chave() const { return Ativo() ? m_combo->currentData() : QVariant(); }
+
+QString FiltroTodos::Texto() const { return Ativo() ? m_combo->currentText() : QString(); }
+
+QString FiltroTodos::Rotulo() const { return Ativo() ? m_rotulo + m_combo->currentText() : QString(); }
+
+bool FiltroTodos::Escolher(const QVariant &chave)
+{
+    const int i = m_combo->findData(chave);
+    if (i < 0) return false;
+    m_todos->setChecked(false);
+    m_combo->setCurrentIndex(i);
+    return true;
+}
+
+void FiltroTodos::MarcarTodos() { m_todos->setChecked(true); }
+
+bool FiltroTodos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_combo) m_todos->setChecked(false);
+        else if (watched == m_todos) m_combo->setCurrentIndex(-1);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- TrelPadrao --------------------------------------------------------------
+
+TrelPadrao::TrelPadrao(QWidget *owner)
+    : QDialog(owner),
+      m_pplConfiguracao(std::make_unique<CallbackPipeline>(
+          QStringLiteral("Configuracao"), [this](const QString &campo) { return pplConfiguracaoGetFieldValue(campo); }))
+{
+}
+
+TrelPadrao::~TrelPadrao() = default;
+
+QVariant TrelPadrao::pplConfiguracaoGetFieldValue(const QString &campo) const
+{
+    const QString nome = campo.toUpper();
+    if (nome == QLatin1String("TX_TITULO")) return Titulo;
+    if (nome == QLatin1String("TX_PERIODO")) return Periodo;
+    return QVariant();
+}
+
+void TrelPadrao::btnVisualizarClick()
+{
+    DataSet &consulta = Consulta();
+    bool aberta = false;
+    {
+        // The normal cursor comes back even when a window's check stops the run.
+        BusyCursor ampulheta;
+        SqlRelatorio sql;
+        MontarSql(sql);
+        sql.Aplicar(consulta);
+        aberta = consulta.open();
+    }
+    if (!aberta) return;
+    MontarTextos();
+    QList<DataPipeline *> pipelines = Pipelines();
+    pipelines << m_pplConfiguracao.get();
+    Exibir(LayoutEscolhido(), pipelines);
+    consulta.close();
+}
+
+void TrelPadrao::Exibir(Report &layout, const QList<DataPipeline *> &pipelines)
+{
+    VisualizarRelatorio(layout, pipelines, this);
+}
+
+// ---- layouts -----------------------------------------------------------------
+
+double LarguraUtil(const Report &layout)
+{
+    return layout.paper.width - layout.paper.marginLeft - layout.paper.marginRight;
+}
+
+Band &CabecalhoPadrao(Report &layout, RotuloSistema rotulo)
+{
+    const double w = LarguraUtil(layout);
+    Band &b = layout.main.addBand(BandType::PageHeader, AlturaCabecalhoPadrao);
+    b.addLabel(layout.name, {0, 0, w * 0.65, 6}).setName(QStringLiteral("lblTitulo")).setBold().setFontSize(12);
+    if (rotulo == RotuloSistema::Brivasol)
+        b.addLabel(QStringLiteral("Sistema Brivasol"), {w * 0.65, 1, w * 0.35, 5})
+            .setName(QStringLiteral("lblSistema")).setAlign(Align::Right).setFontSize(8);
+    else
+        b.addExpression(QStringLiteral("\"Sistema \" + Sistema.TX_SISTEMA"), {w * 0.65, 1, w * 0.35, 5})
+            .setName(QStringLiteral("lblSistema")).setAlign(Align::Right).setFontSize(8);
+    b.addField(QStringLiteral("TX_NOME"), {0, 7, w, 5}, QStringLiteral("Empresa")).setName(QStringLiteral("txtEmpresa")).setBold();
+    b.addField(QStringLiteral("TX_TITULO"), {0, 13, w, 5}, QStringLiteral("Configuracao")).setName(QStringLiteral("txtTitulo")).setFontSize(9);
+    b.addField(QStringLiteral("TX_PERIODO"), {0, 18, w, 5}, QStringLiteral("Configuracao"))
+        .setName(QStringLiteral("txtPeriodo")).setAlign(Align::Center).setFontSize(9);
+    b.addLine({0, AlturaCabecalhoPadrao - 1.5, w, 0});
+    return b;
+}
+
+Band &RodapePadrao(Report &layout)
+{
+    const double w = LarguraUtil(layout);
+    Band &b = layout.main.addBand(BandType::PageFooter, 8);
+    b.addLine({0, 1, w, 0});
+    b.addSystem(SystemValue::PrintDateTime, {0, 2, 60, 5}).setName(QStringLiteral("txtImpressao")).setFontSize(8);
+    b.addSystem(SystemValue::PageNofM, {w - 50, 2, 50, 5}).setName(QStringLiteral("txtPagina")).setAlign(Align::Right).setFontSize(8);
+    return b;
+}

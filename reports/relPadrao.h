@@ -1,0 +1,182 @@
+#pragma once
+// What every listing report window has in common: the user picks filters,
+// presses "Visualizar", and the window writes one SQL statement, opens its
+// query with it, fills the header texts served through the "Configuracao"
+// pipeline and previews one of its layouts (VisualizarRelatorio).
+//
+// The statement starts from the report's base (a fixed first condition, or
+// WHERE 1=1) and gains one AND clause per active filter, in the window's
+// order; the values the user chose always travel as bound parameters.
+//
+//   SqlRelatorio sql(QStringLiteral(" SELECT * FROM ORV_CHEQUES  WHERE 1 = 1 "));
+//   if (filtroConta.Ativo()) sql.Igual(QStringLiteral(" AND ORV_CHEQUES.ID_CONTABANCARIA = "), filtroConta.Chave());
+//   sql.Periodo(QStringLiteral("ORV_CHEQUES.DT_EMISSAO"), edtEmissaoInicial->Data(), edtEmissaoFinal->Data());
+//   sql.Texto(QStringLiteral(" ORDER BY ORV_CHEQUES.ID_CONTABANCARIA, ORV_CHEQUES.CD_CHEQUE"));
+//   sql.Aplicar(qryCheques);
+#include "VisualizarRelatorio.h"
+#include "report/DataPipeline.h"
+#include <QDate>
+#include <QDialog>
+#include <QLineEdit>
+#include <QVariantMap>
+#include <memory>
+
+class DataSet;
+class QCheckBox;
+class QComboBox;
+
+// ---- SQL of a run --------------------------------------------------------
+
+class SqlRelatorio {
+public:
+    explicit SqlRelatorio(const QString &base = QString()) : m_sql(base) {}
+
+    // Text of the program's own (columns, tables, fixed conditions, ORDER BY).
+    SqlRelatorio &Texto(const QString &texto);
+    // `antes` followed by a bound value, then `depois`:
+    //   Igual(" AND ORV_PAGAMENTOS.ID_CONTA_CREDITO = ", 42)
+    SqlRelatorio &Igual(const QString &antes, const QVariant &valor, const QString &depois = QString());
+    // Codes and numbers by prefix: " AND coluna LIKE" the text followed by %.
+    //   Prefixo("ORV_RECEBIMENTOS.CD_DEBITO", "0012")
+    SqlRelatorio &Prefixo(const QString &coluna, const QString &texto);
+    // Free text by containment (% on both sides); with `maiusculas` both the
+    // column and the text are upper-cased.  Typed % and _ stay wildcards.
+    SqlRelatorio &Contem(const QString &coluna, const QString &texto, bool maiusculas = false);
+    // The period on a date column: " AND coluna >= inicio" and the whole end
+    // day (" AND coluna < the day after"); an empty date adds nothing.
+    SqlRelatorio &Periodo(const QString &coluna, const QDate &inicio, const QDate &fim);
+    // Receivables and payables leave out cancelled and suspended titles.
+    SqlRelatorio &ExcluirCanceladosSuspensos(const QString &coluna = QStringLiteral("TP_SITUACAO"));
+    // "Todos" / "Sim" / "Não" of a flag column: "Sim" adds coluna = 'S', "Não" coluna <> 'S'.
+    SqlRelatorio &SimNao(const QString &coluna, const QString &escolha);
+
+    QString Sql() const { return m_sql; }
+    const QVariantMap &Parametros() const { return m_parametros; }
+    // Replaces the query's SQL and parameters (the query is closed).
+    void Aplicar(DataSet &consulta) const;
+
+private:
+    QString Parametro(const QVariant &valor);
+    QString m_sql;
+    QVariantMap m_parametros;
+};
+
+// ---- header texts ----------------------------------------------------------
+
+// "Período: Todos", "Período: Após 01/03/2026", "Período: Até 31/03/2026",
+// "Período: 01/03/2026 a 31/03/2026": the dates as the boxes show them.
+QString TextoPeriodo(const QString &inicio, const QString &fim);
+QString TextoPeriodo(const QDate &inicio, const QDate &fim);
+// The labels of the active filters joined by single blanks (empty labels
+// take no room) and trimmed.
+QString TextoTitulo(const QStringList &rotulos);
+
+// ---- filter controls -------------------------------------------------------
+
+// A date box that may stay empty ("  /  /    " means no date).
+class CaixaData : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CaixaData(QWidget *parent = nullptr);
+    QDate Data() const;   // null when empty or not a date
+    void setData(const QDate &data);
+    void Limpar() { setData(QDate()); }
+    // The date as the box shows it, "" when empty.
+    QString Texto() const;
+};
+
+// Start of the month and today, the dates the receivables, payables and
+// collection windows open with.
+void DatasPadrao(CaixaData *inicio, CaixaData *fim);
+
+// A "Todos"/"Todas" check with its lookup combo.  Entering the combo unticks
+// the check; ticking or entering the check clears the combo.  The filter is
+// active while the check is unticked and a row is chosen; choosing a row
+// positions the lookup dataset on it.
+class FiltroTodos : public QObject {
+    Q_OBJECT
+public:
+    FiltroTodos(QCheckBox *todos, QComboBox *combo, DataSet *lookup, const QString &campoChave,
+                const QString &campoTexto, const QString &rotulo, QObject *parent = nullptr);
+
+    // Fills the combo again from the lookup dataset (in its order).
+    void Recarregar();
+    bool Ativo() const;
+    QVariant Chave() const;
+    QString Texto() const;
+    // rotulo + text while active ("Cliente: " + name), else "".
+    QString Rotulo() const;
+    // Chooses the row with this key (unticking the check); false when absent.
+    bool Escolher(const QVariant &chave);
+    void MarcarTodos();
+
+    QCheckBox *chkTodos() const { return m_todos; }
+    QComboBox *cmbLookup() const { return m_combo; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Posicionar();
+    QCheckBox *m_todos;
+    QComboBox *m_combo;
+    DataSet *m_lookup;
+    QString m_campoChave, m_campoTexto, m_rotulo;
+};
+
+// ---- the window --------------------------------------------------------------
+
+class TrelPadrao : public QDialog {
+    Q_OBJECT
+public:
+    explicit TrelPadrao(QWidget *owner = nullptr);
+    ~TrelPadrao() override;
+
+    // Header texts of the last run, served through "Configuracao".
+    QString Titulo;
+    QString Periodo;
+
+    DataPipeline &pplConfiguracao() { return *m_pplConfiguracao; }
+    // "TX_TITULO" and "TX_PERIODO"; nothing for any other name.  Windows that
+    // serve more (TX_USUARIO, TX_COLUNA_01...) extend it.
+    virtual QVariant pplConfiguracaoGetFieldValue(const QString &campo) const;
+
+    // "Visualizar": hourglass, build the SQL, open the query, fill the texts,
+    // preview the chosen layout, close the query.  A query that fails to open
+    // (the error went to the connection's handler) previews nothing.
+    void btnVisualizarClick();
+
+protected:
+    // What each report window gives.
+    virtual DataSet &Consulta() = 0;
+    virtual void MontarSql(SqlRelatorio &sql) = 0;
+    virtual void MontarTextos() = 0;
+    virtual Report &LayoutEscolhido() = 0;
+    // The layouts' data besides "Configuracao".
+    virtual QList<DataPipeline *> Pipelines() = 0;
+    // Shows the layout (VisualizarRelatorio); the pipelines include "Configuracao".
+    virtual void Exibir(Report &layout, const QList<DataPipeline *> &pipelines);
+
+private:
+    std::unique_ptr<CallbackPipeline> m_pplConfiguracao;
+};
+
+// ---- layouts -----------------------------------------------------------------
+
+// The label on the right of the common header.
+enum class RotuloSistema {
+    Brivasol,   // the fixed text "Sistema Brivasol"
+    Sistema,    // "Sistema " + TX_SISTEMA of the pipeline "Sistema"
+};
+
+// The common page header: the layout's name on the left, the system label on
+// the right, the company name (pipeline "Empresa"), then TX_TITULO (left) and
+// TX_PERIODO (centred) of "Configuracao" and a rule.  The band is
+// AlturaCabecalhoPadrao high; the caller adds its column headings below and
+// raises the band's height.
+Band &CabecalhoPadrao(Report &layout, RotuloSistema rotulo);
+constexpr double AlturaCabecalhoPadrao = 26;
+// The common page footer: a rule, the print date and time, "Página n de m".
+Band &RodapePadrao(Report &layout);
+// Width of the printable area of the layout's paper, in millimetres.
+double LarguraUtil(const Report &layout);

@@ -1,0 +1,420 @@
+#include "frmVisualizarRelatorio.h"
+#include "VisualizarRelatorio.h"
+#include "FuncoesGerais.h"
+#include "dtmSistema.h"
+#include "db/DataSet.h"
+#include "mail/DesktopMail.h"
+#include "report/ReportDesigner.h"
+#include "report/ReportPreview.h"
+#include "ui/Dialogs.h"
+#include "support/TestDatabase.h"
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString Nome = QStringLiteral("Relatório de Pagamentos");
+
+// 120 lines of 10 mm: five pages of 27 lines and one of 12.
+Report layoutEmbutido()
+{
+    Report r(Nome);
+    r.main.pipeline = QStringLiteral("Linhas");
+    r.main.addBand(BandType::PageHeader, 10).addLabel(Nome, {0, 0, 120, 6}).setName(QStringLiteral("lblTitulo"));
+    r.main.addBand(BandType::Detail, 10).addField(QStringLiteral("N"), {20, 1, 40, 5});
+    return r;
+}
+
+std::unique_ptr<TablePipeline> linhas(int quantas = 120)
+{
+    auto p = std::make_unique<TablePipeline>(QStringLiteral("Linhas"), QStringList{QStringLiteral("N")});
+    for (int i = 1; i <= quantas; ++i) p->addRow({i});
+    return p;
+}
+
+// A stand-in mail program: records its arguments and keeps a copy of each
+// attachment as it found it.
+class CorreioSubstituto {
+public:
+    explicit CorreioSubstituto(int codigoSaida = 0)
+    {
+        const QString script = m_dir.filePath(QStringLiteral("correio.sh"));
+        QFile f(script);
+        f.open(QIODevice::WriteOnly);
+        f.write(QStringLiteral("#!/bin/sh\n"
+                               "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n"
+                               "while [ $# -gt 0 ]; do if [ \"$1\" = --attach ]; then cp \"$2\" '%2'; fi; shift; done\n"
+                               "exit %3\n")
+                    .arg(m_dir.filePath(QStringLiteral("args")), m_dir.filePath(QStringLiteral("anexo.pdf")))
+                    .arg(codigoSaida)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        DesktopMail::setProgramForTests(script);
+    }
+    ~CorreioSubstituto() { DesktopMail::setProgramForTests({}); }
+    bool rodou() const { return QFile::exists(m_dir.filePath(QStringLiteral("args"))); }
+    QStringList argumentos() const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("args")));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList a = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        a.removeLast();
+        return a;
+    }
+    QByteArray anexo() const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("anexo.pdf")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void mouse(QWidget *w, QEvent::Type type, QPointF pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void arrastar(QWidget *w, QPointF de, QPointF para)
+{
+    mouse(w, QEvent::MouseButtonPress, de, Qt::LeftButton);
+    mouse(w, QEvent::MouseMove, (de + para) / 2, Qt::LeftButton);
+    mouse(w, QEvent::MouseMove, para, Qt::LeftButton);
+    mouse(w, QEvent::MouseButtonRelease, para, Qt::NoButton);
+}
+
+} // namespace
+
+class VisualizarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_DB_OK(db);
+        ASSERT_TRUE(sistema.IBODatabase().open(db.path()));
+        sistema.IdUsuario = 7;
+        sistema.PastaSistema = pasta.path();
+    }
+
+    int linhasGuardadas() { return db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM SIS_RELATORIOS")).toInt(); }
+    QByteArray layoutGuardado()
+    {
+        const QVariant v = db.connection().scalar(QStringLiteral("SELECT TL_RELATORIO FROM SIS_RELATORIOS"));
+        return v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+    }
+
+    TestDatabase db;
+    TdtmSistema sistema;
+    QTemporaryDir pasta;
+    RecordingResponder caixas;
+    ScopedDialogResponder guarda{caixas};
+};
+
+TEST_F(VisualizarTest, FirstPreviewKeepsTheBuiltInLayoutAndLaterPreviewsReadIt)
+{
+    auto dados = linhas();
+    Report primeiro = layoutEmbutido();
+    {
+        TfrmVisualizarRelatorio frm;
+        frm.setRelatorio(&primeiro, {dados.get()});
+        frm.show();
+        EXPECT_EQ(frm.windowTitle(), Nome);
+        frm.tmrShowTimer();
+        EXPECT_EQ(frm.resultadoLayout(), LayoutsRelatorio::Resultado::Gravado);
+        ASSERT_EQ(frm.ppViewer->pageCount(), 5);
+        EXPECT_EQ(frm.ppViewer->report()->pageTexts(0).first(), Nome);
+        EXPECT_EQ(frm.ppViewer->zoomMode(), ReportPreview::ZoomMode::PageWidth);
+        EXPECT_EQ(frm.mskPreviewPage->text(), QStringLiteral("1"));
+    }
+    ASSERT_EQ(linhasGuardadas(), 1);
+    Connection &c = db.connection();
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT TX_RELATORIO FROM SIS_RELATORIOS")).toString(), Nome);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT ID_RELATORIO FROM SIS_RELATORIOS")).toInt(), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT ID_USUARIO FROM SIS_RELATORIOS")).toInt(), 7);
+    EXPECT_FALSE(c.scalar(QStringLiteral("SELECT DT_ATUALIZACAO FROM SIS_RELATORIOS")).isNull());
+    auto guardado = Report::fromXml(layoutGuardado());
+    ASSERT_TRUE(guardado.has_value());
+    EXPECT_TRUE(*guardado == layoutEmbutido());
+
+    // Someone changes the kept title; the next preview of that name shows it,
+    // whatever its own built-in layout says.
+    guardado->main.bands[0].items[0].text = QStringLiteral("Pagamentos do Mês");
+    ASSERT_TRUE(c.exec(QStringLiteral("UPDATE SIS_RELATORIOS SET TL_RELATORIO = ?"),
+                       {QString::fromUtf8(guardado->toXml())}));
+    Report segundo = layoutEmbutido();
+    {
+        TfrmVisualizarRelatorio frm;
+        frm.setRelatorio(&segundo, {dados.get()});
+        frm.tmrShowTimer();
+        EXPECT_EQ(frm.resultadoLayout(), LayoutsRelatorio::Resultado::Carregado);
+        ASSERT_GT(frm.ppViewer->pageCount(), 0);
+        EXPECT_EQ(frm.ppViewer->report()->pageTexts(0).first(), QStringLiteral("Pagamentos do Mês"));
+    }
+    EXPECT_EQ(segundo.name, Nome);
+    EXPECT_EQ(segundo.main.bands[0].items[0].text, QStringLiteral("Pagamentos do Mês"));
+    EXPECT_EQ(linhasGuardadas(), 1);
+    EXPECT_TRUE(c.defaultHandler().errors.empty());
+}
+
+TEST_F(VisualizarTest, VisualizarRelatorioShowsTheWindowModallyUntilClosed)
+{
+    auto dados = linhas(3);
+    Report r = layoutEmbutido();
+    QString titulo;
+    int paginas = -1;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto *frm = qobject_cast<TfrmVisualizarRelatorio *>(QApplication::activeModalWidget());
+        if (!frm || frm->isBusy() || frm->ppViewer->pageCount() == 0) return;
+        titulo = frm->windowTitle();
+        paginas = frm->ppViewer->pageCount();
+        frm->close();
+    });
+    vigia.start(5);
+    VisualizarRelatorio(r, {dados.get()});
+    EXPECT_EQ(titulo, Nome);
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(linhasGuardadas(), 1);
+}
+
+TEST_F(VisualizarTest, ClosingWhileGeneratingIsRefusedAndCancelStopsTheRun)
+{
+    auto dados = linhas(2000);
+    Report r = layoutEmbutido();
+    TfrmVisualizarRelatorio frm;
+    frm.setRelatorio(&r, {dados.get()});
+    frm.show();
+    bool fechouDurante = true, cancelarLigado = false, caixasLigadas = true;
+    QObject::connect(frm.ppViewer, &ReportPreview::statusChanged, &frm, [&](const QString &s) {
+        if (s != QStringLiteral("Gerando a página 3...")) return;
+        frm.close();
+        frm.reject();
+        fechouDurante = !frm.isVisible();
+        cancelarLigado = frm.spbPreviewCancel->isEnabled();
+        caixasLigadas = frm.mskPreviewPage->isEnabled() || frm.mskPreviewPercentage->isEnabled();
+        frm.spbPreviewCancel->click();
+    });
+    frm.tmrShowTimer();
+    EXPECT_FALSE(fechouDurante);
+    EXPECT_TRUE(cancelarLigado);
+    EXPECT_FALSE(caixasLigadas);
+    EXPECT_EQ(frm.ppViewer->pageCount(), 3);
+    EXPECT_EQ(frm.pnlStatusBar->text(), QStringLiteral("Relatório cancelado"));
+    EXPECT_FALSE(frm.spbPreviewCancel->isEnabled());
+    EXPECT_TRUE(frm.mskPreviewPage->isEnabled());
+    frm.close();
+    EXPECT_FALSE(frm.isVisible());
+}
+
+TEST_F(VisualizarTest, PageAndZoomBoxes)
+{
+    auto dados = linhas();
+    Report r = layoutEmbutido();
+    TfrmVisualizarRelatorio frm;
+    frm.setRelatorio(&r, {dados.get()});
+    frm.resize(900, 700);
+    frm.show();
+    frm.tmrShowTimer();
+    ASSERT_EQ(frm.ppViewer->pageCount(), 5);
+
+    frm.mskPreviewPage->setText(QStringLiteral("3"));
+    QTest::keyClick(frm.mskPreviewPage, Qt::Key_Return);
+    EXPECT_EQ(frm.ppViewer->currentPage(), 3);
+    frm.spbPreviewLast->click();
+    EXPECT_EQ(frm.mskPreviewPage->text(), QStringLiteral("5"));
+    frm.mskPreviewPage->setText(QStringLiteral("9"));
+    QTest::keyClick(frm.mskPreviewPage, Qt::Key_Return);
+    EXPECT_EQ(frm.ppViewer->currentPage(), 5);
+    EXPECT_EQ(frm.mskPreviewPage->text(), QStringLiteral("5"));
+    frm.spbPreviewFirst->click();
+    frm.spbPreviewNext->click();
+    EXPECT_EQ(frm.mskPreviewPage->text(), QStringLiteral("2"));
+    frm.mskPreviewPage->clear();
+    QTest::keyClick(frm.mskPreviewPage, Qt::Key_Return);
+    EXPECT_EQ(caixas.texts(), QStringList{QStringLiteral("'' não é um valor inteiro válido")});
+    EXPECT_EQ(frm.ppViewer->currentPage(), 2);
+
+    frm.mskPreviewPercentage->setText(QStringLiteral("150%"));
+    QTest::keyClick(frm.mskPreviewPercentage, Qt::Key_Return);
+    EXPECT_EQ(frm.ppViewer->zoomPercent(), 150);
+    EXPECT_EQ(frm.mskPreviewPercentage->text(), QStringLiteral("150%"));
+    EXPECT_FALSE(frm.spbPreviewWhole->isChecked() || frm.spbPreviewWidth->isChecked() || frm.spbPreview100Percent->isChecked());
+    frm.mskPreviewPercentage->clear();
+    QTest::keyClick(frm.mskPreviewPercentage, Qt::Key_Return);
+    EXPECT_EQ(frm.ppViewer->zoomPercent(), 100);
+
+    frm.spbPreviewWhole->click();
+    EXPECT_EQ(frm.ppViewer->zoomMode(), ReportPreview::ZoomMode::WholePage);
+    EXPECT_TRUE(frm.spbPreviewWhole->isChecked());
+    EXPECT_FALSE(frm.spbPreviewWidth->isChecked());
+    EXPECT_EQ(frm.mskPreviewPercentage->text(), QStringLiteral("%1%").arg(frm.ppViewer->zoomPercent()));
+    EXPECT_LT(frm.ppViewer->zoomPercent(), 100);
+    frm.spbPreview100Percent->click();
+    EXPECT_EQ(frm.mskPreviewPercentage->text(), QStringLiteral("100%"));
+    EXPECT_TRUE(frm.isVisible()); // Enter in the boxes never closes the window
+}
+
+TEST_F(VisualizarTest, EmailPanelWithoutAddressSendsNothing)
+{
+    CorreioSubstituto correio;
+    auto dados = linhas(3);
+    Report r = layoutEmbutido();
+    TfrmVisualizarRelatorio frm;
+    frm.setRelatorio(&r, {dados.get()});
+    frm.show();
+    frm.tmrShowTimer();
+    frm.btnEmailClick();
+    EXPECT_TRUE(frm.pnlEmail->isVisible());
+    EXPECT_TRUE(frm.edtEndereco->text().isEmpty());
+    frm.btnEnviar->click();
+    EXPECT_EQ(caixas.texts(), QStringList{QStringLiteral("Informe o e-mail do destinatário.")});
+    EXPECT_EQ(caixas.last().kind, DialogKind::Error);
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("relatorio.pdf"))));
+    EXPECT_FALSE(correio.rodou());
+    frm.btnEmailClick();
+    EXPECT_FALSE(frm.pnlEmail->isVisible());
+}
+
+TEST_F(VisualizarTest, EmailPanelWritesThePdfAndHandsItToTheMailProgram)
+{
+    CorreioSubstituto correio;
+    sistema.NomeDestinatario = QStringLiteral("Maria da Silva");
+    sistema.EmailDestinatario = QStringLiteral("maria@exemplo.com.br");
+    auto dados = linhas();
+    Report r = layoutEmbutido();
+    TfrmVisualizarRelatorio frm;
+    frm.setRelatorio(&r, {dados.get()});
+    frm.show();
+    frm.tmrShowTimer();
+    frm.btnEmailClick();
+    EXPECT_EQ(frm.edtNome->text(), QStringLiteral("Maria da Silva"));
+    EXPECT_EQ(frm.edtEndereco->text(), QStringLiteral("maria@exemplo.com.br"));
+    EXPECT_EQ(frm.edtAssunto->text(), Nome);
+    frm.edtCorpo->setPlainText(QStringLiteral("Segue o relatório."));
+    frm.btnEnviar->click();
+
+    const QString pdf = pasta.filePath(QStringLiteral("relatorio.pdf"));
+    EXPECT_EQ(frm.ArquivoPdf(), pdf);
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(correio.argumentos(), (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), Nome,
+                                                 QStringLiteral("--body"), QStringLiteral("Segue o relatório."),
+                                                 QStringLiteral("--attach"), pdf, QStringLiteral("maria@exemplo.com.br")}));
+    // The file was complete when the mail program took it.
+    QFile escrito(pdf);
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    EXPECT_EQ(correio.anexo(), escrito.readAll());
+    EXPECT_TRUE(correio.anexo().startsWith("%PDF-"));
+    EXPECT_EQ(caixas.texts(), QStringList{QStringLiteral("Email enviado pelo OUTLOOK")});
+}
+
+TEST_F(VisualizarTest, MailProgramFailureIsReported)
+{
+    CorreioSubstituto correio(1);
+    DefinirExibicaoErro([](const QString &m) { Dialogs::error(m); });
+    sistema.EmailDestinatario = QStringLiteral("maria@exemplo.com.br");
+    auto dados = linhas(3);
+    Report r = layoutEmbutido();
+    TfrmVisualizarRelatorio frm;
+    frm.setRelatorio(&r, {dados.get()});
+    frm.tmrShowTimer();
+    frm.btnEmailClick();
+    frm.btnEnviarClick();
+    DefinirExibicaoErro({});
+    EXPECT_TRUE(correio.rodou());
+    EXPECT_EQ(caixas.texts(), (QStringList{QStringLiteral("Ocorreu um erro inesperado!\nCódigo: 2"),
+                                           QStringLiteral("Problema no envio do Email")}));
+}
+
+TEST_F(VisualizarTest, DesignerSavesTheMovedItemToTheLayoutRow)
+{
+    auto dados = linhas();
+    Report r = layoutEmbutido();
+    TfrmVisualizarRelatorio frm;
+    frm.setRelatorio(&r, {dados.get()});
+    frm.show();
+    frm.tmrShowTimer();
+    ASSERT_EQ(linhasGuardadas(), 1);
+
+    bool salvou = false;
+    QObject::connect(&frm, &TfrmVisualizarRelatorio::designerAberto, &frm, [&](ReportDesigner *designer) {
+        EXPECT_EQ(designer->windowTitle(), QStringLiteral("Editar Relatório"));
+        QTimer::singleShot(0, designer, [&, designer] {
+            DesignCanvas *canvas = designer->canvas();
+            const double s = canvas->scale();
+            // The title label of the page header goes 30 mm right and 2 mm down.
+            const QRectF rotulo = canvas->itemRect(0, 0);
+            arrastar(canvas, rotulo.center(), rotulo.center() + QPointF(30 * s, 2 * s));
+            for (QAction *a : designer->findChild<QToolBar *>()->actions())
+                if (a->text() == QLatin1String("Salvar")) a->trigger();
+            salvou = !designer->isModified();
+            designer->accept();
+        });
+    });
+    frm.btnEditar->click();
+    EXPECT_TRUE(salvou);
+    EXPECT_EQ(r.main.bands[0].items[0].rect, QRectF(30, 2, 120, 6));
+    EXPECT_EQ(frm.ppViewer->pageCount(), 5); // generated again
+
+    auto guardado = Report::fromXml(layoutGuardado());
+    ASSERT_TRUE(guardado.has_value());
+    EXPECT_EQ(guardado->main.bands[0].items[0].rect, QRectF(30, 2, 120, 6));
+    EXPECT_EQ(linhasGuardadas(), 1);
+
+    // Another preview of the name reads the moved item back.
+    Report outro = layoutEmbutido();
+    TfrmVisualizarRelatorio frm2;
+    frm2.setRelatorio(&outro, {dados.get()});
+    frm2.tmrShowTimer();
+    EXPECT_EQ(outro.main.bands[0].items[0].rect, QRectF(30, 2, 120, 6));
+}
+
+TEST_F(VisualizarTest, DamagedKeptLayoutIsReportedWithoutFallingBack)
+{
+    ASSERT_TRUE(db.connection().exec(QStringLiteral("INSERT INTO SIS_RELATORIOS (ID_RELATORIO, TX_RELATORIO, TL_RELATORIO) "
+                                                    "VALUES (1, ?, ?)"),
+                                     {Nome, QStringLiteral("<relatorio antigo")}));
+    auto dados = linhas(3);
+    Report r = layoutEmbutido();
+    TfrmVisualizarRelatorio frm;
+    frm.setRelatorio(&r, {dados.get()});
+    frm.tmrShowTimer();
+    EXPECT_EQ(frm.resultadoLayout(), LayoutsRelatorio::Resultado::Falha);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("O layout do relatório \"Relatório de Pagamentos\" não pôde ser lido.")));
+    EXPECT_EQ(frm.ppViewer->pageCount(), 0);
+    EXPECT_EQ(linhasGuardadas(), 1);
+    EXPECT_EQ(layoutGuardado(), QByteArray("<relatorio antigo"));
+}
+
+TEST_F(VisualizarTest, PdfWithoutDialogUsesTheKeptLayoutAndWritesNoRow)
+{
+    auto dados = linhas(3);
+    Report r = layoutEmbutido();
+    const QString pdf = pasta.filePath(QStringLiteral("carta.pdf"));
+    ASSERT_TRUE(ImprimirRelatorioPdf(r, {dados.get()}, pdf));
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(linhasGuardadas(), 0);
+
+    Report guardado = layoutEmbutido();
+    guardado.main.bands[0].items[0].text = QStringLiteral("Título Guardado");
+    LayoutsRelatorio layouts(db.connection(), [] { return 7; });
+    ASSERT_TRUE(layouts.Gravar(Nome, guardado.toXml()));
+    Report embutido = layoutEmbutido();
+    ASSERT_TRUE(ImprimirRelatorioPdf(embutido, {dados.get()}, pdf));
+    EXPECT_EQ(embutido.main.bands[0].items[0].text, QStringLiteral("Título Guardado"));
+    EXPECT_EQ(linhasGuardadas(), 1);
+}
