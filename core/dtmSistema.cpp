@@ -5,8 +5,10 @@
 #include "FuncoesGerais.h"
 #include "Relogio.h"
 #include "Senhas.h"
+#include "frmNotas.h"
 #include "settings/IniFile.h"
 #include "ui/Dialogs.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
@@ -66,6 +68,7 @@ TdtmSistema::TdtmSistema(QObject *parent)
     PastaDadosUsuario = comBarra(QDir(dados.isEmpty() ? QDir::homePath() : dados)
                                      .filePath(AppVerInfo.CompanyName() + u'/' + AppVerInfo.OriginalFilename()));
     Encerrar = [] { std::_Exit(EXIT_FAILURE); };
+    Sair = [] { QCoreApplication::exit(0); };
     m_conexao->setErrorHandler(m_tratador.get());
     IB_Script.setSilent(true);
     configurarComponentes();
@@ -266,6 +269,12 @@ void TdtmSistema::Terminar()
     if (Encerrar) Encerrar();
 }
 
+void TdtmSistema::PedirEncerramento()
+{
+    m_encerramentoPedido = true;
+    if (Sair) Sair();
+}
+
 bool TdtmSistema::gravarSemente(DataSet &ds)
 {
     // A refused row (another computer seeding at the same moment) only warns.
@@ -399,6 +408,27 @@ bool TdtmSistema::LerOcultarNotas()
     }
     regOcultarNotas.setActive(false);
     return ocultar;
+}
+
+void TdtmSistema::VerificarNotas()
+{
+    if (LerOcultarNotas()) return;
+    auto *notas = new TfrmNotas;
+    notas->exec();
+}
+
+bool TdtmSistema::TemAcesso(const QString &codigo)
+{
+    if (!tblGrupos.isActive() && !tblGrupos.open()) return true;
+    const QString idGrupo = QStringLiteral("ID_GRUPO");
+    // a group that is not there has no rights of its own
+    if (!tblGrupos.locate(idGrupo, IdGrupo)) return true;
+    if (!tblAcessos.isActive() && !tblAcessos.open()) return true;
+    if (!tblGruposAcessos.isActive() && !tblGruposAcessos.open()) return true;
+    if (!tblAcessos.locate(QStringLiteral("CD_ACESSO"), codigo)) return true;
+    const QVariant idAcesso = tblAcessos.fieldByName(QStringLiteral("ID_ACESSO")).value();
+    if (!tblGruposAcessos.locate(QStringLiteral("ID_ACESSO"), idAcesso)) return true;
+    return tblGruposAcessos.fieldByName(QStringLiteral("TP_ACESSO")).asString() == QLatin1String("S");
 }
 
 void TdtmSistema::VisualizarRelatorio(Report &relatorio, const QList<DataPipeline *> &pipelines, QWidget *pai)

@@ -105,6 +105,12 @@ public:
     // Stops the program through Encerrar.
     void Terminar();
     bool Encerrado() const { return m_encerrado; }
+    // Tells the program to end once the work under way is done (the event
+    // loops end and windows shown afterwards return at once), through Sair.
+    // Tests put a function there that records the request.
+    std::function<void()> Sair;
+    void PedirEncerramento();
+    bool EncerramentoPedido() const { return m_encerramentoPedido; }
 
     // ---- operations ----
     int GerarCodigo(const QString &nome);
@@ -117,6 +123,12 @@ public:
     QVariant pplSistemaGetFieldValue(const QString &campo) const;
     void GravarOcultarNotas(bool ocultar);
     bool LerOcultarNotas();
+    // The release notes, shown modally unless the user hid them.
+    void VerificarNotas();
+    // Whether the current group (IdGrupo) may use the access code `codigo`:
+    // a code not in SIS_ACESSOS, or without a right row for the group, is
+    // allowed; a right row allows only with TP_ACESSO "S".
+    bool TemAcesso(const QString &codigo);
 
 private:
     void configurarComponentes();
@@ -127,6 +139,7 @@ private:
     QString m_usuarioBanco, m_senhaBanco;
     QString m_senhaInicial;
     bool m_encerrado = false;
+    bool m_encerramentoPedido = false;
 };
 
 extern TdtmSistema *dtmSistema;

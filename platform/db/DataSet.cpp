@@ -11,6 +11,13 @@
 namespace {
 constexpr int FirstFetch = 64;
 
+// Every DataSet alive, in the order they were made (masters before details).
+std::vector<DataSet *> &liveDataSets()
+{
+    static std::vector<DataSet *> all;
+    return all;
+}
+
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
@@ -193,12 +200,23 @@ DataSet::DataSet(Connection *connection, QObject *parent)
     : QObject(parent), m_connection(connection)
 {
     m_nullField = std::make_unique<Field>(nullptr, QString(), FieldKind::Data, QMetaType(QMetaType::QString), 0);
+    liveDataSets().push_back(this);
 }
 
 DataSet::~DataSet()
 {
+    auto &all = liveDataSets();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
     m_master = nullptr;
     releaseCursor();
+}
+
+QList<DataSet *> DataSet::openDataSets(const Connection *connection)
+{
+    QList<DataSet *> out;
+    for (DataSet *ds : liveDataSets())
+        if (ds->isActive() && (!connection || ds->m_connection == connection)) out << ds;
+    return out;
 }
 
 QStringList DataSet::splitNames(const QString &names)

@@ -186,6 +186,10 @@ public:
 
     static QStringList splitNames(const QString &names);
 
+    // The open DataSets of a connection (of every connection when null), in
+    // the order they were made.
+    static QList<DataSet *> openDataSets(const Connection *connection);
+
 signals:
     // For bound controls and grids (not sent while controls are disabled).
     void stateChanged();

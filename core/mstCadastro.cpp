@@ -1,0 +1,269 @@
+#include "mstCadastro.h"
+
+#include "db/Abort.h"
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include "dtmSistema.h"
+#include "mstComum.h"
+#include "ui/Cursor.h"
+#include "ui/DBGrid.h"
+#include "ui/DBNavigator.h"
+#include "ui/Dialogs.h"
+#include "ui/EventGuard.h"
+#include "ui/IncrementalSearch.h"
+#include "ui/KeyPreview.h"
+#include "ui/StatusBar.h"
+
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const char *const TextoPendente = "Existem alterações pendentes, clique em CONFIRMAR ou CANCELAR.";
+}
+
+TmstCadastro::TmstCadastro(const QString &nome, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(nome);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Cadastro"));
+
+    layoutPrincipal = new QVBoxLayout(this);
+    layoutPrincipal->setContentsMargins(0, 0, 0, 0);
+    layoutPrincipal->setSpacing(0);
+
+    navPrincipal = new DBNavigator(this);
+    navPrincipal->setObjectName(QStringLiteral("navPrincipal"));
+    layoutPrincipal->addWidget(navPrincipal);
+
+    pcClientes = new QTabWidget(this);
+    pcClientes->setObjectName(QStringLiteral("pcClientes"));
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    pcClientes->addTab(TabSheet1, QStringLiteral("&Cadastro"));
+    pcClientes->addTab(TabSheet2, QStringLiteral("&Procurar"));
+    layoutPrincipal->addWidget(pcClientes, 1);
+
+    auto *procurar = new QVBoxLayout(TabSheet2);
+    edtProcurar = new IncrementalSearch(TabSheet2);
+    edtProcurar->setObjectName(QStringLiteral("edtProcurar"));
+    edtProcurar->setSearchField(QStringLiteral("TX_NOME"));
+    edtProcurar->setShowMatchText(true);
+    procurar->addWidget(edtProcurar);
+    grdProcurar = new DBGrid(TabSheet2);
+    grdProcurar->setObjectName(QStringLiteral("grdProcurar"));
+    grdProcurar->setReadOnly(true);
+    grdProcurar->setRowSelect(true);
+    grdProcurar->setTitleSort(true);
+    procurar->addWidget(grdProcurar, 1);
+
+    stbStatus = new StatusBar(this);
+    stbStatus->setObjectName(QStringLiteral("stbStatus"));
+    stbStatus->setPanelCount(5);
+    layoutPrincipal->addWidget(stbStatus);
+
+    const auto botao = [this](NavButton b, const char *nomeBotao) {
+        QToolButton *t = navPrincipal->button(b);
+        t->setObjectName(QString::fromLatin1(nomeBotao));
+        return t;
+    };
+    btnPrimeiro = botao(NavButton::First, "btnPrimeiro");
+    btnAnterior = botao(NavButton::Prior, "btnAnterior");
+    btnProximo = botao(NavButton::Next, "btnProximo");
+    btnUltimo = botao(NavButton::Last, "btnUltimo");
+    btnNovo = botao(NavButton::Insert, "btnNovo");
+    btnModificar = botao(NavButton::Edit, "btnModificar");
+    btnConfirmar = botao(NavButton::Post, "btnConfirmar");
+    btnCancelar = botao(NavButton::Cancel, "btnCancelar");
+    btnApagar = botao(NavButton::Delete, "btnApagar");
+    btnAtualizar = botao(NavButton::Refresh, "btnAtualizar");
+    navPrincipal->setHandler(NavButton::First, [this] { btnPrimeiroClick(); });
+    navPrincipal->setHandler(NavButton::Prior, [this] { btnAnteriorClick(); });
+    navPrincipal->setHandler(NavButton::Next, [this] { btnProximoClick(); });
+    navPrincipal->setHandler(NavButton::Last, [this] { btnUltimoClick(); });
+    navPrincipal->setHandler(NavButton::Insert, [this] { btnNovoClick(); });
+    navPrincipal->setHandler(NavButton::Edit, [this] { btnModificarClick(); });
+    navPrincipal->setHandler(NavButton::Post, [this] { btnConfirmarClick(); });
+    navPrincipal->setHandler(NavButton::Cancel, [this] { btnCancelarClick(); });
+    navPrincipal->setHandler(NavButton::Delete, [this] { btnApagarClick(); });
+    navPrincipal->setHandler(NavButton::Refresh, [this] { btnAtualizarClick(); });
+
+    connect(pcClientes, &QTabWidget::currentChanged, this, [this] { runGuarded([this] { pcClientesChange(); }); });
+
+    m_teclas = new KeyPreview(this, [this](QKeyEvent *e, QWidget *foco) {
+        bool engolir = false;
+        runGuarded([&] { engolir = FormKeyDown(e, foco); });
+        return engolir;
+    });
+
+    if (dtmSistema) dtmSistema->FormularioAtual = nome;
+}
+
+TmstCadastro::~TmstCadastro() = default;
+
+void TmstCadastro::setDataSource(DataSet *ds)
+{
+    if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
+    m_ds = ds;
+    navPrincipal->setDataSource(ds);
+    edtProcurar->setDataSource(ds, QStringLiteral("TX_NOME"));
+    grdProcurar->setDataSource(ds);
+    grdProcurar->setColumns({QStringLiteral("TX_NOME")}, {QStringLiteral("Nome")});
+    if (ds) {
+        const auto mudou = [this] { runGuarded([this] { dtsDBDataChange(); }); };
+        connect(ds, &DataSet::currentChanged, this, mudou);
+        connect(ds, &DataSet::fieldChanged, this, mudou);
+        connect(ds, &DataSet::layoutReset, this, mudou);
+        connect(ds, &DataSet::rowUpdated, this, mudou);
+        connect(ds, &QObject::destroyed, this, [this] { m_ds = nullptr; });
+    }
+    runGuarded([this] { dtsDBDataChange(); });
+}
+
+bool TmstCadastro::EdicaoPendente() const
+{
+    DataSet *ds = navPrincipal->dataSet();
+    return ds && ds->isEditing();
+}
+
+void TmstCadastro::RecusarSePendente()
+{
+    if (!EdicaoPendente()) return;
+    Dialogs::message(DialogKind::Confirmation, QString::fromUtf8(TextoPendente), DialogButton::Ok);
+    Abort();
+}
+
+void TmstCadastro::FormShow()
+{
+    pcClientes->setCurrentIndex(0);
+}
+
+void TmstCadastro::FormActivate()
+{
+    Cursor::setNormal();
+    BaseForm::ConfirmarERecarregar();
+    identificar();
+}
+
+void TmstCadastro::identificar()
+{
+    Connection *c = BaseForm::ConexaoPrincipal();
+    if (!c) return;
+    const QVariant texto = c->scalar(
+        QStringLiteral("SELECT FIRST 1 TX_IDENTIFICACAO FROM QLT_IDENTIFICACOES WHERE TX_FORMULARIO = ? "
+                       "ORDER BY ID_IDENTIFICACAO"),
+        {windowTitle()});
+    if (texto.isValid()) stbStatus->setPanelText(4, texto.toString());
+}
+
+bool TmstCadastro::FormKeyDown(QKeyEvent *e, QWidget *foco)
+{
+    if (!isEnterKey(e) || BaseForm::TeclaDoControle(foco)) return false;
+    focusNextChild();
+    return true;
+}
+
+void TmstCadastro::btnPrimeiroClick() { RecusarSePendente(); }
+void TmstCadastro::btnAnteriorClick() { RecusarSePendente(); }
+void TmstCadastro::btnProximoClick() { RecusarSePendente(); }
+void TmstCadastro::btnUltimoClick() { RecusarSePendente(); }
+void TmstCadastro::btnNovoClick() { RecusarSePendente(); }
+
+void TmstCadastro::btnConfirmarClick()
+{
+    // The control being typed in hands its text over before the post.
+    focusNextChild();
+}
+
+void TmstCadastro::btnCancelarClick()
+{
+    if (!Dialogs::confirm(QStringLiteral("Deseja cancelar as modificações?"))) Abort();
+}
+
+void TmstCadastro::btnApagarClick()
+{
+    RecusarSePendente();
+    if (Dialogs::confirm(QStringLiteral("Deseja apagar este registro?"))) {
+        if (!m_ds || !m_ds->deleteRecord())
+            Dialogs::warning(QStringLiteral(
+                "Este registro está sendo utilizado pelo sistema ou contém dependências e não pode ser apagado"));
+    }
+    Abort();
+}
+
+void TmstCadastro::btnAtualizarClick()
+{
+    BaseForm::ConfirmarERecarregar();
+    RecusarSePendente();
+}
+
+void TmstCadastro::pcClientesChange()
+{
+    if (pcClientes->currentWidget() == TabSheet2 && !edtProcurar->isHidden()) edtProcurar->setFocus();
+}
+
+void TmstCadastro::dtsDBDataChange()
+{
+    if (!m_ds) return;
+    try {
+        QString alteracao;
+        if (BaseForm::UltimaAlteracao(*m_ds, alteracao, 12)) stbStatus->setPanelText(1, alteracao);
+    } catch (...) {
+    }
+}
+
+bool TmstCadastro::FormCloseQuery()
+{
+    if (EdicaoPendente()) {
+        Dialogs::message(DialogKind::Confirmation, QString::fromUtf8(TextoPendente), DialogButton::Ok);
+        return false;
+    }
+    return true;
+}
+
+void TmstCadastro::FormClose()
+{
+    if (m_ds) {
+        m_ds->setFiltered(false);
+        if (m_ds->isEditing()) m_ds->cancel();
+    }
+    if (Connection *c = BaseForm::ConexaoPrincipal(); c && c->inTransaction()) c->commit();
+    Cursor::setNormal();
+}
+
+void TmstCadastro::ativar()
+{
+    runGuarded([this] { FormActivate(); });
+}
+
+bool TmstCadastro::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate) ativar();
+    return QDialog::event(e);
+}
+
+void TmstCadastro::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) runGuarded([this] { FormShow(); });
+}
+
+void TmstCadastro::keyPressEvent(QKeyEvent *e)
+{
+    // Esc does not close the record editor; nothing here is a default button.
+    QWidget::keyPressEvent(e);
+}
+
+void TmstCadastro::done(int resultado)
+{
+    bool pode = false;
+    runGuarded([&] { pode = FormCloseQuery(); });
+    if (!pode) return;
+    runGuarded([this] { FormClose(); });
+    QDialog::done(resultado);
+}

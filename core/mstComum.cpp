@@ -1,0 +1,78 @@
+#include "mstComum.h"
+
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include "dtmSistema.h"
+#include "ui/DataControl.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace BaseForm {
+
+bool TeclaDoControle(QWidget *focus)
+{
+    if (!focus) return false;
+    for (QWidget *w = focus; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)) return true;
+    DataControl *controle = DataControl::of(focus);
+    if (!controle) return false;
+    switch (controle->controlKind()) {
+    case DataControlKind::Grid:
+    case DataControlKind::Memo:
+        return true;
+    case DataControlKind::Edit:
+    case DataControlKind::ComboBox:
+    case DataControlKind::LookupCombo:
+    case DataControlKind::DateEdit:
+        return controle->tag() == 1;
+    default:
+        return false;
+    }
+}
+
+Connection *ConexaoPrincipal()
+{
+    if (!dtmSistema) return nullptr;
+    Connection &c = dtmSistema->IBODatabase();
+    return c.isOpen() ? &c : nullptr;
+}
+
+void ConfirmarERecarregar()
+{
+    Connection *c = ConexaoPrincipal();
+    if (!c) return;
+    if (c->inTransaction()) c->commit();
+    QList<QPointer<DataSet>> abertos;
+    for (DataSet *ds : DataSet::openDataSets(c)) abertos << ds;
+    for (const QPointer<DataSet> &ds : abertos)
+        if (ds && ds->isActive() && !ds->isEditing()) ds->refresh();
+}
+
+DataSet *UsuariosAbertos()
+{
+    return dtmSistema && dtmSistema->tblUsuarios.isActive() ? &dtmSistema->tblUsuarios : nullptr;
+}
+
+bool UltimaAlteracao(DataSet &ds, QString &texto, int tamanhoNome)
+{
+    DataSet *usuarios = UsuariosAbertos();
+    if (!usuarios || !usuarios->isActive()) return false;
+    Field *data = ds.findField(QStringLiteral("DT_ATUALIZACAO"));
+    const QString quando = data ? data->asString() : QString();
+    Field *usuario = ds.findField(QStringLiteral("ID_USUARIO"));
+    QVariant nome;
+    if (usuario && !usuario->isNull())
+        nome = usuarios->lookup(QStringLiteral("ID_USUARIO"), {usuario->value()}, QStringLiteral("TX_NOME"));
+    if (!nome.isValid()) {
+        texto = quando;
+        return true;
+    }
+    QString n = nome.toString();
+    if (tamanhoNome > 0) n = n.left(tamanhoNome).trimmed();
+    texto = n + QStringLiteral(" - ") + quando;
+    return true;
+}
+
+}

@@ -1,0 +1,128 @@
+#include "mstMaster.h"
+
+#include "db/DataSet.h"
+#include "dtmSistema.h"
+#include "mstComum.h"
+#include "ui/CheckListBox.h"
+#include "ui/Cursor.h"
+#include "ui/EventGuard.h"
+#include "ui/KeyPreview.h"
+#include "ui/StatusBar.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+TmstMaster::TmstMaster(const QString &nome, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(nome);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Master "));
+    setSizeGripEnabled(false);
+
+    layoutPrincipal = new QVBoxLayout(this);
+    layoutPrincipal->setContentsMargins(0, 0, 0, 0);
+    layoutPrincipal->setSpacing(0);
+    pnlCorpo = new QWidget(this);
+    pnlCorpo->setObjectName(QStringLiteral("pnlCorpo"));
+    layoutPrincipal->addWidget(pnlCorpo, 1);
+    stbStatus = new StatusBar(this);
+    stbStatus->setObjectName(QStringLiteral("stbStatus"));
+    stbStatus->setSimplePanel(true);
+    layoutPrincipal->addWidget(stbStatus);
+
+    m_teclas = new KeyPreview(this, [this](QKeyEvent *e, QWidget *foco) {
+        bool engolir = false;
+        runGuarded([&] { engolir = FormKeyDown(e, foco); });
+        return engolir;
+    });
+
+    if (dtmSistema) dtmSistema->FormularioAtual = nome;
+}
+
+TmstMaster::~TmstMaster() = default;
+
+void TmstMaster::FormActivate()
+{
+    Cursor::setNormal();
+}
+
+bool TmstMaster::FormKeyDown(QKeyEvent *e, QWidget *foco)
+{
+    const bool enter = isEnterKey(e), esc = e->key() == Qt::Key_Escape;
+    if (!enter && !esc) return false;
+    if (BaseForm::TeclaDoControle(foco)) return false;
+    if (enter) {
+        focusNextChild();
+    } else {
+        close();
+    }
+    return true;
+}
+
+bool TmstMaster::FormCloseQuery()
+{
+    return true;
+}
+
+void TmstMaster::FormClose()
+{
+    Cursor::setNormal();
+}
+
+QString TmstMaster::ListarSelecionados(CheckListBox *lista, DataSet *ds, const QString &campo)
+{
+    QStringList itens;
+    if (!lista || !ds) return TextoDelimitado(itens);
+    ds->first();
+    while (!ds->eof()) {
+        if (lista->isChecked(ds->recNo())) itens << ds->fieldByName(campo).asString();
+        ds->next();
+    }
+    return TextoDelimitado(itens);
+}
+
+void TmstMaster::ativar()
+{
+    runGuarded([this] { FormActivate(); });
+}
+
+bool TmstMaster::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate) ativar();
+    return QDialog::event(e);
+}
+
+void TmstMaster::keyPressEvent(QKeyEvent *e)
+{
+    // Keys the controls left alone go no further: the window has no default
+    // or cancel button of its own.
+    QWidget::keyPressEvent(e);
+}
+
+void TmstMaster::done(int resultado)
+{
+    bool pode = false;
+    runGuarded([&] { pode = FormCloseQuery(); });
+    if (!pode) return;
+    runGuarded([this] { FormClose(); });
+    QDialog::done(resultado);
+}
+
+QString TextoDelimitado(const QStringList &itens)
+{
+    QStringList partes;
+    for (const QString &item : itens) {
+        bool aspas = false;
+        for (const QChar ch : item)
+            if (ch.unicode() <= u' ' || ch == u'"' || ch == u',') { aspas = true; break; }
+        if (aspas) {
+            QString s = item;
+            s.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+            partes << QLatin1Char('"') + s + QLatin1Char('"');
+        } else {
+            partes << item;
+        }
+    }
+    return partes.join(u',');
+}

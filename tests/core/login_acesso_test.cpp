@@ -1,0 +1,74 @@
+// Access rights by code for the current group.
+#include "SistemaTeste.h"
+
+namespace {
+
+class TemAcessoTeste : public SistemaTeste {
+protected:
+    void SetUp() override
+    {
+        SistemaTeste::SetUp();
+        if (HasFatalFailure()) return;
+        Connection &c = db.connection();
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (5, 'CAIXA')"));
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (6, 'GERENCIA')"));
+        const char *codigos[] = {"ORV", "ORV.01.05", "ORV.02", "ORV.03", "ORV.04"};
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(c.exec("INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (?, ?)",
+                               {i + 1, QString::fromLatin1(codigos[i])}));
+        // group 5: ORV.01.05 refused, ORV.02 allowed, ORV.03 third state; ORV.04 without a row
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (5, 2, 'N')"));
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (5, 3, 'S')"));
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (5, 4, 'C')"));
+        // group 6 may do everything listed for group 5
+        for (int id : {2, 3, 4})
+            ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (6, ?, 'S')", {id}));
+        iniPadrao();
+        sistema = novoSistema();
+        ASSERT_TRUE(iniciar(*sistema));
+    }
+    void TearDown() override
+    {
+        sistema.reset();
+        SistemaTeste::TearDown();
+    }
+    std::unique_ptr<TdtmSistema> sistema;
+};
+
+TEST_F(TemAcessoTeste, RegrasDoCatalogoEDosDireitos)
+{
+    const struct {
+        int grupo;
+        const char *codigo;
+        bool permitido;
+    } casos[] = {
+        {5, "ORV.99", true},      // not in the catalogue
+        {5, "orv.01.05", true},   // codes are compared exactly
+        {5, "ORV.04", true},      // listed, no right row for the group
+        {5, "ORV", true},
+        {5, "ORV.02", true},      // "S"
+        {5, "ORV.01.05", false},  // "N"
+        {5, "ORV.03", false},     // "C"
+        {6, "ORV.01.05", true},   // another group, its own rights
+        {5, "ORV.03", false},     // and back
+        {42, "ORV.01.05", true},  // a group that does not exist has no rights
+    };
+    for (const auto &caso : casos) {
+        sistema->IdGrupo = caso.grupo;
+        EXPECT_EQ(sistema->TemAcesso(QString::fromLatin1(caso.codigo)), caso.permitido)
+            << "group " << caso.grupo << ", " << caso.codigo;
+    }
+    EXPECT_TRUE(respostas.texts().isEmpty());
+}
+
+TEST_F(TemAcessoTeste, AbreOsDadosQuandoEstaoFechados)
+{
+    sistema->tblGrupos.close();
+    sistema->tblAcessos.close();
+    sistema->tblGruposAcessos.close();
+    sistema->IdGrupo = 5;
+    EXPECT_FALSE(sistema->TemAcesso("ORV.01.05"));
+    EXPECT_EQ(sistema->tblGrupos.fieldByName("ID_GRUPO").asInteger(), 5);
+}
+
+}
