@@ -4,7 +4,6 @@
 #include "ui/Cursor.h"
 #include "ui/DataControls.h"
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QPointer>
@@ -34,14 +33,13 @@ DBCurrencyEdit *percentual(QWidget *pai, const char *nome, const char *campo, in
 }
 }
 
-TcadConfiguracao::TcadConfiguracao(QWidget *parent) : QDialog(parent)
+TcadConfiguracao::TcadConfiguracao(QWidget *parent) : TmstMaster(QStringLiteral("cadConfiguracao"), parent)
 {
-    setObjectName(QStringLiteral("cadConfiguracao"));
     setWindowTitle(QStringLiteral("Configuração do Orvanel"));
     DataSet &cfg = dtmOrvanel->tblConfiguracao;
 
-    auto *raiz = new QVBoxLayout(this);
-    pgcConfiguracao = new QTabWidget(this);
+    auto *raiz = new QVBoxLayout(pnlCorpo);
+    pgcConfiguracao = new QTabWidget(pnlCorpo);
     pgcConfiguracao->setObjectName(QStringLiteral("pgcConfiguracao"));
     raiz->addWidget(pgcConfiguracao);
 
@@ -144,13 +142,13 @@ TcadConfiguracao::TcadConfiguracao(QWidget *parent) : QDialog(parent)
                                              "ID_FORMARECEBIMENTO", "TX_DESCRICAO", "TcadFormasRecebimento");
     pgcConfiguracao->addTab(tabPadroes, QStringLiteral("Padrões"));
 
-    btnConfirmar = new QPushButton(QStringLiteral("Confirmar"), this);
+    btnConfirmar = new QPushButton(QStringLiteral("Confirmar"), pnlCorpo);
     btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
     btnConfirmar->setAutoDefault(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), pnlCorpo);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setAutoDefault(false);
-    auto *botoes = new QDialogButtonBox(this);
+    auto *botoes = new QDialogButtonBox(pnlCorpo);
     botoes->addButton(btnConfirmar, QDialogButtonBox::ActionRole);
     botoes->addButton(btnCancelar, QDialogButtonBox::ActionRole);
     raiz->addWidget(botoes);
@@ -174,21 +172,15 @@ void TcadConfiguracao::AtualizarBotoesInclusao()
     for (const Seletor &s : m_seletores) s.combo->setAddButtonVisible(Janelas::Existe(s.janela));
 }
 
-bool TcadConfiguracao::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate) FormActivate();
-    return QDialog::event(e);
-}
-
 void TcadConfiguracao::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
-    Cursor::setNormal();
-    FormActivate();
+    TmstMaster::showEvent(e);
+    Ativar();
 }
 
 void TcadConfiguracao::FormActivate()
 {
+    TmstMaster::FormActivate();
     // uma tabela vazia ganha aqui a sua primeira linha
     DataSet &cfg = dtmOrvanel->tblConfiguracao;
     if (cfg.isActive() && !cfg.isEditing()) cfg.edit();
@@ -208,13 +200,12 @@ void TcadConfiguracao::btnCancelarClick()
     reject();
 }
 
-void TcadConfiguracao::done(int resultado)
+void TcadConfiguracao::FormClose()
 {
+    TmstMaster::FormClose();
     // fechar por qualquer outro caminho que não "Confirmar" desfaz a edição
     if (!m_confirmado) dtmOrvanel->tblConfiguracao.cancel();
     m_confirmado = false;
-    Cursor::setNormal();
-    QDialog::done(resultado);
 }
 
 void TcadConfiguracao::AbrirCadastro(const QString &classe)
@@ -224,5 +215,5 @@ void TcadConfiguracao::AbrirCadastro(const QString &classe)
     if (janela) Janelas::Exibir(classe, janela);
     delete janela.data();
     Cursor::setNormal();
-    FormActivate();
+    Ativar();
 }

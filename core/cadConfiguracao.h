@@ -3,7 +3,7 @@
 // do plano de contas, percentuais e mensagem de desconto dos boletos, formas
 // e contas padrão).  A linha fica em edição enquanto a janela está ativa;
 // "Confirmar" grava e fecha, qualquer outro modo de fechar cancela a edição.
-#include <QDialog>
+#include "mstMaster.h"
 #include <QList>
 
 class DBCurrencyEdit;
@@ -14,7 +14,7 @@ class DataSet;
 class QPushButton;
 class QTabWidget;
 
-class TcadConfiguracao : public QDialog {
+class TcadConfiguracao : public TmstMaster {
     Q_OBJECT
 public:
     explicit TcadConfiguracao(QWidget *parent = nullptr);
@@ -40,14 +40,12 @@ public:
     // Mostra os botões de inclusão cujas janelas de cadastro existem.
     void AtualizarBotoesInclusao();
 
-    void done(int resultado) override;
-
 protected:
-    bool event(QEvent *e) override;
+    void FormActivate() override;
+    void FormClose() override;
     void showEvent(QShowEvent *e) override;
 
 private:
-    void FormActivate();
     void AbrirCadastro(const QString &classe);
 
     struct Seletor {

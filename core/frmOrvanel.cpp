@@ -1,5 +1,4 @@
 #include "frmOrvanel.h"
-#include "AcessoGrupo.h"
 #include "Janelas.h"
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
@@ -379,32 +378,15 @@ void TfrmOrvanel::tmrLoginTimer()
 {
     tmrLogin->stop();
     if (!dtmSistema) return;
-    DataSet &usuarios = dtmSistema->tblUsuarios;
-    if (!usuarios.isActive()) usuarios.open();
-    // sem usuários (a semente falhou) não há login nem mudança no menu
-    if (usuarios.isEmpty()) return;
-    if (ExecutarLogin) ExecutarLogin();
-    AposLogin();
+    const ResultadoLogin resultado = Login ? Login() : ExecutarLogin(this, stbStatus);
+    // sem usuários não há mudança no menu; um programa que vai terminar não a precisa
+    if (resultado == ResultadoLogin::Entrou) AposLogin();
 }
 
-bool TfrmOrvanel::AposLogin()
+void TfrmOrvanel::AposLogin()
 {
-    stbStatus->setPanelText(0, QStringLiteral("Usuário: %1").arg(dtmSistema->NomeUsuario));
-    DataSet &grupos = dtmSistema->tblGrupos;
-    if (!grupos.isActive()) grupos.open();
-    grupos.locate(QStringLiteral("ID_GRUPO"), dtmSistema->IdGrupo);
-
-    const auto acesso = TemAcesso ? TemAcesso : [](const QString &codigo) {
-        return TemAcessoGrupo(dtmSistema->IBODatabase(), dtmSistema->IdGrupo, codigo);
-    };
-    if (!acesso(QStringLiteral("ORV"))) {
-        Dialogs::information(QStringLiteral("Este usuário não tem acesso a este módulo"));
-        dtmSistema->Terminar();
-        return false;
-    }
-    AplicarAcessos(acesso);
+    AplicarAcessos([](const QString &codigo) { return dtmSistema->TemAcesso(codigo); });
     AplicarSistemaIni();
-    return true;
 }
 
 void TfrmOrvanel::AplicarAcessos(const std::function<bool(const QString &codigo)> &temAcesso)

@@ -4,6 +4,7 @@
 // fundo.  Faz o login quando é mostrada e a cada Logoff, mostra os itens do
 // menu conforme os códigos de acesso do grupo do usuário, abre as janelas de
 // trabalho e, ao fechar, oferece o backup.
+#include "frmLogin.h"
 #include <QMainWindow>
 #include <QList>
 #include <QPixmap>
@@ -65,23 +66,24 @@ public:
     bool AtalhoVisivel(QToolButton *botao) const;
 
     // ---- login e acessos ----
-    // A sequência de login do temporizador (tmrLogin).
+    // A sequência de login do temporizador (tmrLogin): notas da versão,
+    // login, usuário na barra de status, acesso ao módulo; depois os itens do
+    // menu e dos atalhos por código de acesso e os que dependem de
+    // sistema.ini.
     void tmrLoginTimer();
-    // O que o login faz depois de aceito o usuário: a barra de status, os
-    // itens do menu e dos atalhos por código de acesso e os itens que
-    // dependem de sistema.ini.  Falso quando o usuário não tem acesso ao
-    // módulo (o programa é encerrado).
-    bool AposLogin();
+    // O que vem depois de aceito o usuário: os itens do menu e dos atalhos
+    // pelos códigos de acesso do grupo (TemAcesso do dtmSistema) e os itens
+    // que dependem de sistema.ini.
+    void AposLogin();
     // Cada item com código fica visível exatamente quando `temAcesso`
     // permite; cada atalho, quando o seu item e o menu de cima do item estão
     // visíveis.
     void AplicarAcessos(const std::function<bool(const QString &codigo)> &temAcesso);
     // "Importar de Cobrança" e "Prestação de Contas" conforme sistema.ini.
     void AplicarSistemaIni();
-    // A verificação de acesso usada pelo login.
-    std::function<bool(const QString &codigo)> TemAcesso;
-    // A janela de login (modal); verdadeiro quando um usuário entrou.
-    std::function<bool()> ExecutarLogin;
+    // O login que o temporizador roda (por padrão, ExecutarLogin com esta
+    // janela e a sua barra de status).
+    std::function<ResultadoLogin()> Login;
 
     // ---- janelas de trabalho ----
     // Abre a janela da classe (criada com esta janela por dona e mostrada como

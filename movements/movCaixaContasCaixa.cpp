@@ -7,14 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TmovCaixaContasCaixa::TmovCaixaContasCaixa(QWidget *parent) : QDialog(parent)
+TmovCaixaContasCaixa::TmovCaixaContasCaixa(QWidget *parent) : TmstMaster(QStringLiteral("movCaixaContasCaixa"), parent)
 {
-    setObjectName(QStringLiteral("movCaixaContasCaixa"));
     setWindowTitle(QStringLiteral("Selecionar Conta do Caixa"));
     resize(520, 320);
 
-    auto *raiz = new QVBoxLayout(this);
-    grdContas = new DBGrid(this);
+    auto *raiz = new QVBoxLayout(pnlCorpo);
+    grdContas = new DBGrid(pnlCorpo);
     grdContas->setObjectName(QStringLiteral("grdContas"));
     grdContas->setDataSource(&dtmOrvanel->tblContasCaixa);
     grdContas->setColumns({QStringLiteral("TX_DESCRICAO"), QStringLiteral("VL_SALDO"), QStringLiteral("DT_SALDO")},
@@ -25,13 +24,13 @@ TmovCaixaContasCaixa::TmovCaixaContasCaixa(QWidget *parent) : QDialog(parent)
     raiz->addWidget(grdContas);
 
     auto *rodape = new QHBoxLayout;
-    lblSaldoTotal = new QLabel(this);
+    lblSaldoTotal = new QLabel(pnlCorpo);
     lblSaldoTotal->setObjectName(QStringLiteral("lblSaldoTotal"));
     rodape->addWidget(lblSaldoTotal, 1);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(QStringLiteral("OK"), pnlCorpo);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), pnlCorpo);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     rodape->addWidget(btnOK);
     rodape->addWidget(btnCancelar);
@@ -44,7 +43,7 @@ TmovCaixaContasCaixa::TmovCaixaContasCaixa(QWidget *parent) : QDialog(parent)
 
 void TmovCaixaContasCaixa::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    TmstMaster::showEvent(e);
     FormShow();
 }
 

@@ -3,13 +3,13 @@
 // (a lista de contas de caixa do dtmOrvanel, já filtrada por quem abre) com o
 // saldo total.  "OK" ou um duplo clique confirmam a conta corrente da lista;
 // "&Cancelar" desiste.
-#include <QDialog>
+#include "mstMaster.h"
 
 class DBGrid;
 class QLabel;
 class QPushButton;
 
-class TmovCaixaContasCaixa : public QDialog {
+class TmovCaixaContasCaixa : public TmstMaster {
     Q_OBJECT
 public:
     explicit TmovCaixaContasCaixa(QWidget *parent = nullptr);

@@ -6,14 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TmovChequesContasBancarias::TmovChequesContasBancarias(QWidget *parent) : QDialog(parent)
+TmovChequesContasBancarias::TmovChequesContasBancarias(QWidget *parent) : TmstMaster(QStringLiteral("movChequesContasBancarias"), parent)
 {
-    setObjectName(QStringLiteral("movChequesContasBancarias"));
     setWindowTitle(QStringLiteral("Selecionar Conta Bancária"));
     resize(420, 300);
 
-    auto *raiz = new QVBoxLayout(this);
-    grdContas = new DBGrid(this);
+    auto *raiz = new QVBoxLayout(pnlCorpo);
+    grdContas = new DBGrid(pnlCorpo);
     grdContas->setObjectName(QStringLiteral("grdContas"));
     grdContas->setDataSource(&dtmOrvanel->tblContasBancarias);
     grdContas->setColumns({QStringLiteral("TX_DESCRICAO")}, {QStringLiteral("Conta Bancária")});
@@ -24,10 +23,10 @@ TmovChequesContasBancarias::TmovChequesContasBancarias(QWidget *parent) : QDialo
 
     auto *rodape = new QHBoxLayout;
     rodape->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(QStringLiteral("OK"), pnlCorpo);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), pnlCorpo);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     rodape->addWidget(btnOK);
     rodape->addWidget(btnCancelar);
@@ -40,6 +39,6 @@ TmovChequesContasBancarias::TmovChequesContasBancarias(QWidget *parent) : QDialo
 
 void TmovChequesContasBancarias::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
+    TmstMaster::showEvent(e);
     Cursor::setNormal();
 }

@@ -3,12 +3,12 @@
 // Cheques e a Conciliação Bancária: a lista de contas bancárias do
 // dtmOrvanel como quem abre a deixou.  "OK" ou um duplo clique confirmam a
 // conta corrente da lista; "&Cancelar" desiste.
-#include <QDialog>
+#include "mstMaster.h"
 
 class DBGrid;
 class QPushButton;
 
-class TmovChequesContasBancarias : public QDialog {
+class TmovChequesContasBancarias : public TmstMaster {
     Q_OBJECT
 public:
     explicit TmovChequesContasBancarias(QWidget *parent = nullptr);

@@ -101,6 +101,23 @@ protected:
         });
     }
 
+    // Runs `acao` once a modal window of class T is on the screen (for
+    // windows that open later, from a timer).
+    template <class T>
+    static void quandoAbrir(std::function<void(T &)> acao)
+    {
+        auto *vigia = new QTimer(qApp);
+        vigia->setInterval(5);
+        QObject::connect(vigia, &QTimer::timeout, vigia, [vigia, acao] {
+            T *t = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!t) return;
+            vigia->stop();
+            vigia->deleteLater();
+            acao(*t);
+        });
+        vigia->start();
+    }
+
     std::unique_ptr<TdtmSistema> sistema;
     std::unique_ptr<TdtmOrvanel> orvanel;
     QStringList abertas;

@@ -5,6 +5,7 @@
 #include "cadConfiguracao.h"
 #include "ui/DataControls.h"
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -18,6 +19,7 @@ protected:
         iniciarModulos();
     }
     DataSet &cfg() { return orvanel->tblConfiguracao; }
+    static void liberar() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void digitar(QWidget *w, const QString &texto)
     {
         w->setFocus();
@@ -28,7 +30,8 @@ protected:
 
 TEST_F(Configuracao, ConfirmarOnAnEmptyTableLeavesOneStampedRow)
 {
-    TcadConfiguracao janela;
+    QPointer<TcadConfiguracao> j = new TcadConfiguracao;
+    TcadConfiguracao &janela = *j;
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Configuração do Orvanel"));
     EXPECT_EQ(janela.pgcConfiguracao->count(), 3);
     janela.show();
@@ -52,6 +55,8 @@ TEST_F(Configuracao, ConfirmarOnAnEmptyTableLeavesOneStampedRow)
     // the amounts show as the configuration's formats have them
     EXPECT_EQ(janela.edtJuros->text(), QStringLiteral("0,0330%"));
     EXPECT_EQ(janela.edtMulta->text(), QStringLiteral("2,0%"));
+    liberar();
+    EXPECT_TRUE(j.isNull());
 }
 
 TEST_F(Configuracao, EveryOtherWayOutLeavesTheRowAsItWas)
@@ -60,13 +65,14 @@ TEST_F(Configuracao, EveryOtherWayOutLeavesTheRowAsItWas)
         const char *como;
         std::function<void(TcadConfiguracao &)> sair;
     } casos[] = {
-        {"Esc", [](TcadConfiguracao &j) { QTest::keyClick(&j, Qt::Key_Escape); }},
+        {"Esc", [](TcadConfiguracao &j) { QTest::keyClick(j.focusWidget(), Qt::Key_Escape); }},
         {"Cancelar", [](TcadConfiguracao &j) { j.btnCancelar->click(); }},
         {"close box", [](TcadConfiguracao &j) { j.close(); }},
     };
     ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, PR_JUROS, PR_MULTA) VALUES (1, 0.05, 1)"));
     for (const auto &c : casos) {
-        TcadConfiguracao janela;
+        QPointer<TcadConfiguracao> j = new TcadConfiguracao;
+        TcadConfiguracao &janela = *j;
         janela.show();
         ASSERT_EQ(cfg().state(), DataSetState::Edit) << c.como;
         digitar(janela.edtJuros, QStringLiteral("9"));
@@ -77,6 +83,8 @@ TEST_F(Configuracao, EveryOtherWayOutLeavesTheRowAsItWas)
         EXPECT_DOUBLE_EQ(cfg()["PR_JUROS"].asFloat(), 0.05) << c.como;
         EXPECT_DOUBLE_EQ(valor("SELECT PR_JUROS FROM ORV_CONFIGURACAO").toDouble(), 0.05) << c.como;
         EXPECT_EQ(contar("ORV_CONFIGURACAO WHERE ID_USUARIO IS NULL"), 1) << c.como;
+        liberar();
+        EXPECT_TRUE(j.isNull()) << c.como;
     }
 }
 
@@ -84,8 +92,8 @@ TEST_F(Configuracao, AddButtonsFollowTheRegistryWindowsAndTheNewRowIsListed)
 {
     Janelas::Remover(QStringLiteral("TcadFormasPagamento"));
     {
-        TcadConfiguracao janela;
-        for (DBLookupCombo *c : janela.findChildren<DBLookupCombo *>())
+        std::unique_ptr<TcadConfiguracao> janela(new TcadConfiguracao);
+        for (DBLookupCombo *c : janela->findChildren<DBLookupCombo *>())
             EXPECT_TRUE(c->addButton()->isHidden()) << c->objectName().toStdString();
     }
 
@@ -95,7 +103,8 @@ TEST_F(Configuracao, AddButtonsFollowTheRegistryWindowsAndTheNewRowIsListed)
         formas["TX_DESCRICAO"].setAsString(QStringLiteral("PIX"));
         ASSERT_TRUE(formas.post());
     });
-    TcadConfiguracao janela;
+    QPointer<TcadConfiguracao> j = new TcadConfiguracao;
+    TcadConfiguracao &janela = *j;
     janela.show();
     const QList<DBLookupCombo *> comBotao = {janela.cmbFormaPagamentoCaixa, janela.cmbFormaPagamentoCheque,
                                              janela.cmbFormaPagamentoInternet, janela.cmbFormaPagamentoConciliacao};
@@ -116,4 +125,5 @@ TEST_F(Configuracao, AddButtonsFollowTheRegistryWindowsAndTheNewRowIsListed)
     EXPECT_EQ(valor("SELECT F.TX_DESCRICAO FROM ORV_CONFIGURACAO C JOIN ORV_FORMASPAGAMENTO F "
                     "ON F.ID_FORMAPAGAMENTO = C.ID_FORMAPAGAMENTO_CAIXA").toString(),
               "PIX");
+    liberar();
 }

@@ -2,12 +2,16 @@
 // when it first appears, every item's handler, and the backup question on
 // closing.
 #include "PrincipalTeste.h"
+#include "Senhas.h"
+#include "frmLogin.h"
 #include "frmOrvanel.h"
 #include "frmSplash.h"
 #include "ui/StatusBar.h"
 #include <QAction>
 #include <QBuffer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -23,23 +27,22 @@ const char *const NuncaVisiveis[] = {"mnuFinanciamentos", "mnuAlineas", "mnuCont
 
 class JanelaPrincipal : public PrincipalTeste {
 protected:
-    // Access catalogue and the rights of group 1.
-    void direito(const char *codigo, const char *tipo)
+    // Access catalogue and the rights of a group (1 unless told).
+    void direito(const char *codigo, const char *tipo, int grupo = 1)
     {
         const int id = valor("SELECT COALESCE(MAX(ID_ACESSO), 0) + 1 FROM SIS_ACESSOS").toInt();
         ASSERT_TRUE(db.connection().exec("INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (?, ?)",
                                          {id, QString::fromLatin1(codigo)}));
         if (tipo) {
-            ASSERT_TRUE(db.connection().exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (1, ?, ?)",
-                                             {id, QString::fromLatin1(tipo)}));
+            ASSERT_TRUE(db.connection().exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (?, ?, ?)",
+                                             {grupo, id, QString::fromLatin1(tipo)}));
         }
     }
 
     void entrar(TfrmOrvanel &janela)
     {
         sistema->IdGrupo = 1;
-        sistema->NomeUsuario = QStringLiteral("MARIA");
-        ASSERT_TRUE(janela.AposLogin());
+        janela.AposLogin();
     }
 
     bool visivel(TfrmOrvanel &janela, const char *nome) { return janela.Item(QString::fromLatin1(nome))->isVisible(); }
@@ -49,11 +52,11 @@ protected:
 TEST_F(JanelaPrincipal, RefusedCadastroHidesItsMenuAndTheButtonsOfItsItems)
 {
     iniPadrao();
-    iniciarModulos();
     direito("ORV.01", "N");
     direito("ORV.01.05", "S");
     direito("ORV.01.06", "S");
     direito("ORV.02", "S");
+    iniciarModulos();
     TfrmOrvanel janela;
     entrar(janela);
     EXPECT_FALSE(visivel(janela, "mnuCadastro"));
@@ -63,13 +66,49 @@ TEST_F(JanelaPrincipal, RefusedCadastroHidesItsMenuAndTheButtonsOfItsItems)
     EXPECT_FALSE(botaoVisivel(janela, janela.btnFornecedores));
     for (QToolButton *b : {janela.btnRecebimentos, janela.btnPagamentos, janela.btnBancario, janela.btnCaixa, janela.btnCheques})
         EXPECT_TRUE(botaoVisivel(janela, b)) << b->objectName().toStdString();
-    EXPECT_EQ(janela.stbStatus->panelText(0), QStringLiteral("Usuário: MARIA"));
+}
+
+// The whole way: the window shows, the login dialog opens from the timer, the
+// user logs in, and the menu follows the rights of the user's group.
+TEST_F(JanelaPrincipal, TheMenuAfterALoginIsTheOneOfTheUsersGroup)
+{
+    iniPadrao();
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (2, 'CAIXAS')"));
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_NOME, TX_USUARIO, TX_SENHA, ID_GRUPO, TP_ALTERAR_LOGON, "
+                       "TP_AVISO_BACKUP) VALUES (2, 'MARIA SILVA', 'MARIA', ?, 2, 'N', 'N')",
+                       {HashSenha(QStringLiteral("segredo"))}));
+    direito("ORV.01", "N", 2);
+    direito("ORV.01.05", "S", 2);
+    direito("ORV.01.06", "S", 2);
+    direito("ORV.02.01", "S", 2);
+    iniciarModulos();
+    sistema->GravarOcultarNotas(true);
+    TfrmOrvanel janela;
+    bool entrou = false;
+    quandoAbrir<TfrmLogin>([&](TfrmLogin &login) {
+        login.edtNome->setText(QStringLiteral("MARIA"));
+        login.edtSenha->setText(QStringLiteral("segredo"));
+        login.btnOK->click();
+        entrou = true;
+    });
+    janela.show();
+    QTRY_COMPARE(janela.stbStatus->panelText(0), QStringLiteral("Usuário: MARIA SILVA"));
+    EXPECT_TRUE(entrou);
+    EXPECT_EQ(sistema->IdGrupo, 2);
+    EXPECT_FALSE(visivel(janela, "mnuCadastro"));
+    EXPECT_TRUE(visivel(janela, "mnuClientes"));
+    EXPECT_FALSE(botaoVisivel(janela, janela.btnClientes));
+    EXPECT_FALSE(botaoVisivel(janela, janela.btnFornecedores));
+    EXPECT_TRUE(visivel(janela, "mnuContratosClientes"));
+    EXPECT_TRUE(botaoVisivel(janela, janela.btnRecebimentos));
+    EXPECT_EQ(respostas.count(), 0) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(paradas, 0);
 }
 
 TEST_F(JanelaPrincipal, EachCodedItemFollowsTheGroupsRight)
 {
     iniPadrao();
-    iniciarModulos();
     // ORV.01.05 refused, ORV.01.06 "C", ORV.02.01 allowed although the form
     // file hides it, ORV.02.20 listed without a right, ORV.05.01 allowed,
     // ORV.05.02 with an empty right
@@ -79,6 +118,7 @@ TEST_F(JanelaPrincipal, EachCodedItemFollowsTheGroupsRight)
     direito("ORV.02.20", nullptr);
     direito("ORV.05.01", "S");
     direito("ORV.05.02", "");
+    iniciarModulos();
     TfrmOrvanel janela;
     EXPECT_FALSE(visivel(janela, "mnuContratosClientes"));
     entrar(janela);
@@ -100,18 +140,6 @@ TEST_F(JanelaPrincipal, EachCodedItemFollowsTheGroupsRight)
     EXPECT_TRUE(visivel(janela, "mnuClientes"));
     EXPECT_TRUE(botaoVisivel(janela, janela.btnClientes));
     for (const char *nome : NuncaVisiveis) EXPECT_FALSE(visivel(janela, nome)) << nome;
-}
-
-TEST_F(JanelaPrincipal, AGroupWithoutTheModuleEndsTheProgram)
-{
-    iniPadrao();
-    iniciarModulos();
-    direito("ORV", "N");
-    TfrmOrvanel janela;
-    sistema->IdGrupo = 1;
-    EXPECT_FALSE(janela.AposLogin());
-    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Este usuário não tem acesso a este módulo")});
-    EXPECT_EQ(paradas, 1);
 }
 
 TEST_F(JanelaPrincipal, ImportAndAccountabilityItemsFollowSistemaIni)
@@ -154,10 +182,9 @@ TEST_F(JanelaPrincipal, FirstShowFillsStatusCaptionAndLogoThenStartsTheLogin)
 
     TfrmOrvanel janela;
     bool loginRodou = false;
-    janela.ExecutarLogin = [&] {
+    janela.Login = [&] {
         loginRodou = true;
-        sistema->NomeUsuario = QStringLiteral("VURIDI");
-        return true;
+        return ResultadoLogin::Entrou;
     };
     janela.show();
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Orvanel - ACME LTDA"));
@@ -167,7 +194,6 @@ TEST_F(JanelaPrincipal, FirstShowFillsStatusCaptionAndLogoThenStartsTheLogin)
     EXPECT_TRUE(janela.tmrLogin->isActive());
     EXPECT_FALSE(loginRodou);
     QTRY_VERIFY(loginRodou);
-    EXPECT_EQ(janela.stbStatus->panelText(0), QStringLiteral("Usuário: VURIDI"));
     EXPECT_EQ(sistema->Modulo, QStringLiteral("ORVANEL"));
 
     // a second showing does not add the company again
@@ -181,7 +207,7 @@ TEST_F(JanelaPrincipal, AnEmptyLogoLeavesTheBackgroundEmpty)
     iniPadrao();
     iniciarModulos();
     TfrmOrvanel janela;
-    janela.ExecutarLogin = [] { return true; };
+    janela.Login = [] { return ResultadoLogin::Entrou; };
     janela.show();
     EXPECT_TRUE(janela.imgFundo->pixmap().isNull());
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Orvanel - NOME DA EMPRESA"));
@@ -193,7 +219,10 @@ TEST_F(JanelaPrincipal, LogoffRunsTheLoginAgain)
     iniciarModulos();
     TfrmOrvanel janela;
     int logins = 0;
-    janela.ExecutarLogin = [&] { return ++logins > 0; };
+    janela.Login = [&] {
+        ++logins;
+        return ResultadoLogin::Entrou;
+    };
     janela.Item("mnuLogoff")->trigger();
     QTRY_COMPARE(logins, 1);
     janela.Item("mnuLogoff")->trigger();
@@ -352,7 +381,7 @@ TEST_F(JanelaPrincipal, ARaiseRequestShowsAndRaisesTheWindow)
     iniPadrao();
     iniciarModulos();
     TfrmOrvanel janela;
-    janela.ExecutarLogin = [] { return true; };
+    janela.Login = [] { return ResultadoLogin::Entrou; };
     janela.showMinimized();
     janela.Elevar();
     EXPECT_TRUE(janela.isVisible());

@@ -69,7 +69,7 @@ int main(int argc, char **argv)
         return 1;
     }
     TfrmOrvanel *janela = programa.JanelaPrincipal();
-    janela->ExecutarLogin = [] { return true; };
+    janela->Login = [] { return ResultadoLogin::Entrou; };
     QObject::connect(&programa.Instancia(), &SingleInstance::raiseRequested, janela, [janela] {
         dizer(QStringLiteral("ELEVADA:visivel=%1,minimizada=%2")
                   .arg(int(janela->isVisible()))
