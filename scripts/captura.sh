@@ -25,25 +25,36 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
 HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_DATA_HOME="$work/home" "$work/orvanel" &
 
-# the window called `name`, with the focus (there is no window manager)
+# the window whose title holds `name`, waited for and given the focus (there
+# is no window manager)
 focar() {
-  local w
-  w=$(xdotool search --sync --onlyvisible --name "$1" | head -n1)
-  xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+  local w=""
+  for _ in $(seq 150); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$w" ] && break
+    sleep 0.2
+  done
+  [ -n "$w" ] || { echo "window not shown: $1" >&2; exit 1; }
+  xdotool windowfocus "$w" 2>/dev/null || true
   sleep 0.5
 }
 salvar() { sleep 1; python3 scripts/xwd2png.py "$work/tela/Xvfb_screen0" "$root/docs/$1"; }
 
-if xdotool search --sync --onlyvisible --name "Notas da Versão" >/dev/null 2>&1; then
-  focar "Notas da Versão"; xdotool key Escape
-fi
+# the release notes: "Fechar", bottom right of the window
+focar "Notas da Versão"
+eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name "Notas da Versão" | head -n1)")"
+xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 40)) click 1
+# the login: Enter moves to the next control, the space bar presses OK
 focar "Acesso ao Sistema"
 xdotool type --delay 40 "VURIDI"; xdotool key Return
 xdotool type --delay 40 "VURIDI"
 salvar login.png
-xdotool key Return
+xdotool key Return space
+# the master user changes the password at the first login
 focar "Mudança de Senha"
-xdotool type --delay 40 "NOVA123"; xdotool key Tab; xdotool type --delay 40 "NOVA123"; xdotool key Return
+xdotool type --delay 40 "NOVA123"; xdotool key Return; xdotool type --delay 40 "NOVA123"; xdotool key Return space
+sleep 1
 focar "Orvanel - "
+xdotool mousemove 1200 700
 salvar principal.png
 echo "docs/login.png docs/principal.png"

@@ -34,11 +34,11 @@ void StatusBar::setPanelCount(int count)
 
 void StatusBar::arrange()
 {
-    for (int i = 0; i < m_panels.size(); ++i) {
-        removeWidget(m_panels[i]);
-        addWidget(m_panels[i], i == m_panels.size() - 1 ? 1 : 0);
-        m_panels[i]->setVisible(!m_simple);
-    }
+    // take every panel out first, then put them back in order: the last one
+    // stretches; only then their visibility (a removal hides a panel)
+    for (QLabel *l : std::as_const(m_panels)) removeWidget(l);
+    for (int i = 0; i < m_panels.size(); ++i) addWidget(m_panels[i], i == m_panels.size() - 1 ? 1 : 0);
+    for (QLabel *l : std::as_const(m_panels)) l->setVisible(!m_simple);
     m_simpleLabel->setVisible(m_simple);
 }
 
