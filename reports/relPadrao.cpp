@@ -197,8 +197,8 @@ bool FiltroTodos::eventFilter(QObject *watched, QEvent *event)
 
 // ---- TrelPadrao --------------------------------------------------------------
 
-TrelPadrao::TrelPadrao(QWidget *owner)
-    : QDialog(owner),
+TrelPadrao::TrelPadrao(QWidget *owner, const QString &nome)
+    : TmstMaster(nome, owner),
       m_pplConfiguracao(std::make_unique<CallbackPipeline>(
           QStringLiteral("Configuracao"), [this](const QString &campo) { return pplConfiguracaoGetFieldValue(campo); }))
 {

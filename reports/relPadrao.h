@@ -1,4 +1,5 @@
 #pragma once
+#include "mstMaster.h"
 // What every listing report window has in common: the user picks filters,
 // presses "Visualizar", and the window writes one SQL statement, opens its
 // query with it, fills the header texts served through the "Configuracao"
@@ -126,10 +127,10 @@ private:
 
 // ---- the window --------------------------------------------------------------
 
-class TrelPadrao : public QDialog {
+class TrelPadrao : public TmstMaster {
     Q_OBJECT
 public:
-    explicit TrelPadrao(QWidget *owner = nullptr);
+    explicit TrelPadrao(QWidget *owner = nullptr, const QString &nome = QStringLiteral("relPadrao"));
     ~TrelPadrao() override;
 
     // Header texts of the last run, served through "Configuracao".
