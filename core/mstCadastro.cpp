@@ -10,13 +10,12 @@
 #include "ui/DBNavigator.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
-#include "ui/IncrementalSearch.h"
 #include "ui/KeyPreview.h"
+#include "ui/IncrementalSearch.h"
 #include "ui/StatusBar.h"
 
 #include <QKeyEvent>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,39 +66,22 @@ TmstCadastro::TmstCadastro(const QString &nome, QWidget *parent)
     stbStatus->setPanelCount(5);
     layoutPrincipal->addWidget(stbStatus);
 
-    const auto botao = [this](NavButton b, const char *nomeBotao) {
-        QToolButton *t = navPrincipal->button(b);
-        t->setObjectName(QString::fromLatin1(nomeBotao));
-        return t;
-    };
-    btnPrimeiro = botao(NavButton::First, "btnPrimeiro");
-    btnAnterior = botao(NavButton::Prior, "btnAnterior");
-    btnProximo = botao(NavButton::Next, "btnProximo");
-    btnUltimo = botao(NavButton::Last, "btnUltimo");
-    btnNovo = botao(NavButton::Insert, "btnNovo");
-    btnModificar = botao(NavButton::Edit, "btnModificar");
-    btnConfirmar = botao(NavButton::Post, "btnConfirmar");
-    btnCancelar = botao(NavButton::Cancel, "btnCancelar");
-    btnApagar = botao(NavButton::Delete, "btnApagar");
-    btnAtualizar = botao(NavButton::Refresh, "btnAtualizar");
-    navPrincipal->setHandler(NavButton::First, [this] { btnPrimeiroClick(); });
-    navPrincipal->setHandler(NavButton::Prior, [this] { btnAnteriorClick(); });
-    navPrincipal->setHandler(NavButton::Next, [this] { btnProximoClick(); });
-    navPrincipal->setHandler(NavButton::Last, [this] { btnUltimoClick(); });
-    navPrincipal->setHandler(NavButton::Insert, [this] { btnNovoClick(); });
-    navPrincipal->setHandler(NavButton::Edit, [this] { btnModificarClick(); });
-    navPrincipal->setHandler(NavButton::Post, [this] { btnConfirmarClick(); });
-    navPrincipal->setHandler(NavButton::Cancel, [this] { btnCancelarClick(); });
-    navPrincipal->setHandler(NavButton::Delete, [this] { btnApagarClick(); });
-    navPrincipal->setHandler(NavButton::Refresh, [this] { btnAtualizarClick(); });
+    BaseForm::LigarNavegador(navPrincipal, {
+        {NavButton::First, &btnPrimeiro, "btnPrimeiro", [this] { btnPrimeiroClick(); }},
+        {NavButton::Prior, &btnAnterior, "btnAnterior", [this] { btnAnteriorClick(); }},
+        {NavButton::Next, &btnProximo, "btnProximo", [this] { btnProximoClick(); }},
+        {NavButton::Last, &btnUltimo, "btnUltimo", [this] { btnUltimoClick(); }},
+        {NavButton::Insert, &btnNovo, "btnNovo", [this] { btnNovoClick(); }},
+        {NavButton::Edit, &btnModificar, "btnModificar", [this] { btnModificarClick(); }},
+        {NavButton::Post, &btnConfirmar, "btnConfirmar", [this] { btnConfirmarClick(); }},
+        {NavButton::Cancel, &btnCancelar, "btnCancelar", [this] { btnCancelarClick(); }},
+        {NavButton::Delete, &btnApagar, "btnApagar", [this] { btnApagarClick(); }},
+        {NavButton::Refresh, &btnAtualizar, "btnAtualizar", [this] { btnAtualizarClick(); }},
+    });
 
     connect(pcClientes, &QTabWidget::currentChanged, this, [this] { runGuarded([this] { pcClientesChange(); }); });
 
-    m_teclas = new KeyPreview(this, [this](QKeyEvent *e, QWidget *foco) {
-        bool engolir = false;
-        runGuarded([&] { engolir = FormKeyDown(e, foco); });
-        return engolir;
-    });
+    m_teclas = BaseForm::PreverTeclas(this, [this](QKeyEvent *e, QWidget *foco) { return FormKeyDown(e, foco); });
 
     if (dtmSistema) dtmSistema->FormularioAtual = nome;
 }
@@ -127,8 +109,7 @@ void TmstCadastro::setDataSource(DataSet *ds)
 
 bool TmstCadastro::EdicaoPendente() const
 {
-    DataSet *ds = navPrincipal->dataSet();
-    return ds && ds->isEditing();
+    return BaseForm::EdicaoPendente(navPrincipal);
 }
 
 void TmstCadastro::RecusarSePendente()
@@ -261,9 +242,5 @@ void TmstCadastro::keyPressEvent(QKeyEvent *e)
 
 void TmstCadastro::done(int resultado)
 {
-    bool pode = false;
-    runGuarded([&] { pode = FormCloseQuery(); });
-    if (!pode) return;
-    runGuarded([this] { FormClose(); });
-    QDialog::done(resultado);
+    if (BaseForm::Fechar([this] { return FormCloseQuery(); }, [this] { FormClose(); })) QDialog::done(resultado);
 }

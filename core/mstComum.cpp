@@ -4,10 +4,13 @@
 #include "db/DataSet.h"
 #include "dtmSistema.h"
 #include "ui/DataControl.h"
+#include "ui/EventGuard.h"
+#include "ui/KeyPreview.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace BaseForm {
 
@@ -72,6 +75,40 @@ bool UltimaAlteracao(DataSet &ds, QString &texto, int tamanhoNome)
     QString n = nome.toString();
     if (tamanhoNome > 0) n = n.left(tamanhoNome).trimmed();
     texto = n + QStringLiteral(" - ") + quando;
+    return true;
+}
+
+void LigarNavegador(DBNavigator *nav, std::initializer_list<BotaoNavegador> botoes)
+{
+    for (const BotaoNavegador &b : botoes) {
+        QToolButton *t = nav->button(b.botao);
+        t->setObjectName(QString::fromLatin1(b.nome));
+        *b.destino = t;
+        nav->setHandler(b.botao, b.clique);
+    }
+}
+
+bool EdicaoPendente(const DBNavigator *nav)
+{
+    DataSet *ds = nav->dataSet();
+    return ds && ds->isEditing();
+}
+
+KeyPreview *PreverTeclas(QWidget *janela, std::function<bool(QKeyEvent *, QWidget *)> tratar)
+{
+    return new KeyPreview(janela, [tratar = std::move(tratar)](QKeyEvent *e, QWidget *foco) {
+        bool engolir = false;
+        runGuarded([&] { engolir = tratar(e, foco); });
+        return engolir;
+    });
+}
+
+bool Fechar(const std::function<bool()> &podeFechar, const std::function<void()> &fechar)
+{
+    bool pode = false;
+    runGuarded([&] { pode = podeFechar(); });
+    if (!pode) return false;
+    runGuarded(fechar);
     return true;
 }
 

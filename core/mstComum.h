@@ -1,10 +1,17 @@
 #pragma once
 // What the three base forms (TmstMaster, TmstLista, TmstCadastro) share
 // without deriving from one another.
+#include "ui/DBNavigator.h"
+
 #include <QString>
+#include <functional>
+#include <initializer_list>
 
 class Connection;
 class DataSet;
+class KeyPreview;
+class QKeyEvent;
+class QToolButton;
 class QWidget;
 
 namespace BaseForm {
@@ -32,5 +39,26 @@ DataSet *UsuariosAbertos();
 // when the user is not found.  False (and `texto` untouched) while the users
 // dataset is closed.
 bool UltimaAlteracao(DataSet &ds, QString &texto, int tamanhoNome = 0);
+
+// One navigator button of a base form: the button gets the name, lands in
+// the form's pointer and runs the form's handler before its action.
+struct BotaoNavegador {
+    NavButton botao;
+    QToolButton **destino;
+    const char *nome;
+    std::function<void()> clique;
+};
+void LigarNavegador(DBNavigator *nav, std::initializer_list<BotaoNavegador> botoes);
+
+// True while the navigator's dataset is in edit or insert.
+bool EdicaoPendente(const DBNavigator *nav);
+
+// The window's key preview running `tratar` guarded (an Abort() or error
+// stops there); true from `tratar` swallows the key.
+KeyPreview *PreverTeclas(QWidget *janela, std::function<bool(QKeyEvent *, QWidget *)> tratar);
+
+// Closing a base form: `podeFechar` guarded (false or an error keeps the
+// window open), then `fechar` guarded.  True when the dialog may finish.
+bool Fechar(const std::function<bool()> &podeFechar, const std::function<void()> &fechar);
 
 }

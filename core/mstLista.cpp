@@ -13,7 +13,6 @@
 #include "ui/StatusBar.h"
 
 #include <QKeyEvent>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 TmstLista::TmstLista(const QString &nome, QWidget *parent)
@@ -46,27 +45,16 @@ TmstLista::TmstLista(const QString &nome, QWidget *parent)
     stbStatus->setPanelText(2, QStringLiteral("USUARIO - DATA HORA"));
     layoutPrincipal->addWidget(stbStatus);
 
-    const auto botao = [this](NavButton b, const char *nomeBotao) {
-        QToolButton *t = navPrincipal->button(b);
-        t->setObjectName(QString::fromLatin1(nomeBotao));
-        return t;
-    };
-    btnPrimeiro = botao(NavButton::First, "btnPrimeiro");
-    btnUltimo = botao(NavButton::Last, "btnUltimo");
-    btnNovo = botao(NavButton::Insert, "btnNovo");
-    btnModificar = botao(NavButton::Edit, "btnModificar");
-    btnConfirmar = botao(NavButton::Post, "btnConfirmar");
-    btnCancelar = botao(NavButton::Cancel, "btnCancelar");
-    btnApagar = botao(NavButton::Delete, "btnApagar");
-    btnAtualizar = botao(NavButton::Refresh, "btnAtualizar");
-    navPrincipal->setHandler(NavButton::First, [this] { btnPrimeiroClick(); });
-    navPrincipal->setHandler(NavButton::Last, [this] { btnUltimoClick(); });
-    navPrincipal->setHandler(NavButton::Insert, [this] { btnNovoClick(); });
-    navPrincipal->setHandler(NavButton::Edit, [this] { btnModificarClick(); });
-    navPrincipal->setHandler(NavButton::Post, [this] { btnConfirmarClick(); });
-    navPrincipal->setHandler(NavButton::Cancel, [this] { btnCancelarClick(); });
-    navPrincipal->setHandler(NavButton::Delete, [this] { btnApagarClick(); });
-    navPrincipal->setHandler(NavButton::Refresh, [this] { btnAtualizarClick(); });
+    BaseForm::LigarNavegador(navPrincipal, {
+        {NavButton::First, &btnPrimeiro, "btnPrimeiro", [this] { btnPrimeiroClick(); }},
+        {NavButton::Last, &btnUltimo, "btnUltimo", [this] { btnUltimoClick(); }},
+        {NavButton::Insert, &btnNovo, "btnNovo", [this] { btnNovoClick(); }},
+        {NavButton::Edit, &btnModificar, "btnModificar", [this] { btnModificarClick(); }},
+        {NavButton::Post, &btnConfirmar, "btnConfirmar", [this] { btnConfirmarClick(); }},
+        {NavButton::Cancel, &btnCancelar, "btnCancelar", [this] { btnCancelarClick(); }},
+        {NavButton::Delete, &btnApagar, "btnApagar", [this] { btnApagarClick(); }},
+        {NavButton::Refresh, &btnAtualizar, "btnAtualizar", [this] { btnAtualizarClick(); }},
+    });
 
     // The window sees keys first but leaves them all to its controls.
     m_teclas = new KeyPreview(this, [](QKeyEvent *, QWidget *) { return false; });
@@ -96,8 +84,7 @@ void TmstLista::setDataSource(DataSet *ds)
 
 bool TmstLista::EdicaoPendente() const
 {
-    DataSet *ds = navPrincipal->dataSet();
-    return ds && ds->isEditing();
+    return BaseForm::EdicaoPendente(navPrincipal);
 }
 
 void TmstLista::FormActivate()
@@ -163,9 +150,5 @@ void TmstLista::keyPressEvent(QKeyEvent *e)
 
 void TmstLista::done(int resultado)
 {
-    bool pode = false;
-    runGuarded([&] { pode = FormCloseQuery(); });
-    if (!pode) return;
-    runGuarded([this] { FormClose(); });
-    QDialog::done(resultado);
+    if (BaseForm::Fechar([this] { return FormCloseQuery(); }, [this] { FormClose(); })) QDialog::done(resultado);
 }

@@ -31,11 +31,7 @@ TmstMaster::TmstMaster(const QString &nome, QWidget *parent)
     stbStatus->setSimplePanel(true);
     layoutPrincipal->addWidget(stbStatus);
 
-    m_teclas = new KeyPreview(this, [this](QKeyEvent *e, QWidget *foco) {
-        bool engolir = false;
-        runGuarded([&] { engolir = FormKeyDown(e, foco); });
-        return engolir;
-    });
+    m_teclas = BaseForm::PreverTeclas(this, [this](QKeyEvent *e, QWidget *foco) { return FormKeyDown(e, foco); });
 
     if (dtmSistema) dtmSistema->FormularioAtual = nome;
 }
@@ -102,11 +98,7 @@ void TmstMaster::keyPressEvent(QKeyEvent *e)
 
 void TmstMaster::done(int resultado)
 {
-    bool pode = false;
-    runGuarded([&] { pode = FormCloseQuery(); });
-    if (!pode) return;
-    runGuarded([this] { FormClose(); });
-    QDialog::done(resultado);
+    if (BaseForm::Fechar([this] { return FormCloseQuery(); }, [this] { FormClose(); })) QDialog::done(resultado);
 }
 
 QString TextoDelimitado(const QStringList &itens)
