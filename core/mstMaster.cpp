@@ -5,11 +5,14 @@
 #include "mstComum.h"
 #include "ui/CheckListBox.h"
 #include "ui/Cursor.h"
+#include "ui/DBGrid.h"
 #include "ui/EventGuard.h"
 #include "ui/KeyPreview.h"
 #include "ui/StatusBar.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TmstMaster::TmstMaster(const QString &nome, QWidget *parent)
@@ -64,6 +67,38 @@ bool TmstMaster::FormCloseQuery()
 void TmstMaster::FormClose()
 {
     Cursor::setNormal();
+}
+
+TmstMaster::Escolha TmstMaster::MontarEscolha(DataSet *ds, const QStringList &campos, const QStringList &titulos,
+                                              const QList<int> &larguras,
+                                              const std::function<void(QHBoxLayout *)> &antesDosBotoes)
+{
+    Escolha e;
+    auto *raiz = new QVBoxLayout(pnlCorpo);
+    e.grade = new DBGrid(pnlCorpo);
+    e.grade->setObjectName(QStringLiteral("grdContas"));
+    e.grade->setDataSource(ds);
+    e.grade->setColumns(campos, titulos);
+    e.grade->setColumnWidths(larguras);
+    e.grade->setReadOnly(true);
+    e.grade->setRowSelect(true);
+    raiz->addWidget(e.grade);
+
+    auto *rodape = new QHBoxLayout;
+    antesDosBotoes(rodape);
+    e.ok = new QPushButton(QStringLiteral("OK"), pnlCorpo);
+    e.ok->setObjectName(QStringLiteral("btnOK"));
+    e.ok->setDefault(true);
+    e.cancelar = new QPushButton(QStringLiteral("&Cancelar"), pnlCorpo);
+    e.cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    rodape->addWidget(e.ok);
+    rodape->addWidget(e.cancelar);
+    raiz->addLayout(rodape);
+
+    connect(e.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(e.cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(e.grade, &DBGrid::doubleClicked, this, &QDialog::accept);
+    return e;
 }
 
 QString TmstMaster::ListarSelecionados(CheckListBox *lista, DataSet *ds, const QString &campo)

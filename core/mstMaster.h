@@ -14,10 +14,15 @@
 // calling the inherited one first.
 #include <QDialog>
 
+#include <functional>
+
 class CheckListBox;
 class DataSet;
+class DBGrid;
 class KeyPreview;
+class QHBoxLayout;
 class QKeyEvent;
+class QPushButton;
 class QVBoxLayout;
 class StatusBar;
 
@@ -50,6 +55,19 @@ protected:
     virtual void FormClose();
 
     QVBoxLayout *layoutPrincipal;
+
+    // The body of a window that picks one row: in pnlCorpo the read-only
+    // grid "grdContas" of `ds` (whole rows selected) over a row where
+    // `antesDosBotoes` puts what goes left of "OK" (the default button,
+    // "btnOK") and "&Cancelar" ("btnCancelar").  "OK" or a double click on
+    // the grid accept the window; "&Cancelar" rejects it.
+    struct Escolha {
+        DBGrid *grade;
+        QPushButton *ok;
+        QPushButton *cancelar;
+    };
+    Escolha MontarEscolha(DataSet *ds, const QStringList &campos, const QStringList &titulos,
+                          const QList<int> &larguras, const std::function<void(QHBoxLayout *)> &antesDosBotoes);
 
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -3,38 +3,18 @@
 #include "ui/Cursor.h"
 #include "ui/DBGrid.h"
 #include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 TmovChequesContasBancarias::TmovChequesContasBancarias(QWidget *parent) : TmstMaster(QStringLiteral("movChequesContasBancarias"), parent)
 {
     setWindowTitle(QStringLiteral("Selecionar Conta Bancária"));
     resize(420, 300);
 
-    auto *raiz = new QVBoxLayout(pnlCorpo);
-    grdContas = new DBGrid(pnlCorpo);
-    grdContas->setObjectName(QStringLiteral("grdContas"));
-    grdContas->setDataSource(&dtmOrvanel->tblContasBancarias);
-    grdContas->setColumns({QStringLiteral("TX_DESCRICAO")}, {QStringLiteral("Conta Bancária")});
-    grdContas->setColumnWidths({360});
-    grdContas->setReadOnly(true);
-    grdContas->setRowSelect(true);
-    raiz->addWidget(grdContas);
-
-    auto *rodape = new QHBoxLayout;
-    rodape->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), pnlCorpo);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), pnlCorpo);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    rodape->addWidget(btnOK);
-    rodape->addWidget(btnCancelar);
-    raiz->addLayout(rodape);
-
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grdContas, &DBGrid::doubleClicked, this, &QDialog::accept);
+    const Escolha e = MontarEscolha(&dtmOrvanel->tblContasBancarias, {QStringLiteral("TX_DESCRICAO")},
+                                    {QStringLiteral("Conta Bancária")}, {360},
+                                    [](QHBoxLayout *rodape) { rodape->addStretch(); });
+    grdContas = e.grade;
+    btnOK = e.ok;
+    btnCancelar = e.cancelar;
 }
 
 void TmovChequesContasBancarias::showEvent(QShowEvent *e)
