@@ -1,37 +1,22 @@
 // The chart of accounts and its owners (clients, suppliers, bank and cash
 // accounts), cost centres, and children added to an owner being inserted.
-#include "Relogio.h"
-#include "db/Connection.h"
-#include "dtmOrvanel.h"
-#include "support/TestDatabase.h"
+#include "OrvanelTeste.h"
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <gtest/gtest.h>
 
 namespace {
 const QDateTime AgoraPlano(QDate(2024, 5, 10), QTime(9, 15, 0));
 }
 
-class PlanoContasTest : public ::testing::Test {
+class PlanoContasTest : public OrvanelTeste {
 protected:
-    void SetUp() override
+    PlanoContasTest() : OrvanelTeste(AgoraPlano, 5) {}
+    void AntesDoModulo() override
     {
-        ASSERT_DB_OK(db);
-        c = &db.connection();
-        Relogio::DefinirParaTestes([] { return AgoraPlano; });
         exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, CD_CONTA_ATIVO, CD_CONTA_PASSIVO, CD_CONTA_RECEITAS, "
              "CD_CONTA_DESPESAS, CD_CONTA_CLIENTES, CD_CONTA_FORNECEDORES, CD_CONTA_CONTASBANCARIAS, CD_CONTA_CONTASCAIXA) "
              "VALUES (1, '1', '2', '3', '4', '1.1.03', '2.1.01', '1.1.02', '1.1.01')");
-        m = std::make_unique<TdtmOrvanel>(*c, [] { return 5; });
     }
-    void TearDown() override
-    {
-        m.reset();
-        Relogio::DefinirParaTestes({});
-        EXPECT_TRUE(c->defaultHandler().errors.empty()) << c->defaultHandler().errors.front().fullText().toStdString();
-    }
-    void exec(const QString &sql, const QVariantList &v = {}) { ASSERT_TRUE(c->exec(sql, v)) << sql.toStdString(); }
-    QVariant scalar(const QString &sql, const QVariantList &v = {}) { return c->scalar(sql, v); }
     int contas() { return scalar("SELECT COUNT(*) FROM ORV_PLANOCONTAS").toInt(); }
     QVariantList conta(const QVariant &id, const QString &colunas)
     {
@@ -70,10 +55,6 @@ protected:
         EXPECT_TRUE(pc.post());
         return id;
     }
-
-    TestDatabase db;
-    Connection *c = nullptr;
-    std::unique_ptr<TdtmOrvanel> m;
 };
 
 TEST_F(PlanoContasTest, AClientSavedFromItsRegistryKeepsOneChartRowInStep)

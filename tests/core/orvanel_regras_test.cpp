@@ -1,34 +1,16 @@
 // Keys and defaults of the code tables, cheque numbers, term bounds and the
 // balance a cash or bank sheet leaves on its account.
-#include "Relogio.h"
-#include "db/Connection.h"
-#include "dtmOrvanel.h"
-#include "support/TestDatabase.h"
+#include "OrvanelTeste.h"
 #include <QSqlQuery>
-#include <gtest/gtest.h>
 #include <set>
 
 namespace {
 const QDateTime AgoraRegras(QDate(2024, 5, 10), QTime(11, 0, 0));
 }
 
-class RegrasTest : public ::testing::Test {
+class RegrasTest : public OrvanelTeste {
 protected:
-    void SetUp() override
-    {
-        ASSERT_DB_OK(db);
-        c = &db.connection();
-        Relogio::DefinirParaTestes([] { return AgoraRegras; });
-        m = std::make_unique<TdtmOrvanel>(*c, [] { return 9; });
-    }
-    void TearDown() override
-    {
-        m.reset();
-        Relogio::DefinirParaTestes({});
-        EXPECT_TRUE(c->defaultHandler().errors.empty()) << c->defaultHandler().errors.front().fullText().toStdString();
-    }
-    void exec(const QString &sql, const QVariantList &v = {}) { ASSERT_TRUE(c->exec(sql, v)) << sql.toStdString(); }
-    QVariant scalar(const QString &sql, const QVariantList &v = {}) { return c->scalar(sql, v); }
+    RegrasTest() : OrvanelTeste(AgoraRegras, 9) {}
 
     // A new cheque of the current bank account, posted.
     static QString novoCheque(TdtmOrvanel &modulo, const QString &digitado = {})
@@ -43,10 +25,6 @@ protected:
         EXPECT_TRUE(ch.post());
         return ch["CD_CHEQUE"].asString();
     }
-
-    TestDatabase db;
-    Connection *c = nullptr;
-    std::unique_ptr<TdtmOrvanel> m;
 };
 
 TEST_F(RegrasTest, ChequesTakeTheAccountsNextNumber)

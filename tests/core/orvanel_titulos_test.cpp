@@ -1,9 +1,5 @@
 // Rules of the financial data module's titles, on a fresh database.
-#include "Relogio.h"
-#include "db/Connection.h"
-#include "dtmOrvanel.h"
-#include "support/TestDatabase.h"
-#include <gtest/gtest.h>
+#include "OrvanelTeste.h"
 
 namespace {
 const QDateTime Agora(QDate(2024, 5, 10), QTime(14, 30, 0));
@@ -13,23 +9,9 @@ const QDate Pagamento(2024, 5, 8);
 Currency reais(const char *texto) { return *Currency::fromString(QString::fromLatin1(texto)); }
 }
 
-class TitulosTest : public ::testing::Test {
+class TitulosTest : public OrvanelTeste {
 protected:
-    void SetUp() override
-    {
-        ASSERT_DB_OK(db);
-        c = &db.connection();
-        Relogio::DefinirParaTestes([] { return Agora; });
-        m = std::make_unique<TdtmOrvanel>(*c, [] { return 7; });
-    }
-    void TearDown() override
-    {
-        m.reset();
-        Relogio::DefinirParaTestes({});
-        EXPECT_TRUE(c->defaultHandler().errors.empty()) << c->defaultHandler().errors.front().fullText().toStdString();
-    }
-    void exec(const QString &sql, const QVariantList &v = {}) { ASSERT_TRUE(c->exec(sql, v)) << sql.toStdString(); }
-    QVariant scalar(const QString &sql, const QVariantList &v = {}) { return c->scalar(sql, v); }
+    TitulosTest() : OrvanelTeste(Agora, 7) {}
     // Counts every insert and update of a table from now on.
     void contarEscritas(const QString &tabela)
     {
@@ -69,10 +51,6 @@ protected:
         EXPECT_TRUE(r.post());
         return r["ID_RECEBIMENTO"].asInteger();
     }
-
-    TestDatabase db;
-    Connection *c = nullptr;
-    std::unique_ptr<TdtmOrvanel> m;
 };
 
 TEST_F(TitulosTest, PayableDefaultsAndStamps)
