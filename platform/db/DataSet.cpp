@@ -1202,7 +1202,9 @@ bool DataSet::post()
         notifyControls([&] { emit rowRemoved(pos); emit currentChanged(); });
     }
     fire(afterPost);
-    return true;
+    // A row the after-post rules added and could not write (a remainder title,
+    // say) is left being edited; the post does not report success over it.
+    return !isEditing();
 }
 
 bool DataSet::deleteRecord()

@@ -475,3 +475,31 @@ TEST_F(DataSetTest, RefreshRecordReadsTheCurrentRowAgainInPlace)
     exec("DELETE FROM SIS_GRUPOS WHERE ID_GRUPO = 2");
     EXPECT_FALSE(master->refreshRecord());
 }
+
+TEST(DataSetAfterPost, ARowTheAfterPostCouldNotWriteMakesThePostFail)
+{
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    Connection &c = db.connection();
+    RecordingErrorHandler handler;
+    c.setErrorHandler(&handler);
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO) VALUES (101)"));
+    DataSet ds(&c);
+    ds.setSql("SELECT * FROM SIS_GRUPOS");
+    bool restante = true;
+    ds.afterPost = [&](DataSet &d) {
+        if (!restante) return;
+        restante = false;
+        d.append();
+        d["ID_GRUPO"].setAsInteger(101); // refused: the key exists
+        d.post();
+    };
+    ASSERT_TRUE(ds.open());
+    ds.append();
+    ds["ID_GRUPO"].setAsInteger(1);
+    EXPECT_FALSE(ds.post());
+    EXPECT_EQ(ds.state(), DataSetState::Insert); // the refused row waits to be fixed
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM SIS_GRUPOS WHERE ID_GRUPO = 1").toInt(), 1);
+    EXPECT_EQ(handler.errors.size(), 1u);
+    c.setErrorHandler(nullptr);
+}
