@@ -391,12 +391,6 @@ bool DataSet::fireBeforePost()
     return true;
 }
 
-void DataSet::notifyControls(const std::function<void()> &f)
-{
-    if (m_controlsDisabled > 0) { m_pendingReset = true; return; }
-    f();
-}
-
 void DataSet::enableControls()
 {
     if (m_controlsDisabled > 0) --m_controlsDisabled;

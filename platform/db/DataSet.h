@@ -215,7 +215,13 @@ private:
     bool fireBeforePost();
     bool fireBeforeInsert();
     std::vector<Event> m_afterInsertRules, m_beforePostRules, m_beforeInsertRules, m_calcFieldsRules;
-    void notifyControls(const std::function<void()> &f);
+    // Runs `f` (signals to bound controls) unless controls are disabled, in
+    // which case one reset is sent when they are enabled again.
+    template <typename F> void notifyControls(F &&f)
+    {
+        if (m_controlsDisabled > 0) { m_pendingReset = true; return; }
+        f();
+    }
     bool fetchRow();
     void buildFields(const QSqlRecord &record);
     void computeCalculated(std::vector<QVariant> &values);
