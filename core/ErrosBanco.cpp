@@ -1,7 +1,7 @@
 #include "ErrosBanco.h"
 #include "FuncoesGerais.h"
 #include "Relogio.h"
-#include "Windows1252.h"
+#include "text/Cp1252.h"
 #include "db/Connection.h"
 #include "dtmSistema.h"
 #include <QDir>
@@ -128,7 +128,7 @@ QByteArray BlocoLog(const CabecalhoLog &c, const QStringList &linhas)
     for (const QString &l : linhas) texto += l + fim;
     texto += fim;
     texto += QString(82, u'=') + fim;
-    return ParaWindows1252(texto);
+    return encodeCp1252(texto);
 }
 
 QString TratadorErrosBanco::GravarLog(const DbError &erro)

@@ -1,10 +1,10 @@
 #include "MD5.h"
-#include "Windows1252.h"
+#include "text/Cp1252.h"
 #include <QCryptographicHash>
 
 QByteArray GerarMD5(const QString &texto)
 {
-    return GerarMD5(ParaWindows1252(texto));
+    return GerarMD5(encodeCp1252(texto));
 }
 
 QByteArray GerarMD5(const QByteArray &bytes)
