@@ -1,6 +1,8 @@
 #include "dtmTemp.h"
 #include "dtmSistema.h"
+#include "SchemaBuilder.h"
 #include "settings/IniFile.h"
+#include <QFileInfo>
 
 TdtmTemp *dtmTemp = nullptr;
 
@@ -45,5 +47,11 @@ bool TdtmTemp::Conectar()
     const QString caminho = dtmSistema ? dtmSistema->CaminhoTemp : QString();
     if (caminho.isEmpty()) return false;
     const LoginBanco login = LoginDoBanco(caminho);
+    // The scratch database holds only work tables made at run time: when it
+    // is missing it is created empty, never looked for on a server.
+    if (Connection::parseTarget(caminho).embedded() && !QFileInfo::exists(caminho)) {
+        QString erro;
+        if (!SchemaBuilder::createEmptyDatabase(caminho, login.usuario, login.senha, &erro)) return false;
+    }
     return m_conexao->open(caminho, login.usuario, login.senha);
 }

@@ -48,7 +48,7 @@ QString quoted(const QString &s)
 }
 }
 
-bool createDatabase(const QString &path, const QString &user, const QString &password, QString *error)
+bool createEmptyDatabase(const QString &path, const QString &user, const QString &password, QString *error)
 {
     const Connection::Target t = Connection::parseTarget(path);
     if (t.embedded()) {
@@ -68,7 +68,12 @@ bool createDatabase(const QString &path, const QString &user, const QString &pas
         return false;
     }
     isc_detach_database(status, &db);
+    return true;
+}
 
+bool createDatabase(const QString &path, const QString &user, const QString &password, QString *error)
+{
+    if (!createEmptyDatabase(path, user, password, error)) return false;
     Connection c;
     if (!c.open(path, user, password)) {
         if (error) *error = c.defaultHandler().errors.empty() ? QString() : c.defaultHandler().errors.back().fullText();

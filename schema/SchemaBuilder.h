@@ -19,6 +19,10 @@ QStringList statements();
 // definition.  Returns false and fills `error` on failure.
 bool createDatabase(const QString &path, const QString &user, const QString &password, QString *error);
 
+// Creates an empty database file (SQL dialect 3, UTF8) without the definition:
+// the scratch database, whose work tables are made by the windows that use them.
+bool createEmptyDatabase(const QString &path, const QString &user, const QString &password, QString *error);
+
 // Applies the definition on an open connection (used after creating the file).
 bool applyDefinition(Connection &connection, QString *error);
 

@@ -1,4 +1,5 @@
-// Command-line helper: orvanel_criar_banco <path> creates a new database file.
+// Command-line helper: orvanel_criar_banco <path> creates a new database file;
+// orvanel_criar_banco --vazio <path> creates an empty one (the scratch database).
 #include "SchemaBuilder.h"
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -8,9 +9,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool vazio = args.size() > 1 && args.at(1) == QLatin1String("--vazio");
+    if (vazio) args.removeAt(1);
     if (args.size() < 2) {
-        err << "uso: orvanel_criar_banco <arquivo.fdb> [usuario] [senha]\n";
+        err << "uso: orvanel_criar_banco [--vazio] <arquivo.fdb> [usuario] [senha]\n";
         return 2;
     }
     const QString path = args.at(1);
@@ -19,7 +22,9 @@ int main(int argc, char **argv)
         return 1;
     }
     QString error;
-    if (!SchemaBuilder::createDatabase(path, args.value(2), args.value(3), &error)) {
+    const bool criado = vazio ? SchemaBuilder::createEmptyDatabase(path, args.value(2), args.value(3), &error)
+                              : SchemaBuilder::createDatabase(path, args.value(2), args.value(3), &error);
+    if (!criado) {
         err << "Não foi possível criar o banco de dados: " << error << "\n";
         return 1;
     }

@@ -16,4 +16,10 @@ if [ -n "$db" ] && [[ "$db" != *:* ]] && [ ! -f "$db" ]; then
   echo "Criando o banco de dados $db"
   build/orvanel_criar_banco "$db"
 fi
+# The scratch database: [Temp] Dir, or temp.gdb beside the database.
+temp=$(sed -n '/^\[Temp\]/,/^\[/s/^Dir=\(.*\)\r\?$/\1/p' "$ini" | head -n1 | tr -d '\r')
+if [ -z "$temp" ] && [ -n "$db" ] && [[ "$db" != *:* ]]; then temp="$(dirname "$db")/temp.gdb"; fi
+if [ -n "$temp" ] && [[ "$temp" != *:* ]] && [ ! -f "$temp" ]; then
+  build/orvanel_criar_banco --vazio "$temp"
+fi
 exec build/orvanel "$@"

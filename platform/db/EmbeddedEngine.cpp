@@ -8,9 +8,13 @@
 namespace EmbeddedEngine {
 
 namespace {
+// Only the providers the program uses: the embedded engine for a file path and
+// the remote one for "host:path".  Without the loopback provider a file that
+// the engine cannot open is never retried as a login on a local server.
 const QByteArray SharedConf = "# Written by the program: the embedded engine shares database files with\n"
                               "# the other processes that open them.\n"
-                              "ServerMode = SuperClassic\n";
+                              "ServerMode = SuperClassic\n"
+                              "Providers = Remote, Engine12\n";
 
 // The file of the loaded client library, followed through its links.
 QString clientLibraryFile()

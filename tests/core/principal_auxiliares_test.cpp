@@ -8,26 +8,50 @@
 
 using Auxiliares = SistemaTeste;
 
-TEST_F(Auxiliares, AMissingScratchDatabaseLeavesTheModuleUnconnectedAndSilent)
+TEST_F(Auxiliares, AMissingScratchDatabaseIsCreatedEmptyBesideTheDatabaseOrWhereTheIniSays)
 {
-    const QString ausente = pasta.path() + QStringLiteral("/nao_existe.gdb");
+    const QString named = pasta.path() + QStringLiteral("/rascunho/nao_existe.gdb");
     const QString ini = QStringLiteral("[Dados]\r\nDir=%DB%\r\n[Sistema]\r\nAjustarDataHora=0\r\n");
-    for (const QString &temp : {QStringLiteral("[Temp]\r\nDir=") + ausente + QStringLiteral("\r\n"), QString()}) {
-        escreverIni(ini + temp);
+    struct Caso { QString temp; QString esperado; };
+    for (const Caso &c : {Caso{QStringLiteral("[Temp]\r\nDir=") + named + QStringLiteral("\r\n"), named},
+                          Caso{QString(), db.folder() + QStringLiteral("/temp.gdb")}}) {
+        QFile::remove(c.esperado);
+        escreverIni(ini + c.temp);
         auto s = novoSistema();
         ASSERT_TRUE(iniciar(*s));
         TdtmTemp temporario;
-        EXPECT_EQ(dtmTemp, &temporario);
-        EXPECT_FALSE(temporario.Conectado()) << temp.toStdString();
-        // the reconciliation's work table cannot be created, and nobody is told
+        ASSERT_TRUE(temporario.Conectado()) << c.esperado.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(c.esperado));
+        // an empty database: none of the program's tables, room for work tables
+        EXPECT_FALSE(temporario.conTemp().tableInfo(QStringLiteral("SIS_USUARIOS")).exists());
         temporario.IB_Script.setSql(QStringLiteral("CREATE TABLE ORV_CON_TESTE (ID INTEGER);"));
-        EXPECT_FALSE(temporario.IB_Script.execute());
-        EXPECT_FALSE(temporario.qryCons.open());
+        EXPECT_TRUE(temporario.IB_Script.execute());
         EXPECT_EQ(respostas.count(), 0) << respostas.texts().join(u'|').toStdString();
-        EXPECT_FALSE(QDir(pasta.path()).exists(QStringLiteral("log")));
-        EXPECT_FALSE(QDir(dadosUsuario.path()).exists(QStringLiteral("log")));
-        EXPECT_EQ(paradas, 0);
     }
+}
+
+TEST_F(Auxiliares, AScratchDatabaseThatCannotBeCreatedLeavesTheModuleUnconnectedAndSilent)
+{
+    // a file stands where the scratch database's folder should be
+    QFile bloqueio(pasta.path() + QStringLiteral("/arquivo"));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    const QString impossivel = bloqueio.fileName() + QStringLiteral("/temp.gdb");
+    escreverIni(QStringLiteral("[Dados]\r\nDir=%DB%\r\n[Temp]\r\nDir=") + impossivel
+                + QStringLiteral("\r\n[Sistema]\r\nAjustarDataHora=0\r\n"));
+    auto s = novoSistema();
+    ASSERT_TRUE(iniciar(*s));
+    TdtmTemp temporario;
+    EXPECT_EQ(dtmTemp, &temporario);
+    EXPECT_FALSE(temporario.Conectado());
+    // the reconciliation's work table cannot be created, and nobody is told
+    temporario.IB_Script.setSql(QStringLiteral("CREATE TABLE ORV_CON_TESTE (ID INTEGER);"));
+    EXPECT_FALSE(temporario.IB_Script.execute());
+    EXPECT_FALSE(temporario.qryCons.open());
+    EXPECT_EQ(respostas.count(), 0) << respostas.texts().join(u'|').toStdString();
+    EXPECT_FALSE(QDir(pasta.path()).exists(QStringLiteral("log")));
+    EXPECT_FALSE(QDir(dadosUsuario.path()).exists(QStringLiteral("log")));
+    EXPECT_EQ(paradas, 0);
 }
 
 TEST_F(Auxiliares, AnExistingScratchDatabaseTakesTheWorkTables)

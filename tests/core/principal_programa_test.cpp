@@ -91,7 +91,10 @@ TEST(ProgramaDuasCopias, SecondStartAsksNoRaisesTheFirstYesSharesTheDatabase)
     const QString motor = dados.path() + QStringLiteral("/Tovarine/Orvanel/firebird/");
     QFile conf(motor + QStringLiteral("firebird.conf"));
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(conf.readAll().contains("ServerMode = SuperClassic"));
+    const QByteArray texto = conf.readAll();
+    EXPECT_TRUE(texto.contains("ServerMode = SuperClassic"));
+    // no loopback provider: a file path never becomes a login on a local server
+    EXPECT_TRUE(texto.contains("Providers = Remote, Engine12")) << texto.toStdString();
     EXPECT_TRUE(QFileInfo(motor + QStringLiteral("plugins")).isSymLink());
 
     {
