@@ -1,6 +1,7 @@
 // Two copies of the program: the second start asks before opening another
 // copy; No brings the running one to the front and ends, Yes opens a second
 // program on the same embedded database, and both post to it.
+#include "support/CopiaPrograma.h"
 #include "support/TestDatabase.h"
 #include <QDir>
 #include <QFile>
@@ -13,53 +14,15 @@
 
 namespace {
 const QString Pergunta = QStringLiteral("CAIXA:O ORVANEL já está aberto, deseja abrir novamente?");
-// a guard against a copy that hangs, not a measure of anything
-constexpr int Espera = 60000;
+constexpr int Espera = CopiaPrograma::Espera;
 
-class Copia {
+class Copia : public CopiaPrograma {
 public:
     Copia(const QString &pasta, const QString &chave, const QString &resposta, const QProcessEnvironment &ambiente,
           const QStringList &extra = {})
+        : CopiaPrograma(QStringLiteral(ORVANEL_PROGRAMA_TESTE), pasta, chave, resposta, ambiente, extra)
     {
-        p.setProcessEnvironment(ambiente);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral(ORVANEL_PROGRAMA_TESTE), QStringList{pasta, chave, resposta} + extra);
     }
-    ~Copia()
-    {
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished(Espera);
-        }
-    }
-    // Reads lines until one starts with `prefixo`; every line read is kept.
-    bool esperar(const QString &prefixo)
-    {
-        for (;;) {
-            while (p.canReadLine()) {
-                const QString l = QString::fromUtf8(p.readLine()).trimmed();
-                linhas << l;
-                if (l.startsWith(prefixo)) return true;
-            }
-            if (p.state() == QProcess::NotRunning || !p.waitForReadyRead(Espera)) {
-                while (p.canReadLine()) linhas << QString::fromUtf8(p.readLine()).trimmed();
-                for (const QString &l : std::as_const(linhas))
-                    if (l.startsWith(prefixo)) return true;
-                return false;
-            }
-        }
-    }
-    void mandar(const QString &ordem) { p.write((ordem + u'\n').toUtf8()); p.waitForBytesWritten(Espera); }
-    bool terminar()
-    {
-        mandar(QStringLiteral("sair"));
-        p.closeWriteChannel();
-        return p.waitForFinished(Espera) && p.exitStatus() == QProcess::NormalExit;
-    }
-    std::string saida() const { return linhas.join(u'\n').toStdString(); }
-
-    QProcess p;
-    QStringList linhas;
 };
 }
 

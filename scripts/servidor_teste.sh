@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Starts a private Firebird 3 server for the tests, listening on 127.0.0.1 only:
+#   scripts/servidor_teste.sh start <folder>   prints nothing, writes <folder>/servidor.env
+#   scripts/servidor_teste.sh stop <folder>
+# The server runs from a root folder of its own (links to the system's Firebird
+# files, its own firebird.conf and security database), with a SYSDBA password
+# drawn for this run.  servidor.env holds ORVANEL_SERVIDOR_TESTE (host/port),
+# ORVANEL_SERVIDOR_USUARIO, ORVANEL_SERVIDOR_SENHA and ORVANEL_SERVIDOR_LOG.
+set -euo pipefail
+acao=${1:?start ou stop}
+pasta=$(realpath -m "${2:?pasta}")
+raiz=$pasta/raiz
+
+parar() {
+  if [ -f "$pasta/servidor.pid" ]; then
+    kill "$(cat "$pasta/servidor.pid")" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$(cat "$pasta/servidor.pid")" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$(cat "$pasta/servidor.pid")" 2>/dev/null || true
+    rm -f "$pasta/servidor.pid"
+  fi
+}
+
+if [ "$acao" = stop ]; then parar; exit 0; fi
+
+sistema=""
+for c in /usr/lib/x86_64-linux-gnu/firebird/3.0 /usr/lib/aarch64-linux-gnu/firebird/3.0 /usr/lib/firebird/3.0; do
+  [ -d "$c/plugins" ] && sistema=$c && break
+done
+[ -n "$sistema" ] || { echo "Firebird 3 não encontrado" >&2; exit 1; }
+[ -x /usr/sbin/firebird ] || { echo "firebird3.0-server não instalado" >&2; exit 1; }
+seguranca=/var/lib/firebird/3.0/system/security3.fdb
+[ -f "$seguranca" ] || { echo "banco de segurança ausente: $seguranca" >&2; exit 1; }
+
+parar
+mkdir -p "$raiz" "$pasta/bancos" "$pasta/travas"
+for e in plugins intl lib firebird.msg plugins.conf UDF; do
+  [ -e "$sistema/$e" ] && ln -sfn "$sistema/$e" "$raiz/$e"
+done
+cp "$seguranca" "$raiz/security3.fdb"
+chmod 0600 "$raiz/security3.fdb"
+
+# Any free port of the loopback address: Firebird's own port 3050 is left to
+# the tests that watch who knocks there.
+porta=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')
+cat > "$raiz/firebird.conf" <<EOF
+ServerMode = Super
+RemoteBindAddress = 127.0.0.1
+RemoteServicePort = $porta
+SecurityDatabase = $raiz/security3.fdb
+AuthServer = Srp
+AuthClient = Srp, Legacy_Auth
+UserManager = Srp
+WireCrypt = Enabled
+Providers = Remote, Engine12
+AuditTraceConfigFile = $raiz/auditoria.conf
+EOF
+# Every attachment and every refused login is written to auditoria.log.
+cat > "$raiz/auditoria.conf" <<EOF
+database
+{
+	enabled = true
+	log_filename = $raiz/auditoria.log
+	log_connections = true
+	log_errors = true
+}
+EOF
+: > "$raiz/databases.conf"
+
+senha=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
+# SYSDBA of the private security database, through the embedded engine.
+FIREBIRD=$raiz FIREBIRD_LOCK=$pasta/travas isql-fb -q -user SYSDBA "$raiz/security3.fdb" >/dev/null <<EOF
+CREATE OR ALTER USER SYSDBA PASSWORD '$senha' USING PLUGIN Srp;
+COMMIT;
+EOF
+
+FIREBIRD=$raiz FIREBIRD_LOCK=$pasta/travas setsid /usr/sbin/firebird >"$pasta/servidor.out" 2>&1 &
+echo $! > "$pasta/servidor.pid"
+for _ in $(seq 100); do
+  if python3 -c "import socket,sys; s=socket.socket(); s.settimeout(0.2); sys.exit(s.connect_ex(('127.0.0.1',$porta)))"; then break; fi
+  sleep 0.1
+done
+cat > "$pasta/servidor.env" <<EOF
+ORVANEL_SERVIDOR_TESTE=127.0.0.1/$porta
+ORVANEL_SERVIDOR_USUARIO=SYSDBA
+ORVANEL_SERVIDOR_SENHA=$senha
+ORVANEL_SERVIDOR_LOG=$raiz/firebird.log
+ORVANEL_SERVIDOR_AUDITORIA=$raiz/auditoria.log
+ORVANEL_SERVIDOR_PORTA=$porta
+ORVANEL_SERVIDOR_BANCOS=$pasta/bancos
+EOF
+chmod 0600 "$pasta/servidor.env"

@@ -1,0 +1,102 @@
+// Starting the program on an embedded database while a Firebird server runs on
+// this computer: no start knocks on the local server's port, the scratch
+// database is made when it is missing, and every start reaches its window.
+#include "ServidorTeste.h"
+#include "support/CopiaPrograma.h"
+#include "support/TestDatabase.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace {
+// Listens on Firebird's own port of the loopback address, where a client's
+// loopback provider knocks, counts every connection and relays it to the
+// suite's real server.
+class Porteiro : public QThread {
+public:
+    explicit Porteiro(int portaServidor) : m_portaServidor(portaServidor) {}
+    std::atomic<int> batidas{0};
+    std::atomic<int> escutando{0}; // 1 listening, -1 port taken
+
+protected:
+    void run() override
+    {
+        QTcpServer porta;
+        if (!porta.listen(QHostAddress::LocalHost, 3050)) {
+            escutando = -1;
+            return;
+        }
+        QObject::connect(&porta, &QTcpServer::newConnection, &porta, [&] {
+            while (QTcpSocket *entrada = porta.nextPendingConnection()) {
+                ++batidas;
+                auto *saida = new QTcpSocket(entrada);
+                QObject::connect(entrada, &QTcpSocket::readyRead, saida, [=] { saida->write(entrada->readAll()); });
+                QObject::connect(saida, &QTcpSocket::readyRead, entrada, [=] { entrada->write(saida->readAll()); });
+                QObject::connect(entrada, &QTcpSocket::disconnected, entrada, &QObject::deleteLater);
+                QObject::connect(saida, &QTcpSocket::disconnected, entrada, &QTcpSocket::disconnectFromHost);
+                saida->connectToHost(QHostAddress::LocalHost, quint16(m_portaServidor));
+            }
+        });
+        escutando = 1;
+        exec();
+    }
+
+private:
+    int m_portaServidor;
+};
+}
+
+TEST(ArranqueComServidorLocal, TwentyStartsOnAnEmbeddedDatabaseNeverKnockOnTheLocalServer)
+{
+    const ServidorTeste servidor = ServidorTeste::doAmbiente();
+    ASSERT_TRUE(servidor.ok()) << "the suite's server is not running (ORVANEL_SERVIDOR_ENV)";
+    Porteiro porteiro(servidor.porta);
+    porteiro.start();
+    while (porteiro.escutando == 0) QThread::msleep(5);
+    if (porteiro.escutando < 0) {
+        porteiro.wait();
+        GTEST_SKIP() << "127.0.0.1:3050 is taken by another program";
+    }
+
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    db.connection().close();
+    QTemporaryDir pasta, dados;
+    {
+        QFile ini(QDir(pasta.path()).filePath(QStringLiteral("sistema.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Dados]\r\nDir=%1\r\n[Sistema]\r\nAjustarDataHora=0\r\n").arg(db.path()).toUtf8());
+    }
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("FIREBIRD"));
+    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados.path());
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), dados.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString rascunho = db.folder() + QStringLiteral("/temp.gdb");
+
+    qint64 pior = 0;
+    for (int i = 0; i < 20; ++i) {
+        QFile::remove(rascunho); // every start meets a missing scratch database
+        QElapsedTimer relogio;
+        relogio.start();
+        CopiaPrograma copia(QStringLiteral(ORVANEL_PROGRAMA_TESTE), pasta.path(),
+                            QStringLiteral("TfrmOrvanel-arranque-") + QUuid::createUuid().toString(QUuid::Id128),
+                            QStringLiteral("nao"), ambiente);
+        ASSERT_TRUE(copia.esperar(QStringLiteral("PRONTO"))) << copia.saida();
+        pior = std::max(pior, relogio.elapsed());
+        EXPECT_TRUE(QFileInfo::exists(rascunho)) << "start " << i;
+        EXPECT_TRUE(copia.terminar()) << copia.saida();
+    }
+    porteiro.quit();
+    porteiro.wait();
+    EXPECT_EQ(porteiro.batidas.load(), 0) << "the program knocked on the local server";
+    std::printf("slowest of 20 starts up to the main window: %lld ms\n", static_cast<long long>(pior));
+}
