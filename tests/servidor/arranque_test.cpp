@@ -14,15 +14,17 @@
 #include <QThread>
 #include <QUuid>
 #include <atomic>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
 // Listens on Firebird's own port of the loopback address, where a client's
-// loopback provider knocks, counts every connection and relays it to the
-// suite's real server.
+// loopback provider knocks, and relays every connection to the suite's real
+// server.  A knock counts when the client's first packets name a database
+// under `marca` (other programs of this computer may knock too).
 class Porteiro : public QThread {
 public:
-    explicit Porteiro(int portaServidor) : m_portaServidor(portaServidor) {}
+    Porteiro(int portaServidor, const QByteArray &marca) : m_portaServidor(portaServidor), m_marca(marca) {}
     std::atomic<int> batidas{0};
     std::atomic<int> escutando{0}; // 1 listening, -1 port taken
 
@@ -36,9 +38,16 @@ protected:
         }
         QObject::connect(&porta, &QTcpServer::newConnection, &porta, [&] {
             while (QTcpSocket *entrada = porta.nextPendingConnection()) {
-                ++batidas;
                 auto *saida = new QTcpSocket(entrada);
-                QObject::connect(entrada, &QTcpSocket::readyRead, saida, [=] { saida->write(entrada->readAll()); });
+                auto inicio = std::make_shared<QByteArray>();
+                QObject::connect(entrada, &QTcpSocket::readyRead, saida, [=, this] {
+                    const QByteArray dados = entrada->readAll();
+                    if (inicio->size() < 65536 && !inicio->contains(m_marca)) {
+                        inicio->append(dados);
+                        if (inicio->contains(m_marca)) ++batidas;
+                    }
+                    saida->write(dados);
+                });
                 QObject::connect(saida, &QTcpSocket::readyRead, entrada, [=] { entrada->write(saida->readAll()); });
                 QObject::connect(entrada, &QTcpSocket::disconnected, entrada, &QObject::deleteLater);
                 QObject::connect(saida, &QTcpSocket::disconnected, entrada, &QTcpSocket::disconnectFromHost);
@@ -51,6 +60,7 @@ protected:
 
 private:
     int m_portaServidor;
+    QByteArray m_marca;
 };
 }
 
@@ -58,17 +68,16 @@ TEST(ArranqueComServidorLocal, TwentyStartsOnAnEmbeddedDatabaseNeverKnockOnTheLo
 {
     const ServidorTeste servidor = ServidorTeste::doAmbiente();
     ASSERT_TRUE(servidor.ok()) << "the suite's server is not running (ORVANEL_SERVIDOR_ENV)";
-    Porteiro porteiro(servidor.porta);
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    db.connection().close();
+    Porteiro porteiro(servidor.porta, db.folder().toUtf8());
     porteiro.start();
     while (porteiro.escutando == 0) QThread::msleep(5);
     if (porteiro.escutando < 0) {
         porteiro.wait();
         GTEST_SKIP() << "127.0.0.1:3050 is taken by another program";
     }
-
-    TestDatabase db;
-    ASSERT_DB_OK(db);
-    db.connection().close();
     QTemporaryDir pasta, dados;
     {
         QFile ini(QDir(pasta.path()).filePath(QStringLiteral("sistema.ini")));
