@@ -16,8 +16,9 @@
 #include "ui/DBLookupCombo.h"
 #include "ui/DBNavigator.h"
 #include "ui/DBRadioGroup.h"
+#include "ui/IncrementalSearch.h"
 
-#include <QBuffer>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
@@ -122,6 +123,34 @@ TEST_F(CadContas, NovaContaBancariaCriaSuaLinhaDoPlanoEEncerradaAEncerra)
     EXPECT_EQ(contar("ORV_PLANOCONTAS"), 1);
 }
 
+// A post the database refuses leaves the account in insert with its controls
+// enabled, so the user can mend it and confirm again.
+TEST_F(CadContas, GravacaoRecusadaPeloBancoDeixaAContaEditavel)
+{
+    ASSERT_TRUE(db.connection().exec("CREATE UNIQUE INDEX UX_TESTE_CONTA ON ORV_CONTASBANCARIAS (CD_CONTA)"));
+    ASSERT_TRUE(db.connection().exec(
+        "INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, CD_CONTA) VALUES (90, 'OUTRA', '1234')"));
+    auto *j = abrir<TcadContasBancarias>();
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Insert));
+    digitar(j->edtDescricao, QStringLiteral("BANCO Y"));
+    digitar(j->edtConta, QStringLiteral("1234"));
+    EXPECT_FALSE(j->navPrincipal->click(NavButton::Post));
+    ASSERT_FALSE(respostas.texts().isEmpty()) << "the database error is shown";
+    EXPECT_EQ(orvanel->tblContasBancarias.state(), DataSetState::Insert);
+    EXPECT_TRUE(j->grpCabecalho->isEnabled());
+    EXPECT_TRUE(j->TabSheet1->isEnabled());
+    EXPECT_TRUE(j->tbsCobranca->isEnabled());
+
+    respostas.clear();
+    digitar(j->edtConta, QStringLiteral("5678"));
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Post));
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join('\n').toStdString();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_CONTASBANCARIAS WHERE TX_DESCRICAO = 'BANCO Y'").toInt(), 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PLANOCONTAS WHERE TX_TITULO = 'BANCO Y'").toInt(), 1);
+    EXPECT_FALSE(j->TabSheet1->isEnabled());
+    EXPECT_EQ(paradas, 0);
+}
+
 TEST_F(CadContas, NovaContaDeCaixaCriaSuaLinhaDoPlano)
 {
     auto *j = abrir<TcadContasCaixa>();
@@ -178,7 +207,16 @@ TEST_F(CadContas, CombosDaCobrancaEDoCadastroGravamSeusCodigos)
     j->chkChequeAutomatico->click();
     j->edtFormaRecebimento->pickRow(0);
     j->edtFormaDebito->pickRow(1);
+    digitar(j->edtCNPJ, QStringLiteral("12abc678000195"));
+    digitar(j->edtSaldoBancario, QStringLiteral("2.500,75"));
+    digitar(j->edtSaldoDisponivel, QStringLiteral("-10,5"));
+    digitar(j->edtTaxaEspecial, QStringLiteral("8,25"));
     ASSERT_TRUE(j->navPrincipal->click(NavButton::Post));
+    EXPECT_EQ(valor("SELECT TX_CNPJ FROM ORV_CONTASBANCARIAS").toString(), QStringLiteral("12.ABC.678/0001-95"))
+        << "an alphanumeric CNPJ is kept in upper case";
+    EXPECT_DOUBLE_EQ(valor("SELECT VL_SALDO_BANCARIO FROM ORV_CONTASBANCARIAS").toDouble(), 2500.75);
+    EXPECT_DOUBLE_EQ(valor("SELECT VL_SALDO_DISPONIVEL FROM ORV_CONTASBANCARIAS").toDouble(), -10.5);
+    EXPECT_DOUBLE_EQ(valor("SELECT PR_ESPECIAL FROM ORV_CONTASBANCARIAS").toDouble(), 8.25);
     EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join('\n').toStdString();
     EXPECT_EQ(valor("SELECT CD_COBRANCA || '|' || TP_REMESSA || '|' || TP_PORTA_SERIAL || '|' || "
                     "TP_IMPRESSAO_CHEQUES || '|' || TP_NUMERACAO || '|' || TP_COBRANCA || '|' || TP_DOCUMENTO || '|' "
@@ -286,7 +324,22 @@ TEST_F(CadContas, RemessasDaContaSoLeitura)
 
 TEST_F(CadContas, PaginasEProcura)
 {
+    Connection &c = db.connection();
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, TX_BANCO) VALUES (?, ?, ?)",
+                           {i, QStringList{"", "ITAU LOJA", "BRADESCO FABRICA", "CAIXA CENTRO"}[i],
+                            QStringList{"", "ITAU", "BRADESCO", "CAIXA"}[i]}));
     auto *j = abrir<TcadContasBancarias>();
+    j->pcClientes->setCurrentWidget(j->TabSheet2);
+    EXPECT_EQ(j->focusWidget(), j->edtProcurar);
+    j->edtProcurar->search(QStringLiteral("ita"));
+    EXPECT_EQ(orvanel->tblContasBancarias.fieldByName("ID_CONTABANCARIA").asInteger(), 1);
+    j->edtProcurar->search(QStringLiteral("caixa"));
+    EXPECT_EQ(orvanel->tblContasBancarias.fieldByName("ID_CONTABANCARIA").asInteger(), 3);
+    DataSetModel *m = j->grdProcurar->dataSetModel();
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Banco"));
+
     QStringList paginas;
     for (int i = 0; i < j->pcClientes->count(); ++i) paginas << j->pcClientes->tabText(i);
     EXPECT_EQ(paginas, (QStringList{"&Cadastro", "Cobrança", "Remessas", "&Procurar"}));
@@ -297,6 +350,32 @@ TEST_F(CadContas, PaginasEProcura)
     for (int i = 0; i < caixa->pcClientes->count(); ++i) paginas << caixa->pcClientes->tabText(i);
     EXPECT_EQ(paginas, (QStringList{"&Cadastro", "&Procurar"}));
     EXPECT_EQ(caixa->windowTitle(), QStringLiteral("Contas de Caixa"));
+}
+
+// The small buttons beside the receipt-form combos open the receipt-form list
+// and read the forms again when it closes.
+TEST_F(CadContas, BotaoDaFormaDeRecebimentoAbreALista)
+{
+    auto *j = abrir<TcadContasBancarias>();
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Insert));
+    j->RxSpeedButton5->click();
+    EXPECT_EQ(respostas.texts(), QStringList{"Opção em Desenvolvimento"}) << "no list registered yet";
+
+    QStringList abertas;
+    Janelas::Registrar(
+        QStringLiteral("TcadFormasRecebimento"), [](QWidget *dono) { return new QDialog(dono); },
+        [this, &abertas](QDialog *lista) {
+            abertas << QStringLiteral("TcadFormasRecebimento");
+            EXPECT_TRUE(db.connection().exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, "
+                                             "TP_SITUACAO) VALUES (3, 'PIX', 'A')"));
+            delete lista;
+        });
+    j->RxSpeedButton6->click();
+    EXPECT_EQ(abertas, QStringList{"TcadFormasRecebimento"});
+    EXPECT_EQ(orvanel->tblFormasRecebimento.recordCount(), 3);
+    j->edtFormaDebito->pickRow(j->edtFormaDebito->comboBox()->findText("PIX"));
+    EXPECT_EQ(orvanel->tblContasBancarias.fieldByName("ID_FORMA_DEBITO").asInteger(), 3);
+    Janelas::Remover(QStringLiteral("TcadFormasRecebimento"));
 }
 
 TEST_F(CadContas, MenuAbreAsDuasJanelas)
