@@ -227,11 +227,22 @@ TEST_F(CadContas, CombosDaCobrancaEDoCadastroGravamSeusCodigos)
     EXPECT_EQ(j->cmbImpressora->currentText(), QStringLiteral("Elgin Schalter"));
     EXPECT_EQ(j->cmbCobranca->currentText(), QStringLiteral("033 - Santander - Cart 101 - com registro - CNAB 400 "));
 
-    // a blank port stores nothing; a code no label has shows no label
+    // a blank port stores nothing
     ASSERT_TRUE(j->navPrincipal->click(NavButton::Edit));
     escolher(j->cmbPorta, QString());
     ASSERT_TRUE(j->navPrincipal->click(NavButton::Post));
     EXPECT_TRUE(valor("SELECT COALESCE(TP_PORTA_SERIAL, '') FROM ORV_CONTASBANCARIAS").toString().isEmpty());
+
+    // a code without a label, written by other means, shows no label and
+    // survives an edit of the account
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET CD_COBRANCA = '021-01'"));
+    ASSERT_TRUE(orvanel->tblContasBancarias.refresh());
+    EXPECT_EQ(j->cmbCobranca->currentIndex(), -1);
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Edit));
+    digitar(j->edtGerente, QStringLiteral("marta"));
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Post));
+    EXPECT_EQ(valor("SELECT CD_COBRANCA || '|' || TX_GERENTE FROM ORV_CONTASBANCARIAS").toString(),
+              QStringLiteral("021-01|MARTA"));
 }
 
 TEST_F(CadContas, LogoCarregadoDoArquivoLimpoERecusado)
