@@ -8,6 +8,8 @@
 #include "Janelas.h"
 #include "cadConfiguracao.h"
 #include "movements/movCaixaContasCaixa.h"
+#include "registries/cadContasBancarias.h"
+#include "registries/cadContasCaixa.h"
 #include "movements/movChequesContasBancarias.h"
 
 void RegistrarJanelas()
@@ -16,6 +18,8 @@ void RegistrarJanelas()
     Janelas::Registrar<TcadConfiguracao>(QStringLiteral("TcadConfiguracao"));
 
     // ---- cadastros ----
+    Janelas::Registrar<TcadContasBancarias>(QStringLiteral("TcadContasBancarias"));
+    Janelas::Registrar<TcadContasCaixa>(QStringLiteral("TcadContasCaixa"));
 
     // ---- movimentos ----
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));

@@ -435,6 +435,7 @@ void TdtmOrvanel::criarFormatos()
     formato(tblContasBancarias, "PR_ESPECIAL", "0.00%");
     formato(tblContasBancarias, "PR_EMPRESTIMO", "0.00%");
     formato(tblContasBancarias, "PR_TAXA_APLICACAO", "0.00%");
+    formato(tblRemessas, "DT_CRIACAO", "dd/mm/yyyy hh:nn");
 
     // the boleto rates of every full view of the titles
     for (DataSet *d : {&tblRecebimentos, &tblPagamentos, &tblClientesRecebimentos, &tblFornecedoresPagamentos,
