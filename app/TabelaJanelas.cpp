@@ -9,6 +9,7 @@
 #include "cadConfiguracao.h"
 #include "movements/movCaixaContasCaixa.h"
 #include "movements/movChequesContasBancarias.h"
+#include "movements/movConciliacao.h"
 
 void RegistrarJanelas()
 {
@@ -20,6 +21,7 @@ void RegistrarJanelas()
     // ---- movimentos ----
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));
     Janelas::Registrar<TmovChequesContasBancarias>(QStringLiteral("TmovChequesContasBancarias"));
+    Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
 
     // ---- cobrança e integração ----
 
