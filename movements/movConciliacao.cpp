@@ -87,6 +87,8 @@ TmovConciliacao::TmovConciliacao(QWidget *parent) : TmstMaster(QStringLiteral("m
 {
     TdtmOrvanel &o = *dtmOrvanel;
     tblConciliacao.setObjectName(QStringLiteral("tblConciliacao"));
+    tblConciliacao.addDataField(QStringLiteral("DT_MOVIMENTO")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    tblConciliacao.addDataField(QStringLiteral("VL_MOVIMENTO")).setDisplayFormat(QStringLiteral("#,##0.00"));
     tblConciliacao.addCalculatedField(QStringLiteral("TX_SITUACAO"), QMetaType(QMetaType::QString), 20);
     tblConciliacao.onCalcFields = [](DataSet &d) {
         campo(d, "TX_SITUACAO").setAsString(situacaoPorExtenso(campo(d, "TP_SITUACAO").asString()));

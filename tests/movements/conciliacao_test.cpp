@@ -162,7 +162,7 @@ TEST_F(Conciliacao, TheStatementBecomesLinesWaitingForReconciliation)
     for (int i = 0; i < 3; ++i, l.next()) {
         EXPECT_EQ(l["ID_CONCILIACAO"].asInteger(), i + 1);
         EXPECT_EQ(l["ID_CONTABANCARIA"].asInteger(), 4);
-        EXPECT_EQ(l["DT_MOVIMENTO"].asDate(), QDate(2024, 3, 15));
+        EXPECT_EQ(l["DT_MOVIMENTO"].displayText(), QStringLiteral("15/03/2024"));
         EXPECT_EQ(l["TP_MOVIMENTO"].asString(), QLatin1String(esperadas[i].tipo)) << i;
         EXPECT_EQ(l["VL_MOVIMENTO"].asCurrency().raw(), esperadas[i].valor) << i;
         EXPECT_EQ(l["CD_LANCAMENTO"].asString(), QLatin1String(esperadas[i].documento)) << i;
@@ -170,6 +170,8 @@ TEST_F(Conciliacao, TheStatementBecomesLinesWaitingForReconciliation)
         EXPECT_EQ(l["TP_SITUACAO"].asString(), QStringLiteral("A")) << i;
         EXPECT_EQ(l["TX_SITUACAO"].asString(), QStringLiteral("Aguardando")) << i;
     }
+    l.last();
+    EXPECT_EQ(l["VL_MOVIMENTO"].displayText(), QStringLiteral("1.200,00"));
     EXPECT_EQ(j.edtDataInicial->date(), QDate(2024, 3, 15));
     EXPECT_EQ(j.edtDataFinal->date(), QDate(2024, 3, 15));
 }
