@@ -11,6 +11,7 @@
 #include "registries/cadContasBancarias.h"
 #include "registries/cadContasCaixa.h"
 #include "movements/movChequesContasBancarias.h"
+#include "movements/movConciliacao.h"
 
 void RegistrarJanelas()
 {
@@ -24,6 +25,7 @@ void RegistrarJanelas()
     // ---- movimentos ----
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));
     Janelas::Registrar<TmovChequesContasBancarias>(QStringLiteral("TmovChequesContasBancarias"));
+    Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
 
     // ---- cobrança e integração ----
 
