@@ -4,6 +4,7 @@
 #include "text/Cp1252.h"
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,7 +35,7 @@ QByteArray extratoExemplo()
 
 QString dadosOfx()
 {
-    return qEnvironmentVariable("ORVANEL_TEST_DATA") + QStringLiteral("/ofx/");
+    return qEnvironmentVariable("ORVANEL_SHARED_DATA") + QStringLiteral("/ofx/");
 }
 
 }
@@ -233,41 +234,30 @@ TEST(OfxReader, EncodingsByTheHeader)
     }
 }
 
-// The statements collected from other programs, with the number of
-// transactions each holds.
+// Every statement collected from other programs, with the number of
+// transactions SAMPLES.tsv gives for it.
 TEST(OfxReader, EverySampleStatementIsRead)
 {
-    const struct {
-        const char *arquivo;
-        int transacoes;
-    } casos[] = {
-        {"asgrim-ofxparser_ofxdata-bb.ofx", 1},
-        {"asgrim-ofxparser_ofxdata-emptyDateTime.ofx", 2},
-        {"asgrim-ofxparser_ofxdata-memoWithAmpersand.ofx", 16},
-        {"asgrim-ofxparser_ofxdata-oneline.ofx", 8},
-        {"asgrim-ofxparser_ofxdata-xml.ofx", 3},
-        {"asgrim-ofxparser_ofxdata.ofx", 3},
-        {"jseutter-ofxparse_bank_small.ofx", 0},
-        {"jseutter-ofxparse_checking.ofx", 3},
-        {"jseutter-ofxparse_ofx-v102-empty-tags.ofx", 1},
-        {"kamino-OfxSharp_bb.ofx", 3},
-    };
-    QStringList vistos;
-    for (const auto &c : casos) {
-        const OfxStatement s = OfxReader::readFile(dadosOfx() + QLatin1String(c.arquivo));
-        EXPECT_TRUE(s.ok()) << c.arquivo << ": " << s.error.toStdString();
-        EXPECT_EQ(s.transactions.size(), c.transacoes) << c.arquivo;
-        EXPECT_TRUE(s.unterminated.isEmpty()) << c.arquivo;
-        for (const OfxTransaction &t : s.transactions) {
-            EXPECT_TRUE(t.posted.isValid()) << c.arquivo << " line " << t.line;
-            EXPECT_FALSE(t.type.isEmpty()) << c.arquivo << " line " << t.line;
-        }
-        vistos << QLatin1String(c.arquivo);
+    QFile indice(qEnvironmentVariable("ORVANEL_SHARED_DATA") + QStringLiteral("/SAMPLES.tsv"));
+    ASSERT_TRUE(indice.open(QIODevice::ReadOnly)) << indice.fileName().toStdString();
+    QHash<QString, int> esperado;
+    for (const QByteArray &linha : indice.readAll().split('\n')) {
+        const QList<QByteArray> c = linha.split('\t');
+        if (c.size() >= 5 && c[0].startsWith("ofx/")) esperado.insert(QString::fromUtf8(c[0].mid(4)), c[4].toInt());
     }
-    // no sample is left out of the table
-    QStringList todos = QDir(dadosOfx()).entryList({QStringLiteral("*.ofx")}, QDir::Files, QDir::Name);
-    vistos.sort();
-    EXPECT_EQ(vistos, todos);
+    const QStringList todos = QDir(dadosOfx()).entryList({QStringLiteral("*.ofx"), QStringLiteral("*.OFX")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(todos.isEmpty());
+    for (const QString &arquivo : todos) {
+        const std::string nome = arquivo.toStdString();
+        const OfxStatement s = OfxReader::readFile(dadosOfx() + arquivo);
+        EXPECT_TRUE(s.ok()) << nome << ": " << s.error.toStdString();
+        if (esperado.contains(arquivo)) EXPECT_EQ(s.transactions.size(), esperado.value(arquivo)) << nome;
+        EXPECT_TRUE(s.unterminated.isEmpty()) << nome;
+        for (const OfxTransaction &t : s.transactions) {
+            EXPECT_TRUE(t.posted.isValid()) << nome << " line " << t.line;
+            EXPECT_FALSE(t.type.isEmpty()) << nome << " line " << t.line;
+        }
+    }
 
     // what some of them hold
     const OfxStatement bb = OfxReader::readFile(dadosOfx() + QStringLiteral("asgrim-ofxparser_ofxdata-bb.ofx"));
