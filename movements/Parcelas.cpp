@@ -152,6 +152,7 @@ bool PrepararParcelas(TdtmOrvanel &m, TipoTitulo tipo, QString *campoFoco)
     t.setSql(QStringLiteral("SELECT * FROM %1 WHERE ID_LANCAMENTO = :ID_LANCAMENTO AND TP_LANCAMENTO = :TP_LANCAMENTO "
                             "ORDER BY NR_PARCELA, %2")
                  .arg(QString::fromLatin1(tab.tabela), QString::fromLatin1(tab.chave)));
+    t.clearParams();
     t.setParam(QStringLiteral("ID_LANCAMENTO"), lancamento);
     t.setParam(QStringLiteral("TP_LANCAMENTO"), origem);
     if (!t.open()) return false;

@@ -123,6 +123,11 @@ TEST_F(ParcelasTest, PayableMonthlyInstalmentsKeepTheDayOrTheMonthEnd)
     // a tela lista o novo lançamento, parada na primeira parcela
     EXPECT_EQ(m->tblPagamentos.recordCount(), 3);
     EXPECT_EQ(m->tblPagamentos["NR_PARCELA"].asInteger(), 1);
+    // a tela que troca o SQL depois lê o que pedir
+    m->tblPagamentos.close();
+    m->tblPagamentos.setSql("SELECT * FROM ORV_PAGAMENTOS WHERE NR_PARCELA > 1");
+    ASSERT_TRUE(m->tblPagamentos.open());
+    EXPECT_EQ(m->tblPagamentos.recordCount(), 2);
 }
 
 TEST_F(ParcelasTest, PayableDocumentNumbersInSequenceOrRepeated)
@@ -324,8 +329,9 @@ TEST_F(ParcelasTest, LaunchWithASettledInstalmentIsRefused)
     }
 }
 
-// O banco recusa uma das parcelas no meio: tudo é desfeito numa só
-// transação, e a tela volta ao título de onde partiu.
+// O banco recusa uma das parcelas no meio, ou a exclusão de uma parcela
+// antiga: tudo é desfeito numa só transação, e a tela volta ao título de onde
+// partiu.
 TEST_F(ParcelasTest, DatabaseRefusalMidwayRollsTheWholeRebuildBack)
 {
     novoTitulo(T::Pagamento, QDate(2024, 1, 31), 3);
@@ -334,19 +340,33 @@ TEST_F(ParcelasTest, DatabaseRefusalMidwayRollsTheWholeRebuildBack)
     ASSERT_TRUE(t.locate("NR_PARCELA", 2));
     const int id = t["ID_PAGAMENTO"].asInteger();
     const QString antes = retrato(T::Pagamento);
-    exec("ALTER TABLE ORV_PAGAMENTOS ADD CONSTRAINT CK_TESTE CHECK (NR_PARCELA < 4)");
-    c->clearMetadataCache();
+    exec("CREATE EXCEPTION E_TESTE 'parcela presa'");
+    const struct {
+        const char *criar, *remover;
+    } recusas[] = {
+        {"ALTER TABLE ORV_PAGAMENTOS ADD CONSTRAINT CK_TESTE CHECK (NR_PARCELA < 4)",
+         "ALTER TABLE ORV_PAGAMENTOS DROP CONSTRAINT CK_TESTE"},
+        {"CREATE TRIGGER TR_TESTE FOR ORV_PAGAMENTOS BEFORE DELETE AS BEGIN "
+         "IF (OLD.NR_PARCELA = 3) THEN EXCEPTION E_TESTE; END",
+         "DROP TRIGGER TR_TESTE"},
+    };
+    for (const auto &recusa : recusas) {
+        SCOPED_TRACE(recusa.criar);
+        exec(recusa.criar);
+        c->clearMetadataCache();
 
-    RecordingResponder r(nullptr, false);
-    ScopedDialogResponder escopo(r);
-    EXPECT_FALSE(LancarParcelas(*m, T::Pagamento, pedido("5", QDate(2024, 3, 1))));
-    EXPECT_EQ(c->defaultHandler().errors.size(), 1u);
-    c->defaultHandler().errors.clear();
-    EXPECT_EQ(retrato(T::Pagamento), antes);
-    EXPECT_FALSE(t.isEditing());
-    EXPECT_EQ(t.recordCount(), 3);
-    EXPECT_EQ(t["ID_PAGAMENTO"].asInteger(), id);
-    EXPECT_FALSE(c->inTransaction());
+        RecordingResponder r(nullptr, false);
+        ScopedDialogResponder escopo(r);
+        EXPECT_FALSE(LancarParcelas(*m, T::Pagamento, pedido("5", QDate(2024, 3, 1))));
+        EXPECT_EQ(c->defaultHandler().errors.size(), 1u);
+        c->defaultHandler().errors.clear();
+        EXPECT_EQ(retrato(T::Pagamento), antes);
+        EXPECT_FALSE(t.isEditing());
+        EXPECT_EQ(t.recordCount(), 3);
+        EXPECT_EQ(t["ID_PAGAMENTO"].asInteger(), id);
+        EXPECT_FALSE(c->inTransaction());
+        exec(recusa.remover);
+    }
 }
 
 // As janelas: ao abrir tomam o total e o primeiro vencimento do título;
