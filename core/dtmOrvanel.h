@@ -33,6 +33,8 @@ public:
     ~TdtmOrvanel() override;
 
     Connection &conexao() const { return m_conexao; }
+    // The user of the record stamps (for rows written outside the datasets).
+    int IdUsuarioCarimbo() const { return m_idUsuario(); }
 
     // ---- members set by windows and read by the rules ----------------------
     // "C" while a window that edits owners of chart rows is open, "P" while the

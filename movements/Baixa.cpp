@@ -1,0 +1,252 @@
+#include "Baixa.h"
+#include "FuncoesGerais.h"
+#include "db/DataSet.h"
+#include "dtmOrvanel.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+struct Nomes {
+    const char *dataBaixa, *pago, *conta;
+};
+const Nomes &nomes(TipoTitulo tipo)
+{
+    static const Nomes pagamento{"DT_PAGAMENTO", "VL_PAGAMENTO", "ID_CONTA_DEBITO"};
+    static const Nomes recebimento{"DT_RECEBIMENTO", "VL_RECEBIMENTO", "ID_CONTA_CREDITO"};
+    return tipo == TipoTitulo::Pagamento ? pagamento : recebimento;
+}
+
+Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+Currency valor(DataSet &d, const char *nome) { return campo(d, nome).asCurrency(); }
+QDate data(DataSet &d, const char *nome)
+{
+    const Field &f = campo(d, nome);
+    return f.isNull() ? QDate() : f.asDate();
+}
+
+void caixa(DialogKind tipo, const QString &texto) { Dialogs::message(tipo, texto, DialogButton::Ok); }
+
+} // namespace
+
+// ---- calculadora --------------------------------------------------------------------
+
+unsigned CalcularEncargos(ValoresBaixa &v, TipoTitulo tipo, bool cobraMulta, bool cobraJuros)
+{
+    unsigned definidos = 0;
+    const bool pagamento = tipo == TipoTitulo::Pagamento;
+    const bool datas = v.baixa.isValid() && v.vencimento.isValid();
+
+    if (datas && v.baixa > v.vencimento) {
+        const int dias = int(v.vencimento.daysTo(v.baixa));
+        if (pagamento ? v.boletoMulta > Currency() : cobraMulta) {
+            v.multa = v.boletoMulta;
+            definidos |= EncargoMulta;
+        }
+        if (pagamento ? v.boletoJuros > Currency() : cobraJuros) {
+            v.juros = ArredondarValor(v.boletoJuros * dias);
+            definidos |= EncargoJuros;
+        }
+    }
+
+    // o desconto fixo vale até o vencimento, como o boleto anuncia
+    if (datas && v.baixa <= v.vencimento && v.boletoDescontoFixo > Currency()) {
+        v.desconto = v.boletoDescontoFixo;
+        definidos |= EncargoDesconto;
+    }
+
+    if (!pagamento || v.baixa.isValid()) {
+        v.pago = v.documento + v.boletoTaxa + v.multa + v.juros - v.desconto;
+        definidos |= EncargoPago;
+    }
+    return definidos;
+}
+
+Currency Liquido(const ValoresBaixa &v)
+{
+    return v.pago - v.multa - v.juros - v.boletoTaxa + v.desconto;
+}
+
+// ---- condutor -------------------------------------------------------------------------
+
+TBaixaTitulo::TBaixaTitulo(TdtmOrvanel &modulo, DataSet &titulo, TipoTitulo tipo)
+    : m_modulo(modulo), m_titulo(titulo), m_tipo(tipo)
+{
+}
+
+ValoresBaixa TBaixaTitulo::Ler() const
+{
+    DataSet &t = m_titulo;
+    const Nomes &n = nomes(m_tipo);
+    ValoresBaixa v;
+    v.vencimento = data(t, "DT_VENCIMENTO");
+    v.baixa = data(t, n.dataBaixa);
+    v.documento = valor(t, "VL_DOCUMENTO");
+    v.pago = valor(t, n.pago);
+    v.multa = valor(t, "VL_MULTA");
+    v.juros = valor(t, "VL_JUROS");
+    v.desconto = valor(t, "VL_DESCONTO");
+    v.boletoMulta = valor(t, "VL_BOLETO_MULTA");
+    v.boletoJuros = valor(t, "VL_BOLETO_JUROS");
+    v.boletoDescontoFixo = valor(t, "VL_BOLETO_DESCONTO_FIXO");
+    v.boletoTaxa = valor(t, "VL_BOLETO_TAXA");
+    return v;
+}
+
+// A forma de recebimento do título (ID_FORMA_DEBITO) decide se um
+// recebimento atrasado paga multa e juros; sem forma, nenhum dos dois.
+bool TBaixaTitulo::FormaCobra(bool &multa, bool &juros) const
+{
+    multa = juros = false;
+    const Field &forma = campo(m_titulo, "ID_FORMA_DEBITO");
+    if (forma.isNull()) return false;
+    DataSet q(&m_modulo.conexao());
+    q.setSql(QStringLiteral("SELECT TP_MULTA, TP_JUROS FROM ORV_FORMASRECEBIMENTO WHERE ID_FORMARECEBIMENTO = :ID"));
+    q.setParam(QStringLiteral("ID"), forma.value());
+    q.setReadOnly(true);
+    if (!q.open() || q.isEmpty()) return false;
+    multa = campo(q, "TP_MULTA").asString() == QLatin1String("S");
+    juros = campo(q, "TP_JUROS").asString() == QLatin1String("S");
+    return true;
+}
+
+void TBaixaTitulo::CalcularEncargos()
+{
+    if (!m_titulo.isEditing() && !m_titulo.edit()) return;
+    ValoresBaixa v = Ler();
+    bool cobraMulta = true, cobraJuros = true;
+    if (m_tipo == TipoTitulo::Recebimento && v.baixa.isValid() && v.vencimento.isValid() && v.baixa > v.vencimento)
+        FormaCobra(cobraMulta, cobraJuros);
+    const unsigned definidos = ::CalcularEncargos(v, m_tipo, cobraMulta, cobraJuros);
+    if (definidos & EncargoMulta) campo(m_titulo, "VL_MULTA").setAsCurrency(v.multa);
+    if (definidos & EncargoJuros) campo(m_titulo, "VL_JUROS").setAsCurrency(v.juros);
+    if (definidos & EncargoDesconto) campo(m_titulo, "VL_DESCONTO").setAsCurrency(v.desconto);
+    if (definidos & EncargoPago) campo(m_titulo, nomes(m_tipo).pago).setAsCurrency(v.pago);
+}
+
+bool TBaixaTitulo::VerificarConfirmacao()
+{
+    m_campoFoco.clear();
+    DataSet &t = m_titulo;
+    const Nomes &n = nomes(m_tipo);
+    const Currency documento = valor(t, "VL_DOCUMENTO");
+    const Currency pago = valor(t, n.pago);
+    const Currency zero;
+
+    if (m_tipo == TipoTitulo::Pagamento) {
+        QString erro;
+        if (documento == zero)
+            erro = QStringLiteral("Não é possível confirmar um PAGAMENTO SEM VALOR.");
+        else if (documento < zero)
+            erro = QStringLiteral("Não é possível confirmar um PAGAMENTO NEGATIVO.");
+        else if (pago < zero)
+            erro = QStringLiteral("Não é possível confirmar uma BAIXA NEGATIVA.");
+        else if (campo(t, "DT_VENCIMENTO").isNull())
+            erro = QStringLiteral("Não é possível confirmar um PAGAMENTO SEM DATA DE VENCIMENTO.");
+        // toda baixa com valor pago precisa da conta de onde o dinheiro saiu
+        else if (campo(t, n.conta).asInteger() == 0 && pago > zero)
+            erro = QStringLiteral("Você deve selecionar uma CONTA para o débito deste pagamento.");
+        if (erro.isEmpty()) return true;
+        caixa(DialogKind::Error, erro);
+        return false;
+    }
+
+    if (documento == zero) {
+        caixa(DialogKind::Plain, QStringLiteral("Não é possível confirmar um RECEBIMENTO SEM VALOR"));
+        return false;
+    }
+    if (documento < zero) {
+        caixa(DialogKind::Plain, QStringLiteral("Não é possível confirmar um RECEBIMENTO NEGATIVO."));
+        return false;
+    }
+    if (pago < zero) {
+        caixa(DialogKind::Plain, QStringLiteral("Não é possível confirmar uma BAIXA NEGATIVA"));
+        return false;
+    }
+    if (campo(t, n.conta).asInteger() == 0 && pago > zero) {
+        caixa(DialogKind::Error, QStringLiteral("Você deve selecionar uma CONTA para o crédito deste recebimento."));
+        return false;
+    }
+    return true;
+}
+
+bool TBaixaTitulo::DialogoConfirmacao()
+{
+    m_campoFoco.clear();
+    DataSet &t = m_titulo;
+    const ValoresBaixa v = Ler();
+    if (!(v.pago > Currency())) return true;
+    const Currency liquido = Liquido(v);
+    const bool pagamento = m_tipo == TipoTitulo::Pagamento;
+
+    // o que o diálogo pode mudar, para uma recusa pôr tudo de volta
+    Field &fDocumento = campo(t, "VL_DOCUMENTO");
+    Field &fJuros = campo(t, "VL_JUROS");
+    Field &fDesconto = campo(t, "VL_DESCONTO");
+    const QVariant documentoAntes = fDocumento.value();
+    const QVariant jurosAntes = fJuros.value();
+    const QVariant descontoAntes = fDesconto.value();
+    const Currency restanteAntes = m_modulo.ValorRestante;
+
+    auto recusar = [&]() {
+        Dialogs::information(pagamento ? QStringLiteral("Corrija o valor do PAGAMENTO.")
+                                       : QStringLiteral("Corrija o valor do RECEBIMENTO."));
+        if (fDocumento.value() != documentoAntes) fDocumento.setValue(documentoAntes);
+        if (fJuros.value() != jurosAntes) fJuros.setValue(jurosAntes);
+        if (fDesconto.value() != descontoAntes) fDesconto.setValue(descontoAntes);
+        m_modulo.BaixaParcial = QStringLiteral("N");
+        m_modulo.ValorRestante = restanteAntes;
+        m_campoFoco = QString::fromLatin1(nomes(m_tipo).pago);
+        return false;
+    };
+
+    // pagou a mais: a diferença vira juros
+    auto excesso = [&]() {
+        const Currency documento = fDocumento.asCurrency();
+        if (!(documento < liquido)) return true;
+        const QString pergunta =
+            pagamento ? QStringLiteral("O valor do PAGAMENTO é MAIOR do que o valor do DOCUMENTO. Deseja lançar a "
+                                       "diferença como JUROS?")
+                      : QStringLiteral("O valor recebido é MAIOR que o valor do documento.\r\rDeseja lançar a "
+                                       "diferença como JUROS?");
+        if (!Dialogs::confirm(pergunta)) return false;
+        fJuros.setAsCurrency(v.juros + (liquido - documento));
+        return true;
+    };
+
+    // pagou a menos: a diferença vira desconto ou outro título
+    auto falta = [&]() {
+        const Currency documento = fDocumento.asCurrency();
+        if (!(liquido < documento)) return true;
+        const QString desconto =
+            pagamento ? QStringLiteral("O valor do PAGAMENTO é MENOR que o valor do DOCUMENTO.\r\rDeseja lançar a "
+                                       "diferença como DESCONTO?")
+                      : QStringLiteral("O valor recebido é MENOR que o valor do documento.\r\rDeseja lançar a "
+                                       "diferença como DESCONTO?");
+        if (Dialogs::confirm(desconto)) {
+            fDesconto.setAsCurrency(v.desconto + (documento - liquido));
+            return true;
+        }
+        const QString outro =
+            pagamento ? QStringLiteral("O valor do PAGAMENTO é MENOR que o valor do documento.\r\rDeseja lançar a "
+                                       "diferença em outro PAGAMENTO?")
+                      : QStringLiteral("O valor recebido é MENOR que o valor do documento.\r\rDeseja lançar a "
+                                       "diferença em outro RECEBIMENTO?");
+        if (!Dialogs::confirm(outro)) return false;
+        m_modulo.BaixaParcial = QStringLiteral("S");
+        m_modulo.ValorRestante = documento - liquido;
+        fDocumento.setAsCurrency(liquido);
+        return true;
+    };
+
+    if (pagamento) {
+        if (!excesso() || !falta()) return recusar();
+    } else {
+        if (!falta() || !excesso()) return recusar();
+    }
+    return true;
+}
+
+bool TBaixaTitulo::Confirmar()
+{
+    return VerificarConfirmacao() && DialogoConfirmacao();
+}

@@ -1,0 +1,137 @@
+#pragma once
+// Baixa de um título (pagamento ou recebimento): a proposta de multa, juros,
+// desconto e valor pago (CalcularEncargos), as verificações de "Confirmar" e o
+// diálogo de confirmação que concilia o valor pago com o valor do documento.
+//
+// São duas peças, sem janela, para que as telas de contas a pagar e a
+// receber, o movimento de caixa, o movimento bancário e o talão de cheques
+// usem o mesmo código:
+//
+// - A calculadora (ValoresBaixa, CalcularEncargos(ValoresBaixa&...), Liquido):
+//   só aritmética em Currency, sem banco e sem perguntas.
+// - O condutor (TBaixaTitulo): lê e escreve os campos do título corrente de um
+//   DataSet em edição (tblPagamentos, tblRecebimentos ou uma visão com as
+//   mesmas colunas), lê a forma de recebimento no banco e faz as perguntas e
+//   mensagens através de Dialogs.
+//
+// Uso numa tela de títulos:
+//
+//   TBaixaTitulo baixa(*dtmOrvanel, dtmOrvanel->tblPagamentos, TipoTitulo::Pagamento);
+//   // "Baixa na Data Atual", "Baixa no Vencimento", saída de "Valor Documento":
+//   baixa.CalcularEncargos();
+//   // "Confirmar" (antes de o navegador gravar):
+//   if (!baixa.Confirmar()) {
+//       if (!baixa.CampoFoco().isEmpty()) edtValorPago->setFocus();
+//       Abort();                      // a edição continua aberta
+//   }
+//   // ... os passos finais da tela; o navegador grava o título.
+//
+// Quando o usuário lança a diferença em outro título, Confirmar() deixa
+// dtmOrvanel->BaixaParcial = "S" e ValorRestante com o que falta; a regra de
+// gravação de tblPagamentos/tblRecebimentos cria o título restante, vencendo
+// na data da baixa.  Quem grava por outro DataSet que não tenha essas regras
+// precisa criar o restante por conta própria (ou gravar por aqueles dois).
+#include "money/Currency.h"
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+class DataSet;
+class TdtmOrvanel;
+
+enum class TipoTitulo { Pagamento, Recebimento };
+
+// Os valores de um título que a baixa usa.  Datas sem hora; valores nulos
+// do banco chegam como zero.
+struct ValoresBaixa {
+    QDate vencimento;            // DT_VENCIMENTO
+    QDate baixa;                 // DT_PAGAMENTO / DT_RECEBIMENTO
+    Currency documento;          // VL_DOCUMENTO
+    Currency pago;               // VL_PAGAMENTO / VL_RECEBIMENTO
+    Currency multa;              // VL_MULTA
+    Currency juros;              // VL_JUROS
+    Currency desconto;           // VL_DESCONTO
+    Currency boletoMulta;        // VL_BOLETO_MULTA (valor da multa)
+    Currency boletoJuros;        // VL_BOLETO_JUROS (juros por dia de atraso)
+    Currency boletoDescontoFixo; // VL_BOLETO_DESCONTO_FIXO
+    Currency boletoTaxa;         // VL_BOLETO_TAXA (tarifa do banco)
+};
+
+// Campos que CalcularEncargos definiu (os demais guardam o que tinham).
+enum CampoEncargo : unsigned {
+    EncargoMulta = 1u << 0,
+    EncargoJuros = 1u << 1,
+    EncargoDesconto = 1u << 2,
+    EncargoPago = 1u << 3,
+};
+
+// A proposta de encargos, na ordem:
+// 1. baixa depois do vencimento: multa := valor da multa do boleto e juros :=
+//    dias de atraso x juros por dia, arredondados ao centavo (ArredondarValor).
+//    Pagamentos: cada um só quando o valor do boleto é maior que zero.
+//    Recebimentos: cada um quando a forma de recebimento do título cobra
+//    (`cobraMulta` = TP_MULTA "S", `cobraJuros` = TP_JUROS "S").
+// 2. desconto fixo: concedido até o vencimento (baixa no dia do vencimento ou
+//    antes) quando o valor do boleto é maior que zero; depois dele o desconto
+//    fica como está.
+// 3. valor pago := documento + tarifa + multa + juros - desconto; nos
+//    pagamentos só quando há data de baixa, nos recebimentos sempre.
+// Devolve os campos definidos (CampoEncargo).
+unsigned CalcularEncargos(ValoresBaixa &v, TipoTitulo tipo, bool cobraMulta = true, bool cobraJuros = true);
+
+// O valor líquido que o diálogo compara com o documento: pago - multa - juros
+// - tarifa + desconto (a tarifa faz parte do que o pagador paga).
+Currency Liquido(const ValoresBaixa &v);
+
+class TBaixaTitulo {
+public:
+    // `titulo`: o DataSet cujo registro corrente é o título (em edição para
+    // CalcularEncargos e Confirmar gravarem nele); `modulo`: o dtmOrvanel que
+    // recebe BaixaParcial e ValorRestante e cuja conexão lê as formas de
+    // recebimento.
+    TBaixaTitulo(TdtmOrvanel &modulo, DataSet &titulo, TipoTitulo tipo);
+
+    // Lê o título corrente, propõe os encargos (acima) e escreve só os campos
+    // que a proposta define.  Põe o registro em edição quando não está.
+    void CalcularEncargos();
+
+    // As verificações de "Confirmar", na ordem; a primeira que falha mostra
+    // sua mensagem e devolve false.
+    //   Pagamentos (caixa de erro): documento zero "Não é possível confirmar
+    //   um PAGAMENTO SEM VALOR.", negativo "... PAGAMENTO NEGATIVO.", valor
+    //   pago negativo "... uma BAIXA NEGATIVA.", sem vencimento "... PAGAMENTO
+    //   SEM DATA DE VENCIMENTO.", valor pago sem conta "Você deve selecionar
+    //   uma CONTA para o débito deste pagamento.".
+    //   Recebimentos (mensagem simples nas três primeiras, erro na última):
+    //   "Não é possível confirmar um RECEBIMENTO SEM VALOR", "... RECEBIMENTO
+    //   NEGATIVO.", "... uma BAIXA NEGATIVA", "Você deve selecionar uma CONTA
+    //   para o crédito deste recebimento.".
+    bool VerificarConfirmacao();
+
+    // O diálogo de confirmação (só com valor pago maior que zero).  Cada "Sim"
+    // lança só a diferença ainda não explicada: como juros (somados aos
+    // juros), como desconto (somado ao desconto) ou em outro título
+    // (BaixaParcial "S", ValorRestante := documento - líquido, documento :=
+    // líquido).  Uma recusa mostra "Corrija o valor do PAGAMENTO." (ou do
+    // RECEBIMENTO), devolve os campos ao que eram no início, põe BaixaParcial
+    // em "N" e devolve false; CampoFoco() diz então o campo do valor pago.
+    bool DialogoConfirmacao();
+
+    // VerificarConfirmacao() e depois DialogoConfirmacao().
+    bool Confirmar();
+
+    // Depois de uma recusa do diálogo: o campo que deve receber o foco
+    // ("VL_PAGAMENTO" ou "VL_RECEBIMENTO"); vazio nos outros casos.
+    QString CampoFoco() const { return m_campoFoco; }
+
+    // Os valores do título corrente, como a calculadora os recebe.
+    ValoresBaixa Ler() const;
+
+private:
+    bool FormaCobra(bool &multa, bool &juros) const;
+
+    TdtmOrvanel &m_modulo;
+    DataSet &m_titulo;
+    TipoTitulo m_tipo;
+    QString m_campoFoco;
+};

@@ -1,0 +1,325 @@
+#include "Parcelas.h"
+#include "ChavesCarimbos.h"
+#include "Relogio.h"
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include "dtmOrvanel.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+
+const QString MinimoParcelas = QStringLiteral("A quantidade de parcelas informada deve ser maior ou igual a 2");
+
+struct Tabela {
+    const char *tabela, *chave;
+    QStringList copiadas;
+};
+
+// colunas que cada parcela recebe do título de onde a série parte
+const Tabela &tabela(TipoTitulo tipo)
+{
+    static const Tabela pagamentos{
+        "ORV_PAGAMENTOS", "ID_PAGAMENTO",
+        {QStringLiteral("TP_PAGAMENTO"), QStringLiteral("TP_PREVISAO"), QStringLiteral("TP_CONFERIDO"),
+         QStringLiteral("TP_APROVADO"), QStringLiteral("TP_CONTABILIZAR"), QStringLiteral("TP_CUSTO"),
+         QStringLiteral("TP_LIBERADO"), QStringLiteral("TP_COBRANCA"), QStringLiteral("TP_NOTAFISCAL"),
+         QStringLiteral("VL_DOCUMENTO"), QStringLiteral("ID_CONTA_CREDITO"), QStringLiteral("ID_CONTA_DEBITO"),
+         QStringLiteral("ID_CONTA_DESPESA"), QStringLiteral("ID_CENTROCUSTO"), QStringLiteral("TX_DESCRICAO"),
+         QStringLiteral("DT_EMISSAO"), QStringLiteral("ID_TIPODOCUMENTO"), QStringLiteral("ID_FORMA_CREDITO"),
+         QStringLiteral("PR_BOLETO_MULTA"), QStringLiteral("PR_BOLETO_JUROS"), QStringLiteral("PR_BOLETO_DESCONTO_DIA"),
+         QStringLiteral("PR_BOLETO_DESCONTO_FIXO"), QStringLiteral("VL_BOLETO_MULTA"), QStringLiteral("VL_BOLETO_JUROS"),
+         QStringLiteral("VL_BOLETO_DESCONTO_DIA"), QStringLiteral("VL_BOLETO_DESCONTO_FIXO"),
+         QStringLiteral("NR_PROTESTO"), QStringLiteral("TX_REFERENCIA"), QStringLiteral("TX_LOCAL_PAGAMENTO"),
+         QStringLiteral("TL_OBSERVACAO")}};
+    static const Tabela recebimentos{
+        "ORV_RECEBIMENTOS", "ID_RECEBIMENTO",
+        {QStringLiteral("TP_RECEBIMENTO"), QStringLiteral("TP_PREVISAO"), QStringLiteral("TP_NOTAFISCAL"),
+         QStringLiteral("TP_COBRANCA"), QStringLiteral("TP_CONFERIDO"), QStringLiteral("TP_CUSTO"),
+         QStringLiteral("TP_CONTABILIZAR"), QStringLiteral("VL_DOCUMENTO"), QStringLiteral("ID_CONTA_DEBITO"),
+         QStringLiteral("ID_CONTA_CREDITO"), QStringLiteral("ID_CONTA_RECEITA"), QStringLiteral("ID_CENTROCUSTO"),
+         QStringLiteral("TX_DESCRICAO"), QStringLiteral("DT_EMISSAO"), QStringLiteral("ID_TIPODOCUMENTO"),
+         QStringLiteral("CD_DEBITO"), QStringLiteral("ID_FORMA_DEBITO"), QStringLiteral("ID_FORMA_CREDITO"),
+         QStringLiteral("PR_BOLETO_MULTA"), QStringLiteral("PR_BOLETO_JUROS"), QStringLiteral("PR_BOLETO_DESCONTO_DIA"),
+         QStringLiteral("PR_BOLETO_DESCONTO_FIXO"), QStringLiteral("VL_BOLETO_MULTA"), QStringLiteral("VL_BOLETO_JUROS"),
+         QStringLiteral("VL_BOLETO_DESCONTO_DIA"), QStringLiteral("VL_BOLETO_DESCONTO_FIXO"),
+         QStringLiteral("NR_PROTESTO"), QStringLiteral("TL_MENSAGENS"), QStringLiteral("TL_OBSERVACAO"),
+         QStringLiteral("TX_REFERENCIA"), QStringLiteral("TX_BANCO"), QStringLiteral("TX_AGENCIA"),
+         QStringLiteral("TX_CONTA"), QStringLiteral("TX_CHEQUE"), QStringLiteral("TX_EMITENTE"),
+         QStringLiteral("TX_DOCUMENTO")}};
+    return tipo == TipoTitulo::Pagamento ? pagamentos : recebimentos;
+}
+
+DataSet &titulos(TdtmOrvanel &m, TipoTitulo tipo)
+{
+    return tipo == TipoTitulo::Pagamento ? m.tblPagamentos : m.tblRecebimentos;
+}
+
+// Lê um número inteiro digitado; recusa com a mensagem de conversão.
+bool lerInteiro(const QString &texto, int &valor)
+{
+    bool ok = false;
+    valor = texto.trimmed().toInt(&ok);
+    if (!ok) Dialogs::error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto));
+    return ok;
+}
+
+// O DataSet lido de novo (depois de uma transação desfeita ou terminada),
+// parado no título de chave `id` quando ele existe.
+void reler(DataSet &t, const char *chave, const QVariant &id)
+{
+    t.close();
+    if (t.open() && id.isValid() && !id.isNull()) t.locate(QString::fromLatin1(chave), id);
+}
+
+} // namespace
+
+// ---- cálculos --------------------------------------------------------------------------------
+
+QDate VencimentoParcela(TipoTitulo tipo, TipoVencimento vencimento, const QDate &primeiro, int intervaloDias, int p0,
+                        int k)
+{
+    // pagamentos contam da parcela em que a série começa, recebimentos da primeira
+    const int passos = tipo == TipoTitulo::Pagamento ? k - p0 : k - 1;
+    switch (vencimento) {
+    case TipoVencimento::TodoDia:
+        return primeiro.addMonths(passos); // um dia que o mês não tem vira o último dia dele
+    case TipoVencimento::ACada:
+        return primeiro.addDays(qint64(passos) * intervaloDias);
+    case TipoVencimento::MesmoVencimento:
+        break;
+    }
+    return primeiro;
+}
+
+QString DocumentoParcela(const QString &documento, bool automatica, int c)
+{
+    const QString base = documento.trimmed().isEmpty() ? QStringLiteral("00001") : documento;
+    if (!automatica) return base;
+    bool ok = false;
+    qint64 numero = base.trimmed().toLongLong(&ok);
+    if (!ok) numero = 0;
+    return QStringLiteral("%1").arg(numero + c, 5, 10, QLatin1Char('0'));
+}
+
+// ---- "Parcelas" da tela de títulos ---------------------------------------------------------------
+
+bool PrepararParcelas(TdtmOrvanel &m, TipoTitulo tipo, QString *campoFoco)
+{
+    if (campoFoco) campoFoco->clear();
+    DataSet &t = titulos(m, tipo);
+    const Tabela &tab = tabela(tipo);
+    if (!t.isActive() || t.isEmpty()) return false;
+
+    if (campo(t, "NR_PARCELAS").asInteger() <= 1) {
+        Dialogs::information(MinimoParcelas);
+        if (campoFoco) *campoFoco = QStringLiteral("NR_PARCELAS");
+        return false;
+    }
+    if (tipo == TipoTitulo::Pagamento) {
+        const Currency documento = campo(t, "VL_DOCUMENTO").asCurrency();
+        QString erro;
+        if (documento.isZero())
+            erro = QStringLiteral("Não é possível gerar parcelas de um PAGAMENTO SEM VALOR.");
+        else if (documento < Currency())
+            erro = QStringLiteral("Não é possível gerar parcelas de um PAGAMENTO NEGATIVO.");
+        else if (campo(t, "DT_VENCIMENTO").isNull())
+            erro = QStringLiteral("Não é possível gerar parcelas de um PAGAMENTO SEM DATA DE VENCIMENTO.");
+        if (!erro.isEmpty()) {
+            Dialogs::error(erro);
+            return false;
+        }
+    }
+
+    if (campo(t, "NR_PARCELA").asInteger() == 0) {
+        if (!t.isEditing() && !t.edit()) return false;
+        campo(t, "NR_PARCELA").setAsInteger(1);
+    }
+    if (t.isEditing() && !t.post()) return false;
+
+    const QVariant id = campo(t, tab.chave).value();
+    if (campo(t, "ID_LANCAMENTO").asInteger() == 0) {
+        if (!t.edit()) return false;
+        campo(t, "ID_LANCAMENTO").setValue(id);
+        campo(t, "TP_LANCAMENTO").setAsString(QStringLiteral("ORV"));
+        if (!t.post()) return false;
+    }
+
+    const QVariant lancamento = campo(t, "ID_LANCAMENTO").value();
+    const QString origem = campo(t, "TP_LANCAMENTO").asString();
+    t.close();
+    t.setSql(QStringLiteral("SELECT * FROM %1 WHERE ID_LANCAMENTO = :ID_LANCAMENTO AND TP_LANCAMENTO = :TP_LANCAMENTO "
+                            "ORDER BY NR_PARCELA, %2")
+                 .arg(QString::fromLatin1(tab.tabela), QString::fromLatin1(tab.chave)));
+    t.clearParams();
+    t.setParam(QStringLiteral("ID_LANCAMENTO"), lancamento);
+    t.setParam(QStringLiteral("TP_LANCAMENTO"), origem);
+    if (!t.open()) return false;
+    t.locate(QString::fromLatin1(tab.chave), id);
+    return true;
+}
+
+// ---- refazer o lançamento ----------------------------------------------------------------------------
+
+bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedido)
+{
+    DataSet &t = titulos(m, tipo);
+    const Tabela &tab = tabela(tipo);
+    const bool pagamento = tipo == TipoTitulo::Pagamento;
+    if (!t.isActive() || t.isEmpty()) return false;
+
+    // tudo lido e conferido antes de apagar qualquer título
+    const int p0 = std::max(1, campo(t, "NR_PARCELA").asInteger());
+    int total = 0;
+    if (!lerInteiro(pedido.totalParcelas, total)) return false;
+    if (total < 2) {
+        Dialogs::information(MinimoParcelas);
+        return false;
+    }
+    if (total < p0) {
+        Dialogs::error(QStringLiteral("O total de parcelas não pode ser menor que o número desta parcela (%1).").arg(p0));
+        return false;
+    }
+    if (!pedido.primeiroVencimento.isValid()) {
+        Dialogs::error(QStringLiteral("Informe o PRIMEIRO VENCIMENTO."));
+        return false;
+    }
+    int intervalo = 0;
+    if (pedido.vencimento == TipoVencimento::ACada) {
+        if (!lerInteiro(pedido.intervaloDias, intervalo)) return false;
+        if (intervalo <= 0) {
+            Dialogs::error(QStringLiteral("O intervalo entre os vencimentos deve ser maior que zero."));
+            return false;
+        }
+    }
+
+    const QVariant id = campo(t, tab.chave).value();
+    QVariant lancamento = campo(t, "ID_LANCAMENTO").value();
+    QString origem = campo(t, "TP_LANCAMENTO").asString();
+    if (lancamento.isNull() || lancamento.toInt() == 0) {
+        lancamento = id;
+        origem = QStringLiteral("ORV");
+    }
+    Connection &c = m.conexao();
+    const QString doLancamento = QStringLiteral("FROM %1 WHERE ((ID_LANCAMENTO = ? AND TP_LANCAMENTO = ?) OR %2 = ?)")
+                                     .arg(QString::fromLatin1(tab.tabela), QString::fromLatin1(tab.chave));
+    const QVariant baixados =
+        c.scalar(QStringLiteral("SELECT COUNT(*) ") + doLancamento + QStringLiteral(" AND TP_SITUACAO = 'B'"),
+                 {lancamento, origem, id});
+    if (!baixados.isValid()) return false;
+    if (baixados.toInt() > 0) {
+        Dialogs::error(QStringLiteral("Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente."));
+        return false;
+    }
+
+    QVariantList copiados;
+    for (const QString &nome : tab.copiadas) copiados << t.fieldByName(nome).value();
+    const QString documento = campo(t, "CD_CREDITO").asString();
+    if (t.isEditing()) t.cancel();
+
+    const bool propria = !c.inTransaction();
+    if (propria && !c.beginTransaction()) return false;
+    auto desfazer = [&]() {
+        if (propria) c.rollback();
+        reler(t, tab.chave, id);
+        return false;
+    };
+
+    if (!c.exec(QStringLiteral("DELETE ") + doLancamento, {lancamento, origem, id})) return desfazer();
+
+    QVariant primeiraCriada;
+    for (int k = p0; k <= total; ++k) {
+        if (!t.append()) return desfazer();
+        campo(t, "ID_LANCAMENTO").setValue(lancamento);
+        campo(t, "TP_LANCAMENTO").setAsString(origem);
+        campo(t, "NR_PARCELA").setAsInteger(k);
+        campo(t, "NR_PARCELAS").setAsInteger(total);
+        for (int i = 0; i < tab.copiadas.size(); ++i) t.fieldByName(tab.copiadas[i]).setValue(copiados[i]);
+        if (pagamento) campo(t, "CD_CREDITO").setAsString(DocumentoParcela(documento, pedido.sequenciaAutomatica, k - p0));
+        campo(t, "DT_VENCIMENTO")
+            .setAsDate(VencimentoParcela(tipo, pedido.vencimento, pedido.primeiroVencimento, intervalo, p0, k));
+        if (!pagamento) NumerarDocumento(m, t);
+        if (!t.post()) {
+            if (t.isEditing()) t.cancel();
+            return desfazer();
+        }
+        if (k == p0) primeiraCriada = campo(t, tab.chave).value();
+    }
+    if (propria && !c.commit()) {
+        reler(t, tab.chave, id);
+        return false;
+    }
+    reler(t, tab.chave, primeiraCriada);
+    return true;
+}
+
+// ---- número do documento de um recebimento ------------------------------------------------------------
+
+bool NumerarDocumento(TdtmOrvanel &m, DataSet &titulo)
+{
+    const QVariant conta = campo(titulo, "ID_CONTA_CREDITO").value();
+    if (conta.isNull() || !campo(titulo, "CD_CREDITO").asString().trimmed().isEmpty()) return false;
+
+    // a conta que recebe: bancária (com a forma do título) ou de caixa
+    struct Origem {
+        const char *tabela, *chave;
+        bool tarifa;
+    };
+    Origem origem{};
+    QVariant idConta, tarifa;
+    {
+        DataSet q(&m.conexao());
+        q.setReadOnly(true);
+        q.setSql(QStringLiteral("SELECT FIRST 1 ID_CONTABANCARIA, VL_COBRANCA FROM ORV_CONTASBANCARIAS "
+                                "WHERE ID_PLANOCONTA = :CONTA AND ID_FORMARECEBIMENTO IS NOT DISTINCT FROM :FORMA "
+                                "AND TP_DOCUMENTO = 'A' ORDER BY ID_CONTABANCARIA"));
+        q.setParam(QStringLiteral("CONTA"), conta);
+        q.setParam(QStringLiteral("FORMA"), campo(titulo, "ID_FORMA_CREDITO").value());
+        if (!q.open()) return false;
+        if (!q.isEmpty()) {
+            origem = {"ORV_CONTASBANCARIAS", "ID_CONTABANCARIA", true};
+            idConta = campo(q, "ID_CONTABANCARIA").value();
+            tarifa = campo(q, "VL_COBRANCA").value();
+        }
+    }
+    if (!idConta.isValid()) {
+        DataSet q(&m.conexao());
+        q.setReadOnly(true);
+        q.setSql(QStringLiteral("SELECT FIRST 1 ID_CONTACAIXA FROM ORV_CONTASCAIXA "
+                                "WHERE ID_PLANOCONTA = :CONTA AND TP_DOCUMENTO = 'A' ORDER BY ID_CONTACAIXA"));
+        q.setParam(QStringLiteral("CONTA"), conta);
+        if (!q.open()) return false;
+        if (q.isEmpty()) return false;
+        origem = {"ORV_CONTASCAIXA", "ID_CONTACAIXA", false};
+        idConta = campo(q, "ID_CONTACAIXA").value();
+    }
+
+    // o contador mais um, num só comando e em transação própria
+    static const QString numero = QStringLiteral(
+        "CAST(CAST(IIF(TRIM(COALESCE(CD_DOCUMENTO, '')) SIMILAR TO '[0-9]+', TRIM(CD_DOCUMENTO), '0') AS BIGINT) + 1 "
+        "AS VARCHAR(10))");
+    const QString sql = QStringLiteral("UPDATE %1 SET CD_DOCUMENTO = LPAD(%3, MAXVALUE(5, CHAR_LENGTH(%3)), '0'), "
+                                       "ID_USUARIO = ?, DT_ATUALIZACAO = ? "
+                                       "WHERE %2 = ? AND TP_DOCUMENTO = 'A' RETURNING CD_DOCUMENTO")
+                            .arg(QString::fromLatin1(origem.tabela), QString::fromLatin1(origem.chave), numero);
+    QString documento;
+    const bool ok = Chaves::RepetirNoLado(m.conexao(), [&](Connection &lado) -> std::optional<QSqlError> {
+        const Chaves::ExecucaoLado r =
+            Chaves::ExecutarNoLado(lado, sql, {m.IdUsuarioCarimbo(), Relogio::Agora(), idConta});
+        if (!r.ok) return r.erro;
+        documento = r.temLinha ? r.valor.toString() : QString();
+        return std::nullopt;
+    });
+    if (!ok || documento.isEmpty()) return false;
+
+    campo(titulo, "CD_CREDITO").setAsString(documento);
+    if (origem.tarifa) campo(titulo, "VL_BOLETO_TAXA").setValue(tarifa);
+
+    // a conta na tela mostra o número que agora guarda
+    DataSet &contas = origem.tarifa ? m.tblContasBancarias : m.tblContasCaixa;
+    if (contas.isActive() && contas.state() == DataSetState::Browse
+        && contas.fieldByName(QString::fromLatin1(origem.chave)).value() == idConta)
+        contas.refreshRecord();
+    return true;
+}

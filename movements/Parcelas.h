@@ -1,0 +1,90 @@
+#pragma once
+// Geração de parcelas de um título, sem janela: o botão "Parcelas" das telas
+// de contas a pagar e a receber (PrepararParcelas), o lançamento que apaga e
+// refaz as parcelas do lançamento (LancarParcelas, usado por
+// TmovPagamentosParcelas e TmovRecebimentosParcelas) e a numeração do
+// documento de um recebimento pelo contador da conta (NumerarDocumento).
+//
+// Um lançamento: os títulos de uma tabela com o mesmo ID_LANCAMENTO e
+// TP_LANCAMENTO; NR_PARCELA é o número da parcela e NR_PARCELAS o total.
+// Trabalha sobre os DataSets compartilhados dtmOrvanel->tblPagamentos e
+// tblRecebimentos, cujas regras dão a cada parcela sua chave e carimbos.
+#include "Baixa.h"
+#include <QDate>
+#include <QString>
+
+class DataSet;
+class TdtmOrvanel;
+
+enum class TipoVencimento {
+    TodoDia,         // "Todo dia": o mesmo dia a cada mês (o último dia do mês quando falta)
+    ACada,           // "A cada": a cada tantos dias
+    MesmoVencimento  // "Mesmo Vencimento" (só recebimentos): todas no primeiro vencimento
+};
+
+// O que a janela de parcelas informa, como foi digitado.
+struct PedidoParcelas {
+    QString totalParcelas;        // "Total de Parcelas" / "N de Parcelas"
+    QDate primeiroVencimento;     // "Primeiro Vencimento" (inválida: vazio)
+    TipoVencimento vencimento = TipoVencimento::TodoDia;
+    QString intervaloDias;        // o campo de "A cada" (lido só nesse tipo)
+    bool sequenciaAutomatica = false; // " Seqüência ": "Automática" (só pagamentos)
+};
+
+// O botão "Parcelas" da tela de títulos, sobre o título corrente de
+// tblPagamentos ou tblRecebimentos:
+// 1. NR_PARCELAS (o "Qtd.Parc" do título) até 1: "A quantidade de parcelas
+//    informada deve ser maior ou igual a 2"; pagamentos também recusam, com
+//    caixa de erro, documento zero, negativo ou sem vencimento ("Não é
+//    possível gerar parcelas de um PAGAMENTO SEM VALOR." etc.).  A recusa não
+//    muda o título, devolve false e põe em *campoFoco o campo a focar.
+// 2. NR_PARCELA zero vira 1; a edição pendente é gravada.
+// 3. Título sem lançamento: ID_LANCAMENTO := sua chave, TP_LANCAMENTO := "ORV".
+// 4. O DataSet passa a listar o lançamento (ordem de parcela), com parâmetros
+//    :ID_LANCAMENTO e :TP_LANCAMENTO, e fica no título.  Quem trocar depois o
+//    SQL do DataSet deve chamar clearParams().
+// Depois disso a tela abre TmovPagamentosParcelas / TmovRecebimentosParcelas.
+bool PrepararParcelas(TdtmOrvanel &modulo, TipoTitulo tipo, QString *campoFoco = nullptr);
+
+// Apaga e refaz as parcelas do lançamento do título corrente ("&Lançar
+// Parcelas" / "&Lançar").  Tudo é lido e conferido antes de apagar:
+// - total que não é número inteiro: "'<texto>' não é um valor inteiro
+//   válido." (o mesmo para o intervalo de "A cada");
+// - total menor que 2: "A quantidade de parcelas informada deve ser maior ou
+//   igual a 2"; menor que o número da parcela corrente: "O total de parcelas
+//   não pode ser menor que o número desta parcela (<n>).";
+// - sem primeiro vencimento: "Informe o PRIMEIRO VENCIMENTO.";
+// - intervalo até zero: "O intervalo entre os vencimentos deve ser maior que
+//   zero.";
+// - lançamento com título baixado: "Este lançamento possui parcelas BAIXADAS e
+//   não pode ser parcelado novamente.".
+// Depois, numa transação: os títulos do lançamento (e o próprio título) são
+// apagados e as parcelas p0..N são criadas, cada uma com o valor inteiro do
+// documento, as colunas copiadas do título, o vencimento e o documento:
+// - pagamentos: a parcela c = k - p0 vence no primeiro vencimento + c meses
+//   (ou c x intervalo); CD_CREDITO vazio conta como "00001"; "Nenhuma" repete
+//   o número; "Automática" soma c ao número (texto que não é número conta
+//   zero), em "00000";
+// - recebimentos: a parcela k vence no primeiro vencimento + (k - 1) meses (ou
+//   intervalos), ou no próprio ("Mesmo Vencimento"); o documento vem de
+//   NumerarDocumento.
+// Qualquer recusa do banco desfaz tudo (o lançamento fica como estava).  No
+// fim o DataSet é lido de novo e fica na primeira parcela criada.
+bool LancarParcelas(TdtmOrvanel &modulo, TipoTitulo tipo, const PedidoParcelas &pedido);
+
+// O número do documento de um recebimento (CD_CREDITO vazio) pelo contador da
+// conta que recebe (ID_CONTA_CREDITO): conta bancária de numeração automática
+// (TP_DOCUMENTO "A") cuja forma de recebimento é a do título (ID_FORMA_CREDITO)
+// -> CD_DOCUMENTO + 1 em "00000" e VL_BOLETO_TAXA := VL_COBRANCA da conta;
+// conta de caixa de numeração automática -> o mesmo, sem tarifa.  O contador
+// é tirado num só comando, em transação própria, como as chaves.  Devolve
+// true quando numerou; false quando não há o que numerar ou o banco recusou
+// (a mensagem já foi mostrada).
+bool NumerarDocumento(TdtmOrvanel &modulo, DataSet &titulo);
+
+// Cálculos das parcelas, sem banco.
+// O vencimento da parcela `k` de uma série que começa na parcela `p0`.
+QDate VencimentoParcela(TipoTitulo tipo, TipoVencimento vencimento, const QDate &primeiro, int intervaloDias, int p0,
+                        int k);
+// O documento de um pagamento na parcela c = k - p0.
+QString DocumentoParcela(const QString &documento, bool automatica, int c);

@@ -1,0 +1,416 @@
+// Geração de parcelas: o botão "Parcelas" das telas de títulos, o lançamento
+// que apaga e refaz o lançamento, a numeração dos documentos e as janelas de
+// parcelas, sobre um banco novo e as regras do dtmOrvanel.
+#include "core/OrvanelTeste.h"
+#include "movements/Parcelas.h"
+#include "movements/movPagamentosParcelas.h"
+#include "movements/movRecebimentosParcelas.h"
+#include "ui/Dialogs.h"
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+const QDateTime Agora(QDate(2024, 1, 10), QTime(9, 0, 0));
+using T = TipoTitulo;
+
+Currency reais(const char *texto) { return *Currency::fromString(QString::fromLatin1(texto)); }
+
+const QString MinimoParcelas = "A quantidade de parcelas informada deve ser maior ou igual a 2";
+const QString ParcelasBaixadas = "Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente.";
+
+PedidoParcelas pedido(const char *total, const QDate &primeiro, TipoVencimento vencimento = TipoVencimento::TodoDia,
+                      const char *intervalo = "", bool automatica = false)
+{
+    PedidoParcelas p;
+    p.totalParcelas = QString::fromLatin1(total);
+    p.primeiroVencimento = primeiro;
+    p.vencimento = vencimento;
+    p.intervaloDias = QString::fromLatin1(intervalo);
+    p.sequenciaAutomatica = automatica;
+    return p;
+}
+}
+
+class ParcelasTest : public OrvanelTeste {
+protected:
+    ParcelasTest() : OrvanelTeste(Agora, 7) {}
+
+    DataSet &titulos(T tipo) { return tipo == T::Pagamento ? m->tblPagamentos : m->tblRecebimentos; }
+    static QString tabela(T tipo) { return tipo == T::Pagamento ? "ORV_PAGAMENTOS" : "ORV_RECEBIMENTOS"; }
+    static QString chave(T tipo) { return tipo == T::Pagamento ? "ID_PAGAMENTO" : "ID_RECEBIMENTO"; }
+
+    // Um título de 1.000,00 gravado pela tela, com `parcelas` no "Qtd.Parc".
+    int novoTitulo(T tipo, const QDate &vencimento, int parcelas = 3, const std::function<void(DataSet &)> &preencher = {})
+    {
+        DataSet &t = titulos(tipo);
+        if (!t.isActive()) EXPECT_TRUE(t.open());
+        EXPECT_TRUE(t.append());
+        t["TX_DESCRICAO"].setAsString("Aluguel");
+        t["DT_EMISSAO"].setAsDate(QDate(2024, 1, 5));
+        t["DT_VENCIMENTO"].setAsDate(vencimento);
+        t["VL_DOCUMENTO"].setAsCurrency(reais("1.000,00"));
+        t["NR_PARCELAS"].setAsInteger(parcelas);
+        t[tipo == T::Pagamento ? "ID_CONTA_CREDITO" : "ID_CONTA_DEBITO"].setAsInteger(31);
+        if (preencher) preencher(t);
+        EXPECT_TRUE(t.post());
+        return t[chave(tipo)].asInteger();
+    }
+
+    // As parcelas de uma tabela: "parcela;vencimento;documento;total" em ordem.
+    QString parcelas(T tipo)
+    {
+        return scalar("SELECT LIST(L, ' | ') FROM (SELECT NR_PARCELA || ';' || CAST(DT_VENCIMENTO AS DATE) || ';' || "
+                      "COALESCE(CD_CREDITO, '') || ';' || COALESCE(NR_PARCELAS, '') AS L FROM "
+                      + tabela(tipo) + " ORDER BY NR_PARCELA, " + chave(tipo) + ")")
+            .toString();
+    }
+    // Tudo o que identifica as linhas de uma tabela, para ver que nada mudou.
+    QString retrato(T tipo)
+    {
+        return scalar("SELECT LIST(L, ' | ') FROM (SELECT " + chave(tipo) + " || ';' || COALESCE(ID_LANCAMENTO, '') || "
+                      "';' || COALESCE(NR_PARCELA, '') || ';' || COALESCE(CAST(DT_VENCIMENTO AS DATE), '') || ';' || "
+                      "COALESCE(CD_CREDITO, '') || ';' || COALESCE(TP_SITUACAO, '') AS L FROM " + tabela(tipo)
+                      + " ORDER BY " + chave(tipo) + ")")
+            .toString();
+    }
+    // "Parcelas" e depois o lançamento, com as caixas respondidas por OK.
+    bool gerar(T tipo, const PedidoParcelas &p)
+    {
+        RecordingResponder r(nullptr, false);
+        ScopedDialogResponder escopo(r);
+        if (!PrepararParcelas(*m, tipo)) return false;
+        const bool ok = LancarParcelas(*m, tipo, p);
+        EXPECT_EQ(r.count(), 0) << r.texts().join(" / ").toStdString();
+        return ok;
+    }
+};
+
+// 1.000,00 em 3 parcelas a partir de 31/01/2024, todo dia: o dia que o mês não
+// tem vira o último dia dele; o título feito à mão ganha seu lançamento.
+TEST_F(ParcelasTest, PayableMonthlyInstalmentsKeepTheDayOrTheMonthEnd)
+{
+    const int id = novoTitulo(T::Pagamento, QDate(2024, 1, 31), 3, [](DataSet &t) {
+        t["ID_CONTA_DESPESA"].setAsInteger(41);
+        t["VL_BOLETO_MULTA"].setAsCurrency(reais("20,00"));
+        t["TX_REFERENCIA"].setAsString("REF-1");
+    });
+    EXPECT_TRUE(scalar("SELECT ID_LANCAMENTO FROM ORV_PAGAMENTOS").isNull());
+
+    RecordingResponder r(nullptr, false);
+    ScopedDialogResponder escopo(r);
+    ASSERT_TRUE(PrepararParcelas(*m, T::Pagamento));
+    // o lançamento carimbado com a própria chave e listado
+    EXPECT_EQ(scalar("SELECT ID_LANCAMENTO FROM ORV_PAGAMENTOS").toInt(), id);
+    EXPECT_EQ(scalar("SELECT TP_LANCAMENTO FROM ORV_PAGAMENTOS").toString(), "ORV");
+    EXPECT_EQ(scalar("SELECT NR_PARCELA FROM ORV_PAGAMENTOS").toInt(), 1);
+    EXPECT_EQ(m->tblPagamentos.recordCount(), 1);
+
+    ASSERT_TRUE(LancarParcelas(*m, T::Pagamento, pedido("3", QDate(2024, 1, 31))));
+    EXPECT_EQ(r.count(), 0);
+    EXPECT_EQ(parcelas(T::Pagamento), "1;2024-01-31;00001;3 | 2;2024-02-29;00001;3 | 3;2024-03-31;00001;3");
+    // cada parcela é um título inteiro, com chave nova e o valor todo
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO <= ?", {id}).toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE VL_DOCUMENTO = 1000 AND ID_LANCAMENTO = ? AND "
+                     "TP_LANCAMENTO = 'ORV' AND TP_SITUACAO = 'A' AND ID_CONTA_CREDITO = 31 AND ID_CONTA_DESPESA = 41 "
+                     "AND VL_BOLETO_MULTA = 20 AND TX_REFERENCIA = 'REF-1' AND TX_DESCRICAO = 'Aluguel' "
+                     "AND ID_USUARIO = 7 AND DT_PAGAMENTO IS NULL",
+                     {id})
+                  .toInt(),
+              3);
+    // a tela lista o novo lançamento, parada na primeira parcela
+    EXPECT_EQ(m->tblPagamentos.recordCount(), 3);
+    EXPECT_EQ(m->tblPagamentos["NR_PARCELA"].asInteger(), 1);
+    // a tela que troca o SQL depois lê o que pedir
+    m->tblPagamentos.close();
+    m->tblPagamentos.setSql("SELECT * FROM ORV_PAGAMENTOS WHERE NR_PARCELA > 1");
+    ASSERT_TRUE(m->tblPagamentos.open());
+    EXPECT_EQ(m->tblPagamentos.recordCount(), 2);
+}
+
+TEST_F(ParcelasTest, PayableDocumentNumbersInSequenceOrRepeated)
+{
+    const struct {
+        const char *documento;
+        bool automatica;
+        const char *esperado;
+    } casos[] = {
+        {"00017", true, "00017,00018,00019"},
+        {"00017", false, "00017,00017,00017"},
+        {"", true, "00001,00002,00003"},
+        {"", false, "00001,00001,00001"},
+        {"NF12", true, "00000,00001,00002"}, // o texto não é número: conta zero
+        {"NF12", false, "NF12,NF12,NF12"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(std::string(k.documento) + (k.automatica ? " Automática" : " Nenhuma"));
+        novoTitulo(T::Pagamento, QDate(2024, 2, 10), 3, [&](DataSet &t) { t["CD_CREDITO"].setAsString(k.documento); });
+        ASSERT_TRUE(gerar(T::Pagamento, pedido("3", QDate(2024, 2, 10), TipoVencimento::TodoDia, "", k.automatica)));
+        EXPECT_EQ(scalar("SELECT LIST(CD_CREDITO) FROM (SELECT CD_CREDITO FROM ORV_PAGAMENTOS ORDER BY NR_PARCELA)")
+                      .toString(),
+                  k.esperado);
+        exec("DELETE FROM ORV_PAGAMENTOS");
+        m->tblPagamentos.close();
+    }
+}
+
+TEST_F(ParcelasTest, ReceivableDueDatesEveryFifteenDaysOrOnOneDate)
+{
+    novoTitulo(T::Recebimento, QDate(2024, 3, 1), 4);
+    ASSERT_TRUE(gerar(T::Recebimento, pedido("4", QDate(2024, 3, 1), TipoVencimento::ACada, "15")));
+    EXPECT_EQ(parcelas(T::Recebimento),
+              "1;2024-03-01;;4 | 2;2024-03-16;;4 | 3;2024-03-31;;4 | 4;2024-04-15;;4");
+
+    // o mesmo lançamento de novo, todas no mesmo vencimento
+    ASSERT_TRUE(LancarParcelas(*m, T::Recebimento, pedido("3", QDate(2024, 3, 5), TipoVencimento::MesmoVencimento)));
+    EXPECT_EQ(parcelas(T::Recebimento), "1;2024-03-05;;3 | 2;2024-03-05;;3 | 3;2024-03-05;;3");
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT ID_LANCAMENTO) FROM ORV_RECEBIMENTOS").toInt(), 1);
+}
+
+// Refeito a partir da parcela 3 de 5: pagamentos vencem no primeiro vencimento
+// e depois; recebimentos contam os meses desde a parcela 1.
+TEST_F(ParcelasTest, RebuildFromTheThirdOfFive)
+{
+    for (T tipo : {T::Pagamento, T::Recebimento}) {
+        SCOPED_TRACE(tipo == T::Pagamento ? "pagamentos" : "recebimentos");
+        novoTitulo(tipo, QDate(2024, 1, 10), 5);
+        ASSERT_TRUE(gerar(tipo, pedido("5", QDate(2024, 1, 10))));
+        DataSet &t = titulos(tipo);
+        ASSERT_TRUE(t.locate("NR_PARCELA", 3));
+        RecordingResponder r(nullptr, false);
+        ScopedDialogResponder escopo(r);
+        ASSERT_TRUE(LancarParcelas(*m, tipo, pedido("5", QDate(2024, 6, 10))));
+        EXPECT_EQ(parcelas(tipo), tipo == T::Pagamento
+                                      ? "3;2024-06-10;00001;5 | 4;2024-07-10;00001;5 | 5;2024-08-10;00001;5"
+                                      : "3;2024-08-10;;5 | 4;2024-09-10;;5 | 5;2024-10-10;;5");
+        EXPECT_EQ(t["NR_PARCELA"].asInteger(), 3);
+    }
+}
+
+// Recebimentos numerados pelo contador da conta: a conta bancária da mesma
+// forma de recebimento dá o número e a tarifa; a de caixa, só o número.
+TEST_F(ParcelasTest, ReceivableDocumentsFromTheAccountCounter)
+{
+    exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, ID_PLANOCONTA, ID_FORMARECEBIMENTO, TP_DOCUMENTO, "
+         "CD_DOCUMENTO, VL_COBRANCA) VALUES (1, 50, 3, 'A', '00041', 2.35)");
+    exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, ID_PLANOCONTA, ID_FORMARECEBIMENTO, TP_DOCUMENTO, "
+         "CD_DOCUMENTO, VL_COBRANCA) VALUES (2, 51, 3, 'M', '00100', 1)");
+    exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, ID_PLANOCONTA, TP_DOCUMENTO, CD_DOCUMENTO) "
+         "VALUES (1, 60, 'A', 'X')");
+    const struct {
+        int conta, forma;
+        const char *documentos, *tarifa, *contador;
+    } casos[] = {
+        {50, 3, "00042,00043,00044", "2,35", "00044"},
+        {50, 4, ",,", "0", "00044"},              // outra forma: a conta não numera
+        {51, 3, ",,", "0", "00100"},              // numeração manual
+        {60, 3, "00001,00002,00003", "0", "00003"}, // caixa: texto que não é número conta zero
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.conta * 10 + k.forma);
+        novoTitulo(T::Recebimento, QDate(2024, 2, 1), 3, [&](DataSet &t) {
+            t["ID_CONTA_CREDITO"].setAsInteger(k.conta);
+            t["ID_FORMA_CREDITO"].setAsInteger(k.forma);
+        });
+        ASSERT_TRUE(gerar(T::Recebimento, pedido("3", QDate(2024, 2, 1))));
+        EXPECT_EQ(scalar("SELECT LIST(COALESCE(CD_CREDITO, '')) FROM (SELECT CD_CREDITO FROM ORV_RECEBIMENTOS "
+                         "ORDER BY NR_PARCELA)")
+                      .toString(),
+                  k.documentos);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE COALESCE(VL_BOLETO_TAXA, 0) = ?",
+                         {reais(k.tarifa).toDouble()})
+                      .toInt(),
+                  3);
+        const char *contador = k.conta == 60 ? "SELECT CD_DOCUMENTO FROM ORV_CONTASCAIXA WHERE ID_PLANOCONTA = ?"
+                                             : "SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_PLANOCONTA = ?";
+        EXPECT_EQ(scalar(contador, {k.conta}).toString(), k.contador);
+        exec("DELETE FROM ORV_RECEBIMENTOS");
+        m->tblRecebimentos.close();
+    }
+    EXPECT_EQ(scalar("SELECT ID_USUARIO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toInt(), 7);
+}
+
+// "Parcelas" recusado: a mensagem, o campo a focar e o título como estava.
+TEST_F(ParcelasTest, PrepareRefusalsLeaveTheTitleUntouched)
+{
+    const struct {
+        T tipo;
+        int parcelas;
+        const char *documento;
+        bool semVencimento;
+        DialogKind caixa;
+        QString texto, foco;
+    } casos[] = {
+        {T::Pagamento, 1, "1.000,00", false, DialogKind::Information, MinimoParcelas, "NR_PARCELAS"},
+        {T::Pagamento, 3, "0", false, DialogKind::Error, "Não é possível gerar parcelas de um PAGAMENTO SEM VALOR.", ""},
+        {T::Pagamento, 3, "-5,00", false, DialogKind::Error, "Não é possível gerar parcelas de um PAGAMENTO NEGATIVO.", ""},
+        {T::Pagamento, 3, "1.000,00", true, DialogKind::Error,
+         "Não é possível gerar parcelas de um PAGAMENTO SEM DATA DE VENCIMENTO.", ""},
+        {T::Recebimento, 0, "1.000,00", false, DialogKind::Information, MinimoParcelas, "NR_PARCELAS"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.texto.toStdString());
+        novoTitulo(k.tipo, QDate(2024, 2, 1), k.parcelas, [&](DataSet &t) {
+            t["VL_DOCUMENTO"].setAsCurrency(reais(k.documento));
+            if (k.semVencimento) t["DT_VENCIMENTO"].clear();
+        });
+        const QString antes = retrato(k.tipo);
+        const QString sqlAntes = titulos(k.tipo).sql();
+        RecordingResponder r(nullptr, false);
+        ScopedDialogResponder escopo(r);
+        QString foco = "x";
+        EXPECT_FALSE(PrepararParcelas(*m, k.tipo, &foco));
+        ASSERT_EQ(r.count(), 1);
+        EXPECT_EQ(r.last().kind, k.caixa);
+        EXPECT_EQ(r.last().text, k.texto);
+        EXPECT_EQ(foco, k.foco);
+        EXPECT_EQ(retrato(k.tipo), antes);
+        EXPECT_EQ(titulos(k.tipo).sql(), sqlAntes);
+    }
+}
+
+// Tudo é lido e conferido antes de apagar: uma recusa deixa o lançamento como
+// estava.
+TEST_F(ParcelasTest, RebuildRefusalsLeaveTheLaunchUnchanged)
+{
+    novoTitulo(T::Pagamento, QDate(2024, 1, 31), 5);
+    ASSERT_TRUE(gerar(T::Pagamento, pedido("5", QDate(2024, 1, 31))));
+    DataSet &t = m->tblPagamentos;
+    ASSERT_TRUE(t.locate("NR_PARCELA", 4));
+    const QString antes = retrato(T::Pagamento);
+    const QDate primeiro(2024, 1, 31);
+    const struct {
+        PedidoParcelas pedido;
+        DialogKind caixa;
+        QString texto;
+    } casos[] = {
+        {pedido("abc", primeiro), DialogKind::Error, "'abc' não é um valor inteiro válido."},
+        {pedido("", primeiro), DialogKind::Error, "'' não é um valor inteiro válido."},
+        {pedido("1", primeiro), DialogKind::Information, MinimoParcelas},
+        {pedido("3", primeiro), DialogKind::Error, "O total de parcelas não pode ser menor que o número desta parcela (4)."},
+        {pedido("6", QDate()), DialogKind::Error, "Informe o PRIMEIRO VENCIMENTO."},
+        {pedido("6", primeiro, TipoVencimento::ACada, "15x"), DialogKind::Error, "'15x' não é um valor inteiro válido."},
+        {pedido("6", primeiro, TipoVencimento::ACada, "0"), DialogKind::Error,
+         "O intervalo entre os vencimentos deve ser maior que zero."},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.texto.toStdString());
+        RecordingResponder r(nullptr, false);
+        ScopedDialogResponder escopo(r);
+        EXPECT_FALSE(LancarParcelas(*m, T::Pagamento, k.pedido));
+        ASSERT_EQ(r.count(), 1);
+        EXPECT_EQ(r.last().kind, k.caixa);
+        EXPECT_EQ(r.last().text, k.texto);
+        EXPECT_EQ(retrato(T::Pagamento), antes);
+        EXPECT_EQ(t["NR_PARCELA"].asInteger(), 4);
+    }
+}
+
+// Um lançamento com parcela baixada não é parcelado de novo.
+TEST_F(ParcelasTest, LaunchWithASettledInstalmentIsRefused)
+{
+    for (T tipo : {T::Pagamento, T::Recebimento}) {
+        SCOPED_TRACE(tipo == T::Pagamento ? "pagamentos" : "recebimentos");
+        novoTitulo(tipo, QDate(2024, 1, 31), 3);
+        ASSERT_TRUE(gerar(tipo, pedido("3", QDate(2024, 1, 31))));
+        exec("UPDATE " + tabela(tipo) + " SET TP_SITUACAO = 'B' WHERE NR_PARCELA = 3");
+        DataSet &t = titulos(tipo);
+        ASSERT_TRUE(t.locate("NR_PARCELA", 1));
+        const QString antes = retrato(tipo);
+        RecordingResponder r(nullptr, false);
+        ScopedDialogResponder escopo(r);
+        EXPECT_FALSE(LancarParcelas(*m, tipo, pedido("4", QDate(2024, 1, 31))));
+        ASSERT_EQ(r.count(), 1);
+        EXPECT_EQ(r.last().kind, DialogKind::Error);
+        EXPECT_EQ(r.last().text, ParcelasBaixadas);
+        EXPECT_EQ(retrato(tipo), antes);
+    }
+}
+
+// O banco recusa uma das parcelas no meio, ou a exclusão de uma parcela
+// antiga: tudo é desfeito numa só transação, e a tela volta ao título de onde
+// partiu.
+TEST_F(ParcelasTest, DatabaseRefusalMidwayRollsTheWholeRebuildBack)
+{
+    novoTitulo(T::Pagamento, QDate(2024, 1, 31), 3);
+    ASSERT_TRUE(gerar(T::Pagamento, pedido("3", QDate(2024, 1, 31))));
+    DataSet &t = m->tblPagamentos;
+    ASSERT_TRUE(t.locate("NR_PARCELA", 2));
+    const int id = t["ID_PAGAMENTO"].asInteger();
+    const QString antes = retrato(T::Pagamento);
+    exec("CREATE EXCEPTION E_TESTE 'parcela presa'");
+    const struct {
+        const char *criar, *remover;
+    } recusas[] = {
+        {"ALTER TABLE ORV_PAGAMENTOS ADD CONSTRAINT CK_TESTE CHECK (NR_PARCELA < 4)",
+         "ALTER TABLE ORV_PAGAMENTOS DROP CONSTRAINT CK_TESTE"},
+        {"CREATE TRIGGER TR_TESTE FOR ORV_PAGAMENTOS BEFORE DELETE AS BEGIN "
+         "IF (OLD.NR_PARCELA = 3) THEN EXCEPTION E_TESTE; END",
+         "DROP TRIGGER TR_TESTE"},
+    };
+    for (const auto &recusa : recusas) {
+        SCOPED_TRACE(recusa.criar);
+        exec(recusa.criar);
+        c->clearMetadataCache();
+
+        RecordingResponder r(nullptr, false);
+        ScopedDialogResponder escopo(r);
+        EXPECT_FALSE(LancarParcelas(*m, T::Pagamento, pedido("5", QDate(2024, 3, 1))));
+        EXPECT_EQ(c->defaultHandler().errors.size(), 1u);
+        c->defaultHandler().errors.clear();
+        EXPECT_EQ(retrato(T::Pagamento), antes);
+        EXPECT_FALSE(t.isEditing());
+        EXPECT_EQ(t.recordCount(), 3);
+        EXPECT_EQ(t["ID_PAGAMENTO"].asInteger(), id);
+        EXPECT_FALSE(c->inTransaction());
+        exec(recusa.remover);
+    }
+}
+
+// As janelas: ao abrir tomam o total e o primeiro vencimento do título;
+// entrar no intervalo escolhe "A cada"; o botão lança as parcelas.
+TEST_F(ParcelasTest, WindowsFillFromTheTitleAndLaunch)
+{
+    novoTitulo(T::Pagamento, QDate(2024, 1, 31), 3, [](DataSet &t) { t["CD_CREDITO"].setAsString("00017"); });
+    RecordingResponder r(nullptr, false);
+    ScopedDialogResponder escopo(r);
+    ASSERT_TRUE(PrepararParcelas(*m, T::Pagamento));
+    {
+        TmovPagamentosParcelas w;
+        EXPECT_EQ(w.windowTitle(), "Pagamentos - Parcelas");
+        w.show();
+        EXPECT_EQ(w.edtTotalParcelas->text(), "3");
+        EXPECT_EQ(w.edtPrimeiroVencimento->text(), "31/01/2024");
+        EXPECT_EQ(w.edtTodoDia->text(), "31");
+        EXPECT_TRUE(w.rbTodoDia->isChecked());
+        QFocusEvent entrada(QEvent::FocusIn);
+        QApplication::sendEvent(w.edtCadaDia, &entrada);
+        EXPECT_TRUE(w.rbCadaDia->isChecked());
+        w.edtCadaDia->setText("10");
+        w.rbAutomatica->setChecked(true);
+        w.edtTotalParcelas->setText("4");
+        EXPECT_EQ(w.btnLancar->text(), "&Lançar Parcelas");
+        w.btnLancar->click();
+        w.close();
+    }
+    EXPECT_EQ(parcelas(T::Pagamento),
+              "1;2024-01-31;00017;4 | 2;2024-02-10;00018;4 | 3;2024-02-20;00019;4 | 4;2024-03-01;00020;4");
+
+    novoTitulo(T::Recebimento, QDate(2024, 2, 29), 2);
+    ASSERT_TRUE(PrepararParcelas(*m, T::Recebimento));
+    {
+        TmovRecebimentosParcelas w;
+        EXPECT_EQ(w.windowTitle(), "Recebimentos - Parcelas");
+        w.show();
+        EXPECT_EQ(w.edtTotalParcelas->text(), "2");
+        EXPECT_EQ(w.edtTodoDia->text(), "29");
+        w.rbMesmoVencimento->setChecked(true);
+        EXPECT_EQ(w.btnConfirmar->text(), "&Lançar");
+        w.btnConfirmar->click();
+        w.close();
+    }
+    EXPECT_EQ(parcelas(T::Recebimento), "1;2024-02-29;;2 | 2;2024-02-29;;2");
+    EXPECT_EQ(r.count(), 0);
+}
