@@ -1,6 +1,7 @@
 #include "CamposBoleto.h"
 #include "FuncoesBoleto.h"
 #include "FuncoesGerais.h"
+#include "LayoutsCobranca.h"
 
 namespace {
 
@@ -68,24 +69,11 @@ QString AgenciaContaComDigitos(const QString &ag, const ContaBoleto &c, const QS
 
 } // namespace
 
-bool CobrancaComCodigoBarras(const QString &cd)
-{
-    static const QStringList codigos = {
-        QStringLiteral("399-CNR"), QStringLiteral("399-REG"), QStringLiteral("409-20"), QStringLiteral("409-06"),
-        QStringLiteral("237-06"), QStringLiteral("237-09"), QStringLiteral("104-SIGCB-CR"), QStringLiteral("104-SIGCB-SR"),
-        QStringLiteral("356-20"), QStringLiteral("356-42"), QStringLiteral("356-57"), QStringLiteral("033-101"),
-        QStringLiteral("033-102"), QStringLiteral("341-109"), QStringLiteral("341-112"), QStringLiteral("341-175"),
-        QStringLiteral("341-198"), QStringLiteral("001-18-4"), QStringLiteral("001-18-6"), QStringLiteral("001-17-7"),
-        QStringLiteral("001-18-7"),
-    };
-    return codigos.contains(cd);
-}
-
 CamposBoleto CalcularCamposBoleto(const ContaBoleto &conta, const TituloBoleto &titulo)
 {
     CamposBoleto r;
     const QString &cd = conta.CdCobranca;
-    if (!CobrancaComCodigoBarras(cd)) {
+    if (!LayoutsCobranca::CalculaBoleto(cd)) {
         if (cd.startsWith(QLatin1String("001"))) r.Banco = QStringLiteral("001-9");
         return r;
     }

@@ -48,6 +48,3 @@ struct CamposBoleto {
 };
 
 CamposBoleto CalcularCamposBoleto(const ContaBoleto &conta, const TituloBoleto &titulo);
-
-// Se o código de cobrança tem código de barras calculado pela impressão.
-bool CobrancaComCodigoBarras(const QString &cdCobranca);
