@@ -9,6 +9,7 @@
 #include "cadConfiguracao.h"
 #include "movements/movCaixaContasCaixa.h"
 #include "movements/movChequesContasBancarias.h"
+#include "billing/frmCobrancaImpressao.h"
 
 void RegistrarJanelas()
 {
@@ -22,6 +23,15 @@ void RegistrarJanelas()
     Janelas::Registrar<TmovChequesContasBancarias>(QStringLiteral("TmovChequesContasBancarias"));
 
     // ---- cobrança e integração ----
+    // pelo menu, a seleção feita na janela, para documentos de cobrança
+    Janelas::Registrar(
+        QStringLiteral("TfrmCobrancaImpressao"), [](QWidget *dono) -> QDialog * { return new TfrmCobrancaImpressao(dono); },
+        [](QDialog *janela) {
+            auto *frm = static_cast<TfrmCobrancaImpressao *>(janela);
+            frm->TipoSelecao = QStringLiteral("S");
+            frm->TipoDocumento = QStringLiteral("C");
+            frm->exec();
+        });
 
     // ---- relatórios ----
 }

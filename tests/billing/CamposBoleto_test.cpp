@@ -2,7 +2,7 @@
 // values worked out by hand from the banks' rules and against published
 // boletos (tests/data/boleto_examples.tsv).
 #include "billing/CamposBoleto.h"
-#include "core/ImpressaoQt.h"
+#include "support/QtPrinters.h"
 #include <QFile>
 #include <QMap>
 #include <gtest/gtest.h>
