@@ -176,7 +176,9 @@ void TfrmCobrancaImpressao::showEvent(QShowEvent *e)
 void TfrmCobrancaImpressao::FormClose()
 {
     TmstMaster::FormClose();
+    // as listas compartilhadas voltam sem o filtro de ativas posto para esta janela
     dtmOrvanel->tblContasCorrente.setFiltered(false);
+    dtmOrvanel->tblCentrosCusto.setFiltered(false);
 }
 
 bool TfrmCobrancaImpressao::eventFilter(QObject *o, QEvent *e)

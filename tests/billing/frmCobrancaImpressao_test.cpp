@@ -474,7 +474,7 @@ TEST_F(ImpressaoCobranca, TheMenuOpensTheWindowForTheUsersSelection)
         selecao = frm.TipoSelecao;
         documento = frm.TipoDocumento;
         titulo = frm.windowTitle();
-        contasFiltradas = orvanel->tblContasCorrente.isFiltered();
+        contasFiltradas = orvanel->tblContasCorrente.isFiltered() && orvanel->tblCentrosCusto.isFiltered();
         frm.close();
     });
     principal.Item("mnuCobrancaImpressao")->trigger();
@@ -482,6 +482,7 @@ TEST_F(ImpressaoCobranca, TheMenuOpensTheWindowForTheUsersSelection)
     EXPECT_EQ(documento, QStringLiteral("C"));
     EXPECT_EQ(titulo, QStringLiteral("Impressão de Cobrança"));
     EXPECT_TRUE(contasFiltradas);
-    // closing removes the current accounts' filter
+    // closing removes the filters put on the shared lists for the window
     EXPECT_FALSE(orvanel->tblContasCorrente.isFiltered());
+    EXPECT_FALSE(orvanel->tblCentrosCusto.isFiltered());
 }
