@@ -12,6 +12,7 @@
 #include "registries/cadContasCaixa.h"
 #include "movements/movChequesContasBancarias.h"
 #include "movements/movConciliacao.h"
+#include "billing/frmCobrancaImpressao.h"
 
 void RegistrarJanelas()
 {
@@ -28,6 +29,15 @@ void RegistrarJanelas()
     Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
 
     // ---- cobrança e integração ----
+    // pelo menu, a seleção feita na janela, para documentos de cobrança
+    Janelas::Registrar(
+        QStringLiteral("TfrmCobrancaImpressao"), [](QWidget *dono) -> QDialog * { return new TfrmCobrancaImpressao(dono); },
+        [](QDialog *janela) {
+            auto *frm = static_cast<TfrmCobrancaImpressao *>(janela);
+            frm->TipoSelecao = QStringLiteral("S");
+            frm->TipoDocumento = QStringLiteral("C");
+            frm->exec();
+        });
 
     // ---- relatórios ----
 }

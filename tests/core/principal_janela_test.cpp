@@ -254,7 +254,6 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         {"mnuBancario", {QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA")}},
         {"mnuCheques", {QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA antes de emitir CHEQUES")}},
         {"mnuConciliacao", {QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA")}},
-        {"mnuCobrancaImpressao", {Opcao}},
         {"mnuCobrancaIntegridade", {Opcao, Opcao}},
         {"mnuCobrancaInternet", {}},
         {"mnuDispararEmails", {}},
