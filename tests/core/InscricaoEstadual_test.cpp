@@ -29,11 +29,14 @@ const Caso Validas[] = {
     {"SE", "27123456-3"},        {"TO", "29.01.022783-6"},   {"TO", "29.022783-6"},
 };
 
-// The same number with its last check digit moved by one.
+// The same number with its last check digit moved by one (in São Paulo's
+// rural form the check digit stands before the slash; the three digits after
+// it are no check digits).
 QString digitoErrado(const QString &ie)
 {
     QString s = ie;
-    for (qsizetype i = s.size(); i-- > 0;)
+    const qsizetype fim = s.startsWith(u'P') ? s.indexOf(u'/') : s.size();
+    for (qsizetype i = fim; i-- > 0;)
         if (s[i].isDigit()) {
             s[i] = QChar(u'0' + (s[i].unicode() - u'0' + 1) % 10);
             break;
