@@ -203,16 +203,8 @@ void TcadClientes::montarMenus()
     QMenu *exportar = mnuPrincipal->addMenu(QStringLiteral("Exportar"));
     ExportarClientesExcel1 = exportar->addAction(QStringLiteral("Lista de Clientes"));
     ExportarClientesExcel1->setObjectName(QStringLiteral("ExportarClientesExcel1"));
-    connect(ExportarClientesExcel1, &QAction::triggered, this, [this] {
-        runGuarded([this] {
-            const QString classe = QStringLiteral("TfrmExportarClientes");
-            if (!Janelas::Existe(classe)) {
-                Dialogs::information(S("Opção em Desenvolvimento"));
-                return;
-            }
-            if (QDialog *j = Janelas::Criar(classe, this)) j->exec();
-        });
-    });
+    connect(ExportarClientesExcel1, &QAction::triggered, this,
+            guarded([this] { AbrirLista(QStringLiteral("TfrmExportarClientes")); }));
 }
 
 void TcadClientes::montarCabecalho()
@@ -338,11 +330,8 @@ void TcadClientes::montarCadastro()
     v->addLayout(emails);
     connect(btnEmail, &QToolButton::clicked, this, guarded([this] { btnEmailClick(); }));
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    connect(btnPerfil, &QToolButton::clicked, this, guarded([this] {
-                const QString classe = QStringLiteral("TcadPerfisClientes");
-                if (Janelas::Existe(classe))
-                    if (QDialog *j = Janelas::Criar(classe, this)) j->exec();
-            }));
+    connect(btnPerfil, &QToolButton::clicked, this,
+            guarded([this] { AbrirLista(QStringLiteral("TcadPerfisClientes")); }));
 
     DataSet *ct = &dtmOrvanel->tblClientesContatos;
     gridContatos = grade(TabSheet1, ct,
@@ -380,6 +369,16 @@ void TcadClientes::montarInformacoes()
                         "TX_DESCRICAO", "cmbSegmento");
     cmbAtividade = lista(f, QStringLiteral("Atividade"), ds, "ID_ATIVIDADE", &dtmMirelda->tblAtividades,
                          "ID_ATIVIDADE", "TX_DESCRICAO", "cmbAtividade");
+    // the small buttons beside the segment and activity lists open their registries
+    const std::pair<DBLookupCombo *, const char *> registros[] = {{cmbSegmento, "TcadSegmentos"},
+                                                                   {cmbAtividade, "TcadAtividades"}};
+    for (const auto &[combo, classe] : registros) {
+        combo->setAddButtonVisible(true);
+        combo->addButton()->setObjectName(combo == cmbSegmento ? QStringLiteral("RxSpeedButton1")
+                                                               : QStringLiteral("RxSpeedButton2"));
+        connect(combo, &DBLookupCombo::addClicked, this,
+                guarded([this, classe = QString::fromLatin1(classe)] { AbrirLista(classe); }));
+    }
     memObservacoes1 = campo<DBMemo>(f, S("Observações"), ds, "TL_OBSERVACOES_1", "memObservacoes1");
     auto *acesso = new QGroupBox(QStringLiteral(" Acesso On-Line "));
     auto *fa = new QFormLayout(acesso);
@@ -628,7 +627,13 @@ void TcadClientes::abrirDataSets()
     TdtmOrvanel &o = *dtmOrvanel;
     for (DataSet *d : {&dtmSistema->tblEmpresa, &dtmSistema->tblRelatorios, &dtmSistema->tblUsuarios})
         if (!d->isActive()) d->open();
-    o.tblPlanoContas.setSql(QStringLiteral("SELECT * FROM ORV_PLANOCONTAS"));
+    m_sqlPlanoContas = o.tblPlanoContas.sql();
+    if (m_sqlPlanoContas != u"SELECT * FROM ORV_PLANOCONTAS") {
+        const bool aberto = o.tblPlanoContas.isActive();
+        o.tblPlanoContas.close();
+        o.tblPlanoContas.setSql(QStringLiteral("SELECT * FROM ORV_PLANOCONTAS"));
+        if (aberto) o.tblPlanoContas.open();
+    }
     for (DataSet *d : {&o.tblConfiguracao, &o.tblPlanoContas, &o.tblCentrosCusto, &o.tblContasDebito,
                        &o.tblContasCredito, &o.tblContasCorrente, &o.tblContasReceitas, &o.tblContasDespesas,
                        &o.tblPrazosRecebimento, &o.tblFormasRecebimento})
@@ -668,6 +673,20 @@ void TcadClientes::atualizarListasDistintas()
             }
         combo->setItems(itens);
         combo->reload();
+    }
+}
+
+void TcadClientes::AbrirLista(const QString &classe)
+{
+    if (!Janelas::Existe(classe)) {
+        Dialogs::information(S("Opção em Desenvolvimento"));
+        return;
+    }
+    if (QDialog *j = Janelas::Criar(classe, this)) {
+        j->exec();
+        // the list may have grown
+        for (DataSet *d : {&dtmMirelda->tblPerfisClientes, &dtmMirelda->tblSegmentos, &dtmMirelda->tblAtividades})
+            if (d->isActive()) d->refresh();
     }
 }
 
@@ -717,8 +736,16 @@ void TcadClientes::FormClose()
     if (cli.sql() != m_sqlClientes) {
         const bool aberto = cli.isActive();
         cli.close();
+        cli.clearParams();
         cli.setSql(m_sqlClientes);
         if (aberto) cli.open();
+    }
+    DataSet &pc = dtmOrvanel->tblPlanoContas;
+    if (pc.sql() != m_sqlPlanoContas) {
+        const bool aberto = pc.isActive();
+        pc.close();
+        pc.setSql(m_sqlPlanoContas);
+        if (aberto) pc.open();
     }
     cli.setFilterText(m_filtroClientes);
     cli.setFiltered(m_filtradoClientes);

@@ -152,13 +152,16 @@ private:
     void atualizarListasDistintas();
     void enviarEmail(const QString &endereco);
     bool ClienteReferenciado(const QVariant &idCliente, const QVariant &idConta);
+    // Opens a registry of the window table modally ("Opção em Desenvolvimento"
+    // while it does not exist yet).
+    void AbrirLista(const QString &classe);
 
     QString m_tipoLigado;  // "F" or "J": how the document edits are bound now
     QVariant m_limiteAntes; // credit limit when the edit entered the limit field
     bool m_paginasHabilitadas = false;
     BuscaCep *m_cep;
     // what the window found in the shared datasets, put back on close
-    QString m_sqlClientes;
+    QString m_sqlClientes, m_sqlPlanoContas;
     bool m_filtradoClientes = false;
     QString m_filtroClientes;
 };

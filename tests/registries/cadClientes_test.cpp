@@ -9,7 +9,10 @@
 #include "ui/DBRadioGroup.h"
 #include "ui/IncrementalSearch.h"
 #include "ui/StatusBar.h"
+#include "mail/DesktopMail.h"
+#include <QFile>
 #include <QGroupBox>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -406,4 +409,53 @@ TEST_F(CadClientesTest, ANewCreditLimitRunsTheCreditSummary)
     EXPECT_DOUBLE_EQ(campo("VL_DISPONIVEL").toDouble(), 1500.0);
     EXPECT_EQ(campo("DT_SALDO").toDate().isValid(), true);
     clientes().cancel();
+}
+
+TEST_F(CadClientesTest, MailGoesToTheDesktopMailProgramForTheClientAndTheContact)
+{
+    QTemporaryDir pastaCorreio;
+    const QString script = pastaCorreio.filePath(QStringLiteral("mail.sh"));
+    const QString saida = pastaCorreio.filePath(QStringLiteral("args"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '%1'\n").arg(saida).toUtf8());
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    DesktopMail::setProgramForTests(script);
+
+    abrir();
+    const int id = cadastrar(QStringLiteral("COM CORREIO"));
+    exec("UPDATE ORV_CLIENTES SET TX_EMAIL = 'cliente@exemplo.com.br' WHERE ID_CLIENTE = ?", {id});
+    exec("INSERT INTO ORV_CLIENTES_CONTATOS (ID_CONTATO, ID_CLIENTE, TX_NOME, TX_EMAIL) "
+         "VALUES (900, ?, 'ANA', 'ana@exemplo.com.br')",
+         {id});
+    clientes().refresh();
+    modulos.orvanel->tblClientesContatos.refresh();
+    janela->btnEmailClick();
+    janela->SpeedButton1Click();
+    DesktopMail::setProgramForTests({});
+
+    QFile lido(saida);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    const QStringList argumentos = QString::fromUtf8(lido.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(argumentos.contains(QStringLiteral("cliente@exemplo.com.br")));
+    EXPECT_TRUE(argumentos.contains(QStringLiteral("ana@exemplo.com.br")));
+    EXPECT_EQ(respostas.count(), 0);
+}
+
+TEST_F(CadClientesTest, LeavingTheHistoryGridDropsRowsWithoutADate)
+{
+    sistema->Modulo = QStringLiteral("MIRELDA");
+    abrir();
+    const int id = cadastrar(QStringLiteral("COM HISTORICO"));
+    for (int i = 0; i < 4; ++i)
+        exec(QStringLiteral("INSERT INTO CRM_CLIENTES_HISTORICO (ID_HISTORICO, ID_CLIENTE, DT_HISTORICO) VALUES (?, ?, %1)")
+                 .arg(i % 2 ? QStringLiteral("NULL") : QStringLiteral("CURRENT_DATE")),
+             {800 + i, id});
+    DataSet &h = modulos.mirelda->tblClientesHistorico;
+    h.refresh();
+    ASSERT_TRUE(h.locate(QStringLiteral("ID_HISTORICO"), 802));
+    janela->gridHistoricoExit();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CRM_CLIENTES_HISTORICO WHERE ID_CLIENTE = ?", {id}).toInt(), 2);
+    EXPECT_EQ(h.fieldByName(QStringLiteral("ID_HISTORICO")).asInteger(), 802);
 }
