@@ -107,7 +107,7 @@ void BM_Consulta_PrimeirasLinhas(benchmark::State &state)
 }
 
 // A new client named without accents and in lower case: the window finds
-// the stored "MÇÃO JOSÉ DA CONCEIÇÃO 12345" family.
+// the stored "RÇÃO JOSÉ DA CONCEIÇÃO 12345".
 void BM_Janela_BuscaSemAcento(benchmark::State &state)
 {
     fixture();
@@ -118,7 +118,7 @@ void BM_Janela_BuscaSemAcento(benchmark::State &state)
     DataSet &ds = *j->dtsDB();
     r.answerText(QString());
     j->navPrincipal->click(NavButton::Insert);
-    ds.fieldByName(QStringLiteral("TX_NOME")).setValue(QStringLiteral("mcao jose da conceicao 12345"));
+    ds.fieldByName(QStringLiteral("TX_NOME")).setValue(QStringLiteral("rcao jose da conceicao 12345"));
     for (auto _ : state) {
         r.clear();
         j->edtNomeExit();
@@ -137,7 +137,7 @@ void BM_Consulta_BuscaPrefixo(benchmark::State &state)
     for (auto _ : state) {
         DataSet q(&c);
         q.setSql(QStringLiteral("SELECT FIRST 1 CD_CLIENTE, TX_NOME FROM ORV_CLIENTES WHERE TX_NOME LIKE :TEXTO"));
-        q.setParam(QStringLiteral("TEXTO"), QStringLiteral("MÇÃO JOSÉ DA CONCEIÇÃO 12345%"));
+        q.setParam(QStringLiteral("TEXTO"), QStringLiteral("RÇÃO JOSÉ DA CONCEIÇÃO 12345%"));
         q.open();
         if (q.isEmpty()) state.SkipWithError("nothing found");
     }

@@ -263,6 +263,8 @@ void TcadClientes::montarCadastro()
     edtCidade->onNotInList = [this](const QString &t) { return edtCidadeNotInList(t); };
     edtEstado->onNotInList = [this](const QString &t) { return edtEstadoNotInList(t); };
     connect(edtEstado, &DBComboBox::exited, this, guarded([this] { edtEstadoExit(); }));
+    for (DBComboBox *c : {edtBairro, edtCidade, edtEstado})
+        connect(c, &DBComboBox::entered, this, guarded([this, c] { CarregarListaDistinta(c); }));
     connect(edtCidade, &DBComboBox::exited, this, guarded([this] { edtCidadeExit(); }));
 
     cmbPais = lista(f1, S("País"), ds, "TX_PAIS", &dtmMirelda->tblPaises, "TX_NOME", "TX_NOME", "cmbPais");
@@ -647,21 +649,20 @@ void TcadClientes::abrirDataSets()
                        &m.tblSegmentos, &m.tblAtividades, &m.tblRegioes, &m.tblPaises, &m.tblEstados, &m.tblCidades,
                        &m.tblBairros})
         if (!d->isActive()) d->open();
-    // the client list itself is chosen by FormShow ("Ativos"); its details
-    // follow it
-    if (!o.tblClientes.isActive()) o.tblClientes.open();
-    for (DataSet *d : {&o.tblClientesContatos, &o.tblClientesComerciais, &o.tblClientesBancos,
-                       &o.tblClientesRecebimentos, &m.tblClientesHistorico, &dtmVistane->tblClientesEquipamentos})
-        if (!d->isActive()) d->open();
-    atualizarListasDistintas();
+    // the client list itself is chosen by FormShow ("Ativos"), which opens
+    // its details; the distinct-value lists are read when their combo is
+    // first entered, so the window shows its rows at once over many clients
 }
 
-void TcadClientes::atualizarListasDistintas()
+void TcadClientes::CarregarListaDistinta(DBComboBox *combo)
 {
+    if (m_listasCarregadas.contains(combo)) return;
+    m_listasCarregadas.insert(combo);
     Connection &c = dtmOrvanel->conexao();
     const std::pair<DBComboBox *, const char *> listas[] = {
         {edtBairro, "TX_BAIRRO"}, {edtCidade, "TX_CIDADE"}, {edtEstado, "TX_ESTADO"}};
-    for (const auto &[combo, coluna] : listas) {
+    for (const auto &[lista, coluna] : listas) {
+        if (lista != combo) continue;
         DataSet q(&c);
         q.setSql(QStringLiteral("SELECT DISTINCT %1, COUNT(*) AS NR_QUANTIDADE FROM ORV_CLIENTES GROUP BY %1 ORDER BY %1")
                      .arg(QLatin1String(coluna)));
@@ -718,6 +719,11 @@ void TcadClientes::FormShow()
     pcClientes->setTabVisible(pcClientes->indexOf(tabHistorico), modulo == u"MIRELDA");
 
     mnuSelecionarAtivosClick();
+    TdtmOrvanel &o = *dtmOrvanel;
+    for (DataSet *d : {&o.tblClientesContatos, &o.tblClientesComerciais, &o.tblClientesBancos,
+                       &o.tblClientesRecebimentos, &dtmMirelda->tblClientesHistorico,
+                       &dtmVistane->tblClientesEquipamentos})
+        if (!d->isActive()) d->open();
 
     const char *codigos[3] = {nullptr, nullptr, nullptr};
     if (modulo == u"ORVANEL") codigos[0] = "02.01.05.01", codigos[1] = "02.01.05.02", codigos[2] = "02.01.05.03";

@@ -10,6 +10,7 @@
 #include "mstCadastro.h"
 
 #include <QPointer>
+#include <QSet>
 
 class BuscaCep;
 class DBComboBox;
@@ -118,6 +119,10 @@ public:
     void mnuSelecionarBloqueadosClick();
     void mnuSelecionarEmailClick();
 
+    // Fills a district, city or state combo with the values the clients
+    // use, once per window (when the combo is first entered).
+    void CarregarListaDistinta(DBComboBox *combo);
+
     // The postal-code lookup in use (tests wait for its answer).
     BuscaCep *buscaCep() const { return m_cep; }
     // True while the editing pages accept input.
@@ -149,7 +154,6 @@ private:
     void marcarSelecao(QAction *item);
     void avisarDuplicidade(const char *coluna, const QString &texto, const QString &mensagem);
     bool acrescentarGeografia(class DataSet &tabela, const QString &texto, DBComboBox *combo);
-    void atualizarListasDistintas();
     void enviarEmail(const QString &endereco);
     bool ClienteReferenciado(const QVariant &idCliente, const QVariant &idConta);
     // Opens a registry of the window table modally ("Opção em Desenvolvimento"
@@ -162,6 +166,7 @@ private:
     BuscaCep *m_cep;
     // what the window found in the shared datasets, put back on close
     QString m_sqlClientes, m_sqlPlanoContas;
+    QSet<DBComboBox *> m_listasCarregadas;
     bool m_filtradoClientes = false;
     QString m_filtroClientes;
 };

@@ -3,6 +3,7 @@
 // field and the names added to the geography tables).
 #include "BuscaCep.h"
 #include "ClientesTeste.h"
+#include "ui/DBComboBox.h"
 #include <QSignalSpy>
 
 namespace {
@@ -168,3 +169,20 @@ TEST_F(CadClientesCidadeTest, NamesNotInTheListsAreAddedOnlyWhenNoRowHasThem)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CRM_BAIRROS").toInt(), 1);
 }
 
+
+TEST_F(CadClientesCidadeTest, TheCityListHoldsTheCitiesTheClientsUse)
+{
+    abrir();
+    cadastrar(QStringLiteral("UM"));
+    ASSERT_TRUE(clientes().edit());
+    definir("TX_CIDADE", QStringLiteral("Vinhedo"));
+    ASSERT_TRUE(clientes().post());
+    cadastrar(QStringLiteral("DOIS"));
+    ASSERT_TRUE(clientes().edit());
+    definir("TX_CIDADE", QStringLiteral("Campinas"));
+    ASSERT_TRUE(clientes().post());
+    janela->CarregarListaDistinta(janela->edtCidade);
+    QStringList itens;
+    for (int i = 0; i < janela->edtCidade->count(); ++i) itens << janela->edtCidade->itemText(i);
+    EXPECT_EQ(itens, (QStringList{QStringLiteral("Campinas"), QStringLiteral("Vinhedo")}));
+}
