@@ -3,7 +3,7 @@
 //    DataSet that reads the first screenful of the same listing;
 //  - the accent-blind duplicate-name search of a new client's name (what the
 //    window runs when the name is left), against the same prefix search
-//    compared as stored (case and accents counting).
+//    compared as stored (case and accents counting) on the plain name index.
 #include "ModulosEdicao.h"
 #include "SchemaBuilder.h"
 #include "db/Connection.h"
@@ -136,8 +136,8 @@ void BM_Consulta_BuscaPrefixo(benchmark::State &state)
     Connection &c = fixture().sistema->IBODatabase();
     for (auto _ : state) {
         DataSet q(&c);
-        q.setSql(QStringLiteral("SELECT FIRST 1 CD_CLIENTE, TX_NOME FROM ORV_CLIENTES WHERE TX_NOME LIKE :TEXTO"));
-        q.setParam(QStringLiteral("TEXTO"), QStringLiteral("RÇÃO JOSÉ DA CONCEIÇÃO 12345%"));
+        q.setSql(QStringLiteral("SELECT FIRST 1 CD_CLIENTE, TX_NOME FROM ORV_CLIENTES WHERE TX_NOME STARTING WITH :TEXTO"));
+        q.setParam(QStringLiteral("TEXTO"), QStringLiteral("RÇÃO JOSÉ DA CONCEIÇÃO 12345"));
         q.open();
         if (q.isEmpty()) state.SkipWithError("nothing found");
     }

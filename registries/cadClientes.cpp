@@ -47,17 +47,6 @@ const char *const TextoReferenciado = "Este CLIENTE está sendo referenciado no 
 
 QString S(const char *texto) { return QString::fromUtf8(texto); }
 
-// A text for LIKE taken literally: the escape character, % and _ escaped.
-QString literalLike(const QString &texto)
-{
-    QString r;
-    for (QChar c : texto) {
-        if (c == u'\\' || c == u'%' || c == u'_') r += u'\\';
-        r += c;
-    }
-    return r;
-}
-
 QStringList Estados()
 {
     return {QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AP"), QStringLiteral("AM"),
@@ -1005,10 +994,12 @@ void TcadClientes::avisarDuplicidade(const char *coluna, const QString &texto, c
     DataSet &ds = dtmOrvanel->tblClientes;
     if (ds.state() != DataSetState::Insert || texto.isEmpty()) return;
     DataSet q(&dtmOrvanel->conexao());
-    q.setSql(QStringLiteral("SELECT FIRST 1 CD_CLIENTE, %1 FROM ORV_CLIENTES WHERE %1 COLLATE UNICODE_CI_AI "
-                            "LIKE :TEXTO ESCAPE '\\'")
+    // a prefix search taken literally (% and _ are plain characters), which
+    // the accent-blind index of the column answers
+    q.setSql(QStringLiteral("SELECT FIRST 1 CD_CLIENTE, %1 FROM ORV_CLIENTES WHERE (%1 COLLATE UNICODE_CI_AI) "
+                            "STARTING WITH :TEXTO")
                  .arg(QLatin1String(coluna)));
-    q.setParam(QStringLiteral("TEXTO"), literalLike(texto) + u'%');
+    q.setParam(QStringLiteral("TEXTO"), texto);
     if (q.open() && !q.isEmpty()) Dialogs::warning(mensagem + q.fieldByName(QLatin1String(coluna)).asString());
 }
 
@@ -1208,8 +1199,11 @@ void TcadClientes::Listar(const QString &situacao, QAction *item, const QString 
     ds.setFiltered(false);
     ds.setSql(QStringLiteral("SELECT * FROM ORV_CLIENTES WHERE TP_SITUACAO = :SITUACAO ORDER BY TX_NOME"));
     ds.setParam(QStringLiteral("SITUACAO"), situacao);
+    // the bound controls follow once, when the new listing is open
+    ds.disableControls();
     ds.close();
     ds.open();
+    ds.enableControls();
     marcarSelecao(item);
     stbStatus->setPanelText(5, texto);
 }
