@@ -11,6 +11,7 @@
 #include "ui/StatusBar.h"
 #include "mail/DesktopMail.h"
 #include <QFile>
+#include <QColor>
 #include <QGroupBox>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -458,4 +459,62 @@ TEST_F(CadClientesTest, LeavingTheHistoryGridDropsRowsWithoutADate)
     janela->gridHistoricoExit();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CRM_CLIENTES_HISTORICO WHERE ID_CLIENTE = ?", {id}).toInt(), 2);
     EXPECT_EQ(h.fieldByName(QStringLiteral("ID_HISTORICO")).asInteger(), 802);
+}
+
+TEST_F(CadClientesTest, TheCreditSummaryRunsOnlyWhenTheLimitChanged)
+{
+    abrir();
+    cadastrar(QStringLiteral("LIMITADO"));
+    ASSERT_TRUE(clientes().edit());
+    definir("VL_LIMITE", 100.0);
+    ASSERT_TRUE(clientes().post());
+
+    // the same limit again: nothing is recomputed
+    ASSERT_TRUE(clientes().edit());
+    definir("VL_LIMITE", 100.0);
+    janela->wwDBEdit3Exit();
+    EXPECT_TRUE(campo("DT_SALDO").isNull());
+    clientes().cancel();
+
+    // a limit below zero shows the available limit in red (nothing to summarise)
+    ASSERT_TRUE(clientes().edit());
+    definir("VL_LIMITE", -5.0);
+    janela->wwDBEdit3Exit();
+    EXPECT_EQ(janela->edtDisponivel->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(campo("DT_SALDO").isNull());
+    clientes().cancel();
+}
+
+TEST_F(CadClientesTest, ModifyEnablesTheEditingPagesAndCancelDisablesThem)
+{
+    abrir();
+    cadastrar(QStringLiteral("EDITAVEL"));
+    EXPECT_FALSE(janela->PaginasHabilitadas());
+    ASSERT_TRUE(janela->navPrincipal->click(NavButton::Edit));
+    EXPECT_TRUE(janela->PaginasHabilitadas());
+    EXPECT_TRUE(janela->TabSheet1->isEnabled());
+    EXPECT_TRUE(janela->tabFinanceiro->isEnabled());
+    definir("TX_NOME", QStringLiteral("OUTRO NOME"));
+    respostas.answerYes();
+    ASSERT_TRUE(janela->navPrincipal->click(NavButton::Cancel));
+    EXPECT_EQ(respostas.last().text, QStringLiteral("Deseja cancelar as modificações?"));
+    EXPECT_FALSE(janela->PaginasHabilitadas());
+    EXPECT_EQ(campo("TX_NOME").toString(), QStringLiteral("EDITAVEL"));
+}
+
+TEST_F(CadClientesTest, TheAttendantListShowsActiveAttendantsWhileItsComboHasTheFocus)
+{
+    exec("INSERT INTO CRM_CONFIGURACAO (ID_CONFIGURACAO, ID_FUNCAO_ATENDENTE) VALUES (1, 3)");
+    exec("INSERT INTO KSV_FUNCIONARIOS (ID_FUNCIONARIO, ID_FUNCAO, TX_NOME, TP_SITUACAO) VALUES (1, 3, 'ANA', 'A')");
+    exec("INSERT INTO KSV_FUNCIONARIOS (ID_FUNCIONARIO, ID_FUNCAO, TX_NOME, TP_SITUACAO) VALUES (2, 3, 'BIA', 'I')");
+    sistema->Modulo = QStringLiteral("MIRELDA");
+    abrir();
+    DataSet &a = modulos.mirelda->tblAtendentes;
+    a.refresh();
+    EXPECT_EQ(a.recordCount(), 2);
+    janela->edtAtendenteEnter();
+    EXPECT_EQ(a.recordCount(), 1);
+    EXPECT_EQ(a.fieldByName(QStringLiteral("TX_NOME")).asString(), QStringLiteral("ANA"));
+    janela->edtAtendenteExit();
+    EXPECT_EQ(a.recordCount(), 2);
 }
