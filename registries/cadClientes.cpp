@@ -689,8 +689,8 @@ void TcadClientes::FormShow()
     const bool automatico = dtmSistema->NumeracaoAutomatica(QStringLiteral("ORV_CLIENTES"));
     edtCodigo->setReadOnly(automatico);
     edtCodigo->setFocusPolicy(automatico ? Qt::NoFocus : Qt::StrongFocus);
-    edtCodigo->setStyleSheet(automatico ? QStringLiteral("background-color: silver;")
-                                        : QStringLiteral("background-color: white;"));
+    // grey while the numbering fills it; the usual look (white when editable) otherwise
+    edtCodigo->setStyleSheet(automatico ? QStringLiteral("background-color: silver;") : QString());
 
     QStringList tabelas;
     DataSet &cfg = dtmPelmora->tblConfiguracao;

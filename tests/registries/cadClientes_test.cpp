@@ -518,3 +518,18 @@ TEST_F(CadClientesTest, TheAttendantListShowsActiveAttendantsWhileItsComboHasThe
     janela->edtAtendenteExit();
     EXPECT_EQ(a.recordCount(), 2);
 }
+
+TEST_F(CadClientesTest, TheCodeIsReadOnlyWhileTheNumberingFillsIt)
+{
+    abrir();
+    EXPECT_FALSE(janela->edtCodigo->isReadOnly());
+    EXPECT_EQ(janela->edtCodigo->focusPolicy(), Qt::StrongFocus);
+    fechar();
+    exec("UPDATE OR INSERT INTO SIS_NUMERACAO (TX_TABELA, CD_NUMERACAO, TP_AUTOMATICO) VALUES ('ORV_CLIENTES', '00000', 'S') "
+         "MATCHING (TX_TABELA)");
+    abrir();
+    EXPECT_TRUE(janela->edtCodigo->isReadOnly());
+    EXPECT_EQ(janela->edtCodigo->focusPolicy(), Qt::NoFocus);
+    cadastrar(QStringLiteral("NUMERADO"));
+    EXPECT_EQ(campo("CD_CLIENTE").toString(), QStringLiteral("00001"));
+}
