@@ -65,7 +65,7 @@ TEST_F(PelmoraTest, ModulesAreCreatedInTheStartUpOrderAndLinked)
     iniciar();
     QStringList nomes;
     for (QObject *o : dono->children()) nomes << o->objectName();
-    EXPECT_EQ(nomes, QStringList({"dtmMirelda", "dtmOrvanel", "dtmPelmora"}));
+    EXPECT_EQ(nomes, QStringList({"dtmMirelda", "dtmOrvanel", "dtmPelmora", "dtmVistane"}));
     EXPECT_EQ(dtmMirelda, m.mirelda);
     EXPECT_EQ(dtmOrvanel, m.orvanel);
     EXPECT_EQ(dtmPelmora, m.pelmora);

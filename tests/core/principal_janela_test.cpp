@@ -236,13 +236,15 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
     iniPadrao();
     iniciarModulos();
     TfrmOrvanel janela;
+    // the client registry exists: the item opens it
+    registrarFalsa(QStringLiteral("TcadClientes"));
     const struct {
         const char *item;
         QStringList caixas;
     } casos[] = {
         {"mnuPlanoContas", {Opcao}},
         {"mnuCentrosCusto", {Opcao}},
-        {"mnuClientes", {Opcao}},
+        {"mnuClientes", {}},
         {"mnuIndices", {Opcao}},
         {"mnuFinanciamentos", {Opcao}},
         {"mnuContratosClientes", {Opcao}},
@@ -276,8 +278,10 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
     // the buttons run the items of the same name
     respostas.clear();
     janela.btnCaixa->click();
+    abertas.clear();
     janela.btnClientes->click();
-    EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Você deve cadastrar uma CONTA DE CAIXA."), Opcao}));
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Você deve cadastrar uma CONTA DE CAIXA.")});
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("TcadClientes")});
 
     // only the items the form file leaves without an action have no handler
     QStringList semAcao;
