@@ -62,26 +62,26 @@ void TdtmPelmora::criarDataSets()
 {
     Connection &c = m_conexao;
 
-    definir(tblVendedores, c, "tblVendedores", QStringLiteral("SELECT * FROM PLM_VENDEDORES ORDER BY TX_NOME"));
-    definir(tblVendedoresZunaro, c, "tblVendedoresZunaro",
+    definir(tblVendedores, c, "tblVendedores", "PLM_VENDEDORES", QStringLiteral("SELECT * FROM PLM_VENDEDORES ORDER BY TX_NOME"));
+    definir(tblVendedoresZunaro, c, "tblVendedoresZunaro", "PLM_VENDEDORES_ZUNARO",
             QStringLiteral("SELECT * FROM PLM_VENDEDORES_ZUNARO WHERE ID_VENDEDOR = :ID_VENDEDOR ORDER BY ID_ITEM"));
-    definir(tblVendedoresFabricantes, c, "tblVendedoresFabricantes",
+    definir(tblVendedoresFabricantes, c, "tblVendedoresFabricantes", "PLM_VENDEDORES_FABRICANTES",
             QStringLiteral("SELECT * FROM PLM_VENDEDORES_FABRICANTES WHERE ID_VENDEDOR = :ID_VENDEDOR ORDER BY ID_ITEM"));
     for (DataSet *d : {&tblVendedoresZunaro, &tblVendedoresFabricantes})
         d->setMasterSource(&tblVendedores, QStringList{QStringLiteral("ID_VENDEDOR")});
 
-    definir(tblPontosVenda, c, "tblPontosVenda", QStringLiteral("SELECT * FROM PLM_PONTOSVENDA ORDER BY TX_NOME"));
-    definir(tblRotas, c, "tblRotas", QStringLiteral("SELECT * FROM PLM_ROTAS ORDER BY TX_DESCRICAO"));
-    definir(tblIndicacoes, c, "tblIndicacoes", QStringLiteral("SELECT * FROM PLM_INDICACOES ORDER BY TX_NOME"));
-    definir(tblCFOP, c, "tblCFOP", QStringLiteral("SELECT * FROM PLM_CFOP ORDER BY CD_CFOP"));
+    definir(tblPontosVenda, c, "tblPontosVenda", "PLM_PONTOSVENDA", QStringLiteral("SELECT * FROM PLM_PONTOSVENDA ORDER BY TX_NOME"));
+    definir(tblRotas, c, "tblRotas", "PLM_ROTAS", QStringLiteral("SELECT * FROM PLM_ROTAS ORDER BY TX_DESCRICAO"));
+    definir(tblIndicacoes, c, "tblIndicacoes", "PLM_INDICACOES", QStringLiteral("SELECT * FROM PLM_INDICACOES ORDER BY TX_NOME"));
+    definir(tblCFOP, c, "tblCFOP", "PLM_CFOP", QStringLiteral("SELECT * FROM PLM_CFOP ORDER BY CD_CFOP"));
 
-    definir(tblClientesMovimento, c, "tblClientesMovimento",
+    definir(tblClientesMovimento, c, "tblClientesMovimento", "PLM_CLIENTES_MOVIMENTO",
             QStringLiteral("SELECT * FROM PLM_CLIENTES_MOVIMENTO WHERE ID_CLIENTE = :ID_CLIENTE ORDER BY DT_VENDA"));
     tblClientesMovimento.setMasterSource(&m_orvanel.tblClientes, QStringList{QStringLiteral("ID_CLIENTE")});
 
-    definir(tblConfiguracao, c, "tblConfiguracao", QStringLiteral("SELECT * FROM PLM_CONFIGURACAO"));
-    definir(tblSeries, c, "tblSeries", QStringLiteral("SELECT * FROM PLM_SERIES ORDER BY CD_SERIE, TX_DESCRICAO"));
-    definir(tblTipos, c, "tblTipos", QStringLiteral("SELECT * FROM PLM_TIPOS ORDER BY TX_DESCRICAO"));
+    definir(tblConfiguracao, c, "tblConfiguracao", "PLM_CONFIGURACAO", QStringLiteral("SELECT * FROM PLM_CONFIGURACAO"));
+    definir(tblSeries, c, "tblSeries", "PLM_SERIES", QStringLiteral("SELECT * FROM PLM_SERIES ORDER BY CD_SERIE, TX_DESCRICAO"));
+    definir(tblTipos, c, "tblTipos", "PLM_TIPOS", QStringLiteral("SELECT * FROM PLM_TIPOS ORDER BY TX_DESCRICAO"));
 }
 
 void TdtmPelmora::criarPesquisas()

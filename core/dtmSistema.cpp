@@ -86,36 +86,38 @@ void TdtmSistema::configurarComponentes()
     struct Definicao {
         DataSet &ds;
         const char *nome;
+        const char *tabela; // written by post and delete
         const char *sql;
     };
     const Definicao definicoes[] = {
-        {tblEmpresa, "tblEmpresa", "SELECT * FROM SIS_EMPRESA"},
-        {tblCodigos, "tblCodigos", "SELECT * FROM SIS_CODIGOS"},
-        {tblNumeracao, "tblNumeracao", "SELECT * FROM SIS_NUMERACAO ORDER BY TX_DESCRICAO"},
-        {tblUsuarios, "tblUsuarios", "SELECT * FROM SIS_USUARIOS ORDER BY TX_NOME"},
-        {tblGrupos, "tblGrupos", "SELECT * FROM SIS_GRUPOS ORDER BY TX_DESCRICAO"},
-        {tblGruposAcessos, "tblGruposAcessos",
+        {tblEmpresa, "tblEmpresa", "SIS_EMPRESA", "SELECT * FROM SIS_EMPRESA"},
+        {tblCodigos, "tblCodigos", "SIS_CODIGOS", "SELECT * FROM SIS_CODIGOS"},
+        {tblNumeracao, "tblNumeracao", "SIS_NUMERACAO", "SELECT * FROM SIS_NUMERACAO ORDER BY TX_DESCRICAO"},
+        {tblUsuarios, "tblUsuarios", "SIS_USUARIOS", "SELECT * FROM SIS_USUARIOS ORDER BY TX_NOME"},
+        {tblGrupos, "tblGrupos", "SIS_GRUPOS", "SELECT * FROM SIS_GRUPOS ORDER BY TX_DESCRICAO"},
+        {tblGruposAcessos, "tblGruposAcessos", "SIS_GRUPOS_ACESSOS",
          "SELECT GA.*, A.CD_ACESSO, A.TX_DESCRICAO, A.ID_PARENT FROM SIS_GRUPOS_ACESSOS GA "
          "JOIN SIS_ACESSOS A ON A.ID_ACESSO = GA.ID_ACESSO WHERE GA.ID_GRUPO = :ID_GRUPO ORDER BY A.CD_ACESSO"},
-        {tblGruposUsuarios, "tblGruposUsuarios",
+        {tblGruposUsuarios, "tblGruposUsuarios", "SIS_USUARIOS",
          "SELECT * FROM SIS_USUARIOS WHERE ID_GRUPO = :ID_GRUPO ORDER BY TX_NOME"},
-        {tblAcessos, "tblAcessos", "SELECT * FROM SIS_ACESSOS"},
-        {tblUsuariosCentrosCusto, "tblUsuariosCentrosCusto",
+        {tblAcessos, "tblAcessos", "SIS_ACESSOS", "SELECT * FROM SIS_ACESSOS"},
+        {tblUsuariosCentrosCusto, "tblUsuariosCentrosCusto", "SIS_USUARIOS_CENTROSCUSTO",
          "SELECT UC.*, C.TX_TITULO FROM SIS_USUARIOS_CENTROSCUSTO UC "
          "LEFT JOIN ORV_CENTROSCUSTO C ON C.ID_CENTROCUSTO = UC.ID_CENTROCUSTO "
          "WHERE UC.ID_USUARIO = :ID_USUARIO ORDER BY C.TX_TITULO"},
-        {tblUsuariosAcessos, "tblUsuariosAcessos", "SELECT * FROM SIS_USUARIOS_ACESSOS WHERE 1=2"},
-        {tblVersao, "tblVersao", "SELECT * FROM SIS_VERSAO"},
-        {tblServerDateTime, "tblServerDateTime", "SELECT CURRENT_TIMESTAMP AS DT_SERVIDOR FROM RDB$DATABASE"},
-        {tblRelatorios, "tblRelatorios", "SELECT * FROM SIS_RELATORIOS ORDER BY TX_RELATORIO"},
-        {tblIdentificacaoISO, "tblIdentificacaoISO", "SELECT * FROM QLT_IDENTIFICACOES"},
-        {tblImpressoras, "tblImpressoras", "SELECT * FROM SIS_IMPRESSORAS"},
-        {tblInternet, "tblInternet", "SELECT * FROM SIS_INTERNET"},
-        {tblBackup, "tblBackup", "SELECT * FROM SIS_BACKUP"},
+        {tblUsuariosAcessos, "tblUsuariosAcessos", "SIS_USUARIOS_ACESSOS", "SELECT * FROM SIS_USUARIOS_ACESSOS WHERE 1=2"},
+        {tblVersao, "tblVersao", "SIS_VERSAO", "SELECT * FROM SIS_VERSAO"},
+        {tblServerDateTime, "tblServerDateTime", nullptr, "SELECT CURRENT_TIMESTAMP AS DT_SERVIDOR FROM RDB$DATABASE"},
+        {tblRelatorios, "tblRelatorios", "SIS_RELATORIOS", "SELECT * FROM SIS_RELATORIOS ORDER BY TX_RELATORIO"},
+        {tblIdentificacaoISO, "tblIdentificacaoISO", "QLT_IDENTIFICACOES", "SELECT * FROM QLT_IDENTIFICACOES"},
+        {tblImpressoras, "tblImpressoras", "SIS_IMPRESSORAS", "SELECT * FROM SIS_IMPRESSORAS"},
+        {tblInternet, "tblInternet", "SIS_INTERNET", "SELECT * FROM SIS_INTERNET"},
+        {tblBackup, "tblBackup", "SIS_BACKUP", "SELECT * FROM SIS_BACKUP"},
     };
     for (const Definicao &d : definicoes) {
         d.ds.setObjectName(QString::fromLatin1(d.nome));
         d.ds.setSql(QString::fromLatin1(d.sql));
+        if (d.tabela) d.ds.setUpdateTable(QString::fromLatin1(d.tabela));
     }
     tblServerDateTime.setReadOnly(true);
 
