@@ -1026,7 +1026,11 @@ bool DataSet::insertRowAt(int pos)
     notifyControls([&] { emit rowInserted(pos); emit stateChanged(); emit currentChanged(); });
     if (m_hasCalculated) computeCalculated(m_buffer);
     fire(onNewRecord);
-    fireAfterInsert();
+    if (!fireAfterInsert()) {
+        // a rule could not prepare the row (its key, say): no row is added
+        if (isEditing()) cancel();
+        return false;
+    }
     fire(afterScroll);
     emit masterChanged();
     return true;
@@ -1248,7 +1252,8 @@ bool DataSet::post()
         m_lastPostOk = false;
         return false;
     }
-    const bool ok = postSteps(attempt, transaction);
+    bool ok = postSteps(attempt, transaction);
+    if (ok) ok = transaction.commit(); // a post from inside before-post wrote the row
     transaction.rollback();
     m_lastPostOk = ok;
     return ok;
