@@ -228,7 +228,8 @@ void TdtmOrvanel::criarDataSets()
     tblContratosPagamentos.setMasterSource(&tblContratosFornecedores, QStringList{QStringLiteral("ID_CONTRATO")});
 
     // cash days of the current cash account; the day views take the account's
-    // chart row and the day
+    // chart row and the day (a whole day: a time stored with a date never
+    // hides a title or a transfer from its day)
     definir(tblCaixa, c, "tblCaixa", "ORV_CAIXA",
             QStringLiteral("SELECT * FROM ORV_CAIXA WHERE ID_CONTACAIXA = :ID_CONTACAIXA ORDER BY DT_MOVIMENTO"));
     tblCaixa.setMasterSource(&tblContasCaixa, QStringList{QStringLiteral("ID_CONTACAIXA")});
@@ -241,16 +242,16 @@ void TdtmOrvanel::criarDataSets()
     definir(tblCaixaPagamentos, c, "tblCaixaPagamentos", "ORV_PAGAMENTOS",
             QStringLiteral("SELECT ID_PAGAMENTO, DT_PAGAMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPOPAGAMENTO, "
                            "ID_CONTA_DESPESA, TX_DESCRICAO, VL_PAGAMENTO FROM ORV_PAGAMENTOS "
-                           "WHERE ID_CONTA_DEBITO = :ID_PLANOCONTA AND DT_PAGAMENTO = :DT_MOVIMENTO ORDER BY ID_CONTA_CREDITO"));
+                           "WHERE ID_CONTA_DEBITO = :ID_PLANOCONTA AND DT_PAGAMENTO >= CAST(:DT_MOVIMENTO AS DATE) AND DT_PAGAMENTO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_CONTA_CREDITO"));
     definir(tblCaixaRecebimentos, c, "tblCaixaRecebimentos", "ORV_RECEBIMENTOS",
             QStringLiteral("SELECT ID_RECEBIMENTO, DT_RECEBIMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPORECEBIMENTO, "
                            "TX_DESCRICAO, VL_RECEBIMENTO FROM ORV_RECEBIMENTOS "
-                           "WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA AND DT_RECEBIMENTO = :DT_MOVIMENTO ORDER BY ID_CONTA_CREDITO"));
+                           "WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA AND DT_RECEBIMENTO >= CAST(:DT_MOVIMENTO AS DATE) AND DT_RECEBIMENTO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_CONTA_CREDITO"));
     definir(tblCaixaTransferencias, c, "tblCaixaTransferencias", "ORV_TRANSFERENCIAS",
             QStringLiteral("SELECT ID_TRANSFERENCIA, DT_TRANSFERENCIA, TX_DESCRICAO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
                            "ID_FORMAPAGAMENTO, VL_TRANSFERENCIA FROM ORV_TRANSFERENCIAS "
                            "WHERE (ID_CONTA_DEBITO = :ID_PLANOCONTA OR ID_CONTA_CREDITO = :ID_PLANOCONTA) "
-                           "AND DT_TRANSFERENCIA = :DT_MOVIMENTO ORDER BY ID_TRANSFERENCIA"));
+                           "AND DT_TRANSFERENCIA >= CAST(:DT_MOVIMENTO AS DATE) AND DT_TRANSFERENCIA < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_TRANSFERENCIA"));
     for (DataSet *d : {&tblCaixaPagamentos, &tblCaixaRecebimentos, &tblCaixaTransferencias})
         d->setMasterSource(&tblCaixa, diaConta);
 
@@ -267,11 +268,11 @@ void TdtmOrvanel::criarDataSets()
     definir(tblBancarioPagamentos, c, "tblBancarioPagamentos", "ORV_PAGAMENTOS",
             QStringLiteral("SELECT ID_PAGAMENTO, DT_PAGAMENTO, DT_DEBITO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPOPAGAMENTO, "
                            "ID_CONTA_DESPESA, TX_DESCRICAO, VL_PAGAMENTO, ID_CHEQUE FROM ORV_PAGAMENTOS "
-                           "WHERE ID_CONTA_DEBITO = :ID_PLANOCONTA AND DT_DEBITO = :DT_MOVIMENTO ORDER BY ID_CONTA_CREDITO"));
+                           "WHERE ID_CONTA_DEBITO = :ID_PLANOCONTA AND DT_DEBITO >= CAST(:DT_MOVIMENTO AS DATE) AND DT_DEBITO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_CONTA_CREDITO"));
     definir(tblBancarioRecebimentos, c, "tblBancarioRecebimentos", "ORV_RECEBIMENTOS",
             QStringLiteral("SELECT ID_RECEBIMENTO, DT_RECEBIMENTO, DT_CREDITO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
                            "ID_TIPORECEBIMENTO, TX_DESCRICAO, VL_RECEBIMENTO FROM ORV_RECEBIMENTOS "
-                           "WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA AND DT_CREDITO = :DT_MOVIMENTO ORDER BY ID_CONTA_CREDITO"));
+                           "WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA AND DT_CREDITO >= CAST(:DT_MOVIMENTO AS DATE) AND DT_CREDITO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_CONTA_CREDITO"));
     definir(tblBancarioTransferencias, c, "tblBancarioTransferencias", "ORV_TRANSFERENCIAS", tblCaixaTransferencias.sql());
     for (DataSet *d : {&tblBancarioPagamentos, &tblBancarioRecebimentos, &tblBancarioTransferencias})
         d->setMasterSource(&tblBancario, diaConta);

@@ -179,21 +179,28 @@ void TdtmPelmora::corrigirDados()
 
     // counters renamed to their tables' names; when a counter under the new
     // name exists already (an older program drew keys under the old one
-    // afterwards), it keeps the higher of the two and the old row goes
+    // afterwards), it keeps the higher of the two and the old row goes.  All
+    // in one transaction: a refusal leaves every counter as it was, never a
+    // counter merged and not yet renamed.
     const std::pair<const char *, const char *> renomeados[] = {{"PLM_ORCAMENTO", "PLM_ORCAMENTOS"},
                                                                 {"PLM_ESTOQUE", "PLM_ESTOQUES"}};
+    const bool propria = !c.inTransaction();
+    if (propria && !c.beginTransaction()) return;
+    bool ok = true;
     for (const auto &[antigo, novo] : renomeados) {
         const QString a = QString::fromLatin1(antigo), n = QString::fromLatin1(novo);
-        c.exec(QStringLiteral("UPDATE SIS_CODIGOS N SET N.ID_CODIGO = "
-                              "(SELECT MAXVALUE(COALESCE(N.ID_CODIGO, 0), COALESCE(MAX(A.ID_CODIGO), 0)) "
-                              "FROM SIS_CODIGOS A WHERE A.TX_TABELA = ?) "
-                              "WHERE N.TX_TABELA = ? AND EXISTS (SELECT 1 FROM SIS_CODIGOS A WHERE A.TX_TABELA = ?)"),
-               {a, n, a});
-        c.exec(QStringLiteral("DELETE FROM SIS_CODIGOS WHERE TX_TABELA = ? "
-                              "AND EXISTS (SELECT 1 FROM SIS_CODIGOS N WHERE N.TX_TABELA = ?)"),
-               {a, n});
-        c.exec(QStringLiteral("UPDATE SIS_CODIGOS SET TX_TABELA = ? WHERE TX_TABELA = ?"), {n, a});
+        ok = ok
+             && c.exec(QStringLiteral("UPDATE SIS_CODIGOS N SET N.ID_CODIGO = "
+                                      "(SELECT MAXVALUE(COALESCE(N.ID_CODIGO, 0), COALESCE(MAX(A.ID_CODIGO), 0)) "
+                                      "FROM SIS_CODIGOS A WHERE A.TX_TABELA = ?) "
+                                      "WHERE N.TX_TABELA = ? AND EXISTS (SELECT 1 FROM SIS_CODIGOS A WHERE A.TX_TABELA = ?)"),
+                       {a, n, a})
+             && c.exec(QStringLiteral("DELETE FROM SIS_CODIGOS WHERE TX_TABELA = ? "
+                                      "AND EXISTS (SELECT 1 FROM SIS_CODIGOS N WHERE N.TX_TABELA = ?)"),
+                       {a, n})
+             && c.exec(QStringLiteral("UPDATE SIS_CODIGOS SET TX_TABELA = ? WHERE TX_TABELA = ?"), {n, a});
     }
+    if (propria) ok ? (void)c.commit() : (void)c.rollback();
 
     c.exec(QStringLiteral("UPDATE PLM_VENDAS SET ID_SERIE = ? WHERE ID_SERIE IS NULL"), {1});
     c.exec(QStringLiteral("UPDATE PLM_PONTOSVENDA SET TP_VENDA_INICIO = ? WHERE TP_VENDA_INICIO IS NULL"),

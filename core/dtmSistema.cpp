@@ -7,6 +7,7 @@
 #include "Senhas.h"
 #include "frmNotas.h"
 #include "settings/IniFile.h"
+#include "ui/DBGrid.h"
 #include "ui/Dialogs.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -71,6 +72,9 @@ TdtmSistema::TdtmSistema(QObject *parent)
     Sair = [] { QCoreApplication::exit(0); };
     m_conexao->setErrorHandler(m_tratador.get());
     IB_Script.setSilent(true);
+    // the confirmations of the grids (wwIntl)
+    DBGrid::setConfirmationTexts(QStringLiteral("Deseja apagar esse registro?"),
+                                 QStringLiteral("Abandona as alterações nesse registro?"));
     configurarComponentes();
 }
 
@@ -421,12 +425,19 @@ void TdtmSistema::VerificarNotas()
 
 bool TdtmSistema::TemAcesso(const QString &codigo)
 {
-    if (!tblGrupos.isActive() && !tblGrupos.open()) return true;
+    // Rights that cannot be read deny, with a message; only a code or a group
+    // that is not there allows.
+    const auto negado = [] {
+        Dialogs::warning(QStringLiteral("Não foi possível ler os direitos de acesso deste usuário.\r\r"
+                                        "O acesso foi negado."));
+        return false;
+    };
+    if (!tblGrupos.isActive() && !tblGrupos.open()) return negado();
     const QString idGrupo = QStringLiteral("ID_GRUPO");
     // a group that is not there has no rights of its own
     if (!tblGrupos.locate(idGrupo, IdGrupo)) return true;
-    if (!tblAcessos.isActive() && !tblAcessos.open()) return true;
-    if (!tblGruposAcessos.isActive() && !tblGruposAcessos.open()) return true;
+    if (!tblAcessos.isActive() && !tblAcessos.open()) return negado();
+    if (!tblGruposAcessos.isActive() && !tblGruposAcessos.open()) return negado();
     if (!tblAcessos.locate(QStringLiteral("CD_ACESSO"), codigo)) return true;
     const QVariant idAcesso = tblAcessos.fieldByName(QStringLiteral("ID_ACESSO")).value();
     if (!tblGruposAcessos.locate(QStringLiteral("ID_ACESSO"), idAcesso)) return true;
