@@ -1,5 +1,6 @@
 #include "dtmSistema.h"
 #include "VisualizarRelatorio.h"
+#include "ArquivoBanco.h"
 #include "ChavesCarimbos.h"
 #include "ErrosBanco.h"
 #include "FuncoesGerais.h"
@@ -240,12 +241,45 @@ bool TdtmSistema::Iniciar(const QStringList &argumentos, const QString &pastaPro
 bool TdtmSistema::Conectar()
 {
     if (!m_conexao->isOpen()) {
-        if (!m_conexao->open(CaminhoBanco, m_usuarioBanco, m_senhaBanco) || m_encerrado) return false;
+        if (!AbrirBanco() || m_encerrado) return false;
         if (!VerificarVersao()) return false;
     }
     if (AjustarDataHora) AcertarRelogio(DataHoraServidor());
     if (m_encerrado) return false;
     return semear();
+}
+
+// A database file of this computer that cannot be opened is named in the
+// message with its cause, found by checks of our own on the file (not by the
+// engine's text): missing, no permission to write it, not a Firebird
+// database, or in use by another user of this computer.  Any other failure
+// goes to the error handler as every database error does.
+bool TdtmSistema::AbrirBanco()
+{
+    const bool arquivo = Connection::parseTarget(CaminhoBanco).embedded() && CaminhoBanco.contains(u'/');
+    if (arquivo) {
+        const CausaFalhaBanco antes = VerificarArquivoBanco(CaminhoBanco, false);
+        if (antes != CausaFalhaBanco::Nenhuma) {
+            Dialogs::error(MensagemFalhaBanco(antes, CaminhoBanco));
+            Terminar();
+            return false;
+        }
+    }
+    RecordingErrorHandler gravador;
+    if (arquivo) m_conexao->setErrorHandler(&gravador);
+    const bool aberto = m_conexao->open(CaminhoBanco, m_usuarioBanco, m_senhaBanco);
+    if (arquivo) m_conexao->setErrorHandler(m_tratador.get());
+    if (aberto) return true;
+    const CausaFalhaBanco depois = arquivo ? VerificarArquivoBanco(CaminhoBanco, true) : CausaFalhaBanco::Nenhuma;
+    if (depois != CausaFalhaBanco::Nenhuma) {
+        // the engine's own text stays in the log
+        for (const DbError &e : gravador.errors) m_tratador->GravarLog(e);
+        Dialogs::error(MensagemFalhaBanco(depois, CaminhoBanco));
+        Terminar();
+        return false;
+    }
+    for (const DbError &e : gravador.errors) m_tratador->handleError(*m_conexao, e);
+    return false;
 }
 
 bool TdtmSistema::VerificarVersao()
