@@ -1333,7 +1333,25 @@ void DataSet::restoreAfterFailedPost(quint64 rowId, int rowIndex, int pos, DataS
                                      const std::vector<QVariant> &buffer, const std::vector<QVariant> &old)
 {
     if (isEditing()) cancel(); // a row of the rules that was not written
-    if (rowIndex >= int(m_rows.size()) || m_rows[size_t(rowIndex)].id != rowId) return; // read again by a rule
+    if (rowIndex >= int(m_rows.size()) || m_rows[size_t(rowIndex)].id != rowId) {
+        // a rule read the rows again: the row is found by its key
+        const QStringList keys = keyFields();
+        if (keys.isEmpty()) return;
+        const QVariantList wanted = keyValue(buffer, keys).toList();
+        int found = -1;
+        for (int p = 0; found < 0; ++p) {
+            if (p >= int(m_view.size()) && fetchMore(FirstFetch) == 0) break;
+            if (p >= int(m_view.size())) break;
+            const QVariantList have = keyValue(m_rows[size_t(m_view[size_t(p)])].values, keys).toList();
+            bool same = have.size() == wanted.size();
+            for (int i = 0; same && i < have.size(); ++i) same = sameValue(have[i], wanted[i]);
+            if (same) found = p;
+        }
+        if (found < 0) return;
+        pos = found;
+        rowIndex = m_view[size_t(found)];
+        rowId = m_rows[size_t(rowIndex)].id;
+    }
     int at = positionOfRow(rowId);
     if (at < 0) {
         at = std::clamp(pos, 0, int(m_view.size()));

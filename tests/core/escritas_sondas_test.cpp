@@ -454,3 +454,40 @@ TEST_F(EscritasSondas, DayViewsTakeTheWholeDay)
         EXPECT_EQ(d->recordCount(), 1);
     }
 }
+
+// An owner whose chart row cannot be deleted is not deleted either; a chart
+// row whose owner cannot be written is not saved.
+TEST_F(EscritasSondas, OwnerAndChartRowAreWrittenAndDeletedTogether)
+{
+    exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_CONTA) VALUES (31, '2.1.1', 'Gráfica', 'A')");
+    exec("INSERT INTO ORV_FORNECEDORES (ID_FORNECEDOR, TX_NOME, ID_PLANOCONTA) VALUES (1, 'Gráfica', 31)");
+    exec("CREATE EXCEPTION SEM_EXCLUIR 'a conta fica'");
+    exec("CREATE TRIGGER PLANO_FICA FOR ORV_PLANOCONTAS BEFORE DELETE AS BEGIN EXCEPTION SEM_EXCLUIR; END");
+    DataSet &f = m->tblFornecedores;
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.locate("ID_FORNECEDOR", 1));
+    EXPECT_FALSE(f.deleteRecord());
+    EXPECT_EQ(c->defaultHandler().errors.size(), 1u);
+    c->defaultHandler().errors.clear();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_FORNECEDORES").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_PLANOCONTAS").toInt(), 1);
+    EXPECT_TRUE(f.locate("ID_FORNECEDOR", 1)) << "the supplier stays in the list";
+
+    // the chart window renames the supplier; the supplier's table refuses
+    exec("CREATE EXCEPTION SEM_RENOMEAR 'o nome fica'");
+    exec("CREATE TRIGGER NOME_FICA FOR ORV_FORNECEDORES BEFORE UPDATE AS BEGIN EXCEPTION SEM_RENOMEAR; END");
+    exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, CD_CONTA_FORNECEDORES) VALUES (1, '2.1')");
+    m->ContextoEdicao = "P";
+    DataSet &pc = m->tblPlanoContas;
+    ASSERT_TRUE(pc.open());
+    ASSERT_TRUE(pc.locate("ID_PLANOCONTA", 31));
+    ASSERT_TRUE(pc.edit());
+    pc["TX_TITULO"].setAsString("Gráfica Nova");
+    EXPECT_FALSE(pc.post());
+    EXPECT_EQ(pc.state(), DataSetState::Edit);
+    EXPECT_EQ(c->defaultHandler().errors.size(), 1u);
+    c->defaultHandler().errors.clear();
+    EXPECT_EQ(scalar("SELECT TX_TITULO FROM ORV_PLANOCONTAS").toString(), "Gráfica");
+    pc.cancel();
+    m->ContextoEdicao.clear();
+}
