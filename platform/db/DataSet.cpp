@@ -1273,7 +1273,9 @@ bool DataSet::postSteps(quint64 attempt, DataSetTransaction &transaction)
     if (!isEditing()) return true;
     if (m_hasCalculated) computeCalculated(m_buffer);
     // what to put back when a rule of the after-post fails inside a transaction
-    const bool undoable = m_connection && m_connection->inTransaction();
+    // (only the after-post rules or the commit of our own transaction can
+    // fail after the write)
+    const bool undoable = m_connection && m_connection->inTransaction() && (afterPost || transaction.active);
     const DataSetState stateBefore = m_state;
     std::vector<QVariant> bufferBefore, oldBefore;
     if (undoable) {
