@@ -3,6 +3,7 @@
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
 #include "money/Currency.h"
+#include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
 
 #include <QHeaderView>
@@ -283,12 +284,19 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
             break;
         case Qt::Key_Escape:
             if (ds->isEditing()) {
-                runGuarded([&] { ds->cancel(); });
+                abandonRow();
                 event->accept();
                 return;
             }
             event->ignore();
             return;
+        case Qt::Key_Delete:
+            if ((event->modifiers() & Qt::ControlModifier) && canEdit()) {
+                deleteRow();
+                event->accept();
+                return;
+            }
+            break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (!m_readOnly) {
@@ -303,6 +311,47 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+namespace {
+QString &deleteText()
+{
+    static QString text;
+    return text;
+}
+QString &abandonText()
+{
+    static QString text;
+    return text;
+}
+}
+
+void DBGrid::setConfirmationTexts(const QString &deleteRow, const QString &abandonChanges)
+{
+    deleteText() = deleteRow;
+    abandonText() = abandonChanges;
+}
+
+QString DBGrid::confirmDeleteText() { return deleteText(); }
+QString DBGrid::confirmAbandonText() { return abandonText(); }
+
+bool DBGrid::deleteRow()
+{
+    DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || !canEdit() || ds->isEmpty()) return false;
+    if (!deleteText().isEmpty() && !Dialogs::confirm(deleteText())) return false;
+    bool ok = false;
+    runGuarded([&] { ok = ds->deleteRecord(); });
+    return ok;
+}
+
+bool DBGrid::abandonRow()
+{
+    DataSet *ds = dataSet();
+    if (!ds || !ds->isEditing()) return false;
+    if (ds->modified() && !abandonText().isEmpty() && !Dialogs::confirm(abandonText())) return false;
+    runGuarded([&] { ds->cancel(); });
+    return !ds->isEditing();
 }
 
 void DBGrid::titleClick(int column)

@@ -49,6 +49,20 @@ public:
     bool titleSort() const { return m_titleSort; }
     void setTitleSort(bool on);
 
+    // Confirmations of every grid (the national settings of the controls):
+    // asked before Ctrl+Delete deletes the current row and before Esc gives
+    // up the changes of a modified row; empty texts ask nothing.
+    static void setConfirmationTexts(const QString &deleteRow, const QString &abandonChanges);
+    static QString confirmDeleteText();
+    static QString confirmAbandonText();
+
+    // Deletes the current row after the confirmation; false when refused or
+    // the grid does not allow it.
+    bool deleteRow();
+    // Gives up the pending edit after the confirmation (asked only when
+    // something was changed); false when the user keeps it.
+    bool abandonRow();
+
     // Appends a row at the end (as Down on the last row does); false when
     // the grid or the DataSet does not allow it or the pending row could not
     // be posted.

@@ -130,6 +130,23 @@ TEST_F(PelmoraTest, DataFixesAtEveryStart)
               QStringList({"PLM_ESTOQUES|30", "PLM_ORCAMENTOS|17"}));
 }
 
+// The counters are renamed in one transaction: a refusal on the second one
+// leaves the first as it was too.
+TEST_F(PelmoraTest, CountersAreRenamedTogetherOrNotAtAll)
+{
+    exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES ('PLM_ORCAMENTO', 17)");
+    exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES ('PLM_ESTOQUE', 30)");
+    exec("CREATE EXCEPTION SEM_RENOMEAR 'o contador fica'");
+    exec("CREATE TRIGGER ESTOQUE_FICA FOR SIS_CODIGOS BEFORE UPDATE AS BEGIN "
+         "IF (OLD.TX_TABELA = 'PLM_ESTOQUE') THEN EXCEPTION SEM_RENOMEAR; END");
+    iniciar();
+    EXPECT_EQ(c->defaultHandler().errors.size(), 1u);
+    c->defaultHandler().errors.clear();
+    EXPECT_EQ(linhas(*c, "SELECT TRIM(TX_TABELA), ID_CODIGO FROM SIS_CODIGOS WHERE TX_TABELA IN "
+                         "('PLM_ORCAMENTO', 'PLM_ORCAMENTOS', 'PLM_ESTOQUE', 'PLM_ESTOQUES') ORDER BY 1"),
+              QStringList({"PLM_ESTOQUE|30", "PLM_ORCAMENTO|17"}));
+}
+
 // Today is 10/05/2024; the client's chart row is 21.
 class ResumoCreditoTest : public PelmoraTest {
 protected:

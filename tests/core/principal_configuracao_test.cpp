@@ -127,3 +127,24 @@ TEST_F(Configuracao, AddButtonsFollowTheRegistryWindowsAndTheNewRowIsListed)
               "PIX");
     liberar();
 }
+
+// A change saved by another copy of the program is seen when the window is
+// opened again.
+TEST_F(Configuracao, ReopenedTheWindowShowsWhatAnotherCopySaved)
+{
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, PR_JUROS) VALUES (1, 0.033)"));
+    {
+        QPointer<TcadConfiguracao> j = new TcadConfiguracao;
+        j->show();
+        EXPECT_EQ(j->edtJuros->text(), QStringLiteral("0,0330%"));
+        j->btnCancelar->click();
+        liberar();
+    }
+    auto outraCopia = db.openAnother();
+    ASSERT_TRUE(outraCopia->exec("UPDATE ORV_CONFIGURACAO SET PR_JUROS = 0.05"));
+    QPointer<TcadConfiguracao> j = new TcadConfiguracao;
+    j->show();
+    EXPECT_EQ(j->edtJuros->text(), QStringLiteral("0,0500%"));
+    j->btnCancelar->click();
+    liberar();
+}
