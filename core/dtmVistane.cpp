@@ -29,8 +29,8 @@ TdtmVistane::~TdtmVistane()
 void TdtmVistane::criarDataSets(TdtmOrvanel &orvanel)
 {
     Connection &c = m_conexao;
-    definir(tblEquipamentos, c, "tblEquipamentos", QStringLiteral("SELECT * FROM VSN_EQUIPAMENTOS ORDER BY TX_DESCRICAO"));
-    definir(tblClientesEquipamentos, c, "tblClientesEquipamentos",
+    definir(tblEquipamentos, c, "tblEquipamentos", "VSN_EQUIPAMENTOS", QStringLiteral("SELECT * FROM VSN_EQUIPAMENTOS ORDER BY TX_DESCRICAO"));
+    definir(tblClientesEquipamentos, c, "tblClientesEquipamentos", "VSN_EQUIPAMENTOS",
             QStringLiteral("SELECT * FROM VSN_EQUIPAMENTOS WHERE ID_CLIENTE = :ID_CLIENTE ORDER BY TX_DESCRICAO"));
     tblClientesEquipamentos.setMasterSource(&orvanel.tblClientes, QStringList{QStringLiteral("ID_CLIENTE")});
     for (DataSet *d : {&tblEquipamentos, &tblClientesEquipamentos}) {
