@@ -6,6 +6,7 @@
 // que enxerga todas as pastas de janelas (cadastros, movimentos, cobrança,
 // relatórios).
 #include "Janelas.h"
+#include "billing/frmCobrancaRetorno.h"
 #include "cadConfiguracao.h"
 #include "movements/movCaixaContasCaixa.h"
 #include "registries/cadContasBancarias.h"
@@ -26,6 +27,7 @@ void RegistrarJanelas()
     Janelas::Registrar<TmovChequesContasBancarias>(QStringLiteral("TmovChequesContasBancarias"));
 
     // ---- cobrança e integração ----
+    Janelas::Registrar<TfrmCobrancaRetorno>(QStringLiteral("TfrmCobrancaRetorno"));
 
     // ---- relatórios ----
 }
