@@ -12,6 +12,7 @@
 #include "registries/cadContasBancarias.h"
 #include "registries/cadContasCaixa.h"
 #include "movements/movChequesContasBancarias.h"
+#include "movements/movConciliacao.h"
 
 void RegistrarJanelas()
 {
@@ -25,6 +26,7 @@ void RegistrarJanelas()
     // ---- movimentos ----
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));
     Janelas::Registrar<TmovChequesContasBancarias>(QStringLiteral("TmovChequesContasBancarias"));
+    Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
 
     // ---- cobrança e integração ----
     Janelas::Registrar<TfrmCobrancaRetorno>(QStringLiteral("TfrmCobrancaRetorno"));
