@@ -1,6 +1,7 @@
 #include "frmCobrancaRetorno.h"
 
 #include "ConciliacaoRetorno.h"
+#include "DepositosRetorno.h"
 #include "LeitorRetorno.h"
 #include "ProcessamentoRetorno.h"
 #include "core/VisualizarRelatorio.h"
@@ -381,7 +382,43 @@ void TfrmCobrancaRetorno::Button1Click()
 
 void TfrmCobrancaRetorno::Button2Click()
 {
-    Dialogs::information(QStringLiteral("Opção em Desenvolvimento"));
+    FileDialogOptions o;
+    o.title = QStringLiteral("Arquivo de Depósitos");
+    o.filter = QStringLiteral("Arquivos OFX (*.ofx)|*.ofx");
+    const QString arquivo = Dialogs::openFileName(o);
+    if (arquivo.isEmpty())
+        return;
+    Conta conta;
+    if (!ContaEscolhida(conta)) {
+        Dialogs::error(QStringLiteral("Selecione a conta bancária do arquivo de depósitos."));
+        return;
+    }
+
+    QString erro;
+    {
+        BusyCursor ampulheta;
+        tblRetorno.recriar();
+        tblRetorno.setMarcaCor(QStringLiteral("N"));
+        edtMensagem->setStyleSheet(QString());
+        m_contaLida = conta;
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly)) {
+            erro = QStringLiteral("Não foi possível abrir o arquivo %1.").arg(QFileInfo(f).fileName());
+        } else {
+            const ResultadoDepositos r = DepositosRetorno(conexao()).ler(f.readAll());
+            if (r.ok())
+                tblRetorno.acrescentar(r.linhas);
+            else
+                erro = r.erro->mensagem;
+        }
+    }
+    CalcularTotal();
+    if (!erro.isEmpty()) {
+        Mensagem(erro);
+        Dialogs::error(erro);
+    } else if (tblRetorno.count() > 0) {
+        grdBaixas->selectRow(0);
+    }
 }
 
 Report TfrmCobrancaRetorno::LayoutRetorno()

@@ -198,6 +198,89 @@ TEST_F(JanelaRetorno, RecusasELeituraCancelada)
     j->close();
 }
 
+QByteArray ofx(const char* transacoes)
+{
+    QByteArray b("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nENCODING:USASCII\nCHARSET:1252\n\n<OFX>\n<BANKMSGSRSV1>\n"
+                 "<STMTTRNRS>\n<STMTRS>\n<BANKTRANLIST>\n");
+    b += transacoes;
+    b += "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n";
+    b.replace("\n", "\r\n");
+    return b;
+}
+
+TEST_F(JanelaRetorno, DepositosDoExtrato)
+{
+    Connection& c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (1, 'MARIA DA SILVA ME', 21)"));
+    titulo(c, 601, "00123", "A", QVariant());
+    titulo(c, 602, "555", "B", QDate(2024, 5, 3));
+    titulo(c, 603, "900", "A", QVariant());
+
+    auto* j = abrir<TfrmCobrancaRetorno>();
+    j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("ITAU COBRANCA")));
+    const QByteArray extrato = ofx(
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240507\n<TRNAMT>100.00\n<CHECKNUM>123\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240507\n<TRNAMT>40.00\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240507\n<TRNAMT>40.00\n<CHECKNUM>0\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20240507\n<TRNAMT>-40.00\n<CHECKNUM>900\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240508\n<TRNAMT>100.00\n<CHECKNUM>555\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240508\n<TRNAMT>10.00\n<CHECKNUM>777\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240509\n<TRNAMT>250.00\n<CHECKNUM>900\n</STMTTRN>\n");
+    const QString caminho = pasta.filePath("extrato.ofx");
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(extrato);
+    }
+    respostas.answerFile(caminho);
+    j->Button2Click();
+    ASSERT_EQ(respostas.count(), 1);
+    EXPECT_EQ(respostas.last().kind, DialogKind::OpenFile);
+    EXPECT_EQ(respostas.last().file.filter, S("Arquivos OFX (*.ofx)|*.ofx"));
+
+    ASSERT_EQ(j->tblRetorno.count(), 4);
+    const LinhaRetorno& a = j->tblRetorno.at(0);
+    EXPECT_EQ(a.cdBoleto, S("123"));
+    EXPECT_EQ(a.idRecebimento, 601);
+    EXPECT_EQ(a.tpSituacao, S("AG"));
+    EXPECT_EQ(a.txCliente, S("MARIA DA SILVA ME"));
+    EXPECT_EQ(a.dtCredito, QDate(2024, 5, 7));
+    EXPECT_EQ(a.vlDocumento, Currency(100));
+    EXPECT_EQ(j->tblRetorno.at(1).tpSituacao, S("BX"));
+    EXPECT_EQ(j->tblRetorno.at(2).tpSituacao, S("NE"));
+    EXPECT_EQ(j->tblRetorno.at(3).idRecebimento, 603);
+    EXPECT_EQ(j->edtValorTotal->text(), S("460,00"));
+    EXPECT_EQ(j->edtValorBaixas->text(), S("350,00"));
+
+    respostas.clear();
+    j->Button1Click();
+    EXPECT_EQ(j->edtMensagem->text(), S("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 0"));
+    EXPECT_EQ(col(601, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(col(601, "DT_CREDITO").toDate(), QDate(2024, 5, 7));
+    EXPECT_EQ(col(601, "ID_CONTA_CREDITO").toInt(), 61);
+    // a deposit short of the title leaves it open
+    EXPECT_EQ(col(603, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_EQ(col(603, "VL_RECEBIMENTO").toDouble(), 250.0);
+    EXPECT_EQ(col(602, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 3));
+
+    // an amount that cannot be read: the line is named and nothing is kept
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ofx("<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240507\n<TRNAMT>1OO.00\n<CHECKNUM>123\n</STMTTRN>\n"));
+    }
+    respostas.clear();
+    respostas.answerFile(caminho).answerOk();
+    j->Button2Click();
+    ASSERT_EQ(respostas.count(), 2);
+    EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+    EXPECT_TRUE(respostas.last().text.contains(S("linha")) || respostas.last().text.contains(S("Linha")))
+        << respostas.last().text.toStdString();
+    EXPECT_EQ(j->tblRetorno.count(), 0);
+    EXPECT_EQ(j->edtValorTotal->text(), S("0,00"));
+    j->close();
+}
+
 TEST_F(JanelaRetorno, MenuAbreAJanela)
 {
     Janelas::Limpar();
