@@ -1,7 +1,7 @@
 #include "ConciliacaoRetorno.h"
 
 #include "core/FuncoesGerais.h"
-#include "platform/db/DataSet.h"
+#include "db/DataSet.h"
 
 void TotaisRetorno::somar(const LinhaRetorno& l)
 {

@@ -1,7 +1,7 @@
 #include "DepositosRetorno.h"
 
 #include "ofx/OfxReader.h"
-#include "platform/db/DataSet.h"
+#include "db/DataSet.h"
 
 ResultadoDepositos DepositosRetorno::ler(const QByteArray& bytes, int primeiroId) const
 {

@@ -2,7 +2,7 @@
 
 #include "LayoutsCobranca.h"
 #include "core/FuncoesGerais.h"
-#include "platform/text/Cp1252.h"
+#include "text/Cp1252.h"
 
 #include <QStringList>
 

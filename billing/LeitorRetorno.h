@@ -14,7 +14,7 @@
 // completadas com brancos.  Uma linha mais longa que o registro é um erro.
 //
 // As posições de cada layout ficam numa tabela só (LeitorRetorno.cpp).
-#include "platform/money/Currency.h"
+#include "money/Currency.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "ProcessamentoRetorno.h"
 
 #include "core/dtmOrvanel.h"
-#include "platform/db/DataSet.h"
+#include "db/DataSet.h"
 
 QString ContagemProcessamento::texto() const
 {
