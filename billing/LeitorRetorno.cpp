@@ -394,6 +394,10 @@ ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layo
         if (banco == u"275")
             banco = QStringLiteral("356");
     } else {
+        // header de arquivo (registro "0" na coluna 8) com o código de retorno
+        // ("2") na coluna 143; uma remessa traz "1"
+        if (header.at(7) != u'0' || header.at(142) != u'2')
+            return falhar(1, MsgNaoRetorno);
         banco = header.left(3);
     }
     if (banco != LayoutsCobranca::BancoDoCodigo(layout))

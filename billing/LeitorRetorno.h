@@ -13,6 +13,11 @@
 // "02RETORNO", CNAB 240 com lote "0000" e tipo "0"), e as linhas curtas são
 // completadas com brancos.  Uma linha mais longa que o registro é um erro.
 //
+// Os dois formatos passam pelas mesmas provas: o header é de um retorno de
+// cobrança (CNAB 400: "02RETORNO01COBRANCA"; CNAB 240: registro "0" com o
+// código "2" na coluna 143) e o banco do arquivo (CNAB 400: colunas 77-79,
+// "275" lido como "356"; CNAB 240: colunas 1-3) é o do código de layout.
+//
 // As posições de cada layout ficam numa tabela só (LeitorRetorno.cpp).
 #include "money/Currency.h"
 

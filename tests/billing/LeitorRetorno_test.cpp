@@ -68,7 +68,8 @@ struct CasoRecusa {
 TEST(LeitorRetorno, RecusasDoArquivo)
 {
     const QString det = montar(400, {{1, 1, "1"}, {109, 110, "06"}, {254, 266, "10000"}});
-    QString curta240 = montar(240, {{1, 3, "104"}, {4, 8, "00000"}});
+    QString curta240 = montar(240, {{1, 3, "104"}, {4, 8, "00000"}, {143, 143, "2"}});
+    const QString remessa240 = montar(240, {{1, 3, "104"}, {4, 8, "00000"}, {143, 143, "1"}});
     const CasoRecusa casos[] = {
         {"401 bytes", arquivo({header400("341") + " ", det}), "341-109", "Tamanho de registro diferente de 240 ou 400 bytes.", 1},
         {"empty file", QByteArray(), "341-109", "Tamanho de registro diferente de 240 ou 400 bytes.", 1},
@@ -78,6 +79,7 @@ TEST(LeitorRetorno, RecusasDoArquivo)
         {"237 for 341", arquivo({header400("237"), det}), "341-109", "Este retorno de cobrança não é do BANCO selecionado.", 1},
         {"CNAB 240 of another bank", arquivo({curta240}), "001-18-7", "Este retorno de cobrança não é do BANCO selecionado.", 1},
         {"CNAB 240 of its bank", arquivo({curta240}), "104-SIGCB-SR", nullptr, 0},
+        {"CNAB 240 remittance", arquivo({remessa240}), "104-SIGCB-SR", "Este arquivo não é um retorno de cobrança.", 1},
         {"detail line too long", arquivo({header400("341"), det + "X"}), "341-109",
          "Linha 2 do arquivo de retorno: registro com 401 caracteres, diferente de 400.", 2},
         {"layout with no CNAB 400 detail", arquivo({header400("104")}), "104-SIGCB-SR",
@@ -120,7 +122,7 @@ TEST(LeitorRetorno, LinhaIlegivelDizONumeroENadaFica)
 
 TEST(LeitorRetorno, SegmentoTSemU)
 {
-    const QString h = montar(240, {{1, 3, "001"}, {4, 8, "00000"}});
+    const QString h = montar(240, {{1, 3, "001"}, {4, 8, "00000"}, {143, 143, "2"}});
     const QString t = montar(240, {{1, 3, "001"}, {14, 14, "T"}, {45, 54, "777"}});
     const QString u = montar(240, {{1, 3, "001"}, {14, 14, "U"}, {16, 17, "06"}, {78, 92, "5000"}});
     const QString trailer = montar(240, {{1, 3, "001"}, {4, 8, "99999"}});
@@ -293,7 +295,7 @@ TEST(LeitorRetorno, SegmentosTeUDoCnab240)
     LeitorRetorno leitor;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.layout);
-        const QString h = montar(240, {{1, 3, c.banco}, {4, 8, "00000"}});
+        const QString h = montar(240, {{1, 3, c.banco}, {4, 8, "00000"}, {143, 143, "2"}});
         const QString t = montar(240, {{1, 3, c.banco}, {14, 14, "T"}, c.boleto, {59, 69, "DOC240"},
                                        {74, 81, "15032026"}, {82, 96, "10000"}, {199, 213, "230"}});
         const QString u = montar(240, {{1, 3, c.banco}, {14, 14, "U"}, {16, 17, "06"}, {18, 32, "150"},
@@ -447,6 +449,23 @@ TEST(LeitorRetorno, ArquivosReais)
         EXPECT_EQ(r.formato, c.formato);
         EXPECT_EQ(r.registros, c.registros);
         EXPECT_EQ(r.linhas.size(), c.mantidos);
+    }
+}
+
+TEST(LeitorRetorno, RemessasReaisNaoSaoRetornos)
+{
+    const QDir pasta(qEnvironmentVariable("ORVANEL_SHARED_DATA") + QStringLiteral("/cnab/remessa"));
+    const std::pair<const char*, const char*> casos[] = {
+        {"brcobranca_remessa-banco_brasil-cnab240.rem", "001-11-7"},
+        {"brcobranca_remessa-itau-cnab400.rem", "341-109"},
+    };
+    for (const auto& [nome, layout] : casos) {
+        SCOPED_TRACE(nome);
+        QFile f(pasta.filePath(S(nome)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const ResultadoRetorno r = LeitorRetorno().ler(f.readAll(), S(layout), S("N"), todas());
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.erro->mensagem, S("Este arquivo não é um retorno de cobrança."));
     }
 }
 

@@ -198,6 +198,39 @@ TEST_F(JanelaRetorno, RecusasELeituraCancelada)
     j->close();
 }
 
+TEST_F(JanelaRetorno, VariosArquivosNumaLeitura)
+{
+    auto* j = abrir<TfrmCobrancaRetorno>();
+    j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("ITAU COBRANCA")));
+    j->chkCliente->setChecked(true);
+    const QString um = arquivo("um.ret", {header("341"), itau("A1", "06", "0000000010000")});
+    const QString dois = arquivo("dois.ret", {header("341"), itau("ZZ", "06", "0000000001000"),
+                                              itau("C3", "06", "0000000010000")});
+    const QString outro = arquivo("outro.ret", {header("237"), itau("C3", "06", "0000000010000")});
+
+    respostas.answerFiles({um, dois});
+    j->edtBaixarClick();
+    ASSERT_EQ(j->tblRetorno.count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(j->tblRetorno.at(i).idRetorno, i + 1);
+    EXPECT_EQ(j->tblRetorno.at(0).txCliente, QString()) << "\"Não Mostrar Cliente\" ticked";
+    EXPECT_EQ(j->tblRetorno.at(2).tpSituacao, S("AG"));
+
+    // a file of another bank ends the reading: the rows already read stay,
+    // unmatched, and processing applies none of them
+    respostas.clear();
+    respostas.answerFiles({um, outro}).answerOk();
+    j->edtBaixarClick();
+    EXPECT_EQ(respostas.last().text, S("Este retorno de cobrança não é do BANCO selecionado.\rArquivo: outro.ret"));
+    ASSERT_EQ(j->tblRetorno.count(), 1);
+    EXPECT_EQ(j->tblRetorno.at(0).idRecebimento, 0);
+    respostas.clear();
+    j->Button1Click();
+    EXPECT_EQ(j->edtMensagem->text(), S("Fim do Processamento - Baixas: 0 - Registros: 0 - Rejeições: 0 - Ignorados: 0"));
+    EXPECT_TRUE(col(501, "DT_RECEBIMENTO").isNull());
+    j->close();
+}
+
 QByteArray ofx(const char* transacoes)
 {
     QByteArray b("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nENCODING:USASCII\nCHARSET:1252\n\n<OFX>\n<BANKMSGSRSV1>\n"
