@@ -160,9 +160,8 @@ TfrmCobrancaRetorno::TfrmCobrancaRetorno(QWidget* parent)
     connect(btnImprimirRetorno, &QPushButton::clicked, this, [this] { btnImprimirRetornoClick(false); });
     connect(btnImprimirDiferencas, &QPushButton::clicked, this, [this] { btnImprimirRetornoClick(true); });
 
-    // a criação abre a configuração e as contas bancárias
-    if (!dtmOrvanel->tblConfiguracao.isActive())
-        dtmOrvanel->tblConfiguracao.open();
+    // as contas bancárias e a multa da configuração são lidas do banco, sem
+    // mexer nos conjuntos compartilhados do módulo financeiro
     CarregarContas();
     MostrarTotais();
 }
