@@ -6,6 +6,7 @@
 // que enxerga todas as pastas de janelas (cadastros, movimentos, cobrança,
 // relatórios).
 #include "Janelas.h"
+#include "billing/frmCobrancaRetorno.h"
 #include "cadConfiguracao.h"
 #include "registries/cadClientes.h"
 #include "movements/movCaixaContasCaixa.h"
@@ -40,6 +41,7 @@ void RegistrarJanelas()
             frm->TipoDocumento = QStringLiteral("C");
             frm->exec();
         });
+    Janelas::Registrar<TfrmCobrancaRetorno>(QStringLiteral("TfrmCobrancaRetorno"));
 
     // ---- relatórios ----
 }
