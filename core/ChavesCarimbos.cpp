@@ -23,6 +23,14 @@ bool conflito(const QSqlError &e)
            || t.contains(QLatin1String("lock conflict"));
 }
 
+// A conflict of our own, for a counter another computer created between two
+// statements: the step is drawn again like any other conflict.
+QSqlError ultimoConflito()
+{
+    return QSqlError(QStringLiteral("counter created by another connection"), QStringLiteral("update conflicts"),
+                     QSqlError::TransactionError, QStringLiteral("-913"));
+}
+
 }
 
 Chaves::ExecucaoLado Chaves::ExecutarNoLado(Connection &lado, const QString &sql, const QVariantList &valores)
@@ -102,11 +110,18 @@ QString Chaves::GerarNumeracao(Connection &conexao, const QString &nome, int idU
             {idUsuario, agora, nome});
         if (!u.ok) return u.erro;
         if (u.temLinha && !u.valor.isNull()) { resultado = u.valor.toString(); return std::nullopt; }
+        // Nothing incremented: either the counter holds no number, or another
+        // computer created it after the update looked (then it is tried again).
         ExecucaoLado a = ExecutarNoLado(lado,
-            QStringLiteral("SELECT FIRST 1 CD_NUMERACAO FROM SIS_NUMERACAO WHERE TX_TABELA = ? AND TP_AUTOMATICO = 'S'"),
+            QStringLiteral("SELECT FIRST 1 CD_NUMERACAO FROM SIS_NUMERACAO WHERE TX_TABELA = ? AND TP_AUTOMATICO = 'S' "
+                           "AND NOT (%1)").arg(Numero),
             {nome});
         if (!a.ok) return a.erro;
         if (a.temLinha) { semNumero = true; naoNumerico = a.valor.toString(); return std::nullopt; }
+        ExecucaoLado n = ExecutarNoLado(lado,
+            QStringLiteral("SELECT COUNT(*) FROM SIS_NUMERACAO WHERE TX_TABELA = ? AND TP_AUTOMATICO = 'S'"), {nome});
+        if (!n.ok) return n.erro;
+        if (n.valor.toInt() > 0) return ultimoConflito(); // created meanwhile: draw again
         ExecucaoLado s = ExecutarNoLado(lado, QStringLiteral("SELECT COUNT(*) FROM SIS_NUMERACAO WHERE TX_TABELA = ?"), {nome});
         if (!s.ok) return s.erro;
         if (s.valor.toInt() > 0) { resultado.clear(); return std::nullopt; } // manual numbering
