@@ -12,6 +12,7 @@
 #include "registries/cadContasCaixa.h"
 #include "movements/movChequesContasBancarias.h"
 #include "movements/movConciliacao.h"
+#include "billing/frmCobrancaRemessa.h"
 
 void RegistrarJanelas()
 {
@@ -28,6 +29,7 @@ void RegistrarJanelas()
     Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
 
     // ---- cobrança e integração ----
+    Janelas::Registrar<TfrmCobrancaRemessa>(QStringLiteral("TfrmCobrancaRemessa"));
 
     // ---- relatórios ----
 }
