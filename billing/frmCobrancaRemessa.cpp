@@ -517,7 +517,7 @@ bool TfrmCobrancaRemessa::GerarRemessa(const QString &arquivo)
         return false;
     }
     // as marcas, em lotes
-    constexpr int Lote = 200;
+    constexpr int Lote = 1000;
     for (qsizetype i = 0; i < titulos.size(); i += Lote) {
         const qsizetype n = std::min<qsizetype>(Lote, titulos.size() - i);
         QVariantList valores{idRemessa};

@@ -166,8 +166,11 @@ TEST_F(CobrancaRemessa, ClientsCostCentresAndDates)
     titulos({{1, "1001"}, {2, "1002", "A", "R", 0, nullptr, 10, 100.0, 41}});
     abrir();
     semDatas();
-    // "Todos" unticked with no client chosen: every client
-    janela->chkClientes->setChecked(false);
+    // entering the list unticks "Todos"; with no client chosen: every client
+    emit janela->edtClientes->entered();
+    EXPECT_FALSE(janela->chkClientes->isChecked());
+    emit janela->edtCentrosCusto->entered();
+    EXPECT_FALSE(janela->chkCentrosCusto->isChecked());
     EXPECT_EQ(selecionados(), (QStringList{"1001", "1002"}));
     janela->edtClientes->setValue(2);
     EXPECT_EQ(selecionados(), QStringList{"1002"});
