@@ -296,6 +296,13 @@ TEST_F(CobrancaRemessa, ARefusedRunChangesNothing)
              ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET CD_COBRANCA = '356-20' WHERE ID_CONTABANCARIA = 4"));
          },
          "O código de cobrança \"356-20\" da conta não tem arquivo de remessa."},
+        {"remittance type no writer fits",
+         [this] {
+             titulos({{1, "1001"}});
+             ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET CD_COBRANCA = '001-17-7', TP_REMESSA = '300' "
+                                              "WHERE ID_CONTABANCARIA = 4"));
+         },
+         "O tipo de remessa \"300\" da conta não serve ao código de cobrança \"001-17-7\""},
         {"unwritable file", [this] { titulos({{1, "1001"}}); }, "Não foi possível gravar o arquivo"},
     };
     for (const auto &c : casos) {
@@ -316,8 +323,29 @@ TEST_F(CobrancaRemessa, ARefusedRunChangesNothing)
         EXPECT_EQ(estado(), antes);
         EXPECT_TRUE(arquivosNaPasta().isEmpty());
         EXPECT_TRUE(janela->Button1->isEnabled());
-        ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET CD_COBRANCA = '341-109' WHERE ID_CONTABANCARIA = 4"));
+        ASSERT_TRUE(db.connection().exec(
+            "UPDATE ORV_CONTASBANCARIAS SET CD_COBRANCA = '341-109', TP_REMESSA = '400' WHERE ID_CONTABANCARIA = 4"));
     }
+}
+
+TEST_F(CobrancaRemessa, BancoDoBrasilTakesTheLayoutOfTheAccountsRemittanceType)
+{
+    titulos({{1, "1001"}});
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET CD_COBRANCA = '001-17-7', TP_REMESSA = '240', "
+                                     "CD_CONVENIO = '7654321', CD_VARIACAO = ' 19' WHERE ID_CONTABANCARIA = 4"));
+    abrir();
+    semDatas();
+    respostas.answerFile(arquivo("bb.rem"));
+    janela->Button1->click();
+    EXPECT_EQ(respostas.count(), 1) << respostas.texts().join(u'|').toStdString();
+    QFile f(arquivo("bb.rem"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> l = f.readAll().split('\n');
+    ASSERT_EQ(l.size(), 8);
+    EXPECT_EQ(l[0].size(), 241);
+    EXPECT_EQ(l[0].mid(45, 5), "17019");
+    EXPECT_EQ(l[0].mid(157, 6), "000008");
+    EXPECT_EQ(l[6].mid(23, 6), "000007");
 }
 
 TEST_F(CobrancaRemessa, AnOldFileOfTheSameNameIsReplacedOnlyBySuccess)
