@@ -39,6 +39,25 @@ RegistroArquivo &RegistroArquivo::AInteiro(int de, int ate, const QString &valor
     return campo(de, ate, Preenchimento::AInteiro, valor, nome);
 }
 
+namespace {
+// Um caractere de controle (uma quebra de linha num nome, um TAB) partiria o
+// registro: vira branco.
+bool temControle(QStringView v)
+{
+    for (QChar c : v)
+        if (c.unicode() < 0x20) return true;
+    return false;
+}
+
+QString semControle(QStringView v)
+{
+    QString r = v.toString();
+    for (QChar &c : r)
+        if (c.unicode() < 0x20) c = u' ';
+    return r;
+}
+}
+
 QString RegistroArquivo::Montar(std::vector<CampoRemessa> *naoCabem) const
 {
     if (m_proxima != m_tamanho + 1)
@@ -48,9 +67,15 @@ QString RegistroArquivo::Montar(std::vector<CampoRemessa> *naoCabem) const
     linha.reserve(m_tamanho);
     for (const CampoRemessa &c : m_campos) {
         const qsizetype n = c.largura;
+        QString limpo;
+        QStringView v = QStringView(c.valor);
+        if (temControle(v)) {
+            limpo = semControle(v);
+            v = limpo;
+        }
+        // brancos em volta de um número (" 19") não entram num campo numérico
+        v = v.trimmed();
         if (c.preenchimento == Preenchimento::N) {
-            // brancos em volta de um número (" 19") não entram num campo numérico
-            const QStringView v = QStringView(c.valor).trimmed();
             const qsizetype t = v.size();
             if (t > n) {
                 if (naoCabem) naoCabem->push_back(c);
@@ -60,7 +85,6 @@ QString RegistroArquivo::Montar(std::vector<CampoRemessa> *naoCabem) const
                 linha += v;
             }
         } else {
-            const QStringView v = QStringView(c.valor).trimmed();
             if (v.size() > n) {
                 if (c.preenchimento == Preenchimento::AInteiro && naoCabem) naoCabem->push_back(c);
                 linha += v.left(n);

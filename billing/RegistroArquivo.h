@@ -12,7 +12,7 @@
 //      para manter a largura, e o arquivo registra um problema com o nome do
 //      campo; quem gera a remessa recusa o arquivo inteiro quando há problema.
 //   A  alfanumérico: o valor aparado, brancos à direita, cortado na largura
-//      (nomes, endereços, mensagens).
+//      (nomes, endereços, mensagens); caracteres de controle viram brancos.
 //   A inteiro: como A, mas um valor mais largo que o campo é problema, como no
 //      N (o número do documento em campos alfanuméricos).
 //

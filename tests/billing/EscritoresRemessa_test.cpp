@@ -99,7 +99,8 @@ QList<ValoresTitulo> doisTitulos()
     b.vencimento = QDate(2025, 8, 31);
     b.valor = Currency(10);
     b.idCliente = 6;
-    b.nome = QStringLiteral("Comércio Ávila ME");
+    // a line break typed into the name never breaks the record
+    b.nome = QStringLiteral("Comércio\r\nÁvila ME");
     b.tipoCliente = QStringLiteral("J");
     b.cnpj = QStringLiteral("11.222.333/0001-81");
     b.endereco = QStringLiteral("Avenida Presidente Juscelino Kubitschek de Oliveira");
@@ -169,6 +170,7 @@ TEST(RemessaSantander, FileOfTwoTitlesFieldByField)
     EXPECT_EQ(d2.mid(77, 1), "0");
     EXPECT_EQ(d2.mid(78, 4), "0000");
     EXPECT_EQ(d2.mid(218, 2), "02");
+    EXPECT_EQ(d2.mid(234, 20), "COMERCIO  AVILA ME  ");
     EXPECT_EQ(d2.mid(220, 14), "11222333000181");
     EXPECT_EQ(d2.mid(274, 40), "AVENIDA PRESIDENTE JUSCELIN 1500 SALA 12");
     EXPECT_EQ(d2.mid(314, 12), "JARDIM PAULI");
