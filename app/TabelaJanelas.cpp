@@ -15,6 +15,7 @@
 #include "movements/movChequesContasBancarias.h"
 #include "movements/movConciliacao.h"
 #include "billing/frmCobrancaImpressao.h"
+#include "billing/frmCobrancaRemessa.h"
 
 void RegistrarJanelas()
 {
@@ -42,6 +43,7 @@ void RegistrarJanelas()
             frm->exec();
         });
     Janelas::Registrar<TfrmCobrancaRetorno>(QStringLiteral("TfrmCobrancaRetorno"));
+    Janelas::Registrar<TfrmCobrancaRemessa>(QStringLiteral("TfrmCobrancaRemessa"));
 
     // ---- relatórios ----
 }
