@@ -7,6 +7,7 @@
 // relatórios).
 #include "Janelas.h"
 #include "cadConfiguracao.h"
+#include "registries/cadPlanoContas.h"
 #include "movements/movCaixaContasCaixa.h"
 #include "movements/movChequesContasBancarias.h"
 
@@ -16,6 +17,7 @@ void RegistrarJanelas()
     Janelas::Registrar<TcadConfiguracao>(QStringLiteral("TcadConfiguracao"));
 
     // ---- cadastros ----
+    Janelas::Registrar<TcadPlanoContas>(QStringLiteral("TcadPlanoContas"));
 
     // ---- movimentos ----
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));
