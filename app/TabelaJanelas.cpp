@@ -7,6 +7,7 @@
 // relatórios).
 #include "Janelas.h"
 #include "cadConfiguracao.h"
+#include "registries/cadCentrosCusto.h"
 #include "registries/cadPlanoContas.h"
 #include "movements/movCaixaContasCaixa.h"
 #include "movements/movChequesContasBancarias.h"
@@ -18,6 +19,7 @@ void RegistrarJanelas()
 
     // ---- cadastros ----
     Janelas::Registrar<TcadPlanoContas>(QStringLiteral("TcadPlanoContas"));
+    Janelas::Registrar<TcadCentrosCusto>(QStringLiteral("TcadCentrosCusto"));
 
     // ---- movimentos ----
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));
