@@ -20,6 +20,8 @@
 #include "registries/cadTiposDocumentos.h"
 #include "registries/cadTiposPagamento.h"
 #include "registries/cadTiposRecebimento.h"
+#include "registries/cadFormasRecebimento.h"
+#include "registries/cadIndices.h"
 #include "registries/cadCentrosCusto.h"
 #include "registries/cadPlanoContas.h"
 #include "movements/movCaixaContasCaixa.h"
@@ -33,6 +35,8 @@ void RegistrarJanelas()
     // ---- cadastros ----
     Janelas::Registrar<TcadPlanoContas>(QStringLiteral("TcadPlanoContas"));
     Janelas::Registrar<TcadCentrosCusto>(QStringLiteral("TcadCentrosCusto"));
+    Janelas::Registrar<TcadFormasRecebimento>(QStringLiteral("TcadFormasRecebimento"));
+    Janelas::Registrar<TcadIndices>(QStringLiteral("TcadIndices"));
     Janelas::Registrar<TcadAlineas>(QStringLiteral("TcadAlineas"));
     Janelas::Registrar<TcadAtividades>(QStringLiteral("TcadAtividades"));
     Janelas::Registrar<TcadFinanciamentos>(QStringLiteral("TcadFinanciamentos"));
