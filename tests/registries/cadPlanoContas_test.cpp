@@ -286,3 +286,33 @@ TEST_F(CadPlanoContas, ReeditarGravaDeNovoCadaContaListada)
 }
 
 }
+
+#include "frmVisualizarRelatorio.h"
+#include "report/ReportPreview.h"
+
+namespace {
+
+TEST_F(CadPlanoContas, RelacaoDoPlanoMostraAsContasListadas)
+{
+    QString titulo;
+    int paginas = -1;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto *frm = qobject_cast<TfrmVisualizarRelatorio *>(QApplication::activeModalWidget());
+        if (!frm || frm->isBusy() || frm->ppViewer->pageCount() == 0) return;
+        titulo = frm->windowTitle();
+        paginas = frm->ppViewer->pageCount();
+        frm->close();
+    });
+    vigia.start(5);
+    janela->PlanodeContas1Click();
+    vigia.stop();
+    EXPECT_EQ(titulo, QString::fromUtf8("Relação de Plano de Contas"));
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM SIS_RELATORIOS WHERE TX_RELATORIO = ?",
+                    {QString::fromUtf8("Relação de Plano de Contas")})
+                  .toInt(),
+              1);
+}
+
+}
