@@ -118,3 +118,31 @@ TEST_F(CadCentrosCusto, SelecoesEOTituloDaLinhaEOSqlDeVoltaAoFechar)
 }
 
 }
+
+#include "frmVisualizarRelatorio.h"
+#include "report/ReportPreview.h"
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+TEST_F(CadCentrosCusto, RelacaoDosCentrosMostraOsListados)
+{
+    QString titulo;
+    int paginas = -1;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto *frm = qobject_cast<TfrmVisualizarRelatorio *>(QApplication::activeModalWidget());
+        if (!frm || frm->isBusy() || frm->ppViewer->pageCount() == 0) return;
+        titulo = frm->windowTitle();
+        paginas = frm->ppViewer->pageCount();
+        frm->close();
+    });
+    vigia.start(5);
+    janela->mnuRelCentrosCustoClick();
+    vigia.stop();
+    EXPECT_EQ(titulo, QString::fromUtf8("Relação de Centros de Custo"));
+    EXPECT_EQ(paginas, 1);
+}
+
+}
