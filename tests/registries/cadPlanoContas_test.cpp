@@ -316,3 +316,18 @@ TEST_F(CadPlanoContas, RelacaoDoPlanoMostraAsContasListadas)
 }
 
 }
+
+#include <QFont>
+
+namespace {
+
+TEST_F(CadPlanoContas, ContasSinteticasEmNegrito)
+{
+    QAbstractItemModel *m = janela->grdLista->model();
+    QStringList negrito;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, 0).data(Qt::FontRole).value<QFont>().bold()) negrito << m->index(r, 1).data().toString();
+    EXPECT_EQ(negrito, QStringList{"ATIVO"});
+}
+
+}
