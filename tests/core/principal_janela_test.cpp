@@ -238,6 +238,9 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
     TfrmOrvanel janela;
     // the client registry exists: the item opens it
     registrarFalsa(QStringLiteral("TcadClientes"));
+    // windows that exist open without a box
+    for (const char *classe : {"TcadPlanoContas", "TcadCentrosCusto", "TcadIndices", "TcadFinanciamentos"})
+        registrarFalsa(QString::fromLatin1(classe));
     const struct {
         const char *item;
         QStringList caixas;
@@ -247,6 +250,11 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         {"mnuClientes", {}},
         {"mnuIndices", {Opcao}},
         {"mnuFinanciamentos", {Opcao}},
+        {"mnuPlanoContas", {}},
+        {"mnuCentrosCusto", {}},
+        {"mnuClientes", {Opcao}},
+        {"mnuIndices", {}},
+        {"mnuFinanciamentos", {}},
         {"mnuContratosClientes", {Opcao}},
         {"mnuContratosFornecedores", {}},
         {"mnuOrcamentoAnual", {}},
@@ -274,6 +282,7 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         EXPECT_EQ(respostas.texts(), c.caixas) << c.item;
     }
     EXPECT_EQ(iniciados, QStringList{sistema->PastaSistema + QStringLiteral("remoto|")});
+    EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadIndices", "TcadFinanciamentos"}));
 
     // the buttons run the items of the same name
     respostas.clear();
