@@ -9,6 +9,7 @@
 #include "billing/frmCobrancaRetorno.h"
 #include "cadConfiguracao.h"
 #include "registries/cadClientes.h"
+#include "registries/cadFornecedores.h"
 #include "movements/movCaixaContasCaixa.h"
 #include "registries/cadContasBancarias.h"
 #include "registries/cadContasCaixa.h"
@@ -25,6 +26,7 @@ void RegistrarJanelas()
     Janelas::Registrar<TcadContasBancarias>(QStringLiteral("TcadContasBancarias"));
     Janelas::Registrar<TcadContasCaixa>(QStringLiteral("TcadContasCaixa"));
     Janelas::Registrar<TcadClientes>(QStringLiteral("TcadClientes"));
+    Janelas::Registrar<TcadFornecedores>(QStringLiteral("TcadFornecedores"));
 
     // ---- movimentos ----
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));
