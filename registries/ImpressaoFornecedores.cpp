@@ -121,8 +121,8 @@ Report LayoutFicha()
 
     auto lista = [&](const char *titulo, const QString &pipeline, const std::vector<std::pair<const char *, const char *>> &cols,
                      const std::vector<double> &larguras) {
-        Band &b = r.main.addBand(BandType::Detail, 1);
-        Section &s = b.addSubReport(pipeline, {0, 0, 190, 1});
+        // the lists follow the supplier's band, in this order
+        Section &s = dados.addSubReport(pipeline, {0, 60 + double(dados.items.size()) * 0.01, 190, 1});
         Band &t = s.addBand(BandType::Title, 11);
         t.addLabel(S(titulo), {0, 1, 190, 5}).setBold().setFontSize(9);
         double x = 0;
