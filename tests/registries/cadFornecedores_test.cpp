@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFont>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -64,6 +65,30 @@ TEST_F(CadFornecedoresTest, AnEmptyNameRefusesAndANamedSupplierPostsItsChartRow)
               QStringLiteral("2.1.01"));
     EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_FORNECEDORES WHERE ID_FORNECEDOR = ?", {id}).toString(),
               QStringLiteral("A"));
+}
+
+TEST_F(CadFornecedoresTest, DuplicateNamesWarnOnlyWhileInserting)
+{
+    exec("INSERT INTO ORV_FORNECEDORES (ID_FORNECEDOR, TX_NOME, TX_FANTASIA, TP_SITUACAO) "
+         "VALUES (1, 'COMERCIAL SÃO JOÃO LTDA', 'Casa do Parafuso', 'A')");
+    abrirFornecedores();
+    ASSERT_TRUE(forn->navPrincipal->click(NavButton::Insert));
+    definirF("TX_NOME", QStringLiteral("comercial sao"));
+    definirF("TX_FANTASIA", QStringLiteral("CASA DO"));
+    forn->edtNomeExit();
+    forn->edtFantasiaExit();
+    EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Nome em DUPLICIDADE: COMERCIAL SÃO JOÃO LTDA"),
+                                              QStringLiteral("Nome Fantasia em DUPLICIDADE: Casa do Parafuso")}));
+    fornecedores().cancel();
+
+    // modifying warns of nothing
+    respostas.clear();
+    ASSERT_TRUE(fornecedores().locate(QStringLiteral("ID_FORNECEDOR"), 1));
+    ASSERT_TRUE(forn->navPrincipal->click(NavButton::Edit));
+    forn->edtNomeExit();
+    forn->edtFantasiaExit();
+    EXPECT_EQ(respostas.count(), 0);
+    fornecedores().cancel();
 }
 
 TEST_F(CadFornecedoresTest, ApproximateSearchFiltersByTheTypedTextAsWrittenAndExactClearsIt)
@@ -214,6 +239,14 @@ TEST_F(CadFornecedoresTest, TheSelectionPageBindsItsFiltersAndComesBackWhenNothi
     EXPECT_EQ(nomes().size(), 4);
     EXPECT_EQ(forn->stbStatus->panelText(5), QStringLiteral("Ativos"));
     EXPECT_EQ(forn->cmbSelCentroCusto->currentIndex(), 0);
+
+    // "Selecionar Ativos" after a selection
+    forn->edtSelNome->setText(QStringLiteral("EMPRESA"));
+    forn->btnSelecionarClick();
+    EXPECT_EQ(nomes(), QStringList{QStringLiteral("EMPRESA")});
+    forn->btnSelecionarTodos->click();
+    EXPECT_EQ(nomes().size(), 4);
+    EXPECT_EQ(forn->stbStatus->panelText(5), QStringLiteral("Ativos"));
 }
 
 TEST_F(CadFornecedoresTest, MarksOfTheSelectionPage)
