@@ -1130,8 +1130,7 @@ void TcadFornecedores::ReabrirAtivos()
     ds.setSql(m_sqlFornecedores);
     ds.open();
     ds.enableControls();
-    m_ordem = QStringLiteral("TX_NOME");
-    Ordenar(m_ordem);
+    Ordenar(m_ordem);  // the ordering the user chose stays
     mnuSelecionarAtivosClick();
 }
 

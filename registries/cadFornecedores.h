@@ -11,8 +11,6 @@
 // transaction, or not at all when other records point at it.
 #include "mstCadastro.h"
 
-#include <QSet>
-
 class BuscaCep;
 class DBComboBox;
 class DBDateEdit;

@@ -34,6 +34,10 @@ TEST_F(CadFornecedoresTest, TheMainMenuOpensTheWindow)
     EXPECT_EQ(modulos.orvanel->ContextoEdicao, QStringLiteral("C"));
     j->setAttribute(Qt::WA_DeleteOnClose, false);
     j->show();
+    // every activation puts the chart context back
+    modulos.orvanel->ContextoEdicao.clear();
+    static_cast<TcadFornecedores *>(j.get())->Ativar();
+    EXPECT_EQ(modulos.orvanel->ContextoEdicao, QStringLiteral("C"));
     j->close();
     EXPECT_TRUE(modulos.orvanel->ContextoEdicao.isEmpty());
 }
