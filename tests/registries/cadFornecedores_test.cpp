@@ -203,6 +203,8 @@ TEST_F(CadFornecedoresTest, TheSelectionPageBindsItsFiltersAndComesBackWhenNothi
     inserir(3, QStringLiteral("SEM DOCUMENTO"));
     inserir(4, QStringLiteral("FISICA INATIVA"), QStringLiteral("I"), QStringLiteral("111.444.777-35"));
     inserir(5, QStringLiteral("D'AVILA 100%"), QStringLiteral("A"), QStringLiteral("390.533.447-05"));
+    inserir(6, QStringLiteral("PECAS_RAPIDAS"));
+    inserir(7, QStringLiteral("ESTRELA"));
     abrirFornecedores();
     forn->pcClientes->setCurrentWidget(forn->tabSelecionar);
 
@@ -214,12 +216,13 @@ TEST_F(CadFornecedoresTest, TheSelectionPageBindsItsFiltersAndComesBackWhenNothi
     const Caso casos[] = {
         {{}, {}, 1, {QStringLiteral("D'AVILA 100%"), QStringLiteral("PESSOA FISICA")}},
         {{}, {}, 0, {QStringLiteral("EMPRESA")}},
-        {{}, {}, 2, {QStringLiteral("SEM DOCUMENTO")}},
+        {{}, {}, 2, {QStringLiteral("ESTRELA"), QStringLiteral("PECAS_RAPIDAS"), QStringLiteral("SEM DOCUMENTO")}},
         {{}, QStringLiteral("parafuso"), 3, {QStringLiteral("EMPRESA")}},
         // names are accent- and case-blind, typed quotes and wildcards are values
         {QStringLiteral("física"), {}, 3, {QStringLiteral("PESSOA FISICA")}},
         {QStringLiteral("d'avila"), {}, 3, {QStringLiteral("D'AVILA 100%")}},
         {QStringLiteral("0%"), {}, 3, {QStringLiteral("D'AVILA 100%")}},
+        {QStringLiteral("s_r"), {}, 3, {QStringLiteral("PECAS_RAPIDAS")}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome.toStdString() + "/" + c.produtos.toStdString());
@@ -240,7 +243,7 @@ TEST_F(CadFornecedoresTest, TheSelectionPageBindsItsFiltersAndComesBackWhenNothi
     forn->rdgSelTipo->setItemIndex(3);
     forn->btnSelecionarClick();
     EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("NÃO EXISTEM REGISTROS PARA ESTA SELEÇÃO")});
-    EXPECT_EQ(nomes().size(), 4);
+    EXPECT_EQ(nomes().size(), 6);
     EXPECT_EQ(forn->stbStatus->panelText(5), QStringLiteral("Ativos"));
     EXPECT_EQ(forn->cmbSelCentroCusto->currentIndex(), 0);
 
@@ -249,7 +252,7 @@ TEST_F(CadFornecedoresTest, TheSelectionPageBindsItsFiltersAndComesBackWhenNothi
     forn->btnSelecionarClick();
     EXPECT_EQ(nomes(), QStringList{QStringLiteral("EMPRESA")});
     forn->btnSelecionarTodos->click();
-    EXPECT_EQ(nomes().size(), 4);
+    EXPECT_EQ(nomes().size(), 6);
     EXPECT_EQ(forn->stbStatus->panelText(5), QStringLiteral("Ativos"));
 }
 
