@@ -26,6 +26,7 @@
 #include "registries/cadIndices.h"
 #include "registries/cadCentrosCusto.h"
 #include "registries/cadPlanoContas.h"
+#include "registries/cadFornecedores.h"
 #include "movements/movCaixaContasCaixa.h"
 #include "registries/cadContasBancarias.h"
 #include "registries/cadContasCaixa.h"
@@ -60,6 +61,7 @@ void RegistrarJanelas()
     Janelas::Registrar<TcadTiposDocumentos>(QStringLiteral("TcadTiposDocumentos"));
     Janelas::Registrar<TcadTiposPagamento>(QStringLiteral("TcadTiposPagamento"));
     Janelas::Registrar<TcadTiposRecebimento>(QStringLiteral("TcadTiposRecebimento"));
+    Janelas::Registrar<TcadFornecedores>(QStringLiteral("TcadFornecedores"));
 
     // ---- movimentos ----
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));

@@ -49,6 +49,17 @@ public:
     {
         const auto it = picks.constFind(fieldNameAt(column));
         return it == picks.constEnd() ? nullptr : &*it;
+    QString boldTitle; // the field whose title is drawn bold
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::FontRole && orientation == Qt::Horizontal) {
+            if (boldTitle.isEmpty() || fieldNameAt(section) != boldTitle) return {};
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return DataSetModel::headerData(section, orientation, role);
     }
 
     const Check *checkAt(int column) const
@@ -253,6 +264,19 @@ void DBGrid::setTitleSort(bool on)
 {
     m_titleSort = on;
     horizontalHeader()->setSortIndicatorShown(on && m_sortColumn >= 0);
+}
+
+void DBGrid::setBoldTitle(const QString &fieldName)
+{
+    if (m_model->boldTitle == fieldName) return;
+    m_model->boldTitle = fieldName;
+    const int n = m_model->columnCount();
+    if (n > 0) emit m_model->headerDataChanged(Qt::Horizontal, 0, n - 1);
+}
+
+QString DBGrid::boldTitle() const
+{
+    return m_model->boldTitle;
 }
 
 bool DBGrid::canEdit() const

@@ -55,6 +55,9 @@ public:
     void setCancelOnExit(bool on) { m_cancelOnExit = on; }
     bool titleSort() const { return m_titleSort; }
     void setTitleSort(bool on);
+    // The title of this field is drawn bold (empty: none).
+    void setBoldTitle(const QString &fieldName);
+    QString boldTitle() const;
 
     // Confirmations of every grid (the national settings of the controls):
     // asked before Ctrl+Delete deletes the current row and before Esc gives

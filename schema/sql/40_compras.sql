@@ -1,0 +1,28 @@
+-- Retail: purchases from suppliers and their items (the columns the
+-- supplier registry's purchased-products list reads) ----------------------------
+
+CREATE TABLE PLM_COMPRAS (
+    ID_COMPRA           ID NOT NULL,
+    ID_FORNECEDOR       ID,
+    DT_COMPRA           DATE,
+    CD_NOTAFISCAL       CD_20,
+    VL_TOTAL            VL,
+    ID_USUARIO          ID,
+    DT_ATUALIZACAO      DT,
+    CONSTRAINT PK_PLM_COMPRAS PRIMARY KEY (ID_COMPRA)
+);
+CREATE INDEX IX_PLM_COMPRAS_FORNECEDOR ON PLM_COMPRAS (ID_FORNECEDOR);
+
+CREATE TABLE PLM_COMPRAS_PRODUTOS (
+    ID_ITEM             ID NOT NULL,
+    ID_COMPRA           ID,
+    ID_PRODUTO          ID,
+    NR_QUANTIDADE       NR,
+    TX_UNIDADE          TX_6,
+    VL_UNITARIO         VL,
+    ID_USUARIO          ID,
+    DT_ATUALIZACAO      DT,
+    CONSTRAINT PK_PLM_COMPRAS_PRODUTOS PRIMARY KEY (ID_ITEM)
+);
+CREATE INDEX IX_PLM_COMPRAS_PRODUTOS_COMPRA ON PLM_COMPRAS_PRODUTOS (ID_COMPRA);
+CREATE INDEX IX_PLM_COMPRAS_PRODUTOS_PRODUTO ON PLM_COMPRAS_PRODUTOS (ID_PRODUTO);
