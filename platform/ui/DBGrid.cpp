@@ -49,6 +49,8 @@ public:
     {
         const auto it = picks.constFind(fieldNameAt(column));
         return it == picks.constEnd() ? nullptr : &*it;
+    }
+
     QString boldTitle; // the field whose title is drawn bold
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
