@@ -362,6 +362,9 @@ struct Query::Private {
     // than its column)
     std::unique_ptr<Query> wide;
     bool useWide = false;
+    // a search with typed text: a pattern the engine cannot fit to the
+    // column it is compared with finds nothing instead of failing
+    bool typedSearch = false;
 
     void freeStatement()
     {
@@ -515,11 +518,13 @@ bool Query::exec()
     std::vector<QVariant> values = d->params;
     values.resize(d->in.size());
     std::vector<int> widen;
+    d->typedSearch = false;
     for (size_t i = 0; i < d->in.size(); ++i) {
         const Column &col = d->in[i];
         if ((col.type != SQL_TEXT && col.type != SQL_VARYING) || col.charset == CharsetOctets) continue;
         QVariant &v = values[i];
         if (v.isNull() || !v.isValid()) continue;
+        if (isSelect() && v.typeId() == QMetaType::QString && !v.toString().isEmpty()) d->typedSearch = true;
         QString s = v.typeId() == QMetaType::QString ? v.toString() : QString::fromUtf8(bytesOf(v));
         const int cap = textCapacity(col);
         if (s.size() <= cap && s.toUtf8().size() <= int(col.length)) continue;
@@ -584,6 +589,11 @@ bool Query::exec()
             try { fb::Status rst(fb::master()->getStatus()); own->rollback(&rst); } catch (...) { own->release(); }
         }
         d->singlePending = false;
+        if (d->typedSearch && err.hasCode(isc_string_truncation)) {
+            close();
+            m_error = err;
+            return true;
+        }
         fail(err);
         return false;
     }
@@ -610,7 +620,8 @@ bool Query::next()
     } catch (const FbException &e) {
         const DbError err = fb::toError(e, m_sql);
         close();
-        fail(err);
+        if (d->typedSearch && err.hasCode(isc_string_truncation)) m_error = err;
+        else fail(err);
         return false;
     }
     close();
