@@ -43,6 +43,12 @@ IMaster *fb::master()
     return m;
 }
 
+IStatus *fb::status()
+{
+    thread_local IStatus *s = master()->getStatus();
+    return s;
+}
+
 IUtil *fb::util()
 {
     static IUtil *u = master()->getUtilInterface();
@@ -194,7 +200,7 @@ bool Connection::createDatabase(const QString &databasePath, const QString &user
     b.append(char(isc_dpb_sql_dialect));
     b.append(char(4));
     b.append(char(3)).append(char(0)).append(char(0)).append(char(0));
-    fb::Status st(fb::master()->getStatus());
+    fb::Status st(fb::status());
     IProvider *provider = fb::master()->getDispatcher();
     try {
         IAttachment *att = provider->createDatabase(&st, connectionString(databasePath).constData(), unsigned(b.size()),
@@ -216,7 +222,7 @@ bool Connection::open(const QString &databasePath, const QString &user, const QS
     m_user = user;
     m_password = password;
     const QByteArray b = dpb(user, password);
-    fb::Status st(fb::master()->getStatus());
+    fb::Status st(fb::status());
     IProvider *provider = fb::master()->getDispatcher();
     try {
         d->attachment = provider->attachDatabase(&st, connectionString(databasePath).constData(), unsigned(b.size()),
@@ -238,7 +244,7 @@ void Connection::close()
     emit closing();
     for (Query *q : m_queries) q->release();
     m_cache.clear();
-    fb::Status st(fb::master()->getStatus());
+    fb::Status st(fb::status());
     auto end = [&](ITransaction *&t, bool commitIt) {
         if (!t) return;
         try {
@@ -301,7 +307,7 @@ bool Connection::beginTransaction()
         reportError(e);
         return false;
     }
-    fb::Status st(fb::master()->getStatus());
+    fb::Status st(fb::status());
     try {
         d->explicitTra = d->startWrite(st, m_lockTimeout);
     } catch (const FbException &e) {
@@ -322,12 +328,12 @@ bool Connection::commit()
     ITransaction *t = d->explicitTra;
     d->explicitTra = nullptr;
     if (!t) return true;
-    fb::Status st(fb::master()->getStatus());
+    fb::Status st(fb::status());
     try {
         t->commit(&st);
     } catch (const FbException &e) {
         const DbError err = fb::toError(e);
-        try { fb::Status rst(fb::master()->getStatus()); t->rollback(&rst); } catch (...) { t->release(); }
+        try { fb::Status rst(fb::status()); t->rollback(&rst); } catch (...) { t->release(); }
         reportError(err);
         return false;
     }
@@ -343,7 +349,7 @@ bool Connection::rollback()
     ITransaction *t = d->explicitTra;
     d->explicitTra = nullptr;
     if (!t) return true;
-    fb::Status st(fb::master()->getStatus());
+    fb::Status st(fb::status());
     try {
         t->rollback(&st);
     } catch (const FbException &e) {
@@ -409,7 +415,7 @@ bool Connection::execDirect(const QString &sql, DbError *error)
         return false;
     }
     if (isDdl(sql)) releaseIdleStatements();
-    fb::Status st(fb::master()->getStatus());
+    fb::Status st(fb::status());
     ITransaction *own = nullptr;
     try {
         ITransaction *tra = d->explicitTra;
@@ -425,7 +431,7 @@ bool Connection::execDirect(const QString &sql, DbError *error)
     } catch (const FbException &e) {
         const DbError err = fb::toError(e, sql);
         if (own) {
-            try { fb::Status rst(fb::master()->getStatus()); own->rollback(&rst); } catch (...) { own->release(); }
+            try { fb::Status rst(fb::status()); own->rollback(&rst); } catch (...) { own->release(); }
         }
         if (error) *error = err; else reportError(err);
         return false;

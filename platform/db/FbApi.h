@@ -10,6 +10,8 @@ using Status = Firebird::ThrowStatusWrapper;
 
 Firebird::IMaster *master();
 Firebird::IUtil *util();
+// The status object of this thread, for the wrappers of each call.
+Firebird::IStatus *status();
 
 // The error of a failed call: status codes, SQLCODE and the messages.
 DbError toError(const Firebird::IStatus *status, const QString &statement = {});

@@ -368,11 +368,11 @@ struct Query::Private {
 
     void freeStatement()
     {
-        if (rs) { try { fb::Status st(fb::master()->getStatus()); rs->close(&st); rs = nullptr; } catch (...) { fb::release(rs); } }
+        if (rs) { try { fb::Status st(fb::status()); rs->close(&st); rs = nullptr; } catch (...) { fb::release(rs); } }
         rsTra = nullptr;
         fb::release(inMeta);
         fb::release(outMeta);
-        if (stmt) { try { fb::Status st(fb::master()->getStatus()); stmt->free(&st); stmt = nullptr; } catch (...) { fb::release(stmt); } }
+        if (stmt) { try { fb::Status st(fb::status()); stmt->free(&st); stmt = nullptr; } catch (...) { fb::release(stmt); } }
         in.clear();
         out.clear();
         onRow = singlePending = singleCurrent = false;
@@ -433,7 +433,7 @@ bool Query::prepare(const QString &sql)
         fail(e);
         return false;
     }
-    fb::Status st(fb::master()->getStatus());
+    fb::Status st(fb::status());
     try {
         ITransaction *tra = c->explicitTra ? c->explicitTra : c->readTransaction(st);
         const QByteArray text = d->fbSql.toUtf8();
@@ -515,30 +515,41 @@ bool Query::exec()
     // Text longer than its parameter: a search compares it whole (the
     // parameter is widened, so it finds nothing longer than the column); a
     // write cuts it to the column.
-    std::vector<QVariant> values = d->params;
-    values.resize(d->in.size());
+    // the bound values, copied only when one of them must change
+    std::vector<QVariant> changed;
+    if (d->params.size() < d->in.size()) d->params.resize(d->in.size());
+    auto valueAt = [&](size_t i) -> QVariant & { return changed.empty() ? d->params[i] : changed[i]; };
+    auto change = [&](size_t i, const QVariant &v) {
+        if (changed.empty()) changed = d->params;
+        changed[i] = v;
+    };
     std::vector<int> widen;
     d->typedSearch = false;
     for (size_t i = 0; i < d->in.size(); ++i) {
         const Column &col = d->in[i];
         if ((col.type != SQL_TEXT && col.type != SQL_VARYING) || col.charset == CharsetOctets) continue;
-        QVariant &v = values[i];
+        const QVariant &v = valueAt(i);
         if (v.isNull() || !v.isValid()) continue;
-        if (isSelect() && v.typeId() == QMetaType::QString && !v.toString().isEmpty()) d->typedSearch = true;
-        QString s = v.typeId() == QMetaType::QString ? v.toString() : QString::fromUtf8(bytesOf(v));
+        const bool isText = v.typeId() == QMetaType::QString;
+        if (isSelect() && isText && !v.toString().isEmpty()) d->typedSearch = true;
         const int cap = textCapacity(col);
+        // a UTF-16 unit takes at most three bytes of UTF-8
+        if (isText && (col.charset == CharsetUtf8 ? v.toString().size() <= cap : v.toString().size() * 3 <= int(col.length)))
+            continue;
+        QString s = isText ? v.toString() : QString::fromUtf8(bytesOf(v));
         if (s.size() <= cap && s.toUtf8().size() <= int(col.length)) continue;
         while (s.size() > cap && s.endsWith(u' ')) s.chop(1);
-        if (s.size() <= cap && s.toUtf8().size() <= int(col.length)) { v = s; continue; }
+        if (s.size() <= cap && s.toUtf8().size() <= int(col.length)) { change(i, s); continue; }
         if (isSelect()) {
             widen.push_back(int(i));
-            v = s.left(WidestText);
+            change(i, s.left(WidestText));
         } else {
             s.truncate(cap);
             while (s.toUtf8().size() > int(col.length)) s.chop(1);
-            v = s;
+            change(i, s);
         }
     }
+    const std::vector<QVariant> &values = changed.empty() ? d->params : changed;
     if (!widen.empty() && size_t(d->offsets.size()) == d->in.size()) {
         QString wideSql = d->fbSql;
         for (auto it = widen.rbegin(); it != widen.rend(); ++it)
@@ -552,7 +563,7 @@ bool Query::exec()
         return true;
     }
 
-    fb::Status st(fb::master()->getStatus());
+    fb::Status st(fb::status());
     ITransaction *own = nullptr;
     try {
         const bool select = isSelect();
@@ -586,7 +597,7 @@ bool Query::exec()
     } catch (const FbException &e) {
         const DbError err = fb::toError(e, m_sql);
         if (own) {
-            try { fb::Status rst(fb::master()->getStatus()); own->rollback(&rst); } catch (...) { own->release(); }
+            try { fb::Status rst(fb::status()); own->rollback(&rst); } catch (...) { own->release(); }
         }
         d->singlePending = false;
         if (d->typedSearch && err.hasCode(isc_string_truncation)) {
@@ -611,7 +622,7 @@ bool Query::next()
         return true;
     }
     if (!d->rs) return false;
-    fb::Status st(fb::master()->getStatus());
+    fb::Status st(fb::status());
     try {
         if (d->rs->fetchNext(&st, d->outBuf.data()) == IStatus::RESULT_OK) {
             d->onRow = true;
@@ -633,7 +644,7 @@ QVariant Query::value(int column) const
     if (d->useWide) return d->wide->value(column);
     if (!d->onRow || column < 0 || size_t(column) >= d->out.size()) return QVariant();
     if (d->singleCurrent) return d->single[size_t(column)];
-    fb::Status st(fb::master()->getStatus());
+    fb::Status st(fb::status());
     try {
         return decode(st, d->out[size_t(column)], d->outBuf.data(), m_connection.impl()->attachment, d->rsTra);
     } catch (const FbException &e) {
@@ -659,7 +670,7 @@ void Query::close()
     if (d->wide) { d->wide.reset(); d->useWide = false; }
     if (!d->rs) return;
     try {
-        fb::Status st(fb::master()->getStatus());
+        fb::Status st(fb::status());
         d->rs->close(&st);
         d->rs = nullptr;
     } catch (...) {
