@@ -423,6 +423,7 @@ void DataSet::buildFields(const Query &record)
     }
     m_fields.clear();
     m_fieldIndex.clear();
+    m_insertSql.clear();
     for (int c = 0; c < record.columnCount(); ++c) {
         const QString name = record.columnName(c).toUpper();
         std::unique_ptr<Field> f;
@@ -1043,17 +1044,28 @@ bool DataSet::writeRow()
             values << v;
     };
     if (m_state == DataSetState::Insert) {
-        QStringList cols, marks;
+        // the statement text is made again only when another set of columns is written
+        std::vector<int> written;
+        values.reserve(qsizetype(m_fields.size()));
         for (const auto &f : m_fields) {
             if (f->kind() != FieldKind::Data || !f->m_writable) continue;
             const QVariant &v = m_buffer[size_t(f->m_index)];
             if (v.isNull() || !v.isValid()) continue;
-            cols << f->name();
-            marks << QStringLiteral("?");
+            written.push_back(f->m_index);
             bind(*f, v);
         }
-        sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u','));
+        if (written != m_insertColumns || m_insertSql.isEmpty() || m_insertTable != table) {
+            QStringList cols, marks;
+            for (const int i : written) {
+                cols << m_fields[size_t(i)]->name();
+                marks << QStringLiteral("?");
+            }
+            m_insertSql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u','));
+            m_insertColumns = written;
+            m_insertTable = table;
+        }
+        sql = m_insertSql;
     } else {
         QStringList sets;
         for (const auto &f : m_fields) {
@@ -1084,7 +1096,7 @@ bool DataSet::writeRow()
     }
     Query *q = preparedWrite(sql);
     if (!q) return false;
-    q->clearBindings();
+    if (values.size() != q->paramCount()) q->clearBindings();
     q->bindValues(values);
     if (!q->exec()) return false;
     m_rowsAffected = q->rowsAffected();

@@ -233,6 +233,8 @@ private:
     // Prepared write statements by SQL text, reused while the connection stays open.
     Query *preparedWrite(const QString &sql);
     std::vector<std::pair<QString, std::unique_ptr<Query>>> m_writeStatements;
+    std::vector<int> m_insertColumns; // the columns of m_insertSql
+    QString m_insertSql, m_insertTable;
     Connection *m_watchedConnection = nullptr;
     std::vector<QMetaObject::Connection> m_statementLinks;
     QMetaObject::Connection m_cursorLink;

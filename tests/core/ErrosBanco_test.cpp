@@ -281,3 +281,35 @@ TEST_F(TratadorErros, ConnectionFailuresAtStartLogAndEnd)
         EXPECT_EQ(log.count(Fecho), 1);
     }
 }
+
+TEST_F(TratadorErros, RowHeldByAnotherComputerWarnsAfterTheWaitAndKeepsTheEdit)
+{
+    escreverIni("[Dados]\r\nDir=%DB%\r\nEsperaBloqueio=1\r\n[Sistema]\r\nAjustarDataHora=0\r\n");
+    auto s = novoSistema();
+    ASSERT_TRUE(iniciar(*s));
+    EXPECT_EQ(s->IBODatabase().lockTimeout(), 1);
+    ASSERT_TRUE(db.connection().exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (7, 'VENDAS')"));
+    DataSet &grupos = s->tblGrupos;
+    grupos.close();
+    ASSERT_TRUE(grupos.open());
+    ASSERT_TRUE(grupos.locate("ID_GRUPO", 7));
+
+    // another computer is changing the same row and has not saved yet
+    auto outro = db.openAnother();
+    ASSERT_TRUE(outro->beginTransaction());
+    ASSERT_TRUE(outro->exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'COMPRAS' WHERE ID_GRUPO = 7"));
+
+    ASSERT_TRUE(grupos.edit());
+    grupos.fieldByName("TX_DESCRICAO").setAsString("FINANCEIRO");
+    EXPECT_FALSE(grupos.post());
+    EXPECT_EQ(grupos.state(), DataSetState::Edit);
+    ASSERT_EQ(respostas.count(), 1);
+    EXPECT_EQ(respostas.last().kind, DialogKind::Warning);
+    EXPECT_EQ(respostas.last().text, "Este registro está em uso por outro usuário. Clique OK para continuar");
+    EXPECT_EQ(paradas, 0);
+
+    // once the other computer saved, the user's post goes through
+    ASSERT_TRUE(outro->commit());
+    EXPECT_TRUE(grupos.post());
+    EXPECT_EQ(valor("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 7").toString(), "FINANCEIRO");
+}
