@@ -150,7 +150,7 @@ Connection::~Connection()
     close();
     m_cache.clear();
     // queries that outlive the connection see it gone
-    for (Query *q : m_queries) q->release();
+    forEachQuery([](Query *q) { q->release(); });
     *m_alive = false;
 }
 
@@ -242,7 +242,7 @@ void Connection::close()
 {
     if (!d->attachment) return;
     emit closing();
-    for (Query *q : m_queries) q->release();
+    forEachQuery([](Query *q) { q->release(); });
     m_cache.clear();
     fb::Status st(fb::status());
     auto end = [&](ITransaction *&t, bool commitIt) {
@@ -284,16 +284,26 @@ void Connection::reportError(const DbError &error)
     errorHandler()->handleError(*this, error);
 }
 
+void Connection::forEachQuery(const std::function<void(Query *)> &f)
+{
+    // releasing a query may end another (the widened form of a search)
+    const std::set<Query *> all = m_queries;
+    for (Query *q : all)
+        if (m_queries.count(q)) f(q);
+}
+
 void Connection::releaseIdleStatements(Query *except)
 {
-    for (Query *q : m_queries)
+    forEachQuery([except](Query *q) {
         if (q != except && !q->isActive()) q->release();
+    });
 }
 
 void Connection::endCursors(const void *transaction)
 {
-    for (Query *q : m_queries)
+    forEachQuery([transaction](Query *q) {
         if (q->cursorOn(transaction)) q->close();
+    });
 }
 
 // ---- transactions ----------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QObject>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -132,6 +133,7 @@ private:
     // table in use by them (they are prepared again on their next run).
     void releaseIdleStatements(Query *except = nullptr);
     void endCursors(const void *transaction);
+    void forEachQuery(const std::function<void(Query *)> &f);
     std::vector<std::pair<QString, std::unique_ptr<Query>>> m_cache;
     int m_rowsAffected = 0;
     int m_lockTimeout = 5;

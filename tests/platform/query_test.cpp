@@ -362,6 +362,18 @@ TEST_F(QueryTest, ValuesLongerThanTheirColumnFindNothingInsteadOfFailing)
         EXPECT_EQ(ds.field(0).asInteger(), k.found);
     }
     EXPECT_TRUE(handler.errors.empty()) << errors().toStdString();
+    // a search left open when the attachment closes ends with it
+    {
+        auto other = db.openAnother();
+        Query open(*other);
+        ASSERT_TRUE(open.exec("SELECT ID_GRUPO FROM SIS_GRUPOS WHERE TX_DESCRICAO <> ?", {typed}));
+        ASSERT_TRUE(open.next());
+        other->close();
+        EXPECT_FALSE(open.next());
+        EXPECT_TRUE(other->open(db.path()));
+        ASSERT_TRUE(open.exec("SELECT ID_GRUPO FROM SIS_GRUPOS WHERE TX_DESCRICAO = ?", {stored}));
+        EXPECT_TRUE(open.next());
+    }
     // a write cuts the text to the column's width
     exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = ? WHERE ID_GRUPO = 1", {typed});
     EXPECT_EQ(c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 1").toString(), typed.left(width));
