@@ -279,6 +279,12 @@ bool Connection::reconnect()
     return open(p, u, pw);
 }
 
+void Connection::setLockTimeout(int seconds)
+{
+    m_lockTimeout = seconds < 0 ? 0 : seconds;
+    if (m_side) m_side->setLockTimeout(m_lockTimeout);
+}
+
 void Connection::reportError(const DbError &error)
 {
     errorHandler()->handleError(*this, error);

@@ -69,7 +69,7 @@ public:
 
     // Seconds a write waits for a row locked by another transaction before it
     // fails with the lock conflict code (default 5).
-    void setLockTimeout(int seconds) { m_lockTimeout = seconds < 0 ? 0 : seconds; }
+    void setLockTimeout(int seconds);
     int lockTimeout() const { return m_lockTimeout; }
 
     // Error routing: every error of this connection reaches the handler once.
