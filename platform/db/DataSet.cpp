@@ -558,12 +558,13 @@ bool DataSet::refreshRecord()
         values << v;
     }
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
-    Query q(*m_connection);
+    // kept prepared by the connection for the next row read again
+    Query &q = *m_connection->statement(sql);
     if (!q.exec(sql, values)) return false;
     if (!q.next()) return false;
     // the query may have moved the row (events of other datasets): find it by id
     const int at = positionOfRow(id);
-    if (at < 0) return false;
+    if (at < 0) { q.close(); return false; }
     Row &row = m_rows[size_t(m_view[size_t(at)])];
     for (const auto &f : m_fields) {
         if (f->kind() != FieldKind::Data || !f->m_writable) continue;
@@ -581,11 +582,12 @@ bool DataSet::refreshRecord()
 bool DataSet::execSql()
 {
     if (!m_connection) return false;
-    Query q(*m_connection);
+    Query &q = *m_connection->statement(m_sql);
     if (!q.prepare(m_sql)) return false;
     for (auto it = m_params.begin(); it != m_params.end(); ++it) q.bind(it.key(), it.value());
     if (!q.exec()) return false;
     m_rowsAffected = q.rowsAffected();
+    q.close();
     return true;
 }
 
