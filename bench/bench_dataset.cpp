@@ -1,15 +1,19 @@
 // Data layer benchmarks on an embedded database of 100 000 rows of a
-// 30-column table, each beside the plain Qt alternative:
-//  - walking every row reading four fields (DataSet vs forward-only QSqlQuery);
+// 30-column table, each beside the plain loop over the layer's own statement
+// (Query: Firebird's client interface with nothing on top but the conversion
+// to Qt types):
+//  - walking every row reading four fields (DataSet vs a Query fetch loop);
 //  - time to the first row shown in a grid;
-//  - posting 10 000 new rows with key and stamp events in one transaction
-//    (DataSet vs a prepared INSERT loop).
+//  - posting 10 000 new rows with key and stamp events, in one transaction
+//    and committed one by one (DataSet vs a prepared INSERT loop);
+//  - peak memory of walking 1 000 000 rows of four columns, per row.
 #include "SchemaBuilder.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
+#include "db/Query.h"
 #include <QApplication>
-#include <QSqlQuery>
+#include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -17,6 +21,9 @@
 namespace {
 constexpr int Rows = 100000;
 constexpr int Posts = 10000;
+constexpr int BigRows = 1000000;
+// rows committed one by one (each commit waits for the disk)
+constexpr int CommittedPosts = 1000;
 
 QString columnsDdl()
 {
@@ -66,14 +73,30 @@ Fixture &fixture()
     return f;
 }
 
+// The million-row table, made on first use.
+Connection &bigTable()
+{
+    Connection &conn = fixture().conn;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        conn.exec(QStringLiteral("CREATE TABLE BENCH_BIG (ID INTEGER NOT NULL PRIMARY KEY, C1 VARCHAR(40), "
+                                 "C2 DOUBLE PRECISION, C3 TIMESTAMP)"));
+        conn.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                 "INSERT INTO BENCH_BIG VALUES (:I, 'TEXTO ' || :I, :I * 1.25, "
+                                 "DATEADD(:I SECOND TO TIMESTAMP '2024-01-01 00:00:00')); I = I + 1; END END")
+                      .arg(BigRows));
+    }
+    return conn;
+}
+
 const QString Select = QStringLiteral("SELECT * FROM BENCH");
 
-void BM_Walk_PlainQuery(benchmark::State &state)
+void BM_Walk_Query(benchmark::State &state)
 {
     Connection &c = fixture().conn;
     for (auto _ : state) {
-        QSqlQuery q(c.database());
-        q.setForwardOnly(true);
+        Query q(c);
         q.exec(Select);
         qint64 sum = 0;
         int n = 0;
@@ -82,6 +105,27 @@ void BM_Walk_PlainQuery(benchmark::State &state)
             benchmark::DoNotOptimize(q.value(1).toString());
             benchmark::DoNotOptimize(q.value(2).toDouble());
             benchmark::DoNotOptimize(q.value(3).toDateTime());
+            ++n;
+        }
+        if (n != Rows) state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+
+// The same loop converting every column of the row, as a DataSet keeps them.
+void BM_Walk_QueryAllColumns(benchmark::State &state)
+{
+    Connection &c = fixture().conn;
+    for (auto _ : state) {
+        Query q(c);
+        q.exec(Select);
+        const int columns = q.columnCount();
+        qint64 sum = 0;
+        int n = 0;
+        while (q.next()) {
+            for (int i = 0; i < columns; ++i) benchmark::DoNotOptimize(q.value(i));
+            sum += q.value(0).toInt();
             ++n;
         }
         if (n != Rows) state.SkipWithError("wrong row count");
@@ -129,31 +173,32 @@ void BM_Grid_FirstRowShown(benchmark::State &state)
     }
 }
 
-void insertRowsPlain(Connection &c)
+void insertRowsPlainN(Connection &c, int posts)
 {
     QStringList cols{QStringLiteral("ID")}, marks{QStringLiteral("?")};
     for (int i = 1; i <= 29; ++i) { cols << QStringLiteral("C%1").arg(i); marks << QStringLiteral("?"); }
     cols << QStringLiteral("ID_USUARIO") << QStringLiteral("DT_ATUALIZACAO");
     marks << QStringLiteral("?") << QStringLiteral("?");
-    QSqlQuery q(c.database());
+    Query q(c);
     q.prepare(QStringLiteral("INSERT INTO BENCH_POST (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')));
-    for (int r = 1; r <= Posts; ++r) {
-        q.bindValue(0, r);
+    int next = 0;
+    for (int r = 1; r <= posts; ++r) {
+        q.bind(0, ++next);
         for (int i = 1; i <= 29; ++i) {
             switch (i % 4) {
-            case 0: q.bindValue(i, r * i); break;
-            case 1: q.bindValue(i, QStringLiteral("TEXTO %1").arg(r)); break;
-            case 2: q.bindValue(i, r * 1.25); break;
-            default: q.bindValue(i, QDateTime(QDate(2024, 1, 1), QTime(0, 0))); break;
+            case 0: q.bind(i, r * i); break;
+            case 1: q.bind(i, QStringLiteral("TEXTO %1").arg(r)); break;
+            case 2: q.bind(i, r * 1.25); break;
+            default: q.bind(i, QDateTime(QDate(2024, 1, 1), QTime(0, 0))); break;
             }
         }
-        q.bindValue(30, 1);
-        q.bindValue(31, QDateTime::currentDateTime());
+        q.bind(30, 1);
+        q.bind(31, QDateTime::currentDateTime());
         q.exec();
     }
 }
 
-void insertRowsDataSet(Connection &c)
+void insertRowsDataSetN(Connection &c, int posts)
 {
     DataSet ds(&c);
     ds.setSql(QStringLiteral("SELECT * FROM BENCH_POST WHERE 1=2"));
@@ -167,7 +212,7 @@ void insertRowsDataSet(Connection &c)
     ds.open();
     std::vector<Field *> f;
     for (int i = 1; i <= 29; ++i) f.push_back(&ds[QStringLiteral("C%1").arg(i)]);
-    for (int r = 1; r <= Posts; ++r) {
+    for (int r = 1; r <= posts; ++r) {
         ds.append();
         for (int i = 1; i <= 29; ++i) {
             switch (i % 4) {
@@ -180,6 +225,11 @@ void insertRowsDataSet(Connection &c)
         ds.post();
     }
 }
+
+void insertRowsPlain(Connection &c) { insertRowsPlainN(c, Posts); }
+void insertRowsDataSet(Connection &c) { insertRowsDataSetN(c, Posts); }
+void insertRowsPlainCommitted(Connection &c) { insertRowsPlainN(c, CommittedPosts); }
+void insertRowsDataSetCommitted(Connection &c) { insertRowsDataSetN(c, CommittedPosts); }
 
 template <void (*Insert)(Connection &)>
 void BM_Post(benchmark::State &state)
@@ -195,17 +245,109 @@ void BM_Post(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Posts);
 }
 
+// Without an explicit transaction every row is committed as it is written,
+// as the windows post.
+template <void (*Insert)(Connection &)>
+void BM_PostCommitted(benchmark::State &state)
+{
+    Connection &c = fixture().conn;
+    for (auto _ : state) {
+        Insert(c);
+        state.PauseTiming();
+        c.exec(QStringLiteral("DELETE FROM BENCH_POST"));
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * CommittedPosts);
 }
 
-BENCHMARK(BM_Walk_PlainQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The process's peak resident memory in bytes; resetPeak() starts a new peak
+// from the memory in use now.
+qint64 peakResident()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+qint64 resident()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// A DataSet keeps the rows it fetched (grids move back and forth over them);
+// a Query loop holds one row at a time.
+void BM_Memory_Walk1M_DataSet(benchmark::State &state)
+{
+    Connection &c = bigTable();
+    for (auto _ : state) {
+        const qint64 before = resident();
+        resetPeak();
+        DataSet ds(&c);
+        ds.setSql(QStringLiteral("SELECT * FROM BENCH_BIG"));
+        ds.open();
+        Field &id = ds["ID"], &c1 = ds["C1"], &c2 = ds["C2"], &c3 = ds["C3"];
+        int n = 0;
+        for (ds.first(); !ds.eof(); ds.next()) {
+            benchmark::DoNotOptimize(id.asInteger());
+            benchmark::DoNotOptimize(c1.asString());
+            benchmark::DoNotOptimize(c2.asFloat());
+            benchmark::DoNotOptimize(c3.asDateTime());
+            ++n;
+        }
+        if (n != BigRows) state.SkipWithError("wrong row count");
+        state.counters["peak_bytes_per_row"] = double(peakResident() - before) / BigRows;
+    }
+}
+
+void BM_Memory_Walk1M_Query(benchmark::State &state)
+{
+    Connection &c = bigTable();
+    for (auto _ : state) {
+        const qint64 before = resident();
+        resetPeak();
+        Query q(c);
+        q.exec(QStringLiteral("SELECT * FROM BENCH_BIG"));
+        int n = 0;
+        while (q.next()) {
+            benchmark::DoNotOptimize(q.value(0).toInt());
+            benchmark::DoNotOptimize(q.value(1).toString());
+            benchmark::DoNotOptimize(q.value(2).toDouble());
+            benchmark::DoNotOptimize(q.value(3).toDateTime());
+            ++n;
+        }
+        if (n != BigRows) state.SkipWithError("wrong row count");
+        state.counters["peak_bytes_per_row"] = double(peakResident() - before) / BigRows;
+    }
+}
+
+}
+
+BENCHMARK(BM_Walk_Query)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Walk_QueryAllColumns)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Walk_DataSet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Grid_FirstRowShown)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Post<insertRowsPlain>)->Name("BM_Post_PlainPreparedInsert")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Post<insertRowsDataSet>)->Name("BM_Post_DataSet")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PostCommitted<insertRowsPlainCommitted>)->Name("BM_PostCommitted_PlainPreparedInsert")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PostCommitted<insertRowsDataSetCommitted>)->Name("BM_PostCommitted_DataSet")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Memory_Walk1M_Query)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Memory_Walk1M_DataSet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // as the program does: local time conversions read the zone file once
+    if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();

@@ -3,32 +3,33 @@
 #include "db/Connection.h"
 #include "db/Abort.h"
 #include "db/DataSet.h"
+#include "db/Query.h"
 #include "ui/Dialogs.h"
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
 
 namespace {
 constexpr int Tentativas = 200;
 
-// Conflicts between computers drawing the same counter: update conflicts,
-// lock conflicts and deadlocks (-913, -901 with lock text) and a duplicate
-// insert of a new counter (-803) are retried.
-bool conflito(const QSqlError &e)
+// Conflicts between computers drawing the same counter, by Firebird's status
+// codes: deadlock and update conflict, lock conflict and lock time-out, and a
+// duplicate insert of a new counter.
+bool conflito(const DbError &e)
 {
-    const int code = e.nativeErrorCode().toInt();
-    const QString t = e.databaseText().toLower();
-    return code == -913 || code == -803 || code == -901
-           || t.contains(QLatin1String("deadlock")) || t.contains(QLatin1String("update conflicts"))
-           || t.contains(QLatin1String("lock conflict"));
+    for (const long codigo : {335544336L /* deadlock */, 335544451L /* update conflict */,
+                              335544345L /* lock conflict */, 335544510L /* lock time-out */,
+                              335544665L /* unique key */, 335544349L /* duplicate in unique index */})
+        if (e.hasCode(codigo)) return true;
+    return false;
 }
 
 // A conflict of our own, for a counter another computer created between two
 // statements: the step is drawn again like any other conflict.
-QSqlError ultimoConflito()
+DbError ultimoConflito()
 {
-    return QSqlError(QStringLiteral("counter created by another connection"), QStringLiteral("update conflicts"),
-                     QSqlError::TransactionError, QStringLiteral("-913"));
+    DbError e;
+    e.codes = {335544451}; // update conflict
+    e.text = QStringLiteral("counter created by another connection");
+    return e;
 }
 
 }
@@ -36,14 +37,17 @@ QSqlError ultimoConflito()
 Chaves::ExecucaoLado Chaves::ExecutarNoLado(Connection &lado, const QString &sql, const QVariantList &valores)
 {
     ExecucaoLado r;
-    QSqlQuery q(lado.database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) { r.erro = q.lastError(); return r; }
-    bindValues(q, valores);
-    if (!q.exec()) { r.erro = q.lastError(); return r; }
-    r.ok = true;
-    if (q.isSelect() && q.next()) { r.temLinha = true; r.valor = q.value(0); }
-    q.finish();
+    // the statement stays prepared on the side connection for the next key
+    Query &q = *lado.statement(sql);
+    q.setSilent(true);
+    if (q.exec(sql, valores)) {
+        r.ok = true;
+        if (q.columnCount() > 0 && q.next()) { r.temLinha = true; r.valor = q.value(0); }
+    } else {
+        r.erro = q.lastError();
+    }
+    q.close();
+    q.setSilent(false);
     return r;
 }
 
@@ -51,9 +55,9 @@ bool Chaves::RepetirNoLado(Connection &conexao, const PassoLado &passo)
 {
     Connection *lado = conexao.sideConnection();
     if (!lado) return false;
-    QSqlError ultimo;
+    DbError ultimo;
     for (int i = 0; i < Tentativas; ++i) {
-        const std::optional<QSqlError> erro = passo(*lado);
+        const std::optional<DbError> erro = passo(*lado);
         if (!erro) return true;
         ultimo = *erro;
         if (!conflito(*erro)) break;
@@ -66,7 +70,7 @@ bool Chaves::RepetirNoLado(Connection &conexao, const PassoLado &passo)
 int Chaves::GerarCodigo(Connection &conexao, const QString &nome)
 {
     int resultado = 0;
-    RepetirNoLado(conexao, [&](Connection &lado) -> std::optional<QSqlError> {
+    RepetirNoLado(conexao, [&](Connection &lado) -> std::optional<DbError> {
         const QDateTime agora = Relogio::Agora();
         ExecucaoLado u = ExecutarNoLado(lado,
                               QStringLiteral("UPDATE SIS_CODIGOS SET ID_CODIGO = COALESCE(ID_CODIGO, 0) + 1, "
@@ -99,7 +103,7 @@ QString Chaves::GerarNumeracao(Connection &conexao, const QString &nome, int idU
     QString resultado;
     QString naoNumerico;
     bool semNumero = false;
-    const bool gravado = RepetirNoLado(conexao, [&](Connection &lado) -> std::optional<QSqlError> {
+    const bool gravado = RepetirNoLado(conexao, [&](Connection &lado) -> std::optional<DbError> {
         const QDateTime agora = Relogio::Agora();
         // read and increment in one statement; only a number is incremented
         ExecucaoLado u = ExecutarNoLado(lado,

@@ -4,7 +4,7 @@
 // statement on a connection of their own and committed at once, so two
 // computers never receive the same value.  Every dataset declares its key
 // column, counter and stamp kind once through AplicarChaveCarimbo.
-#include <QSqlError>
+#include "db/DbError.h"
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -38,7 +38,7 @@ struct ExecucaoLado {
     bool ok = false;
     bool temLinha = false;
     QVariant valor;
-    QSqlError erro;
+    DbError erro;
 };
 ExecucaoLado ExecutarNoLado(Connection &lado, const QString &sql, const QVariantList &valores);
 
@@ -47,7 +47,7 @@ ExecucaoLado ExecutarNoLado(Connection &lado, const QString &sql, const QVariant
 // with another computer (update or lock conflict, deadlock, duplicate of a new
 // row).  Any other error, or conflicts that never end, go to the main
 // connection's handler and false is returned.
-using PassoLado = std::function<std::optional<QSqlError>(Connection &lado)>;
+using PassoLado = std::function<std::optional<DbError>(Connection &lado)>;
 bool RepetirNoLado(Connection &conexao, const PassoLado &passo);
 
 }

@@ -10,59 +10,51 @@
 namespace {
 const QString AvisoContato = QStringLiteral("Por favor, contacte o administrador do sistema.");
 
-// Os textos são os começos, em qualquer caixa, da primeira mensagem que o
-// Firebird põe no erro (a do código de situação principal).  O SQLCODE serve
-// quando nenhum texto confere e o SQLCODE é só daquela família de erros.
+// Os códigos de situação do Firebird, na ordem da tabela.  Além dos da tabela,
+// o duplicado num índice único (isc_no_dup) é respondido como registro
+// duplicado, e a conexão encerrada pelo servidor (isc_att_shutdown) pela
+// pergunta de reconexão.
 const std::vector<ErroBanco> &tabela()
 {
     static const std::vector<ErroBanco> linhas = {
-        {335544333, 0,
-         {QStringLiteral("internal Firebird consistency check"), QStringLiteral("internal gds software consistency check")},
-         DialogKind::Error,
-         QStringLiteral("O banco de dados parece estar inconsistente.\r\r") + AvisoContato,
-         DesfechoErro::Encerrar},
-        {335544335, 0, {QStringLiteral("database file appears corrupt")}, DialogKind::Error,
+        {335544333, {}, DialogKind::Error,
+         QStringLiteral("O banco de dados parece estar inconsistente.\r\r") + AvisoContato, DesfechoErro::Encerrar},
+        {335544335, {}, DialogKind::Error,
          QStringLiteral("O banco de dados parece estar corrompido.\r\r") + AvisoContato, DesfechoErro::Encerrar},
-        {335544336, -913, {QStringLiteral("deadlock")}, DialogKind::Warning,
+        {335544336, {}, DialogKind::Warning,
          QStringLiteral("Este registro está em uso por outro usuário. Clique OK para continuar"), DesfechoErro::Continuar},
-        {335544345, 0, {QStringLiteral("lock conflict on no wait transaction")}, DialogKind::Warning,
+        {335544345, {}, DialogKind::Warning,
          QStringLiteral("Ocorreu uma atualização simultânea de registro."), DesfechoErro::Continuar},
-        {335544375, 0, {QStringLiteral("unavailable database")}, DialogKind::Error,
+        {335544375, {}, DialogKind::Error,
          QStringLiteral("Servidor de banco de dados Firebird não disponível.\r") + AvisoContato, DesfechoErro::Encerrar},
-        {335544404, 0, {QStringLiteral("database corrupted")}, DialogKind::Error,
+        {335544404, {}, DialogKind::Error,
          QStringLiteral("O banco de dados está corrompido.\r\r") + AvisoContato, DesfechoErro::Encerrar},
-        {335544466, -530, {QStringLiteral("violation of FOREIGN KEY constraint")}, DialogKind::Warning,
+        {335544466, {}, DialogKind::Warning,
          QStringLiteral("Houve uma violação de integridade no sistema. Não é possível realizar esta operação."),
          DesfechoErro::Continuar},
-        {335544665, -803, {QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint")}, DialogKind::Warning,
+        {335544665, {335544349}, DialogKind::Warning,
          QStringLiteral("Não é possível confirmar um registro duplicado. Clique OK para continuar"), DesfechoErro::Continuar},
-        {335544704, 0, {QStringLiteral("Failed to locate host machine")}, DialogKind::Error,
+        {335544704, {}, DialogKind::Error,
          QStringLiteral("O endereço IP do servidor especificado no arquivo INI não foi encontrado.\r\r"
                         "Por favor, contacte o administrador da rede."),
          DesfechoErro::Encerrar},
         // a mensagem leva o nome do banco entre as duas partes
-        {335544721, 0, {QStringLiteral("Unable to complete network request to host")}, DialogKind::Error,
-         QStringLiteral("Não foi possível conectar ao banco:"), DesfechoErro::Encerrar},
-        // "connection shutdown": o servidor encerrou esta conexão; reconectar a refaz
-        {335544741, 0, {QStringLiteral("connection lost to database"), QStringLiteral("connection shutdown")},
-         DialogKind::Confirmation, QStringLiteral("A conexão com o banco de dados foi perdida. Deseja reconectar?"),
-         DesfechoErro::Reconectar},
+        {335544721, {}, DialogKind::Error, QStringLiteral("Não foi possível conectar ao banco:"), DesfechoErro::Encerrar},
+        {335544741, {335544856}, DialogKind::Confirmation,
+         QStringLiteral("A conexão com o banco de dados foi perdida. Deseja reconectar?"), DesfechoErro::Reconectar},
     };
     return linhas;
 }
 
 const ErroBanco &naoListado()
 {
-    static const ErroBanco linha{0, 0, {}, DialogKind::Error,
+    static const ErroBanco linha{0, {}, DialogKind::Error,
                                  QStringLiteral("Ocorreu uma inconsistência ao realizar esta operação.\r\r"
                                                 "A execução do sistema será interrompida neste momento.\r\r"
                                                 "Por favor, comunique esta ocorrência ao administrador do sistema."),
                                  DesfechoErro::Encerrar};
     return linha;
 }
-
-// O driver junta as mensagens do erro com " - ".
-const QString SeparadorDriver = QStringLiteral(" - ");
 
 bool gravar(const QString &pasta, const QString &nome, const QByteArray &bloco, QString *caminho)
 {
@@ -81,25 +73,22 @@ const std::vector<ErroBanco> &TabelaErrosBanco()
     return tabela();
 }
 
-const ErroBanco &ErroBancoPorStatus(int status)
+const ErroBanco &ErroBancoPorStatus(long status)
 {
     for (const ErroBanco &e : tabela())
         if (e.status == status) return e;
     return naoListado();
 }
 
-int StatusErroBanco(const DbError &erro)
+long StatusErroBanco(const DbError &erro)
 {
-    if (erro.status != 0)
-        for (const ErroBanco &e : tabela())
-            if (e.status == erro.status) return e.status;
-    const QString primeira = LinhasErroBanco(erro).value(0).trimmed();
-    for (const ErroBanco &e : tabela())
-        for (const QString &t : e.textos)
-            if (primeira.startsWith(t, Qt::CaseInsensitive)) return e.status;
-    if (erro.sqlCode != 0)
-        for (const ErroBanco &e : tabela())
-            if (e.sqlCode == erro.sqlCode) return e.status;
+    const long principal = erro.status();
+    if (principal == 0) return 0;
+    for (const ErroBanco &e : tabela()) {
+        if (e.status == principal) return e.status;
+        for (const long outro : e.equivalentes)
+            if (outro == principal) return e.status;
+    }
     return 0;
 }
 
@@ -112,12 +101,7 @@ QString MensagemErroBanco(const ErroBanco &erro, const QString &nomeBanco)
 
 QStringList LinhasErroBanco(const DbError &erro)
 {
-    const QString texto = erro.text.isEmpty() ? erro.driverText : erro.text;
-    if (texto.isEmpty()) return {};
-    QStringList linhas;
-    for (const QString &parte : texto.split(u'\n'))
-        linhas += parte.split(SeparadorDriver);
-    return linhas;
+    return erro.lines();
 }
 
 QByteArray BlocoLog(const CabecalhoLog &c, const QStringList &linhas)

@@ -1,7 +1,7 @@
 #pragma once
 // Erros do banco de dados na conexão principal: a tabela dos códigos de
-// situação do Firebird com a mensagem e o desfecho de cada um, a leitura do
-// código a partir do erro que o driver entrega, o bloco do arquivo de log e o
+// situação do Firebird com a mensagem e o desfecho de cada um, a escolha da
+// linha pelo código de situação do erro, o bloco do arquivo de log e o
 // tratador instalado na conexão principal pelo dtmSistema.
 #include "db/DbError.h"
 #include "ui/Dialogs.h"
@@ -20,23 +20,24 @@ enum class DesfechoErro {
 };
 
 struct ErroBanco {
-    int status = 0;          // código de situação do Firebird (0: código não listado)
-    int sqlCode = 0;         // SQLCODE que só este código usa (0: nenhum)
-    QStringList textos;      // começos da primeira linha da mensagem do servidor
+    long status = 0;         // código de situação do Firebird (0: código não listado)
+    // outros códigos respondidos por esta linha (o duplicado num índice
+    // único, a conexão encerrada pelo servidor)
+    std::vector<long> equivalentes;
     DialogKind tipo = DialogKind::Error;
     QString mensagem;        // o que o usuário vê
     DesfechoErro desfecho = DesfechoErro::Encerrar;
 };
 
-// A tabela inteira, na ordem em que os textos são procurados.
+// A tabela inteira, na ordem do código de situação.
 const std::vector<ErroBanco> &TabelaErrosBanco();
 // A linha de um código de situação; a linha dos códigos não listados quando
 // o código não está na tabela.
-const ErroBanco &ErroBancoPorStatus(int status);
-// O código de situação de um erro do driver: pela primeira linha da mensagem
-// do servidor e, quando nenhum texto confere, pelo SQLCODE; 0 quando nenhum
-// dos dois identifica um código da tabela.
-int StatusErroBanco(const DbError &erro);
+const ErroBanco &ErroBancoPorStatus(long status);
+// O código da tabela que responde ao erro: o código de situação principal
+// do erro, ou o da linha que o tem entre os equivalentes; 0 quando a tabela
+// não o lista.
+long StatusErroBanco(const DbError &erro);
 // A mensagem a mostrar (a de conexão recusada leva o nome do banco).
 QString MensagemErroBanco(const ErroBanco &erro, const QString &nomeBanco);
 

@@ -3,7 +3,7 @@
 // discounts the bank is told to apply.
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
-#include <QSqlQuery>
+#include "db/Query.h"
 
 namespace {
 const QChar Cr = u'\r';
@@ -26,8 +26,8 @@ QString TdtmOrvanel::MensagemBoleto(const QString &Modo, const QDate &DtVencimen
                                                : QString();
     const bool aniversario = DtVencimento.isValid() && DtNascimento.isValid()
                              && DtVencimento.month() == DtNascimento.month();
-    QSqlQuery q;
-    if (m_conexao.exec(QStringLiteral("SELECT TX_MENSAGEM, TP_MES FROM ORV_MENSAGENS ORDER BY TX_MENSAGEM"), {}, &q)) {
+    Query q(m_conexao);
+    if (q.exec(QStringLiteral("SELECT TX_MENSAGEM, TP_MES FROM ORV_MENSAGENS ORDER BY TX_MENSAGEM"))) {
         while (q.next()) {
             const QString tipo = q.value(1).toString().trimmed();
             if (tipo == QLatin1String("TD") || (tipo == QLatin1String("AN") && aniversario)

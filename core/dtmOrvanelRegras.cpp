@@ -194,7 +194,7 @@ QString TdtmOrvanel::ProximoCheque(const QVariant &idContaBancaria)
                                        "WHERE ID_CONTABANCARIA = ? AND TP_CHEQUE = 'A' RETURNING CD_CHEQUE")
                             .arg(numero);
     QString resultado;
-    const bool ok = Chaves::RepetirNoLado(m_conexao, [&](Connection &lado) -> std::optional<QSqlError> {
+    const bool ok = Chaves::RepetirNoLado(m_conexao, [&](Connection &lado) -> std::optional<DbError> {
         const Chaves::ExecucaoLado r = Chaves::ExecutarNoLado(lado, sql, {m_idUsuario(), Relogio::Agora(), idContaBancaria});
         if (!r.ok) return r.erro;
         resultado = r.temLinha ? r.valor.toString() : QString();

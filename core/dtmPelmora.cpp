@@ -5,7 +5,7 @@
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
 #include "money/Currency.h"
-#include <QSqlQuery>
+#include "db/Query.h"
 
 TdtmPelmora *dtmPelmora = nullptr;
 
@@ -223,23 +223,23 @@ void TdtmPelmora::ResumoCreditoCliente()
     const QVariant idCliente = cliente.fieldByName(QStringLiteral("ID_CLIENTE")).value();
     const QDate hoje = Relogio::Hoje();
     Connection &c = m_conexao;
-    QSqlQuery q;
+    Query q(c);
 
     // committed: the client's receivables due from five days ago onward, in
     // any situation, whose receipt form counts toward the limit
-    if (!c.exec(QStringLiteral("SELECT SUM(VL_DOCUMENTO) AS VL_RECEBIMENTOS FROM ORV_RECEBIMENTOS "
+    if (!q.exec(QStringLiteral("SELECT SUM(VL_DOCUMENTO) AS VL_RECEBIMENTOS FROM ORV_RECEBIMENTOS "
                                "WHERE DT_VENCIMENTO >= ? AND ID_FORMA_DEBITO IN "
                                "(SELECT ID_FORMARECEBIMENTO FROM ORV_FORMASRECEBIMENTO WHERE TP_LIMITE = ?) "
                                "AND ID_CONTA_DEBITO = ?"),
-                {hoje.addDays(-5), QStringLiteral("S"), conta}, &q))
+                {hoje.addDays(-5), QStringLiteral("S"), conta}))
         return;
     const Currency comprometido = q.next() ? moeda(q.value(0)) : Currency();
     cliente.fieldByName(QStringLiteral("VL_DISPONIVEL")).setAsCurrency(limite - comprometido);
 
     // purchases: every sale neither cancelled nor marked as no movement
-    if (!c.exec(QStringLiteral("SELECT SUM(VL_TOTAL) AS VL_COMPRAS, COUNT(*) AS NR_QUANTIDADE FROM PLM_VENDAS "
+    if (!q.exec(QStringLiteral("SELECT SUM(VL_TOTAL) AS VL_COMPRAS, COUNT(*) AS NR_QUANTIDADE FROM PLM_VENDAS "
                                "WHERE ID_CLIENTE = ? AND TP_SITUACAO <> 'X' AND TP_MOVIMENTO <> 'N'"),
-                {idCliente}, &q))
+                {idCliente}))
         return;
     if (q.next() && q.value(1).toInt() > 0) {
         const Currency compras = moeda(q.value(0));
@@ -248,10 +248,10 @@ void TdtmPelmora::ResumoCreditoCliente()
     }
 
     // last purchase: all the sales of the latest sale day; none clears it
-    if (!c.exec(QStringLiteral("SELECT SUM(VL_TOTAL) AS VL_COMPRAS, DT_VENDA AS DT_COMPRA FROM PLM_VENDAS "
+    if (!q.exec(QStringLiteral("SELECT SUM(VL_TOTAL) AS VL_COMPRAS, DT_VENDA AS DT_COMPRA FROM PLM_VENDAS "
                                "WHERE ID_CLIENTE = ? AND TP_SITUACAO <> 'X' AND TP_MOVIMENTO <> 'N' "
                                "GROUP BY DT_VENDA ORDER BY DT_VENDA DESC"),
-                {idCliente}, &q))
+                {idCliente}))
         return;
     if (q.next()) {
         cliente.fieldByName(QStringLiteral("VL_COMPRAS_ULTIMA")).setAsCurrency(moeda(q.value(0)));
@@ -262,9 +262,9 @@ void TdtmPelmora::ResumoCreditoCliente()
     }
 
     // balance: the client's receivables that are no longer open
-    if (!c.exec(QStringLiteral("SELECT SUM(VL_DOCUMENTO) AS VL_SALDO FROM ORV_RECEBIMENTOS "
+    if (!q.exec(QStringLiteral("SELECT SUM(VL_DOCUMENTO) AS VL_SALDO FROM ORV_RECEBIMENTOS "
                                "WHERE ID_CONTA_DEBITO = ? AND TP_SITUACAO <> 'A'"),
-                {conta}, &q))
+                {conta}))
         return;
     cliente.fieldByName(QStringLiteral("VL_SALDO")).setAsCurrency(q.next() ? moeda(q.value(0)) : Currency());
     cliente.fieldByName(QStringLiteral("DT_SALDO")).setAsDate(hoje);

@@ -231,6 +231,10 @@ bool TdtmSistema::Iniciar(const QStringList &argumentos, const QString &pastaPro
         m_senhaBanco = ini.readString(QStringLiteral("Dados"), QStringLiteral("Senha"));
     }
 
+    // Seconds a write waits for a row another computer holds before it gives
+    // the record-in-use warning.
+    m_conexao->setLockTimeout(ini.readInteger(QStringLiteral("Dados"), QStringLiteral("EsperaBloqueio"), 5));
+
     if (!Conectar()) return false;
 
     NotasVersao.clear();

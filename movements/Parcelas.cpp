@@ -304,7 +304,7 @@ bool NumerarDocumento(TdtmOrvanel &m, DataSet &titulo)
                                        "WHERE %2 = ? AND TP_DOCUMENTO = 'A' RETURNING CD_DOCUMENTO")
                             .arg(QString::fromLatin1(origem.tabela), QString::fromLatin1(origem.chave), numero);
     QString documento;
-    const bool ok = Chaves::RepetirNoLado(m.conexao(), [&](Connection &lado) -> std::optional<QSqlError> {
+    const bool ok = Chaves::RepetirNoLado(m.conexao(), [&](Connection &lado) -> std::optional<DbError> {
         const Chaves::ExecucaoLado r =
             Chaves::ExecutarNoLado(lado, sql, {m.IdUsuarioCarimbo(), Relogio::Agora(), idConta});
         if (!r.ok) return r.erro;

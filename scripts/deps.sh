@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config python3
-  qt6-base-dev libqt6sql6-ibase libgl1-mesa-dev
+  qt6-base-dev libgl1-mesa-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth

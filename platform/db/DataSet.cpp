@@ -1,11 +1,9 @@
 #include "DataSet.h"
 #include "Abort.h"
 #include "Connection.h"
+#include "Query.h"
 #include <QDebug>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace {
@@ -27,18 +25,12 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a == b;
 }
 
-// Rows the last write statement touched, as the driver reports them.
-int affectedRows(QSqlQuery &query)
-{
-    return query.numRowsAffected();
-}
-
 // What a write that found no row to change reports: another user deleted or
 // changed the row since it was read.
 DbError nothingChanged(const QString &statement)
 {
     DbError e;
-    e.status = 335544345;
+    e.codes = {335544345};
     e.text = QStringLiteral("lock conflict on no wait transaction\n"
                             "no row was changed: the row was deleted or changed by another user");
     e.statement = statement;
@@ -440,16 +432,14 @@ void DataSet::enableControls()
 
 void DataSet::releaseCursor()
 {
-    if (m_query) {
-        m_query->finish();
-        m_query.reset();
-    }
+    // the statement stays prepared for the next open
+    if (m_query) m_query->close();
     if (m_transactionCursor) disconnect(m_cursorLink);
     m_transactionCursor = false;
     m_allFetched = true;
 }
 
-void DataSet::buildFields(const QSqlRecord &record)
+void DataSet::buildFields(const Query &record)
 {
     const QString table = updateTable();
     const TableInfo *info = (!table.isEmpty() && m_connection) ? &m_connection->tableInfo(table) : nullptr;
@@ -461,17 +451,17 @@ void DataSet::buildFields(const QSqlRecord &record)
     }
     m_fields.clear();
     m_fieldIndex.clear();
-    for (int c = 0; c < record.count(); ++c) {
-        const QSqlField sf = record.field(c);
-        const QString name = sf.name().toUpper();
+    m_insertSql.clear();
+    for (int c = 0; c < record.columnCount(); ++c) {
+        const QString name = record.columnName(c).toUpper();
         std::unique_ptr<Field> f;
         for (auto &d : data)
             if (d && d->name() == name) { f = std::move(d); break; }
-        if (!f) f = std::make_unique<Field>(this, name, FieldKind::Data, sf.metaType(), 0);
-        f->m_type = sf.metaType();
+        if (!f) f = std::make_unique<Field>(this, name, FieldKind::Data, record.columnType(c), 0);
+        f->m_type = record.columnType(c);
         f->m_column = c;
         const ColumnInfo *col = info ? info->column(name) : nullptr;
-        const QString srcTable = sf.tableName().toUpper();
+        const QString srcTable = record.columnTable(c).toUpper();
         f->m_writable = col && (srcTable.isEmpty() || srcTable == table);
         f->m_size = col ? col->length : 0;
         if (m_fieldIndex.contains(name)) continue; // duplicate column name from a join: first wins
@@ -505,23 +495,13 @@ bool DataSet::open()
             m_lastMasterValues << v;
         }
     }
-    m_query = std::make_unique<QSqlQuery>(m_connection->database());
-    m_query->setForwardOnly(true);
-    if (!m_query->prepare(m_sql)) {
-        const QSqlError e = m_query->lastError();
-        m_query.reset();
-        m_connection->reportError(e, m_sql);
-        return false;
-    }
-    for (auto it = m_params.begin(); it != m_params.end(); ++it)
-        m_query->bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!m_query->exec()) {
-        const QSqlError e = m_query->lastError();
-        m_query.reset();
-        m_connection->reportError(e, m_sql);
-        return false;
-    }
-    buildFields(m_query->record());
+    // prepared once, run again on every open while the SQL stays the same
+    if (m_query && &m_query->connection() != m_connection) m_query.reset();
+    if (!m_query) m_query = std::make_unique<Query>(*m_connection);
+    if (!m_query->prepare(m_sql)) return false;
+    for (auto it = m_params.begin(); it != m_params.end(); ++it) m_query->bind(it.key(), it.value());
+    if (!m_query->exec()) return false;
+    buildFields(*m_query);
     m_rows.clear();
     m_view.clear();
     m_allFetched = false;
@@ -606,29 +586,20 @@ bool DataSet::refreshRecord()
         values << v;
     }
     const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
-    QSqlQuery q(m_connection->database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        m_connection->reportError(q.lastError(), sql);
-        return false;
-    }
-    bindValues(q, values);
-    if (!q.exec()) {
-        m_connection->reportError(q.lastError(), sql);
-        return false;
-    }
+    // kept prepared by the connection for the next row read again
+    Query &q = *m_connection->statement(sql);
+    if (!q.exec(sql, values)) return false;
     if (!q.next()) return false;
-    const QSqlRecord record = q.record();
     // the query may have moved the row (events of other datasets): find it by id
     const int at = positionOfRow(id);
-    if (at < 0) return false;
+    if (at < 0) { q.close(); return false; }
     Row &row = m_rows[size_t(m_view[size_t(at)])];
     for (const auto &f : m_fields) {
         if (f->kind() != FieldKind::Data || !f->m_writable) continue;
-        const int c = record.indexOf(f->name());
+        const int c = q.columnIndex(f->name());
         if (c >= 0) row.values[size_t(f->m_index)] = q.value(c);
     }
-    q.finish();
+    q.close();
     if (m_hasCalculated) computeCalculated(row.values);
     ++m_version;
     notifyControls([&] { emit rowUpdated(at); if (at == m_cur) emit currentChanged(); });
@@ -639,18 +610,12 @@ bool DataSet::refreshRecord()
 bool DataSet::execSql()
 {
     if (!m_connection) return false;
-    QSqlQuery q(m_connection->database());
-    if (!q.prepare(m_sql)) {
-        m_connection->reportError(q.lastError(), m_sql);
-        return false;
-    }
-    for (auto it = m_params.begin(); it != m_params.end(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!q.exec()) {
-        m_connection->reportError(q.lastError(), m_sql);
-        return false;
-    }
-    m_rowsAffected = q.numRowsAffected();
+    Query &q = *m_connection->statement(m_sql);
+    if (!q.prepare(m_sql)) return false;
+    for (auto it = m_params.begin(); it != m_params.end(); ++it) q.bind(it.key(), it.value());
+    if (!q.exec()) return false;
+    m_rowsAffected = q.rowsAffected();
+    q.close();
     return true;
 }
 
@@ -659,8 +624,8 @@ bool DataSet::execSql()
 bool DataSet::fetchRow()
 {
     if (m_allFetched || !m_query) return false;
+    // a failed fetch went to the error handler
     if (!m_query->next()) {
-        if (m_query->lastError().isValid()) m_connection->reportError(m_query->lastError(), m_sql);
         releaseCursor();
         return false;
     }
@@ -1118,17 +1083,28 @@ bool DataSet::writeRow()
             values << v;
     };
     if (m_state == DataSetState::Insert) {
-        QStringList cols, marks;
+        // the statement text is made again only when another set of columns is written
+        std::vector<int> written;
+        values.reserve(qsizetype(m_fields.size()));
         for (const auto &f : m_fields) {
             if (f->kind() != FieldKind::Data || !f->m_writable) continue;
             const QVariant &v = m_buffer[size_t(f->m_index)];
             if (v.isNull() || !v.isValid()) continue;
-            cols << f->name();
-            marks << QStringLiteral("?");
+            written.push_back(f->m_index);
             bind(*f, v);
         }
-        sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u','));
+        if (written != m_insertColumns || m_insertSql.isEmpty() || m_insertTable != table) {
+            QStringList cols, marks;
+            for (const int i : written) {
+                cols << m_fields[size_t(i)]->name();
+                marks << QStringLiteral("?");
+            }
+            m_insertSql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u','));
+            m_insertColumns = written;
+            m_insertTable = table;
+        }
+        sql = m_insertSql;
     } else {
         QStringList sets;
         QStringList unwritten;
@@ -1165,16 +1141,13 @@ bool DataSet::writeRow()
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u','), where.join(QStringLiteral(" AND ")));
         if (keys.isEmpty()) sql += QStringLiteral(" ROWS 1");
     }
-    QSqlQuery *q = preparedWrite(sql);
+    Query *q = preparedWrite(sql);
     if (!q) return false;
-    bindValues(*q, values);
-    if (!q->exec()) {
-        const QSqlError e = q->lastError();
-        m_writeStatements.clear();
-        m_connection->reportError(e, sql);
-        return false;
-    }
-    if (m_state == DataSetState::Edit && affectedRows(*q) == 0) {
+    if (values.size() != q->paramCount()) q->clearBindings();
+    q->bindValues(values);
+    if (!q->exec()) return false;
+    m_rowsAffected = q->rowsAffected();
+    if (m_state == DataSetState::Edit && m_rowsAffected == 0) {
         reportNothingChanged(sql);
         return false;
     }
@@ -1182,7 +1155,7 @@ bool DataSet::writeRow()
     return true;
 }
 
-QSqlQuery *DataSet::preparedWrite(const QString &sql)
+Query *DataSet::preparedWrite(const QString &sql)
 {
     for (size_t i = 0; i < m_writeStatements.size(); ++i) {
         if (m_writeStatements[i].first != sql) continue;
@@ -1193,16 +1166,12 @@ QSqlQuery *DataSet::preparedWrite(const QString &sql)
         // forget prepared statements whenever the transaction or attachment changes
         for (const auto &link : m_statementLinks) disconnect(link);
         m_watchedConnection = m_connection;
+        // statements belong to the attachment, whatever the transaction
         auto forget = [this] { m_writeStatements.clear(); };
-        m_statementLinks = {connect(m_connection, &Connection::transactionStarted, this, forget),
-                            connect(m_connection, &Connection::transactionEnding, this, forget),
-                            connect(m_connection, &Connection::closing, this, forget)};
+        m_statementLinks = {connect(m_connection, &Connection::closing, this, forget)};
     }
-    auto q = std::make_unique<QSqlQuery>(m_connection->database());
-    if (!q->prepare(sql)) {
-        m_connection->reportError(q->lastError(), sql);
-        return nullptr;
-    }
+    auto q = std::make_unique<Query>(*m_connection);
+    if (!q->prepare(sql)) return nullptr;
     constexpr size_t Keep = 6;
     if (m_writeStatements.size() >= Keep) m_writeStatements.pop_back();
     m_writeStatements.insert(m_writeStatements.begin(), {sql, std::move(q)});
@@ -1402,17 +1371,13 @@ bool DataSet::deleteRecord()
     }
     QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
     if (keys.isEmpty()) sql += QStringLiteral(" ROWS 1");
-    QSqlQuery q(m_connection->database());
-    if (!q.prepare(sql)) {
-        m_connection->reportError(q.lastError(), sql);
-        return false;
-    }
-    bindValues(q, values);
-    if (!q.exec()) {
-        m_connection->reportError(q.lastError(), sql);
-        return false;
-    }
-    if (affectedRows(q) == 0) {
+    Query *q = preparedWrite(sql);
+    if (!q) return false;
+    q->clearBindings();
+    q->bindValues(values);
+    if (!q->exec()) return false;
+    m_rowsAffected = q->rowsAffected();
+    if (m_rowsAffected == 0) {
         reportNothingChanged(sql);
         return false;
     }

@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -18,6 +17,7 @@
 
 class Connection;
 struct DataSetTransaction;
+class Query;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
@@ -231,7 +231,7 @@ private:
         f();
     }
     bool fetchRow();
-    void buildFields(const QSqlRecord &record);
+    void buildFields(const Query &query);
     void computeCalculated(std::vector<QVariant> &values);
     bool passesFilter(std::vector<QVariant> &values);
     void rebuildView(quint64 keepId);
@@ -245,8 +245,10 @@ private:
     void hideIfFiltered(quint64 rowId);
     void reportNothingChanged(const QString &sql);
     // Prepared write statements by SQL text, reused while the connection stays open.
-    QSqlQuery *preparedWrite(const QString &sql);
-    std::vector<std::pair<QString, std::unique_ptr<QSqlQuery>>> m_writeStatements;
+    Query *preparedWrite(const QString &sql);
+    std::vector<std::pair<QString, std::unique_ptr<Query>>> m_writeStatements;
+    std::vector<int> m_insertColumns; // the columns of m_insertSql
+    QString m_insertSql, m_insertTable;
     Connection *m_watchedConnection = nullptr;
     std::vector<QMetaObject::Connection> m_statementLinks;
     QMetaObject::Connection m_cursorLink;
@@ -273,7 +275,7 @@ private:
     std::unique_ptr<Field> m_nullField;
     bool m_hasCalculated = false;
 
-    std::unique_ptr<QSqlQuery> m_query;
+    std::unique_ptr<Query> m_query;
     bool m_allFetched = true;
     bool m_transactionCursor = false;
     std::vector<Row> m_rows;

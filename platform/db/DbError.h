@@ -1,17 +1,25 @@
 #pragma once
 // A database error as the data layer hands it to the connection's error handler.
 #include <QString>
-#include <QSqlError>
+#include <QStringList>
+#include <vector>
 
 struct DbError {
-    int status = 0;           // Firebird's primary status code, when known (e.g. 335544345)
-    int sqlCode = 0;          // Firebird's SQLCODE as the driver reports it (e.g. -803)
-    QString text;             // the server's message text
-    QString driverText;       // what the driver added (the failing action)
+    // Firebird's status codes (gds codes) of the status vector, the primary
+    // code first (e.g. 335544665 for a duplicate key).
+    std::vector<long> codes;
+    int sqlCode = 0;          // SQLCODE of the status vector (e.g. -803)
+    QString text;             // the server's messages, one per line
+    QString driverText;       // what the layer added (the failing action)
     QString statement;        // SQL text of the failing statement, when known
-    static DbError fromSqlError(const QSqlError &e, const QString &statement = {});
+
+    // The primary status code, 0 when there is none.
+    long status() const { return codes.empty() ? 0 : codes.front(); }
+    bool hasCode(long code) const;
     // "driverText\nserver text", as the log shows it.
     QString fullText() const;
+    // The server's messages, one per line.
+    QStringList lines() const;
 };
 
 class Connection;

@@ -1,7 +1,5 @@
 #include "Script.h"
 #include "Connection.h"
-#include <QSqlError>
-#include <QSqlQuery>
 
 QStringList Script::split(const QString &text)
 {
@@ -64,21 +62,16 @@ bool Script::execute()
     const QStringList statements = split(m_sql);
     const bool own = !m_connection.inTransaction();
     if (own && !m_connection.beginTransaction()) return false;
-    QSqlQuery q(m_connection.database());
     for (const QString &s : statements) {
-        if (!q.exec(s)) {
-            m_lastError = q.lastError().text();
+        DbError err;
+        if (!m_connection.execDirect(s, &err)) {
+            m_lastError = err.fullText();
             m_failed = s;
-            const QSqlError err = q.lastError();
-            q.finish();
-            if (own) {
-                m_connection.rollback();
-            }
-            if (!m_silent) m_connection.reportError(err, s);
+            if (own) m_connection.rollback();
+            if (!m_silent) m_connection.reportError(err);
             return false;
         }
     }
-    q.finish();
     if (own) return m_connection.commit();
     return true;
 }

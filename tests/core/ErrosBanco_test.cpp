@@ -11,10 +11,10 @@ QByteArray lerArquivo(const QString &caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-DbError erro(int sqlCode, const QString &texto)
+DbError erro(long status, const QString &texto)
 {
     DbError e;
-    e.sqlCode = sqlCode;
+    if (status) e.codes = {status, 335544382L};
     e.text = texto;
     e.driverText = QStringLiteral("Unable to execute query");
     return e;
@@ -40,41 +40,29 @@ TEST(BlocoLog, HeaderEmptyLinesAndClosingLineInWindows1252)
     EXPECT_EQ(BlocoLog(c, {"primeira", "segunda"}), esperado);
 }
 
-TEST(ErrosBanco, StatusFromTheServerTextOrTheSqlCode)
+TEST(ErrosBanco, RowChosenByThePrimaryStatusCode)
 {
     const struct {
-        int sqlCode;
-        const char *texto;
-        int status;
+        long codigo;
+        long linha;
     } casos[] = {
-        {-902, "internal Firebird consistency check (can't continue after bugcheck)", 335544333},
-        {-902, "internal gds software consistency check (wrong record length (183))", 335544333},
-        {-902, "database file appears corrupt (/d/x.fdb) - wrong page type", 335544335},
-        {-913, "deadlock - update conflicts with concurrent update - concurrent transaction number is 91", 335544336},
-        {-901, "lock conflict on no wait transaction - deadlock - concurrent transaction number is 12", 335544345},
-        {-904, "unavailable database", 335544375},
-        {-902, "database corrupted", 335544404},
-        {-530, "violation of FOREIGN KEY constraint \"FK_X\" on table \"T\" - Foreign key references are present for the record", 335544466},
-        {-803, "violation of PRIMARY or UNIQUE KEY constraint \"PK_SIS_GRUPOS\" on table \"SIS_GRUPOS\" - Problematic key value is (\"ID_GRUPO\" = 1)", 335544665},
-        {-902, "Failed to locate host machine. - Undefined service gds_db/tcp.", 335544704},
-        {-902, "Unable to complete network request to host \"srv\". - Failed to locate host machine.", 335544721},
-        {-902, "Unable to complete network request to host \"srv\". - Error writing data to the connection.", 335544721},
-        {-901, "connection lost to database", 335544741},
-        {-902, "connection shutdown", 335544741},
-        // by the SQL code when the text says nothing known
-        {-803, "attempt to store duplicate value (visible to active transactions) in unique index \"IX_A\"", 335544665},
-        {-530, "", 335544466},
-        {-913, "", 335544336},
+        {335544333, 335544333}, {335544335, 335544335}, {335544336, 335544336}, {335544345, 335544345},
+        {335544375, 335544375}, {335544404, 335544404}, {335544466, 335544466}, {335544665, 335544665},
+        {335544704, 335544704}, {335544721, 335544721}, {335544741, 335544741},
+        // beyond the table: a duplicate in a unique index, a connection shut down by the server
+        {335544349, 335544665},
+        {335544856, 335544741},
         // unlisted
-        {-204, "Dynamic SQL Error - SQL error code = -204 - Table unknown - X", 0},
-        {-902, "I/O error during \"open\" operation for file \"/x.fdb\" - Error while trying to open file", 0},
-        {-904, "update conflicts with concurrent update", 0},
-        {0, "", 0},
+        {335544569, 0}, // dynamic SQL error
+        {335544344, 0}, // I/O error
+        {335544451, 0}, // update conflict as the primary code
+        {0, 0},
     };
-    for (const auto &c : casos)
-        EXPECT_EQ(StatusErroBanco(erro(c.sqlCode, QString::fromUtf8(c.texto))), c.status) << c.texto;
-    // the text wins over the SQL code
-    EXPECT_EQ(StatusErroBanco(erro(-803, "connection lost to database")), 335544741);
+    for (const auto &c : casos) EXPECT_EQ(StatusErroBanco(erro(c.codigo, {})), c.linha) << c.codigo;
+    // the primary code decides, whatever the text or the codes after it say
+    DbError e = erro(335544569, "violation of PRIMARY or UNIQUE KEY constraint");
+    e.codes.push_back(335544665);
+    EXPECT_EQ(StatusErroBanco(e), 0);
 }
 
 using TratadorErros = SistemaTeste;
@@ -135,32 +123,32 @@ TEST_F(TratadorErros, EveryCodeOfTheTable)
                                    "A execução do sistema será interrompida neste momento.\r\r"
                                    "Por favor, comunique esta ocorrência ao administrador do sistema.";
     const struct {
-        int sqlCode;
+        long status;
         const char *texto;
         QString mensagem;
         DialogKind tipo;
         bool para;
     } casos[] = {
-        {-902, "internal Firebird consistency check (x)",
+        {335544333, "internal Firebird consistency check (x)",
          "O banco de dados parece estar inconsistente.\r\rPor favor, contacte o administrador do sistema.", DialogKind::Error, true},
-        {-902, "database file appears corrupt (x)",
+        {335544335, "database file appears corrupt (x)",
          "O banco de dados parece estar corrompido.\r\rPor favor, contacte o administrador do sistema.", DialogKind::Error, true},
-        {-913, "deadlock", "Este registro está em uso por outro usuário. Clique OK para continuar", DialogKind::Warning, false},
-        {-901, "lock conflict on no wait transaction", "Ocorreu uma atualização simultânea de registro.", DialogKind::Warning, false},
-        {-904, "unavailable database",
+        {335544336, "deadlock", "Este registro está em uso por outro usuário. Clique OK para continuar", DialogKind::Warning, false},
+        {335544345, "lock conflict on no wait transaction", "Ocorreu uma atualização simultânea de registro.", DialogKind::Warning, false},
+        {335544375, "unavailable database",
          "Servidor de banco de dados Firebird não disponível.\rPor favor, contacte o administrador do sistema.", DialogKind::Error, true},
-        {-902, "database corrupted",
+        {335544404, "database corrupted",
          "O banco de dados está corrompido.\r\rPor favor, contacte o administrador do sistema.", DialogKind::Error, true},
-        {-530, "violation of FOREIGN KEY constraint \"F\" on table \"T\"",
+        {335544466, "violation of FOREIGN KEY constraint \"F\" on table \"T\"",
          "Houve uma violação de integridade no sistema. Não é possível realizar esta operação.", DialogKind::Warning, false},
-        {-803, "violation of PRIMARY or UNIQUE KEY constraint \"P\" on table \"T\"",
+        {335544665, "violation of PRIMARY or UNIQUE KEY constraint \"P\" on table \"T\"",
          "Não é possível confirmar um registro duplicado. Clique OK para continuar", DialogKind::Warning, false},
-        {-902, "Failed to locate host machine.",
+        {335544704, "Failed to locate host machine.",
          "O endereço IP do servidor especificado no arquivo INI não foi encontrado.\r\rPor favor, contacte o administrador da rede.",
          DialogKind::Error, true},
-        {-902, "Unable to complete network request to host \"srv\".",
+        {335544721, "Unable to complete network request to host \"srv\".",
          "Não foi possível conectar ao banco:" + db.path() + "\r\rPor favor, contacte o administrador da rede.", DialogKind::Error, true},
-        {-204, "Dynamic SQL Error - Table unknown", inconsistencia, DialogKind::Error, true},
+        {335544569, "Dynamic SQL Error\nTable unknown", inconsistencia, DialogKind::Error, true},
         {0, "", inconsistencia, DialogKind::Error, true},
     };
     ASSERT_EQ(std::size(casos), TabelaErrosBanco().size() - 1 + 2); // every listed code but the reconnect, and two unlisted
@@ -168,7 +156,7 @@ TEST_F(TratadorErros, EveryCodeOfTheTable)
         SCOPED_TRACE(c.texto);
         respostas.clear();
         paradas = 0;
-        s->IBODatabase().reportError(erro(c.sqlCode, QString::fromUtf8(c.texto)));
+        s->IBODatabase().reportError(erro(c.status, QString::fromUtf8(c.texto)));
         ASSERT_EQ(respostas.count(), 1);
         EXPECT_EQ(respostas.last().text, c.mensagem);
         EXPECT_EQ(respostas.last().kind, c.tipo);
@@ -182,7 +170,7 @@ TEST_F(TratadorErros, EveryCodeOfTheTable)
         respostas.clear();
         paradas = 0;
         respostas.answer(sim ? DialogAnswer::yes() : DialogAnswer::no());
-        s->IBODatabase().reportError(erro(-901, "connection lost to database"));
+        s->IBODatabase().reportError(erro(335544741, "connection lost to database"));
         ASSERT_EQ(respostas.count(), 1);
         EXPECT_EQ(respostas.last().text, perdida);
         EXPECT_EQ(respostas.last().kind, DialogKind::Confirmation);
@@ -204,7 +192,7 @@ TEST_F(TratadorErros, ReconnectRunsTheVersionCheckAgain)
     ASSERT_TRUE(iniciar(*s));
     ASSERT_TRUE(db.connection().exec("UPDATE SIS_VERSAO SET CD_VERSAO = '0.1'"));
     respostas.answerYes();
-    s->IBODatabase().reportError(erro(-901, "connection lost to database"));
+    s->IBODatabase().reportError(erro(335544741, "connection lost to database"));
     ASSERT_EQ(respostas.count(), 2);
     EXPECT_EQ(respostas.requests()[1].text,
               "A versão do banco de dados (0.1) é diferente da versão do programa (2.80.251.4). Por favor atualize o seu sistema.");
@@ -251,13 +239,13 @@ TEST_F(TratadorErros, LogGoesToTheUsersDataFolderWhenTheProgramFolderIsReadOnly)
     s->PastaSistema = arquivo.fileName() + "/";
     const QString nome = "/log/log_" + Relogio::Hoje().toString("yyyyMMdd") + ".txt";
 
-    const QString gravado = s->TratadorErros().GravarLog(erro(-803, "violation of PRIMARY or UNIQUE KEY constraint"));
+    const QString gravado = s->TratadorErros().GravarLog(erro(335544665, "violation of PRIMARY or UNIQUE KEY constraint"));
     EXPECT_EQ(gravado, dadosUsuario.path() + nome);
     EXPECT_TRUE(lerArquivo(dadosUsuario.path() + nome).contains("violation of PRIMARY"));
 
     // nowhere to write: the message is still shown
     s->PastaDadosUsuario = arquivo.fileName() + "/dados/";
-    s->IBODatabase().reportError(erro(-803, "violation of PRIMARY or UNIQUE KEY constraint"));
+    s->IBODatabase().reportError(erro(335544665, "violation of PRIMARY or UNIQUE KEY constraint"));
     ASSERT_EQ(respostas.count(), 1);
     EXPECT_EQ(respostas.last().text, "Não é possível confirmar um registro duplicado. Clique OK para continuar");
 }
@@ -291,4 +279,36 @@ TEST_F(TratadorErros, ConnectionFailuresAtStartLogAndEnd)
         EXPECT_TRUE(log.contains(" - Usu\xE1" "rio: \r\n\r\n"));
         EXPECT_EQ(log.count(Fecho), 1);
     }
+}
+
+TEST_F(TratadorErros, RowHeldByAnotherComputerWarnsAfterTheWaitAndKeepsTheEdit)
+{
+    escreverIni("[Dados]\r\nDir=%DB%\r\nEsperaBloqueio=1\r\n[Sistema]\r\nAjustarDataHora=0\r\n");
+    auto s = novoSistema();
+    ASSERT_TRUE(iniciar(*s));
+    EXPECT_EQ(s->IBODatabase().lockTimeout(), 1);
+    ASSERT_TRUE(db.connection().exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (7, 'VENDAS')"));
+    DataSet &grupos = s->tblGrupos;
+    grupos.close();
+    ASSERT_TRUE(grupos.open());
+    ASSERT_TRUE(grupos.locate("ID_GRUPO", 7));
+
+    // another computer is changing the same row and has not saved yet
+    auto outro = db.openAnother();
+    ASSERT_TRUE(outro->beginTransaction());
+    ASSERT_TRUE(outro->exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'COMPRAS' WHERE ID_GRUPO = 7"));
+
+    ASSERT_TRUE(grupos.edit());
+    grupos.fieldByName("TX_DESCRICAO").setAsString("FINANCEIRO");
+    EXPECT_FALSE(grupos.post());
+    EXPECT_EQ(grupos.state(), DataSetState::Edit);
+    ASSERT_EQ(respostas.count(), 1);
+    EXPECT_EQ(respostas.last().kind, DialogKind::Warning);
+    EXPECT_EQ(respostas.last().text, "Este registro está em uso por outro usuário. Clique OK para continuar");
+    EXPECT_EQ(paradas, 0);
+
+    // once the other computer saved, the user's post goes through
+    ASSERT_TRUE(outro->commit());
+    EXPECT_TRUE(grupos.post());
+    EXPECT_EQ(valor("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 7").toString(), "FINANCEIRO");
 }

@@ -8,7 +8,7 @@
 #include "dtmOrvanel.h"
 #include "dtmPelmora.h"
 #include "support/TestDatabase.h"
-#include <QSqlQuery>
+#include "db/Query.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,8 +70,8 @@ TEST_F(MireldaTest, HistoryOfAClientBeingInsertedSavesTheClientFirst)
     hist["TX_CONTATO"].setAsString("Sr. Pedro");
     ASSERT_TRUE(hist.post());
 
-    QSqlQuery q;
-    ASSERT_TRUE(c->exec("SELECT ID_CLIENTE, DT_HISTORICO, HR_HISTORICO, ID_USUARIO FROM CRM_CLIENTES_HISTORICO", {}, &q));
+    Query q(*c);
+    ASSERT_TRUE(q.exec("SELECT ID_CLIENTE, DT_HISTORICO, HR_HISTORICO, ID_USUARIO FROM CRM_CLIENTES_HISTORICO", {}));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), idCliente);
     EXPECT_EQ(q.value(1).toDate(), Agora.date());
@@ -136,9 +136,9 @@ TEST_F(MireldaTest, AttendantsAreTheStaffOfTheConfiguredFunctionByName)
     ASSERT_TRUE(crm.tblAtendentes.append());
     crm.tblAtendentes["TX_NOME"].setAsString("Dora");
     ASSERT_TRUE(crm.tblAtendentes.post());
-    QSqlQuery q;
-    ASSERT_TRUE(c->exec("SELECT ID_FUNCIONARIO, ID_FUNCAO, TP_SITUACAO FROM KSV_FUNCIONARIOS WHERE TX_NOME = 'Dora'",
-                        {}, &q));
+    Query q(*c);
+    ASSERT_TRUE(q.exec("SELECT ID_FUNCIONARIO, ID_FUNCAO, TP_SITUACAO FROM KSV_FUNCIONARIOS WHERE TX_NOME = 'Dora'",
+                        {}));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 5);
     EXPECT_EQ(q.value(1).toInt(), 7);

@@ -7,8 +7,7 @@
 #include "dtmOrvanel.h"
 #include "dtmPelmora.h"
 #include "support/TestDatabase.h"
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "db/Query.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,12 +18,12 @@ Currency reais(const char *texto) { return *Currency::fromString(QString::fromLa
 
 QStringList linhas(Connection &c, const QString &sql)
 {
-    QSqlQuery q;
+    Query q(c);
     QStringList l;
-    if (!c.exec(sql, {}, &q)) return {QStringLiteral("<query failed>")};
+    if (!q.exec(sql, {})) return {QStringLiteral("<query failed>")};
     while (q.next()) {
         QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i) campos << (q.value(i).isNull() ? "-" : q.value(i).toString());
+        for (int i = 0; i < q.columnCount(); ++i) campos << (q.value(i).isNull() ? "-" : q.value(i).toString());
         l << campos.join(u'|');
     }
     return l;

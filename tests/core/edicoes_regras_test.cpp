@@ -62,8 +62,8 @@ TEST_F(RegrasEdicaoTest, KeysComeFromTheTablesCounterOrTheOneNamedForTheDataSet)
     ASSERT_TRUE(m.tblCidades.append());
     m.tblCidades["TX_NOME"].setAsString("Vitória");
     ASSERT_TRUE(m.tblCidades.post());
-    QSqlQuery q;
-    ASSERT_TRUE(c->exec("SELECT ID_CIDADE, ID_USUARIO, DT_ATUALIZACAO, TX_ESTADO, CD_IBGE FROM CRM_CIDADES", {}, &q));
+    Query q(*c);
+    ASSERT_TRUE(q.exec("SELECT ID_CIDADE, ID_USUARIO, DT_ATUALIZACAO, TX_ESTADO, CD_IBGE FROM CRM_CIDADES", {}));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_EQ(q.value(1).toInt(), 12);
@@ -105,9 +105,9 @@ TEST_F(RegrasEdicaoTest, HistoryRowTakesTodayAndTheTimeWithoutSeconds)
     EXPECT_EQ(m.tblPotenciaisHistorico["ID_POTENCIAL"].asInteger(), 5);
     ASSERT_TRUE(m.tblPotenciaisHistorico.post());
 
-    QSqlQuery q;
-    ASSERT_TRUE(c->exec("SELECT ID_HISTORICO, ID_POTENCIAL, DT_HISTORICO, HR_HISTORICO FROM CRM_POTENCIAIS_HISTORICO",
-                        {}, &q));
+    Query q(*c);
+    ASSERT_TRUE(q.exec("SELECT ID_HISTORICO, ID_POTENCIAL, DT_HISTORICO, HR_HISTORICO FROM CRM_POTENCIAIS_HISTORICO",
+                        {}));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_EQ(q.value(1).toInt(), 5);

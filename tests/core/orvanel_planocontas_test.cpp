@@ -1,8 +1,7 @@
 // The chart of accounts and its owners (clients, suppliers, bank and cash
 // accounts), cost centres, and children added to an owner being inserted.
 #include "OrvanelTeste.h"
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "db/Query.h"
 
 namespace {
 const QDateTime AgoraPlano(QDate(2024, 5, 10), QTime(9, 15, 0));
@@ -20,11 +19,11 @@ protected:
     int contas() { return scalar("SELECT COUNT(*) FROM ORV_PLANOCONTAS").toInt(); }
     QVariantList conta(const QVariant &id, const QString &colunas)
     {
-        QSqlQuery q(c->database());
+        Query q(*c);
         EXPECT_TRUE(q.exec("SELECT " + colunas + " FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = " + id.toString()));
         QVariantList out;
         if (q.next())
-            for (int i = 0; i < q.record().count(); ++i) out << q.value(i);
+            for (int i = 0; i < q.columnCount(); ++i) out << q.value(i);
         return out;
     }
 
@@ -151,7 +150,7 @@ TEST_F(PlanoContasTest, ClientDefaultsAndAddressCopies)
     cli["TP_ENT_PRINCIPAL"].setAsString("N");
     cli["TX_ENT_ENDERECO"].setAsString("Depósito");
     ASSERT_TRUE(cli.post());
-    QSqlQuery q(c->database());
+    Query q(*c);
     ASSERT_TRUE(q.exec("SELECT TX_COB_ENDERECO, NR_COB_NUMERO, TX_COB_COMPLEMENTO, TX_COB_BAIRRO, TX_COB_CIDADE, "
                        "TX_COB_ESTADO, TX_COB_CEP, TX_ENT_ENDERECO, NR_ENT_NUMERO FROM ORV_CLIENTES"));
     ASSERT_TRUE(q.next());
@@ -173,7 +172,7 @@ TEST_F(PlanoContasTest, TheChartWindowMakesAndRenamesOwners)
     m->ContextoEdicao = "P";
     // the clients' dataset is closed: the push opens it
     const QVariant idConta = novaConta("1.1.03.001", "BETA COMERCIO");
-    QSqlQuery q(c->database());
+    Query q(*c);
     ASSERT_TRUE(q.exec("SELECT ID_CLIENTE, TX_NOME, CD_CLIENTE, TP_SITUACAO, ID_PLANOCONTA FROM ORV_CLIENTES"));
     ASSERT_TRUE(q.next());
     EXPECT_GT(q.value(0).toInt(), 0);
@@ -366,7 +365,7 @@ TEST_F(PlanoContasTest, CostCentreDefaultsAndTheViewOfActiveCentres)
     ASSERT_TRUE(cc.append());
     cc["TX_TITULO"].setAsString("Matriz");
     ASSERT_TRUE(cc.post());
-    QSqlQuery q(c->database());
+    Query q(*c);
     ASSERT_TRUE(q.exec("SELECT ID_CENTROCUSTO, TP_SITUACAO, TP_CONTABILIZAR, TP_CUSTO, TP_APROPRIACAO, ID_USUARIO "
                        "FROM ORV_CENTROSCUSTO"));
     ASSERT_TRUE(q.next());

@@ -1,7 +1,7 @@
 // Keys and defaults of the code tables, cheque numbers, term bounds and the
 // balance a cash or bank sheet leaves on its account.
 #include "OrvanelTeste.h"
-#include <QSqlQuery>
+#include "db/Query.h"
 #include <set>
 
 namespace {
@@ -232,7 +232,7 @@ TEST_F(RegrasTest, CodeTablesTakeAKeyAndStartActive)
     ASSERT_TRUE(m->tblRemessas.open());
     ASSERT_TRUE(m->tblRemessas.append());
     ASSERT_TRUE(m->tblRemessas.post());
-    QSqlQuery q(c->database());
+    Query q(*c);
     ASSERT_TRUE(q.exec("SELECT ID_REMESSA, ID_CONTABANCARIA, ID_USUARIO, DT_CRIACAO FROM ORV_REMESSAS"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);

@@ -57,7 +57,7 @@ TEST_F(TitulosTest, PayableDefaultsAndStamps)
 {
     const int id = novoPagamento("100,00");
     EXPECT_GT(id, 0);
-    QSqlQuery q(c->database());
+    Query q(*c);
     ASSERT_TRUE(q.exec("SELECT TP_PAGAMENTO, TP_SITUACAO, DT_LANCAMENTO, TP_CONFERIDO, TP_APROVADO, TP_CONTABILIZAR, "
                        "TP_CUSTO, TP_LIBERADO, TP_COBRANCA, TP_NOTAFISCAL, TP_LANCAMENTO, ID_LANCAMENTO, ID_USUARIO, "
                        "DT_ATUALIZACAO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = " + QString::number(id)));
@@ -106,7 +106,7 @@ TEST_F(TitulosTest, PayablePaymentsSettleSplitOrLeaveOpen)
         EXPECT_EQ(p.state(), DataSetState::Browse);
         EXPECT_NE(m->BaixaParcial, "S");
 
-        QSqlQuery q(c->database());
+        Query q(*c);
         ASSERT_TRUE(q.exec("SELECT VL_DOCUMENTO, TP_SITUACAO, TX_DESCRICAO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = "
                            + QString::number(id)));
         ASSERT_TRUE(q.next());
@@ -294,7 +294,7 @@ TEST_F(TitulosTest, ReceivablePartialSettlementPreparedByTheWindow)
     ASSERT_TRUE(r.post());
     EXPECT_EQ(m->BaixaParcial, "N");
 
-    QSqlQuery q(c->database());
+    Query q(*c);
     ASSERT_TRUE(q.exec("SELECT ID_RECEBIMENTO, VL_DOCUMENTO, TP_SITUACAO, TX_DESCRICAO, DT_VENCIMENTO, ID_LANCAMENTO, "
                        "ID_CONTA_DEBITO, VL_RECEBIMENTO FROM ORV_RECEBIMENTOS ORDER BY ID_RECEBIMENTO"));
     ASSERT_TRUE(q.next());
@@ -354,7 +354,7 @@ TEST_F(TitulosTest, LinkedPayableIsSettledOnlyByAFullSettlement)
     r["DT_RECEBIMENTO"].setAsDate(QDate(2024, 5, 9));
     ASSERT_TRUE(r.post());
     EXPECT_EQ(r["TP_SITUACAO"].asString(), "B");
-    QSqlQuery q(c->database());
+    Query q(*c);
     ASSERT_TRUE(q.exec("SELECT TP_SITUACAO, VL_PAGAMENTO, DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = "
                        + QString::number(pagamento)));
     ASSERT_TRUE(q.next());
@@ -420,7 +420,7 @@ TEST_F(TitulosTest, ContractInstalmentsTakeTheContractsData)
         p["VL_DOCUMENTO"].setAsCurrency(reais("300,00"));
         ASSERT_TRUE(p.post());
         const int id = p["ID_RECEBIMENTO"].asInteger();
-        QSqlQuery q(c->database());
+        Query q(*c);
         ASSERT_TRUE(q.exec("SELECT ID_CONTA_DEBITO, ID_CONTA_RECEITA, ID_CENTROCUSTO, ID_FORMA_CREDITO, ID_TIPODOCUMENTO, "
                            "DT_EMISSAO, TX_DESCRICAO, ID_USUARIO, PR_BOLETO_JUROS FROM ORV_RECEBIMENTOS "
                            "WHERE ID_RECEBIMENTO = " + QString::number(id)));

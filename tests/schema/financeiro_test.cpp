@@ -4,7 +4,7 @@
 #include "support/TestDatabase.h"
 #include <gtest/gtest.h>
 #include <QMap>
-#include <QSqlQuery>
+#include "db/Query.h"
 #include <QStringList>
 
 namespace {
@@ -311,15 +311,15 @@ QString keyOf(const ExpectedTable &t)
 QMap<QString, Columns> actualTables(Connection &c)
 {
     QMap<QString, Columns> out;
-    QSqlQuery q;
-    const bool ok = c.exec(QStringLiteral(
+    Query q(c);
+    const bool ok = q.exec(QStringLiteral(
         "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
         "COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$CHARACTER_LENGTH, 0), "
         "COALESCE(F.RDB$FIELD_PRECISION, 0), COALESCE(F.RDB$FIELD_SCALE, 0) "
         "FROM RDB$RELATION_FIELDS RF "
         "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
         "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
-        "WHERE R.RDB$RELATION_NAME STARTING WITH 'ORV_' AND R.RDB$VIEW_BLR IS NULL"), {}, &q);
+        "WHERE R.RDB$RELATION_NAME STARTING WITH 'ORV_' AND R.RDB$VIEW_BLR IS NULL"), {});
     EXPECT_TRUE(ok) << "reading the column list failed";
     while (ok && q.next())
         out[q.value(0).toString()].insert(q.value(1).toString(),
@@ -331,12 +331,12 @@ QMap<QString, Columns> actualTables(Connection &c)
 QStringList primaryKey(Connection &c, const QString &table)
 {
     QStringList key;
-    QSqlQuery q;
-    if (!c.exec(QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
+    Query q(c);
+    if (!q.exec(QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
                                "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
                                "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
                                "ORDER BY S.RDB$FIELD_POSITION"),
-                {table}, &q))
+                {table}))
         return {QStringLiteral("<query failed>")};
     while (q.next()) key << q.value(0).toString();
     return key;

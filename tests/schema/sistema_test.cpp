@@ -3,7 +3,7 @@
 #include "support/TestDatabase.h"
 #include <gtest/gtest.h>
 #include <QMap>
-#include <QSqlQuery>
+#include "db/Query.h"
 #include <QStringList>
 #include <vector>
 
@@ -232,12 +232,12 @@ QString describeType(int fieldType, int subType, int charLength, int charsetId)
 QMap<QString, QString> actualColumns(Connection &c, const QString &table)
 {
     QMap<QString, QString> out;
-    QSqlQuery q;
-    const bool ok = c.exec(QStringLiteral(
+    Query q(c);
+    const bool ok = q.exec(QStringLiteral(
         "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, COALESCE(F.RDB$FIELD_SUB_TYPE, 0), "
         "COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(F.RDB$CHARACTER_SET_ID, 0) "
         "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-        "WHERE RF.RDB$RELATION_NAME = ?"), {table}, &q);
+        "WHERE RF.RDB$RELATION_NAME = ?"), {table});
     EXPECT_TRUE(ok) << "reading the columns of " << table.toStdString();
     while (q.next())
         out.insert(q.value(0).toString(),
@@ -248,12 +248,12 @@ QMap<QString, QString> actualColumns(Connection &c, const QString &table)
 QStringList constraintColumns(Connection &c, const QString &table, const QString &kind)
 {
     QStringList out;
-    QSqlQuery q;
-    c.exec(QStringLiteral(
+    Query q(c);
+    q.exec(QStringLiteral(
         "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
         "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
         "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE = ? ORDER BY S.RDB$FIELD_POSITION"),
-        {table, kind}, &q);
+        {table, kind});
     while (q.next()) out << q.value(0).toString();
     return out;
 }
@@ -261,11 +261,11 @@ QStringList constraintColumns(Connection &c, const QString &table, const QString
 QStringList userTables(Connection &c, const QString &prefix)
 {
     QStringList out;
-    QSqlQuery q;
-    c.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+    Query q(c);
+    q.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME STARTING WITH ? "
                           "ORDER BY 1"),
-           {prefix}, &q);
+           {prefix});
     while (q.next()) out << q.value(0).toString();
     return out;
 }

@@ -1,0 +1,95 @@
+#pragma once
+// One SQL statement on a Connection, prepared once and run as often as needed:
+// parameters bound by position (?) or by name (:NAME), values read by column
+// index or name as Qt types, the affected-row count of a write.
+//
+// Outside an explicit transaction of the connection, a statement that returns
+// rows reads in the connection's read-only read-committed transaction, and
+// any other statement runs in a read-committed transaction of its own that is
+// committed at once (a write waits for a lock only the connection's lock
+// timeout).  Inside an explicit transaction everything runs in it.
+//
+// Errors go to the connection's error handler unless the query is silent; the
+// call then returns false and lastError() tells what happened.
+#include "DbError.h"
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class Connection;
+
+class Query {
+public:
+    explicit Query(Connection &connection);
+    ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    Connection &connection() const { return m_connection; }
+
+    // Errors are kept in lastError() and not handed to the handler.
+    void setSilent(bool silent) { m_silent = silent; }
+    bool isSilent() const { return m_silent; }
+
+    // Prepares `sql` (":NAME" placeholders become positional); preparing the
+    // text already prepared does nothing.  Bound values are cleared.
+    bool prepare(const QString &sql);
+    QString sql() const { return m_sql; }
+    bool isPrepared() const;
+    // True for statements that return rows through a cursor (SELECT).
+    bool isSelect() const;
+
+    int paramCount() const;
+    void bind(int index, const QVariant &value);
+    // Binds every placeholder of that name (case-blind, with or without ':');
+    // names the statement does not have are ignored.
+    void bind(const QString &name, const QVariant &value);
+    void bindValues(const QVariantList &values);
+    void clearBindings();
+
+    // Runs the prepared statement with the bound values.
+    bool exec();
+    // prepare + bindValues + exec.
+    bool exec(const QString &sql, const QVariantList &values = {});
+
+    // Moves to the next row of the result (a cursor, or the single row of
+    // EXECUTE PROCEDURE / ... RETURNING); false at the end or on error.
+    bool next();
+    QVariant value(int column) const;
+    QVariant value(const QString &columnName) const;
+    bool isNull(int column) const;
+    // Closes the cursor (the statement stays prepared).
+    void close();
+    bool isActive() const;
+
+    // Rows inserted, updated or deleted by the last exec (0 for a SELECT).
+    int rowsAffected() const { return m_rowsAffected; }
+
+    // Result columns.
+    int columnCount() const;
+    QString columnName(int column) const;      // alias, upper case as Firebird gives it
+    QString columnTable(int column) const;     // relation of the column, empty for expressions
+    QMetaType columnType(int column) const;
+    int columnIndex(const QString &name) const; // -1 when missing
+
+    const DbError &lastError() const { return m_error; }
+    bool hasError() const { return !m_error.codes.empty() || !m_error.text.isEmpty(); }
+
+    struct Private;
+
+private:
+    friend class Connection;
+    void release();           // the attachment or the metadata changed
+    bool cursorOn(const void *transaction) const;
+    void fail(const DbError &e);
+
+    Connection &m_connection;
+    std::shared_ptr<bool> m_alive; // false once the connection is gone
+    QString m_sql;
+    std::unique_ptr<Private> d;
+    DbError m_error;
+    int m_rowsAffected = 0;
+    bool m_silent = false;
+};
