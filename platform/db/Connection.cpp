@@ -300,9 +300,24 @@ void Connection::forEachQuery(const std::function<void(Query *)> &f)
 
 void Connection::releaseIdleStatements(Query *except)
 {
-    forEachQuery([except](Query *q) {
-        if (q != except && !q->isActive()) q->release();
+    bool cursorOpen = false;
+    forEachQuery([except, &cursorOpen](Query *q) {
+        if (q == except) return;
+        if (q->isActive()) cursorOpen = true;
+        else q->release();
     });
+    // The lists' read transaction keeps the tables it read in use: with no
+    // cursor open it is ended (a new one starts with the next read), so the
+    // metadata change that follows can drop or alter them.
+    if (!cursorOpen && d->readTra) {
+        fb::Status st(fb::status());
+        try {
+            d->readTra->commit(&st);
+            d->readTra = nullptr;
+        } catch (const FbException &) {
+            fb::release(d->readTra);
+        }
+    }
 }
 
 void Connection::endCursors(const void *transaction)

@@ -37,7 +37,8 @@ TEST_F(SistemaSondas, RightsThatCannotBeReadDeny)
     s->IdGrupo = 1;
     EXPECT_TRUE(s->TemAcesso(QStringLiteral("NAO.LISTADO")));
     for (DataSet *d : {&s->tblGruposAcessos, &s->tblGruposUsuarios, &s->tblAcessos, &s->tblGrupos}) d->close();
-    ASSERT_TRUE(db.connection().exec(QStringLiteral("DROP TABLE SIS_GRUPOS_ACESSOS")));
+    // dropped by the module's own attachment, which holds the closed lists' statements
+    ASSERT_TRUE(s->IBODatabase().exec(QStringLiteral("DROP TABLE SIS_GRUPOS_ACESSOS")));
     respostas.clear();
     EXPECT_FALSE(s->TemAcesso(QStringLiteral("ORV")));
     ASSERT_GE(respostas.count(), 1);

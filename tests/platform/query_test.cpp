@@ -113,6 +113,7 @@ TEST_F(QueryTest, EveryTypeRoundTripsThroughTheMessageBuffers)
     exec("INSERT INTO T_TIPOS (ID) VALUES (1000)");
     DataSet ds(c);
     ds.setSql("SELECT * FROM T_TIPOS WHERE ID = :ID");
+    ds.setUpdateTable("T_TIPOS");
     ds.setParam("ID", 1000);
     ASSERT_TRUE(ds.open());
     for (int i = 1; i < ds.fieldCount(); ++i) EXPECT_TRUE(ds.field(i).isNull()) << ds.field(i).name().toStdString();
@@ -158,6 +159,7 @@ TEST_F(QueryTest, AffectedRowsOfEveryWrite)
 
     DataSet ds(c);
     ds.setSql("SELECT * FROM SIS_GRUPOS ORDER BY ID_GRUPO");
+    ds.setUpdateTable("SIS_GRUPOS");
     ASSERT_TRUE(ds.open());
     ASSERT_TRUE(ds.edit());
     ds["TX_DESCRICAO"].setAsString("G");
