@@ -165,12 +165,15 @@ TEST_F(QueryTest, AffectedRowsOfEveryWrite)
     ds["TX_DESCRICAO"].setAsString("G");
     ASSERT_TRUE(ds.post());
     EXPECT_EQ(ds.rowsAffected(), 1);
-    // the row is gone under the dataset: the write touches nothing, and says so
+    // the row is gone under the dataset: the write touches nothing, and the
+    // post fails through the handler
     exec("DELETE FROM SIS_GRUPOS WHERE ID_GRUPO = 1");
     ASSERT_TRUE(ds.edit());
     ds["TX_DESCRICAO"].setAsString("H");
-    ds.post();
+    EXPECT_FALSE(ds.post());
     EXPECT_EQ(ds.rowsAffected(), 0);
+    EXPECT_EQ(handler.errors.size(), 1u);
+    handler.errors.clear();
     ds.cancel();
     ASSERT_TRUE(ds.last());
     ASSERT_TRUE(ds.deleteRecord());
