@@ -9,7 +9,12 @@
 #include "billing/frmCobrancaRetorno.h"
 #include "cadConfiguracao.h"
 #include "registries/cadClientes.h"
+#include "movements/movCaixa.h"
 #include "movements/movCaixaContasCaixa.h"
+#include "movements/movCaixaPagamentos.h"
+#include "movements/movCaixaRecebimentos.h"
+#include "movements/movCaixaTransferencias.h"
+#include "movements/movBancarioTransferencias.h"
 #include "registries/cadContasBancarias.h"
 #include "registries/cadContasCaixa.h"
 #include "movements/movChequesContasBancarias.h"
@@ -28,6 +33,11 @@ void RegistrarJanelas()
 
     // ---- movimentos ----
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));
+    Janelas::Registrar<TmovCaixa>(QStringLiteral("TmovCaixa"));
+    Janelas::Registrar<TmovCaixaRecebimentos>(QStringLiteral("TmovCaixaRecebimentos"));
+    Janelas::Registrar<TmovCaixaPagamentos>(QStringLiteral("TmovCaixaPagamentos"));
+    Janelas::Registrar<TmovCaixaTransferencias>(QStringLiteral("TmovCaixaTransferencias"));
+    Janelas::Registrar<TmovBancarioTransferencias>(QStringLiteral("TmovBancarioTransferencias"));
     Janelas::Registrar<TmovChequesContasBancarias>(QStringLiteral("TmovChequesContasBancarias"));
     Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
 
