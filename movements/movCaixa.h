@@ -82,6 +82,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormActivate() override;
     void btnNovoClick() override;
     void btnModificarClick() override;
     void btnConfirmarClick() override;

@@ -493,3 +493,59 @@ TEST_F(MovCaixa, DayReportListsTheThreeMovementsWithTotalsAndRendersToPdf)
     ASSERT_TRUE(ImprimirRelatorioPdf(r, w.PipelinesRelatorio(), arquivo, &erro)) << erro.toStdString();
     EXPECT_GT(QFileInfo(arquivo).size(), 1000);
 }
+
+TEST_F(MovCaixa, NewAndShownTitlesGoThroughTheTitleWindowsInCashMode)
+{
+    const int recebido = receber(100, Dia1);
+    TmovCaixa &w = abrir();
+    QStringList modos;
+    QVariant corrente;
+    registrarFalsa(QStringLiteral("TmovRecebimentos"), [&](JanelaFalsa &j) {
+        modos << j.property("ModoAbertura").toString();
+        corrente = orvanel->tblRecebimentos.fieldByName("ID_RECEBIMENTO").value();
+        // the window enters a receipt of the day while it is open
+        if (!j.property("ModoAbertura").isNull()) receber(25, Dia1.addDays(1));
+    });
+    // a new day still being added is written before the title window opens
+    w.btnNovo->click();
+    ASSERT_EQ(orvanel->tblCaixa.state(), DataSetState::Insert);
+    w.btnAdicionarRecebimento->click();
+    EXPECT_EQ(modos, QStringList{QStringLiteral("CAIXA")});
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("TmovRecebimentos")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {Dia1.addDays(1)}).toInt(), 1);
+    EXPECT_EQ(orvanel->tblCaixa.state(), DataSetState::Edit);
+    EXPECT_DOUBLE_EQ(orvanel->tblCaixa.fieldByName("VL_RECEBIMENTOS").asFloat(), 25);
+    w.btnConfirmar->click();
+
+    // "Visualizar" opens the window on the receipt of the grid
+    ASSERT_TRUE(orvanel->tblCaixa.first());
+    w.btnVisualizarRecebimento->click();
+    EXPECT_EQ(corrente.toInt(), recebido);
+
+    // a title window not yet in the program says so
+    Janelas::Remover(QStringLiteral("TmovPagamentos"));
+    w.btnModificar->click();
+    w.btnAdicionarPagamento->click();
+    EXPECT_EQ(respostas.texts().last(), QStringLiteral("Opção em Desenvolvimento"));
+}
+
+TEST_F(MovCaixa, ActivatingTheWindowKeepsTheCurrentDayAndItsPendingTotals)
+{
+    TmovCaixa &w = abrir();
+    w.btnNovo->click();
+    w.btnConfirmar->click();
+    DataSet &d = orvanel->tblCaixa;
+    ASSERT_EQ(d.recordCount(), 2);
+    ASSERT_TRUE(d.last());
+    w.Ativar();
+    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), Dia1.addDays(1));
+    receber(30, Dia1.addDays(1));
+    w.btnModificar->click();
+    w.CalcularMovimento();
+    w.Ativar();
+    EXPECT_EQ(d.state(), DataSetState::Edit);
+    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), Dia1.addDays(1));
+    EXPECT_DOUBLE_EQ(d.fieldByName("VL_SALDO_ATUAL").asFloat(), 1030);
+    w.btnConfirmar->click();
+    EXPECT_DOUBLE_EQ(dia(Dia1.addDays(1), "VL_SALDO_ATUAL"), 1030);
+}
