@@ -86,14 +86,15 @@ protected:
     }
 
     // A receivable of the client; settled in the cash on `dia` when given.
-    int receber(double valor, const QDate &dia = {}, const QString &documento = QString(), const char *situacao = nullptr)
+    int receber(double valor, const QDate &dia = {}, const QString &documento = QString(), const char *situacao = nullptr,
+                const QDate &vencimento = QDate(2026, 3, 5), int cliente = Cliente)
     {
         DataSet &t = orvanel->tblRecebimentos;
         if (!t.isActive()) EXPECT_TRUE(t.open());
         EXPECT_TRUE(t.append());
-        t.fieldByName("ID_CONTA_DEBITO").setValue(Cliente);
+        t.fieldByName("ID_CONTA_DEBITO").setValue(cliente);
         t.fieldByName("VL_DOCUMENTO").setValue(valor);
-        t.fieldByName("DT_VENCIMENTO").setValue(QDate(2026, 3, 5));
+        t.fieldByName("DT_VENCIMENTO").setValue(vencimento);
         t.fieldByName("CD_DEBITO").setValue(documento);
         if (dia.isValid()) {
             t.fieldByName("DT_RECEBIMENTO").setValue(dia);
@@ -548,4 +549,48 @@ TEST_F(MovCaixa, ActivatingTheWindowKeepsTheCurrentDayAndItsPendingTotals)
     EXPECT_DOUBLE_EQ(d.fieldByName("VL_SALDO_ATUAL").asFloat(), 1030);
     w.btnConfirmar->click();
     EXPECT_DOUBLE_EQ(dia(Dia1.addDays(1), "VL_SALDO_ATUAL"), 1030);
+}
+
+TEST_F(MovCaixa, ReceiptsPickerNarrowsByDueDatesClientAndDocument)
+{
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, CD_CLASSIFICACAO, TP_CONTA, "
+                                     "TP_GRUPO, TP_CONTACORRENTE, TP_SITUACAO) VALUES (41, 'CLIENTE Z', '41', 'A', 'A', 'N', 'A')"));
+    receber(10, {}, QStringLiteral("A-1"), nullptr, QDate(2026, 3, 1));
+    receber(20, {}, QStringLiteral("A-2"), nullptr, QDate(2026, 3, 15));
+    receber(30, {}, QStringLiteral("B-1"), nullptr, QDate(2026, 3, 31), 41);
+    const struct {
+        const char *inicio, *fim;
+        int cliente;
+        const char *documento;
+        QList<double> valores;
+    } casos[] = {
+        {"", "", 0, "", {10, 20, 30}},
+        {"10/03/2026", "", 0, "", {20, 30}},
+        {"", "15/03/2026", 0, "", {10, 20}},
+        {"02/03/2026", "30/03/2026", 0, "", {20}},
+        {"", "", 41, "", {30}},
+        {"", "", 0, "A-2", {20}},
+        {"", "", 0, "A-2' OR 'X' = 'X", {}},
+    };
+    TmovCaixa &w = abrir();
+    w.btnModificar->click();
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(std::string(caso.inicio) + "|" + caso.fim + "|" + caso.documento);
+        QList<double> vistos;
+        naProximaModal<TmovCaixaRecebimentos>([&](TmovCaixaRecebimentos &s) {
+            s.edtVencimentoInicial->setText(QString::fromLatin1(caso.inicio));
+            s.edtVencimentoFinal->setText(QString::fromLatin1(caso.fim));
+            if (caso.cliente) s.cmbPessoa->setValue(caso.cliente);
+            s.edtDocumento->setText(QString::fromLatin1(caso.documento));
+            s.btnSelecionar->click();
+            DataSet &t = s.Titulos();
+            for (t.first(); !t.eof() && !t.isEmpty(); t.next()) vistos << t.fieldByName("VL_DOCUMENTO").asFloat();
+            s.btnTodos->click();
+            EXPECT_EQ(t.recordCount(), 3);
+            s.reject();
+        });
+        w.btnBaixarRecebimento->click();
+        std::sort(vistos.begin(), vistos.end());
+        EXPECT_EQ(vistos, caso.valores);
+    }
 }
