@@ -225,6 +225,13 @@ TEST_F(MovCaixa, ForwardRecomputeCarriesTheBalanceAndRefusesAClosedDay)
         ASSERT_FALSE(d.isEditing());
     }
     ASSERT_EQ(d.recordCount(), 3);
+    // a closed day after the first one is recomputed like an open one
+    ASSERT_TRUE(d.first());
+    ASSERT_TRUE(d.next());
+    respostas.answerYes();
+    w.mnuEncerrarMovimento->trigger();
+    ASSERT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {Dia1.addDays(1)}).toString(),
+              QStringLiteral("F"));
     const int receita = receber(10, Dia1);
     // an older stamp shows whether the recompute wrote the title again
     ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET DT_ATUALIZACAO = ? WHERE ID_RECEBIMENTO = ?",
@@ -239,6 +246,8 @@ TEST_F(MovCaixa, ForwardRecomputeCarriesTheBalanceAndRefusesAClosedDay)
     EXPECT_DOUBLE_EQ(dia(Dia1.addDays(1), "VL_SALDO_ATUAL"), 1010);
     EXPECT_DOUBLE_EQ(dia(Dia1.addDays(2), "VL_SALDO_ATUAL"), 1010);
     EXPECT_DOUBLE_EQ(saldoConta(), 1010);
+    EXPECT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {Dia1.addDays(1)}).toString(),
+              QStringLiteral("F"));
     EXPECT_EQ(valor(QStringLiteral("SELECT DT_ATUALIZACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {receita})
                   .toDateTime(),
               QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
