@@ -159,6 +159,11 @@ TmovCaixa::TmovCaixa(QWidget *parent) : TmstCadastro(QStringLiteral("movCaixa"),
         g->setRowSelect(true);
         g->setDataSource(visao);
         g->setColumns(campos, titulos);
+        // os textos largos, o valor estreito
+        QList<int> larguras;
+        for (int i = 0; i < campos.size(); ++i)
+            larguras << (i == campos.size() - 1 ? 120 : (campos.size() > 4 ? 190 : 240));
+        g->setColumnWidths(larguras);
         v->addWidget(g, 1);
         auto *h = new QHBoxLayout;
         for (auto &[texto, destino] : botoes) {
