@@ -27,7 +27,12 @@
 #include "registries/cadCentrosCusto.h"
 #include "registries/cadPlanoContas.h"
 #include "registries/cadFornecedores.h"
+#include "movements/movCaixa.h"
 #include "movements/movCaixaContasCaixa.h"
+#include "movements/movCaixaPagamentos.h"
+#include "movements/movCaixaRecebimentos.h"
+#include "movements/movCaixaTransferencias.h"
+#include "movements/movBancarioTransferencias.h"
 #include "registries/cadContasBancarias.h"
 #include "registries/cadContasCaixa.h"
 #include "movements/movChequesContasBancarias.h"
@@ -65,6 +70,11 @@ void RegistrarJanelas()
 
     // ---- movimentos ----
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));
+    Janelas::Registrar<TmovCaixa>(QStringLiteral("TmovCaixa"));
+    Janelas::Registrar<TmovCaixaRecebimentos>(QStringLiteral("TmovCaixaRecebimentos"));
+    Janelas::Registrar<TmovCaixaPagamentos>(QStringLiteral("TmovCaixaPagamentos"));
+    Janelas::Registrar<TmovCaixaTransferencias>(QStringLiteral("TmovCaixaTransferencias"));
+    Janelas::Registrar<TmovBancarioTransferencias>(QStringLiteral("TmovBancarioTransferencias"));
     Janelas::Registrar<TmovChequesContasBancarias>(QStringLiteral("TmovChequesContasBancarias"));
     Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
 

@@ -1,0 +1,187 @@
+#include "SeletorBaixaCaixa.h"
+
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include "dtmOrvanel.h"
+#include "ui/DBGrid.h"
+#include "ui/DBLookupCombo.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+const QString FiltroAtivas = QStringLiteral("TP_SITUACAO = 'A'");
+}
+
+QDate DataDigitada(const QString &texto)
+{
+    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+TSeletorBaixaCaixa::TSeletorBaixaCaixa(const QString &nome, Tipo tipo, QWidget *parent)
+    : TmstMaster(nome, parent), m_tipo(tipo)
+{
+    TdtmOrvanel &o = *dtmOrvanel;
+    const bool receber = tipo == Tipo::Recebimento;
+    m_titulos = receber ? &o.tblRecebimentos : &o.tblPagamentos;
+    m_pessoas = receber ? &o.tblContasDebito : &o.tblContasCredito;
+    setWindowTitle(receber ? QStringLiteral("Movimento de Caixa - Baixar Recebimentos")
+                           : QStringLiteral("Movimento de Caixa - Baixar Pagamentos"));
+    resize(820, 460);
+
+    // o dia e a conta do caixa corrente; a forma de caixa da configuração
+    m_dia = o.tblCaixa.isActive() ? o.tblCaixa.fieldByName(QStringLiteral("DT_MOVIMENTO")).asDate() : QDate();
+    m_contaCaixa = o.tblCaixa.isActive() ? o.tblCaixa.fieldByName(QStringLiteral("ID_PLANOCONTA")).value() : QVariant();
+    m_forma = o.conexao().scalar(receber ? QStringLiteral("SELECT FIRST 1 ID_FORMARECEBIMENTO_CAIXA FROM ORV_CONFIGURACAO")
+                                         : QStringLiteral("SELECT FIRST 1 ID_FORMAPAGAMENTO_CAIXA FROM ORV_CONFIGURACAO"));
+
+    // os títulos como estão agora no banco: uma baixa feita em outra janela
+    // não reaparece como título em aberto
+    if (m_titulos->isActive() && !m_titulos->isEditing()) m_titulos->refresh();
+    for (DataSet *d : {m_titulos, m_pessoas})
+        if (!d->isActive()) d->open();
+    // a pesquisa de pessoas mostra só as contas ativas enquanto o seletor está aberto
+    m_pessoas->setFilterText(FiltroAtivas);
+    m_pessoas->setFiltered(true);
+
+    auto *v = new QVBoxLayout(pnlCorpo);
+    auto *filtros = new QGridLayout;
+    auto data = [this](const char *nomeCampo) {
+        auto *e = new QLineEdit(pnlCorpo);
+        e->setObjectName(QString::fromLatin1(nomeCampo));
+        e->setInputMask(QStringLiteral("99/99/9999;_"));
+        return e;
+    };
+    edtVencimentoInicial = data("edtVencimentoInicial");
+    edtVencimentoFinal = data("edtVencimentoFinal");
+    cmbPessoa = new DBLookupCombo(pnlCorpo);
+    cmbPessoa->setObjectName(QStringLiteral("cmbPessoa"));
+    cmbPessoa->setLookup(m_pessoas, QStringLiteral("ID_PLANOCONTA"), QStringLiteral("TX_TITULO"));
+    edtDocumento = new QLineEdit(pnlCorpo);
+    edtDocumento->setObjectName(QStringLiteral("edtDocumento"));
+    btnSelecionar = new QPushButton(QStringLiteral("&Selecionar"), pnlCorpo);
+    btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
+    btnTodos = new QPushButton(QStringLiteral("&Todos"), pnlCorpo);
+    btnTodos->setObjectName(QStringLiteral("btnTodos"));
+    filtros->addWidget(new QLabel(QStringLiteral("Vencimento Inicial"), pnlCorpo), 0, 0);
+    filtros->addWidget(new QLabel(QStringLiteral("Vencimento Final"), pnlCorpo), 0, 1);
+    filtros->addWidget(new QLabel(receber ? QStringLiteral("Cliente") : QStringLiteral("Favorecido"), pnlCorpo), 0, 2);
+    filtros->addWidget(new QLabel(QStringLiteral("Documento"), pnlCorpo), 0, 3);
+    filtros->addWidget(edtVencimentoInicial, 1, 0);
+    filtros->addWidget(edtVencimentoFinal, 1, 1);
+    filtros->addWidget(cmbPessoa, 1, 2);
+    filtros->addWidget(edtDocumento, 1, 3);
+    filtros->addWidget(btnSelecionar, 1, 4);
+    filtros->addWidget(btnTodos, 1, 5);
+    filtros->setColumnStretch(2, 1);
+    v->addLayout(filtros);
+
+    grdTitulos = new DBGrid(pnlCorpo);
+    grdTitulos->setObjectName(QStringLiteral("grdTitulos"));
+    grdTitulos->setReadOnly(true);
+    grdTitulos->setRowSelect(true);
+    grdTitulos->setDataSource(m_titulos);
+    if (receber)
+        grdTitulos->setColumns({QStringLiteral("DT_VENCIMENTO"), QStringLiteral("CD_DEBITO"), QStringLiteral("TX_CLIENTE"),
+                                QStringLiteral("VL_DOCUMENTO"), QStringLiteral("DT_RECEBIMENTO"),
+                                QStringLiteral("VL_RECEBIMENTO"), QStringLiteral("TX_TIPORECEBIMENTO")},
+                               {QStringLiteral("Vencimento"), QStringLiteral("Documento"), QStringLiteral("Cliente"),
+                                QStringLiteral("Vlr.Documento"), QStringLiteral("Dt.Recebimento"),
+                                QStringLiteral("Vlr.Recebimento"), QStringLiteral("Tipo de Recebimento")});
+    else
+        grdTitulos->setColumns({QStringLiteral("DT_VENCIMENTO"), QStringLiteral("CD_CREDITO"), QStringLiteral("TX_FAVORECIDO"),
+                                QStringLiteral("VL_DOCUMENTO"), QStringLiteral("DT_PAGAMENTO"),
+                                QStringLiteral("VL_PAGAMENTO"), QStringLiteral("TX_TIPOPAGAMENTO")},
+                               {QStringLiteral("Vencimento"), QStringLiteral("Documento"), QStringLiteral("Favorecido"),
+                                QStringLiteral("Vlr.Documento"), QStringLiteral("Dt.Pagamento"),
+                                QStringLiteral("Vlr.Pagamento"), QStringLiteral("Tipo de Pagamento")});
+    v->addWidget(grdTitulos, 1);
+    lblNota = new QLabel(receber ? QStringLiteral("Clique 2x no recebimento para efetuar a baixa")
+                                 : QStringLiteral("Clique 2x no pagamento para efetuar a baixa"),
+                         pnlCorpo);
+    lblNota->setObjectName(QStringLiteral("lblNota"));
+    v->addWidget(lblNota);
+
+    connect(btnSelecionar, &QPushButton::clicked, this, [this] { Selecionar(); });
+    connect(btnTodos, &QPushButton::clicked, this, [this] { Todos(); });
+    connect(grdTitulos, &QAbstractItemView::doubleClicked, this, [this] { Baixar(); });
+}
+
+void TSeletorBaixaCaixa::showEvent(QShowEvent *e)
+{
+    TmstMaster::showEvent(e);
+    if (!m_mostrado) {
+        m_mostrado = true;
+        Todos();
+    }
+}
+
+void TSeletorBaixaCaixa::Filtrar(const QDate &inicio, const QDate &fim, const QVariant &pessoa, const QString &documento)
+{
+    const bool receber = m_tipo == Tipo::Recebimento;
+    const QString baixa = receber ? QStringLiteral("DT_RECEBIMENTO") : QStringLiteral("DT_PAGAMENTO");
+    const QString contaPessoa = receber ? QStringLiteral("ID_CONTA_DEBITO") : QStringLiteral("ID_CONTA_CREDITO");
+    const QString campoDocumento = receber ? QStringLiteral("CD_DEBITO") : QStringLiteral("CD_CREDITO");
+    m_titulos->setFilterFunction([=](DataSet &t) {
+        if (!t.fieldByName(baixa).isNull()) return false;
+        if (t.fieldByName(QStringLiteral("TP_SITUACAO")).asString() != QLatin1String("A")) return false;
+        const QDate vencimento = t.fieldByName(QStringLiteral("DT_VENCIMENTO")).asDate();
+        if (inicio.isValid() && (!vencimento.isValid() || vencimento < inicio)) return false;
+        if (fim.isValid() && (!vencimento.isValid() || vencimento > fim)) return false;
+        if (pessoa.isValid() && !pessoa.isNull() && t.fieldByName(contaPessoa).asInteger() != pessoa.toInt()) return false;
+        if (!documento.isEmpty() && t.fieldByName(campoDocumento).asString() != documento) return false;
+        return true;
+    });
+    m_titulos->setFiltered(true);
+    m_titulos->first();
+}
+
+void TSeletorBaixaCaixa::Todos()
+{
+    Filtrar(QDate(), QDate(), QVariant(), QString());
+}
+
+void TSeletorBaixaCaixa::Selecionar()
+{
+    Filtrar(DataDigitada(edtVencimentoInicial->text()), DataDigitada(edtVencimentoFinal->text()), cmbPessoa->value(),
+            edtDocumento->text());
+}
+
+bool TSeletorBaixaCaixa::Baixar()
+{
+    DataSet &t = *m_titulos;
+    if (!t.isActive() || t.isEmpty() || !m_dia.isValid()) return false;
+    const bool receber = m_tipo == Tipo::Recebimento;
+    // só um título em aberto é baixado; uma baixa existente nunca é sobrescrita
+    if (!t.fieldByName(receber ? QStringLiteral("DT_RECEBIMENTO") : QStringLiteral("DT_PAGAMENTO")).isNull()
+        || t.fieldByName(QStringLiteral("TP_SITUACAO")).asString() != QLatin1String("A"))
+        return false;
+    if (!t.edit()) return false;
+    if (receber) {
+        t.fieldByName(QStringLiteral("DT_RECEBIMENTO")).setValue(m_dia);
+        t.fieldByName(QStringLiteral("VL_RECEBIMENTO")).setValue(t.fieldByName(QStringLiteral("VL_DOCUMENTO")).value());
+        t.fieldByName(QStringLiteral("ID_CONTA_CREDITO")).setValue(m_contaCaixa);
+        t.fieldByName(QStringLiteral("ID_FORMA_CREDITO")).setValue(m_forma);
+    } else {
+        t.fieldByName(QStringLiteral("DT_PAGAMENTO")).setValue(m_dia);
+        t.fieldByName(QStringLiteral("VL_PAGAMENTO")).setValue(t.fieldByName(QStringLiteral("VL_DOCUMENTO")).value());
+        t.fieldByName(QStringLiteral("ID_CONTA_DEBITO")).setValue(m_contaCaixa);
+        t.fieldByName(QStringLiteral("ID_FORMA_DEBITO")).setValue(m_forma);
+    }
+    if (!t.post()) {
+        if (t.isEditing()) t.cancel();
+        return false;
+    }
+    return true;
+}
+
+void TSeletorBaixaCaixa::FormClose()
+{
+    TmstMaster::FormClose();
+    m_pessoas->setFiltered(false);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// O que os dois seletores de baixa do Movimento de Caixa têm em comum
+// (TmovCaixaRecebimentos e TmovCaixaPagamentos): a lista compartilhada de
+// títulos (tblRecebimentos ou tblPagamentos) estreitada aos títulos em aberto,
+// os filtros de vencimento, pessoa e documento, e a baixa por duplo clique no
+// dia corrente do caixa, com a conta do caixa e a forma de caixa da
+// configuração.
+//
+// Os valores digitados entram no filtro como valores (comparados um a um),
+// nunca como texto de expressão; só títulos em aberto (situação "A", sem
+// data de baixa) aparecem e só eles são baixados.
+#include "mstMaster.h"
+
+#include <QDate>
+#include <QVariant>
+
+class DataSet;
+class DBGrid;
+class DBLookupCombo;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TSeletorBaixaCaixa : public TmstMaster {
+    Q_OBJECT
+public:
+    enum class Tipo { Recebimento, Pagamento };
+
+    QLineEdit *edtVencimentoInicial;
+    QLineEdit *edtVencimentoFinal;
+    DBLookupCombo *cmbPessoa;
+    QLineEdit *edtDocumento;
+    QPushButton *btnSelecionar;
+    QPushButton *btnTodos;
+    DBGrid *grdTitulos;
+    QLabel *lblNota;
+
+    // "&Selecionar": os títulos em aberto que passam nos filtros preenchidos.
+    void Selecionar();
+    // "&Todos" (e ao mostrar): todos os títulos em aberto.
+    void Todos();
+    // Duplo clique: baixa o título corrente no dia do caixa.  Falso quando
+    // não havia título em aberto ou a gravação falhou.
+    bool Baixar();
+
+    DataSet &Titulos() const { return *m_titulos; }
+
+protected:
+    TSeletorBaixaCaixa(const QString &nome, Tipo tipo, QWidget *parent);
+
+    void showEvent(QShowEvent *e) override;
+    void FormClose() override;
+
+private:
+    void Filtrar(const QDate &inicio, const QDate &fim, const QVariant &pessoa, const QString &documento);
+
+    Tipo m_tipo;
+    DataSet *m_titulos;
+    DataSet *m_pessoas;
+    QDate m_dia;
+    QVariant m_contaCaixa;
+    QVariant m_forma;
+    bool m_mostrado = false;
+};
+
+// Uma data digitada "dd/mm/aaaa"; inválida quando a caixa está vazia ou
+// incompleta.
+QDate DataDigitada(const QString &texto);

@@ -1,0 +1,698 @@
+#include "movCaixa.h"
+
+#include "Janelas.h"
+#include "VisualizarRelatorio.h"
+#include "db/Abort.h"
+#include "db/DataSet.h"
+#include "dtmOrvanel.h"
+#include "dtmSistema.h"
+#include "movCaixaPagamentos.h"
+#include "movCaixaRecebimentos.h"
+#include "movCaixaTransferencias.h"
+#include "report/DataSetPipeline.h"
+#include "ui/Cursor.h"
+#include "ui/DBDateEdit.h"
+#include "ui/DBEdit.h"
+#include "ui/DBGrid.h"
+#include "ui/DBNavigator.h"
+#include "ui/DBRadioGroup.h"
+#include "ui/Dialogs.h"
+#include "ui/EventGuard.h"
+#include "ui/IncrementalSearch.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SemJanela = QStringLiteral("Opção em Desenvolvimento");
+
+QString f(const char *nome) { return QString::fromLatin1(nome); }
+
+bool abrir(DataSet &d) { return d.isActive() || d.open(); }
+
+// A data de um título é a do dia quando cai nele sem hora.
+bool MesmaData(const QVariant &valor, const QDate &dia)
+{
+    if (valor.isNull() || !valor.isValid()) return false;
+    if (valor.typeId() == QMetaType::QDate) return valor.toDate() == dia;
+    return valor.toDateTime() == dia.startOfDay();
+}
+
+bool MesmaConta(const QVariant &valor, const QVariant &conta)
+{
+    if (valor.isNull() || conta.isNull()) return valor.isNull() && conta.isNull();
+    return valor.toInt() == conta.toInt();
+}
+
+}  // namespace
+
+TmovCaixa::TmovCaixa(QWidget *parent) : TmstCadastro(QStringLiteral("movCaixa"), parent)
+{
+    setWindowTitle(QStringLiteral("Movimento de Caixa"));
+    resize(900, 600);
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet *ds = &o.tblCaixa;
+
+    // o que a janela mostra ou procura
+    if (dtmSistema) {
+        abrir(dtmSistema->tblEmpresa);
+        abrir(dtmSistema->tblUsuarios);
+    }
+    for (DataSet *d : {&o.tblPlanoContas, &o.tblContasDebito, &o.tblContasCredito, &o.tblContasCorrente,
+                       &o.tblContasReceitas, &o.tblContasDespesas, &o.tblCentrosCusto, &o.tblContasBancarias,
+                       &o.tblFormasPagamento, &o.tblFormasRecebimento, &o.tblTiposPagamento, &o.tblTiposRecebimento,
+                       &o.tblMensagens, &o.tblTiposDocumentos, &o.tblConfiguracao, &o.tblPagamentos, &o.tblRecebimentos,
+                       &o.tblTransferencias})
+        abrir(*d);
+
+    setDataSource(ds);
+    edtProcurar->setSearchField(f("DT_MOVIMENTO"));
+    edtProcurar->setDataSource(ds, f("DT_MOVIMENTO"));
+    grdProcurar->setColumns({f("DT_MOVIMENTO"), f("VL_SALDO_ANTERIOR"), f("VL_RECEBIMENTOS"), f("VL_PAGAMENTOS"),
+                             f("VL_TRANSFERENCIAS"), f("VL_SALDO_ATUAL"), f("TP_SITUACAO")},
+                            {QStringLiteral("Data Movimento"), QStringLiteral("Vlr. Saldo Anterior"),
+                             QStringLiteral("Vlr. Recebimentos"), QStringLiteral("Vlr. Pagamentos"),
+                             QStringLiteral("Vlr. Transferências"), QStringLiteral("Vl. Saldo Atual"),
+                             QStringLiteral("Situação")});
+
+    // menus
+    mnuPrincipal = new QMenuBar(this);
+    mnuPrincipal->setObjectName(QStringLiteral("mnuPrincipal"));
+    QMenu *opcoes = mnuPrincipal->addMenu(QStringLiteral("Opções"));
+    mnuEncerrarMovimento = opcoes->addAction(QStringLiteral("Encerrar Movimento"));
+    mnuEncerrarMovimento->setObjectName(QStringLiteral("mnuEncerrarMovimento"));
+    mnuRecalcularSaldo = opcoes->addAction(QStringLiteral("Recalcular Saldo desta Data em Diante"));
+    mnuRecalcularSaldo->setObjectName(QStringLiteral("mnuRecalcularSaldo"));
+    QMenu *impressao = mnuPrincipal->addMenu(QStringLiteral("Impressão"));
+    mnuImprimirMovimento = impressao->addAction(QStringLiteral("Movimento de Caixa"));
+    mnuImprimirMovimento->setObjectName(QStringLiteral("mnuImprimirMovimento"));
+    layoutPrincipal->setMenuBar(mnuPrincipal);
+
+    btnImprimir = new QPushButton(QStringLiteral("Imprimir"), navPrincipal);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    if (auto *l = navPrincipal->layout()) l->addWidget(btnImprimir);
+
+    // cabeçalho
+    grpCabecalho = new QGroupBox(this);
+    grpCabecalho->setObjectName(QStringLiteral("grpCabecalho"));
+    auto *gc = new QGridLayout(grpCabecalho);
+    edtDataCaixa = new DBDateEdit(grpCabecalho);
+    edtDataCaixa->setObjectName(QStringLiteral("edtDataCaixa"));
+    edtDataCaixa->setDataSource(ds, f("DT_MOVIMENTO"));
+    edtDataCaixa->setReadOnly(true);
+    auto valor = [&](const char *nome, const char *campo) {
+        auto *e = new DBCurrencyEdit(grpCabecalho);
+        e->setObjectName(f(nome));
+        e->setDataSource(ds, f(campo));
+        e->setAllowNegative(true);
+        e->setReadOnly(true);
+        return e;
+    };
+    edtSaldoAnterior = valor("edtSaldoAnterior", "VL_SALDO_ANTERIOR");
+    edtRecebimentos = valor("edtRecebimentos", "VL_RECEBIMENTOS");
+    edtPagamentos = valor("edtPagamentos", "VL_PAGAMENTOS");
+    edtTransferencias = valor("edtTransferencias", "VL_TRANSFERENCIAS");
+    edtSaldoAtual = valor("edtSaldoAtual", "VL_SALDO_ATUAL");
+    rdgSituacao = new DBRadioGroup(grpCabecalho);
+    rdgSituacao->setObjectName(QStringLiteral("rdgSituacao"));
+    rdgSituacao->setTitle(QStringLiteral("Situação"));
+    rdgSituacao->setItems({QStringLiteral("Aberto\tA"), QStringLiteral("Fechado\tF")});
+    rdgSituacao->setColumns(2);
+    rdgSituacao->setDataSource(ds, f("TP_SITUACAO"));
+    const QList<QPair<QString, QWidget *>> cabecalho = {
+        {QStringLiteral("Data Caixa"), edtDataCaixa},           {QStringLiteral("Saldo Anterior"), edtSaldoAnterior},
+        {QStringLiteral("Valor Recebimentos"), edtRecebimentos}, {QStringLiteral("Valor Pagamentos"), edtPagamentos},
+        {QStringLiteral("Valor Transferências"), edtTransferencias}, {QStringLiteral("Saldo Atual"), edtSaldoAtual}};
+    for (int i = 0; i < cabecalho.size(); ++i) {
+        gc->addWidget(new QLabel(cabecalho[i].first, grpCabecalho), 0, i);
+        gc->addWidget(cabecalho[i].second, 1, i);
+    }
+    gc->addWidget(rdgSituacao, 0, int(cabecalho.size()), 2, 1);
+    layoutPrincipal->insertWidget(layoutPrincipal->indexOf(pcClientes), grpCabecalho);
+
+    // páginas de movimento
+    tabRecebimentos = TabSheet1;
+    pcClientes->setTabText(0, QStringLiteral("Recebimentos"));
+    tabPagamentos = new QWidget;
+    tabPagamentos->setObjectName(QStringLiteral("tabPagamentos"));
+    tabTransferencias = new QWidget;
+    tabTransferencias->setObjectName(QStringLiteral("tabTransferencias"));
+    pcClientes->insertTab(1, tabPagamentos, QStringLiteral("&Pagamentos"));
+    pcClientes->insertTab(2, tabTransferencias, QStringLiteral("Transferências"));
+
+    auto pagina = [this](QWidget *p, DataSet *visao, const char *nomeGrade, const QStringList &campos,
+                         const QStringList &titulos, QList<QPair<const char *, QPushButton **>> botoes) {
+        auto *v = new QVBoxLayout(p);
+        auto *g = new DBGrid(p);
+        g->setObjectName(f(nomeGrade));
+        g->setReadOnly(true);
+        g->setRowSelect(true);
+        g->setDataSource(visao);
+        g->setColumns(campos, titulos);
+        // os textos largos, o valor estreito
+        QList<int> larguras;
+        for (int i = 0; i < campos.size(); ++i)
+            larguras << (i == campos.size() - 1 ? 120 : (campos.size() > 4 ? 190 : 240));
+        g->setColumnWidths(larguras);
+        v->addWidget(g, 1);
+        auto *h = new QHBoxLayout;
+        for (auto &[texto, destino] : botoes) {
+            *destino = new QPushButton(QString::fromUtf8(texto), p);
+            h->addWidget(*destino);
+        }
+        h->addStretch();
+        v->addLayout(h);
+        return g;
+    };
+    grdRecebimentos = pagina(tabRecebimentos, &o.tblCaixaRecebimentos, "grdRecebimentos",
+                             {f("TX_CLIENTE"), f("TX_DESCRICAO"), f("TX_TIPORECEBIMENTO"), f("VL_RECEBIMENTO")},
+                             {QStringLiteral("Cliente"), QStringLiteral("Descrição"), QStringLiteral("Tipo de Recebimento"),
+                              QStringLiteral("Valor Recebimento")},
+                             {{"Baixar", &btnBaixarRecebimento},
+                              {"Adicionar", &btnAdicionarRecebimento},
+                              {"Remover", &btnRemoverRecebimento},
+                              {"Visualizar", &btnVisualizarRecebimento}});
+    grdPagamentos = pagina(tabPagamentos, &o.tblCaixaPagamentos, "grdPagamentos",
+                           {f("TX_FAVORECIDO"), f("TX_DESCRICAO"), f("TX_TIPOPAGAMENTO"), f("VL_PAGAMENTO")},
+                           {QStringLiteral("Favorecido"), QStringLiteral("Descrição"), QStringLiteral("Tipo de Pagamento"),
+                            QStringLiteral("Valor Pagamento")},
+                           {{"Baixar", &btnBaixarPagamento},
+                            {"Adicionar", &btnAdicionarPagamento},
+                            {"Remover", &btnRemoverPagamento},
+                            {"Visualizar", &btnVisualizarPagamento}});
+    grdTransferencias = pagina(tabTransferencias, &o.tblCaixaTransferencias, "grdTransferencias",
+                               {f("TX_CONTA_DEBITO"), f("TX_CONTA_CREDITO"), f("TX_FORMAPAGAMENTO"), f("TX_DESCRICAO"),
+                                f("VL_TRANSFERENCIA")},
+                               {QStringLiteral("Conta de Débito"), QStringLiteral("Conta de Crédito"),
+                                QStringLiteral("Forma de Pagamento"), QStringLiteral("Descrição"),
+                                QStringLiteral("Valor Transferência")},
+                               {{"Adicionar", &btnAdicionarTransferencia}, {"Remover", &btnRemoverTransferencia}});
+    const QList<QPair<QPushButton *, const char *>> nomes = {
+        {btnBaixarRecebimento, "btnBaixarRecebimento"},       {btnAdicionarRecebimento, "btnAdicionarRecebimento"},
+        {btnRemoverRecebimento, "btnRemoverRecebimento"},     {btnVisualizarRecebimento, "btnVisualizarRecebimento"},
+        {btnBaixarPagamento, "btnBaixarPagamento"},           {btnAdicionarPagamento, "btnAdicionarPagamento"},
+        {btnRemoverPagamento, "btnRemoverPagamento"},         {btnVisualizarPagamento, "btnVisualizarPagamento"},
+        {btnAdicionarTransferencia, "btnAdicionarTransferencia"}, {btnRemoverTransferencia, "btnRemoverTransferencia"}};
+    for (const auto &[b, n] : nomes) b->setObjectName(f(n));
+
+    auto ligar = [this](QPushButton *b, void (TmovCaixa::*acao)()) {
+        connect(b, &QPushButton::clicked, this, [this, acao] { runGuarded([this, acao] { (this->*acao)(); }); });
+    };
+    ligar(btnBaixarRecebimento, &TmovCaixa::BaixarRecebimentos);
+    ligar(btnAdicionarRecebimento, &TmovCaixa::AdicionarRecebimento);
+    ligar(btnRemoverRecebimento, &TmovCaixa::RemoverRecebimento);
+    ligar(btnVisualizarRecebimento, &TmovCaixa::VisualizarRecebimento);
+    ligar(btnBaixarPagamento, &TmovCaixa::BaixarPagamentos);
+    ligar(btnAdicionarPagamento, &TmovCaixa::AdicionarPagamento);
+    ligar(btnRemoverPagamento, &TmovCaixa::RemoverPagamento);
+    ligar(btnVisualizarPagamento, &TmovCaixa::VisualizarPagamento);
+    ligar(btnAdicionarTransferencia, &TmovCaixa::AdicionarTransferencia);
+    ligar(btnRemoverTransferencia, &TmovCaixa::RemoverTransferencia);
+    ligar(btnImprimir, &TmovCaixa::ImprimirMovimento);
+    connect(grdRecebimentos, &QAbstractItemView::doubleClicked, this,
+            [this] { runGuarded([this] { VisualizarRecebimento(); }); });
+    connect(grdPagamentos, &QAbstractItemView::doubleClicked, this,
+            [this] { runGuarded([this] { VisualizarPagamento(); }); });
+    connect(mnuEncerrarMovimento, &QAction::triggered, this, [this] { runGuarded([this] { EncerrarMovimento(); }); });
+    connect(mnuRecalcularSaldo, &QAction::triggered, this, [this] { runGuarded([this] { RecalcularSaldo(); }); });
+    connect(mnuImprimirMovimento, &QAction::triggered, this, [this] { runGuarded([this] { ImprimirMovimento(); }); });
+
+    for (DataSet *d : {&o.tblCaixaRecebimentos, &o.tblCaixaPagamentos, &o.tblCaixaTransferencias}) AtualizarVisao(*d);
+
+    connect(ds, &DataSet::stateChanged, this, [this] { atualizarEdicao(); });
+    connect(ds, &DataSet::layoutReset, this, [this] { atualizarEdicao(); atualizarCores(); });
+    connect(ds, &DataSet::currentChanged, this, [this] { atualizarCores(); });
+    connect(ds, &DataSet::fieldChanged, this, [this] { atualizarCores(); });
+    atualizarEdicao();
+    atualizarCores();
+}
+
+TmovCaixa::~TmovCaixa() = default;
+
+QVariant TmovCaixa::ContaDoCaixa() const
+{
+    return dtmOrvanel->tblCaixa.fieldByName(f("ID_PLANOCONTA")).value();
+}
+
+void TmovCaixa::atualizarEdicao()
+{
+    const bool editando = dtsDB() && dtsDB()->isEditing();
+    grpCabecalho->setEnabled(editando);
+    for (QWidget *p : {tabRecebimentos, tabPagamentos, tabTransferencias}) p->setEnabled(editando);
+}
+
+void TmovCaixa::atualizarCores()
+{
+    DataSet &d = dtmOrvanel->tblCaixa;
+    if (!d.isActive()) return;
+    const QList<QPair<DBCurrencyEdit *, const char *>> valores = {
+        {edtSaldoAnterior, "VL_SALDO_ANTERIOR"}, {edtRecebimentos, "VL_RECEBIMENTOS"}, {edtPagamentos, "VL_PAGAMENTOS"},
+        {edtTransferencias, "VL_TRANSFERENCIAS"}, {edtSaldoAtual, "VL_SALDO_ATUAL"}};
+    for (const auto &[e, campo] : valores) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Text, d.fieldByName(f(campo)).asCurrency() < Currency() ? Qt::red : Qt::blue);
+        e->setPalette(p);
+    }
+}
+
+void TmovCaixa::FormShow()
+{
+    TmstCadastro::FormShow();
+    TdtmOrvanel &o = *dtmOrvanel;
+    setWindowTitle(QStringLiteral("Caixa - ") + o.tblContasCaixa.fieldByName(f("TX_DESCRICAO")).asString());
+    o.tblCaixa.last();
+}
+
+void TmovCaixa::FormActivate()
+{
+    DataSet &dia = dtmOrvanel->tblCaixa;
+    // Reler a lista de contas reabriria as folhas e tiraria a edição do dia
+    // corrente, com os totais ainda por gravar: com a folha em edição a
+    // janela volta sem reler nada.
+    if (dia.isEditing()) {
+        Cursor::setNormal();
+        return;
+    }
+    const QVariant id = dia.isActive() ? dia.fieldByName(f("ID_MOVIMENTO")).value() : QVariant();
+    TmstCadastro::FormActivate();
+    if (!id.isNull() && dia.isActive()) dia.locate(f("ID_MOVIMENTO"), id);
+}
+
+void TmovCaixa::AtualizarVisao(DataSet &visao)
+{
+    if (visao.isActive()) visao.refresh();
+    else visao.open();
+}
+
+void TmovCaixa::EditarDia()
+{
+    DataSet &dia = dtmOrvanel->tblCaixa;
+    if (!dia.isEditing()) dia.edit();
+}
+
+void TmovCaixa::GravarInclusao()
+{
+    DataSet &dia = dtmOrvanel->tblCaixa;
+    if (dia.state() != DataSetState::Insert) return;
+    if (!dia.post()) Abort();
+    dia.edit();
+}
+
+// ---- totais do dia ---------------------------------------------------------------------
+
+void TmovCaixa::CalcularMovimento()
+{
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet &dia = o.tblCaixa;
+    if (!dia.isActive() || dia.isEmpty()) return;
+    const QVariant conta = ContaDoCaixa();
+    const QDate data = dia.fieldByName(f("DT_MOVIMENTO")).asDate();
+    Currency recebimentos, pagamentos, transferencias;
+
+    // Soma a visão; a linha só é gravada quando a data ou a conta dela
+    // mudam (a seleção já garante as duas, salvo uma hora gravada na data).
+    // as visões são lidas de novo: os totais contam o que o banco tem agora
+    auto somar = [&](DataSet &visao, const char *valor, const char *campoData, const char *campoConta, int sinal,
+                     Currency &soma) {
+        AtualizarVisao(visao);
+        if (!visao.isActive()) return;
+        visao.disableControls();
+        visao.first();
+        while (!visao.eof() && !visao.isEmpty()) {
+            const Currency v = visao.fieldByName(f(valor)).asCurrency();
+            if (sinal > 0) soma += v;
+            else soma -= v;
+            if (!MesmaData(visao.fieldByName(f(campoData)).value(), data)
+                || !MesmaConta(visao.fieldByName(f(campoConta)).value(), conta)) {
+                if (visao.edit()) {
+                    visao.fieldByName(f(campoData)).setValue(data);
+                    visao.fieldByName(f(campoConta)).setValue(conta);
+                    if (!visao.post() && visao.isEditing()) visao.cancel();
+                }
+            }
+            if (!visao.next()) break;
+        }
+        visao.enableControls();
+    };
+    somar(o.tblCaixaRecebimentos, "VL_RECEBIMENTO", "DT_RECEBIMENTO", "ID_CONTA_CREDITO", +1, recebimentos);
+    somar(o.tblCaixaPagamentos, "VL_PAGAMENTO", "DT_PAGAMENTO", "ID_CONTA_DEBITO", -1, pagamentos);
+
+    DataSet &trf = o.tblCaixaTransferencias;
+    AtualizarVisao(trf);
+    if (trf.isActive()) {
+        trf.disableControls();
+        trf.first();
+        while (!trf.eof() && !trf.isEmpty()) {
+            const Currency v = trf.fieldByName(f("VL_TRANSFERENCIA")).asCurrency();
+            if (MesmaConta(trf.fieldByName(f("ID_CONTA_CREDITO")).value(), conta)) transferencias += v;
+            else transferencias -= v;
+            if (!trf.next()) break;
+        }
+        trf.enableControls();
+    }
+
+    EditarDia();
+    dia.fieldByName(f("VL_PAGAMENTOS")).setAsCurrency(pagamentos);
+    dia.fieldByName(f("VL_RECEBIMENTOS")).setAsCurrency(recebimentos);
+    dia.fieldByName(f("VL_TRANSFERENCIAS")).setAsCurrency(transferencias);
+    dia.fieldByName(f("VL_SALDO_ATUAL"))
+        .setAsCurrency(dia.fieldByName(f("VL_SALDO_ANTERIOR")).asCurrency() + recebimentos + pagamentos + transferencias);
+}
+
+// ---- navegador ---------------------------------------------------------------------------
+
+void TmovCaixa::btnNovoClick()
+{
+    TmstCadastro::btnNovoClick();  // recusa com edição pendente
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet &dia = o.tblCaixa;
+    dia.refresh();
+    // o dia novo parte do último dia da conta: a data seguinte e o saldo final dele
+    QDate data;
+    QVariant saldo;
+    if (!dia.isEmpty()) {
+        dia.last();
+        data = dia.fieldByName(f("DT_MOVIMENTO")).asDate().addDays(1);
+        saldo = dia.fieldByName(f("VL_SALDO_ATUAL")).value();
+        if (saldo.isNull()) saldo = dia.fieldByName(f("VL_SALDO_ANTERIOR")).value();
+    } else {
+        data = o.tblContasCaixa.fieldByName(f("DT_SALDO")).asDate().addDays(1);
+        saldo = o.tblContasCaixa.fieldByName(f("VL_SALDO")).value();
+    }
+    if (data.isValid() && dia.append()) {
+        dia.fieldByName(f("DT_MOVIMENTO")).setValue(data);
+        dia.fieldByName(f("VL_SALDO_ANTERIOR")).setValue(saldo.isNull() ? QVariant(0.0) : saldo);
+    }
+    atualizarEdicao();
+    Abort();  // o navegador não inclui por conta própria
+}
+
+void TmovCaixa::btnModificarClick()
+{
+    TmstCadastro::btnModificarClick();
+}
+
+void TmovCaixa::btnConfirmarClick()
+{
+    TmstCadastro::btnConfirmarClick();
+    CalcularMovimento();
+}
+
+void TmovCaixa::btnCancelarClick()
+{
+    TmstCadastro::btnCancelarClick();
+}
+
+// ---- recebimentos e pagamentos -------------------------------------------------------------
+
+void TmovCaixa::BaixarRecebimentos()
+{
+    GravarInclusao();
+    TdtmOrvanel &o = *dtmOrvanel;
+    {
+        QPointer<QDialog> seletor = new TmovCaixaRecebimentos(this);
+        seletor->exec();
+        delete seletor.data();
+    }
+    o.tblRecebimentos.setFiltered(false);
+    AtualizarVisao(o.tblCaixaRecebimentos);
+    CalcularMovimento();
+}
+
+void TmovCaixa::BaixarPagamentos()
+{
+    GravarInclusao();
+    TdtmOrvanel &o = *dtmOrvanel;
+    {
+        QPointer<QDialog> seletor = new TmovCaixaPagamentos(this);
+        seletor->exec();
+        delete seletor.data();
+    }
+    o.tblPagamentos.setFiltered(false);
+    AtualizarVisao(o.tblCaixaPagamentos);
+    CalcularMovimento();
+}
+
+void TmovCaixa::AbrirTitulo(const QString &classe, DataSet &visao, bool novo, const QString &chave, DataSet &titulos)
+{
+    if (novo) GravarInclusao();
+    if (!novo) {
+        if (!visao.isActive() || visao.isEmpty()) return;
+        const QVariant id = visao.fieldByName(chave).value();
+        if (titulos.isActive()) titulos.refresh();
+        else titulos.open();
+        if (!titulos.locate(chave, id)) return;
+    }
+    QPointer<QDialog> janela = Janelas::Criar(classe, this);
+    if (!janela) {
+        Dialogs::information(SemJanela);
+        return;
+    }
+    if (novo) {
+        // a janela de títulos aberta pelo caixa traz os padrões do caixa
+        janela->setProperty("ModoAbertura", QStringLiteral("CAIXA"));
+        if (auto *adicionar = janela->findChild<QToolButton *>(QStringLiteral("btnNovo"))) adicionar->click();
+    }
+    Janelas::Exibir(classe, janela);
+    delete janela.data();
+    AtualizarVisao(visao);
+    if (novo) CalcularMovimento();
+}
+
+void TmovCaixa::AdicionarRecebimento()
+{
+    AbrirTitulo(QStringLiteral("TmovRecebimentos"), dtmOrvanel->tblCaixaRecebimentos, true, f("ID_RECEBIMENTO"),
+                dtmOrvanel->tblRecebimentos);
+}
+
+void TmovCaixa::AdicionarPagamento()
+{
+    AbrirTitulo(QStringLiteral("TmovPagamentos"), dtmOrvanel->tblCaixaPagamentos, true, f("ID_PAGAMENTO"),
+                dtmOrvanel->tblPagamentos);
+}
+
+void TmovCaixa::VisualizarRecebimento()
+{
+    AbrirTitulo(QStringLiteral("TmovRecebimentos"), dtmOrvanel->tblCaixaRecebimentos, false, f("ID_RECEBIMENTO"),
+                dtmOrvanel->tblRecebimentos);
+}
+
+void TmovCaixa::VisualizarPagamento()
+{
+    AbrirTitulo(QStringLiteral("TmovPagamentos"), dtmOrvanel->tblCaixaPagamentos, false, f("ID_PAGAMENTO"),
+                dtmOrvanel->tblPagamentos);
+}
+
+void TmovCaixa::Reabrir(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos)
+{
+    if (!visao.isActive() || visao.isEmpty()) return;
+    const QVariant id = visao.fieldByName(chave).value();
+    titulos.setFiltered(false);
+    if (titulos.isActive()) titulos.refresh();
+    else titulos.open();
+    if (titulos.locate(chave, id) && titulos.edit()) {
+        for (const QString &c : campos) titulos.fieldByName(c).clear();
+        if (!titulos.post() && titulos.isEditing()) titulos.cancel();
+    }
+    AtualizarVisao(visao);
+    CalcularMovimento();
+}
+
+void TmovCaixa::RemoverRecebimento()
+{
+    // a reabertura desfaz tudo o que a baixa escreveu, inclusive a data de
+    // crédito, para que o título saia de todos os dias
+    Reabrir(dtmOrvanel->tblCaixaRecebimentos, dtmOrvanel->tblRecebimentos, f("ID_RECEBIMENTO"),
+            {f("VL_RECEBIMENTO"), f("DT_RECEBIMENTO"), f("ID_TIPORECEBIMENTO"), f("ID_FORMA_CREDITO"),
+             f("ID_CONTA_CREDITO"), f("DT_CREDITO")});
+}
+
+void TmovCaixa::RemoverPagamento()
+{
+    Reabrir(dtmOrvanel->tblCaixaPagamentos, dtmOrvanel->tblPagamentos, f("ID_PAGAMENTO"),
+            {f("VL_PAGAMENTO"), f("DT_PAGAMENTO"), f("ID_TIPOPAGAMENTO"), f("ID_FORMA_DEBITO"), f("ID_CONTA_DEBITO"),
+             f("DT_DEBITO")});
+}
+
+// ---- transferências -----------------------------------------------------------------------------
+
+void TmovCaixa::AdicionarTransferencia()
+{
+    // a transferência leva a data do dia: um dia ainda em inclusão é gravado antes
+    GravarInclusao();
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet &t = o.tblTransferencias;
+    if (!abrir(t)) return;
+    t.setFiltered(false);
+    if (!t.append()) return;
+    {
+        QPointer<QDialog> janela = new TmovCaixaTransferencias(this);
+        janela->exec();
+        delete janela.data();
+    }
+    if (t.isEditing()) t.cancel();
+    AtualizarVisao(o.tblCaixaTransferencias);
+    CalcularMovimento();
+}
+
+void TmovCaixa::RemoverTransferencia()
+{
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet &visao = o.tblCaixaTransferencias;
+    if (!visao.isActive() || visao.isEmpty()) return;
+    const QVariant id = visao.fieldByName(f("ID_TRANSFERENCIA")).value();
+    DataSet &t = o.tblTransferencias;
+    t.setFiltered(false);
+    if (t.isActive()) t.refresh();
+    else t.open();
+    if (t.locate(f("ID_TRANSFERENCIA"), id)) t.deleteRecord();
+    AtualizarVisao(visao);
+    CalcularMovimento();
+}
+
+// ---- opções --------------------------------------------------------------------------------------
+
+void TmovCaixa::EncerrarMovimento()
+{
+    DataSet &dia = dtmOrvanel->tblCaixa;
+    if (!dia.isActive() || dia.isEmpty()) return;
+    if (dia.fieldByName(f("TP_SITUACAO")).asString() == QLatin1String("F")) return;
+    if (!Dialogs::confirm(QStringLiteral("O MOVIMENTO do dia ")
+                          + dia.fieldByName(f("DT_MOVIMENTO")).asDate().toString(QStringLiteral("dd/MM/yyyy"))
+                          + QStringLiteral(" será FECHADO. Confirma?")))
+        return;
+    EditarDia();
+    dia.fieldByName(f("TP_SITUACAO")).setValue(QStringLiteral("F"));
+    dia.post();
+}
+
+void TmovCaixa::RecalcularSaldo()
+{
+    DataSet &dia = dtmOrvanel->tblCaixa;
+    if (!dia.isActive() || dia.isEmpty()) return;
+    if (dia.fieldByName(f("TP_SITUACAO")).asString() != QLatin1String("A")) {
+        Dialogs::information(QStringLiteral("Selecione um MOVIMENTO EM ABERTO para iniciar o cálculo"));
+        return;
+    }
+    Cursor::setBusy();
+    Currency saldo = dia.fieldByName(f("VL_SALDO_ANTERIOR")).asCurrency();
+    for (;;) {
+        EditarDia();
+        dia.fieldByName(f("VL_SALDO_ANTERIOR")).setAsCurrency(saldo);
+        CalcularMovimento();
+        if (!dia.post()) break;
+        saldo = dia.fieldByName(f("VL_SALDO_ATUAL")).asCurrency();
+        QApplication::processEvents();
+        if (!dia.next()) break;
+    }
+    Cursor::setNormal();
+    if (!dia.isEditing()) Dialogs::information(QStringLiteral("FIM DO CÁLCULO"));
+}
+
+// ---- impressão -------------------------------------------------------------------------------------
+
+Report TmovCaixa::LayoutMovimentoCaixa()
+{
+    Report r(QStringLiteral("Movimento de Caixa"));
+    r.paper = Paper::a4(Orientation::Landscape);
+    r.paper.setMargins(6, 6, 6, 6);
+    const double w = r.paper.width - 12;
+    const QString dinheiro = QStringLiteral("#,0.00;-#,0.00");
+
+    Band &cab = r.main.addBand(BandType::PageHeader, 22);
+    cab.addField(f("TX_NOME"), {0, 0, w, 6}, QStringLiteral("Empresa")).setBold().setFontSize(11);
+    cab.addLabel(QStringLiteral("Movimento de Caixa"), {0, 7, w, 6}).setAlign(Align::Center).setBold().setFontSize(12);
+    cab.addLabel(QStringLiteral("Data:"), {0, 14, 12, 5}).setBold().setFontSize(9);
+    cab.addField(f("DT_MOVIMENTO"), {13, 14, 30, 5}, QStringLiteral("Caixa")).setFormat(QStringLiteral("dd/mm/yyyy")).setFontSize(9);
+    cab.addLine({0, 20, w, 0});
+
+    r.main.pipeline = QStringLiteral("Caixa");
+    Band &det = r.main.addBand(BandType::Detail, 1);
+
+    struct Coluna {
+        const char *titulo, *campo;
+        double x, largura;
+        bool valor;
+    };
+    auto lista = [&](double y, const char *pipeline, const QString &titulo, std::initializer_list<Coluna> colunas,
+                     const char *campoTotal, const QString &rotuloTotal) {
+        Section &s = det.addSubReport(f(pipeline), {0, y, w, 10});
+        Band &t = s.addBand(BandType::Title, 12);
+        t.addLabel(titulo, {0, 1, 80, 5}).setBold().setFontSize(10);
+        for (const Coluna &c : colunas)
+            t.addLabel(QString::fromUtf8(c.titulo), {c.x, 7, c.largura, 4.5})
+                .setBold().setFontSize(8).setAlign(c.valor ? Align::Right : Align::Left);
+        t.addLine({0, 11.5, w, 0});
+        Band &d = s.addBand(BandType::Detail, 4.5);
+        for (const Coluna &c : colunas) {
+            Item &it = d.addField(f(c.campo), {c.x, 0, c.largura, 4.5}).setFontSize(8);
+            if (c.valor) it.setFormat(dinheiro).setAlign(Align::Right);
+        }
+        Band &soma = s.addBand(BandType::Summary, 7);
+        soma.addLine({w - 90, 0.5, 90, 0});
+        soma.addLabel(rotuloTotal, {w - 130, 1.5, 90, 5}).setBold().setFontSize(8).setAlign(Align::Right);
+        soma.addSum(f(campoTotal), {w - 40, 1.5, 40, 5}).setFormat(dinheiro).setAlign(Align::Right).setBold().setFontSize(8);
+    };
+    lista(0, "CaixaPagamentos", QStringLiteral("Pagamentos"),
+          {{"Favorecido", "TX_FAVORECIDO", 0, 80, false},
+           {"Descrição", "TX_DESCRICAO", 82, 100, false},
+           {"Tipo de Pagamento", "TX_TIPOPAGAMENTO", 184, 55, false},
+           {"Valor", "VL_PAGAMENTO", w - 40, 40, true}},
+          "VL_PAGAMENTO", QStringLiteral("Total de Pagamentos"));
+    lista(0.3, "CaixaRecebimentos", QStringLiteral("Recebimentos"),
+          {{"Cliente", "TX_CLIENTE", 0, 80, false},
+           {"Descrição", "TX_DESCRICAO", 82, 100, false},
+           {"Tipo de Recebimento", "TX_TIPORECEBIMENTO", 184, 55, false},
+           {"Valor", "VL_RECEBIMENTO", w - 40, 40, true}},
+          "VL_RECEBIMENTO", QStringLiteral("Total de Recebimentos"));
+    lista(0.6, "CaixaTransferencias", QStringLiteral("Transferências"),
+          {{"Conta de Débito", "TX_CONTA_DEBITO", 0, 55, false},
+           {"Conta de Crédito", "TX_CONTA_CREDITO", 57, 55, false},
+           {"Forma de Pagamento", "TX_FORMAPAGAMENTO", 114, 45, false},
+           {"Descrição", "TX_DESCRICAO", 161, 80, false},
+           {"Valor", "VL_TRANSFERENCIA", w - 40, 40, true}},
+          "VL_TRANSFERENCIA", QStringLiteral("Total de Transfererências"));
+
+    Band &fecho = r.main.addBand(BandType::Summary, 14);
+    fecho.addLine({0, 1, w, 0});
+    fecho.addLabel(QStringLiteral("Pagamentos do Dia"), {w - 130, 3, 90, 5}).setBold().setFontSize(9).setAlign(Align::Right);
+    fecho.addField(f("VL_PAGAMENTOS"), {w - 40, 3, 40, 5}, QStringLiteral("Caixa")).setFormat(dinheiro).setAlign(Align::Right).setBold().setFontSize(9);
+    fecho.addLabel(QStringLiteral("Recebimentos do Dia"), {w - 130, 8, 90, 5}).setBold().setFontSize(9).setAlign(Align::Right);
+    fecho.addField(f("VL_RECEBIMENTOS"), {w - 40, 8, 40, 5}, QStringLiteral("Caixa")).setFormat(dinheiro).setAlign(Align::Right).setBold().setFontSize(9);
+
+    Band &rodape = r.main.addBand(BandType::PageFooter, 8);
+    rodape.addLine({0, 1, w, 0});
+    rodape.addSystem(SystemValue::PrintDateTime, {0, 2, 60, 5}, QStringLiteral("dd/mm/yyyy hh:nn")).setFontSize(8);
+    rodape.addSystem(SystemValue::PageNofM, {w - 60, 2, 60, 5}).setAlign(Align::Right).setFontSize(8);
+    return r;
+}
+
+QList<DataPipeline *> TmovCaixa::PipelinesRelatorio()
+{
+    TdtmOrvanel &o = *dtmOrvanel;
+    m_pipelines.clear();
+    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("Caixa"), &o.tblCaixa, DataSetPipeline::Mode::CurrentRow));
+    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("CaixaPagamentos"), &o.tblCaixaPagamentos));
+    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("CaixaRecebimentos"), &o.tblCaixaRecebimentos));
+    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("CaixaTransferencias"), &o.tblCaixaTransferencias));
+    QList<DataPipeline *> lista;
+    for (auto &p : m_pipelines) lista << p.get();
+    return lista;
+}
+
+void TmovCaixa::ImprimirMovimento()
+{
+    if (!dtmOrvanel->tblCaixa.isActive() || dtmOrvanel->tblCaixa.isEmpty()) return;
+    Report r = LayoutMovimentoCaixa();
+    VisualizarRelatorio(r, PipelinesRelatorio(), this);
+}

@@ -1,0 +1,1 @@
+#include "movCaixaPagamentos.h"

@@ -1,0 +1,605 @@
+// Movimento de Caixa on a fresh database: the day's totals from its titles and
+// transfers, new days from the last day row, the forward recompute, the
+// settlement pickers, reopening a title, the transfer dialogs, closing a day
+// and the day report.
+#include "core/PrincipalTeste.h"
+#include "VisualizarRelatorio.h"
+#include "frmOrvanel.h"
+#include "movements/movBancarioTransferencias.h"
+#include "movements/movCaixa.h"
+#include "movements/movCaixaContasCaixa.h"
+#include "movements/movCaixaPagamentos.h"
+#include "movements/movCaixaRecebimentos.h"
+#include "movements/movCaixaTransferencias.h"
+#include "report/ReportEngine.h"
+#include "ui/DBEdit.h"
+#include "ui/DBLookupCombo.h"
+#include <QAction>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+const QDate Dia1(2026, 3, 10);
+const QString Pendente = QStringLiteral("Existem alterações pendentes, clique em CONFIRMAR ou CANCELAR.");
+constexpr int Caixa = 10, Banco = 11, Outro = 12, Cliente = 40, Fornecedor = 20;
+}
+
+class MovCaixa : public PrincipalTeste {
+protected:
+    void SetUp() override
+    {
+        PrincipalTeste::SetUp();
+        iniPadrao();
+        Relogio::DefinirParaTestes([] { return QDateTime(QDate(2026, 3, 20), QTime(9, 0)); });
+        Connection &c = db.connection();
+        const struct {
+            int id;
+            const char *titulo, *grupo, *corrente;
+        } contas[] = {{Caixa, "CAIXA GERAL", "A", "S"}, {Banco, "BANCO ITAU", "A", "S"}, {Outro, "BANCO BRADESCO", "A", "S"},
+                      {Fornecedor, "FORNECEDOR X", "P", "N"}, {Cliente, "CLIENTE Y", "A", "N"}};
+        for (const auto &p : contas)
+            ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, CD_CLASSIFICACAO, TP_CONTA, TP_GRUPO, "
+                               "TP_CONTACORRENTE, TP_SITUACAO) VALUES (?, ?, ?, 'A', ?, ?, 'A')",
+                               {p.id, QString::fromLatin1(p.titulo), QString::number(p.id), QString::fromLatin1(p.grupo),
+                                QString::fromLatin1(p.corrente)}));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO) VALUES (2, 'DINHEIRO')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASPAGAMENTO (ID_FORMAPAGAMENTO, TX_DESCRICAO) VALUES (3, 'ESPECIE')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, ID_FORMARECEBIMENTO_CAIXA, "
+                           "ID_FORMAPAGAMENTO_CAIXA) VALUES (1, 2, 3)"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, TP_SITUACAO, ID_PLANOCONTA, VL_SALDO, "
+                           "DT_SALDO) VALUES (1, 'CAIXA GERAL', 'A', ?, 1000, ?)",
+                           {Caixa, Dia1}));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_BANCO, "
+                           "TP_SITUACAO) VALUES (4, 'ITAU', ?, '341', 'A')",
+                           {Banco}));
+        // the first day, as the opening makes it: closing on its opening balance
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, TP_SITUACAO, DT_MOVIMENTO, "
+                           "VL_SALDO_ANTERIOR, VL_SALDO_ATUAL) VALUES (900, 1, 'A', ?, 1000, 1000)",
+                           {Dia1}));
+        iniciarModulos();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(orvanel->tblContasCaixa.open());
+        ASSERT_TRUE(orvanel->tblContasCaixa.locate(QStringLiteral("ID_CONTACAIXA"), 1));
+        ASSERT_TRUE(orvanel->tblCaixa.open());
+    }
+    void TearDown() override
+    {
+        if (janela) {
+            if (orvanel->tblCaixa.isEditing()) orvanel->tblCaixa.cancel();
+            delete janela.data();
+        }
+        PrincipalTeste::TearDown();
+    }
+
+    TmovCaixa &abrir()
+    {
+        janela = new TmovCaixa;
+        janela->show();
+        return *janela;
+    }
+
+    // A receivable of the client; settled in the cash on `dia` when given.
+    int receber(double valor, const QDate &dia = {}, const QString &documento = QString(), const char *situacao = nullptr,
+                const QDate &vencimento = QDate(2026, 3, 5), int cliente = Cliente)
+    {
+        DataSet &t = orvanel->tblRecebimentos;
+        if (!t.isActive()) EXPECT_TRUE(t.open());
+        EXPECT_TRUE(t.append());
+        t.fieldByName("ID_CONTA_DEBITO").setValue(cliente);
+        t.fieldByName("VL_DOCUMENTO").setValue(valor);
+        t.fieldByName("DT_VENCIMENTO").setValue(vencimento);
+        t.fieldByName("CD_DEBITO").setValue(documento);
+        if (dia.isValid()) {
+            t.fieldByName("DT_RECEBIMENTO").setValue(dia);
+            t.fieldByName("VL_RECEBIMENTO").setValue(valor);
+            t.fieldByName("ID_CONTA_CREDITO").setValue(Caixa);
+        }
+        EXPECT_TRUE(t.post());
+        const int id = t.fieldByName("ID_RECEBIMENTO").asInteger();
+        if (situacao)
+            EXPECT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = ? WHERE ID_RECEBIMENTO = ?",
+                                             {QString::fromLatin1(situacao), id}));
+        return id;
+    }
+    int pagar(double valor, const QDate &dia = {}, const QString &documento = QString())
+    {
+        DataSet &t = orvanel->tblPagamentos;
+        if (!t.isActive()) EXPECT_TRUE(t.open());
+        EXPECT_TRUE(t.append());
+        t.fieldByName("ID_CONTA_CREDITO").setValue(Fornecedor);
+        t.fieldByName("VL_DOCUMENTO").setValue(valor);
+        t.fieldByName("DT_VENCIMENTO").setValue(QDate(2026, 3, 5));
+        t.fieldByName("CD_CREDITO").setValue(documento);
+        if (dia.isValid()) {
+            t.fieldByName("DT_PAGAMENTO").setValue(dia);
+            t.fieldByName("VL_PAGAMENTO").setValue(valor);
+            t.fieldByName("ID_CONTA_DEBITO").setValue(Caixa);
+        }
+        EXPECT_TRUE(t.post());
+        return t.fieldByName("ID_PAGAMENTO").asInteger();
+    }
+    void transferir(double valor, int debito, int credito, const QDate &dia)
+    {
+        DataSet &t = orvanel->tblTransferencias;
+        if (!t.isActive()) ASSERT_TRUE(t.open());
+        ASSERT_TRUE(t.append());
+        t.fieldByName("ID_CONTA_DEBITO").setValue(debito);
+        t.fieldByName("ID_CONTA_CREDITO").setValue(credito);
+        t.fieldByName("VL_TRANSFERENCIA").setValue(valor);
+        t.fieldByName("DT_TRANSFERENCIA").setValue(dia);
+        ASSERT_TRUE(t.post());
+    }
+    double dia(const QDate &data, const char *campo)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM ORV_CAIXA WHERE ID_CONTACAIXA = 1 AND DT_MOVIMENTO = ?")
+                         .arg(QString::fromLatin1(campo)),
+                     {data})
+            .toDouble();
+    }
+    double saldoConta() { return valor(QStringLiteral("SELECT VL_SALDO FROM ORV_CONTASCAIXA WHERE ID_CONTACAIXA = 1")).toDouble(); }
+    QDate dataSaldo() { return valor(QStringLiteral("SELECT DT_SALDO FROM ORV_CONTASCAIXA WHERE ID_CONTACAIXA = 1")).toDate(); }
+    void confirmar()
+    {
+        if (!orvanel->tblCaixa.isEditing()) janela->btnModificar->click();
+        janela->btnConfirmar->click();
+        ASSERT_FALSE(orvanel->tblCaixa.isEditing());
+    }
+
+    QPointer<TmovCaixa> janela;
+};
+
+TEST_F(MovCaixa, DayTotalsComeFromItsTitlesAndTransfersAndMoveTheAccountBalance)
+{
+    receber(100, Dia1);
+    receber(50, Dia1);
+    receber(70, Dia1.addDays(1));  // another day
+    pagar(30, Dia1);
+    transferir(20, Banco, Caixa, Dia1);
+    transferir(5, Caixa, Banco, Dia1);
+    transferir(99, Banco, Outro, Dia1);  // between two other accounts
+    TmovCaixa &w = abrir();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Caixa - CAIXA GERAL"));
+    EXPECT_FALSE(w.grpCabecalho->isEnabled());
+    w.btnModificar->click();
+    EXPECT_TRUE(w.grpCabecalho->isEnabled());
+    EXPECT_TRUE(w.tabPagamentos->isEnabled());
+    w.btnConfirmar->click();
+    ASSERT_FALSE(orvanel->tblCaixa.isEditing());
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_RECEBIMENTOS"), 150);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_PAGAMENTOS"), -30);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_TRANSFERENCIAS"), 15);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 1135);
+    EXPECT_DOUBLE_EQ(saldoConta(), 1135);
+    EXPECT_EQ(dataSaldo(), Dia1);
+    EXPECT_EQ(w.edtPagamentos->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(w.edtRecebimentos->palette().color(QPalette::Text), QColor(Qt::blue));
+    EXPECT_FALSE(w.grpCabecalho->isEnabled());
+}
+
+TEST_F(MovCaixa, NewDaysFollowTheLastDayRowAndAnOlderDayNeverMovesTheBalanceBack)
+{
+    TmovCaixa &w = abrir();
+    w.btnNovo->click();
+    DataSet &d = orvanel->tblCaixa;
+    ASSERT_EQ(d.state(), DataSetState::Insert);
+    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), Dia1.addDays(1));
+    EXPECT_DOUBLE_EQ(d.fieldByName("VL_SALDO_ANTERIOR").asFloat(), 1000);
+    // a second "Adicionar" while the day is pending is refused
+    w.btnNovo->click();
+    EXPECT_EQ(respostas.texts().value(respostas.texts().size() - 1), Pendente);
+    receber(40, Dia1.addDays(1));
+    w.btnConfirmar->click();
+    ASSERT_FALSE(d.isEditing());
+    EXPECT_DOUBLE_EQ(dia(Dia1.addDays(1), "VL_SALDO_ATUAL"), 1040);
+    EXPECT_DOUBLE_EQ(saldoConta(), 1040);
+
+    // confirming the older day leaves the account on the newer one
+    ASSERT_TRUE(d.first());
+    confirmar();
+    EXPECT_DOUBLE_EQ(saldoConta(), 1040);
+    EXPECT_EQ(dataSaldo(), Dia1.addDays(1));
+
+    // the account's balance date put back does not make a day that exists
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASCAIXA SET DT_SALDO = ?, VL_SALDO = 1 WHERE ID_CONTACAIXA = 1", {Dia1}));
+    w.btnNovo->click();
+    ASSERT_EQ(d.state(), DataSetState::Insert);
+    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), Dia1.addDays(2));
+    EXPECT_DOUBLE_EQ(d.fieldByName("VL_SALDO_ANTERIOR").asFloat(), 1040);
+    d.cancel();
+}
+
+TEST_F(MovCaixa, ForwardRecomputeCarriesTheBalanceAndRefusesAClosedDay)
+{
+    TmovCaixa &w = abrir();
+    DataSet &d = orvanel->tblCaixa;
+    for (int i = 0; i < 2; ++i) {
+        w.btnNovo->click();
+        w.btnConfirmar->click();
+        ASSERT_FALSE(d.isEditing());
+    }
+    ASSERT_EQ(d.recordCount(), 3);
+    // a closed day after the first one is recomputed like an open one
+    ASSERT_TRUE(d.first());
+    ASSERT_TRUE(d.next());
+    respostas.answerYes();
+    w.mnuEncerrarMovimento->trigger();
+    ASSERT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {Dia1.addDays(1)}).toString(),
+              QStringLiteral("F"));
+    const int receita = receber(10, Dia1);
+    // an older stamp shows whether the recompute wrote the title again
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET DT_ATUALIZACAO = ? WHERE ID_RECEBIMENTO = ?",
+                                     {QDateTime(QDate(2020, 1, 1), QTime(8, 0)), receita}));
+    ASSERT_TRUE(d.first());
+    const int antes = respostas.texts().size();
+    w.mnuRecalcularSaldo->trigger();
+    EXPECT_EQ(respostas.texts().mid(antes), QStringList{QStringLiteral("FIM DO CÁLCULO")});
+    EXPECT_FALSE(d.isEditing());
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 1010);
+    EXPECT_DOUBLE_EQ(dia(Dia1.addDays(1), "VL_SALDO_ANTERIOR"), 1010);
+    EXPECT_DOUBLE_EQ(dia(Dia1.addDays(1), "VL_SALDO_ATUAL"), 1010);
+    EXPECT_DOUBLE_EQ(dia(Dia1.addDays(2), "VL_SALDO_ATUAL"), 1010);
+    EXPECT_DOUBLE_EQ(saldoConta(), 1010);
+    EXPECT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {Dia1.addDays(1)}).toString(),
+              QStringLiteral("F"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DT_ATUALIZACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {receita})
+                  .toDateTime(),
+              QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
+
+    // closing the first day asks, then the recompute refuses to start on it
+    ASSERT_TRUE(d.first());
+    respostas.answer(DialogAnswer::yes());
+    w.mnuEncerrarMovimento->trigger();
+    EXPECT_EQ(respostas.texts().last(), QStringLiteral("O MOVIMENTO do dia 10/03/2026 será FECHADO. Confirma?"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {Dia1}).toString(),
+              QStringLiteral("F"));
+    const int fechado = respostas.texts().size();
+    w.mnuEncerrarMovimento->trigger();  // already closed: nothing asked
+    EXPECT_EQ(respostas.texts().size(), fechado);
+    w.mnuRecalcularSaldo->trigger();
+    EXPECT_EQ(respostas.texts().last(), QStringLiteral("Selecione um MOVIMENTO EM ABERTO para iniciar o cálculo"));
+}
+
+TEST_F(MovCaixa, PickersSettleOnlyOpenTitlesWithTheCashAccountAndForms)
+{
+    const int aberto = receber(75, {}, QStringLiteral("O'BRIEN-1"));
+    receber(80, {}, QStringLiteral("NF-2"));
+    receber(90, {}, QStringLiteral("NF-3"), "X");  // cancelled
+    receber(60, Dia1.addDays(-3), QStringLiteral("NF-4"));  // already settled
+    const int pagamento = pagar(45, {}, QStringLiteral("BOLETO 9"));
+    TmovCaixa &w = abrir();
+    w.btnModificar->click();
+    int vistos = -1, filtrados = -1;
+    bool baixou = false;
+    naProximaModal<TmovCaixaRecebimentos>([&](TmovCaixaRecebimentos &s) {
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("Movimento de Caixa - Baixar Recebimentos"));
+        vistos = s.Titulos().recordCount();
+        s.edtDocumento->setText(QStringLiteral("O'BRIEN-1"));
+        s.btnSelecionar->click();
+        filtrados = s.Titulos().recordCount();
+        baixou = s.Baixar();
+        s.reject();
+    });
+    w.btnBaixarRecebimento->click();
+    EXPECT_EQ(vistos, 2);
+    EXPECT_EQ(filtrados, 1);
+    EXPECT_TRUE(baixou);
+    const auto campo = [this](const char *sql, int id) { return valor(QString::fromLatin1(sql), {id}); };
+    EXPECT_EQ(campo("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", aberto).toDate(), Dia1);
+    EXPECT_DOUBLE_EQ(campo("SELECT VL_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", aberto).toDouble(), 75);
+    EXPECT_EQ(campo("SELECT ID_CONTA_CREDITO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", aberto).toInt(), Caixa);
+    EXPECT_EQ(campo("SELECT ID_FORMA_CREDITO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", aberto).toInt(), 2);
+    EXPECT_EQ(campo("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", aberto).toString(), QStringLiteral("B"));
+    EXPECT_FALSE(orvanel->tblRecebimentos.isFiltered());
+    EXPECT_FALSE(orvanel->tblContasDebito.isFiltered());
+    EXPECT_DOUBLE_EQ(orvanel->tblCaixa.fieldByName("VL_RECEBIMENTOS").asFloat(), 75);
+
+    naProximaModal<TmovCaixaPagamentos>([&](TmovCaixaPagamentos &s) {
+        EXPECT_EQ(s.Titulos().recordCount(), 1);
+        EXPECT_TRUE(s.Baixar());
+        s.reject();
+    });
+    w.btnBaixarPagamento->click();
+    EXPECT_EQ(campo("SELECT DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", pagamento).toDate(), Dia1);
+    EXPECT_DOUBLE_EQ(campo("SELECT VL_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", pagamento).toDouble(), 45);
+    EXPECT_EQ(campo("SELECT ID_CONTA_DEBITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", pagamento).toInt(), Caixa);
+    EXPECT_EQ(campo("SELECT ID_FORMA_DEBITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", pagamento).toInt(), 3);
+    EXPECT_DOUBLE_EQ(orvanel->tblCaixa.fieldByName("VL_PAGAMENTOS").asFloat(), -45);
+    w.btnConfirmar->click();
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 1030);
+}
+
+TEST_F(MovCaixa, RemoverReopensTheTitleSoItLeavesTheDay)
+{
+    const int recebido = receber(100, Dia1);
+    const int pago = pagar(30, Dia1);
+    TmovCaixa &w = abrir();
+    w.btnModificar->click();
+    w.CalcularMovimento();
+    EXPECT_DOUBLE_EQ(orvanel->tblCaixa.fieldByName("VL_SALDO_ATUAL").asFloat(), 1070);
+    w.btnRemoverRecebimento->click();
+    w.btnRemoverPagamento->click();
+    EXPECT_DOUBLE_EQ(orvanel->tblCaixa.fieldByName("VL_SALDO_ATUAL").asFloat(), 1000);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(DT_RECEBIMENTO, DT_CREDITO, VL_RECEBIMENTO, ID_CONTA_CREDITO) "
+                                   "FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"),
+                    {recebido})
+                  .isNull(),
+              true);
+    EXPECT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {recebido}).toString(),
+              QStringLiteral("A"));
+    EXPECT_TRUE(valor(QStringLiteral("SELECT COALESCE(DT_PAGAMENTO, DT_DEBITO, VL_PAGAMENTO, ID_CONTA_DEBITO) "
+                                     "FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?"),
+                      {pago})
+                    .isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?"), {pago}).toString(),
+              QStringLiteral("A"));
+}
+
+TEST_F(MovCaixa, OpeningFromTheMenuRefusesWithoutAccountOrOpeningDate)
+{
+    const struct {
+        const char *sql;
+        QString texto;
+    } casos[] = {
+        {"UPDATE ORV_CONTASCAIXA SET TP_SITUACAO = 'I'", QStringLiteral("Você deve cadastrar uma CONTA DE CAIXA.")},
+        {"UPDATE ORV_CONTASCAIXA SET DT_SALDO = NULL",
+         QStringLiteral("Para inicializar o MOVIMENTO DE CAIXA é necessário informar o\r\rSALDO INICIAL no cadastro de "
+                        "CONTAS DE CAIXA.")},
+    };
+    ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_CAIXA"));
+    TfrmOrvanel principal;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.sql);
+        ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASCAIXA SET TP_SITUACAO = 'A', DT_SALDO = ?", {Dia1}));
+        ASSERT_TRUE(db.connection().exec(QString::fromLatin1(caso.sql)));
+        orvanel->tblContasCaixa.close();
+        bool escolheu = false;
+        if (QByteArray(caso.sql).contains("DT_SALDO"))
+            naProximaModal<TmovCaixaContasCaixa>([&](TmovCaixaContasCaixa &s) {
+                escolheu = true;
+                s.btnOK->click();
+            });
+        respostas.clear();
+        principal.Item("mnuCaixa")->trigger();
+        EXPECT_EQ(respostas.texts(), QStringList{caso.texto});
+        EXPECT_EQ(escolheu, QByteArray(caso.sql).contains("DT_SALDO"));
+        EXPECT_EQ(contar(QStringLiteral("ORV_CAIXA")), 0);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST_F(MovCaixa, TransferDialogRefusesIncompleteTransfersWithItsTexts)
+{
+    TmovCaixa &w = abrir();
+    w.btnModificar->click();
+    DataSet &t = orvanel->tblTransferencias;
+    const struct {
+        const char *caso;
+        bool credito;  // "Crédito" chosen
+        QVariant outra;
+        double valor;
+        QString texto;
+    } casos[] = {
+        {"no credit account", false, QVariant(), 10, QStringLiteral("Não é possível fazer uma TRANSFERÊNCIA sem a CONTA DE CRÉDITO")},
+        {"no debit account", true, QVariant(), 10, QStringLiteral("Não é possível fazer uma TRANSFERÊNCIA sem a CONTA DE DÉBITO")},
+        {"same account", false, Caixa, 10, QStringLiteral("Não é possível fazer uma TRANSFERÊNCIA para a MESMA CONTA")},
+        {"zero value", false, Banco, 0, QStringLiteral("Não é possível fazer uma TRANSFERÊNCIA sem VALOR.")},
+        {"negative value", false, Banco, -5, QStringLiteral("Não é possível fazer uma TRANSFERÊNCIA sem VALOR.")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        ASSERT_TRUE(t.open() || t.isActive());
+        ASSERT_TRUE(t.append());
+        QPointer<TmovCaixaTransferencias> dlg = new TmovCaixaTransferencias(&w);
+        dlg->show();
+        if (caso.credito) dlg->rbCredito->setChecked(true);
+        const char *outra = caso.credito ? "ID_CONTA_DEBITO" : "ID_CONTA_CREDITO";
+        t.fieldByName(outra).setValue(caso.outra);
+        t.fieldByName("VL_TRANSFERENCIA").setValue(caso.valor);
+        EXPECT_FALSE(dlg->Confirmar());
+        EXPECT_EQ(respostas.texts().last(), caso.texto);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_TRUE(t.isEditing());
+        dlg->reject();
+        EXPECT_FALSE(t.isEditing());
+        delete dlg.data();
+    }
+    EXPECT_EQ(contar(QStringLiteral("ORV_TRANSFERENCIAS")), 0);
+}
+
+TEST_F(MovCaixa, TransferFromCashToBankCountsOnBothDaysAndEscLeavesNoRow)
+{
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_BANCARIO (ID_MOVIMENTO, ID_CONTABANCARIA, TP_SITUACAO, DT_MOVIMENTO) "
+                                     "VALUES (1, 4, 'A', ?)",
+                                     {Dia1}));
+    TmovCaixa &w = abrir();
+    w.btnModificar->click();
+    bool tipos = false;
+    naProximaModal<TmovCaixaTransferencias>([&](TmovCaixaTransferencias &s) {
+        DataSet &t = orvanel->tblTransferencias;
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("Movimento de Caixa - Transferências"));
+        EXPECT_EQ(t.fieldByName("ID_CONTA_DEBITO").asInteger(), Caixa);
+        t.fieldByName("ID_CONTA_CREDITO").setValue(Banco);
+        s.rbCredito->setChecked(true);  // the other side is emptied each time
+        EXPECT_EQ(t.fieldByName("ID_CONTA_CREDITO").asInteger(), Caixa);
+        EXPECT_TRUE(t.fieldByName("ID_CONTA_DEBITO").isNull());
+        s.rbDebito->setChecked(true);
+        tipos = t.fieldByName("ID_CONTA_DEBITO").asInteger() == Caixa && t.fieldByName("ID_CONTA_CREDITO").isNull();
+        t.fieldByName("ID_CONTA_CREDITO").setValue(Banco);
+        t.fieldByName("VL_TRANSFERENCIA").setValue(200.0);
+        EXPECT_TRUE(s.Confirmar());
+    });
+    w.btnAdicionarTransferencia->click();
+    EXPECT_TRUE(tipos);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DT_TRANSFERENCIA FROM ORV_TRANSFERENCIAS")).toDate(), Dia1);
+    EXPECT_DOUBLE_EQ(orvanel->tblCaixa.fieldByName("VL_TRANSFERENCIAS").asFloat(), -200);
+
+    // the bank day of the same date sees it coming in
+    ASSERT_TRUE(orvanel->tblContasBancarias.open());
+    ASSERT_TRUE(orvanel->tblContasBancarias.locate(QStringLiteral("ID_CONTABANCARIA"), 4));
+    ASSERT_TRUE(orvanel->tblBancario.open());
+    ASSERT_TRUE(orvanel->tblBancarioTransferencias.open());
+    ASSERT_EQ(orvanel->tblBancarioTransferencias.recordCount(), 1);
+    EXPECT_EQ(orvanel->tblBancarioTransferencias.fieldByName("ID_CONTA_CREDITO").asInteger(), Banco);
+    EXPECT_DOUBLE_EQ(orvanel->tblBancarioTransferencias.fieldByName("VL_TRANSFERENCIA").asFloat(), 200);
+
+    // the bank dialog takes the bank day's account as its own
+    ASSERT_TRUE(orvanel->tblTransferencias.append());
+    {
+        QPointer<TmovBancarioTransferencias> b = new TmovBancarioTransferencias(&w);
+        b->show();
+        EXPECT_EQ(b->windowTitle(), QStringLiteral("Movimento Bancário - Transferências"));
+        EXPECT_EQ(orvanel->tblTransferencias.fieldByName("ID_CONTA_DEBITO").asInteger(), Banco);
+        b->reject();
+        delete b.data();
+    }
+    EXPECT_FALSE(orvanel->tblTransferencias.isEditing());
+
+    // Esc on the cash dialog leaves no row
+    naProximaModal<TmovCaixaTransferencias>([](TmovCaixaTransferencias &s) {
+        dtmOrvanel->tblTransferencias.fieldByName("VL_TRANSFERENCIA").setValue(50.0);
+        QTest::keyClick(&s, Qt::Key_Escape);
+    });
+    w.btnAdicionarTransferencia->click();
+    EXPECT_EQ(contar(QStringLiteral("ORV_TRANSFERENCIAS")), 1);
+    EXPECT_FALSE(orvanel->tblTransferencias.isEditing());
+
+    // "Remover" deletes it from both days
+    w.btnRemoverTransferencia->click();
+    EXPECT_EQ(contar(QStringLiteral("ORV_TRANSFERENCIAS")), 0);
+    EXPECT_DOUBLE_EQ(orvanel->tblCaixa.fieldByName("VL_TRANSFERENCIAS").asFloat(), 0);
+}
+
+TEST_F(MovCaixa, DayReportListsTheThreeMovementsWithTotalsAndRendersToPdf)
+{
+    receber(100, Dia1);
+    receber(50, Dia1);
+    pagar(30, Dia1);
+    transferir(20, Banco, Caixa, Dia1);
+    TmovCaixa &w = abrir();
+    confirmar();
+    Report r = TmovCaixa::LayoutMovimentoCaixa();
+    EXPECT_EQ(r.paper.orientation, Orientation::Landscape);
+    ReportEngine e;
+    const QList<DataPipeline *> pipelines = w.PipelinesRelatorio();
+    for (DataPipeline *p : pipelines) e.addPipeline(p);
+    const GeneratedReport out = e.generate(r);
+    ASSERT_EQ(out.pageCount(), 1);
+    const QStringList textos = out.pageTexts(0);
+    for (const char *t : {"Movimento de Caixa", "10/03/2026", "Pagamentos", "FORNECEDOR X", "Total de Pagamentos", "30,00",
+                          "Recebimentos", "CLIENTE Y", "Total de Recebimentos", "150,00", "Transferências", "BANCO ITAU",
+                          "CAIXA GERAL", "Total de Transfererências", "20,00", "-30,00"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join(u'|').toStdString();
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("caixa.pdf"));
+    QString erro;
+    ASSERT_TRUE(ImprimirRelatorioPdf(r, w.PipelinesRelatorio(), arquivo, &erro)) << erro.toStdString();
+    EXPECT_GT(QFileInfo(arquivo).size(), 1000);
+}
+
+TEST_F(MovCaixa, NewAndShownTitlesGoThroughTheTitleWindowsInCashMode)
+{
+    const int recebido = receber(100, Dia1);
+    TmovCaixa &w = abrir();
+    QStringList modos;
+    QVariant corrente;
+    registrarFalsa(QStringLiteral("TmovRecebimentos"), [&](JanelaFalsa &j) {
+        modos << j.property("ModoAbertura").toString();
+        corrente = orvanel->tblRecebimentos.fieldByName("ID_RECEBIMENTO").value();
+        // the window enters a receipt of the day while it is open
+        if (!j.property("ModoAbertura").isNull()) receber(25, Dia1.addDays(1));
+    });
+    // a new day still being added is written before the title window opens
+    w.btnNovo->click();
+    ASSERT_EQ(orvanel->tblCaixa.state(), DataSetState::Insert);
+    w.btnAdicionarRecebimento->click();
+    EXPECT_EQ(modos, QStringList{QStringLiteral("CAIXA")});
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("TmovRecebimentos")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {Dia1.addDays(1)}).toInt(), 1);
+    EXPECT_EQ(orvanel->tblCaixa.state(), DataSetState::Edit);
+    EXPECT_DOUBLE_EQ(orvanel->tblCaixa.fieldByName("VL_RECEBIMENTOS").asFloat(), 25);
+    w.btnConfirmar->click();
+
+    // "Visualizar" opens the window on the receipt of the grid
+    ASSERT_TRUE(orvanel->tblCaixa.first());
+    w.btnVisualizarRecebimento->click();
+    EXPECT_EQ(corrente.toInt(), recebido);
+
+    // a title window not yet in the program says so
+    Janelas::Remover(QStringLiteral("TmovPagamentos"));
+    w.btnModificar->click();
+    w.btnAdicionarPagamento->click();
+    EXPECT_EQ(respostas.texts().last(), QStringLiteral("Opção em Desenvolvimento"));
+}
+
+TEST_F(MovCaixa, ActivatingTheWindowKeepsTheCurrentDayAndItsPendingTotals)
+{
+    TmovCaixa &w = abrir();
+    w.btnNovo->click();
+    w.btnConfirmar->click();
+    DataSet &d = orvanel->tblCaixa;
+    ASSERT_EQ(d.recordCount(), 2);
+    ASSERT_TRUE(d.last());
+    w.Ativar();
+    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), Dia1.addDays(1));
+    receber(30, Dia1.addDays(1));
+    w.btnModificar->click();
+    w.CalcularMovimento();
+    w.Ativar();
+    EXPECT_EQ(d.state(), DataSetState::Edit);
+    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), Dia1.addDays(1));
+    EXPECT_DOUBLE_EQ(d.fieldByName("VL_SALDO_ATUAL").asFloat(), 1030);
+    w.btnConfirmar->click();
+    EXPECT_DOUBLE_EQ(dia(Dia1.addDays(1), "VL_SALDO_ATUAL"), 1030);
+}
+
+TEST_F(MovCaixa, ReceiptsPickerNarrowsByDueDatesClientAndDocument)
+{
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, CD_CLASSIFICACAO, TP_CONTA, "
+                                     "TP_GRUPO, TP_CONTACORRENTE, TP_SITUACAO) VALUES (41, 'CLIENTE Z', '41', 'A', 'A', 'N', 'A')"));
+    receber(10, {}, QStringLiteral("A-1"), nullptr, QDate(2026, 3, 1));
+    receber(20, {}, QStringLiteral("A-2"), nullptr, QDate(2026, 3, 15));
+    receber(30, {}, QStringLiteral("B-1"), nullptr, QDate(2026, 3, 31), 41);
+    const struct {
+        const char *inicio, *fim;
+        int cliente;
+        const char *documento;
+        QList<double> valores;
+    } casos[] = {
+        {"", "", 0, "", {10, 20, 30}},
+        {"10/03/2026", "", 0, "", {20, 30}},
+        {"", "15/03/2026", 0, "", {10, 20}},
+        {"02/03/2026", "30/03/2026", 0, "", {20}},
+        {"", "", 41, "", {30}},
+        {"", "", 0, "A-2", {20}},
+        {"", "", 0, "A-2' OR 'X' = 'X", {}},
+    };
+    TmovCaixa &w = abrir();
+    w.btnModificar->click();
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(std::string(caso.inicio) + "|" + caso.fim + "|" + caso.documento);
+        QList<double> vistos;
+        naProximaModal<TmovCaixaRecebimentos>([&](TmovCaixaRecebimentos &s) {
+            s.edtVencimentoInicial->setText(QString::fromLatin1(caso.inicio));
+            s.edtVencimentoFinal->setText(QString::fromLatin1(caso.fim));
+            if (caso.cliente) s.cmbPessoa->setValue(caso.cliente);
+            s.edtDocumento->setText(QString::fromLatin1(caso.documento));
+            s.btnSelecionar->click();
+            DataSet &t = s.Titulos();
+            for (t.first(); !t.eof() && !t.isEmpty(); t.next()) vistos << t.fieldByName("VL_DOCUMENTO").asFloat();
+            s.btnTodos->click();
+            EXPECT_EQ(t.recordCount(), 3);
+            s.reject();
+        });
+        w.btnBaixarRecebimento->click();
+        std::sort(vistos.begin(), vistos.end());
+        EXPECT_EQ(vistos, caso.valores);
+    }
+}
