@@ -12,6 +12,7 @@
 #include "registries/cadContasCaixa.h"
 #include "movements/movChequesContasBancarias.h"
 #include "movements/movConciliacao.h"
+#include "movements/movRecebimentos.h"
 #include "billing/frmCobrancaImpressao.h"
 
 void RegistrarJanelas()
@@ -27,6 +28,7 @@ void RegistrarJanelas()
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));
     Janelas::Registrar<TmovChequesContasBancarias>(QStringLiteral("TmovChequesContasBancarias"));
     Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
+    Janelas::Registrar<TmovRecebimentos>(QStringLiteral("TmovRecebimentos"));
 
     // ---- cobrança e integração ----
     // pelo menu, a seleção feita na janela, para documentos de cobrança

@@ -1,0 +1,447 @@
+// A tela de contas a receber dirigida sem tela: a taxa do cartão, a
+// numeração do documento, o vencimento e a multa pela condição, a linha CMC7,
+// as pesquisas com texto digitado, a baixa de vários, os totais e as
+// recusas de exclusão.
+#include "core/FormasBase.h"
+
+#include "Janelas.h"
+#include "Relogio.h"
+#include "db/DataSet.h"
+#include "dtmOrvanel.h"
+#include "movements/Parcelas.h"
+#include "movements/movRecebimentos.h"
+#include "ui/DBEdit.h"
+#include "ui/DBLookupCombo.h"
+#include "ui/DBNavigator.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <set>
+
+namespace {
+
+Currency reais(const char *texto) { return *Currency::fromString(QString::fromUtf8(texto)); }
+
+class Recebimentos : public FormasBaseTeste {
+protected:
+    void prepararBanco() override
+    {
+        Relogio::DefinirParaTestes([] { return QDateTime(QDate(2024, 8, 15), QTime(10, 0)); });
+        Connection &c = db.connection();
+        const char *const linhas[] = {
+            "INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, PR_MULTA, PR_JUROS, PR_DESCONTO_DIA, PR_DESCONTO_FIXO, "
+            "TP_MENSAGEM_DESCONTO) VALUES (1, 2, 0.1, 0, 0, '3')",
+            // contas do plano: clientes, receita, despesa, administradora, banco e caixa
+            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_ORIGEM, TP_SITUACAO) "
+            "VALUES (10, 'CLIENTE A', 'A', 'A', 'D', 'A')",
+            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_ORIGEM, TP_SITUACAO) "
+            "VALUES (11, 'CLIENTE B', 'A', 'A', 'D', 'A')",
+            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO, TP_CONTABILIZAR, "
+            "TP_CUSTO) VALUES (20, 'VENDAS', 'A', 'R', 'A', 'S', 'N')",
+            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO, TP_CONTABILIZAR, "
+            "TP_CUSTO) VALUES (30, 'TAXAS DE CARTAO', 'A', 'D', 'A', 'S', 'S')",
+            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO) "
+            "VALUES (40, 'ADMINISTRADORA', 'A', 'P', 'A')",
+            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_CONTACORRENTE, TP_SITUACAO) "
+            "VALUES (50, 'BANCO X', 'A', 'A', 'S', 'A')",
+            // prazos: 30 dias em dias úteis e 30 dias corridos
+            "INSERT INTO ORV_PRAZOSRECEBIMENTO (ID_PRAZORECEBIMENTO, TX_DESCRICAO, TP_PRAZO, NR_PRAZO_1, TP_VENCIMENTO) "
+            "VALUES (1, '30 DIAS UTEIS', 'P', 30, 'U')",
+            "INSERT INTO ORV_PRAZOSRECEBIMENTO (ID_PRAZORECEBIMENTO, TX_DESCRICAO, TP_PRAZO, NR_PRAZO_1, TP_VENCIMENTO) "
+            "VALUES (2, '30 DIAS', 'P', 30, 'C')",
+            // formas: boleto com multa e juros, sem multa, cartão com taxa de 3 %
+            "INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS, "
+            "ID_CONTA_RECEITA, ID_PRAZORECEBIMENTO, TP_SITUACAO) VALUES (1, 'BOLETO', 'S', 'S', 20, 1, 'A')",
+            "INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS, "
+            "ID_PRAZORECEBIMENTO, TP_SITUACAO) VALUES (2, 'SEM MULTA', 'N', 'N', 2, 'A')",
+            "INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS, "
+            "PR_ADMINISTRACAO, ID_CONTA_DESPESA, ID_CONTA_CREDITO, TP_SITUACAO) "
+            "VALUES (3, 'CARTAO', 'N', 'N', 3, 30, 40, 'A')",
+            "INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, ID_FORMARECEBIMENTO, "
+            "TP_DOCUMENTO, CD_DOCUMENTO, VL_COBRANCA, TP_SITUACAO) VALUES (1, 'BANCO X', 50, 1, 'A', '00041', 1.5, 'A')",
+        };
+        for (const char *sql : linhas) ASSERT_TRUE(c.exec(QString::fromUtf8(sql))) << sql;
+    }
+    void SetUp() override
+    {
+        FormasBaseTeste::SetUp();
+        if (HasFatalFailure()) return;
+        sistema->IdUsuario = 7;
+        orvanel = std::make_unique<TdtmOrvanel>();
+        responder.setDefaultAnswer(DialogAnswer::yes());
+    }
+    void TearDown() override
+    {
+        if (j) {
+            if (orvanel->tblRecebimentos.isEditing()) orvanel->tblRecebimentos.cancel();
+            j->close();
+            delete j.data();
+        }
+        liberar();
+        orvanel.reset();
+        Relogio::DefinirParaTestes({});
+        FormasBaseTeste::TearDown();
+    }
+
+    TmovRecebimentos *abrir()
+    {
+        j = new TmovRecebimentos;
+        j->show();
+        j->Ativar();
+        return j;
+    }
+    DataSet &t() { return orvanel->tblRecebimentos; }
+    QVariant valor(const QString &sql, const QVariantList &v = {}) { return principal().scalar(sql, v); }
+
+    // "Adicionar" com cliente, descrição, emissão e vencimento.
+    void novo(const char *documento, const QVariant &forma = {})
+    {
+        ASSERT_TRUE(j->navPrincipal->click(NavButton::Insert) || t().isEditing());
+        ASSERT_TRUE(t().isEditing());
+        t()["ID_CONTA_DEBITO"].setAsInteger(10);
+        t()["TX_DESCRICAO"].setAsString("VENDA");
+        t()["DT_EMISSAO"].setAsDate(QDate(2024, 8, 1));
+        t()["DT_VENCIMENTO"].setAsDate(QDate(2024, 8, 31));
+        t()["ID_FORMA_DEBITO"].setValue(forma);
+        t()["VL_DOCUMENTO"].setAsCurrency(reais(documento));
+        j->edtValorDocumentoExit();
+    }
+    bool confirmar() { return j->navPrincipal->click(NavButton::Post) && !t().isEditing(); }
+
+    // Um título gravado direto no banco.
+    void titulo(int id, const char *docAceite, const char *situacao = "A", double documento = 100,
+                double recebido = 0, const char *lancamento = "ORV", const char *emitente = nullptr)
+    {
+        ASSERT_TRUE(principal().exec(
+            "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_DEBITO, "
+            "CD_DEBITO, DT_VENCIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO, DT_RECEBIMENTO, TX_BANCO, TX_EMITENTE) "
+            "VALUES (?, 'R', ?, ?, 10, ?, ?, ?, ?, ?, ?, ?)",
+            {id, situacao, lancamento, QString::fromUtf8(docAceite), QDate(2024, 8, 1 + id % 20), documento,
+             recebido > 0 ? QVariant(recebido) : QVariant(), recebido > 0 ? QVariant(QDate(2024, 8, 2)) : QVariant(),
+             emitente ? QVariant("237") : QVariant(), emitente ? QVariant(QString::fromUtf8(emitente)) : QVariant()}));
+    }
+    QStringList carregados(const char *coluna = "ID_RECEBIMENTO")
+    {
+        QStringList r;
+        for (bool ok = t().first(); ok && !t().eof(); ok = t().next()) r << t()[coluna].asString();
+        return r;
+    }
+
+    std::unique_ptr<TdtmOrvanel> orvanel;
+    QPointer<TmovRecebimentos> j;
+    RecordingResponder responder;
+    ScopedDialogResponder escopo{responder};
+};
+
+}  // namespace
+
+// Forma de cartão com 3 %: um só pagamento ligado ao recebimento, gravado
+// depois dele, que segue o valor; apagar o recebimento apaga o pagamento;
+// um recebimento novo cancelado não deixa pagamento.
+TEST_F(Recebimentos, TaxaDoCartaoSegueORecebimento)
+{
+    abrir();
+    const QString taxas = "SELECT COUNT(*) || ';' || CAST(COALESCE(MAX(VL_DOCUMENTO), 0) AS DECIMAL(18,2)) || ';' || "
+                          "COALESCE(MAX(ID_CONTA_CREDITO), 0) || ';' || COALESCE(MAX(ID_CONTA_DESPESA), 0) || ';' || "
+                          "COALESCE(MAX(TP_CUSTO), '') FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = ?";
+
+    novo("200,00", 3);
+    EXPECT_EQ(t()["VL_BOLETO_DESCONTO_FIXO"].asCurrency(), reais("6,00"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 0);  // nada antes de gravar
+    ASSERT_TRUE(confirmar());
+    const int id = t()["ID_RECEBIMENTO"].asInteger();
+    EXPECT_EQ(valor(taxas, {id}).toString(), "1;6.00;40;30;S");
+
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Edit));
+    t()["VL_DOCUMENTO"].setAsCurrency(reais("300,00"));
+    j->edtValorDocumentoExit();
+    ASSERT_TRUE(confirmar());
+    EXPECT_EQ(valor(taxas, {id}).toString(), "1;9.00;40;30;S");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 1);
+
+    // cancelado antes de gravar: nenhum pagamento novo
+    novo("500,00", 3);
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Cancel));
+    EXPECT_FALSE(t().isEditing());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 1);
+
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", id));
+    j->navPrincipal->click(NavButton::Delete);
+    EXPECT_EQ(responder.requests().back().text, "Deseja APAGAR este recebimento?");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {id}).toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 0);
+}
+
+// O número do documento vem do contador da conta bancária da forma de
+// recebimento; sair de novo não numera outra vez.
+TEST_F(Recebimentos, DocumentoNumeradoPelaContaUmaSoVez)
+{
+    abrir();
+    novo("100,00", 1);
+    t()["ID_CONTA_CREDITO"].setAsInteger(50);
+    t()["ID_FORMA_CREDITO"].setAsInteger(1);
+    j->edtFormaRecebimentoExit();
+    EXPECT_EQ(t()["CD_CREDITO"].asString(), "00042");
+    EXPECT_EQ(t()["VL_BOLETO_TAXA"].asCurrency(), reais("1,50"));
+    EXPECT_EQ(j->edtDocumentoBaixa->text(), "00042");
+    j->edtFormaRecebimentoExit();
+    EXPECT_EQ(t()["CD_CREDITO"].asString(), "00042");
+    EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00042");
+}
+
+// Duas conexões numerando intercaladas nunca recebem o mesmo número.
+TEST_F(Recebimentos, DuasConexoesNuncaRepetemONumero)
+{
+    auto outra = db.openAnother();
+    TdtmOrvanel segundo(*outra, [] { return 7; });
+    ASSERT_NE(dtmOrvanel, &segundo);
+    std::set<QString> numeros;
+    for (int i = 0; i < 20; ++i) {
+        for (TdtmOrvanel *m : {orvanel.get(), &segundo}) {
+            DataSet &r = m->tblRecebimentos;
+            if (!r.isActive()) ASSERT_TRUE(r.open());
+            ASSERT_TRUE(r.append());
+            r["ID_CONTA_CREDITO"].setAsInteger(50);
+            r["ID_FORMA_CREDITO"].setAsInteger(1);
+            ASSERT_TRUE(NumerarDocumento(*m, r));
+            numeros.insert(r["CD_CREDITO"].asString());
+            r.cancel();
+        }
+    }
+    EXPECT_EQ(numeros.size(), 40u);
+    EXPECT_EQ(*numeros.rbegin(), "00081");
+}
+
+// Vencimento pelo prazo da condição: 30 dias de quinta 01/08/2024 caem no
+// sábado 31/08; com "U" passam à segunda 02/09.  A condição também dá a conta
+// de receita.
+TEST_F(Recebimentos, VencimentoPeloPrazoDaCondicao)
+{
+    abrir();
+    const struct {
+        int forma;
+        QDate vencimento;
+        int receita;
+    } casos[] = {{1, QDate(2024, 9, 2), 20}, {2, QDate(2024, 8, 31), 0}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.forma);
+        novo("100,00");
+        t()["DT_VENCIMENTO"].clear();
+        t()["ID_FORMA_DEBITO"].setAsInteger(k.forma);
+        j->edtCondicaoRecebimentoExit();
+        EXPECT_EQ(t()["DT_VENCIMENTO"].asDate(), k.vencimento);
+        EXPECT_EQ(t()["ID_CONTA_RECEITA"].asInteger(), k.receita);
+        EXPECT_EQ(j->lblDia->text(), k.forma == 1 ? "SEG" : "SAB");
+        t().cancel();
+    }
+    EXPECT_EQ(TmovRecebimentos::VencimentoPrazo(QDate(2024, 8, 2), 30, true), QDate(2024, 9, 2));  // domingo
+    EXPECT_EQ(TmovRecebimentos::VencimentoPrazo(QDate(2024, 8, 2), 30, false), QDate(2024, 9, 1));
+}
+
+// Multa e juros pela condição: "N" zera percentual e valor; "S" calcula
+// sobre o documento; sem condição, nem multa nem juros.  O título novo
+// começa com as taxas da configuração.
+TEST_F(Recebimentos, MultaEJurosPelaCondicao)
+{
+    abrir();
+    const struct {
+        QVariant forma;
+        double prMulta;
+        const char *vlMulta, *vlJuros;
+    } casos[] = {{2, 0, "0", "0"}, {1, 2, "3,00", "0,15"}, {QVariant(), 0, "0", "0"}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.forma.toString().toStdString());
+        ASSERT_TRUE(j->navPrincipal->click(NavButton::Insert) || t().isEditing());
+        EXPECT_DOUBLE_EQ(t()["PR_BOLETO_MULTA"].asFloat(), 2);
+        EXPECT_DOUBLE_EQ(t()["PR_BOLETO_JUROS"].asFloat(), 0.1);
+        t()["ID_FORMA_DEBITO"].setValue(k.forma);
+        t()["VL_DOCUMENTO"].setAsCurrency(reais("150,00"));
+        j->edtCondicaoRecebimentoExit();
+        j->edtValorDocumentoExit();
+        EXPECT_DOUBLE_EQ(t()["PR_BOLETO_MULTA"].asFloat(), k.prMulta);
+        EXPECT_EQ(t()["VL_BOLETO_MULTA"].asCurrency(), reais(k.vlMulta));
+        EXPECT_EQ(t()["VL_BOLETO_JUROS"].asCurrency(), reais(k.vlJuros));
+        t().cancel();
+    }
+}
+
+// As mensagens do boleto: a descrição e as linhas de MensagemBoleto.
+TEST_F(Recebimentos, MensagensDoBoleto)
+{
+    abrir();
+    novo("150,00", 1);
+    const QString esperado = "VENDA\r"
+                             + orvanel->MensagemBoleto("3", QDate(2024, 8, 31), QDate(), reais("150,00"), 0.1, 2, 0, 0);
+    EXPECT_EQ(t()["TL_MENSAGENS"].asString(), esperado);
+    EXPECT_TRUE(esperado.contains("MULTA")) << esperado.toStdString();
+}
+
+// A linha CMC7 digitada pelo leitor em "Banco" preenche banco, agência,
+// cheque e conta e leva o foco ao valor.
+TEST_F(Recebimentos, LeituraCMC7)
+{
+    abrir();
+    novo("100,00");
+    j->pcClientes->setCurrentWidget(j->tbsDetalhes);
+    QApplication::setActiveWindow(j);
+    j->edtBanco->setFocus();
+    QTest::keyClicks(j->edtBanco, "<");
+    ASSERT_TRUE(j->edtLeituraCheque->isVisible());
+    QTest::keyClicks(j->edtLeituraCheque, "23701234<0180001235>600001234567:");
+    EXPECT_EQ(t()["TX_BANCO"].asString(), "237");
+    EXPECT_EQ(t()["TX_AGENCIA"].asString(), "0123");
+    EXPECT_EQ(t()["TX_CHEQUE"].asString(), "000123");
+    EXPECT_EQ(t()["TX_CONTA"].asString(), "123456");
+    EXPECT_FALSE(j->edtLeituraCheque->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), j->edtValorCheque);
+}
+
+// Texto com aspas, "%" ou "_" é valor: cada pesquisa acha só as suas linhas.
+TEST_F(Recebimentos, PesquisasComTextoDigitado)
+{
+    titulo(1, "A'B1", "A", 100, 0, "ORV", "JOÃO D'AVILA");
+    titulo(2, "A%C", "A", 100, 0, "ORV", "50% SILVA");
+    titulo(3, "ABC", "A", 100, 0, "ORV", "50X SILVA");
+    titulo(4, "A_C", "A", 100, 0, "ORV", "ANA");
+    abrir();
+    const struct {
+        const char *texto, *esperado;
+    } aceite[] = {{"A'", "1"}, {"A%", "2"}, {"A_", "4"}, {"A", "1,2,3,4"}};
+    for (const auto &k : aceite) {
+        SCOPED_TRACE(k.texto);
+        j->edtSelDocAceite->setText(QString::fromUtf8(k.texto));
+        j->btnSelecionarClick();
+        EXPECT_EQ(carregados().join(','), k.esperado);
+    }
+    j->edtSelDocAceite->clear();
+
+    const struct {
+        const char *texto, *esperado;
+    } emitente[] = {{"JOÃO D'", "1"}, {"50%", "2"}, {"50", "2,3"}};
+    for (const auto &k : emitente) {
+        SCOPED_TRACE(k.texto);
+        j->edtChqNome->setText(QString::fromUtf8(k.texto));
+        j->SpeedButton3Click();
+        EXPECT_EQ(carregados().join(','), k.esperado);
+    }
+
+    // "Valor" com ponto decimal e "Lançamento" inválidos são recusados
+    j->edtSelLancamento->setText("12a");
+    j->btnSelecionarClick();
+    EXPECT_EQ(responder.requests().back().text, "'12a' não é um valor inteiro válido.");
+    j->edtSelLancamento->setText("3");
+    j->btnSelecionarClick();
+    EXPECT_EQ(carregados().join(','), "3");
+    EXPECT_FALSE(j->btnSelecionarImprimir->isEnabled());
+}
+
+// "Baixar Todos" baixa só os títulos abertos; baixados e cancelados ficam
+// como estavam.  O duplo clique num título recebido o reabre.
+TEST_F(Recebimentos, BaixarTodosSoAbertos)
+{
+    titulo(1, "D1", "A", 100);
+    titulo(2, "D2", "B", 100, 90);
+    titulo(3, "D3", "X", 100);
+    abrir();
+    j->chkBxTodos->setChecked(true);
+    j->btnFiltrarClick();
+    EXPECT_EQ(carregados().join(','), "1,2,3");
+    j->edtBxData->setText("20/08/2024");
+    j->edtBxConta->setValue(50);
+    j->btnBaixarTodosClick();
+    const QString linhas = "SELECT LIST(L, ' | ') FROM (SELECT ID_RECEBIMENTO || ';' || TP_SITUACAO || ';' || "
+                           "COALESCE(CAST(DT_RECEBIMENTO AS DATE), '') || ';' || COALESCE(CAST(VL_RECEBIMENTO AS DECIMAL(18,2)), '') || ';' "
+                           "|| COALESCE(ID_CONTA_CREDITO, '') AS L FROM ORV_RECEBIMENTOS ORDER BY ID_RECEBIMENTO)";
+    EXPECT_EQ(valor(linhas).toString(), "1;B;2024-08-20;100.00;50 | 2;B;2024-08-02;90.00; | 3;X;;;");
+    EXPECT_EQ(j->ValorRecebido(), reais("190,00"));
+    EXPECT_EQ(j->ValorReceber(), reais("100,00"));
+
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 1));
+    j->grdRecebimentosDblClick(true);
+    EXPECT_EQ(valor("SELECT TP_SITUACAO || ';' || COALESCE(CAST(VL_RECEBIMENTO AS INTEGER), 0) || ';' || "
+                    "COALESCE(ID_CONTA_CREDITO, 0) FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1")
+                  .toString(),
+              "A;0;0");
+}
+
+// Totais: aberto conta o documento menos o desconto fixo; recebido conta o
+// valor recebido, qualquer que seja o documento.
+TEST_F(Recebimentos, TotaisDaSelecao)
+{
+    titulo(1, "T1", "A", 100);
+    titulo(2, "T2", "B", 120, 98);
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_DESCONTO_FIXO = 5 WHERE ID_RECEBIMENTO = 1"));
+    abrir();
+    EXPECT_TRUE(t().isEmpty());  // nada carregado antes de uma seleção
+    j->btnSelecionarClick();
+    EXPECT_EQ(j->ValorReceber(), reais("95,00"));
+    EXPECT_EQ(j->ValorRecebido(), reais("98,00"));
+    EXPECT_EQ(j->lblSelTotal->text(), "193,00");
+    EXPECT_EQ(j->lblBxReceber->text(), "95,00");
+}
+
+// Exclusão: origem de outro módulo, baixado e cancelado são recusados com
+// seus textos e nada é apagado.
+TEST_F(Recebimentos, ExclusaoRecusada)
+{
+    titulo(1, "E1", "A", 100, 0, "CNC");
+    titulo(2, "E2", "B", 100, 100);
+    titulo(3, "E3", "X", 100);
+    abrir();
+    j->btnSelecionarClick();
+    const struct {
+        int id;
+        const char *texto;
+    } casos[] = {{1, "Este recebimento não foi lançado pelo ORVANEL e não pode ser apagado"},
+                 {2, "Este recebimento foi BAIXADO e não pode ser apagado"},
+                 {3, "Este recebimento foi CANCELADO e não pode ser apagado"}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.id);
+        ASSERT_TRUE(t().locate("ID_RECEBIMENTO", k.id));
+        j->navPrincipal->click(NavButton::Delete);
+        EXPECT_EQ(responder.requests().back().text, QString::fromUtf8(k.texto));
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 3);
+}
+
+// Situações: as recusas com seus textos e o cancelamento confirmado.
+TEST_F(Recebimentos, MudancasDeSituacao)
+{
+    titulo(1, "S1", "A", 100);
+    titulo(2, "S2", "B", 100, 100);
+    abrir();
+    j->btnSelecionarClick();
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 2));
+    j->Protestado1Click();
+    EXPECT_EQ(responder.requests().back().text, "Um recebimento BAIXADO não pode ser PROTESTADO");
+    j->Aberto1Click();
+    EXPECT_EQ(responder.requests().back().text, "Para REABRIR um recebimento você deve MODIFICAR A BAIXA");
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 1));
+    j->Baixada1Click();
+    EXPECT_EQ(responder.requests().back().text, "Este recebimento será CANCELADO. Confirma?");
+    EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1").toString(), "X");
+    j->Suspenso1Click();
+    EXPECT_EQ(responder.requests().back().text, "Um recebimento CANCELADO não pode ser SUSPENSO");
+    j->Aberto1Click();
+    EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1").toString(), "A");
+}
+
+// O menu principal abre a tela; fechar devolve a lista compartilhada como estava.
+TEST_F(Recebimentos, AbertaPeloMenuEDevolveALista)
+{
+    RegistrarJanelas();
+    ASSERT_TRUE(Janelas::Existe("TmovRecebimentos"));
+    const QString antes = t().sql();
+    QDialog *d = Janelas::Criar("TmovRecebimentos", nullptr);
+    ASSERT_NE(qobject_cast<TmovRecebimentos *>(d), nullptr);
+    EXPECT_EQ(d->windowTitle(), "Recebimentos");
+    delete d;
+    EXPECT_EQ(t().sql(), antes);
+}
