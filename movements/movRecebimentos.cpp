@@ -3,6 +3,9 @@
 #include "ChavesCarimbos.h"
 #include "Janelas.h"
 #include "Parcelas.h"
+#include "RecebimentosLayouts.h"
+#include "VisualizarRelatorio.h"
+#include "report/DataSetPipeline.h"
 #include "Relogio.h"
 #include "billing/frmCobrancaImpressao.h"
 #include "db/Abort.h"
@@ -458,6 +461,14 @@ void TmovRecebimentos::montarRecebimento()
     ao(edtFormaRecebimento, &TmovRecebimentos::edtFormaRecebimentoExit);
     ao(edtContaReceita, &TmovRecebimentos::edtContaReceitaExit);
     ao(edtCentroCusto, &TmovRecebimentos::edtCentroCustoExit);
+    ao(edtDocumento, &TmovRecebimentos::edtDocumentoExit);
+    const std::tuple<DBPercentEdit *, const char *, const char *> percentuais[] = {
+        {edtPercMulta, "PR_BOLETO_MULTA", "VL_BOLETO_MULTA"},
+        {edtPercJuros, "PR_BOLETO_JUROS", "VL_BOLETO_JUROS"},
+        {edtPercDescontoDia, "PR_BOLETO_DESCONTO_DIA", "VL_BOLETO_DESCONTO_DIA"},
+        {edtPercDescontoFixo, "PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO"}};
+    for (const auto &[e, pr, vl] : percentuais)
+        connect(e, &DBLineEdit::exited, this, [this, pr, vl] { runGuarded([this, pr, vl] { edtPercentualExit(pr, vl); }); });
 
     const auto clique = [this](QAbstractButton *w, void (TmovRecebimentos::*h)()) {
         connect(w, &QAbstractButton::clicked, this, [this, h] { runGuarded([this, h] { (this->*h)(); }); });
@@ -1251,6 +1262,28 @@ void TmovRecebimentos::edtCentroCustoExit()
     if (texto(t, "TP_CUSTO").isEmpty()) campo(t, "TP_CUSTO").setValue(campo(q, "TP_CUSTO").value());
 }
 
+void TmovRecebimentos::edtDocumentoExit()
+{
+    DataSet &t = titulos();
+    const QString documento = texto(t, "CD_DEBITO");
+    if (!t.isEditing() || documento.isEmpty()) return;
+    const int n = dtmOrvanel->conexao()
+                      .scalar(QStringLiteral("SELECT COUNT(*) AS NR_COUNT FROM ORV_RECEBIMENTOS WHERE CD_DEBITO = ?"),
+                              {documento})
+                      .toInt();
+    if (n > 0 && !Dialogs::confirm(QStringLiteral("Recebimento com esse documento existente, deseja continuar?"))) {
+        edtDocumento->setFocus();
+        edtDocumento->selectAll();
+    }
+}
+
+void TmovRecebimentos::edtPercentualExit(const char *campoPercentual, const char *campoValor)
+{
+    DataSet &t = titulos();
+    if (!t.isEditing()) return;
+    campo(t, campoValor).setAsCurrency(percentual(valor(t, "VL_DOCUMENTO"), campo(t, campoPercentual).asFloat()));
+}
+
 // ---- leitura CMC7 -------------------------------------------------------------------------------
 
 void TmovRecebimentos::edtBancoChange()
@@ -1637,14 +1670,47 @@ void TmovRecebimentos::mostrarTotais()
 
 // ---- impressões ------------------------------------------------------------------------------------
 
+void TmovRecebimentos::ExibirRelatorio(Report &relatorio, const QList<DataPipeline *> &pipelines)
+{
+    VisualizarRelatorio(relatorio, pipelines, this);
+}
+
+void TmovRecebimentos::VisualizarCobranca(TfrmCobrancaImpressao &frm)
+{
+    frm.btnVisualizarClick();
+}
+
 void TmovRecebimentos::mnuImpReciboClick()
 {
-    Dialogs::information(QStringLiteral("Opção em Desenvolvimento"));
+    DataSet &t = titulos();
+    if (!t.isActive() || t.isEmpty()) return;
+    Cursor::setBusy();
+    DataSetPipeline ppl(QStringLiteral("Recebimentos"), &t, DataSetPipeline::Mode::CurrentRow);
+    Report rep = LayoutsRecebimentos::Recibo();
+    ExibirRelatorio(rep, {&ppl});
+    Cursor::setNormal();
 }
 
 void TmovRecebimentos::NotaFiscal1Click()
 {
-    Dialogs::information(QStringLiteral("Opção em Desenvolvimento"));
+    DataSet &t = titulos();
+    if (!t.isActive() || t.isEmpty()) return;
+    Cursor::setBusy();
+    // the client the title points at
+    DataSet cliente(&dtmOrvanel->conexao());
+    cliente.setReadOnly(true);
+    cliente.setSql(QStringLiteral("SELECT FIRST 1 * FROM ORV_CLIENTES WHERE ID_PLANOCONTA = :CONTA ORDER BY ID_CLIENTE"));
+    cliente.setParam(QStringLiteral("CONTA"), campo(t, "ID_CONTA_DEBITO").value());
+    if (campo(t, "ID_CONTA_DEBITO").isNull() || !cliente.open() || cliente.isEmpty()) {
+        Cursor::setNormal();
+        Dialogs::information(QStringLiteral("NÃO É POSSÍVEL IMPRIMIR NOTA FISCAL PARA ESTA CONTA DE RECEBIMENTO"));
+        return;
+    }
+    DataSetPipeline pplTitulo(QStringLiteral("Recebimentos"), &t, DataSetPipeline::Mode::CurrentRow);
+    DataSetPipeline pplCliente(QStringLiteral("Clientes"), &cliente, DataSetPipeline::Mode::CurrentRow);
+    Report rep = LayoutsRecebimentos::NotaFiscal();
+    ExibirRelatorio(rep, {&pplTitulo, &pplCliente});
+    Cursor::setNormal();
 }
 
 void TmovRecebimentos::imprimirCobranca(bool todas, const QString &tipoDocumento)
@@ -1661,8 +1727,8 @@ void TmovRecebimentos::imprimirCobranca(bool todas, const QString &tipoDocumento
     } else {
         frm.IdRecebimento = campo(t, "ID_RECEBIMENTO").asInteger();
     }
-    frm.btnVisualizarClick();
     Cursor::setNormal();
+    VisualizarCobranca(frm);
 }
 
 void TmovRecebimentos::FaturaDuplicata1Click() { imprimirCobranca(false, QStringLiteral("D")); }

@@ -26,6 +26,7 @@
 #include "mstCadastro.h"
 #include "money/Currency.h"
 
+class DataPipeline;
 class DBCheckBox;
 class DBComboBox;
 class DBCurrencyEdit;
@@ -44,6 +45,8 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QToolButton;
+class Report;
+class TfrmCobrancaImpressao;
 
 class TmovRecebimentos : public TmstCadastro {
     Q_OBJECT
@@ -146,6 +149,10 @@ public:
     void edtFormaRecebimentoExit();
     void edtContaReceitaExit();
     void edtCentroCustoExit();
+    // Saída de "Documento": avisa quando outro recebimento tem o mesmo documento.
+    void edtDocumentoExit();
+    // Saída de um dos percentuais do boleto: o valor dele sobre o documento.
+    void edtPercentualExit(const char *percentual, const char *valor);
     void edtBancoChange();
     // Uma tecla no campo da leitura; true quando a linha foi lida (a tecla não entra).
     bool edtLeituraChequeKeyPress(QChar tecla);
@@ -187,6 +194,10 @@ protected:
     void btnCancelarClick() override;
     void btnApagarClick() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    // Mostra um relatório (a visualização do sistema).
+    virtual void ExibirRelatorio(Report &relatorio, const QList<DataPipeline *> &pipelines);
+    // Pede a impressão à janela de cobrança já preenchida.
+    virtual void VisualizarCobranca(TfrmCobrancaImpressao &frm);
 
 private:
     void montarMenus();

@@ -14,6 +14,10 @@
 #include "ui/DBLookupCombo.h"
 #include "ui/DBNavigator.h"
 #include "ui/Dialogs.h"
+#include "billing/frmCobrancaImpressao.h"
+#include "report/ReportEngine.h"
+#include "report/ReportPages.h"
+#include <QGroupBox>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,6 +70,23 @@ protected:
             "VALUES (3, 'CARTAO', 'N', 'N', 3, 30, 40, 'A')",
             "INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, ID_FORMARECEBIMENTO, "
             "TP_DOCUMENTO, CD_DOCUMENTO, VL_COBRANCA, TP_SITUACAO) VALUES (1, 'BANCO X', 50, 1, 'A', '00041', 1.5, 'A')",
+            // caixa e o dia aberto nele
+            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_CONTACORRENTE, TP_SITUACAO) "
+            "VALUES (51, 'CAIXA LOJA', 'A', 'A', 'S', 'A')",
+            "INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA, TP_SITUACAO) "
+            "VALUES (1, 'CAIXA LOJA', 51, 'A')",
+            "INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, DT_MOVIMENTO) VALUES (1, 1, '2024-08-10')",
+            "UPDATE ORV_CONFIGURACAO SET ID_FORMARECEBIMENTO_CAIXA = 2",
+            // um cliente com endereço e o grupo 5, que aceita mas não baixa nem modifica baixados
+            "INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA, TX_ENDERECO, TX_CIDADE, TX_ESTADO, TX_CNPJ) "
+            "VALUES (1, 'CLIENTE A LTDA', 10, 'RUA DAS FLORES 10', 'CAMPINAS', 'SP', '12.345.678/0001-95')",
+            "INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (5, 'BALCAO')",
+            "INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (1, '02.02.21.05')",
+            "INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (2, '02.02.21.06')",
+            "INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (3, '02.02.21.99')",
+            "INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (5, 1, 'S')",
+            "INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (5, 2, 'N')",
+            "INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (5, 3, 'N')",
         };
         for (const char *sql : linhas) ASSERT_TRUE(c.exec(QString::fromUtf8(sql))) << sql;
     }
@@ -90,12 +111,14 @@ protected:
         FormasBaseTeste::TearDown();
     }
 
-    TmovRecebimentos *abrir()
+    template <class T = TmovRecebimentos>
+    T *abrir()
     {
-        j = new TmovRecebimentos;
+        auto *janela = new T;
+        j = janela;
         j->show();
         j->Ativar();
-        return j;
+        return janela;
     }
     DataSet &t() { return orvanel->tblRecebimentos; }
     QVariant valor(const QString &sql, const QVariantList &v = {}) { return principal().scalar(sql, v); }
@@ -138,6 +161,30 @@ protected:
     QPointer<TmovRecebimentos> j;
     RecordingResponder responder;
     ScopedDialogResponder escopo{responder};
+};
+
+// A tela com as impressões guardadas em vez de mostradas.
+class TelaImpressoes : public TmovRecebimentos {
+public:
+    struct Impressao {
+        QString nome, texto;
+    };
+    QList<Impressao> relatorios;
+    QStringList cobrancas;  // "seleção;documento;recebimento;lançamento;tipo"
+
+protected:
+    void ExibirRelatorio(Report &relatorio, const QList<DataPipeline *> &pipelines) override
+    {
+        ReportEngine engine;
+        for (DataPipeline *p : pipelines) engine.addPipeline(p);
+        relatorios << Impressao{relatorio.name, engine.generate(relatorio).textForm()};
+    }
+    void VisualizarCobranca(TfrmCobrancaImpressao &frm) override
+    {
+        cobrancas << QStringList{frm.TipoSelecao, frm.TipoDocumento, QString::number(frm.IdRecebimento),
+                                 QString::number(frm.IdLancamento), frm.TpLancamento}
+                         .join(';');
+    }
 };
 
 }  // namespace
@@ -444,4 +491,107 @@ TEST_F(Recebimentos, AbertaPeloMenuEDevolveALista)
     EXPECT_EQ(d->windowTitle(), "Recebimentos");
     delete d;
     EXPECT_EQ(t().sql(), antes);
+}
+
+// Recibo e nota fiscal sobre o título corrente; a nota recusa um título sem
+// cliente cadastrado.  Duplicata e cobrança pedem à janela de cobrança.
+TEST_F(Recebimentos, Impressoes)
+{
+    titulo(1, "NF1", "B", 200, 200);
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET TX_DESCRICAO = 'CONSULTORIA', ID_LANCAMENTO = 1, "
+                                 "CD_CREDITO = '00007', DT_EMISSAO = '2024-08-01', NR_PARCELA = 1, NR_PARCELAS = 2"));
+    titulo(2, "NF2", "A", 50);
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET ID_CONTA_DEBITO = 11 WHERE ID_RECEBIMENTO = 2"));
+    auto *tela = abrir<TelaImpressoes>();
+    tela->btnSelecionarClick();
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 1));
+
+    tela->mnuImpReciboClick();
+    ASSERT_EQ(tela->relatorios.size(), 1);
+    EXPECT_EQ(tela->relatorios[0].nome, "Recibo de Recebimento");
+    for (const char *trecho : {"RECIBO", "CLIENTE A", "CONSULTORIA", "R$200,00", "duzentos reais", "00007",
+                               "02 de agosto de 2024."})
+        EXPECT_TRUE(tela->relatorios[0].texto.contains(QString::fromUtf8(trecho), Qt::CaseInsensitive))
+            << trecho << "\n" << tela->relatorios[0].texto.toStdString();
+
+    tela->NotaFiscal1Click();
+    ASSERT_EQ(tela->relatorios.size(), 2);
+    EXPECT_EQ(tela->relatorios[1].nome, "Nota Fiscal de Serviço");
+    for (const char *trecho : {"CLIENTE A LTDA", "RUA DAS FLORES 10", "CAMPINAS", "12.345.678/0001-95", "200,00", "4,00"})
+        EXPECT_TRUE(tela->relatorios[1].texto.contains(QString::fromUtf8(trecho)))
+            << trecho << "\n" << tela->relatorios[1].texto.toStdString();
+
+    tela->FaturaDuplicata1Click();
+    tela->Cobranadestaparcela1Click();
+    tela->Cobranadetodasasparcelas1Click();
+    EXPECT_EQ(tela->cobrancas, QStringList({"F;D;1;0;", "F;C;1;0;", "F;C;0;1;ORV"}));
+
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 2));
+    tela->NotaFiscal1Click();
+    EXPECT_EQ(responder.requests().back().text,
+              QStringLiteral("NÃO É POSSÍVEL IMPRIMIR NOTA FISCAL PARA ESTA CONTA DE RECEBIMENTO"));
+    EXPECT_EQ(tela->relatorios.size(), 2);
+}
+
+// Aberta pelo dia do caixa: conta, datas e forma do caixa, e as taxas da
+// configuração; no movimento bancário o valor recebido segue o documento.
+TEST_F(Recebimentos, ModosDeAbertura)
+{
+    ASSERT_TRUE(orvanel->tblContasCaixa.open());
+    ASSERT_TRUE(orvanel->tblCaixa.open());
+    j = new TmovRecebimentos;
+    j->ModoAbertura = "CAIXA";
+    j->show();
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Insert) || t().isEditing());
+    EXPECT_EQ(t()["ID_CONTA_CREDITO"].asInteger(), 51);
+    EXPECT_EQ(t()["DT_VENCIMENTO"].asDate(), QDate(2024, 8, 10));
+    EXPECT_EQ(t()["DT_RECEBIMENTO"].asDate(), QDate(2024, 8, 10));
+    EXPECT_EQ(t()["ID_FORMA_CREDITO"].asInteger(), 2);
+    EXPECT_DOUBLE_EQ(t()["PR_BOLETO_MULTA"].asFloat(), 2);
+    t().cancel();
+    delete j.data();
+
+    j = new TmovRecebimentos;
+    j->ModoAbertura = "BANCARIO";
+    j->show();  // starts a new title at once
+    ASSERT_TRUE(t().isEditing());
+    t()["VL_DOCUMENTO"].setAsCurrency(reais("80,00"));
+    j->edtValorDocumentoExit();
+    EXPECT_EQ(t()["VL_RECEBIMENTO"].asCurrency(), reais("80,00"));
+}
+
+// Códigos de acesso: o painel da baixa só com "02.02.21.06"; baixado só se
+// modifica com "02.02.21.99".
+TEST_F(Recebimentos, CodigosDeAcesso)
+{
+    titulo(1, "C1", "B", 100, 100);
+    titulo(2, "C2", "A", 100);
+    sistema->IdGrupo = 5;
+    abrir();
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Insert) || t().isEditing());
+    EXPECT_TRUE(j->pnlAceite->isEnabled());
+    EXPECT_FALSE(j->pnlBaixa->isEnabled());
+    t().cancel();
+    j->btnSelecionarClick();
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 1));
+    j->navPrincipal->click(NavButton::Edit);
+    EXPECT_FALSE(t().isEditing());
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 2));
+    j->navPrincipal->click(NavButton::Edit);
+    EXPECT_TRUE(t().isEditing());
+}
+
+// Documento repetido pergunta; os percentuais do boleto dão seus valores.
+TEST_F(Recebimentos, DocumentoRepetidoEPercentuais)
+{
+    titulo(1, "NF-10", "A", 100);
+    abrir();
+    novo("200,00");
+    t()["CD_DEBITO"].setAsString("NF-10");
+    responder.answerNo();
+    j->edtDocumentoExit();
+    EXPECT_EQ(responder.requests().back().text, "Recebimento com esse documento existente, deseja continuar?");
+    t()["PR_BOLETO_DESCONTO_FIXO"].setAsFloat(5);
+    j->edtPercentualExit("PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO");
+    EXPECT_EQ(t()["VL_BOLETO_DESCONTO_FIXO"].asCurrency(), reais("10,00"));
 }
