@@ -182,6 +182,7 @@ TmovRecebimentos::TmovRecebimentos(QWidget *parent) : TmstCadastro(QStringLitera
     montarBaixarVarios();
     montarSelecionar();
     abrirTabelas();
+    ligarNovosCadastros();
 
     stbStatus->setPanelText(3, QStringLiteral("Recebimentos Reais"));
     m_montada = true;
@@ -816,6 +817,75 @@ void TmovRecebimentos::montarSelecionar()
     });
 }
 
+// ---- novos cadastros pelas pesquisas ----------------------------------------------------------
+
+namespace {
+QString perguntaCadastro(const QString &prefixo, const QString &nome, const QString &sufixo)
+{
+    return prefixo + nome + sufixo + QLatin1Char('\r') + QStringLiteral("Deseja cadastrá-lo automaticamente?");
+}
+}
+
+void TmovRecebimentos::ligarNovosCadastros()
+{
+    TdtmOrvanel &m = *dtmOrvanel;
+    edtCliente->onNotInList = [this](const QString &nome) { return novoCliente(nome); };
+    edtTipoDocumento->onNotInList = [this, &m](const QString &nome) {
+        return novoCodigo(m.tblTiposDocumentos, QStringLiteral("O Tipo de Documento \""),
+                          QStringLiteral("\" não está cadastrado."), nome);
+    };
+    for (DBLookupCombo *e : {edtCondicaoRecebimento, edtFormaRecebimento})
+        e->onNotInList = [this, &m](const QString &nome) {
+            return novoCodigo(m.tblFormasRecebimento, QStringLiteral("A Forma de Recebimento \""),
+                              QStringLiteral("\" não está cadastrada."), nome);
+        };
+    edtTipoRecebimento->onNotInList = [this, &m](const QString &nome) {
+        return novoCodigo(m.tblTiposRecebimento, QStringLiteral("O Tipo de Recebimento \""),
+                          QStringLiteral("\" não está cadastrado."), nome);
+    };
+}
+
+bool TmovRecebimentos::novoCliente(const QString &nome)
+{
+    if (nome.trimmed().isEmpty()) return false;
+    if (!Dialogs::confirm(perguntaCadastro(QStringLiteral("O Cliente \""), nome, QStringLiteral("\" não está cadastrado.")))) {
+        edtCliente->setFocus();
+        return false;
+    }
+    TdtmOrvanel &m = *dtmOrvanel;
+    Cursor::setBusy();
+    m.ContextoEdicao = QStringLiteral("C");
+    DataSet &c = m.tblClientes;
+    bool ok = abrir(c) && c.append();
+    if (ok) {
+        campo(c, "TX_NOME").setAsString(nome);
+        ok = c.post();
+        if (!ok && c.isEditing()) c.cancel();
+    }
+    if (ok) {
+        DataSet &t = titulos();
+        if (t.isEditing() || t.edit()) campo(t, "ID_CONTA_DEBITO").setValue(campo(c, "ID_PLANOCONTA").value());
+        m.tblContasDebito.refresh();
+    }
+    Cursor::setNormal();
+    return ok;
+}
+
+bool TmovRecebimentos::novoCodigo(DataSet &tabela, const QString &prefixo, const QString &sufixo, const QString &nome)
+{
+    if (nome.trimmed().isEmpty()) return false;
+    if (!Dialogs::confirm(perguntaCadastro(prefixo, nome, sufixo))) Abort();
+    tabela.setFiltered(false);
+    if (!abrir(tabela) || !tabela.append()) return false;
+    campo(tabela, "TX_DESCRICAO").setAsString(nome);
+    if (Field *s = tabela.findField(QStringLiteral("TP_SITUACAO")); s && s->isNull()) s->setAsString(QStringLiteral("A"));
+    if (!tabela.post()) {
+        if (tabela.isEditing()) tabela.cancel();
+        return false;
+    }
+    return true;
+}
+
 // ---- estado --------------------------------------------------------------------------------
 
 void TmovRecebimentos::habilitarEdicao(bool ativa)
@@ -861,6 +931,10 @@ void TmovRecebimentos::dtsDBDataChange()
     static const char *const dias[] = {"SEG", "TER", "QUA", "QUI", "SEX", "SAB", "DOM"};
     const QDate venc = campo(t, "DT_VENCIMENTO").asDate();
     lblDia->setText(venc.isValid() ? QString::fromLatin1(dias[venc.dayOfWeek() - 1]) : QString());
+    // a title split by cost has its revenue account and cost centre in the split
+    DataSet &custos = dtmOrvanel->tblRecebimentosCustos;
+    const bool rateado = custos.isActive() && !custos.isEmpty();
+    for (DBLookupCombo *e : {edtContaReceita, edtCentroCusto}) e->setEnabled(!rateado);
     cmbSituacao->setStyleSheet(texto(t, "TP_SITUACAO") == QLatin1String("X")
                                    ? QStringLiteral("QComboBox { background-color: red; }")
                                    : QString());

@@ -200,6 +200,9 @@ protected:
     virtual void VisualizarCobranca(TfrmCobrancaImpressao &frm);
 
 private:
+    void ligarNovosCadastros();
+    bool novoCliente(const QString &nome);
+    bool novoCodigo(DataSet &tabela, const QString &prefixo, const QString &sufixo, const QString &nome);
     void montarMenus();
     void montarRecebimento();
     void montarDetalhes();

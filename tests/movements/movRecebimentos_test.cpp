@@ -595,3 +595,67 @@ TEST_F(Recebimentos, DocumentoRepetidoEPercentuais)
     j->edtPercentualExit("PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO");
     EXPECT_EQ(t()["VL_BOLETO_DESCONTO_FIXO"].asCurrency(), reais("10,00"));
 }
+
+// Baixa pela tela: "Baixa no Vencimento" propõe o valor (com o desconto da
+// taxa do cartão até o vencimento) e "Confirmar" baixa o título; o
+// pagamento da taxa é baixado com ele.
+TEST_F(Recebimentos, BaixaNoVencimentoComTaxaDoCartao)
+{
+    abrir();
+    novo("100,00", 3);
+    t()["ID_CONTA_CREDITO"].setAsInteger(50);
+    j->btnBaixaVencimentoClick();
+    EXPECT_EQ(t()["DT_RECEBIMENTO"].asDate(), QDate(2024, 8, 31));
+    EXPECT_EQ(t()["DT_CREDITO"].asDate(), QDate(2024, 8, 31));
+    EXPECT_EQ(t()["VL_DESCONTO"].asCurrency(), reais("3,00"));
+    EXPECT_EQ(t()["VL_RECEBIMENTO"].asCurrency(), reais("97,00"));
+    ASSERT_TRUE(confirmar());
+    const int id = t()["ID_RECEBIMENTO"].asInteger();
+    EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {id}).toString(), "B");
+    EXPECT_EQ(valor("SELECT TP_SITUACAO || ';' || CAST(VL_PAGAMENTO AS DECIMAL(18,2)) FROM ORV_PAGAMENTOS "
+                    "WHERE ID_RECEBIMENTO = ?",
+                    {id})
+                  .toString(),
+              "B;3.00");
+}
+
+// Um tipo de documento digitado que não existe: "Sim" o cadastra e o título
+// fica com ele; "Não" recusa o texto e nada é cadastrado.
+TEST_F(Recebimentos, NovoTipoDigitadoNaPesquisa)
+{
+    abrir();
+    novo("100,00");
+    j->edtTipoDocumento->comboBox()->setEditText("DUPLICATA");
+    responder.answerYes();
+    j->edtTipoDocumento->commitText();
+    EXPECT_EQ(responder.requests().back().text,
+              QStringLiteral("O Tipo de Documento \"DUPLICATA\" não está cadastrado.\rDeseja cadastrá-lo automaticamente?"));
+    const QVariant id = valor("SELECT ID_TIPODOCUMENTO FROM ORV_TIPOSDOCUMENTOS WHERE TX_DESCRICAO = 'DUPLICATA'");
+    ASSERT_TRUE(id.isValid());
+    EXPECT_EQ(t()["ID_TIPODOCUMENTO"].value().toInt(), id.toInt());
+
+    j->edtTipoRecebimento->comboBox()->setEditText("PIX");
+    responder.answerNo();
+    j->edtTipoRecebimento->commitText();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_TIPOSRECEBIMENTO").toInt(), 0);
+    EXPECT_TRUE(t()["ID_TIPORECEBIMENTO"].isNull());
+}
+
+// "Selecionar Tipo" e "Selecionar Situação" recarregam e filtram a lista.
+TEST_F(Recebimentos, SelecionarTipoESituacao)
+{
+    titulo(1, "R1", "A", 100);
+    titulo(2, "R2", "B", 100, 100);
+    titulo(3, "R3", "A", 100);
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET TP_RECEBIMENTO = 'P' WHERE ID_RECEBIMENTO = 3"));
+    abrir();
+    j->mnuSelecionarReaisClick();
+    EXPECT_EQ(carregados().join(','), "1,2");
+    j->mnuSelecionarBaixadosClick();
+    EXPECT_EQ(carregados().join(','), "2");
+    EXPECT_EQ(j->stbStatus->panelText(4), "Baixados");
+    j->mnuSelecionarTodosClick();
+    j->mnuSelecionarPrevistosClick();
+    EXPECT_EQ(carregados().join(','), "3");
+    EXPECT_EQ(j->stbStatus->panelText(3), "Recebimentos Previstos");
+}
