@@ -12,8 +12,8 @@
 #include "registries/cadContasCaixa.h"
 #include "movements/movChequesContasBancarias.h"
 #include "movements/movConciliacao.h"
-#include "movements/movRecebimentos.h"
 #include "billing/frmCobrancaImpressao.h"
+#include "movements/movRecebimentos.h"
 
 void RegistrarJanelas()
 {
@@ -27,8 +27,8 @@ void RegistrarJanelas()
     // ---- movimentos ----
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));
     Janelas::Registrar<TmovChequesContasBancarias>(QStringLiteral("TmovChequesContasBancarias"));
-    Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
     Janelas::Registrar<TmovRecebimentos>(QStringLiteral("TmovRecebimentos"));
+    Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
 
     // ---- cobrança e integração ----
     // pelo menu, a seleção feita na janela, para documentos de cobrança

@@ -1345,7 +1345,10 @@ void TmovRecebimentos::edtDocumentoExit()
                       .scalar(QStringLiteral("SELECT COUNT(*) AS NR_COUNT FROM ORV_RECEBIMENTOS WHERE CD_DEBITO = ?"),
                               {documento})
                       .toInt();
-    if (n > 0 && !Dialogs::confirm(QStringLiteral("Recebimento com esse documento existente, deseja continuar?"))) {
+    if (n > 0
+        && Dialogs::message(DialogKind::Warning, QStringLiteral("Recebimento com esse documento existente, deseja continuar?"),
+                            DialogButton::Yes | DialogButton::No)
+               != DialogButton::Yes) {
         edtDocumento->setFocus();
         edtDocumento->selectAll();
     }

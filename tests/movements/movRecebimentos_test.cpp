@@ -591,6 +591,7 @@ TEST_F(Recebimentos, DocumentoRepetidoEPercentuais)
     responder.answerNo();
     j->edtDocumentoExit();
     EXPECT_EQ(responder.requests().back().text, "Recebimento com esse documento existente, deseja continuar?");
+    EXPECT_EQ(responder.requests().back().kind, DialogKind::Warning);
     t()["PR_BOLETO_DESCONTO_FIXO"].setAsFloat(5);
     j->edtPercentualExit("PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO");
     EXPECT_EQ(t()["VL_BOLETO_DESCONTO_FIXO"].asCurrency(), reais("10,00"));
