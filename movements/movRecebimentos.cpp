@@ -1265,12 +1265,14 @@ void TmovRecebimentos::gravarTaxaCartao(const QVariantMap &titulo)
     DataSet p(&c);
     p.setObjectName(QStringLiteral("qryTaxaCartao"));
     p.setSql(QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = :ID ORDER BY ID_PAGAMENTO"));
+    p.setUpdateTable(QStringLiteral("ORV_PAGAMENTOS"));
     p.setParam(QStringLiteral("ID"), id);
     AplicarChaveCarimbo(p, {QStringLiteral("ID_PAGAMENTO"), QStringLiteral("ORV_PAGAMENTOS")}, c,
                         [&m] { return m.IdUsuarioCarimbo(); });
-    if (!p.open()) return;
+    // a fee that cannot be written fails the receivable's post with it
+    if (!p.open()) Abort();
     if (p.isEmpty()) {
-        if (!p.append()) return;
+        if (!p.append()) Abort();
         campo(p, "TP_PAGAMENTO").setAsString(QStringLiteral("R"));
         campo(p, "TP_SITUACAO").setAsString(QStringLiteral("A"));
         campo(p, "DT_LANCAMENTO").setAsDate(Relogio::Hoje());
@@ -1281,7 +1283,7 @@ void TmovRecebimentos::gravarTaxaCartao(const QVariantMap &titulo)
         // a fee already paid or cancelled is left as it is
         const QString s = texto(p, "TP_SITUACAO");
         if (s == QLatin1String("B") || s == QLatin1String("X")) return;
-        if (!p.edit()) return;
+        if (!p.edit()) Abort();
     }
     campo(p, "ID_CENTROCUSTO").setValue(titulo.value(QStringLiteral("ID_CENTROCUSTO")));
     campo(p, "ID_CONTA_CREDITO").setValue(campo(f, "ID_CONTA_CREDITO").value());
@@ -1294,10 +1296,10 @@ void TmovRecebimentos::gravarTaxaCartao(const QVariantMap &titulo)
     campo(p, "TP_CUSTO").setValue(campo(f, "TP_CUSTO").value());
     if (!p.post()) {
         if (p.isEditing()) p.cancel();
-        return;
+        Abort();
     }
     DataSet &pg = m.tblPagamentos;
-    if (pg.isActive() && !pg.isEditing()) pg.refresh();
+    if (pg.isActive() && pg.state() == DataSetState::Browse) pg.refresh();
 }
 
 void TmovRecebimentos::edtFormaRecebimentoExit()
