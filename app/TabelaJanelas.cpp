@@ -6,7 +6,26 @@
 // que enxerga todas as pastas de janelas (cadastros, movimentos, cobrança,
 // relatórios).
 #include "Janelas.h"
+#include "billing/frmCobrancaRetorno.h"
 #include "cadConfiguracao.h"
+#include "registries/cadClientes.h"
+#include "registries/cadAlineas.h"
+#include "registries/cadAtividades.h"
+#include "registries/cadFinanciamentos.h"
+#include "registries/cadFormasPagamento.h"
+#include "registries/cadMensagens.h"
+#include "registries/cadPerfisClientes.h"
+#include "registries/cadPerfisFornecedores.h"
+#include "registries/cadPrazosPagamento.h"
+#include "registries/cadPrazosRecebimento.h"
+#include "registries/cadSegmentos.h"
+#include "registries/cadTiposDocumentos.h"
+#include "registries/cadTiposPagamento.h"
+#include "registries/cadTiposRecebimento.h"
+#include "registries/cadFormasRecebimento.h"
+#include "registries/cadIndices.h"
+#include "registries/cadCentrosCusto.h"
+#include "registries/cadPlanoContas.h"
 #include "movements/movCaixaContasCaixa.h"
 #include "registries/cadContasBancarias.h"
 #include "registries/cadContasCaixa.h"
@@ -14,6 +33,7 @@
 #include "movements/movConciliacao.h"
 #include "billing/frmCobrancaImpressao.h"
 #include "movements/movRecebimentos.h"
+#include "billing/frmCobrancaRemessa.h"
 
 void RegistrarJanelas()
 {
@@ -23,6 +43,24 @@ void RegistrarJanelas()
     // ---- cadastros ----
     Janelas::Registrar<TcadContasBancarias>(QStringLiteral("TcadContasBancarias"));
     Janelas::Registrar<TcadContasCaixa>(QStringLiteral("TcadContasCaixa"));
+    Janelas::Registrar<TcadClientes>(QStringLiteral("TcadClientes"));
+    Janelas::Registrar<TcadPlanoContas>(QStringLiteral("TcadPlanoContas"));
+    Janelas::Registrar<TcadCentrosCusto>(QStringLiteral("TcadCentrosCusto"));
+    Janelas::Registrar<TcadFormasRecebimento>(QStringLiteral("TcadFormasRecebimento"));
+    Janelas::Registrar<TcadIndices>(QStringLiteral("TcadIndices"));
+    Janelas::Registrar<TcadAlineas>(QStringLiteral("TcadAlineas"));
+    Janelas::Registrar<TcadAtividades>(QStringLiteral("TcadAtividades"));
+    Janelas::Registrar<TcadFinanciamentos>(QStringLiteral("TcadFinanciamentos"));
+    Janelas::Registrar<TcadFormasPagamento>(QStringLiteral("TcadFormasPagamento"));
+    Janelas::Registrar<TcadMensagens>(QStringLiteral("TcadMensagens"));
+    Janelas::Registrar<TcadPerfisClientes>(QStringLiteral("TcadPerfisClientes"));
+    Janelas::Registrar<TcadPerfisFornecedores>(QStringLiteral("TcadPerfisFornecedores"));
+    Janelas::Registrar<TcadPrazosPagamento>(QStringLiteral("TcadPrazosPagamento"));
+    Janelas::Registrar<TcadPrazosRecebimento>(QStringLiteral("TcadPrazosRecebimento"));
+    Janelas::Registrar<TcadSegmentos>(QStringLiteral("TcadSegmentos"));
+    Janelas::Registrar<TcadTiposDocumentos>(QStringLiteral("TcadTiposDocumentos"));
+    Janelas::Registrar<TcadTiposPagamento>(QStringLiteral("TcadTiposPagamento"));
+    Janelas::Registrar<TcadTiposRecebimento>(QStringLiteral("TcadTiposRecebimento"));
 
     // ---- movimentos ----
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));
@@ -40,6 +78,8 @@ void RegistrarJanelas()
             frm->TipoDocumento = QStringLiteral("C");
             frm->exec();
         });
+    Janelas::Registrar<TfrmCobrancaRetorno>(QStringLiteral("TfrmCobrancaRetorno"));
+    Janelas::Registrar<TfrmCobrancaRemessa>(QStringLiteral("TfrmCobrancaRemessa"));
 
     // ---- relatórios ----
 }

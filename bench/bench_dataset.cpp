@@ -157,6 +157,7 @@ void insertRowsDataSet(Connection &c)
 {
     DataSet ds(&c);
     ds.setSql(QStringLiteral("SELECT * FROM BENCH_POST WHERE 1=2"));
+    ds.setUpdateTable(QStringLiteral("BENCH_POST"));
     int next = 0;
     ds.afterInsert = [&](DataSet &d) { d["ID"].setAsInteger(++next); };
     ds.beforePost = [](DataSet &d) {

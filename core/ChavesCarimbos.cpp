@@ -1,7 +1,9 @@
 #include "ChavesCarimbos.h"
 #include "Relogio.h"
 #include "db/Connection.h"
+#include "db/Abort.h"
 #include "db/DataSet.h"
+#include "ui/Dialogs.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -19,6 +21,14 @@ bool conflito(const QSqlError &e)
     return code == -913 || code == -803 || code == -901
            || t.contains(QLatin1String("deadlock")) || t.contains(QLatin1String("update conflicts"))
            || t.contains(QLatin1String("lock conflict"));
+}
+
+// A conflict of our own, for a counter another computer created between two
+// statements: the step is drawn again like any other conflict.
+QSqlError ultimoConflito()
+{
+    return QSqlError(QStringLiteral("counter created by another connection"), QStringLiteral("update conflicts"),
+                     QSqlError::TransactionError, QStringLiteral("-913"));
 }
 
 }
@@ -81,22 +91,37 @@ QString Chaves::NormalizarNumeracao(const QString &texto)
     return QString::number(ok ? n : 0).rightJustified(5, u'0');
 }
 
-QString Chaves::GerarNumeracao(Connection &conexao, const QString &nome, int idUsuario)
+QString Chaves::GerarNumeracao(Connection &conexao, const QString &nome, int idUsuario, bool *ok)
 {
+    static const QString Numero = QStringLiteral("TRIM(COALESCE(CD_NUMERACAO, '')) SIMILAR TO '[0-9]*'");
+    static const QString Proximo = QStringLiteral(
+        "CAST(CAST(IIF(TRIM(COALESCE(CD_NUMERACAO, '')) = '', '0', TRIM(CD_NUMERACAO)) AS BIGINT) + 1 AS VARCHAR(19))");
     QString resultado;
-    RepetirNoLado(conexao, [&](Connection &lado) -> std::optional<QSqlError> {
+    QString naoNumerico;
+    bool semNumero = false;
+    const bool gravado = RepetirNoLado(conexao, [&](Connection &lado) -> std::optional<QSqlError> {
         const QDateTime agora = Relogio::Agora();
-        // read and increment in one statement; the text is normalised by the
-        // numbering rows' before-post, so it reads as a number
+        // read and increment in one statement; only a number is incremented
         ExecucaoLado u = ExecutarNoLado(lado,
-            QStringLiteral("UPDATE SIS_NUMERACAO SET CD_NUMERACAO = "
-                           "LPAD(CAST(CAST(IIF(TRIM(COALESCE(CD_NUMERACAO, '')) SIMILAR TO '[0-9]+', TRIM(CD_NUMERACAO), '0') AS BIGINT) + 1 AS VARCHAR(10)), "
-                           "MAXVALUE(5, CHAR_LENGTH(CAST(CAST(IIF(TRIM(COALESCE(CD_NUMERACAO, '')) SIMILAR TO '[0-9]+', TRIM(CD_NUMERACAO), '0') AS BIGINT) + 1 AS VARCHAR(10)))), '0'), "
+            QStringLiteral("UPDATE SIS_NUMERACAO SET CD_NUMERACAO = LPAD(%1, MAXVALUE(5, CHAR_LENGTH(%1)), '0'), "
                            "ID_USUARIO = ?, DT_ATUALIZACAO = ? "
-                           "WHERE TX_TABELA = ? AND TP_AUTOMATICO = 'S' RETURNING CD_NUMERACAO"),
+                           "WHERE TX_TABELA = ? AND TP_AUTOMATICO = 'S' AND %2 RETURNING CD_NUMERACAO")
+                .arg(Proximo, Numero),
             {idUsuario, agora, nome});
         if (!u.ok) return u.erro;
         if (u.temLinha && !u.valor.isNull()) { resultado = u.valor.toString(); return std::nullopt; }
+        // Nothing incremented: either the counter holds no number, or another
+        // computer created it after the update looked (then it is tried again).
+        ExecucaoLado a = ExecutarNoLado(lado,
+            QStringLiteral("SELECT FIRST 1 CD_NUMERACAO FROM SIS_NUMERACAO WHERE TX_TABELA = ? AND TP_AUTOMATICO = 'S' "
+                           "AND NOT (%1)").arg(Numero),
+            {nome});
+        if (!a.ok) return a.erro;
+        if (a.temLinha) { semNumero = true; naoNumerico = a.valor.toString(); return std::nullopt; }
+        ExecucaoLado n = ExecutarNoLado(lado,
+            QStringLiteral("SELECT COUNT(*) FROM SIS_NUMERACAO WHERE TX_TABELA = ? AND TP_AUTOMATICO = 'S'"), {nome});
+        if (!n.ok) return n.erro;
+        if (n.valor.toInt() > 0) return ultimoConflito(); // created meanwhile: draw again
         ExecucaoLado s = ExecutarNoLado(lado, QStringLiteral("SELECT COUNT(*) FROM SIS_NUMERACAO WHERE TX_TABELA = ?"), {nome});
         if (!s.ok) return s.erro;
         if (s.valor.toInt() > 0) { resultado.clear(); return std::nullopt; } // manual numbering
@@ -108,7 +133,12 @@ QString Chaves::GerarNumeracao(Connection &conexao, const QString &nome, int idU
         resultado = QStringLiteral("00001");
         return std::nullopt;
     });
-    return resultado;
+    if (semNumero)
+        Dialogs::warning(QStringLiteral("A numeração automática de %1 não contém um número (\"%2\").\r\r"
+                                        "Corrija o número atual na tabela de numeração para continuar.")
+                             .arg(nome, naoNumerico.trimmed()));
+    if (ok) *ok = gravado && !semNumero;
+    return gravado && !semNumero ? resultado : QString();
 }
 
 bool Chaves::NumeracaoAutomatica(Connection &conexao, const QString &nome)
@@ -123,7 +153,9 @@ void AplicarChaveCarimbo(DataSet &ds, const RegraChave &regra, Connection &conex
         const QString campo = regra.campoChave, contador = regra.contador;
         Connection *c = &conexao;
         ds.addAfterInsertRule([campo, contador, c](DataSet &d) {
-            d.fieldByName(campo).setAsInteger(Chaves::GerarCodigo(*c, contador));
+            const int chave = Chaves::GerarCodigo(*c, contador);
+            if (chave <= 0) Abort(); // the error was shown: no row without its key
+            d.fieldByName(campo).setAsInteger(chave);
         });
     }
     if (regra.carimbo == Carimbo::Nenhum) return;

@@ -20,8 +20,10 @@ namespace Chaves {
 int GerarCodigo(Connection &conexao, const QString &nome);
 
 // The next five-digit number of the numbering `nome` ("00001" for a new one,
-// then created automatic); "" when that numbering is manual.
-QString GerarNumeracao(Connection &conexao, const QString &nome, int idUsuario);
+// then created automatic); "" when that numbering is manual.  When the
+// database refuses, or the number held is not a number (a message says so:
+// the numbering never restarts by itself), "" and *ok false.
+QString GerarNumeracao(Connection &conexao, const QString &nome, int idUsuario, bool *ok = nullptr);
 
 // True only when the numbering exists and is automatic.
 bool NumeracaoAutomatica(Connection &conexao, const QString &nome);
@@ -63,7 +65,7 @@ struct RegraChave {
 };
 
 // Installs the convention on a dataset: in after-insert the key column takes
-// the next key of its counter (before the dataset's own after-insert handler
+// the next key of its counter (a counter the database refuses stops the insert) (before the dataset's own after-insert handler
 // sets its defaults); in before-post, after the dataset's own handler, the row
 // is stamped with the current user and the local date and time.
 // `conexao` draws the keys; `idUsuario` gives the user of the stamp.

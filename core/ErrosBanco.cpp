@@ -90,6 +90,9 @@ const ErroBanco &ErroBancoPorStatus(int status)
 
 int StatusErroBanco(const DbError &erro)
 {
+    if (erro.status != 0)
+        for (const ErroBanco &e : tabela())
+            if (e.status == erro.status) return e.status;
     const QString primeira = LinhasErroBanco(erro).value(0).trimmed();
     for (const ErroBanco &e : tabela())
         for (const QString &t : e.textos)

@@ -2,10 +2,11 @@
 #include "db/DataSet.h"
 #include "dtmSistema.h"
 
-void ModuloDados::definir(DataSet &ds, Connection &c, const char *nome, const QString &sql)
+void ModuloDados::definir(DataSet &ds, Connection &c, const char *nome, const char *tabela, const QString &sql)
 {
     ds.setConnection(&c);
     ds.setObjectName(QString::fromLatin1(nome));
+    ds.setUpdateTable(QString::fromLatin1(tabela));
     ds.setSql(sql);
 }
 

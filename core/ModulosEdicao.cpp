@@ -3,6 +3,7 @@
 #include "dtmOrvanel.h"
 #include "dtmPelmora.h"
 #include "dtmSistema.h"
+#include "dtmVistane.h"
 
 ModulosEdicao CriarModulosEdicao(QObject *dono)
 {
@@ -22,5 +23,7 @@ ModulosEdicao CriarModulosEdicao(Connection &conexao, std::function<int()> idUsu
 
     m.pelmora = new TdtmPelmora(conexao, *m.orvanel, idUsuario, dono);
     m.pelmora->DataModuleCreate();
+
+    m.vistane = new TdtmVistane(conexao, *m.orvanel, idUsuario, dono);
     return m;
 }

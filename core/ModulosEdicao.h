@@ -1,8 +1,8 @@
 #pragma once
 // Start-up of the data modules that follow the system data module: the
-// client-relations module, the financial module and the retail module, in
-// that order (the work-order and subscription modules follow the retail one
-// once they exist).  Each module is linked to those it reads, and each
+// client-relations module, the financial module, the retail module and the
+// work-orders module, in that order (the subscription module follows once it
+// exists).  Each module is linked to those it reads, and each
 // creation handler runs (seed rows and data fixes, at every start, before the
 // login).
 #include <QObject>
@@ -12,11 +12,13 @@ class Connection;
 class TdtmMirelda;
 class TdtmOrvanel;
 class TdtmPelmora;
+class TdtmVistane;
 
 struct ModulosEdicao {
     TdtmMirelda *mirelda = nullptr;
     TdtmOrvanel *orvanel = nullptr;
     TdtmPelmora *pelmora = nullptr;
+    TdtmVistane *vistane = nullptr;
 };
 
 // On the system data module's connection and current user; the modules are

@@ -194,7 +194,9 @@ void RegrasEdicao::aplicar(DataSet &ds, const RegraEdicao &regra)
             if (momento == MomentoNumero::PrimeiroPost && d.state() != DataSetState::Insert) return;
             if (momento == MomentoNumero::EnquantoVazio && !vazio(codigo)) return;
             const QString nome = contadorDe ? contadorDe(d) : contadorFixo;
-            const QString numero = Chaves::GerarNumeracao(*conexao, nome, usuario ? usuario() : 0);
+            bool numerado = true;
+            const QString numero = Chaves::GerarNumeracao(*conexao, nome, usuario ? usuario() : 0, &numerado);
+            if (!numerado) Abort();
             *ultimo = numero;
             switch (modo) {
             case ModoNumero::Sobrescrever:

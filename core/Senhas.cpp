@@ -48,3 +48,8 @@ bool ConfereSenha(const QString &senha, const QString &resumo)
     if (sal.isEmpty() || esperado.size() != TamanhoResumo) return false;
     return iguais(derivar(senha, sal, iteracoes), esperado);
 }
+
+bool EhResumoSenha(const QString &guardada)
+{
+    return guardada.startsWith(Prefixo + QLatin1Char('$')) && guardada.count(u'$') == 3;
+}

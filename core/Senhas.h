@@ -10,3 +10,8 @@ QString HashSenha(const QString &senha);
 // Confere `senha` com um resumo gravado por HashSenha; falso para um resumo
 // vazio ou mal formado.
 bool ConfereSenha(const QString &senha, const QString &resumo);
+
+// Verdadeiro quando `guardada` tem a forma de um resumo de HashSenha.  Os
+// programas mais antigos da família guardavam a senha em texto: essa confere
+// uma vez pela comparação antiga e é trocada pelo resumo no mesmo login.
+bool EhResumoSenha(const QString &guardada);

@@ -157,12 +157,11 @@ TcadConfiguracao::TcadConfiguracao(QWidget *parent) : TmstMaster(QStringLiteral(
 
     AtualizarBotoesInclusao();
 
-    // FormCreate
-    cfg.open();
-    formasPagamento.open();
-    formasRecebimento.open();
-    dtmOrvanel->tblContasDespesas.open();
-    dtmOrvanel->tblContasReceitas.open();
+    // FormCreate: read again what another copy of the program may have saved
+    // since these lists were opened
+    for (DataSet *d : {&cfg, &formasPagamento, &formasRecebimento, &dtmOrvanel->tblContasDespesas,
+                       &dtmOrvanel->tblContasReceitas})
+        d->isActive() ? (void)d->refresh() : (void)d->open();
 }
 
 TcadConfiguracao::~TcadConfiguracao() = default;

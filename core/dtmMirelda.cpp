@@ -50,35 +50,35 @@ void TdtmMirelda::criarDataSets()
 {
     Connection &c = m_conexao;
 
-    definir(tblOrigens, c, "tblOrigens", QStringLiteral("SELECT * FROM CRM_ORIGENS ORDER BY TX_DESCRICAO"));
-    definir(tblSegmentos, c, "tblSegmentos", QStringLiteral("SELECT * FROM CRM_SEGMENTOS ORDER BY TX_DESCRICAO"));
-    definir(tblAtividades, c, "tblAtividades", QStringLiteral("SELECT * FROM CRM_ATIVIDADES ORDER BY TX_DESCRICAO"));
-    definir(tblAcoes, c, "tblAcoes", QStringLiteral("SELECT * FROM CRM_ACOES ORDER BY TX_DESCRICAO"));
-    definir(tblSituacoes, c, "tblSituacoes", QStringLiteral("SELECT * FROM CRM_SITUACOES ORDER BY TX_DESCRICAO"));
-    definir(tblPerfisClientes, c, "tblPerfisClientes",
+    definir(tblOrigens, c, "tblOrigens", "CRM_ORIGENS", QStringLiteral("SELECT * FROM CRM_ORIGENS ORDER BY TX_DESCRICAO"));
+    definir(tblSegmentos, c, "tblSegmentos", "CRM_SEGMENTOS", QStringLiteral("SELECT * FROM CRM_SEGMENTOS ORDER BY TX_DESCRICAO"));
+    definir(tblAtividades, c, "tblAtividades", "CRM_ATIVIDADES", QStringLiteral("SELECT * FROM CRM_ATIVIDADES ORDER BY TX_DESCRICAO"));
+    definir(tblAcoes, c, "tblAcoes", "CRM_ACOES", QStringLiteral("SELECT * FROM CRM_ACOES ORDER BY TX_DESCRICAO"));
+    definir(tblSituacoes, c, "tblSituacoes", "CRM_SITUACOES", QStringLiteral("SELECT * FROM CRM_SITUACOES ORDER BY TX_DESCRICAO"));
+    definir(tblPerfisClientes, c, "tblPerfisClientes", "CRM_PERFISCLIENTES",
             QStringLiteral("SELECT * FROM CRM_PERFISCLIENTES ORDER BY TX_DESCRICAO"));
-    definir(tblPerfisFornecedores, c, "tblPerfisFornecedores",
+    definir(tblPerfisFornecedores, c, "tblPerfisFornecedores", "CRM_PERFISFORNECEDORES",
             QStringLiteral("SELECT * FROM CRM_PERFISFORNECEDORES ORDER BY TX_DESCRICAO"));
-    definir(tblPerfisPotenciais, c, "tblPerfisPotenciais",
+    definir(tblPerfisPotenciais, c, "tblPerfisPotenciais", "CRM_PERFISPOTENCIAIS",
             QStringLiteral("SELECT * FROM CRM_PERFISPOTENCIAIS ORDER BY TX_DESCRICAO"));
 
-    definir(tblRegioes, c, "tblRegioes", QStringLiteral("SELECT * FROM CRM_REGIOES ORDER BY TX_NOME"));
-    definir(tblPaises, c, "tblPaises", QStringLiteral("SELECT * FROM CRM_PAISES ORDER BY TX_NOME"));
-    definir(tblEstados, c, "tblEstados", QStringLiteral("SELECT * FROM CRM_ESTADOS ORDER BY TX_NOME"));
-    definir(tblCidades, c, "tblCidades", QStringLiteral("SELECT * FROM CRM_CIDADES ORDER BY TX_NOME"));
-    definir(tblBairros, c, "tblBairros", QStringLiteral("SELECT * FROM CRM_BAIRROS ORDER BY TX_NOME"));
+    definir(tblRegioes, c, "tblRegioes", "CRM_REGIOES", QStringLiteral("SELECT * FROM CRM_REGIOES ORDER BY TX_NOME"));
+    definir(tblPaises, c, "tblPaises", "CRM_PAISES", QStringLiteral("SELECT * FROM CRM_PAISES ORDER BY TX_NOME"));
+    definir(tblEstados, c, "tblEstados", "CRM_ESTADOS", QStringLiteral("SELECT * FROM CRM_ESTADOS ORDER BY TX_NOME"));
+    definir(tblCidades, c, "tblCidades", "CRM_CIDADES", QStringLiteral("SELECT * FROM CRM_CIDADES ORDER BY TX_NOME"));
+    definir(tblBairros, c, "tblBairros", "CRM_BAIRROS", QStringLiteral("SELECT * FROM CRM_BAIRROS ORDER BY TX_NOME"));
 
-    definir(tblConfiguracao, c, "tblConfiguracao", QStringLiteral("SELECT * FROM CRM_CONFIGURACAO"));
+    definir(tblConfiguracao, c, "tblConfiguracao", "CRM_CONFIGURACAO", QStringLiteral("SELECT * FROM CRM_CONFIGURACAO"));
     // with no configuration row, or no attendants' function, the list is empty
-    definir(tblAtendentes, c, "tblAtendentes",
+    definir(tblAtendentes, c, "tblAtendentes", "KSV_FUNCIONARIOS",
             QStringLiteral("SELECT * FROM KSV_FUNCIONARIOS WHERE ID_FUNCAO = :ID_FUNCAO_ATENDENTE ORDER BY TX_NOME"));
     tblAtendentes.setMasterSource(&tblConfiguracao, QStringList{QStringLiteral("ID_FUNCAO_ATENDENTE")});
 
-    definir(tblPotenciais, c, "tblPotenciais", QStringLiteral("SELECT * FROM CRM_POTENCIAIS ORDER BY TX_NOME"));
-    definir(tblPotenciaisContatos, c, "tblPotenciaisContatos",
+    definir(tblPotenciais, c, "tblPotenciais", "CRM_POTENCIAIS", QStringLiteral("SELECT * FROM CRM_POTENCIAIS ORDER BY TX_NOME"));
+    definir(tblPotenciaisContatos, c, "tblPotenciaisContatos", "CRM_POTENCIAIS_CONTATOS",
             QStringLiteral("SELECT * FROM CRM_POTENCIAIS_CONTATOS WHERE ID_POTENCIAL = :ID_POTENCIAL "
                            "ORDER BY TP_PRINCIPAL DESC"));
-    definir(tblPotenciaisHistorico, c, "tblPotenciaisHistorico",
+    definir(tblPotenciaisHistorico, c, "tblPotenciaisHistorico", "CRM_POTENCIAIS_HISTORICO",
             QStringLiteral("SELECT * FROM CRM_POTENCIAIS_HISTORICO WHERE ID_POTENCIAL = :ID_POTENCIAL "
                            "ORDER BY DT_HISTORICO"));
     for (DataSet *d : {&tblPotenciaisContatos, &tblPotenciaisHistorico})
@@ -86,10 +86,10 @@ void TdtmMirelda::criarDataSets()
 
     // masters in the financial data module, tied by LigarFinanceiro; until
     // then they open empty
-    definir(tblClientesHistorico, c, "tblClientesHistorico",
+    definir(tblClientesHistorico, c, "tblClientesHistorico", "CRM_CLIENTES_HISTORICO",
             QStringLiteral("SELECT * FROM CRM_CLIENTES_HISTORICO WHERE ID_CLIENTE = :ID_CLIENTE ORDER BY DT_HISTORICO"));
     tblClientesHistorico.setParam(QStringLiteral("ID_CLIENTE"), QVariant());
-    definir(tblFornecedoresHistorico, c, "tblFornecedoresHistorico",
+    definir(tblFornecedoresHistorico, c, "tblFornecedoresHistorico", "CRM_FORNECEDORES_HISTORICO",
             QStringLiteral("SELECT * FROM CRM_FORNECEDORES_HISTORICO WHERE ID_FORNECEDOR = :ID_FORNECEDOR "
                            "ORDER BY DT_HISTORICO"));
     tblFornecedoresHistorico.setParam(QStringLiteral("ID_FORNECEDOR"), QVariant());

@@ -103,75 +103,73 @@ void TdtmOrvanel::criarDataSets()
 {
     Connection &c = m_conexao;
 
-    definir(tblConfiguracao, c, "tblConfiguracao", QStringLiteral("SELECT * FROM ORV_CONFIGURACAO"));
+    definir(tblConfiguracao, c, "tblConfiguracao", "ORV_CONFIGURACAO", QStringLiteral("SELECT * FROM ORV_CONFIGURACAO"));
 
     // clients
-    definir(tblClientes, c, "tblClientes", QStringLiteral("SELECT * FROM ORV_CLIENTES ORDER BY TX_NOME"));
-    definir(tblClientesRecebimentos, c, "tblClientesRecebimentos",
+    definir(tblClientes, c, "tblClientes", "ORV_CLIENTES", QStringLiteral("SELECT * FROM ORV_CLIENTES ORDER BY TX_NOME"));
+    definir(tblClientesRecebimentos, c, "tblClientesRecebimentos", "ORV_RECEBIMENTOS",
             QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = :ID_PLANOCONTA "
                            "AND TP_RECEBIMENTO = 'R' ORDER BY DT_VENCIMENTO"));
     tblClientesRecebimentos.setMasterSource(&tblClientes, QStringList{QStringLiteral("ID_PLANOCONTA")});
-    definir(tblClientesContatos, c, "tblClientesContatos",
+    definir(tblClientesContatos, c, "tblClientesContatos", "ORV_CLIENTES_CONTATOS",
             QStringLiteral("SELECT * FROM ORV_CLIENTES_CONTATOS WHERE ID_CLIENTE = :ID_CLIENTE "
                            "ORDER BY TP_PRINCIPAL DESC, TX_NOME"));
-    definir(tblClientesComerciais, c, "tblClientesComerciais",
+    definir(tblClientesComerciais, c, "tblClientesComerciais", "ORV_CLIENTES_COMERCIAIS",
             QStringLiteral("SELECT * FROM ORV_CLIENTES_COMERCIAIS WHERE ID_CLIENTE = :ID_CLIENTE ORDER BY ID_REFERENCIA"));
-    definir(tblClientesBancos, c, "tblClientesBancos",
+    definir(tblClientesBancos, c, "tblClientesBancos", "ORV_CLIENTES_BANCOS",
             QStringLiteral("SELECT * FROM ORV_CLIENTES_BANCOS WHERE ID_CLIENTE = :ID_CLIENTE ORDER BY ID_REFERENCIA"));
-    definir(tblClientesCheques, c, "tblClientesCheques",
+    definir(tblClientesCheques, c, "tblClientesCheques", "ORV_CLIENTES_CHEQUES",
             QStringLiteral("SELECT * FROM ORV_CLIENTES_CHEQUES WHERE ID_CLIENTE = :ID_CLIENTE ORDER BY ID_CHEQUE"));
-    definir(tblClientesRelacoes, c, "tblClientesRelacoes",
+    definir(tblClientesRelacoes, c, "tblClientesRelacoes", "ORV_CLIENTES_RELACOES",
             QStringLiteral("SELECT R.*, C.TX_NOME, C.TX_FANTASIA, C.CD_CLIENTE FROM ORV_CLIENTES_RELACOES R "
                            "LEFT JOIN ORV_CLIENTES C ON C.ID_CLIENTE = R.ID_RELACAO "
                            "WHERE R.ID_CLIENTE = :ID_CLIENTE ORDER BY C.TX_NOME"));
-    tblClientesRelacoes.setUpdateTable(QStringLiteral("ORV_CLIENTES_RELACOES"));
-    definir(tblClientesSpc, c, "tblClientesSpc",
+    definir(tblClientesSpc, c, "tblClientesSpc", "ORV_CLIENTES_SPC",
             QStringLiteral("SELECT * FROM ORV_CLIENTES_SPC WHERE ID_CLIENTE = :ID_CLIENTE ORDER BY DT_SPC"));
     for (DataSet *d : {&tblClientesContatos, &tblClientesComerciais, &tblClientesBancos, &tblClientesCheques,
                        &tblClientesRelacoes, &tblClientesSpc})
         d->setMasterSource(&tblClientes, QStringList{QStringLiteral("ID_CLIENTE")});
 
     // suppliers
-    definir(tblFornecedores, c, "tblFornecedores", QStringLiteral("SELECT * FROM ORV_FORNECEDORES ORDER BY TX_NOME"));
-    definir(tblFornecedoresPagamentos, c, "tblFornecedoresPagamentos",
+    definir(tblFornecedores, c, "tblFornecedores", "ORV_FORNECEDORES", QStringLiteral("SELECT * FROM ORV_FORNECEDORES ORDER BY TX_NOME"));
+    definir(tblFornecedoresPagamentos, c, "tblFornecedoresPagamentos", "ORV_PAGAMENTOS",
             QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA ORDER BY DT_VENCIMENTO"));
     tblFornecedoresPagamentos.setMasterSource(&tblFornecedores, QStringList{QStringLiteral("ID_PLANOCONTA")});
-    definir(tblFornecedoresContatos, c, "tblFornecedoresContatos",
+    definir(tblFornecedoresContatos, c, "tblFornecedoresContatos", "ORV_FORNECEDORES_CONTATOS",
             QStringLiteral("SELECT * FROM ORV_FORNECEDORES_CONTATOS WHERE ID_FORNECEDOR = :ID_FORNECEDOR "
                            "ORDER BY TP_PRINCIPAL DESC, TX_NOME"));
-    definir(tblFornecedoresComerciais, c, "tblFornecedoresComerciais",
+    definir(tblFornecedoresComerciais, c, "tblFornecedoresComerciais", "ORV_FORNECEDORES_COMERCIAIS",
             QStringLiteral("SELECT * FROM ORV_FORNECEDORES_COMERCIAIS WHERE ID_FORNECEDOR = :ID_FORNECEDOR ORDER BY ID_REFERENCIA"));
-    definir(tblFornecedoresBancos, c, "tblFornecedoresBancos",
+    definir(tblFornecedoresBancos, c, "tblFornecedoresBancos", "ORV_FORNECEDORES_BANCOS",
             QStringLiteral("SELECT * FROM ORV_FORNECEDORES_BANCOS WHERE ID_FORNECEDOR = :ID_FORNECEDOR ORDER BY ID_REFERENCIA"));
     // the retail edition's product links of the supplier, with the product's description
-    definir(tblFornecedoresProdutos, c, "tblFornecedoresProdutos",
+    definir(tblFornecedoresProdutos, c, "tblFornecedoresProdutos", "PLM_PRODUTOS_FORNECEDORES",
             QStringLiteral("SELECT F.*, P.TX_DESCRICAO FROM PLM_PRODUTOS_FORNECEDORES F "
                            "LEFT JOIN PLM_PRODUTOS P ON P.ID_PRODUTO = F.ID_PRODUTO "
                            "WHERE F.ID_FORNECEDOR = :ID_FORNECEDOR ORDER BY P.TX_DESCRICAO"));
-    tblFornecedoresProdutos.setUpdateTable(QStringLiteral("PLM_PRODUTOS_FORNECEDORES"));
     for (DataSet *d : {&tblFornecedoresContatos, &tblFornecedoresComerciais, &tblFornecedoresBancos,
                        &tblFornecedoresProdutos})
         d->setMasterSource(&tblFornecedores, QStringList{QStringLiteral("ID_FORNECEDOR")});
 
     // chart of accounts
-    definir(tblPlanoContas, c, "tblPlanoContas",
+    definir(tblPlanoContas, c, "tblPlanoContas", "ORV_PLANOCONTAS",
             QStringLiteral("SELECT * FROM ORV_PLANOCONTAS ORDER BY CD_CLASSIFICACAO, TX_TITULO"));
-    definir(tblContasDebito, c, "tblContasDebito",
+    definir(tblContasDebito, c, "tblContasDebito", "ORV_PLANOCONTAS",
             QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'A' "
                            "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
-    definir(tblContasCredito, c, "tblContasCredito",
+    definir(tblContasCredito, c, "tblContasCredito", "ORV_PLANOCONTAS",
             QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'P' "
                            "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
-    definir(tblContasCorrente, c, "tblContasCorrente",
+    definir(tblContasCorrente, c, "tblContasCorrente", "ORV_PLANOCONTAS",
             QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_CONTACORRENTE = 'S' "
                            "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
-    definir(tblContasReceitas, c, "tblContasReceitas",
+    definir(tblContasReceitas, c, "tblContasReceitas", "ORV_PLANOCONTAS",
             QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'R' "
                            "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
-    definir(tblContasDespesas, c, "tblContasDespesas",
+    definir(tblContasDespesas, c, "tblContasDespesas", "ORV_PLANOCONTAS",
             QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'D' "
                            "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
-    definir(tblReceitasSinteticas, c, "tblReceitasSinteticas",
+    definir(tblReceitasSinteticas, c, "tblReceitasSinteticas", "ORV_PLANOCONTAS",
             QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'S' AND TP_GRUPO = 'R' ORDER BY TX_TITULO"));
     // revenue and expense accounts are shown with their classification
     tblContasReceitas.addCalculatedField(QStringLiteral("TX_TITULO_RECEITA"), Texto, 100);
@@ -186,9 +184,9 @@ void TdtmOrvanel::criarDataSets()
     };
 
     // cost centres: the active ones, and every other centre as the parent choices
-    definir(tblCentrosCusto, c, "tblCentrosCusto",
+    definir(tblCentrosCusto, c, "tblCentrosCusto", "ORV_CENTROSCUSTO",
             QStringLiteral("SELECT * FROM ORV_CENTROSCUSTO WHERE TP_SITUACAO = 'A' ORDER BY CD_CLASSIFICACAO, TX_TITULO"));
-    definir(tblCentrosCustoPai, c, "tblCentrosCustoPai",
+    definir(tblCentrosCustoPai, c, "tblCentrosCustoPai", "ORV_CENTROSCUSTO",
             QStringLiteral("SELECT ID_CENTROCUSTO, TX_TITULO FROM ORV_CENTROSCUSTO "
                            "WHERE ID_CENTROCUSTO IS DISTINCT FROM :ID_CENTROCUSTO ORDER BY CD_CLASSIFICACAO, TX_TITULO"));
     tblCentrosCustoPai.setMasterSource(&tblCentrosCusto, QStringList{QStringLiteral("ID_CENTROCUSTO")});
@@ -196,42 +194,43 @@ void TdtmOrvanel::criarDataSets()
     tblCentrosCusto.afterOpen = [this](DataSet &) { tblCentrosCustoPai.open(); };
 
     // bank and cash accounts
-    definir(tblContasBancarias, c, "tblContasBancarias",
+    definir(tblContasBancarias, c, "tblContasBancarias", "ORV_CONTASBANCARIAS",
             QStringLiteral("SELECT * FROM ORV_CONTASBANCARIAS ORDER BY TX_DESCRICAO"));
-    definir(tblContasCaixa, c, "tblContasCaixa", QStringLiteral("SELECT * FROM ORV_CONTASCAIXA ORDER BY TX_DESCRICAO"));
+    definir(tblContasCaixa, c, "tblContasCaixa", "ORV_CONTASCAIXA", QStringLiteral("SELECT * FROM ORV_CONTASCAIXA ORDER BY TX_DESCRICAO"));
 
     // titles (windows replace the SQL text of the two main lists)
-    definir(tblRecebimentos, c, "tblRecebimentos",
+    definir(tblRecebimentos, c, "tblRecebimentos", "ORV_RECEBIMENTOS",
             QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = 'R' ORDER BY DT_VENCIMENTO"));
-    definir(tblPagamentos, c, "tblPagamentos",
+    definir(tblPagamentos, c, "tblPagamentos", "ORV_PAGAMENTOS",
             QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE TP_PAGAMENTO = 'R' ORDER BY DT_VENCIMENTO"));
-    definir(tblPagamentosCustos, c, "tblPagamentosCustos",
+    definir(tblPagamentosCustos, c, "tblPagamentosCustos", "ORV_PAGAMENTOS_CUSTOS",
             QStringLiteral("SELECT * FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = :ID_PAGAMENTO ORDER BY ID_CUSTO"));
     tblPagamentosCustos.setMasterSource(&tblPagamentos, QStringList{QStringLiteral("ID_PAGAMENTO")});
-    definir(tblRecebimentosCustos, c, "tblRecebimentosCustos",
+    definir(tblRecebimentosCustos, c, "tblRecebimentosCustos", "ORV_RECEBIMENTOS_CUSTOS",
             QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS_CUSTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO ORDER BY ID_CUSTO"));
     tblRecebimentosCustos.setMasterSource(&tblRecebimentos, QStringList{QStringLiteral("ID_RECEBIMENTO")});
     // clients' cheques (receivables) that paid the current payable
-    definir(tblPagamentosCheques, c, "tblPagamentosCheques",
+    definir(tblPagamentosCheques, c, "tblPagamentosCheques", "ORV_RECEBIMENTOS",
             QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_PAGAMENTO = :ID_PAGAMENTO ORDER BY DT_VENCIMENTO"));
     tblPagamentosCheques.setMasterSource(&tblPagamentos, QStringList{QStringLiteral("ID_PAGAMENTO")});
 
     // contracts and their instalments
-    definir(tblContratosClientes, c, "tblContratosClientes", QStringLiteral("SELECT * FROM ORV_CONTRATOS_CLIENTES"));
-    definir(tblContratosFornecedores, c, "tblContratosFornecedores",
+    definir(tblContratosClientes, c, "tblContratosClientes", "ORV_CONTRATOS_CLIENTES", QStringLiteral("SELECT * FROM ORV_CONTRATOS_CLIENTES"));
+    definir(tblContratosFornecedores, c, "tblContratosFornecedores", "ORV_CONTRATOS_FORNECEDORES",
             QStringLiteral("SELECT * FROM ORV_CONTRATOS_FORNECEDORES"));
-    definir(tblContratosRecebimentos, c, "tblContratosRecebimentos",
+    definir(tblContratosRecebimentos, c, "tblContratosRecebimentos", "ORV_RECEBIMENTOS",
             QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = 'R' AND TP_LANCAMENTO = 'CNC' "
                            "AND ID_LANCAMENTO = :ID_CONTRATO ORDER BY DT_VENCIMENTO"));
     tblContratosRecebimentos.setMasterSource(&tblContratosClientes, QStringList{QStringLiteral("ID_CONTRATO")});
-    definir(tblContratosPagamentos, c, "tblContratosPagamentos",
+    definir(tblContratosPagamentos, c, "tblContratosPagamentos", "ORV_PAGAMENTOS",
             QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE TP_PAGAMENTO = 'R' AND TP_LANCAMENTO = 'CNF' "
                            "AND ID_LANCAMENTO = :ID_CONTRATO ORDER BY DT_VENCIMENTO"));
     tblContratosPagamentos.setMasterSource(&tblContratosFornecedores, QStringList{QStringLiteral("ID_CONTRATO")});
 
     // cash days of the current cash account; the day views take the account's
-    // chart row and the day
-    definir(tblCaixa, c, "tblCaixa",
+    // chart row and the day (a whole day: a time stored with a date never
+    // hides a title or a transfer from its day)
+    definir(tblCaixa, c, "tblCaixa", "ORV_CAIXA",
             QStringLiteral("SELECT * FROM ORV_CAIXA WHERE ID_CONTACAIXA = :ID_CONTACAIXA ORDER BY DT_MOVIMENTO"));
     tblCaixa.setMasterSource(&tblContasCaixa, QStringList{QStringLiteral("ID_CONTACAIXA")});
     tblCaixa.addCalculatedField(QStringLiteral("ID_PLANOCONTA"), Inteiro);
@@ -240,24 +239,24 @@ void TdtmOrvanel::criarDataSets()
                                                                               : QVariant());
     };
     const QStringList diaConta = {QStringLiteral("ID_PLANOCONTA"), QStringLiteral("DT_MOVIMENTO")};
-    definir(tblCaixaPagamentos, c, "tblCaixaPagamentos",
+    definir(tblCaixaPagamentos, c, "tblCaixaPagamentos", "ORV_PAGAMENTOS",
             QStringLiteral("SELECT ID_PAGAMENTO, DT_PAGAMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPOPAGAMENTO, "
                            "ID_CONTA_DESPESA, TX_DESCRICAO, VL_PAGAMENTO FROM ORV_PAGAMENTOS "
-                           "WHERE ID_CONTA_DEBITO = :ID_PLANOCONTA AND DT_PAGAMENTO = :DT_MOVIMENTO ORDER BY ID_CONTA_CREDITO"));
-    definir(tblCaixaRecebimentos, c, "tblCaixaRecebimentos",
+                           "WHERE ID_CONTA_DEBITO = :ID_PLANOCONTA AND DT_PAGAMENTO >= CAST(:DT_MOVIMENTO AS DATE) AND DT_PAGAMENTO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_CONTA_CREDITO"));
+    definir(tblCaixaRecebimentos, c, "tblCaixaRecebimentos", "ORV_RECEBIMENTOS",
             QStringLiteral("SELECT ID_RECEBIMENTO, DT_RECEBIMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPORECEBIMENTO, "
                            "TX_DESCRICAO, VL_RECEBIMENTO FROM ORV_RECEBIMENTOS "
-                           "WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA AND DT_RECEBIMENTO = :DT_MOVIMENTO ORDER BY ID_CONTA_CREDITO"));
-    definir(tblCaixaTransferencias, c, "tblCaixaTransferencias",
+                           "WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA AND DT_RECEBIMENTO >= CAST(:DT_MOVIMENTO AS DATE) AND DT_RECEBIMENTO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_CONTA_CREDITO"));
+    definir(tblCaixaTransferencias, c, "tblCaixaTransferencias", "ORV_TRANSFERENCIAS",
             QStringLiteral("SELECT ID_TRANSFERENCIA, DT_TRANSFERENCIA, TX_DESCRICAO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
                            "ID_FORMAPAGAMENTO, VL_TRANSFERENCIA FROM ORV_TRANSFERENCIAS "
                            "WHERE (ID_CONTA_DEBITO = :ID_PLANOCONTA OR ID_CONTA_CREDITO = :ID_PLANOCONTA) "
-                           "AND DT_TRANSFERENCIA = :DT_MOVIMENTO ORDER BY ID_TRANSFERENCIA"));
+                           "AND DT_TRANSFERENCIA >= CAST(:DT_MOVIMENTO AS DATE) AND DT_TRANSFERENCIA < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_TRANSFERENCIA"));
     for (DataSet *d : {&tblCaixaPagamentos, &tblCaixaRecebimentos, &tblCaixaTransferencias})
         d->setMasterSource(&tblCaixa, diaConta);
 
     // bank days of the current bank account
-    definir(tblBancario, c, "tblBancario",
+    definir(tblBancario, c, "tblBancario", "ORV_BANCARIO",
             QStringLiteral("SELECT * FROM ORV_BANCARIO WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA ORDER BY DT_MOVIMENTO"));
     tblBancario.setMasterSource(&tblContasBancarias, QStringList{QStringLiteral("ID_CONTABANCARIA")});
     tblBancario.addCalculatedField(QStringLiteral("ID_PLANOCONTA"), Inteiro);
@@ -266,87 +265,87 @@ void TdtmOrvanel::criarDataSets()
                                                         ? tblContasBancarias[QStringLiteral("ID_PLANOCONTA")].value()
                                                         : QVariant());
     };
-    definir(tblBancarioPagamentos, c, "tblBancarioPagamentos",
+    definir(tblBancarioPagamentos, c, "tblBancarioPagamentos", "ORV_PAGAMENTOS",
             QStringLiteral("SELECT ID_PAGAMENTO, DT_PAGAMENTO, DT_DEBITO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPOPAGAMENTO, "
                            "ID_CONTA_DESPESA, TX_DESCRICAO, VL_PAGAMENTO, ID_CHEQUE FROM ORV_PAGAMENTOS "
-                           "WHERE ID_CONTA_DEBITO = :ID_PLANOCONTA AND DT_DEBITO = :DT_MOVIMENTO ORDER BY ID_CONTA_CREDITO"));
-    definir(tblBancarioRecebimentos, c, "tblBancarioRecebimentos",
+                           "WHERE ID_CONTA_DEBITO = :ID_PLANOCONTA AND DT_DEBITO >= CAST(:DT_MOVIMENTO AS DATE) AND DT_DEBITO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_CONTA_CREDITO"));
+    definir(tblBancarioRecebimentos, c, "tblBancarioRecebimentos", "ORV_RECEBIMENTOS",
             QStringLiteral("SELECT ID_RECEBIMENTO, DT_RECEBIMENTO, DT_CREDITO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
                            "ID_TIPORECEBIMENTO, TX_DESCRICAO, VL_RECEBIMENTO FROM ORV_RECEBIMENTOS "
-                           "WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA AND DT_CREDITO = :DT_MOVIMENTO ORDER BY ID_CONTA_CREDITO"));
-    definir(tblBancarioTransferencias, c, "tblBancarioTransferencias", tblCaixaTransferencias.sql());
+                           "WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA AND DT_CREDITO >= CAST(:DT_MOVIMENTO AS DATE) AND DT_CREDITO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_CONTA_CREDITO"));
+    definir(tblBancarioTransferencias, c, "tblBancarioTransferencias", "ORV_TRANSFERENCIAS", tblCaixaTransferencias.sql());
     for (DataSet *d : {&tblBancarioPagamentos, &tblBancarioRecebimentos, &tblBancarioTransferencias})
         d->setMasterSource(&tblBancario, diaConta);
     const QStringList diaBanco = {QStringLiteral("ID_CONTABANCARIA"), QStringLiteral("DT_MOVIMENTO")};
-    definir(tblBancarioEmitidos, c, "tblBancarioEmitidos",
+    definir(tblBancarioEmitidos, c, "tblBancarioEmitidos", "ORV_CHEQUES",
             QStringLiteral("SELECT * FROM ORV_CHEQUES WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA "
                            "AND DT_EMISSAO = :DT_MOVIMENTO ORDER BY CD_CHEQUE"));
-    definir(tblBancarioCompensados, c, "tblBancarioCompensados",
+    definir(tblBancarioCompensados, c, "tblBancarioCompensados", "ORV_CHEQUES",
             QStringLiteral("SELECT * FROM ORV_CHEQUES WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA "
                            "AND DT_COMPENSACAO = :DT_MOVIMENTO ORDER BY CD_CHEQUE"));
     for (DataSet *d : {&tblBancarioEmitidos, &tblBancarioCompensados})
         d->setMasterSource(&tblBancario, diaBanco);
 
     // own cheques of the current bank account, and what each one paid
-    definir(tblCheques, c, "tblCheques",
+    definir(tblCheques, c, "tblCheques", "ORV_CHEQUES",
             QStringLiteral("SELECT * FROM ORV_CHEQUES WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA ORDER BY CD_CHEQUE"));
     tblCheques.setMasterSource(&tblContasBancarias, QStringList{QStringLiteral("ID_CONTABANCARIA")});
-    definir(tblChequesPagamentos, c, "tblChequesPagamentos",
+    definir(tblChequesPagamentos, c, "tblChequesPagamentos", "ORV_PAGAMENTOS",
             QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = :ID_CHEQUE ORDER BY DT_VENCIMENTO"));
-    definir(tblChequesTransferencias, c, "tblChequesTransferencias",
+    definir(tblChequesTransferencias, c, "tblChequesTransferencias", "ORV_TRANSFERENCIAS",
             QStringLiteral("SELECT * FROM ORV_TRANSFERENCIAS WHERE ID_CHEQUE = :ID_CHEQUE ORDER BY ID_TRANSFERENCIA"));
     for (DataSet *d : {&tblChequesPagamentos, &tblChequesTransferencias})
         d->setMasterSource(&tblCheques, QStringList{QStringLiteral("ID_CHEQUE")});
-    definir(tblTransferencias, c, "tblTransferencias", QStringLiteral("SELECT * FROM ORV_TRANSFERENCIAS"));
-    definir(tblRemessas, c, "tblRemessas",
+    definir(tblTransferencias, c, "tblTransferencias", "ORV_TRANSFERENCIAS", QStringLiteral("SELECT * FROM ORV_TRANSFERENCIAS"));
+    definir(tblRemessas, c, "tblRemessas", "ORV_REMESSAS",
             QStringLiteral("SELECT * FROM ORV_REMESSAS WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA ORDER BY ID_REMESSA"));
     tblRemessas.setMasterSource(&tblContasBancarias, QStringList{QStringLiteral("ID_CONTABANCARIA")});
 
     // code tables
-    definir(tblFormasPagamento, c, "tblFormasPagamento",
+    definir(tblFormasPagamento, c, "tblFormasPagamento", "ORV_FORMASPAGAMENTO",
             QStringLiteral("SELECT * FROM ORV_FORMASPAGAMENTO ORDER BY TX_DESCRICAO"));
-    definir(tblFormasRecebimento, c, "tblFormasRecebimento",
+    definir(tblFormasRecebimento, c, "tblFormasRecebimento", "ORV_FORMASRECEBIMENTO",
             QStringLiteral("SELECT * FROM ORV_FORMASRECEBIMENTO ORDER BY TX_DESCRICAO"));
-    definir(tblFormasRecebimentoPrazos, c, "tblFormasRecebimentoPrazos",
+    definir(tblFormasRecebimentoPrazos, c, "tblFormasRecebimentoPrazos", "ORV_FORMASRECEBIMENTO_PRAZOS",
             QStringLiteral("SELECT * FROM ORV_FORMASRECEBIMENTO_PRAZOS WHERE ID_FORMARECEBIMENTO = :ID_FORMARECEBIMENTO "
                            "ORDER BY ID_ITEM"));
-    definir(tblFormasRecebimentoTaxas, c, "tblFormasRecebimentoTaxas",
+    definir(tblFormasRecebimentoTaxas, c, "tblFormasRecebimentoTaxas", "ORV_FORMASRECEBIMENTO_TAXAS",
             QStringLiteral("SELECT * FROM ORV_FORMASRECEBIMENTO_TAXAS WHERE ID_FORMARECEBIMENTO = :ID_FORMARECEBIMENTO "
                            "ORDER BY ID_ITEM"));
     for (DataSet *d : {&tblFormasRecebimentoPrazos, &tblFormasRecebimentoTaxas})
         d->setMasterSource(&tblFormasRecebimento, QStringList{QStringLiteral("ID_FORMARECEBIMENTO")});
-    definir(tblTiposDocumentos, c, "tblTiposDocumentos",
+    definir(tblTiposDocumentos, c, "tblTiposDocumentos", "ORV_TIPOSDOCUMENTOS",
             QStringLiteral("SELECT * FROM ORV_TIPOSDOCUMENTOS ORDER BY TX_DESCRICAO"));
-    definir(tblTiposPagamento, c, "tblTiposPagamento",
+    definir(tblTiposPagamento, c, "tblTiposPagamento", "ORV_TIPOSPAGAMENTO",
             QStringLiteral("SELECT * FROM ORV_TIPOSPAGAMENTO ORDER BY TX_DESCRICAO"));
-    definir(tblTiposRecebimento, c, "tblTiposRecebimento",
+    definir(tblTiposRecebimento, c, "tblTiposRecebimento", "ORV_TIPOSRECEBIMENTO",
             QStringLiteral("SELECT * FROM ORV_TIPOSRECEBIMENTO ORDER BY TX_DESCRICAO"));
-    definir(tblFinanciamentos, c, "tblFinanciamentos",
+    definir(tblFinanciamentos, c, "tblFinanciamentos", "ORV_FINANCIAMENTOS",
             QStringLiteral("SELECT * FROM ORV_FINANCIAMENTOS ORDER BY TX_DESCRICAO"));
-    definir(tblIndices, c, "tblIndices", QStringLiteral("SELECT * FROM ORV_INDICES ORDER BY TX_DESCRICAO"));
-    definir(tblIndicesPercentuais, c, "tblIndicesPercentuais",
+    definir(tblIndices, c, "tblIndices", "ORV_INDICES", QStringLiteral("SELECT * FROM ORV_INDICES ORDER BY TX_DESCRICAO"));
+    definir(tblIndicesPercentuais, c, "tblIndicesPercentuais", "ORV_INDICES_PERCENTUAIS",
             QStringLiteral("SELECT * FROM ORV_INDICES_PERCENTUAIS WHERE ID_INDICE = :ID_INDICE ORDER BY DT_REFERENCIA"));
     tblIndicesPercentuais.setMasterSource(&tblIndices, QStringList{QStringLiteral("ID_INDICE")});
-    definir(tblPrazosPagamento, c, "tblPrazosPagamento",
+    definir(tblPrazosPagamento, c, "tblPrazosPagamento", "ORV_PRAZOSPAGAMENTO",
             QStringLiteral("SELECT * FROM ORV_PRAZOSPAGAMENTO WHERE TP_PRAZO = 'P' OR TP_PRAZO = 'F' ORDER BY TX_DESCRICAO"));
-    definir(tblPrazosRecebimento, c, "tblPrazosRecebimento",
+    definir(tblPrazosRecebimento, c, "tblPrazosRecebimento", "ORV_PRAZOSRECEBIMENTO",
             QStringLiteral("SELECT * FROM ORV_PRAZOSRECEBIMENTO WHERE TP_PRAZO = 'P' OR TP_PRAZO = 'F' ORDER BY TX_DESCRICAO"));
-    definir(tblPrazosPagamentoParc, c, "tblPrazosPagamentoParc",
+    definir(tblPrazosPagamentoParc, c, "tblPrazosPagamentoParc", "ORV_PRAZOSPAGAMENTO",
             QStringLiteral("SELECT * FROM ORV_PRAZOSPAGAMENTO WHERE TP_PRAZO = 'P' ORDER BY TX_DESCRICAO"));
-    definir(tblPrazosPagamentoFixo, c, "tblPrazosPagamentoFixo",
+    definir(tblPrazosPagamentoFixo, c, "tblPrazosPagamentoFixo", "ORV_PRAZOSPAGAMENTO",
             QStringLiteral("SELECT * FROM ORV_PRAZOSPAGAMENTO WHERE TP_PRAZO = 'F' ORDER BY TX_DESCRICAO"));
-    definir(tblPrazosRecebimentoParc, c, "tblPrazosRecebimentoParc",
+    definir(tblPrazosRecebimentoParc, c, "tblPrazosRecebimentoParc", "ORV_PRAZOSRECEBIMENTO",
             QStringLiteral("SELECT * FROM ORV_PRAZOSRECEBIMENTO WHERE TP_PRAZO = 'P' ORDER BY TX_DESCRICAO"));
-    definir(tblPrazosRecebimentoFixo, c, "tblPrazosRecebimentoFixo",
+    definir(tblPrazosRecebimentoFixo, c, "tblPrazosRecebimentoFixo", "ORV_PRAZOSRECEBIMENTO",
             QStringLiteral("SELECT * FROM ORV_PRAZOSRECEBIMENTO WHERE TP_PRAZO = 'F' ORDER BY TX_DESCRICAO"));
-    definir(tblMensagens, c, "tblMensagens", QStringLiteral("SELECT * FROM ORV_MENSAGENS ORDER BY TX_MENSAGEM"));
-    definir(tblAlineas, c, "tblAlineas", QStringLiteral("SELECT * FROM ORV_ALINEAS ORDER BY CD_ALINEA"));
+    definir(tblMensagens, c, "tblMensagens", "ORV_MENSAGENS", QStringLiteral("SELECT * FROM ORV_MENSAGENS ORDER BY TX_MENSAGEM"));
+    definir(tblAlineas, c, "tblAlineas", "ORV_ALINEAS", QStringLiteral("SELECT * FROM ORV_ALINEAS ORDER BY CD_ALINEA"));
 
-    definir(tblCarteiras, c, "tblCarteiras", QStringLiteral("SELECT * FROM ORV_CARTEIRAS ORDER BY CD_CARTEIRA"));
-    definir(tblPatrimonio, c, "tblPatrimonio", QStringLiteral("SELECT * FROM ORV_PATRIMONIO ORDER BY TX_DESCRICAO"));
-    definir(tblPatrimonioHistorico, c, "tblPatrimonioHistorico",
+    definir(tblCarteiras, c, "tblCarteiras", "ORV_CARTEIRAS", QStringLiteral("SELECT * FROM ORV_CARTEIRAS ORDER BY CD_CARTEIRA"));
+    definir(tblPatrimonio, c, "tblPatrimonio", "ORV_PATRIMONIO", QStringLiteral("SELECT * FROM ORV_PATRIMONIO ORDER BY TX_DESCRICAO"));
+    definir(tblPatrimonioHistorico, c, "tblPatrimonioHistorico", "ORV_PATRIMONIO_HISTORICO",
             QStringLiteral("SELECT * FROM ORV_PATRIMONIO_HISTORICO ORDER BY DT_ENTRADA"));
-    definir(tblPatrimonioManutencao, c, "tblPatrimonioManutencao",
+    definir(tblPatrimonioManutencao, c, "tblPatrimonioManutencao", "ORV_PATRIMONIO_MANUTENCAO",
             QStringLiteral("SELECT * FROM ORV_PATRIMONIO_MANUTENCAO ORDER BY DT_MANUTENCAO"));
 }
 

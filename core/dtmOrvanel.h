@@ -203,7 +203,7 @@ private:
     void tblFornecedoresBeforePost(DataSet &d);
     void ManterContaDono(DataSet &dono, const TipoDono &tipo, const QString &situacaoConta);
     void EscreverConta(const QVariant &idConta, const QString &titulo, const QString &situacao);
-    void AtualizarDono(const TipoDono &tipo, const QVariant &idConta, const QString &nome, const QString &situacao);
+    bool AtualizarDono(const TipoDono &tipo, const QVariant &idConta, const QString &nome, const QString &situacao);
     void ExcluirContaDono();
     void PostarMestreInserindo(DataSet &mestre);
 

@@ -101,7 +101,10 @@ void TdtmOrvanel::instalarRegrasPlanoContas()
     tblContasCaixa.beforePost = [this](DataSet &d) {
         ManterContaDono(d, tipoDono(DonoContaCaixa), texto(d, "TP_SITUACAO"));
     };
+    // the chart row of an owner and the owner are written and deleted together
+    tblPlanoContas.setTransactional(true);
     for (DataSet *d : {&tblClientes, &tblFornecedores, &tblContasBancarias, &tblContasCaixa}) {
+        d->setTransactional(true);
         d->beforeDelete = [this](DataSet &dono) { ContaExcluida = campo(dono, "ID_PLANOCONTA").asInteger(); };
         d->afterDelete = [this](DataSet &) { ExcluirContaDono(); };
     }
@@ -163,7 +166,8 @@ void TdtmOrvanel::tblPlanoContasAfterPost(DataSet &d)
             const QString raiz = tblConfiguracao.isActive() ? texto(tblConfiguracao, tipo.raiz) : QString();
             if (raiz.isEmpty() || !classificacao.startsWith(raiz)) continue;
             if ((this->*tipo.dataSet).state() == DataSetState::Insert) continue;
-            AtualizarDono(tipo, id, titulo, situacao);
+            // an owner that cannot be written fails the chart row's post
+            if (!AtualizarDono(tipo, id, titulo, situacao)) Abort();
         }
     }
 
@@ -175,7 +179,7 @@ void TdtmOrvanel::tblPlanoContasAfterPost(DataSet &d)
 // and renamed, or added with its defaults and code.  An owner that the
 // dataset's current selection does not show is renamed by its key, so a
 // second owner is never made for the same row.
-void TdtmOrvanel::AtualizarDono(const TipoDono &tipo, const QVariant &idConta, const QString &nome,
+bool TdtmOrvanel::AtualizarDono(const TipoDono &tipo, const QVariant &idConta, const QString &nome,
                                 const QString &situacao)
 {
     DataSet &dono = this->*tipo.dataSet;
@@ -187,20 +191,21 @@ void TdtmOrvanel::AtualizarDono(const TipoDono &tipo, const QVariant &idConta, c
                                    .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID_PLANOCONTA = ?").arg(tabela),
                                            {idConta})
                                    .toInt();
-        if (existentes > 0) {
-            m_conexao.exec(QStringLiteral("UPDATE %1 SET %2 = ?, TP_SITUACAO = ?, ID_USUARIO = ?, DT_ATUALIZACAO = ? "
-                                          "WHERE ID_PLANOCONTA = ?")
-                               .arg(tabela, campoNome),
-                           {cortado(m_conexao, tabela, campoNome, nome), situacao, m_idUsuario(), Relogio::Agora(), idConta});
-            return;
-        }
-        if (!abrir(dono)) return;
+        if (existentes > 0)
+            return m_conexao.exec(QStringLiteral("UPDATE %1 SET %2 = ?, TP_SITUACAO = ?, ID_USUARIO = ?, DT_ATUALIZACAO = ? "
+                                                 "WHERE ID_PLANOCONTA = ?")
+                                      .arg(tabela, campoNome),
+                                  {cortado(m_conexao, tabela, campoNome, nome), situacao, m_idUsuario(), Relogio::Agora(),
+                                   idConta});
+        if (!abrir(dono)) return false;
     }
-    if (achado ? !dono.edit() : !dono.append()) return;
+    if (achado ? !dono.edit() : !dono.append()) return false;
     if (!achado) campo(dono, "ID_PLANOCONTA").setValue(idConta);
     dono.fieldByName(campoNome).setAsString(nome);
     campo(dono, "TP_SITUACAO").setAsString(situacao);
-    if (!dono.post()) dono.cancel();
+    if (dono.post()) return true;
+    dono.cancel();
+    return false;
 }
 
 // ---- owners -----------------------------------------------------------------------
@@ -219,7 +224,9 @@ void TdtmOrvanel::tblClientesAfterInsert(DataSet &d)
 void TdtmOrvanel::tblClientesBeforePost(DataSet &d)
 {
     if (d.state() == DataSetState::Insert) {
-        CodigoGerado = Chaves::GerarNumeracao(m_conexao, QStringLiteral("ORV_CLIENTES"), m_idUsuario());
+        bool numerado = true;
+        CodigoGerado = Chaves::GerarNumeracao(m_conexao, QStringLiteral("ORV_CLIENTES"), m_idUsuario(), &numerado);
+        if (!numerado) Abort();
         if (!CodigoGerado.isEmpty() && texto(d, "CD_CLIENTE").isEmpty()) campo(d, "CD_CLIENTE").setAsString(CodigoGerado);
     }
 
@@ -254,7 +261,9 @@ void TdtmOrvanel::tblFornecedoresBeforePost(DataSet &d)
 {
     if (d.state() == DataSetState::Insert) {
         // the numbering, when automatic, wins over a code typed by the user
-        CodigoGerado = Chaves::GerarNumeracao(m_conexao, QStringLiteral("ORV_FORNECEDORES"), m_idUsuario());
+        bool numerado = true;
+        CodigoGerado = Chaves::GerarNumeracao(m_conexao, QStringLiteral("ORV_FORNECEDORES"), m_idUsuario(), &numerado);
+        if (!numerado) Abort();
         if (!CodigoGerado.isEmpty()) campo(d, "CD_FORNECEDOR").setAsString(CodigoGerado);
     }
     ManterContaDono(d, tipoDono(DonoFornecedor),
@@ -272,8 +281,11 @@ void TdtmOrvanel::ManterContaDono(DataSet &dono, const TipoDono &tipo, const QSt
     const bool inserindo = dono.state() == DataSetState::Insert;
     // a post tried again after the owner's own write failed keeps the row made
     // the first time
+    // (and that row is still there: a rolled-back post took it away)
     const bool jaCriada = inserindo && m_contaCriada.contains(&dono) && !semConta(atual)
-                          && m_contaCriada.value(&dono) == atual.toInt();
+                          && m_contaCriada.value(&dono) == atual.toInt()
+                          && m_conexao.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?"),
+                                              {atual}).toInt() > 0;
     if ((inserindo && !jaCriada) || semConta(atual)) {
         abrir(tblConfiguracao);
         DataSet &pc = tblPlanoContas;
@@ -325,12 +337,14 @@ void TdtmOrvanel::ExcluirContaDono()
     const int id = ContaExcluida;
     ContaExcluida = 0;
     if (id <= 0) return;
+    // a row the database keeps (titles point at it) fails the owner's delete,
+    // which is rolled back with it
     DataSet &pc = tblPlanoContas;
     if (pc.isActive() && pc.locate(QStringLiteral("ID_PLANOCONTA"), id)) {
-        pc.deleteRecord();
+        if (!pc.deleteRecord()) Abort();
         return;
     }
-    m_conexao.exec(QStringLiteral("DELETE FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?"), {id});
+    if (!m_conexao.exec(QStringLiteral("DELETE FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?"), {id})) Abort();
 }
 
 // ---- children of a row being inserted ---------------------------------------------

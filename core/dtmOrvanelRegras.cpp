@@ -123,6 +123,8 @@ void TdtmOrvanel::instalarRegrasDiversas()
     ligarAoMestre(tblBancario, tblContasBancarias, "ID_CONTABANCARIA");
     tblCaixa.afterInsert = ativo;
     tblBancario.afterInsert = ativo;
+    tblCaixa.setTransactional(true);
+    tblBancario.setTransactional(true);
     tblCaixa.afterPost = [this](DataSet &d) {
         GravarSaldo(tblContasCaixa, "ORV_CONTASCAIXA", "ID_CONTACAIXA", campo(d, "ID_CONTACAIXA").value(), "VL_SALDO",
                     campo(d, "VL_SALDO_ATUAL").value(), campo(d, "DT_MOVIMENTO").value());
@@ -214,7 +216,8 @@ void TdtmOrvanel::GravarSaldo(DataSet &conta, const char *tabela, const char *ch
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = ?, DT_SALDO = ?, ID_USUARIO = ?, DT_ATUALIZACAO = ? "
                                        "WHERE %3 = ? AND (DT_SALDO IS NULL OR DT_SALDO <= ?)")
                             .arg(QString::fromLatin1(tabela), QString::fromLatin1(campoSaldo), QString::fromLatin1(chave));
-    if (!m_conexao.exec(sql, {saldo, data, m_idUsuario(), Relogio::Agora(), id, data})) return;
+    // a balance the database refuses fails the sheet's post, which is rolled back with it
+    if (!m_conexao.exec(sql, {saldo, data, m_idUsuario(), Relogio::Agora(), id, data})) Abort();
     if (conta.isActive() && conta.state() == DataSetState::Browse && campo(conta, chave).asInteger() == id.toInt())
         conta.refreshRecord();
 }

@@ -57,6 +57,10 @@ void TdtmOrvanel::instalarRegrasTitulos()
     tblRecebimentos.afterInsert = [this](DataSet &d) { tblRecebimentosAfterInsert(d); };
     tblRecebimentos.beforePost = [this](DataSet &d) { tblRecebimentosBeforePost(d); };
     tblRecebimentos.afterPost = [this](DataSet &d) { tblRecebimentosAfterPost(d); };
+    // a title and what its rules write after it (the remainder, the linked
+    // payable) are written together or not at all
+    tblPagamentos.setTransactional(true);
+    tblRecebimentos.setTransactional(true);
     // a partial settlement prepared for a title whose edit is given up must
     // not reach the next post
     tblPagamentos.afterCancel = [this](DataSet &) { BaixaParcial = QStringLiteral("N"); };
@@ -182,30 +186,71 @@ void TdtmOrvanel::tblRecebimentosAfterPost(DataSet &d)
 void TdtmOrvanel::CriarTituloRestante(DataSet &d, const QStringList &campos, const char *campoBaixa)
 {
     if (BaixaParcial != QLatin1String("S")) return;
+    // read from the row just posted, which is current here
     QVariantList valores;
     for (const QString &c : campos) valores << d.fieldByName(c).value();
     const QVariant dataBaixa = campo(d, campoBaixa).value();
+    const Currency restante = ValorRestante;
     BaixaParcial = QStringLiteral("N");
 
-    if (!d.append()) return;
-    campo(d, "VL_DOCUMENTO").setAsCurrency(ValorRestante);
-    for (int i = 0; i < campos.size(); ++i) d.fieldByName(campos[i]).setValue(valores[i]);
-    // what is still owed falls due on the day the part was paid
-    campo(d, "DT_VENCIMENTO").setValue(dataBaixa);
-    d.post();
+    bool gravado = d.append();
+    if (gravado) {
+        campo(d, "VL_DOCUMENTO").setAsCurrency(restante);
+        for (int i = 0; i < campos.size(); ++i) d.fieldByName(campos[i]).setValue(valores[i]);
+        // what is still owed falls due on the day the part was paid
+        campo(d, "DT_VENCIMENTO").setValue(dataBaixa);
+        gravado = d.post();
+    }
+    if (gravado) return;
+    // What is still owed could not be written: the settled title's post
+    // fails with it (its transaction is rolled back), and posting it again
+    // makes the remainder again.
+    if (d.isEditing()) d.cancel();
+    BaixaParcial = QStringLiteral("S");
+    ValorRestante = restante;
+    Abort();
 }
 
 // A payable tied to a receivable (a card fee) is paid when the receivable is
-// settled: on the receivable's date, at its own document value.
+// settled: on the receivable's date, at its own document value.  The payable
+// is found in the table by ID_RECEBIMENTO, whatever rows the payables' list
+// holds; a payable that cannot be written fails the receivable's post.
 void TdtmOrvanel::BaixarPagamentoVinculado(DataSet &recebimento)
 {
-    if (!tblPagamentos.isActive() || texto(recebimento, "TP_SITUACAO") != QLatin1String("B")) return;
+    if (texto(recebimento, "TP_SITUACAO") != QLatin1String("B")) return;
     const QVariant id = campo(recebimento, "ID_RECEBIMENTO").value();
-    if (id.isNull() || !tblPagamentos.locate(QStringLiteral("ID_RECEBIMENTO"), id)) return;
-    if (!tblPagamentos.edit()) return;
-    campo(tblPagamentos, "DT_PAGAMENTO").setValue(campo(recebimento, "DT_RECEBIMENTO").value());
-    campo(tblPagamentos, "VL_PAGAMENTO").setAsCurrency(valor(tblPagamentos, "VL_DOCUMENTO"));
-    tblPagamentos.post();
+    if (id.isNull()) return;
+    const QVariant dataRecebimento = campo(recebimento, "DT_RECEBIMENTO").value();
+    DataSet vinculado(&m_conexao);
+    vinculado.setObjectName(QStringLiteral("tblPagamentoVinculado"));
+    vinculado.setSql(QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO "
+                                    "AND COALESCE(TP_SITUACAO, 'A') IN ('A', 'B') ORDER BY ID_PAGAMENTO"));
+    vinculado.setUpdateTable(QStringLiteral("ORV_PAGAMENTOS"));
+    vinculado.setParam(QStringLiteral("ID_RECEBIMENTO"), id);
+    AplicarChaveCarimbo(vinculado, {QString(), QString()}, m_conexao, m_idUsuario);
+    vinculado.beforePost = [this](DataSet &p) { tblPagamentosBeforePost(p); };
+    if (!vinculado.open()) Abort();
+    QList<QVariant> pagos;
+    for (vinculado.first(); !vinculado.eof(); vinculado.next()) {
+        const Currency documento = valor(vinculado, "VL_DOCUMENTO");
+        if (campo(vinculado, "DT_PAGAMENTO").value() == dataRecebimento && valor(vinculado, "VL_PAGAMENTO") == documento)
+            continue; // settled already as this rule settles it
+        if (!vinculado.edit()) Abort();
+        campo(vinculado, "DT_PAGAMENTO").setValue(dataRecebimento);
+        campo(vinculado, "VL_PAGAMENTO").setAsCurrency(documento);
+        if (!vinculado.post()) {
+            vinculado.cancel();
+            Abort();
+        }
+        pagos << campo(vinculado, "ID_PAGAMENTO").value();
+    }
+    // the payables' list shows what was written
+    if (!pagos.isEmpty() && tblPagamentos.isActive() && tblPagamentos.state() == DataSetState::Browse) {
+        const DataSet::Bookmark onde = tblPagamentos.bookmark();
+        for (const QVariant &p : pagos)
+            if (tblPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), p)) tblPagamentos.refreshRecord();
+        if (tblPagamentos.bookmarkValid(onde)) tblPagamentos.gotoBookmark(onde);
+    }
 }
 
 // ---- client-contract instalments --------------------------------------------------------

@@ -62,26 +62,26 @@ void TdtmPelmora::criarDataSets()
 {
     Connection &c = m_conexao;
 
-    definir(tblVendedores, c, "tblVendedores", QStringLiteral("SELECT * FROM PLM_VENDEDORES ORDER BY TX_NOME"));
-    definir(tblVendedoresZunaro, c, "tblVendedoresZunaro",
+    definir(tblVendedores, c, "tblVendedores", "PLM_VENDEDORES", QStringLiteral("SELECT * FROM PLM_VENDEDORES ORDER BY TX_NOME"));
+    definir(tblVendedoresZunaro, c, "tblVendedoresZunaro", "PLM_VENDEDORES_ZUNARO",
             QStringLiteral("SELECT * FROM PLM_VENDEDORES_ZUNARO WHERE ID_VENDEDOR = :ID_VENDEDOR ORDER BY ID_ITEM"));
-    definir(tblVendedoresFabricantes, c, "tblVendedoresFabricantes",
+    definir(tblVendedoresFabricantes, c, "tblVendedoresFabricantes", "PLM_VENDEDORES_FABRICANTES",
             QStringLiteral("SELECT * FROM PLM_VENDEDORES_FABRICANTES WHERE ID_VENDEDOR = :ID_VENDEDOR ORDER BY ID_ITEM"));
     for (DataSet *d : {&tblVendedoresZunaro, &tblVendedoresFabricantes})
         d->setMasterSource(&tblVendedores, QStringList{QStringLiteral("ID_VENDEDOR")});
 
-    definir(tblPontosVenda, c, "tblPontosVenda", QStringLiteral("SELECT * FROM PLM_PONTOSVENDA ORDER BY TX_NOME"));
-    definir(tblRotas, c, "tblRotas", QStringLiteral("SELECT * FROM PLM_ROTAS ORDER BY TX_DESCRICAO"));
-    definir(tblIndicacoes, c, "tblIndicacoes", QStringLiteral("SELECT * FROM PLM_INDICACOES ORDER BY TX_NOME"));
-    definir(tblCFOP, c, "tblCFOP", QStringLiteral("SELECT * FROM PLM_CFOP ORDER BY CD_CFOP"));
+    definir(tblPontosVenda, c, "tblPontosVenda", "PLM_PONTOSVENDA", QStringLiteral("SELECT * FROM PLM_PONTOSVENDA ORDER BY TX_NOME"));
+    definir(tblRotas, c, "tblRotas", "PLM_ROTAS", QStringLiteral("SELECT * FROM PLM_ROTAS ORDER BY TX_DESCRICAO"));
+    definir(tblIndicacoes, c, "tblIndicacoes", "PLM_INDICACOES", QStringLiteral("SELECT * FROM PLM_INDICACOES ORDER BY TX_NOME"));
+    definir(tblCFOP, c, "tblCFOP", "PLM_CFOP", QStringLiteral("SELECT * FROM PLM_CFOP ORDER BY CD_CFOP"));
 
-    definir(tblClientesMovimento, c, "tblClientesMovimento",
+    definir(tblClientesMovimento, c, "tblClientesMovimento", "PLM_CLIENTES_MOVIMENTO",
             QStringLiteral("SELECT * FROM PLM_CLIENTES_MOVIMENTO WHERE ID_CLIENTE = :ID_CLIENTE ORDER BY DT_VENDA"));
     tblClientesMovimento.setMasterSource(&m_orvanel.tblClientes, QStringList{QStringLiteral("ID_CLIENTE")});
 
-    definir(tblConfiguracao, c, "tblConfiguracao", QStringLiteral("SELECT * FROM PLM_CONFIGURACAO"));
-    definir(tblSeries, c, "tblSeries", QStringLiteral("SELECT * FROM PLM_SERIES ORDER BY CD_SERIE, TX_DESCRICAO"));
-    definir(tblTipos, c, "tblTipos", QStringLiteral("SELECT * FROM PLM_TIPOS ORDER BY TX_DESCRICAO"));
+    definir(tblConfiguracao, c, "tblConfiguracao", "PLM_CONFIGURACAO", QStringLiteral("SELECT * FROM PLM_CONFIGURACAO"));
+    definir(tblSeries, c, "tblSeries", "PLM_SERIES", QStringLiteral("SELECT * FROM PLM_SERIES ORDER BY CD_SERIE, TX_DESCRICAO"));
+    definir(tblTipos, c, "tblTipos", "PLM_TIPOS", QStringLiteral("SELECT * FROM PLM_TIPOS ORDER BY TX_DESCRICAO"));
 }
 
 void TdtmPelmora::criarPesquisas()
@@ -179,21 +179,28 @@ void TdtmPelmora::corrigirDados()
 
     // counters renamed to their tables' names; when a counter under the new
     // name exists already (an older program drew keys under the old one
-    // afterwards), it keeps the higher of the two and the old row goes
+    // afterwards), it keeps the higher of the two and the old row goes.  All
+    // in one transaction: a refusal leaves every counter as it was, never a
+    // counter merged and not yet renamed.
     const std::pair<const char *, const char *> renomeados[] = {{"PLM_ORCAMENTO", "PLM_ORCAMENTOS"},
                                                                 {"PLM_ESTOQUE", "PLM_ESTOQUES"}};
+    const bool propria = !c.inTransaction();
+    if (propria && !c.beginTransaction()) return;
+    bool ok = true;
     for (const auto &[antigo, novo] : renomeados) {
         const QString a = QString::fromLatin1(antigo), n = QString::fromLatin1(novo);
-        c.exec(QStringLiteral("UPDATE SIS_CODIGOS N SET N.ID_CODIGO = "
-                              "(SELECT MAXVALUE(COALESCE(N.ID_CODIGO, 0), COALESCE(MAX(A.ID_CODIGO), 0)) "
-                              "FROM SIS_CODIGOS A WHERE A.TX_TABELA = ?) "
-                              "WHERE N.TX_TABELA = ? AND EXISTS (SELECT 1 FROM SIS_CODIGOS A WHERE A.TX_TABELA = ?)"),
-               {a, n, a});
-        c.exec(QStringLiteral("DELETE FROM SIS_CODIGOS WHERE TX_TABELA = ? "
-                              "AND EXISTS (SELECT 1 FROM SIS_CODIGOS N WHERE N.TX_TABELA = ?)"),
-               {a, n});
-        c.exec(QStringLiteral("UPDATE SIS_CODIGOS SET TX_TABELA = ? WHERE TX_TABELA = ?"), {n, a});
+        ok = ok
+             && c.exec(QStringLiteral("UPDATE SIS_CODIGOS N SET N.ID_CODIGO = "
+                                      "(SELECT MAXVALUE(COALESCE(N.ID_CODIGO, 0), COALESCE(MAX(A.ID_CODIGO), 0)) "
+                                      "FROM SIS_CODIGOS A WHERE A.TX_TABELA = ?) "
+                                      "WHERE N.TX_TABELA = ? AND EXISTS (SELECT 1 FROM SIS_CODIGOS A WHERE A.TX_TABELA = ?)"),
+                       {a, n, a})
+             && c.exec(QStringLiteral("DELETE FROM SIS_CODIGOS WHERE TX_TABELA = ? "
+                                      "AND EXISTS (SELECT 1 FROM SIS_CODIGOS N WHERE N.TX_TABELA = ?)"),
+                       {a, n})
+             && c.exec(QStringLiteral("UPDATE SIS_CODIGOS SET TX_TABELA = ? WHERE TX_TABELA = ?"), {n, a});
     }
+    if (propria) ok ? (void)c.commit() : (void)c.rollback();
 
     c.exec(QStringLiteral("UPDATE PLM_VENDAS SET ID_SERIE = ? WHERE ID_SERIE IS NULL"), {1});
     c.exec(QStringLiteral("UPDATE PLM_PONTOSVENDA SET TP_VENDA_INICIO = ? WHERE TP_VENDA_INICIO IS NULL"),

@@ -1,5 +1,6 @@
 #include "dtmSistema.h"
 #include "VisualizarRelatorio.h"
+#include "ArquivoBanco.h"
 #include "ChavesCarimbos.h"
 #include "ErrosBanco.h"
 #include "FuncoesGerais.h"
@@ -7,6 +8,7 @@
 #include "Senhas.h"
 #include "frmNotas.h"
 #include "settings/IniFile.h"
+#include "ui/DBGrid.h"
 #include "ui/Dialogs.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -71,6 +73,9 @@ TdtmSistema::TdtmSistema(QObject *parent)
     Sair = [] { QCoreApplication::exit(0); };
     m_conexao->setErrorHandler(m_tratador.get());
     IB_Script.setSilent(true);
+    // the confirmations of the grids (wwIntl)
+    DBGrid::setConfirmationTexts(QStringLiteral("Deseja apagar esse registro?"),
+                                 QStringLiteral("Abandona as alterações nesse registro?"));
     configurarComponentes();
 }
 
@@ -86,36 +91,38 @@ void TdtmSistema::configurarComponentes()
     struct Definicao {
         DataSet &ds;
         const char *nome;
+        const char *tabela; // written by post and delete
         const char *sql;
     };
     const Definicao definicoes[] = {
-        {tblEmpresa, "tblEmpresa", "SELECT * FROM SIS_EMPRESA"},
-        {tblCodigos, "tblCodigos", "SELECT * FROM SIS_CODIGOS"},
-        {tblNumeracao, "tblNumeracao", "SELECT * FROM SIS_NUMERACAO ORDER BY TX_DESCRICAO"},
-        {tblUsuarios, "tblUsuarios", "SELECT * FROM SIS_USUARIOS ORDER BY TX_NOME"},
-        {tblGrupos, "tblGrupos", "SELECT * FROM SIS_GRUPOS ORDER BY TX_DESCRICAO"},
-        {tblGruposAcessos, "tblGruposAcessos",
+        {tblEmpresa, "tblEmpresa", "SIS_EMPRESA", "SELECT * FROM SIS_EMPRESA"},
+        {tblCodigos, "tblCodigos", "SIS_CODIGOS", "SELECT * FROM SIS_CODIGOS"},
+        {tblNumeracao, "tblNumeracao", "SIS_NUMERACAO", "SELECT * FROM SIS_NUMERACAO ORDER BY TX_DESCRICAO"},
+        {tblUsuarios, "tblUsuarios", "SIS_USUARIOS", "SELECT * FROM SIS_USUARIOS ORDER BY TX_NOME"},
+        {tblGrupos, "tblGrupos", "SIS_GRUPOS", "SELECT * FROM SIS_GRUPOS ORDER BY TX_DESCRICAO"},
+        {tblGruposAcessos, "tblGruposAcessos", "SIS_GRUPOS_ACESSOS",
          "SELECT GA.*, A.CD_ACESSO, A.TX_DESCRICAO, A.ID_PARENT FROM SIS_GRUPOS_ACESSOS GA "
          "JOIN SIS_ACESSOS A ON A.ID_ACESSO = GA.ID_ACESSO WHERE GA.ID_GRUPO = :ID_GRUPO ORDER BY A.CD_ACESSO"},
-        {tblGruposUsuarios, "tblGruposUsuarios",
+        {tblGruposUsuarios, "tblGruposUsuarios", "SIS_USUARIOS",
          "SELECT * FROM SIS_USUARIOS WHERE ID_GRUPO = :ID_GRUPO ORDER BY TX_NOME"},
-        {tblAcessos, "tblAcessos", "SELECT * FROM SIS_ACESSOS"},
-        {tblUsuariosCentrosCusto, "tblUsuariosCentrosCusto",
+        {tblAcessos, "tblAcessos", "SIS_ACESSOS", "SELECT * FROM SIS_ACESSOS"},
+        {tblUsuariosCentrosCusto, "tblUsuariosCentrosCusto", "SIS_USUARIOS_CENTROSCUSTO",
          "SELECT UC.*, C.TX_TITULO FROM SIS_USUARIOS_CENTROSCUSTO UC "
          "LEFT JOIN ORV_CENTROSCUSTO C ON C.ID_CENTROCUSTO = UC.ID_CENTROCUSTO "
          "WHERE UC.ID_USUARIO = :ID_USUARIO ORDER BY C.TX_TITULO"},
-        {tblUsuariosAcessos, "tblUsuariosAcessos", "SELECT * FROM SIS_USUARIOS_ACESSOS WHERE 1=2"},
-        {tblVersao, "tblVersao", "SELECT * FROM SIS_VERSAO"},
-        {tblServerDateTime, "tblServerDateTime", "SELECT CURRENT_TIMESTAMP AS DT_SERVIDOR FROM RDB$DATABASE"},
-        {tblRelatorios, "tblRelatorios", "SELECT * FROM SIS_RELATORIOS ORDER BY TX_RELATORIO"},
-        {tblIdentificacaoISO, "tblIdentificacaoISO", "SELECT * FROM QLT_IDENTIFICACOES"},
-        {tblImpressoras, "tblImpressoras", "SELECT * FROM SIS_IMPRESSORAS"},
-        {tblInternet, "tblInternet", "SELECT * FROM SIS_INTERNET"},
-        {tblBackup, "tblBackup", "SELECT * FROM SIS_BACKUP"},
+        {tblUsuariosAcessos, "tblUsuariosAcessos", "SIS_USUARIOS_ACESSOS", "SELECT * FROM SIS_USUARIOS_ACESSOS WHERE 1=2"},
+        {tblVersao, "tblVersao", "SIS_VERSAO", "SELECT * FROM SIS_VERSAO"},
+        {tblServerDateTime, "tblServerDateTime", nullptr, "SELECT CURRENT_TIMESTAMP AS DT_SERVIDOR FROM RDB$DATABASE"},
+        {tblRelatorios, "tblRelatorios", "SIS_RELATORIOS", "SELECT * FROM SIS_RELATORIOS ORDER BY TX_RELATORIO"},
+        {tblIdentificacaoISO, "tblIdentificacaoISO", "QLT_IDENTIFICACOES", "SELECT * FROM QLT_IDENTIFICACOES"},
+        {tblImpressoras, "tblImpressoras", "SIS_IMPRESSORAS", "SELECT * FROM SIS_IMPRESSORAS"},
+        {tblInternet, "tblInternet", "SIS_INTERNET", "SELECT * FROM SIS_INTERNET"},
+        {tblBackup, "tblBackup", "SIS_BACKUP", "SELECT * FROM SIS_BACKUP"},
     };
     for (const Definicao &d : definicoes) {
         d.ds.setObjectName(QString::fromLatin1(d.nome));
         d.ds.setSql(QString::fromLatin1(d.sql));
+        if (d.tabela) d.ds.setUpdateTable(QString::fromLatin1(d.tabela));
     }
     tblServerDateTime.setReadOnly(true);
 
@@ -234,12 +241,45 @@ bool TdtmSistema::Iniciar(const QStringList &argumentos, const QString &pastaPro
 bool TdtmSistema::Conectar()
 {
     if (!m_conexao->isOpen()) {
-        if (!m_conexao->open(CaminhoBanco, m_usuarioBanco, m_senhaBanco) || m_encerrado) return false;
+        if (!AbrirBanco() || m_encerrado) return false;
         if (!VerificarVersao()) return false;
     }
     if (AjustarDataHora) AcertarRelogio(DataHoraServidor());
     if (m_encerrado) return false;
     return semear();
+}
+
+// A database file of this computer that cannot be opened is named in the
+// message with its cause, found by checks of our own on the file (not by the
+// engine's text): missing, no permission to write it, not a Firebird
+// database, or in use by another user of this computer.  Any other failure
+// goes to the error handler as every database error does.
+bool TdtmSistema::AbrirBanco()
+{
+    const bool arquivo = Connection::parseTarget(CaminhoBanco).embedded() && CaminhoBanco.contains(u'/');
+    if (arquivo) {
+        const CausaFalhaBanco antes = VerificarArquivoBanco(CaminhoBanco, false);
+        if (antes != CausaFalhaBanco::Nenhuma) {
+            Dialogs::error(MensagemFalhaBanco(antes, CaminhoBanco));
+            Terminar();
+            return false;
+        }
+    }
+    RecordingErrorHandler gravador;
+    if (arquivo) m_conexao->setErrorHandler(&gravador);
+    const bool aberto = m_conexao->open(CaminhoBanco, m_usuarioBanco, m_senhaBanco);
+    if (arquivo) m_conexao->setErrorHandler(m_tratador.get());
+    if (aberto) return true;
+    const CausaFalhaBanco depois = arquivo ? VerificarArquivoBanco(CaminhoBanco, true) : CausaFalhaBanco::Nenhuma;
+    if (depois != CausaFalhaBanco::Nenhuma) {
+        // the engine's own text stays in the log
+        for (const DbError &e : gravador.errors) m_tratador->GravarLog(e);
+        Dialogs::error(MensagemFalhaBanco(depois, CaminhoBanco));
+        Terminar();
+        return false;
+    }
+    for (const DbError &e : gravador.errors) m_tratador->handleError(*m_conexao, e);
+    return false;
 }
 
 bool TdtmSistema::VerificarVersao()
@@ -419,12 +459,19 @@ void TdtmSistema::VerificarNotas()
 
 bool TdtmSistema::TemAcesso(const QString &codigo)
 {
-    if (!tblGrupos.isActive() && !tblGrupos.open()) return true;
+    // Rights that cannot be read deny, with a message; only a code or a group
+    // that is not there allows.
+    const auto negado = [] {
+        Dialogs::warning(QStringLiteral("Não foi possível ler os direitos de acesso deste usuário.\r\r"
+                                        "O acesso foi negado."));
+        return false;
+    };
+    if (!tblGrupos.isActive() && !tblGrupos.open()) return negado();
     const QString idGrupo = QStringLiteral("ID_GRUPO");
     // a group that is not there has no rights of its own
     if (!tblGrupos.locate(idGrupo, IdGrupo)) return true;
-    if (!tblAcessos.isActive() && !tblAcessos.open()) return true;
-    if (!tblGruposAcessos.isActive() && !tblGruposAcessos.open()) return true;
+    if (!tblAcessos.isActive() && !tblAcessos.open()) return negado();
+    if (!tblGruposAcessos.isActive() && !tblGruposAcessos.open()) return negado();
     if (!tblAcessos.locate(QStringLiteral("CD_ACESSO"), codigo)) return true;
     const QVariant idAcesso = tblAcessos.fieldByName(QStringLiteral("ID_ACESSO")).value();
     if (!tblGruposAcessos.locate(QStringLiteral("ID_ACESSO"), idAcesso)) return true;

@@ -100,6 +100,7 @@ public:
     bool Conectar();
     // The version check run on every connect; stops on a mismatch.
     bool VerificarVersao();
+    bool AbrirBanco();
     // Connects the main connection again (after a lost connection).
     void Reconectar();
     // Stops the program through Encerrar.

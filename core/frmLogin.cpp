@@ -110,7 +110,12 @@ void TfrmLogin::btnOKClick()
         falhou();
         return;
     }
-    if (!ConfereSenha(edtSenha->text(), campo("TX_SENHA"))) {
+    const QString guardada = usuarios.fieldByName(QStringLiteral("TX_SENHA")).asString();
+    const bool antiga = !EhResumoSenha(guardada);
+    // a password kept in text by the older programs: their comparison, once
+    const bool confere = antiga ? edtSenha->text().toUpper() == guardada.toUpper()
+                                : ConfereSenha(edtSenha->text(), guardada);
+    if (!confere) {
         Dialogs::warning(QStringLiteral("SENHA INCORRETA"));
         edtSenha->setFocus();
         falhou();
@@ -127,6 +132,8 @@ void TfrmLogin::btnOKClick()
         return;
     }
 
+    if (antiga) trocarSenhaAntiga(edtSenha->text());
+
     dtmSistema->IdGrupo = usuarios.fieldByName(QStringLiteral("ID_GRUPO")).asInteger();
     dtmSistema->IdUsuario = usuarios.fieldByName(QStringLiteral("ID_USUARIO")).asInteger();
     dtmSistema->CentrosCustoUsuario = campo("TP_CENTROSCUSTO");
@@ -134,6 +141,21 @@ void TfrmLogin::btnOKClick()
     dtmSistema->AvisoBackup = campo("TP_AVISO_BACKUP");
     m_logado = true;
     accept();
+}
+
+// The text password of the older programs gives way to its hash at the
+// login that used it (the confirmation column likewise).  When the database
+// refuses, the error was shown and the login goes on; the next login tries
+// again.
+void TfrmLogin::trocarSenhaAntiga(const QString &senha)
+{
+    DataSet &usuarios = dtmSistema->tblUsuarios;
+    if (!usuarios.edit()) return;
+    usuarios.fieldByName(QStringLiteral("TX_SENHA")).setAsString(HashSenha(senha));
+    const QString confirmacao = usuarios.fieldByName(QStringLiteral("TX_SENHA2")).asString();
+    if (!confirmacao.isEmpty() && !EhResumoSenha(confirmacao))
+        usuarios.fieldByName(QStringLiteral("TX_SENHA2")).setAsString(HashSenha(confirmacao));
+    if (!usuarios.post() && usuarios.isEditing()) usuarios.cancel();
 }
 
 void TfrmLogin::btnCancelarClick()

@@ -44,6 +44,7 @@ private:
     void falhou();
     void encerrar();
     void trocarSenha();
+    void trocarSenhaAntiga(const QString &senha);
 
     KeyPreview *m_teclas;
     bool m_logado = false;

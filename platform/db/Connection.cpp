@@ -249,10 +249,9 @@ const TableInfo &Connection::tableInfo(const QString &table)
 
 Connection *Connection::sideConnection()
 {
-    if (!m_side) {
-        m_side = std::make_unique<Connection>();
-        m_side->setErrorHandler(errorHandler());
-    }
+    if (!m_side) m_side = std::make_unique<Connection>();
+    // the handler in force now, not the one of the first use
+    m_side->setErrorHandler(errorHandler());
     if (!m_side->isOpen() && !m_side->open(m_path, m_user, m_password))
         return nullptr;
     return m_side.get();

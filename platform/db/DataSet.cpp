@@ -27,6 +27,24 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a == b;
 }
 
+// Rows the last write statement touched, as the driver reports them.
+int affectedRows(QSqlQuery &query)
+{
+    return query.numRowsAffected();
+}
+
+// What a write that found no row to change reports: another user deleted or
+// changed the row since it was read.
+DbError nothingChanged(const QString &statement)
+{
+    DbError e;
+    e.status = 335544345;
+    e.text = QStringLiteral("lock conflict on no wait transaction\n"
+                            "no row was changed: the row was deleted or changed by another user");
+    e.statement = statement;
+    return e;
+}
+
 QString joinKey(const QVariantList &values, bool caseInsensitive)
 {
     QString k;
@@ -157,6 +175,25 @@ struct FilterParser {
 };
 }
 
+namespace {
+// A date written in a filter: "dd/mm/yyyy", optionally with "hh:mm[:ss]",
+// or ISO.
+QDateTime filterDateTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const char *format : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "d/M/yyyy"}) {
+        const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(format));
+        if (d.isValid()) return d;
+    }
+    const QDate d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+    if (d.isValid()) return d.startOfDay();
+    const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
+    if (iso.isValid()) return iso;
+    const QDate isoDate = QDate::fromString(t, Qt::ISODate);
+    return isoDate.isValid() ? isoDate.startOfDay() : QDateTime();
+}
+}
+
 bool DataSet::evalFilterNode(const FilterNode &n, const std::vector<QVariant> &values) const
 {
     switch (n.kind) {
@@ -181,9 +218,15 @@ bool DataSet::evalFilterNode(const FilterNode &n, const std::vector<QVariant> &v
         if (isNull) return n.op == QLatin1String("<>");
         const double a = v.toDouble(), b = n.literal.toDouble();
         cmp = a < b ? -1 : (a > b ? 1 : 0);
+    } else if (!isNull && (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)) {
+        // dates compare as dates, whatever their text looks like
+        const QDateTime b = filterDateTime(n.literal.toString());
+        if (!b.isValid()) return n.op == QLatin1String("<>");
+        const QDateTime a = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+        const QDateTime bb = v.typeId() == QMetaType::QDate ? b.date().startOfDay() : b;
+        cmp = a < bb ? -1 : (a > bb ? 1 : 0);
     } else {
         QString a = isNull ? QString() : (v.typeId() == QMetaType::QString ? v.toString() : Field(nullptr, {}, FieldKind::Data, f->type(), 0).coerce(v).toString());
-        if (v.typeId() == QMetaType::QDate) a = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
         cmp = QString::compare(a, n.literal.toString(), m_filterCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
     }
     if (n.op == QLatin1String("=")) return cmp == 0;
@@ -246,15 +289,6 @@ QVariant DataSet::param(const QString &name) const
     QString n = name.toUpper();
     if (n.startsWith(u':')) n = n.mid(1);
     return m_params.value(n);
-}
-
-QString DataSet::updateTable() const
-{
-    if (!m_updateTable.isEmpty()) return m_updateTable;
-    static const QRegularExpression re(QStringLiteral("\\bFROM\\s+([A-Za-z0-9_$]+)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(m_sql);
-    return m.hasMatch() ? m.captured(1).toUpper() : QString();
 }
 
 QStringList DataSet::keyFields() const
@@ -678,13 +712,16 @@ void DataSet::computeCalculated(std::vector<QVariant> &values)
         }
         values[size_t(f->m_index)] = f->lookupDataSet->lookup(f->lookupKeyFields, keys, f->lookupResultField);
     }
+    // the row context is put back however the handlers end
+    struct Restore {
+        DataSet *ds; std::vector<QVariant> *context; bool calc;
+        ~Restore() { ds->m_context = context; ds->m_inCalc = calc; }
+    } restore{this, saved, savedCalc};
     try {
         for (const Event &r : m_calcFieldsRules) r(*this);
         if (onCalcFields) onCalcFields(*this);
     } catch (const SilentAbort &) {
     }
-    m_context = saved;
-    m_inCalc = savedCalc;
 }
 
 bool DataSet::passesFilter(std::vector<QVariant> &values)
@@ -692,7 +729,10 @@ bool DataSet::passesFilter(std::vector<QVariant> &values)
     if (!m_filtered) return true;
     if (m_filterExpr && !evalFilterNode(*m_filterExpr, values)) return false;
     if (m_filterFn || onFilterRecord) {
-        std::vector<QVariant> *saved = m_context;
+        struct Restore {
+            DataSet *ds; std::vector<QVariant> *context;
+            ~Restore() { ds->m_context = context; }
+        } restore{this, m_context};
         m_context = &values;
         bool ok = true;
         try {
@@ -701,7 +741,6 @@ bool DataSet::passesFilter(std::vector<QVariant> &values)
         } catch (const SilentAbort &) {
             ok = false;
         }
-        m_context = saved;
         return ok;
     }
     return true;
@@ -987,7 +1026,11 @@ bool DataSet::insertRowAt(int pos)
     notifyControls([&] { emit rowInserted(pos); emit stateChanged(); emit currentChanged(); });
     if (m_hasCalculated) computeCalculated(m_buffer);
     fire(onNewRecord);
-    fireAfterInsert();
+    if (!fireAfterInsert()) {
+        // a rule could not prepare the row (its key, say): no row is added
+        if (isEditing()) cancel();
+        return false;
+    }
     fire(afterScroll);
     emit masterChanged();
     return true;
@@ -1012,7 +1055,7 @@ bool DataSet::edit()
 void DataSet::cancel()
 {
     if (!isEditing()) return;
-    fire(beforeCancel);
+    if (!fire(beforeCancel)) return; // the silent abort keeps the edit
     if (!isEditing()) return; // the event already ended the edit
     const bool wasInsert = m_state == DataSetState::Insert;
     m_state = DataSetState::Browse;
@@ -1088,15 +1131,23 @@ bool DataSet::writeRow()
                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u','));
     } else {
         QStringList sets;
+        QStringList unwritten;
         for (const auto &f : m_fields) {
-            if (f->kind() != FieldKind::Data || !f->m_writable) continue;
+            if (f->kind() != FieldKind::Data) continue;
             const QVariant &v = m_buffer[size_t(f->m_index)];
             const QVariant &o = m_old[size_t(f->m_index)];
             if (sameValue(v, o) && v.isNull() == o.isNull()) continue;
+            if (!f->m_writable) { unwritten << f->name(); continue; }
             sets << f->name() + QStringLiteral(" = ?");
             bind(*f, v);
         }
-        if (sets.isEmpty()) return true;
+        if (sets.isEmpty()) {
+            // fields changed and nothing of them can be written: not a success
+            if (unwritten.isEmpty()) return true;
+            qWarning().noquote() << "DataSet" << objectName() << ": changed fields not in" << table << ":"
+                                 << unwritten.join(u',');
+            return false;
+        }
         QStringList where;
         const QStringList matchCols = keys.isEmpty() ? writableColumns() : keys;
         for (const QString &k : matchCols) {
@@ -1121,6 +1172,10 @@ bool DataSet::writeRow()
         const QSqlError e = q->lastError();
         m_writeStatements.clear();
         m_connection->reportError(e, sql);
+        return false;
+    }
+    if (m_state == DataSetState::Edit && affectedRows(*q) == 0) {
+        reportNothingChanged(sql);
         return false;
     }
     ++m_writeCount;
@@ -1154,51 +1209,168 @@ QSqlQuery *DataSet::preparedWrite(const QString &sql)
     return m_writeStatements.front().second.get();
 }
 
+void DataSet::reportNothingChanged(const QString &sql)
+{
+    m_writeStatements.clear();
+    m_connection->reportError(nothingChanged(sql));
+}
+
+// The transaction of a post or delete of a transactional dataset: begun
+// unless the caller already holds one, rolled back unless committed.
+struct DataSetTransaction {
+    Connection *connection = nullptr;
+    bool active = false;
+    bool begin(Connection *c, bool wanted)
+    {
+        if (!wanted || !c || c->inTransaction()) return true;
+        if (!c->beginTransaction()) return false;
+        connection = c;
+        active = true;
+        return true;
+    }
+    bool commit()
+    {
+        if (!active) return true;
+        active = false;
+        return connection->commit();
+    }
+    void rollback()
+    {
+        if (active) connection->rollback();
+        active = false;
+    }
+    ~DataSetTransaction() { rollback(); }
+};
+
 bool DataSet::post()
 {
     if (!isEditing()) return true;
     if (m_readOnly) return false;
-    const quint64 writesBefore = m_writeCount;
-    const DataSetState stateBefore = m_state;
+    const quint64 attempt = ++m_postAttempts;
+    DataSetTransaction transaction;
+    if (!transaction.begin(m_connection, m_transactional)) {
+        m_lastPostOk = false;
+        return false;
+    }
+    bool ok = postSteps(attempt, transaction);
+    if (ok) ok = transaction.commit(); // a post from inside before-post wrote the row
+    transaction.rollback();
+    m_lastPostOk = ok;
+    return ok;
+}
+
+bool DataSet::postSteps(quint64 attempt, DataSetTransaction &transaction)
+{
     ++m_postDepth;
     const bool proceed = fireBeforePost();
     --m_postDepth;
-    if (!proceed) {
-        m_lastPostOk = false;
-        return false;
+    if (!proceed) return false;
+    if (m_postAttempts != attempt) {
+        // posted again from inside before-post: that post wrote the row (or
+        // failed, and then nothing is written twice)
+        return m_lastPostOk && !isEditing();
     }
-    if (!isEditing()) {
-        // posted again from inside before-post: the row is written already
-        return m_writeCount > writesBefore ? m_lastPostOk : true;
-    }
-    Q_UNUSED(stateBefore);
+    if (!isEditing()) return true;
     if (m_hasCalculated) computeCalculated(m_buffer);
-    if (!writeRow()) {
-        m_lastPostOk = false;
-        return false;
+    // what to put back when a rule of the after-post fails inside a transaction
+    // (only the after-post rules or the commit of our own transaction can
+    // fail after the write)
+    const bool undoable = m_connection && m_connection->inTransaction() && (afterPost || transaction.active);
+    const DataSetState stateBefore = m_state;
+    std::vector<QVariant> bufferBefore, oldBefore;
+    if (undoable) {
+        bufferBefore = m_buffer;
+        oldBefore = m_old;
     }
+    if (!writeRow()) return false;
     const int pos = m_cur;
-    Row &row = m_rows[size_t(m_view[size_t(pos)])];
+    const int rowIndex = m_view[size_t(pos)];
+    Row &row = m_rows[size_t(rowIndex)];
+    const quint64 rowId = row.id;
     row.values = m_buffer;
     m_buffer.clear();
     m_old.clear();
     m_state = DataSetState::Browse;
     m_modified = false;
     m_insertedAt = -1;
-    m_lastPostOk = true;
     ++m_version;
     notifyControls([&] { emit rowUpdated(pos); emit stateChanged(); });
     emit masterChanged();
-    // a row the filter no longer keeps leaves the view
-    if (m_filtered && !passesFilter(row.values) && pos < int(m_view.size())) {
-        m_view.erase(m_view.begin() + pos);
-        m_cur = m_view.empty() ? -1 : std::min(pos, int(m_view.size()) - 1);
-        notifyControls([&] { emit rowRemoved(pos); emit currentChanged(); });
+    // The after-post rules run with the posted row current, even when the
+    // filter no longer keeps it; the filter hides it afterwards.
+    bool ok = fire(afterPost);
+    // A row the after-post rules added and could not write (a remainder
+    // title, say) is left being edited; the post does not report success.
+    if (isEditing()) ok = false;
+    if (ok) ok = transaction.commit();
+    if (!ok) {
+        transaction.rollback();
+        if (undoable)
+            restoreAfterFailedPost(rowId, rowIndex, pos, stateBefore, bufferBefore, oldBefore);
+        return false;
     }
-    fire(afterPost);
-    // A row the after-post rules added and could not write (a remainder title,
-    // say) is left being edited; the post does not report success over it.
-    return !isEditing();
+    hideIfFiltered(rowId);
+    return true;
+}
+
+void DataSet::hideIfFiltered(quint64 rowId)
+{
+    if (!m_filtered) return;
+    const int at = positionOfRow(rowId);
+    if (at < 0 || passesFilter(m_rows[size_t(m_view[size_t(at)])].values)) return;
+    const bool wasCurrent = at == m_cur;
+    m_view.erase(m_view.begin() + at);
+    if (m_cur > at) --m_cur;
+    else if (wasCurrent) m_cur = m_view.empty() ? -1 : std::min(at, int(m_view.size()) - 1);
+    m_eof = m_view.empty();
+    m_bof = m_cur <= 0;
+    ++m_version;
+    notifyControls([&] { emit rowRemoved(at); emit currentChanged(); });
+    if (wasCurrent) emit masterChanged();
+}
+
+// The write was rolled back: the row goes back to what it was before the
+// post, with the same pending changes, so posting it again repeats it all.
+void DataSet::restoreAfterFailedPost(quint64 rowId, int rowIndex, int pos, DataSetState state,
+                                     const std::vector<QVariant> &buffer, const std::vector<QVariant> &old)
+{
+    if (isEditing()) cancel(); // a row of the rules that was not written
+    if (rowIndex >= int(m_rows.size()) || m_rows[size_t(rowIndex)].id != rowId) {
+        // a rule read the rows again: the row is found by its key
+        const QStringList keys = keyFields();
+        if (keys.isEmpty()) return;
+        const QVariantList wanted = keyValue(buffer, keys).toList();
+        int found = -1;
+        for (int p = 0; found < 0; ++p) {
+            if (p >= int(m_view.size()) && fetchMore(FirstFetch) == 0) break;
+            if (p >= int(m_view.size())) break;
+            const QVariantList have = keyValue(m_rows[size_t(m_view[size_t(p)])].values, keys).toList();
+            bool same = have.size() == wanted.size();
+            for (int i = 0; same && i < have.size(); ++i) same = sameValue(have[i], wanted[i]);
+            if (same) found = p;
+        }
+        if (found < 0) return;
+        pos = found;
+        rowIndex = m_view[size_t(found)];
+        rowId = m_rows[size_t(rowIndex)].id;
+    }
+    int at = positionOfRow(rowId);
+    if (at < 0) {
+        at = std::clamp(pos, 0, int(m_view.size()));
+        m_view.insert(m_view.begin() + at, rowIndex);
+        notifyControls([&] { emit rowInserted(at); });
+    }
+    m_rows[size_t(rowIndex)].values = state == DataSetState::Edit ? old : buffer;
+    m_cur = at;
+    m_bof = m_eof = false;
+    m_buffer = buffer;
+    m_old = state == DataSetState::Edit ? old : std::vector<QVariant>{};
+    m_state = state;
+    m_modified = true;
+    m_insertedAt = state == DataSetState::Insert ? at : -1;
+    ++m_version;
+    notifyControls([&] { emit rowUpdated(at); emit stateChanged(); emit currentChanged(); });
+    emit masterChanged();
 }
 
 bool DataSet::deleteRecord()
@@ -1207,8 +1379,14 @@ bool DataSet::deleteRecord()
     if (m_state == DataSetState::Insert) { cancel(); return true; }
     if (m_state == DataSetState::Edit) cancel();
     if (isEmpty() || m_cur < 0) return false;
-    if (!fire(beforeDelete)) return false;
     const QString table = updateTable();
+    if (table.isEmpty()) {
+        qWarning() << "DataSet" << objectName() << "has no update table";
+        return false;
+    }
+    DataSetTransaction transaction;
+    if (!transaction.begin(m_connection, m_transactional)) return false;
+    if (!fire(beforeDelete)) return false;
     const QStringList keys = keyFields();
     const int pos = m_cur;
     const std::vector<QVariant> vals = m_rows[size_t(m_view[size_t(pos)])].values;
@@ -1234,7 +1412,12 @@ bool DataSet::deleteRecord()
         m_connection->reportError(q.lastError(), sql);
         return false;
     }
+    if (affectedRows(q) == 0) {
+        reportNothingChanged(sql);
+        return false;
+    }
     const int rowIndex = m_view[size_t(pos)];
+    const quint64 rowId = m_rows[size_t(rowIndex)].id;
     m_rows[size_t(rowIndex)].values.clear();
     m_rows[size_t(rowIndex)].id = 0;
     m_view.erase(m_view.begin() + pos);
@@ -1244,16 +1427,32 @@ bool DataSet::deleteRecord()
     m_bof = m_cur <= 0;
     ++m_version;
     notifyControls([&] { emit rowRemoved(pos); emit currentChanged(); });
-    fire(afterDelete);
+    const bool undoable = transaction.active || m_connection->inTransaction();
+    bool ok = fire(afterDelete);
+    if (ok) ok = transaction.commit();
+    if (!ok && undoable) {
+        // a rule could not delete what belongs to the row: nothing is deleted
+        transaction.rollback();
+        m_rows[size_t(rowIndex)].values = vals;
+        m_rows[size_t(rowIndex)].id = rowId;
+        const int at = std::clamp(pos, 0, int(m_view.size()));
+        m_view.insert(m_view.begin() + at, rowIndex);
+        m_cur = at;
+        m_bof = m_eof = false;
+        ++m_version;
+        notifyControls([&] { emit rowInserted(at); emit currentChanged(); });
+    }
     fire(afterScroll);
     emit masterChanged();
-    return true;
+    return ok;
 }
 
 // ---- filter and order ----------------------------------------------------------
 
 void DataSet::setFilterFunction(std::function<bool(DataSet &)> predicate)
 {
+    // a pending edit is posted before the rows are tested again
+    if (m_filtered && !checkBrowseMode()) return;
     m_filterFn = std::move(predicate);
     m_filterExpr.reset();
     m_filterText.clear();
@@ -1262,6 +1461,7 @@ void DataSet::setFilterFunction(std::function<bool(DataSet &)> predicate)
 
 bool DataSet::setFilterText(const QString &expression)
 {
+    if (m_filtered && !checkBrowseMode()) return false;
     m_filterText = expression;
     m_filterFn = nullptr;
     if (expression.trimmed().isEmpty()) {
@@ -1284,7 +1484,7 @@ bool DataSet::setFilterText(const QString &expression)
 void DataSet::setFiltered(bool on)
 {
     if (on == m_filtered) return;
-    checkBrowseMode();
+    if (!checkBrowseMode()) return;
     m_filtered = on;
     rebuildView(bookmark());
 }
@@ -1303,6 +1503,7 @@ void DataSet::rebuildView(quint64 keepId)
     m_cur = pos;
     m_bof = m_cur <= 0;
     m_eof = m_view.empty();
+    m_insertedAt = -1;
     ++m_version;
     notifyControls([this] { emit layoutReset(); emit currentChanged(); });
     fire(afterScroll);

@@ -17,6 +17,7 @@
 #include <vector>
 
 class Connection;
+struct DataSetTransaction;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
@@ -46,10 +47,17 @@ public:
 
     // Table written by post/delete and its key columns (by default the table's
     // primary key; a table without one is written by matching old values).
+    // The table is always declared: a dataset without one writes nothing.
     void setUpdateTable(const QString &table) { m_updateTable = table.toUpper(); }
-    QString updateTable() const;
+    QString updateTable() const { return m_updateTable; }
     void setKeyFields(const QString &fields) { m_keyFields = splitNames(fields); }
     QStringList keyFields() const;
+    // Post and delete run, with the rules of their events, in one transaction
+    // of their own (or in the caller's): when a rule cannot write what belongs
+    // to the row, everything is rolled back and the row is left as it was
+    // before the post (still being edited) or the delete (still there).
+    void setTransactional(bool on) { m_transactional = on; }
+    bool isTransactional() const { return m_transactional; }
     // Only for reading: post and delete refuse.
     void setReadOnly(bool ro) { m_readOnly = ro; }
     bool isReadOnly() const { return m_readOnly; }
@@ -230,6 +238,12 @@ private:
     bool moveTo(int position);
     bool scrollTo(int position);
     bool writeRow();
+    bool postSteps(quint64 attempt, DataSetTransaction &transaction);
+    bool deleteSteps();
+    void restoreAfterFailedPost(quint64 rowId, int rowIndex, int pos, DataSetState state,
+                                const std::vector<QVariant> &buffer, const std::vector<QVariant> &old);
+    void hideIfFiltered(quint64 rowId);
+    void reportNothingChanged(const QString &sql);
     // Prepared write statements by SQL text, reused while the connection stays open.
     QSqlQuery *preparedWrite(const QString &sql);
     std::vector<std::pair<QString, std::unique_ptr<QSqlQuery>>> m_writeStatements;
@@ -277,6 +291,8 @@ private:
     quint64 m_writeCount = 0;
     bool m_lastPostOk = true;
     int m_postDepth = 0;
+    quint64 m_postAttempts = 0;
+    bool m_transactional = false;
 
     // active-row override while computing fields or testing the filter
     std::vector<QVariant> *m_context = nullptr;

@@ -4,6 +4,7 @@
 #include <QSqlError>
 
 struct DbError {
+    int status = 0;           // Firebird's primary status code, when known (e.g. 335544345)
     int sqlCode = 0;          // Firebird's SQLCODE as the driver reports it (e.g. -803)
     QString text;             // the server's message text
     QString driverText;       // what the driver added (the failing action)

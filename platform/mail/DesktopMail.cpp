@@ -1,6 +1,8 @@
 #include "DesktopMail.h"
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 #include <QStandardPaths>
 
 namespace {
@@ -83,7 +85,18 @@ int DesktopMail::send(const Message &message)
         delete process;
         return NotSupported;
     }
-    if (!process->waitForFinished(HandOffWaitMs)) {
+    // Wait for the hand-off while the windows go on painting and their timers
+    // run (no typing or clicking reaches them meanwhile).
+    if (process->state() != QProcess::NotRunning) {
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(HandOffWaitMs);
+        if (process->state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (process->state() != QProcess::NotRunning) {
         // Still running: the mail program has the message.  Let it go on and
         // free the process object when it ends.
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);

@@ -26,7 +26,8 @@ public:
 
     // Starts the mail program with an argument list (never through a shell):
     //   --utf8 --subject S --body B [--attach FILE]... [ADDRESS]
-    // and waits for it to hand the message over.  An address that could smuggle
+    // and waits for it to hand the message over (the windows keep painting and
+    // their timers keep running meanwhile).  An address that could smuggle
     // options or mailto: fields into the command is refused (InvalidRecipients).
     static int send(const Message &message);
 

@@ -80,7 +80,6 @@ void DBDateEdit::showCalendar()
     layout->addWidget(m_calendar);
     connect(m_calendar, &QCalendarWidget::clicked, this, &DBDateEdit::picked);
     connect(m_calendar, &QCalendarWidget::activated, this, &DBDateEdit::picked);
-    connect(popup, &QObject::destroyed, this, [this] { m_calendar = nullptr; });
     popup->adjustSize();
     popup->move(mapToGlobal(QPoint(0, height())));
     popup->show();

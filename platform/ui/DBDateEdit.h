@@ -7,8 +7,9 @@
 #include "ui/DBEdit.h"
 
 #include <QDate>
+#include <QPointer>
 
-class QCalendarWidget;
+#include <QCalendarWidget>
 
 class DBDateEdit : public DBLineEdit {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
     void setDate(const QDate &date);
     void showCalendar();
     // The calendar while it is open (nullptr otherwise).
-    QCalendarWidget *calendar() const { return m_calendar; }
+    QCalendarWidget *calendar() const { return m_calendar.data(); }
 
 protected:
     QString textForValue(bool editing) const override;
@@ -31,5 +32,6 @@ protected:
 
 private:
     void picked(const QDate &date);
-    QCalendarWidget *m_calendar = nullptr;
+    // the calendar of the open popup; cleared by Qt when the popup goes
+    QPointer<QCalendarWidget> m_calendar;
 };

@@ -3,8 +3,11 @@
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
 #include "money/Currency.h"
+#include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
 
+#include <QComboBox>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -38,6 +41,15 @@ public:
     struct Check { QString checked, unchecked; };
     QHash<QString, Check> checks;
     bool readOnly = false;
+    std::function<bool(DataSet &, int)> boldRow;
+    // pick-list columns: (text shown, value stored) in list order
+    QHash<QString, QList<QPair<QString, QString>>> picks;
+
+    const QList<QPair<QString, QString>> *pickAt(int column) const
+    {
+        const auto it = picks.constFind(fieldNameAt(column));
+        return it == picks.constEnd() ? nullptr : &*it;
+    }
 
     const Check *checkAt(int column) const
     {
@@ -46,6 +58,19 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
+        if (role == Qt::FontRole && boldRow && dataSet() && boldRow(*dataSet(), index.row())) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        if (role == Qt::DisplayRole) {
+            if (const auto *p = pickAt(index.column())) {
+                const QString v = DataSetModel::data(index, Qt::EditRole).toString();
+                for (const auto &item : *p)
+                    if (item.second == v) return item.first;
+                return v;
+            }
+        }
         if (const Check *c = checkAt(index.column())) {
             if (role == Qt::CheckStateRole)
                 return DataSetModel::data(index, Qt::EditRole).toString().trimmed() == c->checked ? Qt::Checked
@@ -82,8 +107,19 @@ public:
         DataSet *ds = m_grid->dataSet();
         return ds ? ds->findField(m_grid->dataSetModel()->fieldNameAt(index.column())) : nullptr;
     }
+    const QList<QPair<QString, QString>> *pickAt(const QModelIndex &index) const
+    {
+        return static_cast<GridModel *>(m_grid->dataSetModel())->pickAt(index.column());
+    }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
+        if (const auto *p = pickAt(index)) {
+            auto *c = new QComboBox(parent);
+            c->setFrame(false);
+            for (const auto &item : *p) c->addItem(item.first, item.second);
+            m_grid->m_editor = c;
+            return c;
+        }
         auto *e = new QLineEdit(parent);
         e->setFrame(false);
         if (const Field *f = fieldAt(index)) {
@@ -95,6 +131,12 @@ public:
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
+        if (auto *c = qobject_cast<QComboBox *>(editor)) {
+            const int i = c->findData(index.data(Qt::EditRole).toString());
+            c->setCurrentIndex(i);
+            c->setProperty("originalIndex", i);
+            return;
+        }
         auto *e = static_cast<QLineEdit *>(editor);
         const QString t = editText(index.data(Qt::EditRole));
         e->setText(t);
@@ -102,6 +144,13 @@ public:
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
+        if (auto *c = qobject_cast<QComboBox *>(editor)) {
+            if (c->currentIndex() == c->property("originalIndex").toInt()) return;
+            const QVariant v = c->currentData();
+            runGuarded([&] { model->setData(index, v, Qt::EditRole); });
+            c->setProperty("originalIndex", c->currentIndex());
+            return;
+        }
         auto *e = static_cast<QLineEdit *>(editor);
         const QString t = e->text();
         if (t == e->property("originalText").toString()) return; // nothing typed: no edit
@@ -148,6 +197,23 @@ void DBGrid::setColumns(const QStringList &fieldNames, const QStringList &titles
 {
     m_model->setColumns(fieldNames);
     m_model->setTitles(titles);
+}
+
+void DBGrid::setBoldRows(std::function<bool(DataSet &, int row)> bold)
+{
+    m_model->boldRow = std::move(bold);
+    viewport()->update();
+}
+
+void DBGrid::setPickList(const QString &fieldName, const QStringList &items)
+{
+    QList<QPair<QString, QString>> lista;
+    for (const QString &item : items) {
+        const int tab = item.indexOf(u'\t');
+        lista.append(tab < 0 ? qMakePair(item, item) : qMakePair(item.left(tab), item.mid(tab + 1)));
+    }
+    m_model->picks.insert(fieldName.toUpper(), lista);
+    viewport()->update();
 }
 
 void DBGrid::setColumnWidths(const QList<int> &widths)
@@ -283,12 +349,19 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
             break;
         case Qt::Key_Escape:
             if (ds->isEditing()) {
-                runGuarded([&] { ds->cancel(); });
+                abandonRow();
                 event->accept();
                 return;
             }
             event->ignore();
             return;
+        case Qt::Key_Delete:
+            if ((event->modifiers() & Qt::ControlModifier) && canEdit()) {
+                deleteRow();
+                event->accept();
+                return;
+            }
+            break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (!m_readOnly) {
@@ -303,6 +376,47 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+namespace {
+QString &deleteText()
+{
+    static QString text;
+    return text;
+}
+QString &abandonText()
+{
+    static QString text;
+    return text;
+}
+}
+
+void DBGrid::setConfirmationTexts(const QString &deleteRow, const QString &abandonChanges)
+{
+    deleteText() = deleteRow;
+    abandonText() = abandonChanges;
+}
+
+QString DBGrid::confirmDeleteText() { return deleteText(); }
+QString DBGrid::confirmAbandonText() { return abandonText(); }
+
+bool DBGrid::deleteRow()
+{
+    DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || !canEdit() || ds->isEmpty()) return false;
+    if (!deleteText().isEmpty() && !Dialogs::confirm(deleteText())) return false;
+    bool ok = false;
+    runGuarded([&] { ok = ds->deleteRecord(); });
+    return ok;
+}
+
+bool DBGrid::abandonRow()
+{
+    DataSet *ds = dataSet();
+    if (!ds || !ds->isEditing()) return false;
+    if (ds->modified() && !abandonText().isEmpty() && !Dialogs::confirm(abandonText())) return false;
+    runGuarded([&] { ds->cancel(); });
+    return !ds->isEditing();
 }
 
 void DBGrid::titleClick(int column)

@@ -15,6 +15,7 @@
 #include "ui/DataControl.h"
 
 #include <QPointer>
+#include <functional>
 #include <QTableView>
 
 class DataSetModel;
@@ -35,6 +36,12 @@ public:
     // A column shown as a check box that stores `checked` / `unchecked`.
     void setCheckColumn(const QString &fieldName, const QString &checked = QStringLiteral("S"),
                         const QString &unchecked = QStringLiteral("N"));
+    // A column edited by choosing from a list of "text" or "text<TAB>value"
+    // items; the cell shows the text of the value stored.
+    void setPickList(const QString &fieldName, const QStringList &items);
+    // Rows written in bold: `bold` is asked with the DataSet and the row's
+    // visible position (empty: none).
+    void setBoldRows(std::function<bool(DataSet &, int row)> bold);
     // The field of the current column.
     QString selectedField() const;
 
@@ -48,6 +55,20 @@ public:
     void setCancelOnExit(bool on) { m_cancelOnExit = on; }
     bool titleSort() const { return m_titleSort; }
     void setTitleSort(bool on);
+
+    // Confirmations of every grid (the national settings of the controls):
+    // asked before Ctrl+Delete deletes the current row and before Esc gives
+    // up the changes of a modified row; empty texts ask nothing.
+    static void setConfirmationTexts(const QString &deleteRow, const QString &abandonChanges);
+    static QString confirmDeleteText();
+    static QString confirmAbandonText();
+
+    // Deletes the current row after the confirmation; false when refused or
+    // the grid does not allow it.
+    bool deleteRow();
+    // Gives up the pending edit after the confirmation (asked only when
+    // something was changed); false when the user keeps it.
+    bool abandonRow();
 
     // Appends a row at the end (as Down on the last row does); false when
     // the grid or the DataSet does not allow it or the pending row could not

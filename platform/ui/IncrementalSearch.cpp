@@ -23,9 +23,9 @@ bool IncrementalSearch::search(const QString &text)
     const Field *f = m_ds->findField(m_field);
     if (!f) return false;
     const QString wanted = foldForSearch(text);
-    m_ds->fetchAll();
-    const int n = m_ds->fetchedCount();
-    for (int pos = 0; pos < n; ++pos) {
+    // rows are fetched only as far as the first match
+    for (int pos = 0;; ++pos) {
+        if (pos >= m_ds->fetchedCount() && (m_ds->allFetched() || m_ds->fetchMore(64) == 0)) break;
         const QVariant v = m_ds->valueAt(pos, f->index());
         if (v.isNull() || !foldForSearch(v.toString()).startsWith(wanted)) continue;
         bool moved = false;

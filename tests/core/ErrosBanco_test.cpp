@@ -268,9 +268,8 @@ TEST_F(TratadorErros, ConnectionFailuresAtStartLogAndEnd)
         QString banco;
         QString mensagem;
     } casos[] = {
-        {db.folder() + "/nao_existe.fdb",
-         "Ocorreu uma inconsistência ao realizar esta operação.\r\rA execução do sistema será interrompida neste momento.\r\r"
-         "Por favor, comunique esta ocorrência ao administrador do sistema."},
+        // (a database file of this computer that cannot be opened has a
+        // message of its own, with its path and cause)
         // nothing listens on port 1: the server cannot be reached
         {"127.0.0.1/1:/dados/orvanel.fdb",
          "Não foi possível conectar ao banco:127.0.0.1/1:/dados/orvanel.fdb\r\rPor favor, contacte o administrador da rede."},

@@ -66,6 +66,7 @@ TEST_F(ChavesTest, DatasetsTakeTheirKeyInAfterInsertAndStampsInBeforePost)
     Relogio::DefinirParaTestes([&] { return fixo; });
     DataSet ds(&c);
     ds.setSql("SELECT * FROM SIS_GRUPOS");
+    ds.setUpdateTable("SIS_GRUPOS");
     int usuario = 5;
     AplicarChaveCarimbo(ds, {"ID_GRUPO", "SIS_GRUPOS"}, c, [&] { return usuario; });
     int chaveVistaNoHandler = -1;
@@ -90,6 +91,7 @@ TEST_F(ChavesTest, DateOnlyStampLeavesTheUserColumnAlone)
     Connection &c = db.connection();
     DataSet ds(&c);
     ds.setSql("SELECT * FROM SIS_USUARIOS");
+    ds.setUpdateTable("SIS_USUARIOS");
     AplicarChaveCarimbo(ds, {"ID_USUARIO", "SIS_USUARIOS", Carimbo::SomenteData}, c, [] { return 99; });
     ASSERT_TRUE(ds.open());
     ds.append();

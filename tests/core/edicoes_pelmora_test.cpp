@@ -65,7 +65,7 @@ TEST_F(PelmoraTest, ModulesAreCreatedInTheStartUpOrderAndLinked)
     iniciar();
     QStringList nomes;
     for (QObject *o : dono->children()) nomes << o->objectName();
-    EXPECT_EQ(nomes, QStringList({"dtmMirelda", "dtmOrvanel", "dtmPelmora"}));
+    EXPECT_EQ(nomes, QStringList({"dtmMirelda", "dtmOrvanel", "dtmPelmora", "dtmVistane"}));
     EXPECT_EQ(dtmMirelda, m.mirelda);
     EXPECT_EQ(dtmOrvanel, m.orvanel);
     EXPECT_EQ(dtmPelmora, m.pelmora);
@@ -128,6 +128,23 @@ TEST_F(PelmoraTest, DataFixesAtEveryStart)
     EXPECT_EQ(linhas(*c, "SELECT TRIM(TX_TABELA), ID_CODIGO FROM SIS_CODIGOS WHERE TX_TABELA STARTING WITH 'PLM_' "
                          "AND TX_TABELA NOT IN ('PLM_SERIES', 'PLM_TIPOS') ORDER BY 1"),
               QStringList({"PLM_ESTOQUES|30", "PLM_ORCAMENTOS|17"}));
+}
+
+// The counters are renamed in one transaction: a refusal on the second one
+// leaves the first as it was too.
+TEST_F(PelmoraTest, CountersAreRenamedTogetherOrNotAtAll)
+{
+    exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES ('PLM_ORCAMENTO', 17)");
+    exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES ('PLM_ESTOQUE', 30)");
+    exec("CREATE EXCEPTION SEM_RENOMEAR 'o contador fica'");
+    exec("CREATE TRIGGER ESTOQUE_FICA FOR SIS_CODIGOS BEFORE UPDATE AS BEGIN "
+         "IF (OLD.TX_TABELA = 'PLM_ESTOQUE') THEN EXCEPTION SEM_RENOMEAR; END");
+    iniciar();
+    EXPECT_EQ(c->defaultHandler().errors.size(), 1u);
+    c->defaultHandler().errors.clear();
+    EXPECT_EQ(linhas(*c, "SELECT TRIM(TX_TABELA), ID_CODIGO FROM SIS_CODIGOS WHERE TX_TABELA IN "
+                         "('PLM_ORCAMENTO', 'PLM_ORCAMENTOS', 'PLM_ESTOQUE', 'PLM_ESTOQUES') ORDER BY 1"),
+              QStringList({"PLM_ESTOQUE|30", "PLM_ORCAMENTO|17"}));
 }
 
 // Today is 10/05/2024; the client's chart row is 21.

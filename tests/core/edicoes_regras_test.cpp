@@ -36,6 +36,7 @@ protected:
         ds.setConnection(c);
         ds.setObjectName(nome);
         ds.setSql(sql);
+        ds.setUpdateTable(sql.section(QStringLiteral(" FROM "), 1).section(u' ', 0, 0));
     }
 
     TestDatabase db;

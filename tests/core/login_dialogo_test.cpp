@@ -143,3 +143,23 @@ TEST_F(LoginDialogo, CancelarEncerra)
 }
 
 }
+
+// A password kept in text by the older programs of the family: the old
+// comparison lets the user in once, and its hash replaces it at that login.
+TEST_F(LoginDialogo, SenhaAntigaEmTextoEntraETrocaPeloResumo)
+{
+    ASSERT_TRUE(db.connection().exec("UPDATE SIS_USUARIOS SET TX_SENHA = 'velha', TX_SENHA2 = 'velha' WHERE ID_USUARIO = 20"));
+    ASSERT_TRUE(sistema->tblUsuarios.refresh());
+    entrar("MARIA", "NOVA");
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("SENHA INCORRETA")});
+    EXPECT_FALSE(login->Logado());
+    respostas.clear();
+
+    entrar("MARIA", "VELHA");
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+    EXPECT_TRUE(login->Logado());
+    const QString guardada = db.connection().scalar("SELECT TX_SENHA FROM SIS_USUARIOS WHERE ID_USUARIO = 20").toString();
+    EXPECT_TRUE(EhResumoSenha(guardada)) << guardada.toStdString();
+    EXPECT_TRUE(ConfereSenha(QStringLiteral("velha"), guardada));
+    EXPECT_TRUE(EhResumoSenha(db.connection().scalar("SELECT TX_SENHA2 FROM SIS_USUARIOS WHERE ID_USUARIO = 20").toString()));
+}

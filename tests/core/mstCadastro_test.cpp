@@ -37,6 +37,7 @@ protected:
         if (HasFatalFailure()) return;
         clientes = std::make_unique<DataSet>(&principal());
         clientes->setSql("SELECT * FROM ORV_CLIENTES ORDER BY TX_NOME");
+        clientes->setUpdateTable("ORV_CLIENTES");
         ASSERT_TRUE(clientes->open());
         ASSERT_TRUE(clientes->locate("ID_CLIENTE", 2));
         janela = new TmstCadastro(QStringLiteral("cadClientes"));

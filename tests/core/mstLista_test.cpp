@@ -35,6 +35,7 @@ protected:
         if (HasFatalFailure()) return;
         formas = std::make_unique<DataSet>(&principal());
         formas->setSql("SELECT * FROM ORV_FORMASPAGAMENTO ORDER BY ID_FORMAPAGAMENTO");
+        formas->setUpdateTable("ORV_FORMASPAGAMENTO");
         ASSERT_TRUE(formas->open());
         lista = new TmstLista(QStringLiteral("lstFormasPagamento"));
         lista->setDataSource(formas.get());

@@ -145,6 +145,7 @@ TEST(MstMaster, ListarSelecionadosDevolveOsMarcadosNaOrdemDoDataSet)
                                          {i + 1, QString::fromUtf8(nomes[i])}));
     DataSet grupos(&db.connection());
     grupos.setSql("SELECT * FROM SIS_GRUPOS ORDER BY ID_GRUPO");
+    grupos.setUpdateTable("SIS_GRUPOS");
     ASSERT_TRUE(grupos.open());
     TmstMaster *janela = new TmstMaster;
     CheckListBox lista;

@@ -364,7 +364,9 @@ TEST_F(TitulosTest, LinkedPayableIsSettledOnlyByAFullSettlement)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 1);
 }
 
-TEST_F(TitulosTest, LinkedPayableIsLeftAloneWhileThePayablesAreClosed)
+// The fee payable is found in the table, not among the rows the payables'
+// list happens to hold: closed, it is settled all the same.
+TEST_F(TitulosTest, LinkedPayableIsSettledWhileThePayablesAreClosed)
 {
     const int pagamento = novoPagamento("6,00");
     m->tblPagamentos.close();
@@ -374,7 +376,8 @@ TEST_F(TitulosTest, LinkedPayableIsLeftAloneWhileThePayablesAreClosed)
     r.edit();
     r["VL_RECEBIMENTO"].setAsCurrency(reais("10,00"));
     ASSERT_TRUE(r.post());
-    EXPECT_EQ(scalar("SELECT TP_SITUACAO FROM ORV_PAGAMENTOS").toString(), "A");
+    EXPECT_EQ(scalar("SELECT TP_SITUACAO FROM ORV_PAGAMENTOS").toString(), "B");
+    EXPECT_EQ(scalar("SELECT VL_PAGAMENTO FROM ORV_PAGAMENTOS").toDouble(), 6.0);
 }
 
 TEST_F(TitulosTest, ContractInstalmentsTakeTheContractsData)

@@ -90,7 +90,8 @@ TEST_F(Configuracao, EveryOtherWayOutLeavesTheRowAsItWas)
 
 TEST_F(Configuracao, AddButtonsFollowTheRegistryWindowsAndTheNewRowIsListed)
 {
-    Janelas::Remover(QStringLiteral("TcadFormasPagamento"));
+    for (const char *classe : {"TcadFormasPagamento", "TcadFormasRecebimento", "TcadPlanoContas"})
+        Janelas::Remover(QString::fromLatin1(classe));
     {
         std::unique_ptr<TcadConfiguracao> janela(new TcadConfiguracao);
         for (DBLookupCombo *c : janela->findChildren<DBLookupCombo *>())
@@ -125,5 +126,26 @@ TEST_F(Configuracao, AddButtonsFollowTheRegistryWindowsAndTheNewRowIsListed)
     EXPECT_EQ(valor("SELECT F.TX_DESCRICAO FROM ORV_CONFIGURACAO C JOIN ORV_FORMASPAGAMENTO F "
                     "ON F.ID_FORMAPAGAMENTO = C.ID_FORMAPAGAMENTO_CAIXA").toString(),
               "PIX");
+    liberar();
+}
+
+// A change saved by another copy of the program is seen when the window is
+// opened again.
+TEST_F(Configuracao, ReopenedTheWindowShowsWhatAnotherCopySaved)
+{
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, PR_JUROS) VALUES (1, 0.033)"));
+    {
+        QPointer<TcadConfiguracao> j = new TcadConfiguracao;
+        j->show();
+        EXPECT_EQ(j->edtJuros->text(), QStringLiteral("0,0330%"));
+        j->btnCancelar->click();
+        liberar();
+    }
+    auto outraCopia = db.openAnother();
+    ASSERT_TRUE(outraCopia->exec("UPDATE ORV_CONFIGURACAO SET PR_JUROS = 0.05"));
+    QPointer<TcadConfiguracao> j = new TcadConfiguracao;
+    j->show();
+    EXPECT_EQ(j->edtJuros->text(), QStringLiteral("0,0500%"));
+    j->btnCancelar->click();
     liberar();
 }

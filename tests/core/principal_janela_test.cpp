@@ -236,15 +236,25 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
     iniPadrao();
     iniciarModulos();
     TfrmOrvanel janela;
+    // the client registry exists: the item opens it
+    registrarFalsa(QStringLiteral("TcadClientes"));
+    // windows that exist open without a box
+    for (const char *classe : {"TcadPlanoContas", "TcadCentrosCusto", "TcadIndices", "TcadFinanciamentos"})
+        registrarFalsa(QString::fromLatin1(classe));
     const struct {
         const char *item;
         QStringList caixas;
     } casos[] = {
         {"mnuPlanoContas", {Opcao}},
         {"mnuCentrosCusto", {Opcao}},
-        {"mnuClientes", {Opcao}},
+        {"mnuClientes", {}},
         {"mnuIndices", {Opcao}},
         {"mnuFinanciamentos", {Opcao}},
+        {"mnuPlanoContas", {}},
+        {"mnuCentrosCusto", {}},
+        {"mnuClientes", {Opcao}},
+        {"mnuIndices", {}},
+        {"mnuFinanciamentos", {}},
         {"mnuContratosClientes", {Opcao}},
         {"mnuContratosFornecedores", {}},
         {"mnuOrcamentoAnual", {}},
@@ -272,12 +282,15 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         EXPECT_EQ(respostas.texts(), c.caixas) << c.item;
     }
     EXPECT_EQ(iniciados, QStringList{sistema->PastaSistema + QStringLiteral("remoto|")});
+    EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadIndices", "TcadFinanciamentos"}));
 
     // the buttons run the items of the same name
     respostas.clear();
     janela.btnCaixa->click();
+    abertas.clear();
     janela.btnClientes->click();
-    EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Você deve cadastrar uma CONTA DE CAIXA."), Opcao}));
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Você deve cadastrar uma CONTA DE CAIXA.")});
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("TcadClientes")});
 
     // only the items the form file leaves without an action have no handler
     QStringList semAcao;

@@ -1,5 +1,7 @@
 #include "mail/DesktopMail.h"
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -88,4 +90,26 @@ TEST(DesktopMail, MissingMailProgramIsNotSupported)
     DesktopMail::setProgramForTests("/nonexistent/xdg-email");
     EXPECT_EQ(DesktopMail::send({"a@b.com", "s", "b", {}}), DesktopMail::NotSupported);
     DesktopMail::setProgramForTests({});
+}
+
+// While the mail program starts, the window is not frozen: its timers run.
+TEST(DesktopMail, TheWindowKeepsRunningWhileTheMailProgramStarts)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath("slow.sh");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nsleep 1\nexit 0\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    DesktopMail::setProgramForTests(script);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(50);
+    DesktopMail::Message m;
+    m.subject = "Assunto";
+    EXPECT_EQ(DesktopMail::send(m), DesktopMail::Success);
+    DesktopMail::setProgramForTests({});
+    EXPECT_GE(ticks, 5);
 }

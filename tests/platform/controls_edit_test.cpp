@@ -29,6 +29,7 @@ protected:
                             "VALUES (2, 'OUTRA', 'S')"));
         ds.setConnection(c);
         ds.setSql("SELECT * FROM ORV_PAGAMENTOS ORDER BY ID_PAGAMENTO");
+        ds.setUpdateTable("ORV_PAGAMENTOS");
     }
     QVariant stored(const QString &column, int id = 1)
     {
@@ -285,6 +286,7 @@ TEST_F(ControlsEdit, ImageShowsAndWritesTheBlob)
     ASSERT_TRUE(c->exec("INSERT INTO SIS_EMPRESA (ID_EMPRESA) VALUES (1)"));
     DataSet company(c);
     company.setSql("SELECT ID_EMPRESA, BL_LOGOMARCA FROM SIS_EMPRESA");
+    company.setUpdateTable("SIS_EMPRESA");
     ASSERT_TRUE(company.open());
     DBImage img;
     img.setDataSource(&company, "BL_LOGOMARCA");

@@ -23,6 +23,7 @@ protected:
                                 {i + 1, QString::fromLatin1(names[i])}));
         ds.setConnection(c);
         ds.setSql("SELECT ID_GRUPO, TX_DESCRICAO, ID_USUARIO FROM SIS_GRUPOS ORDER BY ID_GRUPO");
+        ds.setUpdateTable("SIS_GRUPOS");
         ASSERT_TRUE(ds.open());
         grid.setDataSource(&ds);
         grid.setColumns({"ID_GRUPO", "TX_DESCRICAO"}, {"Código", "Descrição"});

@@ -27,8 +27,10 @@ protected:
                             "VALUES (1, 'MARIA', 2, 'I', 'J')"));
         groups.setConnection(c);
         groups.setSql("SELECT ID_GRUPO, TX_DESCRICAO FROM SIS_GRUPOS ORDER BY ID_GRUPO");
+        groups.setUpdateTable("SIS_GRUPOS");
         users.setConnection(c);
         users.setSql("SELECT * FROM SIS_USUARIOS");
+        users.setUpdateTable("SIS_USUARIOS");
         ASSERT_TRUE(groups.open());
         ASSERT_TRUE(users.open());
     }

@@ -25,6 +25,7 @@ protected:
                                 {i + 1, QString::fromUtf8(names[i])}));
         ds.setConnection(c);
         ds.setSql("SELECT * FROM SIS_GRUPOS ORDER BY ID_GRUPO");
+        ds.setUpdateTable("SIS_GRUPOS");
         ASSERT_TRUE(ds.open());
         nav.setDataSource(&ds);
     }

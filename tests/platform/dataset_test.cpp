@@ -49,6 +49,7 @@ protected:
         auto ds = std::make_unique<DataSet>(c);
         ds->setObjectName("tblGrupos");
         ds->setSql("SELECT * FROM SIS_GRUPOS ORDER BY ID_GRUPO");
+        ds->setUpdateTable("SIS_GRUPOS");
         return ds;
     }
     TestDatabase db;
@@ -128,6 +129,7 @@ TEST_F(DataSetTest, DetailFollowsTheMastersScroll)
     auto master = groups();
     DataSet detail(c);
     detail.setSql("SELECT * FROM SIS_USUARIOS WHERE ID_GRUPO = :ID_GRUPO ORDER BY ID_USUARIO");
+    detail.setUpdateTable("SIS_USUARIOS");
     detail.setMasterSource(master.get(), QStringList{"ID_GRUPO"});
     ASSERT_TRUE(master->open());
     ASSERT_TRUE(detail.open());
@@ -167,6 +169,7 @@ TEST_F(DataSetTest, TextLongerThanItsColumnIsCut)
 {
     DataSet ds(c);
     ds.setSql("SELECT * FROM SIS_USUARIOS");
+    ds.setUpdateTable("SIS_USUARIOS");
     ASSERT_TRUE(ds.open());
     ASSERT_TRUE(ds.append());
     ds["ID_USUARIO"].setAsInteger(1);
@@ -230,6 +233,7 @@ TEST_F(DataSetTest, PostInsideAnotherDataSetsEvent)
     auto g = groups();
     DataSet u(c);
     u.setSql("SELECT * FROM SIS_USUARIOS");
+    u.setUpdateTable("SIS_USUARIOS");
     ASSERT_TRUE(u.open());
     g->afterPost = [&](DataSet &d) {
         u.append();
@@ -251,6 +255,7 @@ TEST_F(DataSetTest, DataSetOverAJoinWritesOnlyItsOwnTable)
     DataSet ds(c);
     ds.setSql("SELECT U.*, G.TX_DESCRICAO AS TX_GRUPO FROM SIS_USUARIOS U "
               "LEFT JOIN SIS_GRUPOS G ON G.ID_GRUPO = U.ID_GRUPO");
+    ds.setUpdateTable("SIS_USUARIOS");
     ASSERT_TRUE(ds.open());
     EXPECT_EQ(ds.updateTable(), "SIS_USUARIOS");
     EXPECT_EQ(ds["TX_GRUPO"].asString(), "GRUPO 1");
@@ -269,6 +274,7 @@ TEST_F(DataSetTest, TableWithoutKeyIsWrittenByItsOldValues)
     exec("INSERT INTO SIS_VERSAO (CD_VERSAO) VALUES ('2.0')");
     DataSet ds(c);
     ds.setSql("SELECT * FROM SIS_VERSAO ORDER BY CD_VERSAO");
+    ds.setUpdateTable("SIS_VERSAO");
     ASSERT_TRUE(ds.open());
     EXPECT_TRUE(ds.keyFields().isEmpty());
     ds.next();
@@ -359,6 +365,7 @@ TEST_F(DataSetTest, CalculatedAndLookupFields)
     ASSERT_TRUE(g->open());
     DataSet u(c);
     u.setSql("SELECT * FROM SIS_USUARIOS");
+    u.setUpdateTable("SIS_USUARIOS");
     u.addLookupField("TX_GRUPO", QMetaType(QMetaType::QString), "ID_GRUPO", g.get(), "ID_GRUPO", "TX_DESCRICAO");
     u.addCalculatedField("TX_MAIUSCULO", QMetaType(QMetaType::QString), 20);
     u.onCalcFields = [](DataSet &d) { d["TX_MAIUSCULO"].setAsString(d["TX_USUARIO"].asString().toUpper()); };
@@ -416,6 +423,7 @@ TEST(DataSetStatements, PreparedWritesFollowTheTransactionInForce)
     Connection &c = db.connection();
     DataSet ds(&c);
     ds.setSql("SELECT * FROM SIS_GRUPOS");
+    ds.setUpdateTable("SIS_GRUPOS");
     ASSERT_TRUE(ds.open());
     auto add = [&](int id) {
         ds.append();
@@ -455,6 +463,7 @@ TEST_F(DataSetTest, RefreshRecordReadsTheCurrentRowAgainInPlace)
     auto master = groups();
     DataSet detail(c);
     detail.setSql("SELECT * FROM SIS_USUARIOS WHERE ID_GRUPO = :ID_GRUPO");
+    detail.setUpdateTable("SIS_USUARIOS");
     detail.setMasterSource(master.get(), QStringList{"ID_GRUPO"});
     ASSERT_TRUE(master->open());
     ASSERT_TRUE(master->next());
@@ -486,6 +495,7 @@ TEST(DataSetAfterPost, ARowTheAfterPostCouldNotWriteMakesThePostFail)
     ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO) VALUES (101)"));
     DataSet ds(&c);
     ds.setSql("SELECT * FROM SIS_GRUPOS");
+    ds.setUpdateTable("SIS_GRUPOS");
     bool restante = true;
     ds.afterPost = [&](DataSet &d) {
         if (!restante) return;

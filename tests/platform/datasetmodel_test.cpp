@@ -13,6 +13,7 @@ TEST(DataSetModel, GridFollowsTheDataSetAndFetchesAsItScrolls)
                        "INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (:I, 'G' || :I); I = I + 1; END END"));
     DataSet ds(&c);
     ds.setSql("SELECT ID_GRUPO, TX_DESCRICAO FROM SIS_GRUPOS ORDER BY ID_GRUPO");
+    ds.setUpdateTable("SIS_GRUPOS");
     DataSetModel model(&ds);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(ds.open());

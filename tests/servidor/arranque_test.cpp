@@ -1,6 +1,7 @@
 // Starting the program on an embedded database while a Firebird server runs on
 // this computer: no start knocks on the local server's port, the scratch
 // database is made when it is missing, and every start reaches its window.
+#include "SchemaBuilder.h"
 #include "ServidorTeste.h"
 #include "support/CopiaPrograma.h"
 #include "support/TestDatabase.h"
@@ -108,4 +109,43 @@ TEST(ArranqueComServidorLocal, TwentyStartsOnAnEmbeddedDatabaseNeverKnockOnTheLo
     porteiro.wait();
     EXPECT_EQ(porteiro.batidas.load(), 0) << "the program knocked on the local server";
     std::printf("slowest of 20 starts up to the main window: %lld ms\n", static_cast<long long>(pior));
+}
+
+// The program on a shop's server: sistema.ini names "host/port:path" with the
+// server's user and password, and the program starts up to its login on it,
+// then posts through it.
+TEST(ArranqueComServidorLocal, TheProgramStartsOnADatabaseOfTheServerAndPostsToIt)
+{
+    const ServidorTeste servidor = ServidorTeste::doAmbiente();
+    ASSERT_TRUE(servidor.ok()) << "the suite's server is not running (ORVANEL_SERVIDOR_ENV)";
+    const QString caminho = servidor.caminho(QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb"));
+    QString erro;
+    ASSERT_TRUE(SchemaBuilder::createDatabase(caminho, servidor.usuario, servidor.senha, &erro)) << erro.toStdString();
+
+    QTemporaryDir pasta, dados;
+    {
+        QFile ini(QDir(pasta.path()).filePath(QStringLiteral("sistema.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Dados]\r\nDir=%1\r\nUsuario=%2\r\nSenha=%3\r\n[Sistema]\r\nAjustarDataHora=0\r\n")
+                      .arg(caminho, servidor.usuario, servidor.senha)
+                      .toUtf8());
+    }
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("FIREBIRD"));
+    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados.path());
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), dados.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    CopiaPrograma copia(QStringLiteral(ORVANEL_PROGRAMA_TESTE), pasta.path(),
+                        QStringLiteral("TfrmOrvanel-servidor-") + QUuid::createUuid().toString(QUuid::Id128),
+                        QStringLiteral("nao"), ambiente);
+    ASSERT_TRUE(copia.esperar(QStringLiteral("PRONTO"))) << copia.saida();
+    copia.mandar(QStringLiteral("gravar GRUPO NO SERVIDOR"));
+    ASSERT_TRUE(copia.esperar(QStringLiteral("GRAVOU:"))) << copia.saida();
+    EXPECT_TRUE(copia.terminar()) << copia.saida();
+    // no box was shown on the way
+    for (const QString &l : std::as_const(copia.linhas)) EXPECT_FALSE(l.startsWith(QStringLiteral("CAIXA:"))) << l.toStdString();
+
+    Connection c;
+    ASSERT_TRUE(c.open(caminho, servidor.usuario, servidor.senha));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM SIS_GRUPOS WHERE TX_DESCRICAO = 'GRUPO NO SERVIDOR'")).toInt(), 1);
 }

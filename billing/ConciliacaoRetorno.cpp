@@ -1,0 +1,129 @@
+#include "ConciliacaoRetorno.h"
+
+#include "core/FuncoesGerais.h"
+#include "db/DataSet.h"
+
+void TotaisRetorno::somar(const LinhaRetorno& l)
+{
+    total += l.vlRecebimento;
+    if (l.tpSituacao == u"AG")
+        baixas += l.vlRecebimento;
+    diferenca = total - baixas;
+    const int codigo = l.tpOcorrencia.trimmed().toInt();
+    if (codigo == 2)
+        confirmados += l.vlDocumento;
+    else if (codigo == 3)
+        rejeitados += l.vlDocumento;
+}
+
+TotaisRetorno TotaisRetorno::de(const QList<LinhaRetorno>& linhas)
+{
+    TotaisRetorno t;
+    for (const LinhaRetorno& l : linhas)
+        t.somar(l);
+    return t;
+}
+
+namespace {
+
+struct Candidato {
+    int id = 0;
+    int contaDebito = 0;
+    Currency documento;
+    QDate vencimento;
+    QDate recebimento;
+    Currency taxa;
+};
+
+}  // namespace
+
+void ConciliacaoRetorno::classificar(LinhaRetorno& l, const QDate& recebimentoDoTitulo, Currency taxaTitulo)
+{
+    if (!(l.vlRecebimento > Currency())) {
+        l.tpSituacao = QStringLiteral("IN");
+        return;
+    }
+    if (!recebimentoDoTitulo.isNull()) {
+        l.tpSituacao = QStringLiteral("BX");
+        l.txObservacao = QStringLiteral("BAIXADO EM ") + recebimentoDoTitulo.toString(QStringLiteral("dd/MM/yyyy"));
+        return;
+    }
+    l.vlDiferenca = l.vlRecebimento - l.vlDocumento + l.vlDesconto;
+    const bool confere = l.vlDiferenca.isZero() || l.vlDiferenca == l.vlJuros + l.vlMulta + taxaTitulo;
+    l.tpSituacao = confere ? QStringLiteral("AG") : QStringLiteral("ER");
+}
+
+int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliacao& o) const
+{
+    static const QString campos = QStringLiteral(
+        "SELECT ID_RECEBIMENTO, ID_CONTA_DEBITO, VL_DOCUMENTO, DT_VENCIMENTO, DT_RECEBIMENTO, VL_BOLETO_TAXA "
+        "FROM ORV_RECEBIMENTOS WHERE COALESCE(TP_SITUACAO, '') <> 'X' AND ");
+    DataSet porAmbos(&m_conexao), porBoleto(&m_conexao), porRegistro(&m_conexao);
+    porAmbos.setReadOnly(true);
+    porBoleto.setReadOnly(true);
+    porRegistro.setReadOnly(true);
+    porAmbos.setSql(campos + QStringLiteral("(CD_REGISTRO = :CD_REGISTRO OR CD_CREDITO = :CD_BOLETO)"));
+    porBoleto.setSql(campos + QStringLiteral("CD_CREDITO = :CD_BOLETO"));
+    porRegistro.setSql(campos + QStringLiteral("CD_REGISTRO = :CD_REGISTRO"));
+
+    const bool bradesco = o.layout == u"237-06" || o.layout == u"237-09";
+    int jaBaixados = 0;
+    const int n = int(linhas.size());
+    for (int i = 0; i < n; ++i) {
+        LinhaRetorno& l = linhas[i];
+        const bool temRegistro = !l.cdRegistro.trimmed().isEmpty();
+        const bool temBoleto = !l.cdBoleto.trimmed().isEmpty();
+        QList<Candidato> achados;
+        if (temRegistro || temBoleto) {
+            DataSet& q = temRegistro && temBoleto ? porAmbos : temRegistro ? porRegistro : porBoleto;
+            if (temRegistro)
+                q.setParam(QStringLiteral("CD_REGISTRO"), l.cdRegistro);
+            if (temBoleto)
+                q.setParam(QStringLiteral("CD_BOLETO"), l.cdBoleto);
+            if (q.open()) {
+                for (q.first(); !q.eof(); q.next())
+                    achados.append({q.fieldByName(QStringLiteral("ID_RECEBIMENTO")).asInteger(),
+                                    q.fieldByName(QStringLiteral("ID_CONTA_DEBITO")).asInteger(),
+                                    q.fieldByName(QStringLiteral("VL_DOCUMENTO")).asCurrency(),
+                                    q.fieldByName(QStringLiteral("DT_VENCIMENTO")).asDate(),
+                                    q.fieldByName(QStringLiteral("DT_RECEBIMENTO")).asDate(),
+                                    q.fieldByName(QStringLiteral("VL_BOLETO_TAXA")).asCurrency()});
+                q.close();
+            }
+        }
+
+        const Candidato* t = nullptr;
+        if (achados.size() == 1) {
+            t = &achados.first();
+        } else {
+            for (const Candidato& c : achados)
+                if (c.documento == l.vlDocumento && c.vencimento == l.dtVencimento) {
+                    t = &c;
+                    break;
+                }
+        }
+
+        if (!t) {
+            l.txObservacao = TextoNaoEncontrado();
+            l.tpSituacao = QStringLiteral("NE");
+        } else {
+            if (l.dtVencimento.isNull())
+                l.dtVencimento = t->vencimento;
+            l.vlDocumento = t->documento;
+            if (bradesco && l.tpOcorrencia == u"17" && l.vlRecebimento > l.vlDocumento) {
+                l.vlMulta = ArredondarValor(l.vlDocumento * o.prMulta / 100.0);
+                l.vlJuros = l.vlRecebimento - (l.vlDocumento + l.vlMulta);
+            }
+            if (o.corrigirJuros && l.vlRecebimento > l.vlDocumento && l.vlJuros.isZero())
+                l.vlJuros = l.vlRecebimento - l.vlDocumento;
+            l.idRecebimento = t->id;
+            l.idContaDebito = t->contaDebito;
+            classificar(l, t->recebimento, t->taxa);
+            if (l.tpSituacao == u"BX")
+                ++jaBaixados;
+        }
+        if (progresso)
+            progresso(i + 1, n);
+    }
+    return jaBaixados;
+}

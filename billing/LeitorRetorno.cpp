@@ -1,0 +1,451 @@
+#include "LeitorRetorno.h"
+
+#include "LayoutsCobranca.h"
+#include "core/FuncoesGerais.h"
+#include "text/Cp1252.h"
+
+#include <QStringList>
+
+const QString LeitorRetorno::MsgTamanho = QStringLiteral("Tamanho de registro diferente de 240 ou 400 bytes.");
+const QString LeitorRetorno::MsgNaoRetorno = QStringLiteral("Este arquivo não é um retorno de cobrança.");
+const QString LeitorRetorno::MsgOutroBanco =
+    QStringLiteral("Este retorno de cobrança não é do BANCO selecionado.");
+
+namespace {
+
+// ------------------------------------------------------------------ posições
+
+// Um campo do registro: colunas de 1 a n, início e fim inclusivos; seg é o
+// segmento do CNAB 240 ('T' ou 'U'), 0 no CNAB 400.  ini 0 = não lido.
+struct Campo {
+    char seg = 0;
+    short ini = 0;
+    short fim = 0;
+    bool aparar = false;
+    bool lido() const { return ini > 0; }
+};
+
+constexpr Campo C(short ini, short fim) { return {0, ini, fim, false}; }
+constexpr Campo A(short ini, short fim) { return {0, ini, fim, true}; }      // texto aparado
+constexpr Campo T(short ini, short fim, bool aparar = false) { return {'T', ini, fim, aparar}; }
+constexpr Campo U(short ini, short fim) { return {'U', ini, fim, false}; }
+constexpr Campo N{};
+
+enum class Textos { Santander, Real, Unibanco06, Unibanco20, HsbcReg, Nenhum, Itau, Banestes, Bradesco, Mercantil,
+                    Cnab240 };
+
+struct Posicoes {
+    const char* codigos;   // códigos separados por vírgula
+    int formato;
+    Campo boleto, documento, registro, vencimento, valor, pago, desconto, desconto2, juros, multa, tarifa,
+        dtOcorrencia, dtCredito, codigo, observacao;
+    Textos textos;
+};
+
+// Colunas por código de layout.  Regras que não cabem numa coluna (número do
+// banco refeito, documento montado, juros zerados) ficam em regrasDoLayout().
+const Posicoes kPosicoes[] = {
+    // códigos                              fmt  nº banco      documento     registro      vencto       valor        pago         desconto     + desconto   juros        multa        tarifa       dt ocorr.    dt crédito   código       observação
+    {"033-101",                             400, A(38, 62),    A(117, 126),  A(63, 70),    C(147, 152), C(153, 165), C(367, 379), C(228, 240), C(241, 253), C(267, 279), C(215, 227), C(176, 188), C(111, 116), C(296, 301), C(109, 110), N,           Textos::Santander},
+    {"356-57",                              400, C(47, 59),    N,            N,            N,           N,           C(254, 266), C(241, 253), N,           C(267, 279), N,           N,           C(111, 116), C(296, 301), C(109, 110), N,           Textos::Santander},
+    {"356-20,356-42",                       400, A(38, 62),    N,            A(63, 71),    C(147, 152), C(153, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), C(215, 227), C(176, 188), C(111, 116), C(296, 301), C(109, 110), A(342, 391), Textos::Real},
+    {"409-06",                              400, A(38, 62),    N,            C(63, 73),    C(147, 152), C(334, 346), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(111, 116), C(109, 110), N,           Textos::Unibanco06},
+    {"409-20",                              400, A(38, 51),    A(42, 51),    C(63, 77),    C(147, 152), C(153, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(111, 116), C(109, 110), N,           Textos::Unibanco20},
+    {"399-REG",                             400, A(38, 62),    N,            C(127, 137),  C(147, 152), C(153, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(111, 116), C(109, 110), A(342, 391), Textos::HsbcReg},
+    {"399-CNR",                             400, C(66, 75),    C(63, 75),    A(38, 53),    N,           N,           C(254, 266), C(241, 253), N,           C(267, 279), N,           N,           C(111, 116), C(83, 88),   N,           N,           Textos::Nenhum},
+    {"341-109,341-112,341-175,341-198",     400, A(117, 126),  N,            C(127, 134),  C(147, 152), C(153, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(141, 146), C(109, 110), N,           Textos::Itau},
+    {"021-01,021-03",                       400, A(117, 126),  N,            A(63, 72),    C(147, 152), C(156, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(111, 116), C(109, 110), N,           Textos::Banestes},
+    {"237-06,237-09",                       400, A(38, 62),    A(72, 81),    A(71, 82),    C(147, 152), C(156, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(296, 301), C(109, 110), N,           Textos::Bradesco},
+    {"001-18-7",                            400, A(76, 80),    N,            A(117, 126),  C(147, 152), C(153, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(182, 194), C(111, 116), C(176, 181), C(109, 110), N,           Textos::Banestes},
+    {"389-03",                              400, A(67, 76),    N,            A(117, 126),  C(147, 152), C(153, 163), C(254, 264), C(228, 238), C(241, 251), C(202, 214), N,           C(176, 186), C(111, 116), C(296, 301), C(109, 110), N,           Textos::Mercantil},
+    // CNAB 240: segmento T, e a linha seguinte como segmento U.
+    {"001-18-7,001-11-7",                   240, T(45, 54, true), T(59, 69, true), N,    T(74, 81),   T(82, 96),   U(78, 92),   U(48, 62),   U(33, 47),   U(18, 32),   N,           T(199, 213), U(138, 145), U(146, 153), U(16, 17),   N,           Textos::Cnab240},
+    {"104-SIGCB-SR",                        240, T(42, 56, true), T(59, 69, true), N,    T(74, 81),   T(82, 96),   U(78, 92),   U(48, 62),   U(33, 47),   U(18, 32),   N,           T(199, 213), U(138, 145), U(146, 153), U(16, 17),   N,           Textos::Cnab240},
+};
+
+const Posicoes* posicoesDe(const QString& layout, int formato)
+{
+    for (const Posicoes& p : kPosicoes) {
+        if (p.formato != formato)
+            continue;
+        const QStringList codigos = QString::fromLatin1(p.codigos).split(u',');
+        if (codigos.contains(layout))
+            return &p;
+    }
+    return nullptr;
+}
+
+// ------------------------------------------------------------ ocorrências
+
+struct TextoCodigo {
+    const char* codigo;
+    const char* texto;
+};
+
+QList<TextoCodigo> textosDe(Textos t)
+{
+    switch (t) {
+    case Textos::Santander:
+        return {{"01", "01 - Título não existe"}, {"02", "02 - Confirmação de entrada"},
+                {"03", "03 - Rejeição de registro"}, {"06", "06 - Liquidação normal"},
+                {"07", "07 - Liquidação por conta"}, {"08", "08 - Liquidação por saldo"},
+                {"09", "09 - Baixa automática"}, {"10", "10 - Baixa conf. instruções"},
+                {"17", "17 - Pago em cartório"}};
+    case Textos::Real:
+        return {{"02", "02 - Confirmação de entrada"}, {"03", "03 - Rejeição de registro"},
+                {"04", "04 - Baixado e creditado"}, {"05", "05 - Liquidação de titulo não reg."},
+                {"06", "06 - Liquidação normal"}, {"07", "07 - Liquidação por conta"},
+                {"08", "08 - Baixa protesto"}, {"09", "09 - Baixa automática"},
+                {"10", "10 - Baixa conf. instruções"}, {"17", "17 - Pago em cartório"},
+                {"98", "98 - Amortização"}};
+    case Textos::Unibanco06:
+        return {{"02", "02 - Confirmação de entrada"}, {"03", "03 - Rejeição de registro"},
+                {"06", "06 - Liquidação normal"}, {"09", "09 - Baixa automática"},
+                {"37", "37 - Tarifa de permanência em carteira"}, {"93", "93 - Pendente de qualificação"},
+                {"98", "98 - Pagamento após baixa"}};
+    case Textos::Unibanco20:
+        return {{"02", "02 - Confirmação de entrada"}, {"03", "03 - Rejeição de registro"},
+                {"06", "06 - Liquidação normal"}};
+    case Textos::HsbcReg:
+        return {{"02", "02 - Confirmação de entrada"}, {"03", "03 - Rejeição de registro"},
+                {"06", "06 - Liquidação normal em dinheiro"}, {"07", "07 - Liquidação por conta em dinheiro"},
+                {"09", "09 - Baixa automática"}, {"10", "10 - Baixado Conf. Instruções"},
+                {"17", "17 - Pago em Cartório"}, {"20", "20 - Ausencia de CEP"},
+                {"31", "31 - Liquidação normal em cheque/compensação"}};
+    case Textos::Nenhum:
+        return {};
+    case Textos::Itau:
+        return {{"02", "02 - Confirmação de entrada"}, {"03", "03 - Rejeição de registro"},
+                {"06", "06 - Liquidação normal"}, {"08", "07 - Liquidação em cartório"},
+                {"09", "09 - Baixa simples"}, {"10", "10 - Baixa por liquidação"}};
+    case Textos::Banestes:
+        return {{"02", "02 - Confirmação de entrada"}, {"03", "03 - Rejeição de registro"},
+                {"06", "06 - Liquidação normal"}, {"09", "09 - Baixa simples"}};
+    case Textos::Bradesco:
+        return {{"02", "02 - Confirmação de entrada"}, {"03", "03 - Rejeição de registro"},
+                {"06", "06 - Liquidação normal"}, {"09", "09 - Baixa simples"},
+                {"17", "17 - Liquidação após baixa ou Título não registrado"}, {"24", "24 - CEP irregular"}};
+    case Textos::Mercantil:
+        return {{"02", "02 - Entrada confirmada"}, {"03", "03 - Entrada rejeitada"},
+                {"04", "04 - Transferência de contrato"}, {"06", "06 - Liquidado"},
+                {"09", "09 - Baixa automática"}, {"10", "10 - Baixa pedido do cedente"},
+                {"12", "12 - Abatimento/desconto concedido"}, {"13", "13 - Abatimento/desconto cancelado"},
+                {"14", "14 - Alteração de vencimento"}, {"15", "15 - Liquidado em cartório"},
+                {"16", "16 - Liquidado com cheque a compensar"}, {"19", "19 - Alteração de instrução protesto"},
+                {"22", "22 - Alteração de seu número"}, {"23", "23 - Liquidado por débito em conta"},
+                {"24", "24 - Liquidado pelo banco correspondente"}, {"31", "31 - Baixa franco de pagamento"},
+                {"55", "55 - Instrução codificada"}, {"56", "56 - Sustar protesto e manter em carteira"},
+                {"65", "65 - Emissão de segunda via de aviso"}, {"67", "67 - Não conceder juros fora do prazo"},
+                {"83", "83 - Cobrança automática de tarifas"}, {"84", "84 - Protestar sem mais consultas"},
+                {"85", "85 - Baixa de título protestado"}};
+    case Textos::Cnab240:
+        return {{"02", "02 - Entrada Confirmada"}, {"03", "03 - Entrada Rejeitada"},
+                {"06", "06 - Liquidação"}, {"09", "09 - Baixa"}};
+    }
+    return {};
+}
+
+QString textoDe(Textos t, const QString& codigo)
+{
+    for (const TextoCodigo& tc : textosDe(t))
+        if (codigo == QLatin1String(tc.codigo))
+            return QString::fromUtf8(tc.texto);
+    return codigo;
+}
+
+// ------------------------------------------------------------------ leitura
+
+// Um erro de leitura de uma linha (número inválido, data impossível).
+struct ErroLinha {
+    QString mensagem;
+};
+
+QString trecho(const QString& linha, const Campo& c)
+{
+    const QString t = linha.mid(c.ini - 1, c.fim - c.ini + 1);
+    return c.aparar ? t.trimmed() : t;
+}
+
+// Valor: os dígitos do campo divididos por 100.  Um campo todo em branco vale 0.
+Currency lerValor(const QString& linha, const Campo& c, const char* nome)
+{
+    if (!c.lido())
+        return {};
+    const QString t = trecho(linha, c).trimmed();
+    int64_t centavos = 0;
+    for (QChar ch : t) {
+        if (ch < u'0' || ch > u'9' || centavos > (INT64_MAX / 1000))
+            throw ErroLinha{QStringLiteral("valor inválido '%1' em %2 (colunas %3-%4)")
+                                .arg(trecho(linha, c), QString::fromUtf8(nome))
+                                .arg(c.ini)
+                                .arg(c.fim)};
+        centavos = centavos * 10 + (ch.unicode() - u'0');
+    }
+    return Currency::fromRaw(centavos * (Currency::Scale / 100));
+}
+
+QDate lerData(const QString& linha, const Campo& c, int formato, const char* nome)
+{
+    if (!c.lido())
+        return {};
+    const QString t = trecho(linha, c);
+    try {
+        return formato == 400 ? LerDataDDMMAA(t) : LerDataDDMMAAAA(t);
+    } catch (const ErroConversao&) {
+        throw ErroLinha{QStringLiteral("data inválida '%1' em %2 (colunas %3-%4)")
+                            .arg(t, QString::fromUtf8(nome))
+                            .arg(c.ini)
+                            .arg(c.fim)};
+    }
+}
+
+QString lerTexto(const QString& linha, const Campo& c)
+{
+    return c.lido() ? trecho(linha, c) : QString();
+}
+
+// Número inteiro de um texto; 0 quando não é um número.
+qint64 inteiroDe(const QString& texto)
+{
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+// O registro lido antes das regras e do filtro.
+struct Registro {
+    QString boleto, documento, registro, codigo, observacao;
+    QDate vencimento, dtOcorrencia, dtCredito;
+    Currency valor, pago, desconto, juros, multa, tarifa;
+};
+
+// Escolhe a linha do campo: no CNAB 400 a própria; no CNAB 240 T ou U.
+const QString& linhaDoCampo(const Campo& c, const QString& t, const QString& u)
+{
+    return c.seg == 'U' ? u : t;
+}
+
+Registro extrair(const Posicoes& p, const QString& t, const QString& u)
+{
+    auto texto = [&](const Campo& c) { return lerTexto(linhaDoCampo(c, t, u), c); };
+    auto valor = [&](const Campo& c, const char* nome) { return lerValor(linhaDoCampo(c, t, u), c, nome); };
+    auto data = [&](const Campo& c, const char* nome) { return lerData(linhaDoCampo(c, t, u), c, p.formato, nome); };
+
+    Registro r;
+    r.boleto = texto(p.boleto);
+    r.documento = texto(p.documento);
+    r.registro = texto(p.registro);
+    r.codigo = texto(p.codigo);
+    r.observacao = texto(p.observacao);
+    r.vencimento = data(p.vencimento, "vencimento");
+    r.dtOcorrencia = data(p.dtOcorrencia, "data da ocorrência");
+    r.dtCredito = data(p.dtCredito, "data do crédito");
+    r.valor = valor(p.valor, "valor do título");
+    r.pago = valor(p.pago, "valor pago");
+    r.desconto = valor(p.desconto, "desconto") + valor(p.desconto2, "desconto");
+    r.juros = valor(p.juros, "juros");
+    r.multa = valor(p.multa, "multa");
+    r.tarifa = valor(p.tarifa, "tarifa");
+    return r;
+}
+
+// Regras de cada layout que não são uma coluna.
+void regrasDoLayout(Registro& r, const QString& layout, const QString& tpNumeracao)
+{
+    if (layout == u"033-101") {
+        if (r.boleto.size() < 10)
+            r.boleto = CompletarZeros(r.boleto, 10);
+    } else if (layout == u"356-57") {
+        r.documento = r.boleto;
+        if (tpNumeracao == u"M" && r.boleto.size() > 1 && r.boleto.at(1) == u'0')
+            r.boleto = r.boleto.mid(3, 10);
+    } else if (layout == u"356-20" || layout == u"356-42") {
+        r.documento = r.boleto.left(4) + r.boleto.mid(5, 5);
+        if (tpNumeracao == u"R")
+            r.boleto = r.documento;
+    } else if (layout == u"409-20") {
+        if (r.documento.startsWith(QLatin1String("0000"))) {
+            r.documento = QStringLiteral("0509") + r.documento.mid(4, 6);
+            r.boleto = r.documento;
+        }
+    } else if (layout.startsWith(QLatin1String("341-"))) {
+        if (r.codigo == u"02")
+            r.juros = {};
+    } else if (layout == u"237-06" || layout == u"237-09") {
+        if (tpNumeracao == u"M")
+            r.boleto = r.documento;
+    }
+}
+
+bool mantido(const Registro& r, const OpcoesRetorno& o)
+{
+    if (o.baixados && r.pago > Currency())
+        return true;
+    if (o.registrados && r.codigo == u"02")
+        return true;
+    if (o.rejeitados && (r.codigo == u"03" || r.codigo == u"24"))
+        return true;
+    return false;
+}
+
+LinhaRetorno linhaDe(const Registro& r, const Posicoes& p, const QString& tpNumeracao)
+{
+    LinhaRetorno l;
+    l.dtRecebimento = r.dtOcorrencia.isNull() ? r.dtCredito : r.dtOcorrencia;
+    l.cdBoleto = r.boleto;
+    if (tpNumeracao == u"S")
+        l.cdBoleto = QStringLiteral("%1").arg(inteiroDe(r.boleto), 5, 10, QLatin1Char('0'));
+    l.cdDocumento = r.documento;
+    l.cdRegistro = r.registro;
+    l.dtCredito = r.dtCredito;
+    l.dtVencimento = r.vencimento;
+    if (r.valor > Currency())
+        l.vlDocumento = r.valor;
+    l.vlRecebimento = r.pago;
+    l.vlDesconto = r.desconto;
+    l.vlJuros = r.juros;
+    l.vlMulta = r.multa;
+    l.vlTarifa = r.tarifa;
+    l.tpOcorrencia = r.codigo;
+    l.dtOcorrencia = r.dtOcorrencia;
+    l.txOcorrencia = textoDe(p.textos, r.codigo);
+    l.txObservacao = r.observacao;
+    return l;
+}
+
+// As linhas do arquivo sem os fins de linha (CR LF, LF ou CR).  Linhas vazias
+// no fim (e um Ctrl-Z final) não contam.
+QStringList linhasDe(const QByteArray& bytes)
+{
+    QString texto = decodeCp1252(bytes);
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(u'\r', u'\n');
+    QStringList linhas = texto.split(u'\n');
+    while (!linhas.isEmpty() && (linhas.last().isEmpty() || linhas.last() == QString(QChar(0x1A))))
+        linhas.removeLast();
+    return linhas;
+}
+
+// Formato pela primeira linha: 240 ou 400; 0 quando não é nenhum dos dois.
+int formatoDe(const QString& primeira)
+{
+    if (primeira.size() == 240 || primeira.size() == 400)
+        return int(primeira.size());
+    // Linha gravada sem os brancos do fim: um header reconhecível.
+    if (primeira.size() < 400 && primeira.startsWith(QLatin1String("02RETORNO")))
+        return 400;
+    if (primeira.size() < 240 && primeira.size() >= 8 && primeira.mid(3, 5) == u"00000")
+        return 240;
+    return 0;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ público
+
+QString LeitorRetorno::TextoOcorrencia(const QString& layout, int formato, const QString& codigo)
+{
+    const Posicoes* p = posicoesDe(layout, formato);
+    return p ? textoDe(p->textos, codigo) : codigo;
+}
+
+bool LeitorRetorno::LayoutLido(const QString& layout, int formato)
+{
+    return posicoesDe(layout, formato) != nullptr;
+}
+
+ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layout, const QString& tpNumeracao,
+                                    const OpcoesRetorno& opcoes, int primeiroId) const
+{
+    ResultadoRetorno res;
+    auto falhar = [&](int linha, const QString& msg) {
+        res.linhas.clear();
+        res.erro = ErroRetorno{linha, msg};
+        return res;
+    };
+
+    QStringList linhas = linhasDe(bytes);
+    if (linhas.isEmpty())
+        return falhar(1, MsgTamanho);
+    const int formato = formatoDe(linhas.first());
+    if (formato == 0)
+        return falhar(1, MsgTamanho);
+    res.formato = formato;
+
+    // Linhas mais longas que o registro não são deste formato; as curtas
+    // perderam os brancos do fim.
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].size() > formato)
+            return falhar(i + 1, QStringLiteral("Linha %1 do arquivo de retorno: registro com %2 caracteres, "
+                                                "diferente de %3.")
+                                     .arg(i + 1)
+                                     .arg(linhas[i].size())
+                                     .arg(formato));
+        if (linhas[i].size() < formato)
+            linhas[i] = linhas[i].leftJustified(formato, u' ');
+    }
+
+    const QString& header = linhas.first();
+    QString banco;
+    if (formato == 400) {
+        if (!header.startsWith(QLatin1String("02RETORNO01COBRANCA")))
+            return falhar(1, MsgNaoRetorno);
+        banco = header.mid(76, 3);
+        if (banco == u"275")
+            banco = QStringLiteral("356");
+    } else {
+        // header de arquivo (registro "0" na coluna 8) com o código de retorno
+        // ("2") na coluna 143; uma remessa traz "1"
+        if (header.at(7) != u'0' || header.at(142) != u'2')
+            return falhar(1, MsgNaoRetorno);
+        banco = header.left(3);
+    }
+    if (banco != LayoutsCobranca::BancoDoCodigo(layout))
+        return falhar(1, MsgOutroBanco);
+
+    const Posicoes* p = posicoesDe(layout, formato);
+    if (!p)
+        return falhar(0, QStringLiteral("O layout de cobrança %1 não lê arquivos de retorno CNAB %2.")
+                             .arg(layout)
+                             .arg(formato));
+
+    const int total = int(linhas.size());
+    int id = primeiroId;
+    for (int i = 1; i < total; ++i) {
+        const QString& linha = linhas[i];
+        const int numero = i + 1;
+        Registro r;
+        try {
+            if (formato == 400) {
+                const QChar tipo = linha.at(0);
+                if (tipo != u'1' && tipo != u'7')
+                    continue;
+                r = extrair(*p, linha, linha);
+            } else {
+                if (linha.at(13) != u'T')
+                    continue;
+                if (i + 1 >= total || linhas[i + 1].at(13) != u'U')
+                    return falhar(numero, QStringLiteral("Linha %1 do arquivo de retorno: segmento T sem o "
+                                                         "segmento U.")
+                                              .arg(numero));
+                r = extrair(*p, linha, linhas[i + 1]);
+                ++i;
+            }
+        } catch (const ErroLinha& e) {
+            return falhar(numero, QStringLiteral("Linha %1 do arquivo de retorno: %2.").arg(numero).arg(e.mensagem));
+        }
+        ++res.registros;
+        regrasDoLayout(r, layout, tpNumeracao);
+        if (r.boleto.isEmpty())
+            r.boleto = r.documento;
+        if (mantido(r, opcoes)) {
+            LinhaRetorno l = linhaDe(r, *p, tpNumeracao);
+            l.idRetorno = id++;
+            l.linhaArquivo = numero;
+            res.linhas.append(l);
+        }
+        if (progresso)
+            progresso(double(i + 1) / double(total));
+    }
+    return res;
+}

@@ -1,0 +1,122 @@
+#include "ProcessamentoRetorno.h"
+
+#include "core/dtmOrvanel.h"
+#include "db/DataSet.h"
+
+QString ContagemProcessamento::texto() const
+{
+    return QStringLiteral("Fim do Processamento - Baixas: %1 - Registros: %2 - Rejeições: %3 - Ignorados: %4")
+        .arg(baixas)
+        .arg(registros)
+        .arg(rejeicoes)
+        .arg(ignorados);
+}
+
+namespace {
+
+// Troca o texto do conjunto compartilhado e o devolve como estava, aberto no
+// mesmo título, em qualquer saída.
+class TrocaSql {
+public:
+    TrocaSql(DataSet& ds, const QString& sql)
+        : m_ds(ds), m_sql(ds.sql()), m_ativo(ds.isActive())
+    {
+        if (m_ativo)
+            m_id = ds.fieldByName(QStringLiteral("ID_RECEBIMENTO")).value();
+        m_ds.close();
+        m_ds.setSql(sql);
+    }
+    ~TrocaSql()
+    {
+        if (m_ds.isEditing())
+            m_ds.cancel();
+        m_ds.close();
+        m_ds.clearParams();
+        m_ds.setSql(m_sql);
+        if (m_ativo && m_ds.open() && !m_id.isNull())
+            m_ds.locate(QStringLiteral("ID_RECEBIMENTO"), m_id);
+    }
+
+private:
+    DataSet& m_ds;
+    QString m_sql;
+    bool m_ativo;
+    QVariant m_id;
+};
+
+QVariant data(const QDate& d) { return d.isNull() ? QVariant() : QVariant(d); }
+
+}  // namespace
+
+bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCredito, ContagemProcessamento& cont)
+{
+    DataSet& r = m_dtm.tblRecebimentos;
+    TrocaSql troca(r, QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO"));
+    // uma baixa vinda do banco nunca abre um título restante
+    m_dtm.BaixaParcial = QStringLiteral("N");
+
+    auto campo = [&r](const char* nome) -> Field& { return r.fieldByName(QString::fromLatin1(nome)); };
+    const int n = int(linhas.size());
+    for (int i = 0; i < n; ++i) {
+        LinhaRetorno& l = linhas[i];
+        if (progresso)
+            progresso(i + 1, n);
+        if (l.tpSituacao == u"ER") {
+            ++cont.ignorados;
+            continue;
+        }
+        if (l.idRecebimento <= 0)
+            continue;
+        r.close();
+        r.setParam(QStringLiteral("ID_RECEBIMENTO"), l.idRecebimento);
+        if (!r.open())
+            return false;
+        if (r.isEmpty())
+            continue;   // o título foi apagado depois da leitura
+
+        if (l.tpOcorrencia == u"02" || l.tpOcorrencia == u"03") {
+            if (!r.edit())
+                return false;
+            campo("TP_OCORRENCIA").setAsString(l.tpOcorrencia);
+            campo("DT_OCORRENCIA").setValue(data(l.dtOcorrencia));
+            if (l.tpOcorrencia == u"02")
+                campo("CD_REGISTRO").setAsString(l.cdRegistro);
+            if (!r.post())
+                return false;
+            l.tpSituacao = QStringLiteral("PR");
+            ++(l.tpOcorrencia == u"02" ? cont.registros : cont.rejeicoes);
+        }
+
+        if (l.vlRecebimento > Currency() && l.tpSituacao != u"BX") {
+            if (!campo("DT_RECEBIMENTO").isNull()) {
+                // baixado por outra linha ou por outra pessoa depois da leitura
+                l.tpSituacao = QStringLiteral("BX");
+                l.txObservacao = QStringLiteral("BAIXADO EM ")
+                                 + campo("DT_RECEBIMENTO").asDate().toString(QStringLiteral("dd/MM/yyyy"));
+                continue;
+            }
+            if (!r.edit())
+                return false;
+            campo("ID_CONTA_CREDITO").setAsInteger(idContaCredito);
+            campo("DT_CREDITO").setValue(data(l.dtCredito));
+            campo("DT_RECEBIMENTO").setValue(data(l.dtRecebimento));
+            campo("VL_RECEBIMENTO").setAsCurrency(l.vlRecebimento);
+            campo("VL_DESCONTO").setAsCurrency(l.vlDesconto);
+            campo("VL_MULTA").setAsCurrency(l.vlMulta);
+            campo("VL_JUROS").setAsCurrency(l.vlJuros);
+            campo("TP_SITUACAO").setAsString(QStringLiteral("B"));
+            campo("TP_OCORRENCIA").setAsString(QString());
+            campo("DT_OCORRENCIA").setValue(QVariant());
+            if (!r.post())
+                return false;
+            if (campo("TP_SITUACAO").asString() == u"B") {
+                l.tpSituacao = QStringLiteral("BX");
+                ++cont.baixas;
+            } else {
+                l.tpSituacao = QStringLiteral("PR");
+                l.txObservacao = QStringLiteral("RECEBIDO MENOS QUE O DEVIDO - EM ABERTO");
+            }
+        }
+    }
+    return true;
+}

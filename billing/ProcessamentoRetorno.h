@@ -1,0 +1,41 @@
+#pragma once
+// Aplicação das linhas de um retorno (ou de um arquivo de depósitos) aos
+// recebimentos: registra os títulos confirmados ("02"), marca os rejeitados
+// ("03") e baixa os pagos na conta bancária em que o arquivo foi lido.
+//
+// As escritas passam pelo conjunto de recebimentos do módulo financeiro, com
+// as suas regras (carimbo de usuário e hora, situação pela diferença entre o
+// recebido e o devido): um pagamento menor que o devido deixa o título em
+// aberto.  Um título que já tem recebimento nunca é baixado de novo.  O texto
+// SQL do conjunto compartilhado é devolvido como estava ao terminar.
+#include "LeitorRetorno.h"
+
+#include <QList>
+#include <functional>
+
+class TdtmOrvanel;
+
+struct ContagemProcessamento {
+    int baixas = 0;
+    int registros = 0;
+    int rejeicoes = 0;
+    int ignorados = 0;
+    // "Fim do Processamento - Baixas: n - Registros: n - Rejeições: n - Ignorados: n"
+    QString texto() const;
+};
+
+class ProcessamentoRetorno {
+public:
+    explicit ProcessamentoRetorno(TdtmOrvanel& dtm) : m_dtm(dtm) {}
+
+    // Chamado depois de cada linha: posição (1..n) e total de linhas.
+    std::function<void(int, int)> progresso;
+
+    // Aplica as linhas; idContaCredito é o ID_PLANOCONTA da conta bancária do
+    // arquivo.  false quando uma escrita foi recusada pelo banco (o erro já
+    // foi mostrado); as linhas aplicadas até ali ficam "PR"/"BX".
+    bool processar(QList<LinhaRetorno>& linhas, int idContaCredito, ContagemProcessamento& contagem);
+
+private:
+    TdtmOrvanel& m_dtm;
+};

@@ -1,0 +1,571 @@
+#include "frmCobrancaRemessa.h"
+#include "ChavesCarimbos.h"
+#include "EscritoresRemessa.h"
+#include "FuncoesGerais.h"
+#include "Relogio.h"
+#include "db/Connection.h"
+#include "dtmOrvanel.h"
+#include "dtmSistema.h"
+#include "ui/Cursor.h"
+#include "ui/DBDateEdit.h"
+#include "ui/DBLookupCombo.h"
+#include "ui/Dialogs.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString FiltroAtivas = QStringLiteral("TP_SITUACAO = 'A'");
+const QString SemCobrancas = QStringLiteral("Não existem cobranças para envio de remessa.");
+// Quantas linhas de problemas uma mensagem de recusa mostra.
+constexpr int LinhasNaMensagem = 15;
+
+Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+
+QString texto(DataSet &d, const char *nome) { return campo(d, nome).asString(); }
+
+Currency valor(DataSet &d, const char *nome)
+{
+    const QVariant v = campo(d, nome).value();
+    return v.isNull() ? Currency() : Currency::fromDouble(v.toDouble());
+}
+
+bool soDigitos(const QString &s)
+{
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+// Uma lista de problemas, cortada para caber numa caixa de mensagem.
+QString linhas(const QStringList &itens)
+{
+    QStringList r = itens.mid(0, LinhasNaMensagem);
+    if (itens.size() > LinhasNaMensagem) r << QStringLiteral("... e mais %1.").arg(itens.size() - LinhasNaMensagem);
+    return r.join(QStringLiteral("\r"));
+}
+
+// O arquivo antigo do mesmo nome é posto de lado até a remessa ser confirmada.
+QString nomeAoLado(const QString &arquivo, const char *sufixo)
+{
+    return arquivo + QStringLiteral(".%1%2").arg(QLatin1String(sufixo)).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+}  // namespace
+
+TfrmCobrancaRemessa::TfrmCobrancaRemessa(QWidget *parent) : TmstMaster(QStringLiteral("frmCobrancaRemessa"), parent)
+{
+    setWindowTitle(QStringLiteral("Envio de Arquivo de Remessa"));
+    TdtmOrvanel &o = *dtmOrvanel;
+    tblCobranca.setObjectName(QStringLiteral("tblCobranca"));
+    tblCobranca.setConnection(&o.conexao());
+    tblCobranca.setReadOnly(true);
+
+    if (dtmSistema) {
+        dtmSistema->tblEmpresa.open();
+        dtmSistema->tblUsuarios.open();
+    }
+    for (DataSet *d : {&o.tblClientes, &o.tblContasCaixa, &o.tblContasBancarias, &o.tblCentrosCusto,
+                       &o.tblConfiguracao})
+        if (!d->isActive()) d->open();
+
+    // só as linhas ativas enquanto a janela está aberta; o filtro de antes
+    // volta quando ela fecha
+    for (DataSet *d : {&o.tblClientes, &o.tblContasBancarias, &o.tblCentrosCusto}) {
+        m_guardadas << ListaGuardada{d, d->isFiltered(), d->filterText()};
+        d->setFilterText(FiltroAtivas);
+        d->setFiltered(true);
+    }
+
+    montarTela();
+
+    // a primeira conta bancária; o vencimento do primeiro dia do mês até hoje
+    if (o.tblContasBancarias.first() && !o.tblContasBancarias.isEmpty())
+        edtContaCorrente->setValue(campo(o.tblContasBancarias, "ID_CONTABANCARIA").value());
+    const QDate hoje = Relogio::Hoje();
+    edtDataInicial->setDate(QDate(hoje.year(), hoje.month(), 1));
+    edtDataFinal->setDate(hoje);
+}
+
+TfrmCobrancaRemessa::~TfrmCobrancaRemessa()
+{
+    for (const ListaGuardada &g : m_guardadas) {
+        g.lista->setFilterText(g.filtro);
+        g.lista->setFiltered(g.filtrada);
+    }
+}
+
+void TfrmCobrancaRemessa::montarTela()
+{
+    TdtmOrvanel &o = *dtmOrvanel;
+    resize(560, 520);
+    auto *raiz = new QVBoxLayout(pnlCorpo);
+
+    auto lookup = [this](QWidget *dono, const char *nome, DataSet &lista, const char *chave, const char *textoCampo) {
+        auto *c = new DBLookupCombo(dono);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setLookup(&lista, QString::fromLatin1(chave), QString::fromLatin1(textoCampo));
+        return c;
+    };
+    auto caixa = [](QWidget *dono, const char *nome, const QString &titulo) {
+        auto *c = new QCheckBox(titulo, dono);
+        c->setObjectName(QString::fromLatin1(nome));
+        return c;
+    };
+    auto grupo = [this](const QString &titulo) {
+        auto *g = new QGroupBox(titulo, pnlCorpo);
+        return g;
+    };
+
+    // clientes: "Todos" ou um cliente ativo
+    grpClientes = grupo(QStringLiteral(" Clientes "));
+    auto *lc = new QGridLayout(grpClientes);
+    chkClientes = caixa(grpClientes, "chkClientes", QStringLiteral("Todos"));
+    chkClientes->setChecked(true);
+    edtClientes = lookup(grpClientes, "edtClientes", o.tblClientes, "ID_CLIENTE", "TX_NOME");
+    lc->addWidget(chkClientes, 0, 0);
+    lc->addWidget(new QLabel(QStringLiteral("Nome"), grpClientes), 0, 1);
+    lc->addWidget(edtClientes, 0, 2);
+    lc->setColumnStretch(2, 1);
+    raiz->addWidget(grpClientes);
+
+    grpContaCorrente = grupo(QStringLiteral(" Conta Bancária "));
+    auto *lb = new QHBoxLayout(grpContaCorrente);
+    edtContaCorrente = lookup(grpContaCorrente, "edtContaCorrente", o.tblContasBancarias, "ID_CONTABANCARIA",
+                              "TX_DESCRICAO");
+    lb->addWidget(new QLabel(QStringLiteral("Descrição"), grpContaCorrente));
+    lb->addWidget(edtContaCorrente, 1);
+    raiz->addWidget(grpContaCorrente);
+
+    grpCentrosCusto = grupo(QStringLiteral(" Centros de Custo "));
+    auto *lcc = new QHBoxLayout(grpCentrosCusto);
+    chkCentrosCusto = caixa(grpCentrosCusto, "chkCentrosCusto", QStringLiteral("Todos"));
+    chkCentrosCusto->setChecked(true);
+    edtCentrosCusto = lookup(grpCentrosCusto, "edtCentrosCusto", o.tblCentrosCusto, "ID_CENTROCUSTO", "TX_TITULO");
+    lcc->addWidget(chkCentrosCusto);
+    lcc->addWidget(edtCentrosCusto, 1);
+    raiz->addWidget(grpCentrosCusto);
+
+    auto datas = [this](QGroupBox *g, DBDateEdit *&de, DBDateEdit *&ate, const char *nomeDe, const char *nomeAte) {
+        auto *l = new QHBoxLayout(g);
+        de = new DBDateEdit(g);
+        de->setObjectName(QString::fromLatin1(nomeDe));
+        ate = new DBDateEdit(g);
+        ate->setObjectName(QString::fromLatin1(nomeAte));
+        l->addWidget(de);
+        l->addWidget(new QLabel(QStringLiteral("até"), g));
+        l->addWidget(ate);
+        l->addStretch();
+    };
+    auto *linhaDatas = new QHBoxLayout;
+    grpVencimento = grupo(QStringLiteral(" Vencimento "));
+    datas(grpVencimento, edtDataInicial, edtDataFinal, "edtDataInicial", "edtDataFinal");
+    grpEmissao = grupo(QStringLiteral(" Emissão "));
+    datas(grpEmissao, edtEmissaoInicial, edtEmissaoFinal, "edtEmissaoInicial", "edtEmissaoFinal");
+    linhaDatas->addWidget(grpVencimento);
+    linhaDatas->addWidget(grpEmissao);
+    raiz->addLayout(linhaDatas);
+
+    chkRejeitados = caixa(pnlCorpo, "chkRejeitados", QStringLiteral("Remessa de Títulos Rejeitados"));
+    chkReenviar = caixa(pnlCorpo, "chkReenviar", QStringLiteral("Reenviar Títulos Remetidos"));
+    raiz->addWidget(chkRejeitados);
+    raiz->addWidget(chkReenviar);
+
+    grpAvisos = grupo(QStringLiteral(" Avisos "));
+    auto *la = new QVBoxLayout(grpAvisos);
+    memSaida = new QPlainTextEdit(grpAvisos);
+    memSaida->setObjectName(QStringLiteral("memSaida"));
+    memSaida->setReadOnly(true);
+    la->addWidget(memSaida);
+    raiz->addWidget(grpAvisos, 1);
+
+    grpProgresso = grupo(QStringLiteral(" Progresso "));
+    auto *lp = new QVBoxLayout(grpProgresso);
+    txtProgresso = new QLabel(grpProgresso);
+    txtProgresso->setObjectName(QStringLiteral("txtProgresso"));
+    ProgressBar = new QProgressBar(grpProgresso);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setVisible(false);
+    lp->addWidget(txtProgresso);
+    lp->addWidget(ProgressBar);
+    raiz->addWidget(grpProgresso);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    Button1 = new QPushButton(QStringLiteral("Salvar Arquivo"), pnlCorpo);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    botoes->addWidget(Button1);
+    raiz->addLayout(botoes);
+
+    // entrar numa lista desmarca o seu "Todos"; cada clique num "Todos" limpa
+    // a escolha da lista
+    connect(edtClientes, &DBLookupCombo::entered, this, [this] { chkClientes->setChecked(false); });
+    connect(edtCentrosCusto, &DBLookupCombo::entered, this, [this] { chkCentrosCusto->setChecked(false); });
+    connect(chkClientes, &QCheckBox::clicked, this, [this] { edtClientes->clear(); });
+    connect(chkCentrosCusto, &QCheckBox::clicked, this, [this] { edtCentrosCusto->clear(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+void TfrmCobrancaRemessa::habilitar(bool sim)
+{
+    for (QWidget *w : {static_cast<QWidget *>(grpClientes), static_cast<QWidget *>(grpContaCorrente),
+                       static_cast<QWidget *>(grpCentrosCusto), static_cast<QWidget *>(grpVencimento),
+                       static_cast<QWidget *>(grpEmissao), static_cast<QWidget *>(chkRejeitados),
+                       static_cast<QWidget *>(chkReenviar), static_cast<QWidget *>(Button1)})
+        w->setEnabled(sim);
+}
+
+QVariant TfrmCobrancaRemessa::contaEscolhida() const { return edtContaCorrente->value(); }
+
+bool TfrmCobrancaRemessa::lerData(DBDateEdit *edt, QDate *data)
+{
+    const QString digitos = SomenteNumeros(edt->text());
+    if (digitos.isEmpty()) {
+        *data = QDate();
+        return true;
+    }
+    *data = QDate::fromString(digitos, QStringLiteral("ddMMyyyy"));
+    if (digitos.size() == 8 && data->isValid()) return true;
+    Dialogs::warning(QStringLiteral("A data \"%1\" não é uma data válida.").arg(edt->text()));
+    edt->setFocus();
+    return false;
+}
+
+bool TfrmCobrancaRemessa::Selecionar()
+{
+    QDate vi, vf, ei, ef;
+    if (!lerData(edtDataInicial, &vi) || !lerData(edtDataFinal, &vf) || !lerData(edtEmissaoInicial, &ei)
+        || !lerData(edtEmissaoFinal, &ef))
+        return false;
+
+    TdtmOrvanel &o = *dtmOrvanel;
+    QVariant planoConta;
+    const QVariant conta = contaEscolhida();
+    if (!conta.isNull())
+        planoConta = o.conexao().scalar(
+            QStringLiteral("SELECT ID_PLANOCONTA FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = ?"), {conta});
+
+    QStringList sql = {
+        QStringLiteral("SELECT ORV_RECEBIMENTOS.ID_RECEBIMENTO,"),
+        QStringLiteral("ORV_CLIENTES.ID_CLIENTE, ORV_CLIENTES.TX_NOME,"),
+        QStringLiteral("ORV_CLIENTES.TX_ENDERECO, ORV_CLIENTES.NR_NUMERO,"),
+        QStringLiteral("ORV_CLIENTES.TX_COMPLEMENTO, ORV_CLIENTES.TX_BAIRRO,"),
+        QStringLiteral("ORV_CLIENTES.TX_CIDADE, ORV_CLIENTES.TX_ESTADO,"),
+        QStringLiteral("ORV_CLIENTES.TX_CEP, ORV_CLIENTES.TX_COB_ENDERECO,"),
+        QStringLiteral("ORV_CLIENTES.NR_COB_NUMERO, ORV_CLIENTES.TX_COB_COMPLEMENTO,"),
+        QStringLiteral("ORV_CLIENTES.TX_COB_BAIRRO, ORV_CLIENTES.TX_COB_CIDADE,"),
+        QStringLiteral("ORV_CLIENTES.TX_COB_ESTADO, ORV_CLIENTES.TX_COB_CEP,"),
+        QStringLiteral("ORV_CLIENTES.TP_CLIENTE, ORV_CLIENTES.TX_CNPJ,"),
+        QStringLiteral("ORV_CLIENTES.TX_CPF, ORV_CLIENTES.TX_IE,"),
+        QStringLiteral("ORV_RECEBIMENTOS.ID_CENTROCUSTO, ORV_RECEBIMENTOS.TX_DESCRICAO,"),
+        QStringLiteral("ORV_RECEBIMENTOS.TX_REFERENCIA, ORV_RECEBIMENTOS.CD_CREDITO,"),
+        QStringLiteral("ORV_RECEBIMENTOS.DT_VENCIMENTO, ORV_RECEBIMENTOS.VL_DOCUMENTO,"),
+        QStringLiteral("ORV_RECEBIMENTOS.PR_BOLETO_MULTA, ORV_RECEBIMENTOS.VL_BOLETO_MULTA,"),
+        QStringLiteral("ORV_RECEBIMENTOS.VL_BOLETO_JUROS,"),
+        QStringLiteral("ORV_RECEBIMENTOS.VL_BOLETO_DESCONTO_FIXO,"),
+        QStringLiteral("ORV_RECEBIMENTOS.NR_PARCELA, ORV_RECEBIMENTOS.NR_PARCELAS,"),
+        QStringLiteral("ORV_RECEBIMENTOS.TL_MENSAGENS, ORV_RECEBIMENTOS.TL_OBSERVACAO"),
+        QStringLiteral("FROM ORV_CLIENTES, ORV_RECEBIMENTOS"),
+        QStringLiteral("WHERE ORV_RECEBIMENTOS.DT_RECEBIMENTO IS NULL"),
+        QStringLiteral("AND ORV_RECEBIMENTOS.ID_CONTA_DEBITO = ORV_CLIENTES.ID_PLANOCONTA"),
+        QStringLiteral("AND ORV_RECEBIMENTOS.TP_RECEBIMENTO = 'R'"),
+        QStringLiteral("AND ORV_RECEBIMENTOS.TP_SITUACAO = 'A'"),
+        QStringLiteral("AND ORV_RECEBIMENTOS.CD_CREDITO IS NOT NULL"),
+        QStringLiteral("AND ORV_RECEBIMENTOS.CD_CREDITO <> ''"),
+    };
+    tblCobranca.close();
+    tblCobranca.clearParams();
+    // uma data de vencimento ou de emissão com hora entra pelo dia inteiro
+    if (vi.isValid()) {
+        sql << QStringLiteral("AND ORV_RECEBIMENTOS.DT_VENCIMENTO >= :VENCIMENTO_INICIAL");
+        tblCobranca.setParam(QStringLiteral("VENCIMENTO_INICIAL"), QDateTime(vi, QTime(0, 0)));
+    }
+    if (vf.isValid()) {
+        sql << QStringLiteral("AND ORV_RECEBIMENTOS.DT_VENCIMENTO < :VENCIMENTO_FINAL");
+        tblCobranca.setParam(QStringLiteral("VENCIMENTO_FINAL"), QDateTime(vf.addDays(1), QTime(0, 0)));
+    }
+    if (ei.isValid()) {
+        sql << QStringLiteral("AND ORV_RECEBIMENTOS.DT_EMISSAO >= :EMISSAO_INICIAL");
+        tblCobranca.setParam(QStringLiteral("EMISSAO_INICIAL"), QDateTime(ei, QTime(0, 0)));
+    }
+    if (ef.isValid()) {
+        sql << QStringLiteral("AND ORV_RECEBIMENTOS.DT_EMISSAO < :EMISSAO_FINAL");
+        tblCobranca.setParam(QStringLiteral("EMISSAO_FINAL"), QDateTime(ef.addDays(1), QTime(0, 0)));
+    }
+    if (chkRejeitados->isChecked()) sql << QStringLiteral("AND ORV_RECEBIMENTOS.TP_OCORRENCIA = '03'");
+    if (!chkReenviar->isChecked() && !chkRejeitados->isChecked())
+        sql << QStringLiteral("AND ORV_RECEBIMENTOS.ID_REMESSA IS NULL");
+    // sem conta escolhida nada é selecionado
+    sql << QStringLiteral("AND ORV_RECEBIMENTOS.ID_CONTA_CREDITO = :CONTA");
+    tblCobranca.setParam(QStringLiteral("CONTA"), planoConta.isNull() ? QVariant(-1) : planoConta);
+    if (!chkClientes->isChecked() && !edtClientes->value().isNull()) {
+        sql << QStringLiteral("AND ORV_CLIENTES.ID_CLIENTE = :CLIENTE");
+        tblCobranca.setParam(QStringLiteral("CLIENTE"), edtClientes->value());
+    }
+    if (!chkCentrosCusto->isChecked() && !edtCentrosCusto->value().isNull()) {
+        sql << QStringLiteral("AND ORV_RECEBIMENTOS.ID_CENTROCUSTO = :CENTRO");
+        tblCobranca.setParam(QStringLiteral("CENTRO"), edtCentrosCusto->value());
+    }
+    sql << QStringLiteral("ORDER BY ORV_RECEBIMENTOS.CD_CREDITO, ORV_RECEBIMENTOS.ID_RECEBIMENTO");
+    tblCobranca.setSql(sql.join(u'\n'));
+    return tblCobranca.open();
+}
+
+void TfrmCobrancaRemessa::Button1Click()
+{
+    txtProgresso->setText(QStringLiteral("Gerando o arquivo de remessa..."));
+    const QVariant conta = contaEscolhida();
+    if (conta.isNull()) {
+        Dialogs::warning(QStringLiteral("Escolha a conta bancária da remessa."));
+        return;
+    }
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet c(&o.conexao());
+    c.setSql(QStringLiteral("SELECT CD_BANCO, CD_CONTA FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = :ID"));
+    c.setParam(QStringLiteral("ID"), conta);
+    QString proposto;
+    if (c.open() && !c.isEmpty()) proposto = texto(c, "CD_BANCO").trimmed() + texto(c, "CD_CONTA").trimmed() + QStringLiteral(".rem");
+
+    FileDialogOptions opcoes;
+    opcoes.filter = QStringLiteral("Arquivos de Remessa (*.rem)|*.rem");
+    opcoes.defaultSuffix = QStringLiteral("*.rem");
+    opcoes.directory = QStringLiteral("./");
+    opcoes.fileName = proposto;
+    const QString arquivo = Dialogs::saveFileName(opcoes);
+    if (arquivo.isEmpty()) return;
+    GerarRemessa(QFileInfo(arquivo).absoluteFilePath());
+}
+
+bool TfrmCobrancaRemessa::GerarRemessa(const QString &arquivo)
+{
+    TdtmOrvanel &o = *dtmOrvanel;
+    Connection &con = o.conexao();
+    BusyCursor ampulheta;
+    habilitar(false);
+    struct Reabilitar {
+        TfrmCobrancaRemessa *j;
+        ~Reabilitar() { j->habilitar(true); }
+    } reabilitar{this};
+
+    // ---- seleção
+    if (!Selecionar()) return false;
+    if (tblCobranca.isEmpty()) {
+        Dialogs::information(SemCobrancas);
+        return false;
+    }
+
+    // ---- a conta, lida do banco, e o seu escritor
+    const QVariant idConta = contaEscolhida();
+    DataSet conta(&con);
+    conta.setSql(QStringLiteral("SELECT * FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = :ID"));
+    conta.setParam(QStringLiteral("ID"), idConta);
+    if (!conta.open() || conta.isEmpty()) return false;
+    ValoresRemessa r;
+    r.codigo = texto(conta, "CD_COBRANCA");
+    r.tpRemessa = texto(conta, "TP_REMESSA");
+    const auto escritor = EscritoresRemessa::Criar(r.codigo, r.tpRemessa);
+    if (!escritor) {
+        if (LayoutsCobranca::Escritor(r.codigo) == EscritorRemessa::BancoBrasil)
+            Dialogs::warning(QStringLiteral("O tipo de remessa \"%1\" da conta não serve ao código de cobrança \"%2\": "
+                                            "use \"240\" ou \"400\".\rNenhum arquivo foi gerado.")
+                                 .arg(r.tpRemessa, r.codigo));
+        else
+            Dialogs::warning(QStringLiteral("O código de cobrança \"%1\" da conta não tem arquivo de remessa."
+                                            "\rNenhum arquivo foi gerado.")
+                                 .arg(r.codigo));
+        return false;
+    }
+    r.DefinirConta(texto(conta, "TX_TITULAR"), texto(conta, "TX_CNPJ"), texto(conta, "CD_AGENCIA"),
+                   texto(conta, "CD_AGENCIA_DV"), texto(conta, "CD_CONTA"), texto(conta, "CD_CONTA_DV"),
+                   texto(conta, "CD_CONVENIO"), texto(conta, "CD_CONTRATO"), texto(conta, "CD_VARIACAO"));
+    r.dataArquivo = dtmSistema ? dtmSistema->DataHoraServidor().date()
+                               : con.scalar(QStringLiteral("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE")).toDateTime().date();
+    r.horaArquivo = Relogio::Agora().time();
+    const int numeroAtual = campo(conta, "NR_REMESSA").asInteger();
+    r.numeroRemessa = numeroAtual + 1;   // o número que esta remessa deve receber
+
+    // ---- os títulos
+    QList<ValoresTitulo> titulos;
+    QStringList documentosRuins;
+    QSet<int> vistos;
+    for (tblCobranca.first(); !tblCobranca.eof(); tblCobranca.next()) {
+        ValoresTitulo t;
+        t.idRecebimento = campo(tblCobranca, "ID_RECEBIMENTO").asInteger();
+        if (vistos.contains(t.idRecebimento)) continue;   // um título vai uma vez só
+        vistos.insert(t.idRecebimento);
+        t.documento = texto(tblCobranca, "CD_CREDITO");
+        t.vencimento = campo(tblCobranca, "DT_VENCIMENTO").asDateTime().date();
+        t.valor = valor(tblCobranca, "VL_DOCUMENTO");
+        t.juros = valor(tblCobranca, "VL_BOLETO_JUROS");
+        t.multa = valor(tblCobranca, "VL_BOLETO_MULTA");
+        t.descontoFixo = valor(tblCobranca, "VL_BOLETO_DESCONTO_FIXO");
+        t.percentualMulta = campo(tblCobranca, "PR_BOLETO_MULTA").asFloat();
+        t.idCliente = campo(tblCobranca, "ID_CLIENTE").asInteger();
+        t.nome = texto(tblCobranca, "TX_NOME");
+        t.tipoCliente = texto(tblCobranca, "TP_CLIENTE");
+        t.cpf = texto(tblCobranca, "TX_CPF");
+        t.cnpj = texto(tblCobranca, "TX_CNPJ");
+        t.endereco = texto(tblCobranca, "TX_COB_ENDERECO");
+        t.numero = texto(tblCobranca, "NR_COB_NUMERO");
+        t.complemento = texto(tblCobranca, "TX_COB_COMPLEMENTO");
+        t.bairro = texto(tblCobranca, "TX_COB_BAIRRO");
+        t.cidade = texto(tblCobranca, "TX_COB_CIDADE");
+        t.estado = texto(tblCobranca, "TX_COB_ESTADO");
+        t.cep = texto(tblCobranca, "TX_COB_CEP");
+        t.DefinirMensagens(texto(tblCobranca, "TL_MENSAGENS"));
+        if (!soDigitos(t.documento))
+            documentosRuins << QStringLiteral("Título %1: documento \"%2\"").arg(t.idRecebimento).arg(t.documento);
+        titulos << t;
+    }
+    if (!documentosRuins.isEmpty()) {
+        Dialogs::warning(QStringLiteral("O número do documento destes títulos não é só de dígitos e o banco não o "
+                                        "aceita:\r")
+                         + linhas(documentosRuins) + QStringLiteral("\rNenhum arquivo foi gerado."));
+        return false;
+    }
+
+    // ---- o arquivo, em memória; nada que não caiba é cortado
+    EscritorArquivoRemessa::Resultado arq = escritor->Gerar(r, titulos);
+    auto recusarProblemas = [](const QList<ProblemaRemessa> &problemas) {
+        QStringList t;
+        for (const ProblemaRemessa &p : problemas) t << p.Texto();
+        Dialogs::warning(QStringLiteral("Estes valores não cabem nos campos do arquivo de remessa:\r") + linhas(t)
+                         + QStringLiteral("\rNenhum arquivo foi gerado."));
+    };
+    if (!arq.problemas.isEmpty()) {
+        recusarProblemas(arq.problemas);
+        return false;
+    }
+    Currency total;
+    for (const ValoresTitulo &t : titulos) total += t.valor.roundedToCents();
+
+    ProgressBar->setVisible(true);
+    ProgressBar->setMaximum(static_cast<int>(titulos.size()));
+    ProgressBar->setValue(1);
+
+    // ---- o arquivo escrito ao lado do escolhido
+    const QString temporario = nomeAoLado(arquivo, "tmp");
+    auto gravar = [&temporario](const QByteArray &bytes) {
+        QFile f(temporario);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
+            const QString erro = f.errorString();
+            f.close();
+            QFile::remove(temporario);
+            Dialogs::error(QStringLiteral("Não foi possível gravar o arquivo de remessa \"%1\": %2")
+                               .arg(QDir::toNativeSeparators(temporario), erro));
+            return false;
+        }
+        f.close();
+        return true;
+    };
+    if (!gravar(arq.bytes)) return false;
+
+    // ---- número, remessa e marcas numa transação
+    bool confirmado = false;
+    QString deLado;
+    auto desfazer = [&] {
+        if (!confirmado) con.rollback();
+        QFile::remove(temporario);
+    };
+    if (!con.beginTransaction()) {
+        desfazer();
+        return false;
+    }
+    const QVariant numero = con.scalar(QStringLiteral("UPDATE ORV_CONTASBANCARIAS SET NR_REMESSA = COALESCE(NR_REMESSA, 0) + 1 "
+                                                      "WHERE ID_CONTABANCARIA = ? RETURNING NR_REMESSA"),
+                                       {idConta});
+    if (numero.isNull()) {
+        desfazer();
+        return false;
+    }
+    if (numero.toInt() != r.numeroRemessa) {
+        // outro computador tirou um número entre a leitura e agora
+        r.numeroRemessa = numero.toInt();
+        arq = escritor->Gerar(r, titulos);
+        if (!arq.problemas.isEmpty()) {
+            desfazer();
+            recusarProblemas(arq.problemas);
+            return false;
+        }
+        if (!gravar(arq.bytes)) {
+            desfazer();
+            return false;
+        }
+    }
+    const int idRemessa = Chaves::GerarCodigo(con, QStringLiteral("ORV_REMESSAS"));
+    if (idRemessa <= 0
+        || !con.exec(QStringLiteral("INSERT INTO ORV_REMESSAS (ID_REMESSA, ID_CONTABANCARIA, TX_ARQUIVO, VL_TOTAL, "
+                                    "ID_USUARIO, DT_CRIACAO) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {idRemessa, idConta, arquivo, total.toDouble(), dtmSistema ? dtmSistema->IdUsuario : 0,
+                      Relogio::Agora()})) {
+        desfazer();
+        return false;
+    }
+    // as marcas, em lotes
+    constexpr int Lote = 1000;
+    for (qsizetype i = 0; i < titulos.size(); i += Lote) {
+        const qsizetype n = std::min<qsizetype>(Lote, titulos.size() - i);
+        QVariantList valores{idRemessa};
+        for (qsizetype k = 0; k < n; ++k) valores << titulos.at(i + k).idRecebimento;
+        QStringList marcas(n, QStringLiteral("?"));
+        if (!con.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET ID_REMESSA = ? WHERE ID_RECEBIMENTO IN (%1)")
+                          .arg(marcas.join(u',')),
+                      valores)) {
+            desfazer();
+            return false;
+        }
+        ProgressBar->setValue(static_cast<int>(i + n));
+        if (aoProgredir) aoProgredir(static_cast<int>(i + n));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    // ---- o arquivo no lugar, depois a confirmação
+    if (QFile::exists(arquivo)) {
+        deLado = nomeAoLado(arquivo, "old");
+        if (!QFile::rename(arquivo, deLado)) {
+            desfazer();
+            Dialogs::error(QStringLiteral("Não foi possível substituir o arquivo \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
+            return false;
+        }
+    }
+    if (!QFile::rename(temporario, arquivo)) {
+        if (!deLado.isEmpty()) QFile::rename(deLado, arquivo);
+        desfazer();
+        Dialogs::error(QStringLiteral("Não foi possível gravar o arquivo de remessa \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
+        return false;
+    }
+    if (!con.commit()) {
+        QFile::remove(arquivo);
+        if (!deLado.isEmpty()) QFile::rename(deLado, arquivo);
+        return false;
+    }
+    confirmado = true;
+    if (!deLado.isEmpty()) QFile::remove(deLado);
+
+    // a lista compartilhada de contas mostra o número novo
+    if (o.tblContasBancarias.isActive()) {
+        o.tblContasBancarias.refresh();
+        o.tblContasBancarias.locate(QStringLiteral("ID_CONTABANCARIA"), idConta);
+    }
+    if (o.tblRemessas.isActive()) o.tblRemessas.refresh();
+
+    memSaida->appendPlainText(QStringLiteral("Número de Títulos: ") + Currency(static_cast<int>(titulos.size())).toString(0));
+    memSaida->appendPlainText(QStringLiteral("Valor Total: ") + total.toString(2));
+    txtProgresso->setText(QStringLiteral("Fim da criação do arquivo de remessa."));
+    return true;
+}

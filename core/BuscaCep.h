@@ -1,0 +1,56 @@
+#pragma once
+// Busca de endereço pelo CEP num serviço web de CEP que responde em JSON
+// (o formato do ViaCEP: <endereço base><8 dígitos>/json/).  A busca é
+// assíncrona: BuscarPorCep() faz o pedido e volta; BuscaEfetuada() é emitido
+// quando a resposta chega, com os endereços encontrados (nenhum quando o
+// serviço não conhece o CEP) ou com Erro preenchido quando o serviço não
+// respondeu.
+//
+// O endereço base vem de sistema.ini, seção "Cep", chave "Url", na pasta do
+// programa; sem ela, o serviço público do ViaCEP.
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+struct EnderecoCep {
+    QString CEP, Logradouro, Complemento, Bairro, Municipio, UF, IBGE_Municipio;
+};
+
+class BuscaCep : public QObject {
+    Q_OBJECT
+public:
+    explicit BuscaCep(QObject *parent = nullptr);
+    ~BuscaCep() override;
+
+    static QString EnderecoPadrao();  // "https://viacep.com.br/ws/"
+    // O endereço configurado no sistema.ini da pasta `pastaPrograma` (com a
+    // barra final), ou o padrão.
+    static QString EnderecoConfigurado(const QString &pastaPrograma);
+
+    void setEnderecoBase(const QString &url);
+    QString enderecoBase() const { return m_base; }
+    // Espera máxima de uma resposta, em milissegundos.
+    void setTempoLimite(int ms) { m_tempoLimite = ms; }
+
+    // Pede o endereço de um CEP de 8 dígitos.  Um pedido em andamento é
+    // abandonado.
+    void BuscarPorCep(const QString &cep);
+    bool Buscando() const { return m_resposta != nullptr; }
+
+    QList<EnderecoCep> Enderecos;
+    QString Erro;
+
+signals:
+    void BuscaEfetuada();
+
+private:
+    void terminou(QNetworkReply *resposta);
+
+    QNetworkAccessManager *m_rede;
+    QNetworkReply *m_resposta = nullptr;
+    QString m_base;
+    int m_tempoLimite = 15000;
+};

@@ -1,0 +1,248 @@
+// Matching return rows with receivables, their classification, the totals,
+// and applying the rows to the receivables through the module's title rules.
+#include "billing/ConciliacaoRetorno.h"
+#include "billing/ProcessamentoRetorno.h"
+#include "core/OrvanelTeste.h"
+
+namespace {
+
+const QDateTime Agora(QDate(2024, 5, 10), QTime(14, 30, 0));
+const QDate Venc1(2024, 5, 1), Venc2(2024, 6, 1);
+
+Currency R(const char* t) { return *Currency::fromString(QString::fromUtf8(t)); }
+QString S(const char* t) { return QString::fromUtf8(t); }
+
+LinhaRetorno linha(const char* boleto, const char* pago, const char* valor = "0", QDate venc = {},
+                   const char* registro = "", const char* codigo = "06")
+{
+    LinhaRetorno l;
+    l.cdBoleto = S(boleto);
+    l.vlRecebimento = R(pago);
+    l.vlDocumento = R(valor);
+    l.dtVencimento = venc;
+    l.cdRegistro = S(registro);
+    l.tpOcorrencia = S(codigo);
+    l.dtOcorrencia = QDate(2024, 5, 8);
+    l.dtRecebimento = QDate(2024, 5, 8);
+    l.dtCredito = QDate(2024, 5, 9);
+    return l;
+}
+
+class RetornoTest : public OrvanelTeste {
+protected:
+    RetornoTest() : OrvanelTeste(Agora, 7) {}
+
+    // A receivable written straight to the table.
+    int titulo(const char* credito, const char* valor, QDate venc = Venc1, const char* registro = "",
+               const char* situacao = "A", QDate recebido = {}, const char* taxa = "0")
+    {
+        const int id = ++m_id;
+        exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_CONTA_DEBITO, "
+             "CD_CREDITO, CD_REGISTRO, DT_VENCIMENTO, VL_DOCUMENTO, DT_RECEBIMENTO, VL_BOLETO_TAXA, ID_LANCAMENTO) "
+             "VALUES (?, 'R', ?, 21, ?, ?, ?, ?, ?, ?, ?)",
+             {id, S(situacao), S(credito), S(registro), venc, R(valor).toDouble(),
+              recebido.isNull() ? QVariant() : QVariant(recebido), R(taxa).toDouble(), id});
+        return id;
+    }
+    QVariant col(int id, const char* coluna)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?").arg(S(coluna)), {id});
+    }
+
+    int m_id = 1000;
+};
+
+// ------------------------------------------------------------ matching
+
+TEST_F(RetornoTest, CasaPeloNumeroEDesempataPorValorEVencimento)
+{
+    const int a = titulo("777", "100,00", Venc1);
+    const int b = titulo("777", "150,00", Venc2);
+    titulo("555", "80,00");
+    titulo("555", "90,00");
+    const int unico = titulo("123", "60,00");
+    titulo("999", "60,00", Venc1, "", "X");   // cancelled: never matched
+
+    QList<LinhaRetorno> l = {linha("777", "150,00", "150,00", Venc2), linha("777", "100,00", "100,00", Venc1),
+                             linha("555", "85,00", "85,00", Venc1), linha("123", "60,00"),
+                             linha("888", "10,00"), linha("999", "60,00")};
+    const int baixados = ConciliacaoRetorno(*c).casar(l, {});
+    EXPECT_EQ(baixados, 0);
+    EXPECT_EQ(l[0].idRecebimento, b);
+    EXPECT_EQ(l[1].idRecebimento, a);
+    EXPECT_EQ(l[0].tpSituacao, S("AG"));
+    EXPECT_EQ(l[0].idContaDebito, 21);
+    for (int i : {2, 4, 5}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(l[i].idRecebimento, 0);
+        EXPECT_EQ(l[i].tpSituacao, S("NE"));
+        EXPECT_EQ(l[i].txObservacao, S("** NÃO ENCONTRADO **"));
+    }
+    // one title: taken whatever the row's amount; the row takes its amount and due date
+    EXPECT_EQ(l[3].idRecebimento, unico);
+    EXPECT_EQ(l[3].vlDocumento, R("60,00"));
+    EXPECT_EQ(l[3].dtVencimento, Venc1);
+}
+
+TEST_F(RetornoTest, RegistroVazioNaoCasaComRegistroVazio)
+{
+    const int porRegistro = titulo("111", "50,00", Venc1, "REG-9");
+    titulo("", "70,00");   // neither number
+    QList<LinhaRetorno> l = {linha("", "70,00", "70,00", Venc1), linha("nada", "50,00", "", {}, "REG-9"),
+                             linha("000", "70,00", "70,00", Venc1, "")};
+    ConciliacaoRetorno(*c).casar(l, {});
+    EXPECT_EQ(l[0].tpSituacao, S("NE"));
+    EXPECT_EQ(l[1].idRecebimento, porRegistro);
+    EXPECT_EQ(l[2].tpSituacao, S("NE"));
+}
+
+TEST_F(RetornoTest, JaBaixadoEContado)
+{
+    const int id = titulo("321", "100,00", Venc1, "", "B", QDate(2024, 5, 5));
+    QList<LinhaRetorno> l = {linha("321", "100,00"), linha("321", "0", "0", {}, "", "02")};
+    EXPECT_EQ(ConciliacaoRetorno(*c).casar(l, {}), 1);
+    EXPECT_EQ(l[0].idRecebimento, id);
+    EXPECT_EQ(l[0].tpSituacao, S("BX"));
+    EXPECT_EQ(l[0].txObservacao, S("BAIXADO EM 05/05/2024"));
+    EXPECT_EQ(l[1].tpSituacao, S("IN"));
+}
+
+TEST_F(RetornoTest, MultaBradescoEJurosCorrigidos)
+{
+    titulo("B17", "100,00");
+    titulo("REAL", "100,00");
+    QList<LinhaRetorno> l = {linha("B17", "105,00", "", {}, "", "17"), linha("REAL", "103,00")};
+    OpcoesConciliacao o;
+    o.layout = S("237-09");
+    o.prMulta = 2.0;
+    o.corrigirJuros = true;
+    ConciliacaoRetorno(*c).casar(l, o);
+    EXPECT_EQ(l[0].vlMulta, R("2,00"));
+    EXPECT_EQ(l[0].vlJuros, R("3,00"));
+    EXPECT_EQ(l[0].tpSituacao, S("AG"));
+    EXPECT_EQ(l[1].vlJuros, R("3,00"));
+    EXPECT_EQ(l[1].tpSituacao, S("AG"));
+}
+
+// ------------------------------------------------------------ classification
+
+TEST(ClassificacaoRetorno, Tabela)
+{
+    struct Caso {
+        const char* pago;
+        const char* juros;
+        const char* multa;
+        const char* desconto;
+        const char* taxa;
+        QDate recebido;
+        const char* situacao;
+        const char* diferenca;
+    };
+    const Caso casos[] = {
+        {"102,00", "1,50", "0,50", "0", "0", {}, "AG", "2,00"},
+        {"101,00", "0", "0", "0", "0", {}, "ER", "1,00"},
+        {"95,00", "0", "0", "5,00", "0", {}, "AG", "0"},
+        {"100,00", "0", "0", "0", "0", {}, "AG", "0"},
+        {"99,00", "0", "0", "0", "0", {}, "ER", "-1,00"},
+        {"103,50", "1,50", "0", "0", "2,00", {}, "AG", "3,50"},
+        {"100,00", "0", "0", "0", "0", QDate(2024, 5, 2), "BX", "0"},
+        {"0", "0", "0", "0", "0", {}, "IN", "0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.pago) + " " + c.situacao);
+        LinhaRetorno l;
+        l.vlDocumento = R("100,00");
+        l.vlRecebimento = R(c.pago);
+        l.vlJuros = R(c.juros);
+        l.vlMulta = R(c.multa);
+        l.vlDesconto = R(c.desconto);
+        ConciliacaoRetorno::classificar(l, c.recebido, R(c.taxa));
+        EXPECT_EQ(l.tpSituacao, S(c.situacao));
+        EXPECT_EQ(l.vlDiferenca, R(c.diferenca));
+    }
+}
+
+TEST(TotaisRetorno, SomamPorSituacaoECodigo)
+{
+    auto l = [](const char* sit, const char* cod, const char* pago, const char* doc) {
+        LinhaRetorno r;
+        r.tpSituacao = S(sit);
+        r.tpOcorrencia = S(cod);
+        r.vlRecebimento = R(pago);
+        r.vlDocumento = R(doc);
+        return r;
+    };
+    const TotaisRetorno t = TotaisRetorno::de({l("AG", "06", "100", "100"), l("ER", "06", "30", "25"),
+                                              l("IN", "02", "0", "40"), l("IN", "03", "0", "7"),
+                                              l("AG", "02", "10", "10")});
+    EXPECT_EQ(t.total, R("140"));
+    EXPECT_EQ(t.baixas, R("110"));
+    EXPECT_EQ(t.diferenca, R("30"));
+    EXPECT_EQ(t.confirmados, R("50"));
+    EXPECT_EQ(t.rejeitados, R("7"));
+}
+
+// ------------------------------------------------------------ processing
+
+TEST_F(RetornoTest, ProcessarRegistraBaixaEContaTudo)
+{
+    const int pago = titulo("P1", "100,00");
+    const int errado = titulo("E1", "100,00");
+    const int curto = titulo("C1", "100,00");
+    const int rejeitado = titulo("R1", "100,00", Venc1, "", "B", QDate(2024, 5, 2));
+    const int duas = titulo("D1", "50,00");
+    const QString sqlAntes = m->tblRecebimentos.sql();
+
+    LinhaRetorno a = linha("P1", "100,00", "100,00", Venc1, "REG77", "02");
+    LinhaRetorno b = linha("E1", "101,00");
+    LinhaRetorno ne = linha("NADA", "40,00");
+    LinhaRetorno d = linha("C1", "90,00");
+    LinhaRetorno rj = linha("R1", "0", "0", {}, "", "03");
+    LinhaRetorno d1 = linha("D1", "50,00"), d2 = linha("D1", "50,00");
+    QList<LinhaRetorno> l = {a, b, ne, d, rj, d1, d2};
+    ConciliacaoRetorno(*c).casar(l, {});
+    ASSERT_EQ(l[1].tpSituacao, S("ER"));
+    ASSERT_EQ(l[2].tpSituacao, S("NE"));
+    ASSERT_EQ(l[3].tpSituacao, S("ER"));
+    l[3].tpSituacao = S("AG");   // a short payment passed by the user still leaves the title open
+
+    ContagemProcessamento cont;
+    ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 44, cont));
+    EXPECT_EQ(cont.texto(), S("Fim do Processamento - Baixas: 2 - Registros: 1 - Rejeições: 1 - Ignorados: 1"));
+
+    // "02" paid 100,00: registered and settled, stamped
+    EXPECT_EQ(col(pago, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(col(pago, "CD_REGISTRO").toString(), S("REG77"));
+    EXPECT_EQ(col(pago, "ID_CONTA_CREDITO").toInt(), 44);
+    EXPECT_EQ(col(pago, "VL_RECEBIMENTO").toDouble(), 100.0);
+    EXPECT_EQ(col(pago, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 8));
+    EXPECT_EQ(col(pago, "DT_CREDITO").toDate(), QDate(2024, 5, 9));
+    EXPECT_TRUE(col(pago, "DT_OCORRENCIA").isNull());
+    EXPECT_EQ(col(pago, "ID_USUARIO").toInt(), 7);
+    EXPECT_EQ(col(pago, "DT_ATUALIZACAO").toDateTime().date(), Agora.date());
+    EXPECT_EQ(l[0].tpSituacao, S("BX"));
+
+    // "ER" and "NE" change nothing
+    EXPECT_TRUE(col(errado, "DT_RECEBIMENTO").isNull());
+    EXPECT_TRUE(col(errado, "ID_USUARIO").isNull());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_USUARIO IS NOT NULL").toInt(), 4);
+
+    // short payment: recorded, title still open
+    EXPECT_EQ(col(curto, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_EQ(col(curto, "VL_RECEBIMENTO").toDouble(), 90.0);
+    EXPECT_EQ(l[3].tpSituacao, S("PR"));
+
+    // rejection on a settled title: code and date only
+    EXPECT_EQ(col(rejeitado, "TP_OCORRENCIA").toString(), S("03"));
+    EXPECT_EQ(col(rejeitado, "DT_OCORRENCIA").toDate(), QDate(2024, 5, 8));
+    EXPECT_EQ(col(rejeitado, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 2));
+
+    // one title paid twice in one file: settled once
+    EXPECT_EQ(col(duas, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(l[6].tpSituacao, S("BX"));
+    EXPECT_TRUE(l[6].txObservacao.startsWith(S("BAIXADO EM")));
+
+    EXPECT_EQ(m->tblRecebimentos.sql(), sqlAntes);
+}
+
+}  // namespace

@@ -1,0 +1,472 @@
+// Return file reader: refusals, the columns of every layout, the numbering
+// rewrites, the filter of rows, broken lines and the real return files.
+#include "billing/LeitorRetorno.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* t) { return QString::fromUtf8(t); }
+Currency V(const char* t) { return *Currency::fromString(QString::fromUtf8(t)); }
+QDate D(int d, int m, int a) { return QDate(a, m, d); }
+
+// A value put at columns ini..fim (1-based); digits are filled with zeros on
+// the left to the field's width, other text (and text after a leading "'")
+// with blanks on the right.
+struct Pos {
+    int ini, fim;
+    const char* texto;
+};
+
+QString montar(int largura, std::initializer_list<Pos> campos, QString base = {})
+{
+    QString l = base.isEmpty() ? QString(largura, u' ') : base;
+    for (const Pos& p : campos) {
+        const int w = p.fim - p.ini + 1;
+        QString t = S(p.texto);
+        bool digitos = !t.isEmpty() && !t.startsWith(u'\'');
+        if (t.startsWith(u'\''))
+            t.remove(0, 1);
+        for (QChar c : t)
+            digitos = digitos && c.isDigit();
+        t = digitos ? t.rightJustified(w, u'0') : t.leftJustified(w, u' ');
+        l.replace(p.ini - 1, w, t.left(w));
+    }
+    return l;
+}
+
+QString header400(const char* banco)
+{
+    return montar(400, {{1, 19, "02RETORNO01COBRANCA"}, {77, 79, banco}});
+}
+
+QByteArray arquivo(const QStringList& linhas)
+{
+    return linhas.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+}
+
+OpcoesRetorno todas()
+{
+    OpcoesRetorno o;
+    o.baixados = o.registrados = o.rejeitados = true;
+    return o;
+}
+
+// ------------------------------------------------------------ refusals
+
+struct CasoRecusa {
+    const char* nome;
+    QByteArray bytes;
+    const char* layout;
+    const char* mensagem;   // nullptr: accepted
+    int linha;
+};
+
+TEST(LeitorRetorno, RecusasDoArquivo)
+{
+    const QString det = montar(400, {{1, 1, "1"}, {109, 110, "06"}, {254, 266, "10000"}});
+    QString curta240 = montar(240, {{1, 3, "104"}, {4, 8, "00000"}, {143, 143, "2"}});
+    const QString remessa240 = montar(240, {{1, 3, "104"}, {4, 8, "00000"}, {143, 143, "1"}});
+    const CasoRecusa casos[] = {
+        {"401 bytes", arquivo({header400("341") + " ", det}), "341-109", "Tamanho de registro diferente de 240 ou 400 bytes.", 1},
+        {"empty file", QByteArray(), "341-109", "Tamanho de registro diferente de 240 ou 400 bytes.", 1},
+        {"no collection header", arquivo({montar(400, {{1, 19, "02REMESSA01COBRANCA"}, {77, 79, "341"}}), det}),
+         "341-109", "Este arquivo não é um retorno de cobrança.", 1},
+        {"275 read as 356", arquivo({header400("275"), det}), "356-20", nullptr, 0},
+        {"237 for 341", arquivo({header400("237"), det}), "341-109", "Este retorno de cobrança não é do BANCO selecionado.", 1},
+        {"CNAB 240 of another bank", arquivo({curta240}), "001-18-7", "Este retorno de cobrança não é do BANCO selecionado.", 1},
+        {"CNAB 240 of its bank", arquivo({curta240}), "104-SIGCB-SR", nullptr, 0},
+        {"CNAB 240 remittance", arquivo({remessa240}), "104-SIGCB-SR", "Este arquivo não é um retorno de cobrança.", 1},
+        {"detail line too long", arquivo({header400("341"), det + "X"}), "341-109",
+         "Linha 2 do arquivo de retorno: registro com 401 caracteres, diferente de 400.", 2},
+        {"layout with no CNAB 400 detail", arquivo({header400("104")}), "104-SIGCB-SR",
+         "O layout de cobrança 104-SIGCB-SR não lê arquivos de retorno CNAB 400.", 0},
+    };
+    LeitorRetorno leitor;
+    for (const CasoRecusa& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ResultadoRetorno r = leitor.ler(c.bytes, S(c.layout), S("N"), todas());
+        if (!c.mensagem) {
+            EXPECT_TRUE(r.ok()) << (r.erro ? r.erro->mensagem.toStdString() : "");
+            continue;
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.erro->mensagem, S(c.mensagem));
+        EXPECT_EQ(r.erro->linha, c.linha);
+        EXPECT_TRUE(r.linhas.isEmpty());
+    }
+}
+
+TEST(LeitorRetorno, LinhaIlegivelDizONumeroENadaFica)
+{
+    const QString bom = montar(400, {{1, 1, "1"}, {109, 110, "06"}, {254, 266, "10000"}});
+    const QString valorRuim = montar(400, {{254, 266, "00000001X0000"}}, bom);
+    const QString dataRuim = montar(400, {{111, 116, "310226"}}, bom);
+    LeitorRetorno leitor;
+
+    ResultadoRetorno r = leitor.ler(arquivo({header400("341"), bom, valorRuim}), S("341-109"), S("N"), todas());
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.erro->linha, 3);
+    EXPECT_TRUE(r.erro->mensagem.startsWith(S("Linha 3 do arquivo de retorno: valor inválido '00000001X0000'")))
+        << r.erro->mensagem.toStdString();
+    EXPECT_TRUE(r.linhas.isEmpty());
+
+    r = leitor.ler(arquivo({header400("341"), dataRuim}), S("341-109"), S("N"), todas());
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.erro->linha, 2);
+    EXPECT_TRUE(r.erro->mensagem.contains(S("data inválida '310226'")));
+}
+
+TEST(LeitorRetorno, SegmentoTSemU)
+{
+    const QString h = montar(240, {{1, 3, "001"}, {4, 8, "00000"}, {143, 143, "2"}});
+    const QString t = montar(240, {{1, 3, "001"}, {14, 14, "T"}, {45, 54, "777"}});
+    const QString u = montar(240, {{1, 3, "001"}, {14, 14, "U"}, {16, 17, "06"}, {78, 92, "5000"}});
+    const QString trailer = montar(240, {{1, 3, "001"}, {4, 8, "99999"}});
+    LeitorRetorno leitor;
+
+    ResultadoRetorno r = leitor.ler(arquivo({h, t, u, t, trailer}), S("001-18-7"), S("N"), todas());
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.erro->linha, 4);
+    EXPECT_EQ(r.erro->mensagem, S("Linha 4 do arquivo de retorno: segmento T sem o segmento U."));
+
+    r = leitor.ler(arquivo({h, t, u, t}), S("001-18-7"), S("N"), todas());
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.erro->linha, 4);
+
+    r = leitor.ler(arquivo({h, t, u, trailer}), S("001-18-7"), S("N"), todas());
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r.linhas.size(), 1);
+    EXPECT_EQ(r.linhas[0].cdBoleto, S("0000000777"));
+    EXPECT_EQ(r.linhas[0].vlRecebimento, V("50,00"));
+    EXPECT_EQ(r.linhas[0].txOcorrencia, S("06 - Liquidação"));
+}
+
+// ------------------------------------------------------------ extraction
+
+struct Esperado {
+    const char* boleto;
+    const char* documento;
+    const char* registro;
+    QDate vencimento;
+    const char* valor;
+    const char* pago;
+    const char* desconto;
+    const char* juros;
+    const char* multa;
+    const char* tarifa;
+    QDate dtOcorrencia;
+    QDate dtCredito;
+    const char* codigo;
+    const char* txOcorrencia;
+    const char* observacao;
+};
+
+struct CasoExtracao {
+    const char* layout;
+    const char* banco;
+    std::initializer_list<Pos> campos;
+    Esperado e;
+};
+
+// Values used throughout: due 15/03/2026, amount 100,00, paid 102,00,
+// discounts 1,00 + 2,00, interest 1,50, fine 0,50, fee 2,30, occurrence
+// 20/03/2026, credit 21/03/2026.
+TEST(LeitorRetorno, ColunasDeCadaLayout)
+{
+    const QDate venc = D(15, 3, 2026), oc = D(20, 3, 2026), cr = D(21, 3, 2026);
+    const CasoExtracao casos[] = {
+        {"033-101", "033",
+         {{38, 62, "'12345"}, {117, 126, "DOC987"}, {63, 70, "REG55"}, {147, 152, "150326"}, {153, 165, "10000"},
+          {367, 379, "10200"}, {228, 240, "100"}, {241, 253, "200"}, {267, 279, "150"}, {215, 227, "50"},
+          {176, 188, "230"}, {111, 116, "200326"}, {296, 301, "210326"}, {109, 110, "06"}},
+         {"0000012345", "DOC987", "REG55", venc, "100", "102", "3", "1,5", "0,5", "2,3", oc, cr, "06",
+          "06 - Liquidação normal", ""}},
+        {"356-57", "356",
+         {{47, 59, "ABCDEFGHIJKLM"}, {254, 266, "10200"}, {241, 253, "200"}, {267, 279, "150"},
+          {111, 116, "200326"}, {296, 301, "210326"}, {109, 110, "17"}},
+         {"ABCDEFGHIJKLM", "ABCDEFGHIJKLM", "", QDate(), "0", "102", "2", "1,5", "0", "0", oc, cr, "17",
+          "17 - Pago em cartório", ""}},
+        {"356-20", "275",
+         {{38, 62, "ABCD-EFGHIXYZ"}, {63, 71, "REG9"}, {147, 152, "150326"}, {153, 165, "10000"},
+          {254, 266, "10200"}, {228, 240, "100"}, {241, 253, "200"}, {267, 279, "150"}, {215, 227, "50"},
+          {176, 188, "230"}, {111, 116, "200326"}, {296, 301, "210326"}, {109, 110, "98"}, {342, 391, "OBS REAL"}},
+         {"ABCD-EFGHIXYZ", "ABCDEFGHI", "REG9", venc, "100", "102", "3", "1,5", "0,5", "2,3", oc, cr, "98",
+          "98 - Amortização", "OBS REAL"}},
+        {"409-06", "409",
+         {{38, 62, "B409"}, {63, 73, "12345678901"}, {147, 152, "150326"}, {334, 346, "10000"},
+          {254, 266, "10200"}, {228, 240, "100"}, {241, 253, "200"}, {267, 279, "150"}, {176, 188, "230"},
+          {111, 116, "200326"}, {109, 110, "93"}},
+         {"B409", "", "12345678901", venc, "100", "102", "3", "1,5", "0", "2,3", oc, oc, "93",
+          "93 - Pendente de qualificação", ""}},
+        {"409-20", "409",
+         {{38, 51, "XXXX0000123456"}, {63, 77, "REG409"}, {147, 152, "150326"}, {153, 165, "10000"},
+          {254, 266, "10200"}, {228, 240, "100"}, {241, 253, "200"}, {267, 279, "150"}, {176, 188, "230"},
+          {111, 116, "200326"}, {109, 110, "06"}},
+         {"0509123456", "0509123456", "REG409         ", venc, "100", "102", "3", "1,5", "0", "2,3", oc, oc, "06",
+          "06 - Liquidação normal", ""}},
+        {"399-REG", "399",
+         {{38, 62, "HSBC1"}, {127, 137, "12345678901"}, {147, 152, "150326"}, {153, 165, "10000"},
+          {254, 266, "10200"}, {228, 240, "100"}, {241, 253, "200"}, {267, 279, "150"}, {176, 188, "230"},
+          {111, 116, "200326"}, {109, 110, "31"}, {342, 391, "OBS HSBC"}},
+         {"HSBC1", "", "12345678901", venc, "100", "102", "3", "1,5", "0", "2,3", oc, oc, "31",
+          "31 - Liquidação normal em cheque/compensação", "OBS HSBC"}},
+        {"399-CNR", "399",
+         {{38, 53, "CNR77"}, {63, 75, "ABC1234567890"}, {254, 266, "10200"}, {241, 253, "200"},
+          {267, 279, "150"}, {111, 116, "200326"}, {83, 88, "210326"}},
+         {"1234567890", "ABC1234567890", "CNR77", QDate(), "0", "102", "2", "1,5", "0", "0", oc, cr, "", "", ""}},
+        {"341-175", "341",
+         {{117, 126, "ITAU1"}, {127, 134, "12345678"}, {147, 152, "150326"}, {153, 165, "10000"},
+          {254, 266, "10200"}, {228, 240, "100"}, {241, 253, "200"}, {267, 279, "150"}, {176, 188, "230"},
+          {111, 116, "200326"}, {141, 146, "210326"}, {109, 110, "08"}},
+         {"ITAU1", "", "12345678", venc, "100", "102", "3", "1,5", "0", "2,3", oc, cr, "08",
+          "07 - Liquidação em cartório", ""}},
+        {"021-03", "021",
+         {{117, 126, "BAN1"}, {63, 72, "REG021"}, {147, 152, "150326"}, {156, 165, "10000"},
+          {254, 266, "10200"}, {228, 240, "100"}, {241, 253, "200"}, {267, 279, "150"}, {176, 188, "230"},
+          {111, 116, "200326"}, {109, 110, "09"}},
+         {"BAN1", "", "REG021", venc, "100", "102", "3", "1,5", "0", "2,3", oc, oc, "09", "09 - Baixa simples", ""}},
+        {"237-09", "237",
+         {{38, 62, "BRAD1"}, {71, 82, "R1234567890S"}, {147, 152, "150326"}, {156, 165, "10000"},
+          {254, 266, "10200"}, {228, 240, "100"}, {241, 253, "200"}, {267, 279, "150"}, {176, 188, "230"},
+          {111, 116, "200326"}, {296, 301, "210326"}, {109, 110, "24"}},
+         {"BRAD1", "1234567890", "R1234567890S", venc, "100", "102", "3", "1,5", "0", "2,3", oc, cr, "24",
+          "24 - CEP irregular", ""}},
+        {"001-18-7", "001",
+         {{76, 80, "BB1"}, {117, 126, "REGBB"}, {147, 152, "150326"}, {153, 165, "10000"}, {254, 266, "10200"},
+          {228, 240, "100"}, {241, 253, "200"}, {267, 279, "150"}, {182, 194, "230"}, {111, 116, "200326"},
+          {176, 181, "210326"}, {109, 110, "02"}},
+         {"BB1", "", "REGBB", venc, "100", "102", "3", "1,5", "0", "2,3", oc, cr, "02",
+          "02 - Confirmação de entrada", ""}},
+        {"389-03", "389",
+         {{67, 76, "MERC1"}, {117, 126, "REG389"}, {147, 152, "150326"}, {153, 163, "10000"},
+          {254, 264, "10200"}, {228, 238, "100"}, {241, 251, "200"}, {202, 214, "150"}, {176, 186, "230"},
+          {111, 116, "200326"}, {296, 301, "210326"}, {109, 110, "85"}},
+         {"MERC1", "", "REG389", venc, "100", "102", "3", "1,5", "0", "2,3", oc, cr, "85",
+          "85 - Baixa de título protestado", ""}},
+    };
+
+    LeitorRetorno leitor;
+    for (const CasoExtracao& c : casos) {
+        SCOPED_TRACE(c.layout);
+        QString det = montar(400, c.campos);
+        det[0] = u'1';
+        const ResultadoRetorno r = leitor.ler(arquivo({header400(c.banco), det}), S(c.layout), S("N"), todas());
+        ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
+        ASSERT_EQ(r.linhas.size(), 1);
+        const LinhaRetorno& l = r.linhas[0];
+        const Esperado& e = c.e;
+        EXPECT_EQ(l.idRetorno, 1);
+        EXPECT_EQ(l.cdBoleto, S(e.boleto));
+        EXPECT_EQ(l.cdDocumento, S(e.documento));
+        EXPECT_EQ(l.cdRegistro, S(e.registro));
+        EXPECT_EQ(l.dtVencimento, e.vencimento);
+        EXPECT_EQ(l.vlDocumento, V(e.valor));
+        EXPECT_EQ(l.vlRecebimento, V(e.pago));
+        EXPECT_EQ(l.vlDesconto, V(e.desconto));
+        EXPECT_EQ(l.vlJuros, V(e.juros));
+        EXPECT_EQ(l.vlMulta, V(e.multa));
+        EXPECT_EQ(l.vlTarifa, V(e.tarifa));
+        EXPECT_EQ(l.dtOcorrencia, e.dtOcorrencia);
+        EXPECT_EQ(l.dtCredito, e.dtCredito);
+        EXPECT_EQ(l.dtRecebimento, e.dtOcorrencia);
+        EXPECT_EQ(l.tpOcorrencia, S(e.codigo));
+        EXPECT_EQ(l.txOcorrencia, S(e.txOcorrencia));
+        EXPECT_EQ(l.txObservacao, S(e.observacao));
+        EXPECT_EQ(l.linhaArquivo, 2);
+    }
+}
+
+TEST(LeitorRetorno, SegmentosTeUDoCnab240)
+{
+    struct Caso {
+        const char* layout;
+        const char* banco;
+        Pos boleto;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"001-11-7", "001", {45, 54, "BB240"}, "BB240"},
+        {"104-SIGCB-SR", "104", {42, 56, "CX240"}, "CX240"},
+    };
+    LeitorRetorno leitor;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.layout);
+        const QString h = montar(240, {{1, 3, c.banco}, {4, 8, "00000"}, {143, 143, "2"}});
+        const QString t = montar(240, {{1, 3, c.banco}, {14, 14, "T"}, c.boleto, {59, 69, "DOC240"},
+                                       {74, 81, "15032026"}, {82, 96, "10000"}, {199, 213, "230"}});
+        const QString u = montar(240, {{1, 3, c.banco}, {14, 14, "U"}, {16, 17, "06"}, {18, 32, "150"},
+                                       {33, 47, "100"}, {48, 62, "200"}, {78, 92, "10200"}, {138, 145, "20032026"},
+                                       {146, 153, "21032026"}});
+        const ResultadoRetorno r = leitor.ler(arquivo({h, t, u}), S(c.layout), S("N"), todas());
+        ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
+        ASSERT_EQ(r.linhas.size(), 1);
+        const LinhaRetorno& l = r.linhas[0];
+        EXPECT_EQ(l.cdBoleto, S(c.esperado));
+        EXPECT_EQ(l.cdDocumento, S("DOC240"));
+        EXPECT_EQ(l.cdRegistro, QString());
+        EXPECT_EQ(l.dtVencimento, D(15, 3, 2026));
+        EXPECT_EQ(l.vlDocumento, V("100"));
+        EXPECT_EQ(l.vlTarifa, V("2,30"));
+        EXPECT_EQ(l.vlRecebimento, V("102"));
+        EXPECT_EQ(l.vlDesconto, V("3"));
+        EXPECT_EQ(l.vlJuros, V("1,50"));
+        EXPECT_EQ(l.vlMulta, Currency());
+        EXPECT_EQ(l.dtOcorrencia, D(20, 3, 2026));
+        EXPECT_EQ(l.dtCredito, D(21, 3, 2026));
+        EXPECT_EQ(l.txOcorrencia, S("06 - Liquidação"));
+    }
+}
+
+// ------------------------------------------------------------ rules
+
+struct CasoRegra {
+    const char* nome;
+    const char* layout;
+    const char* banco;
+    const char* numeracao;
+    std::initializer_list<Pos> campos;
+    const char* boleto;
+    const char* documento;
+    const char* juros;
+};
+
+TEST(LeitorRetorno, RegrasDeNumeracaoEJuros)
+{
+    const CasoRegra casos[] = {
+        {"S: integer filled to five", "341-109", "341", "S", {{117, 126, "0000000042"}, {254, 266, "100"}}, "00042", "", "0"},
+        {"S: text counts as 0", "341-109", "341", "S", {{117, 126, "AB12"}, {254, 266, "100"}}, "00000", "", "0"},
+        {"356-57 M: second char 0", "356-57", "356", "M", {{47, 59, "9001234567890"}, {254, 266, "100"}},
+         "1234567890", "9001234567890", "0"},
+        {"356-57 N keeps it", "356-57", "356", "N", {{47, 59, "9001234567890"}, {254, 266, "100"}},
+         "9001234567890", "9001234567890", "0"},
+        {"356-20 R", "356-20", "356", "R", {{38, 62, "1234X56789"}, {254, 266, "100"}}, "123456789", "123456789", "0"},
+        {"237 M takes the document", "237-06", "237", "M", {{38, 62, "B1"}, {71, 82, "R000000777 S"}, {254, 266, "100"}},
+         "000000777", "000000777", "0"},
+        {"empty bank number takes the document", "237-06", "237", "N", {{71, 82, "R000000777 S"}, {254, 266, "100"}},
+         "000000777", "000000777", "0"},
+        {"341 confirmation has no interest", "341-112", "341", "N",
+         {{117, 126, "I1"}, {109, 110, "02"}, {267, 279, "150"}}, "I1", "", "0"},
+        {"341 payment keeps interest", "341-112", "341", "N",
+         {{117, 126, "I1"}, {109, 110, "06"}, {254, 266, "100"}, {267, 279, "150"}}, "I1", "", "1,5"},
+    };
+    LeitorRetorno leitor;
+    for (const CasoRegra& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString det = montar(400, c.campos);
+        det[0] = u'1';
+        const ResultadoRetorno r = leitor.ler(arquivo({header400(c.banco), det}), S(c.layout), S(c.numeracao), todas());
+        ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
+        ASSERT_EQ(r.linhas.size(), 1);
+        EXPECT_EQ(r.linhas[0].cdBoleto, S(c.boleto));
+        EXPECT_EQ(r.linhas[0].cdDocumento, S(c.documento));
+        EXPECT_EQ(r.linhas[0].vlJuros, V(c.juros));
+    }
+}
+
+TEST(LeitorRetorno, OpcoesEscolhemOsRegistros)
+{
+    auto det = [](const char* codigo, const char* pago, const char* boleto) {
+        QString l = montar(400, {{109, 110, codigo}, {254, 266, pago}, {38, 62, boleto}});
+        l[0] = u'1';
+        return l;
+    };
+    const QStringList linhas = {header400("237"), det("02", "0", "A"), det("03", "0", "B"), det("24", "0", "C"),
+                                det("06", "500", "D"), det("09", "0", "E"),
+                                montar(400, {{1, 1, "9"}})};
+    const QByteArray bytes = arquivo(linhas);
+    struct Caso {
+        bool baixados, registrados, rejeitados;
+        const char* boletos;
+    };
+    const Caso casos[] = {
+        {true, false, false, "D"},
+        {false, true, false, "A"},
+        {false, false, true, "BC"},
+        {true, true, true, "ABCD"},
+    };
+    LeitorRetorno leitor;
+    for (const Caso& c : casos) {
+        OpcoesRetorno o;
+        o.baixados = c.baixados;
+        o.registrados = c.registrados;
+        o.rejeitados = c.rejeitados;
+        const ResultadoRetorno r = leitor.ler(bytes, S("237-06"), S("N"), o, 7);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.registros, 5);
+        QString boletos;
+        for (const LinhaRetorno& l : r.linhas)
+            boletos += l.cdBoleto;
+        EXPECT_EQ(boletos, S(c.boletos));
+        ASSERT_FALSE(r.linhas.isEmpty());
+        EXPECT_EQ(r.linhas.first().idRetorno, 7);
+    }
+}
+
+TEST(LeitorRetorno, Windows1252)
+{
+    QString det = montar(400, {{1, 1, "1"}, {109, 110, "06"}, {254, 266, "100"}, {117, 126, "X"}});
+    QByteArray d = det.toLatin1();
+    d[118] = char(0x80);   // euro sign in Windows-1252
+    QByteArray bytes = header400("341").toLatin1() + "\n" + d + "\n";
+    const ResultadoRetorno r = LeitorRetorno().ler(bytes, S("341-109"), S("N"), todas());
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r.linhas.size(), 1);
+    EXPECT_EQ(r.linhas[0].cdBoleto, S("X €"));
+}
+
+// ------------------------------------------------------------ real files
+
+struct CasoReal {
+    const char* arquivo;
+    const char* layout;
+    int formato;
+    int registros;   // detail records of the file
+    int mantidos;    // rows kept with every option ticked
+};
+
+TEST(LeitorRetorno, ArquivosReais)
+{
+    const CasoReal casos[] = {
+        {"brcobranca_CNAB240.RET", "001-18-7", 240, 35, 35},
+        {"brcobranca_CNAB400BRADESCO.RET", "237-09", 400, 6, 5},
+        {"brcobranca_CNAB400ITAU.RET", "341-109", 400, 52, 52},
+        {"brcobranca_CNAB400SANTANDER.RET", "033-101", 400, 52, 0},
+        {"laravel-boleto_tests_Retorno_files_cnab240_caixa.ret", "104-SIGCB-SR", 240, 9, 9},
+        {"laravel-boleto_tests_Retorno_files_cnab400_banco_brasil.ret", "001-18-7", 400, 1, 1},
+    };
+    const QDir pasta(qEnvironmentVariable("ORVANEL_SHARED_DATA") + QStringLiteral("/cnab/retorno"));
+    LeitorRetorno leitor;
+    for (const CasoReal& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        QFile f(pasta.filePath(S(c.arquivo)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const ResultadoRetorno r = leitor.ler(f.readAll(), S(c.layout), S("N"), todas());
+        ASSERT_TRUE(r.ok()) << r.erro->linha << ": " << r.erro->mensagem.toStdString();
+        EXPECT_EQ(r.formato, c.formato);
+        EXPECT_EQ(r.registros, c.registros);
+        EXPECT_EQ(r.linhas.size(), c.mantidos);
+    }
+}
+
+TEST(LeitorRetorno, RemessasReaisNaoSaoRetornos)
+{
+    const QDir pasta(qEnvironmentVariable("ORVANEL_SHARED_DATA") + QStringLiteral("/cnab/remessa"));
+    const std::pair<const char*, const char*> casos[] = {
+        {"brcobranca_remessa-banco_brasil-cnab240.rem", "001-11-7"},
+        {"brcobranca_remessa-itau-cnab400.rem", "341-109"},
+    };
+    for (const auto& [nome, layout] : casos) {
+        SCOPED_TRACE(nome);
+        QFile f(pasta.filePath(S(nome)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const ResultadoRetorno r = LeitorRetorno().ler(f.readAll(), S(layout), S("N"), todas());
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.erro->mensagem, S("Este arquivo não é um retorno de cobrança."));
+    }
+}
+
+}  // namespace

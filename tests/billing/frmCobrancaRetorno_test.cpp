@@ -1,0 +1,327 @@
+// The return window: reading files for the chosen bank account, matching,
+// totals and colours, processing into the account the file was read for,
+// the report and its difference filter, and the menu entry.
+#include "billing/frmCobrancaRetorno.h"
+#include "core/Janelas.h"
+#include "registries/ContasTeste.h"
+#include "report/DataPipeline.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+QString S(const char* t) { return QString::fromUtf8(t); }
+
+QString campos400(std::initializer_list<std::pair<int, const char*>> campos)
+{
+    QString l(400, u' ');
+    for (const auto& [ini, texto] : campos)
+        l.replace(ini - 1, int(strlen(texto)), QString::fromLatin1(texto));
+    return l;
+}
+
+// An Itaú (341) detail: bank number at 117-126, code at 109-110, occurrence
+// date at 111-116, due date 147-152, amount 153-165, paid 254-266.
+QString itau(const char* boleto, const char* codigo, const char* pago, const char* valor = "0000000010000")
+{
+    return campos400({{1, "1"}, {109, codigo}, {111, "080524"}, {117, boleto}, {141, "090524"}, {147, "010524"},
+                      {153, valor}, {254, pago}});
+}
+
+class JanelaRetorno : public ContasTeste {
+protected:
+    void prepararBanco() override
+    {
+        ContasTeste::prepararBanco();
+        Connection& c = db.connection();
+        ASSERT_TRUE(c.exec("UPDATE ORV_CONFIGURACAO SET PR_MULTA = 2"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO) VALUES (21, 'MARIA DA SILVA')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO) VALUES (61, 'BANCO ITAU')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO) VALUES (62, 'BANCO REAL')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, "
+                           "CD_COBRANCA, TP_NUMERACAO) VALUES (1, 'ITAU COBRANCA', 61, '341-109', 'N')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, "
+                           "CD_COBRANCA, TP_NUMERACAO) VALUES (2, 'REAL COBRANCA', 62, '356-20', 'N')"));
+        titulo(c, 501, "A1", "A", QVariant());
+        titulo(c, 502, "B2", "B", QDate(2024, 5, 3));
+        titulo(c, 503, "C3", "A", QVariant());
+    }
+    static void titulo(Connection& c, int id, const char* credito, const char* situacao, const QVariant& recebido)
+    {
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, "
+                           "ID_CONTA_DEBITO, CD_CREDITO, DT_VENCIMENTO, VL_DOCUMENTO, DT_RECEBIMENTO, ID_LANCAMENTO) "
+                           "VALUES (?, 'R', ?, 21, ?, '2024-05-01', 100, ?, ?)",
+                           {id, S(situacao), S(credito), recebido, id}));
+    }
+
+    QString arquivo(const QString& nome, const QStringList& linhas)
+    {
+        const QString caminho = pasta.filePath(nome);
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(linhas.join(QStringLiteral("\r\n")).toLatin1());
+        return caminho;
+    }
+    QString header(const char* banco) { return campos400({{1, "02RETORNO01COBRANCA"}, {77, banco}}); }
+
+    QVariant col(int id, const char* coluna)
+    {
+        return db.connection().scalar(
+            QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?").arg(S(coluna)), {id});
+    }
+
+    QTemporaryDir pasta;
+};
+
+class JanelaCapturada : public TfrmCobrancaRetorno {
+public:
+    QList<QStringList> impressoes;   // per print: the boletos printed
+    QString titulo;
+
+protected:
+    void Exibir(Report& relatorio, const QList<DataPipeline*>& pipelines) override
+    {
+        EXPECT_EQ(relatorio.name, S("Relatório de Retorno Bancário"));
+        QStringList boletos;
+        DataPipeline* dados = pipelines.at(0);
+        for (dados->first(); !dados->eof(); dados->next())
+            boletos << dados->value(QStringLiteral("CD_BOLETO")).toString();
+        impressoes << boletos;
+        pipelines.at(1)->first();
+        titulo = pipelines.at(1)->value(QStringLiteral("TX_TITULO")).toString();
+    }
+};
+
+TEST_F(JanelaRetorno, LeCasaProcessaEImprime)
+{
+    auto* j = abrir<JanelaCapturada>();
+    j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("ITAU COBRANCA")));
+    EXPECT_EQ(j->windowTitle(), S("Leitura de Arquivo de Retorno"));
+    EXPECT_TRUE(j->chkBaixados->isChecked());
+
+    const QString ret = arquivo("cobranca.ret", {header("341"), itau("A1", "06", "0000000010000"),
+                                                 itau("B2", "06", "0000000010000"), itau("ZZ", "06", "0000000005000"),
+                                                 itau("C3", "06", "0000000010100"), itau("C3", "02", "0000000000000")});
+    respostas.answerFiles({ret}).answerOk();
+    j->edtBaixarClick();
+    ASSERT_EQ(respostas.texts(),
+              QStringList({S("Arquivo de Retorno"), S("ATENÇÃO: existem 1 títulos já baixados nesse arquivo de retorno.")}));
+    EXPECT_EQ(respostas.requests()[0].kind, DialogKind::OpenFiles);
+
+    ASSERT_EQ(j->tblRetorno.count(), 4);   // the confirmation without payment is not read
+    QStringList situacoes;
+    for (const LinhaRetorno& l : j->tblRetorno.linhas())
+        situacoes << l.tpSituacao;
+    EXPECT_EQ(situacoes, QStringList({"AG", "BX", "NE", "ER"}));
+    EXPECT_EQ(j->tblRetorno.at(0).txCliente, S("MARIA DA SILVA"));
+    EXPECT_EQ(j->tblRetorno.at(0).idRetorno, 1);
+    EXPECT_EQ(j->tblRetorno.at(3).idRetorno, 4);
+    EXPECT_EQ(j->edtValorTotal->text(), S("351,00"));
+    EXPECT_EQ(j->edtValorBaixas->text(), S("100,00"));
+    EXPECT_EQ(j->edtValorDiferenca->text(), S("251,00"));
+    EXPECT_TRUE(j->edtMensagem->text().endsWith(S(" - Fim do processamento do arquivo de retorno...")))
+        << j->edtMensagem->text().toStdString();
+    EXPECT_EQ(j->tblRetorno.corLinha(0), QColor(0x43, 0xCD, 0x80));
+    EXPECT_EQ(j->tblRetorno.corLinha(2), QColor(0xFF, 0x63, 0x47));
+    EXPECT_EQ(j->dtUltimoCredito, QDate(2024, 5, 9));
+
+    // the account chosen afterwards does not change where the file settles
+    j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("REAL COBRANCA")));
+    respostas.clear();
+    j->Button1Click();
+    EXPECT_TRUE(respostas.texts().isEmpty());
+    EXPECT_EQ(j->edtMensagem->text(), S("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 1"));
+    EXPECT_EQ(col(501, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(col(501, "ID_CONTA_CREDITO").toInt(), 61);
+    EXPECT_EQ(col(501, "ID_USUARIO").toInt(), 7);
+    EXPECT_TRUE(col(503, "DT_RECEBIMENTO").isNull());
+    EXPECT_EQ(col(502, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 3));
+    EXPECT_EQ(j->tblRetorno.corLinha(0), QColor(Qt::white));
+    EXPECT_EQ(j->tblRetorno.corLinha(2), QColor(Qt::white));
+
+    j->btnImprimirRetornoClick(true);
+    j->btnImprimirRetornoClick(false);
+    ASSERT_EQ(j->impressoes.size(), 2);
+    EXPECT_EQ(j->impressoes[0], QStringList({"C3"}));
+    EXPECT_EQ(j->impressoes[1], QStringList({"A1", "B2", "ZZ", "C3"}));
+    EXPECT_EQ(j->titulo, S("Conta: ITAU COBRANCA"));
+    EXPECT_EQ(j->tblRetorno.count(), 4);
+    j->close();
+}
+
+TEST_F(JanelaRetorno, RecusasELeituraCancelada)
+{
+    auto* j = abrir<TfrmCobrancaRetorno>();
+    j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("ITAU COBRANCA")));
+
+    respostas.answerCancel();
+    j->edtBaixarClick();
+    EXPECT_EQ(respostas.count(), 1);
+
+    respostas.clear();
+    j->Button1Click();
+    EXPECT_EQ(respostas.texts(), QStringList{S("Não existe retorno para ser processado.")});
+
+    struct Caso {
+        QStringList linhas;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {{header("341") + " ", itau("A1", "06", "0000000010000")}, "Tamanho de registro diferente de 240 ou 400 bytes."},
+        {{header("237"), itau("A1", "06", "0000000010000")}, "Este retorno de cobrança não é do BANCO selecionado."},
+        {{campos400({{1, "02RETORNO01PAGAMENT"}, {77, "341"}})}, "Este arquivo não é um retorno de cobrança."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        respostas.clear();
+        respostas.answerFiles({arquivo("x.ret", c.linhas)}).answerOk();
+        j->edtBaixarClick();
+        ASSERT_EQ(respostas.count(), 2);
+        EXPECT_EQ(respostas.last().text, S(c.mensagem));
+        EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+        EXPECT_EQ(j->edtMensagem->text(), S(c.mensagem));
+        EXPECT_EQ(j->tblRetorno.count(), 0);
+    }
+
+    // a broken line: reported with its number, nothing of the file kept
+    respostas.clear();
+    respostas.answerFiles({arquivo("y.ret", {header("341"), itau("A1", "06", "00000000X0000")})}).answerOk();
+    j->edtBaixarClick();
+    ASSERT_EQ(respostas.count(), 2);
+    EXPECT_TRUE(respostas.last().text.startsWith(S("Linha 2 do arquivo de retorno: valor inválido")));
+    EXPECT_EQ(j->tblRetorno.count(), 0);
+    EXPECT_TRUE(col(501, "DT_RECEBIMENTO").isNull());
+    j->close();
+}
+
+TEST_F(JanelaRetorno, VariosArquivosNumaLeitura)
+{
+    auto* j = abrir<TfrmCobrancaRetorno>();
+    j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("ITAU COBRANCA")));
+    j->chkCliente->setChecked(true);
+    const QString um = arquivo("um.ret", {header("341"), itau("A1", "06", "0000000010000")});
+    const QString dois = arquivo("dois.ret", {header("341"), itau("ZZ", "06", "0000000001000"),
+                                              itau("C3", "06", "0000000010000")});
+    const QString outro = arquivo("outro.ret", {header("237"), itau("C3", "06", "0000000010000")});
+
+    respostas.answerFiles({um, dois});
+    j->edtBaixarClick();
+    ASSERT_EQ(j->tblRetorno.count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(j->tblRetorno.at(i).idRetorno, i + 1);
+    EXPECT_EQ(j->tblRetorno.at(0).txCliente, QString()) << "\"Não Mostrar Cliente\" ticked";
+    EXPECT_EQ(j->tblRetorno.at(2).tpSituacao, S("AG"));
+
+    // a file of another bank ends the reading: the rows already read stay,
+    // unmatched, and processing applies none of them
+    respostas.clear();
+    respostas.answerFiles({um, outro}).answerOk();
+    j->edtBaixarClick();
+    EXPECT_EQ(respostas.last().text, S("Este retorno de cobrança não é do BANCO selecionado.\rArquivo: outro.ret"));
+    ASSERT_EQ(j->tblRetorno.count(), 1);
+    EXPECT_EQ(j->tblRetorno.at(0).idRecebimento, 0);
+    respostas.clear();
+    j->Button1Click();
+    EXPECT_EQ(j->edtMensagem->text(), S("Fim do Processamento - Baixas: 0 - Registros: 0 - Rejeições: 0 - Ignorados: 0"));
+    EXPECT_TRUE(col(501, "DT_RECEBIMENTO").isNull());
+    j->close();
+}
+
+QByteArray ofx(const char* transacoes)
+{
+    QByteArray b("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nENCODING:USASCII\nCHARSET:1252\n\n<OFX>\n<BANKMSGSRSV1>\n"
+                 "<STMTTRNRS>\n<STMTRS>\n<BANKTRANLIST>\n");
+    b += transacoes;
+    b += "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n";
+    b.replace("\n", "\r\n");
+    return b;
+}
+
+TEST_F(JanelaRetorno, DepositosDoExtrato)
+{
+    Connection& c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (1, 'MARIA DA SILVA ME', 21)"));
+    titulo(c, 601, "00123", "A", QVariant());
+    titulo(c, 602, "555", "B", QDate(2024, 5, 3));
+    titulo(c, 603, "900", "A", QVariant());
+
+    auto* j = abrir<TfrmCobrancaRetorno>();
+    j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("ITAU COBRANCA")));
+    const QByteArray extrato = ofx(
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240507\n<TRNAMT>100.00\n<CHECKNUM>123\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240507\n<TRNAMT>40.00\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240507\n<TRNAMT>40.00\n<CHECKNUM>0\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20240507\n<TRNAMT>-40.00\n<CHECKNUM>900\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240508\n<TRNAMT>100.00\n<CHECKNUM>555\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240508\n<TRNAMT>10.00\n<CHECKNUM>777\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240509\n<TRNAMT>250.00\n<CHECKNUM>900\n</STMTTRN>\n");
+    const QString caminho = pasta.filePath("extrato.ofx");
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(extrato);
+    }
+    respostas.answerFile(caminho);
+    j->Button2Click();
+    ASSERT_EQ(respostas.count(), 1);
+    EXPECT_EQ(respostas.last().kind, DialogKind::OpenFile);
+    EXPECT_EQ(respostas.last().file.filter, S("Arquivos OFX (*.ofx)|*.ofx"));
+
+    ASSERT_EQ(j->tblRetorno.count(), 4);
+    const LinhaRetorno& a = j->tblRetorno.at(0);
+    EXPECT_EQ(a.cdBoleto, S("123"));
+    EXPECT_EQ(a.idRecebimento, 601);
+    EXPECT_EQ(a.tpSituacao, S("AG"));
+    EXPECT_EQ(a.txCliente, S("MARIA DA SILVA ME"));
+    EXPECT_EQ(a.dtCredito, QDate(2024, 5, 7));
+    EXPECT_EQ(a.vlDocumento, Currency(100));
+    EXPECT_EQ(j->tblRetorno.at(1).tpSituacao, S("BX"));
+    EXPECT_EQ(j->tblRetorno.at(2).tpSituacao, S("NE"));
+    EXPECT_EQ(j->tblRetorno.at(3).idRecebimento, 603);
+    EXPECT_EQ(j->edtValorTotal->text(), S("460,00"));
+    EXPECT_EQ(j->edtValorBaixas->text(), S("350,00"));
+
+    respostas.clear();
+    j->Button1Click();
+    EXPECT_EQ(j->edtMensagem->text(), S("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 0"));
+    EXPECT_EQ(col(601, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(col(601, "DT_CREDITO").toDate(), QDate(2024, 5, 7));
+    EXPECT_EQ(col(601, "ID_CONTA_CREDITO").toInt(), 61);
+    // a deposit short of the title leaves it open
+    EXPECT_EQ(col(603, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_EQ(col(603, "VL_RECEBIMENTO").toDouble(), 250.0);
+    EXPECT_EQ(col(602, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 3));
+
+    // an amount that cannot be read: the line is named and nothing is kept
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ofx("<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240507\n<TRNAMT>1OO.00\n<CHECKNUM>123\n</STMTTRN>\n"));
+    }
+    respostas.clear();
+    respostas.answerFile(caminho).answerOk();
+    j->Button2Click();
+    ASSERT_EQ(respostas.count(), 2);
+    EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+    EXPECT_TRUE(respostas.last().text.contains(S("linha")) || respostas.last().text.contains(S("Linha")))
+        << respostas.last().text.toStdString();
+    EXPECT_EQ(j->tblRetorno.count(), 0);
+    EXPECT_EQ(j->edtValorTotal->text(), S("0,00"));
+    j->close();
+}
+
+TEST_F(JanelaRetorno, MenuAbreAJanela)
+{
+    Janelas::Limpar();
+    RegistrarJanelas();
+    EXPECT_TRUE(Janelas::Existe(QStringLiteral("TfrmCobrancaRetorno")));
+    QDialog* j = Janelas::Criar(QStringLiteral("TfrmCobrancaRetorno"), nullptr);
+    ASSERT_NE(qobject_cast<TfrmCobrancaRetorno*>(j), nullptr);
+    delete j;
+}
+
+}  // namespace
