@@ -1467,7 +1467,8 @@ void TmovRecebimentos::RxSpeedButton4Click()
         "SELECT * FROM ORV_PLANOCONTAS WHERE TP_GRUPO = 'R' AND TP_SITUACAO='A' ORDER BY CD_CLASSIFICACAO"));
     plano.open();
     if (QDialog *j = Janelas::Criar(QStringLiteral("TcadPlanoContas"), this)) {
-        QMetaObject::invokeMethod(j, "mnuSelecionarGrupoReceitasClick");
+        // the chart window opens on its revenue group
+        if (auto *receitas = j->findChild<QAction *>(QStringLiteral("mnuSelecionarGrupoReceitas"))) receitas->trigger();
         Janelas::Exibir(QStringLiteral("TcadPlanoContas"), j);
     } else {
         Dialogs::information(QStringLiteral("Opção em Desenvolvimento"));

@@ -660,3 +660,19 @@ TEST_F(Recebimentos, SelecionarTipoESituacao)
     EXPECT_EQ(carregados().join(','), "3");
     EXPECT_EQ(j->stbStatus->panelText(3), "Recebimentos Previstos");
 }
+
+// Uma pesquisa do título lista só as linhas ativas enquanto tem o foco.
+TEST_F(Recebimentos, PesquisasSoComAtivosNoFoco)
+{
+    ASSERT_TRUE(principal().exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_SITUACAO) "
+                                 "VALUES (9, 'ANTIGA', 'I')"));
+    abrir();
+    DataSet &formas = orvanel->tblFormasRecebimento;
+    ASSERT_TRUE(formas.refresh());
+    EXPECT_EQ(formas.recordCount(), 4);
+    emit j->edtCondicaoRecebimento->entered();
+    EXPECT_EQ(formas.recordCount(), 3);
+    emit j->edtCondicaoRecebimento->exited();
+    EXPECT_FALSE(formas.isFiltered());
+    EXPECT_EQ(formas.recordCount(), 4);
+}
