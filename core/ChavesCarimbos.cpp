@@ -110,21 +110,22 @@ QString Chaves::GerarNumeracao(Connection &conexao, const QString &nome, int idU
             {idUsuario, agora, nome});
         if (!u.ok) return u.erro;
         if (u.temLinha && !u.valor.isNull()) { resultado = u.valor.toString(); return std::nullopt; }
-        // Nothing incremented: either the counter holds no number, or another
-        // computer created it after the update looked (then it is tried again).
+        // Nothing incremented: the numbering is manual, its counter holds no
+        // number, it does not exist yet, or another computer created it after
+        // the update looked (then it is drawn again).  One statement tells
+        // which: "M" manual, "X" no number (then the text), "R" drawable.
         ExecucaoLado a = ExecutarNoLado(lado,
-            QStringLiteral("SELECT FIRST 1 CD_NUMERACAO FROM SIS_NUMERACAO WHERE TX_TABELA = ? AND TP_AUTOMATICO = 'S' "
-                           "AND NOT (%1)").arg(Numero),
+            QStringLiteral("SELECT FIRST 1 IIF(COALESCE(TP_AUTOMATICO, 'N') <> 'S', 'M', IIF(%1, 'R', 'X')) "
+                           "|| COALESCE(CD_NUMERACAO, '') FROM SIS_NUMERACAO WHERE TX_TABELA = ? "
+                           "ORDER BY IIF(TP_AUTOMATICO = 'S', 0, 1)").arg(Numero),
             {nome});
         if (!a.ok) return a.erro;
-        if (a.temLinha) { semNumero = true; naoNumerico = a.valor.toString(); return std::nullopt; }
-        ExecucaoLado n = ExecutarNoLado(lado,
-            QStringLiteral("SELECT COUNT(*) FROM SIS_NUMERACAO WHERE TX_TABELA = ? AND TP_AUTOMATICO = 'S'"), {nome});
-        if (!n.ok) return n.erro;
-        if (n.valor.toInt() > 0) return ultimoConflito(); // created meanwhile: draw again
-        ExecucaoLado s = ExecutarNoLado(lado, QStringLiteral("SELECT COUNT(*) FROM SIS_NUMERACAO WHERE TX_TABELA = ?"), {nome});
-        if (!s.ok) return s.erro;
-        if (s.valor.toInt() > 0) { resultado.clear(); return std::nullopt; } // manual numbering
+        if (a.temLinha) {
+            const QString estado = a.valor.toString();
+            if (estado.startsWith(u'M')) { resultado.clear(); return std::nullopt; } // manual numbering
+            if (estado.startsWith(u'X')) { semNumero = true; naoNumerico = estado.mid(1); return std::nullopt; }
+            return ultimoConflito(); // created meanwhile: draw again
+        }
         ExecucaoLado i = ExecutarNoLado(lado,
             QStringLiteral("INSERT INTO SIS_NUMERACAO (TX_TABELA, TP_AUTOMATICO, CD_NUMERACAO, ID_USUARIO, DT_ATUALIZACAO) "
                            "VALUES (?, 'S', '00001', ?, ?)"),

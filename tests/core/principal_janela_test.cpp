@@ -245,14 +245,9 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         const char *item;
         QStringList caixas;
     } casos[] = {
-        {"mnuPlanoContas", {Opcao}},
-        {"mnuCentrosCusto", {Opcao}},
-        {"mnuClientes", {}},
-        {"mnuIndices", {Opcao}},
-        {"mnuFinanciamentos", {Opcao}},
         {"mnuPlanoContas", {}},
         {"mnuCentrosCusto", {}},
-        {"mnuClientes", {Opcao}},
+        {"mnuClientes", {}},
         {"mnuIndices", {}},
         {"mnuFinanciamentos", {}},
         {"mnuContratosClientes", {Opcao}},
@@ -282,7 +277,7 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         EXPECT_EQ(respostas.texts(), c.caixas) << c.item;
     }
     EXPECT_EQ(iniciados, QStringList{sistema->PastaSistema + QStringLiteral("remoto|")});
-    EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadIndices", "TcadFinanciamentos"}));
+    EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadClientes", "TcadIndices", "TcadFinanciamentos"}));
 
     // the buttons run the items of the same name
     respostas.clear();

@@ -34,6 +34,7 @@ protected:
         conta(5, "3.1.01", "VENDAS", "A", "N");
         exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, TP_SITUACAO, ID_PLANOCONTA) "
              "VALUES (1, 'CLIENTE INATIVO', 'I', 3)");
+        exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES ('ORV_CLIENTES', 1)");
         exec("UPDATE ORV_PLANOCONTAS SET TP_SITUACAO = 'A'");
     }
     void conta(int id, const char *classificacao, const char *titulo, const char *tipo, const char *acesso)

@@ -1,18 +1,16 @@
-// Several computers on one Firebird server: each "computer" is a thread with
+// Several computers on one Firebird server: each "computer" is a process with
 // a connection and a financial data module of its own, on a database created
 // on the suite's server by the program's own definition.
-#include "ChavesCarimbos.h"
 #include "Relogio.h"
 #include "SchemaBuilder.h"
 #include "ServidorTeste.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
-#include "dtmOrvanel.h"
 #include <QUuid>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <set>
-#include <thread>
+#include <QProcess>
+#include <memory>
 
 namespace {
 
@@ -36,16 +34,34 @@ protected:
         return c;
     }
 
-    // Runs `trabalho(i, conexao)` on `n` computers at once.
-    template <typename F> void emParalelo(int n, F trabalho)
+    // Runs `n` computers at once, each a process doing `trabalho` `vezes`
+    // times; gives every value they got, and counts the errors they had.
+    QStringList computadores(int n, const QString &trabalho, int vezes, const QString &nome, int *erros)
     {
-        std::vector<std::thread> computadores;
-        for (int i = 0; i < n; ++i)
-            computadores.emplace_back([this, i, &trabalho] {
-                auto c = conectar();
-                if (c->isOpen()) trabalho(i, *c);
-            });
-        for (auto &t : computadores) t.join();
+        std::vector<std::unique_ptr<QProcess>> processos;
+        for (int i = 0; i < n; ++i) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+            ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            p->setProcessEnvironment(ambiente);
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QStringLiteral(ORVANEL_COMPUTADOR_TESTE),
+                     {caminho, servidor.usuario, servidor.senha, trabalho, QString::number(vezes),
+                      nome.contains(u'%') ? nome.arg(i) : nome});
+            processos.push_back(std::move(p));
+        }
+        QStringList valores;
+        *erros = 0;
+        for (auto &p : processos) {
+            EXPECT_TRUE(p->waitForFinished(120000));
+            EXPECT_EQ(p->exitCode(), 0);
+            for (const QString &l : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+                if (l.startsWith(QStringLiteral("ERROS:"))) *erros += l.mid(6).toInt();
+                else valores << l;
+                EXPECT_FALSE(l.startsWith(QStringLiteral("FALHOU"))) << trabalho.toStdString() << ": " << l.toStdString();
+            }
+        }
+        return valores;
     }
 
     ServidorTeste servidor;
@@ -60,41 +76,29 @@ TEST_F(Servidor, KeysNumbersAndChequeNumbersDrawnByTwoThenEightComputersAreNever
                                            "VALUES (?, 'BANCO', 'A', '000100')"),
                             {conta}));
     for (const int n : {2, 8}) {
-        std::mutex trava;
-        std::multiset<int> chaves;
-        std::multiset<QString> numeros, cheques;
-        int falhas = 0;
-        const QString contador = QStringLiteral("ORV_RECEBIMENTOS_%1").arg(n);
-        const QString numeracao = QStringLiteral("ORV_DOCUMENTOS_%1").arg(n);
-        emParalelo(n, [&](int, Connection &conexao) {
-            TdtmOrvanel modulo(conexao, [] { return 1; });
-            DataSet &cheque = modulo.tblCheques;
-            cheque.open();
-            std::vector<int> k;
-            std::vector<QString> nums, chqs;
-            for (int j = 0; j < 40; ++j) {
-                k.push_back(Chaves::GerarCodigo(conexao, contador));
-                nums.push_back(Chaves::GerarNumeracao(conexao, numeracao, 1));
-                // a new cheque of the account takes its next number
-                const bool ok = cheque.append()
-                                && (cheque[QStringLiteral("ID_CONTABANCARIA")].setAsInteger(n),
-                                    cheque[QStringLiteral("VL_CHEQUE")].setAsFloat(10), cheque.post());
-                chqs.push_back(ok ? cheque[QStringLiteral("CD_CHEQUE")].asString() : QString());
-            }
-            std::lock_guard<std::mutex> l(trava);
-            chaves.insert(k.begin(), k.end());
-            numeros.insert(nums.begin(), nums.end());
-            cheques.insert(chqs.begin(), chqs.end());
-            falhas += int(conexao.defaultHandler().errors.size());
-        });
-        const size_t total = size_t(40 * n);
-        EXPECT_EQ(falhas, 0) << n << " computers";
-        EXPECT_EQ(std::set<int>(chaves.begin(), chaves.end()).size(), total) << "duplicate keys with " << n;
-        EXPECT_EQ(*chaves.begin(), 1);
-        EXPECT_EQ(*chaves.rbegin(), int(total));
-        EXPECT_EQ(std::set<QString>(numeros.begin(), numeros.end()).size(), total) << "duplicate numbers with " << n;
-        EXPECT_EQ(std::set<QString>(cheques.begin(), cheques.end()).size(), total) << "duplicate cheques with " << n;
-        EXPECT_EQ(*cheques.rbegin(), QStringLiteral("%1").arg(100 + int(total), 6, 10, QLatin1Char('0')));
+        const int vezes = 40;
+        const int total = vezes * n;
+        int erros = 0;
+        const QStringList chaves = computadores(n, QStringLiteral("chaves"), vezes, QStringLiteral("ORV_RECEBIMENTOS_%1").arg(n), &erros);
+        EXPECT_EQ(erros, 0);
+        std::set<int> k;
+        for (const QString &v : chaves) k.insert(v.toInt());
+        EXPECT_EQ(chaves.size(), total);
+        EXPECT_EQ(int(k.size()), total) << "duplicate keys with " << n << " computers";
+        EXPECT_EQ(*k.begin(), 1);
+        EXPECT_EQ(*k.rbegin(), total);
+
+        const QStringList numeros = computadores(n, QStringLiteral("numeros"), vezes, QStringLiteral("ORV_DOCUMENTOS_%1").arg(n), &erros);
+        EXPECT_EQ(erros, 0);
+        EXPECT_EQ(int(std::set<QString>(numeros.begin(), numeros.end()).size()), total) << "duplicate numbers with " << n;
+        EXPECT_FALSE(numeros.contains(QString()));
+
+        const QStringList cheques = computadores(n, QStringLiteral("cheques"), vezes, QString::number(n), &erros);
+        EXPECT_EQ(erros, 0);
+        const std::set<QString> c(cheques.begin(), cheques.end());
+        EXPECT_EQ(int(c.size()), total) << "duplicate cheques with " << n;
+        EXPECT_FALSE(c.count(QString()));
+        EXPECT_EQ(*c.rbegin(), QStringLiteral("%1").arg(100 + total, 6, 10, QLatin1Char('0')));
     }
 }
 
@@ -102,22 +106,12 @@ TEST_F(Servidor, KeysNumbersAndChequeNumbersDrawnByTwoThenEightComputersAreNever
 // every row is there once, with its own key.
 TEST_F(Servidor, EightComputersPostingPayablesAtOnceLoseNothing)
 {
-    std::atomic<int> gravados{0};
-    emParalelo(8, [&](int i, Connection &conexao) {
-        TdtmOrvanel modulo(conexao, [] { return 1; });
-        DataSet &p = modulo.tblPagamentos;
-        if (!p.open()) return;
-        for (int j = 0; j < 25; ++j) {
-            if (!p.append()) return;
-            p[QStringLiteral("ID_CONTA_CREDITO")].setAsInteger(31);
-            p[QStringLiteral("TX_DESCRICAO")].setAsString(QStringLiteral("C%1-%2").arg(i).arg(j));
-            p[QStringLiteral("DT_VENCIMENTO")].setAsDate(QDate(2024, 6, 1));
-            p[QStringLiteral("VL_DOCUMENTO")].setAsFloat(10.0 + j);
-            if (p.post()) ++gravados;
-        }
-    });
+    int erros = 0;
+    const QStringList ids = computadores(8, QStringLiteral("pagamentos"), 25, QStringLiteral("C%1"), &erros);
+    EXPECT_EQ(erros, 0);
+    EXPECT_FALSE(ids.contains(QString()));
     auto c = conectar();
-    EXPECT_EQ(gravados.load(), 200);
+    EXPECT_EQ(ids.size(), 200);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PAGAMENTOS")).toInt(), 200);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(DISTINCT ID_PAGAMENTO) FROM ORV_PAGAMENTOS")).toInt(), 200);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(DISTINCT TX_DESCRICAO) FROM ORV_PAGAMENTOS")).toInt(), 200);
@@ -133,6 +127,7 @@ TEST_F(Servidor, ALongOpenListHoldsUpNoWriterAndSeesTheirRowsWhenReadAgain)
                                             "SELECT FIRST 500 RDB$RELATION_ID + 0 * 0, 'R', 1, 'X' FROM RDB$RELATIONS")));
     const int antes = leitor->scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PAGAMENTOS")).toInt();
     ASSERT_GT(antes, 10);
+    ASSERT_TRUE(leitor->exec(QStringLiteral("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES ('ORV_PAGAMENTOS', 100000)")));
 
     DataSet lista(leitor.get());
     lista.setSql(QStringLiteral("SELECT * FROM ORV_PAGAMENTOS ORDER BY ID_PAGAMENTO"));
@@ -142,15 +137,15 @@ TEST_F(Servidor, ALongOpenListHoldsUpNoWriterAndSeesTheirRowsWhenReadAgain)
     for (int i = 0; i < 4; ++i, lista.next()) primeiros << lista[QStringLiteral("ID_PAGAMENTO")].asInteger();
     ASSERT_TRUE(lista.first());
 
-    emParalelo(4, [&](int i, Connection &conexao) {
-        for (int j = 0; j < 10; ++j)
-            EXPECT_TRUE(conexao.exec(QStringLiteral("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, VL_DOCUMENTO) "
-                                                    "VALUES (?, 'R', 2)"),
-                                     {100000 + i * 100 + j}));
-        EXPECT_TRUE(conexao.exec(QStringLiteral("UPDATE ORV_PAGAMENTOS SET TX_DESCRICAO = 'MUDOU' WHERE ID_PAGAMENTO = ?"),
-                                 {primeiros.at(i)}));
-        EXPECT_TRUE(conexao.defaultHandler().errors.empty()) << conexao.defaultHandler().errors.front().fullText().toStdString();
-    });
+    // other computers write while the list stays open: new rows, and the
+    // first rows of the list changed
+    int erros = 0;
+    EXPECT_EQ(computadores(4, QStringLiteral("pagamentos"), 10, QStringLiteral("NOVO%1"), &erros).size(), 40);
+    EXPECT_EQ(erros, 0);
+    auto escritor = conectar();
+    for (int id : primeiros)
+        EXPECT_TRUE(escritor->exec(QStringLiteral("UPDATE ORV_PAGAMENTOS SET TX_DESCRICAO = 'MUDOU' WHERE ID_PAGAMENTO = ?"), {id}));
+    EXPECT_TRUE(escritor->defaultHandler().errors.empty());
 
     ASSERT_TRUE(lista.refresh());
     EXPECT_EQ(lista.recordCount(), antes + 40);
