@@ -1250,8 +1250,7 @@ void TmovRecebimentos::gravarTaxaCartao(const QVariantMap &titulo)
     const QVariant id = titulo.value(QStringLiteral("ID_RECEBIMENTO"));
     const QVariant forma = titulo.value(QStringLiteral("ID_FORMA_DEBITO"));
     const Currency documento = Currency::fromDouble(titulo.value(QStringLiteral("VL_DOCUMENTO")).toDouble());
-    if (id.isNull() || forma.isNull() || documento.isZero()) return;
-    if (titulo.value(QStringLiteral("TP_SITUACAO")).toString() == QLatin1String("X")) return;
+    if (id.isNull()) return;
 
     DataSet f(&c);
     f.setReadOnly(true);
@@ -1260,7 +1259,14 @@ void TmovRecebimentos::gravarTaxaCartao(const QVariantMap &titulo)
                             "ON D.ID_PLANOCONTA = F.ID_CONTA_DESPESA "
                             "WHERE F.ID_FORMARECEBIMENTO = :ID AND F.ID_CONTA_DESPESA IS NOT NULL"));
     f.setParam(QStringLiteral("ID"), forma);
-    if (!f.open() || f.isEmpty()) return;
+    const bool cartao = !forma.isNull() && !documento.isZero()
+                        && titulo.value(QStringLiteral("TP_SITUACAO")).toString() != QLatin1String("X");
+    if (!cartao || !f.open() || f.isEmpty()) {
+        // no card fee any more (another form, no value, cancelled): an open fee goes
+        if (!c.exec(QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = ? AND TP_SITUACAO = 'A'"), {id}))
+            Abort();
+        return;
+    }
 
     DataSet p(&c);
     p.setObjectName(QStringLiteral("qryTaxaCartao"));

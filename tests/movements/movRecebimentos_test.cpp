@@ -213,6 +213,21 @@ TEST_F(Recebimentos, TaxaDoCartaoSegueORecebimento)
     EXPECT_EQ(valor(taxas, {id}).toString(), "1;9.00;40;30;S");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 1);
 
+    // outra forma, sem taxa: o pagamento em aberto sai; de volta ao cartão, volta
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Edit));
+    t()["ID_FORMA_DEBITO"].setAsInteger(1);
+    ASSERT_TRUE(confirmar());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 0);
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Edit));
+    t()["ID_FORMA_DEBITO"].setAsInteger(3);
+    ASSERT_TRUE(confirmar());
+    EXPECT_EQ(valor(taxas, {id}).toString(), "1;9.00;40;30;S");
+    // cancelar o recebimento tira a taxa em aberto
+    j->Baixada1Click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 0);
+    j->Aberto1Click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 1);
+
     // cancelado antes de gravar: nenhum pagamento novo
     novo("500,00", 3);
     ASSERT_TRUE(j->navPrincipal->click(NavButton::Cancel));
