@@ -79,7 +79,7 @@ protected:
             "UPDATE ORV_CONFIGURACAO SET ID_FORMARECEBIMENTO_CAIXA = 2",
             // um cliente com endereço e o grupo 5, que aceita mas não baixa nem modifica baixados
             "INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA, TX_ENDERECO, TX_CIDADE, TX_ESTADO, TX_CNPJ) "
-            "VALUES (1, 'CLIENTE A LTDA', 10, 'RUA DAS FLORES 10', 'CAMPINAS', 'SP', '12.345.678/0001-95')",
+            "VALUES (900, 'CLIENTE A LTDA', 10, 'RUA DAS FLORES 10', 'CAMPINAS', 'SP', '12.345.678/0001-95')",
             "INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (5, 'BALCAO')",
             "INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (1, '02.02.21.05')",
             "INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (2, '02.02.21.06')",
@@ -690,4 +690,23 @@ TEST_F(Recebimentos, PesquisasSoComAtivosNoFoco)
     emit j->edtCondicaoRecebimento->exited();
     EXPECT_FALSE(formas.isFiltered());
     EXPECT_EQ(formas.recordCount(), 4);
+}
+
+// Um cliente digitado que não existe: "Sim" o cadastra com sua conta no
+// plano e o título fica com essa conta.
+TEST_F(Recebimentos, NovoClienteDigitadoNaPesquisa)
+{
+    ASSERT_TRUE(principal().exec("UPDATE ORV_CONFIGURACAO SET CD_CONTA_ATIVO = '1', CD_CONTA_CLIENTES = '1.1.03'"));
+    abrir();
+    novo("100,00");
+    j->edtCliente->comboBox()->setEditText("MARIA DAS DORES");
+    responder.answerYes();
+    j->edtCliente->commitText();
+    EXPECT_EQ(responder.requests().back().text,
+              QStringLiteral("O Cliente \"MARIA DAS DORES\" não está cadastrado.\rDeseja cadastrá-lo automaticamente?"));
+    const QVariant conta = valor("SELECT ID_PLANOCONTA FROM ORV_CLIENTES WHERE TX_NOME = 'MARIA DAS DORES'");
+    ASSERT_FALSE(conta.isNull());
+    EXPECT_EQ(t()["ID_CONTA_DEBITO"].value().toInt(), conta.toInt());
+    EXPECT_EQ(valor("SELECT TX_TITULO FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?", {conta}).toString(),
+              "MARIA DAS DORES");
 }
