@@ -38,6 +38,7 @@
 #include "movements/movChequesContasBancarias.h"
 #include "movements/movConciliacao.h"
 #include "billing/frmCobrancaImpressao.h"
+#include "movements/movRecebimentos.h"
 #include "billing/frmCobrancaRemessa.h"
 
 void RegistrarJanelas()
@@ -76,6 +77,7 @@ void RegistrarJanelas()
     Janelas::Registrar<TmovCaixaTransferencias>(QStringLiteral("TmovCaixaTransferencias"));
     Janelas::Registrar<TmovBancarioTransferencias>(QStringLiteral("TmovBancarioTransferencias"));
     Janelas::Registrar<TmovChequesContasBancarias>(QStringLiteral("TmovChequesContasBancarias"));
+    Janelas::Registrar<TmovRecebimentos>(QStringLiteral("TmovRecebimentos"));
     Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
 
     // ---- cobrança e integração ----

@@ -1,0 +1,712 @@
+// A tela de contas a receber dirigida sem tela: a taxa do cartão, a
+// numeração do documento, o vencimento e a multa pela condição, a linha CMC7,
+// as pesquisas com texto digitado, a baixa de vários, os totais e as
+// recusas de exclusão.
+#include "core/FormasBase.h"
+
+#include "Janelas.h"
+#include "Relogio.h"
+#include "db/DataSet.h"
+#include "dtmOrvanel.h"
+#include "movements/Parcelas.h"
+#include "movements/movRecebimentos.h"
+#include "ui/DBEdit.h"
+#include "ui/DBLookupCombo.h"
+#include "ui/DBNavigator.h"
+#include "ui/Dialogs.h"
+#include "billing/frmCobrancaImpressao.h"
+#include "report/ReportEngine.h"
+#include "report/ReportPages.h"
+#include <QGroupBox>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <set>
+
+namespace {
+
+Currency reais(const char *texto) { return *Currency::fromString(QString::fromUtf8(texto)); }
+
+class Recebimentos : public FormasBaseTeste {
+protected:
+    void prepararBanco() override
+    {
+        Relogio::DefinirParaTestes([] { return QDateTime(QDate(2024, 8, 15), QTime(10, 0)); });
+        Connection &c = db.connection();
+        const char *const linhas[] = {
+            "INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, PR_MULTA, PR_JUROS, PR_DESCONTO_DIA, PR_DESCONTO_FIXO, "
+            "TP_MENSAGEM_DESCONTO) VALUES (1, 2, 0.1, 0, 0, '3')",
+            // contas do plano: clientes, receita, despesa, administradora, banco e caixa
+            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_ORIGEM, TP_SITUACAO) "
+            "VALUES (10, 'CLIENTE A', 'A', 'A', 'D', 'A')",
+            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_ORIGEM, TP_SITUACAO) "
+            "VALUES (11, 'CLIENTE B', 'A', 'A', 'D', 'A')",
+            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO, TP_CONTABILIZAR, "
+            "TP_CUSTO) VALUES (20, 'VENDAS', 'A', 'R', 'A', 'S', 'N')",
+            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO, TP_CONTABILIZAR, "
+            "TP_CUSTO) VALUES (30, 'TAXAS DE CARTAO', 'A', 'D', 'A', 'S', 'S')",
+            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO) "
+            "VALUES (40, 'ADMINISTRADORA', 'A', 'P', 'A')",
+            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_CONTACORRENTE, TP_SITUACAO) "
+            "VALUES (50, 'BANCO X', 'A', 'A', 'S', 'A')",
+            // prazos: 30 dias em dias úteis e 30 dias corridos
+            "INSERT INTO ORV_PRAZOSRECEBIMENTO (ID_PRAZORECEBIMENTO, TX_DESCRICAO, TP_PRAZO, NR_PRAZO_1, TP_VENCIMENTO) "
+            "VALUES (1, '30 DIAS UTEIS', 'P', 30, 'U')",
+            "INSERT INTO ORV_PRAZOSRECEBIMENTO (ID_PRAZORECEBIMENTO, TX_DESCRICAO, TP_PRAZO, NR_PRAZO_1, TP_VENCIMENTO) "
+            "VALUES (2, '30 DIAS', 'P', 30, 'C')",
+            // formas: boleto com multa e juros, sem multa, cartão com taxa de 3 %
+            "INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS, "
+            "ID_CONTA_RECEITA, ID_PRAZORECEBIMENTO, TP_SITUACAO) VALUES (1, 'BOLETO', 'S', 'S', 20, 1, 'A')",
+            "INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS, "
+            "ID_PRAZORECEBIMENTO, TP_SITUACAO) VALUES (2, 'SEM MULTA', 'N', 'N', 2, 'A')",
+            "INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS, "
+            "PR_ADMINISTRACAO, ID_CONTA_DESPESA, ID_CONTA_CREDITO, TP_SITUACAO) "
+            "VALUES (3, 'CARTAO', 'N', 'N', 3, 30, 40, 'A')",
+            "INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, ID_FORMARECEBIMENTO, "
+            "TP_DOCUMENTO, CD_DOCUMENTO, VL_COBRANCA, TP_SITUACAO) VALUES (1, 'BANCO X', 50, 1, 'A', '00041', 1.5, 'A')",
+            // caixa e o dia aberto nele
+            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_CONTACORRENTE, TP_SITUACAO) "
+            "VALUES (51, 'CAIXA LOJA', 'A', 'A', 'S', 'A')",
+            "INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA, TP_SITUACAO) "
+            "VALUES (1, 'CAIXA LOJA', 51, 'A')",
+            "INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, DT_MOVIMENTO) VALUES (1, 1, '2024-08-10')",
+            "UPDATE ORV_CONFIGURACAO SET ID_FORMARECEBIMENTO_CAIXA = 2",
+            // um cliente com endereço e o grupo 5, que aceita mas não baixa nem modifica baixados
+            "INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA, TX_ENDERECO, TX_CIDADE, TX_ESTADO, TX_CNPJ) "
+            "VALUES (900, 'CLIENTE A LTDA', 10, 'RUA DAS FLORES 10', 'CAMPINAS', 'SP', '12.345.678/0001-95')",
+            "INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (5, 'BALCAO')",
+            "INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (1, '02.02.21.05')",
+            "INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (2, '02.02.21.06')",
+            "INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (3, '02.02.21.99')",
+            "INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (5, 1, 'S')",
+            "INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (5, 2, 'N')",
+            "INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (5, 3, 'N')",
+        };
+        for (const char *sql : linhas) ASSERT_TRUE(c.exec(QString::fromUtf8(sql))) << sql;
+    }
+    void SetUp() override
+    {
+        FormasBaseTeste::SetUp();
+        if (HasFatalFailure()) return;
+        sistema->IdUsuario = 7;
+        orvanel = std::make_unique<TdtmOrvanel>();
+        responder.setDefaultAnswer(DialogAnswer::yes());
+    }
+    void TearDown() override
+    {
+        if (j) {
+            if (orvanel->tblRecebimentos.isEditing()) orvanel->tblRecebimentos.cancel();
+            j->close();
+            delete j.data();
+        }
+        liberar();
+        orvanel.reset();
+        Relogio::DefinirParaTestes({});
+        FormasBaseTeste::TearDown();
+    }
+
+    template <class T = TmovRecebimentos>
+    T *abrir()
+    {
+        auto *janela = new T;
+        j = janela;
+        j->show();
+        j->Ativar();
+        return janela;
+    }
+    DataSet &t() { return orvanel->tblRecebimentos; }
+    QVariant valor(const QString &sql, const QVariantList &v = {}) { return principal().scalar(sql, v); }
+
+    // "Adicionar" com cliente, descrição, emissão e vencimento.
+    void novo(const char *documento, const QVariant &forma = {})
+    {
+        ASSERT_TRUE(j->navPrincipal->click(NavButton::Insert) || t().isEditing());
+        ASSERT_TRUE(t().isEditing());
+        t()["ID_CONTA_DEBITO"].setAsInteger(10);
+        t()["TX_DESCRICAO"].setAsString("VENDA");
+        t()["DT_EMISSAO"].setAsDate(QDate(2024, 8, 1));
+        t()["DT_VENCIMENTO"].setAsDate(QDate(2024, 8, 31));
+        t()["ID_FORMA_DEBITO"].setValue(forma);
+        t()["VL_DOCUMENTO"].setAsCurrency(reais(documento));
+        j->edtValorDocumentoExit();
+    }
+    bool confirmar() { return j->navPrincipal->click(NavButton::Post) && !t().isEditing(); }
+
+    // Um título gravado direto no banco.
+    void titulo(int id, const char *docAceite, const char *situacao = "A", double documento = 100,
+                double recebido = 0, const char *lancamento = "ORV", const char *emitente = nullptr)
+    {
+        ASSERT_TRUE(principal().exec(
+            "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_DEBITO, "
+            "CD_DEBITO, DT_VENCIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO, DT_RECEBIMENTO, TX_BANCO, TX_EMITENTE) "
+            "VALUES (?, 'R', ?, ?, 10, ?, ?, ?, ?, ?, ?, ?)",
+            {id, situacao, lancamento, QString::fromUtf8(docAceite), QDate(2024, 8, 1 + id % 20), documento,
+             recebido > 0 ? QVariant(recebido) : QVariant(), recebido > 0 ? QVariant(QDate(2024, 8, 2)) : QVariant(),
+             emitente ? QVariant("237") : QVariant(), emitente ? QVariant(QString::fromUtf8(emitente)) : QVariant()}));
+    }
+    QStringList carregados(const char *coluna = "ID_RECEBIMENTO")
+    {
+        QStringList r;
+        for (bool ok = t().first(); ok && !t().eof(); ok = t().next()) r << t()[coluna].asString();
+        return r;
+    }
+
+    std::unique_ptr<TdtmOrvanel> orvanel;
+    QPointer<TmovRecebimentos> j;
+    RecordingResponder responder;
+    ScopedDialogResponder escopo{responder};
+};
+
+// A tela com as impressões guardadas em vez de mostradas.
+class TelaImpressoes : public TmovRecebimentos {
+public:
+    struct Impressao {
+        QString nome, texto;
+    };
+    QList<Impressao> relatorios;
+    QStringList cobrancas;  // "seleção;documento;recebimento;lançamento;tipo"
+
+protected:
+    void ExibirRelatorio(Report &relatorio, const QList<DataPipeline *> &pipelines) override
+    {
+        ReportEngine engine;
+        for (DataPipeline *p : pipelines) engine.addPipeline(p);
+        relatorios << Impressao{relatorio.name, engine.generate(relatorio).textForm()};
+    }
+    void VisualizarCobranca(TfrmCobrancaImpressao &frm) override
+    {
+        cobrancas << QStringList{frm.TipoSelecao, frm.TipoDocumento, QString::number(frm.IdRecebimento),
+                                 QString::number(frm.IdLancamento), frm.TpLancamento}
+                         .join(';');
+    }
+};
+
+}  // namespace
+
+// Forma de cartão com 3 %: um só pagamento ligado ao recebimento, gravado
+// depois dele, que segue o valor; apagar o recebimento apaga o pagamento;
+// um recebimento novo cancelado não deixa pagamento.
+TEST_F(Recebimentos, TaxaDoCartaoSegueORecebimento)
+{
+    abrir();
+    const QString taxas = "SELECT COUNT(*) || ';' || CAST(COALESCE(MAX(VL_DOCUMENTO), 0) AS DECIMAL(18,2)) || ';' || "
+                          "COALESCE(MAX(ID_CONTA_CREDITO), 0) || ';' || COALESCE(MAX(ID_CONTA_DESPESA), 0) || ';' || "
+                          "COALESCE(MAX(TP_CUSTO), '') FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = ?";
+
+    novo("200,00", 3);
+    EXPECT_EQ(t()["VL_BOLETO_DESCONTO_FIXO"].asCurrency(), reais("6,00"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 0);  // nada antes de gravar
+    ASSERT_TRUE(confirmar());
+    const int id = t()["ID_RECEBIMENTO"].asInteger();
+    EXPECT_EQ(valor(taxas, {id}).toString(), "1;6.00;40;30;S");
+
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Edit));
+    t()["VL_DOCUMENTO"].setAsCurrency(reais("300,00"));
+    j->edtValorDocumentoExit();
+    ASSERT_TRUE(confirmar());
+    EXPECT_EQ(valor(taxas, {id}).toString(), "1;9.00;40;30;S");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 1);
+
+    // outra forma, sem taxa: o pagamento em aberto sai; de volta ao cartão, volta
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Edit));
+    t()["ID_FORMA_DEBITO"].setAsInteger(1);
+    ASSERT_TRUE(confirmar());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 0);
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Edit));
+    t()["ID_FORMA_DEBITO"].setAsInteger(3);
+    ASSERT_TRUE(confirmar());
+    EXPECT_EQ(valor(taxas, {id}).toString(), "1;9.00;40;30;S");
+    // cancelar o recebimento tira a taxa em aberto
+    j->Baixada1Click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 0);
+    j->Aberto1Click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 1);
+
+    // cancelado antes de gravar: nenhum pagamento novo
+    novo("500,00", 3);
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Cancel));
+    EXPECT_FALSE(t().isEditing());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 1);
+
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", id));
+    j->navPrincipal->click(NavButton::Delete);
+    EXPECT_EQ(responder.requests().back().text, "Deseja APAGAR este recebimento?");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {id}).toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 0);
+}
+
+// O número do documento vem do contador da conta bancária da forma de
+// recebimento; sair de novo não numera outra vez.
+TEST_F(Recebimentos, DocumentoNumeradoPelaContaUmaSoVez)
+{
+    abrir();
+    novo("100,00", 1);
+    t()["ID_CONTA_CREDITO"].setAsInteger(50);
+    t()["ID_FORMA_CREDITO"].setAsInteger(1);
+    j->edtFormaRecebimentoExit();
+    EXPECT_EQ(t()["CD_CREDITO"].asString(), "00042");
+    EXPECT_EQ(t()["VL_BOLETO_TAXA"].asCurrency(), reais("1,50"));
+    EXPECT_EQ(j->edtDocumentoBaixa->text(), "00042");
+    j->edtFormaRecebimentoExit();
+    EXPECT_EQ(t()["CD_CREDITO"].asString(), "00042");
+    EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00042");
+}
+
+// Duas conexões numerando intercaladas nunca recebem o mesmo número.
+TEST_F(Recebimentos, DuasConexoesNuncaRepetemONumero)
+{
+    auto outra = db.openAnother();
+    TdtmOrvanel segundo(*outra, [] { return 7; });
+    ASSERT_NE(dtmOrvanel, &segundo);
+    std::set<QString> numeros;
+    for (int i = 0; i < 20; ++i) {
+        for (TdtmOrvanel *m : {orvanel.get(), &segundo}) {
+            DataSet &r = m->tblRecebimentos;
+            if (!r.isActive()) ASSERT_TRUE(r.open());
+            ASSERT_TRUE(r.append());
+            r["ID_CONTA_CREDITO"].setAsInteger(50);
+            r["ID_FORMA_CREDITO"].setAsInteger(1);
+            ASSERT_TRUE(NumerarDocumento(*m, r));
+            numeros.insert(r["CD_CREDITO"].asString());
+            r.cancel();
+        }
+    }
+    EXPECT_EQ(numeros.size(), 40u);
+    EXPECT_EQ(*numeros.rbegin(), "00081");
+}
+
+// Vencimento pelo prazo da condição: 30 dias de quinta 01/08/2024 caem no
+// sábado 31/08; com "U" passam à segunda 02/09.  A condição também dá a conta
+// de receita.
+TEST_F(Recebimentos, VencimentoPeloPrazoDaCondicao)
+{
+    abrir();
+    const struct {
+        int forma;
+        QDate vencimento;
+        int receita;
+    } casos[] = {{1, QDate(2024, 9, 2), 20}, {2, QDate(2024, 8, 31), 0}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.forma);
+        novo("100,00");
+        t()["DT_VENCIMENTO"].clear();
+        t()["ID_FORMA_DEBITO"].setAsInteger(k.forma);
+        j->edtCondicaoRecebimentoExit();
+        EXPECT_EQ(t()["DT_VENCIMENTO"].asDate(), k.vencimento);
+        EXPECT_EQ(t()["ID_CONTA_RECEITA"].asInteger(), k.receita);
+        EXPECT_EQ(j->lblDia->text(), k.forma == 1 ? "SEG" : "SAB");
+        t().cancel();
+    }
+    EXPECT_EQ(TmovRecebimentos::VencimentoPrazo(QDate(2024, 8, 2), 30, true), QDate(2024, 9, 2));  // domingo
+    EXPECT_EQ(TmovRecebimentos::VencimentoPrazo(QDate(2024, 8, 2), 30, false), QDate(2024, 9, 1));
+}
+
+// Multa e juros pela condição: "N" zera percentual e valor; "S" calcula
+// sobre o documento; sem condição, nem multa nem juros.  O título novo
+// começa com as taxas da configuração.
+TEST_F(Recebimentos, MultaEJurosPelaCondicao)
+{
+    abrir();
+    const struct {
+        QVariant forma;
+        double prMulta;
+        const char *vlMulta, *vlJuros;
+    } casos[] = {{2, 0, "0", "0"}, {1, 2, "3,00", "0,15"}, {QVariant(), 0, "0", "0"}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.forma.toString().toStdString());
+        ASSERT_TRUE(j->navPrincipal->click(NavButton::Insert) || t().isEditing());
+        EXPECT_DOUBLE_EQ(t()["PR_BOLETO_MULTA"].asFloat(), 2);
+        EXPECT_DOUBLE_EQ(t()["PR_BOLETO_JUROS"].asFloat(), 0.1);
+        t()["ID_FORMA_DEBITO"].setValue(k.forma);
+        t()["VL_DOCUMENTO"].setAsCurrency(reais("150,00"));
+        j->edtCondicaoRecebimentoExit();
+        j->edtValorDocumentoExit();
+        EXPECT_DOUBLE_EQ(t()["PR_BOLETO_MULTA"].asFloat(), k.prMulta);
+        EXPECT_EQ(t()["VL_BOLETO_MULTA"].asCurrency(), reais(k.vlMulta));
+        EXPECT_EQ(t()["VL_BOLETO_JUROS"].asCurrency(), reais(k.vlJuros));
+        t().cancel();
+    }
+}
+
+// As mensagens do boleto: a descrição e as linhas de MensagemBoleto.
+TEST_F(Recebimentos, MensagensDoBoleto)
+{
+    abrir();
+    novo("150,00", 1);
+    const QString esperado = "VENDA\r"
+                             + orvanel->MensagemBoleto("3", QDate(2024, 8, 31), QDate(), reais("150,00"), 0.1, 2, 0, 0);
+    EXPECT_EQ(t()["TL_MENSAGENS"].asString(), esperado);
+    EXPECT_TRUE(esperado.contains("MULTA")) << esperado.toStdString();
+}
+
+// A linha CMC7 digitada pelo leitor em "Banco" preenche banco, agência,
+// cheque e conta e leva o foco ao valor.
+TEST_F(Recebimentos, LeituraCMC7)
+{
+    abrir();
+    novo("100,00");
+    j->pcClientes->setCurrentWidget(j->tbsDetalhes);
+    QApplication::setActiveWindow(j);
+    j->edtBanco->setFocus();
+    QTest::keyClicks(j->edtBanco, "<");
+    ASSERT_TRUE(j->edtLeituraCheque->isVisible());
+    QTest::keyClicks(j->edtLeituraCheque, "23701234<0180001235>600001234567:");
+    EXPECT_EQ(t()["TX_BANCO"].asString(), "237");
+    EXPECT_EQ(t()["TX_AGENCIA"].asString(), "0123");
+    EXPECT_EQ(t()["TX_CHEQUE"].asString(), "000123");
+    EXPECT_EQ(t()["TX_CONTA"].asString(), "123456");
+    EXPECT_FALSE(j->edtLeituraCheque->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), j->edtValorCheque);
+}
+
+// Texto com aspas, "%" ou "_" é valor: cada pesquisa acha só as suas linhas.
+TEST_F(Recebimentos, PesquisasComTextoDigitado)
+{
+    titulo(1, "A'B1", "A", 100, 0, "ORV", "JOÃO D'AVILA");
+    titulo(2, "A%C", "A", 100, 0, "ORV", "50% SILVA");
+    titulo(3, "ABC", "A", 100, 0, "ORV", "50X SILVA");
+    titulo(4, "A_C", "A", 100, 0, "ORV", "ANA");
+    abrir();
+    const struct {
+        const char *texto, *esperado;
+    } aceite[] = {{"A'", "1"}, {"A%", "2"}, {"A_", "4"}, {"A", "1,2,3,4"}};
+    for (const auto &k : aceite) {
+        SCOPED_TRACE(k.texto);
+        j->edtSelDocAceite->setText(QString::fromUtf8(k.texto));
+        j->btnSelecionarClick();
+        EXPECT_EQ(carregados().join(','), k.esperado);
+    }
+    j->edtSelDocAceite->clear();
+
+    const struct {
+        const char *texto, *esperado;
+    } emitente[] = {{"JOÃO D'", "1"}, {"50%", "2"}, {"50", "2,3"}};
+    for (const auto &k : emitente) {
+        SCOPED_TRACE(k.texto);
+        j->edtChqNome->setText(QString::fromUtf8(k.texto));
+        j->SpeedButton3Click();
+        EXPECT_EQ(carregados().join(','), k.esperado);
+    }
+
+    // "Valor" com ponto decimal e "Lançamento" inválidos são recusados
+    j->edtSelLancamento->setText("12a");
+    j->btnSelecionarClick();
+    EXPECT_EQ(responder.requests().back().text, "'12a' não é um valor inteiro válido.");
+    j->edtSelLancamento->setText("3");
+    j->btnSelecionarClick();
+    EXPECT_EQ(carregados().join(','), "3");
+    EXPECT_FALSE(j->btnSelecionarImprimir->isEnabled());
+}
+
+// "Baixar Todos" baixa só os títulos abertos; baixados e cancelados ficam
+// como estavam.  O duplo clique num título recebido o reabre.
+TEST_F(Recebimentos, BaixarTodosSoAbertos)
+{
+    titulo(1, "D1", "A", 100);
+    titulo(2, "D2", "B", 100, 90);
+    titulo(3, "D3", "X", 100);
+    abrir();
+    j->chkBxTodos->setChecked(true);
+    j->btnFiltrarClick();
+    EXPECT_EQ(carregados().join(','), "1,2,3");
+    j->edtBxData->setText("20/08/2024");
+    j->edtBxConta->setValue(50);
+    j->btnBaixarTodosClick();
+    const QString linhas = "SELECT LIST(L, ' | ') FROM (SELECT ID_RECEBIMENTO || ';' || TP_SITUACAO || ';' || "
+                           "COALESCE(CAST(DT_RECEBIMENTO AS DATE), '') || ';' || COALESCE(CAST(VL_RECEBIMENTO AS DECIMAL(18,2)), '') || ';' "
+                           "|| COALESCE(ID_CONTA_CREDITO, '') AS L FROM ORV_RECEBIMENTOS ORDER BY ID_RECEBIMENTO)";
+    EXPECT_EQ(valor(linhas).toString(), "1;B;2024-08-20;100.00;50 | 2;B;2024-08-02;90.00; | 3;X;;;");
+    EXPECT_EQ(j->ValorRecebido(), reais("190,00"));
+    EXPECT_EQ(j->ValorReceber(), reais("100,00"));
+
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 1));
+    j->grdRecebimentosDblClick(true);
+    EXPECT_EQ(valor("SELECT TP_SITUACAO || ';' || COALESCE(CAST(VL_RECEBIMENTO AS INTEGER), 0) || ';' || "
+                    "COALESCE(ID_CONTA_CREDITO, 0) FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1")
+                  .toString(),
+              "A;0;0");
+}
+
+// Totais: aberto conta o documento menos o desconto fixo; recebido conta o
+// valor recebido, qualquer que seja o documento.
+TEST_F(Recebimentos, TotaisDaSelecao)
+{
+    titulo(1, "T1", "A", 100);
+    titulo(2, "T2", "B", 120, 98);
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_DESCONTO_FIXO = 5 WHERE ID_RECEBIMENTO = 1"));
+    abrir();
+    EXPECT_TRUE(t().isEmpty());  // nada carregado antes de uma seleção
+    j->btnSelecionarClick();
+    EXPECT_EQ(j->ValorReceber(), reais("95,00"));
+    EXPECT_EQ(j->ValorRecebido(), reais("98,00"));
+    EXPECT_EQ(j->lblSelTotal->text(), "193,00");
+    EXPECT_EQ(j->lblBxReceber->text(), "95,00");
+}
+
+// Exclusão: origem de outro módulo, baixado e cancelado são recusados com
+// seus textos e nada é apagado.
+TEST_F(Recebimentos, ExclusaoRecusada)
+{
+    titulo(1, "E1", "A", 100, 0, "CNC");
+    titulo(2, "E2", "B", 100, 100);
+    titulo(3, "E3", "X", 100);
+    abrir();
+    j->btnSelecionarClick();
+    const struct {
+        int id;
+        const char *texto;
+    } casos[] = {{1, "Este recebimento não foi lançado pelo ORVANEL e não pode ser apagado"},
+                 {2, "Este recebimento foi BAIXADO e não pode ser apagado"},
+                 {3, "Este recebimento foi CANCELADO e não pode ser apagado"}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.id);
+        ASSERT_TRUE(t().locate("ID_RECEBIMENTO", k.id));
+        j->navPrincipal->click(NavButton::Delete);
+        EXPECT_EQ(responder.requests().back().text, QString::fromUtf8(k.texto));
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 3);
+}
+
+// Situações: as recusas com seus textos e o cancelamento confirmado.
+TEST_F(Recebimentos, MudancasDeSituacao)
+{
+    titulo(1, "S1", "A", 100);
+    titulo(2, "S2", "B", 100, 100);
+    abrir();
+    j->btnSelecionarClick();
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 2));
+    j->Protestado1Click();
+    EXPECT_EQ(responder.requests().back().text, "Um recebimento BAIXADO não pode ser PROTESTADO");
+    j->Aberto1Click();
+    EXPECT_EQ(responder.requests().back().text, "Para REABRIR um recebimento você deve MODIFICAR A BAIXA");
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 1));
+    j->Baixada1Click();
+    EXPECT_EQ(responder.requests().back().text, "Este recebimento será CANCELADO. Confirma?");
+    EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1").toString(), "X");
+    j->Suspenso1Click();
+    EXPECT_EQ(responder.requests().back().text, "Um recebimento CANCELADO não pode ser SUSPENSO");
+    j->Aberto1Click();
+    EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1").toString(), "A");
+}
+
+// O menu principal abre a tela; fechar devolve a lista compartilhada como estava.
+TEST_F(Recebimentos, AbertaPeloMenuEDevolveALista)
+{
+    RegistrarJanelas();
+    ASSERT_TRUE(Janelas::Existe("TmovRecebimentos"));
+    const QString antes = t().sql();
+    QDialog *d = Janelas::Criar("TmovRecebimentos", nullptr);
+    ASSERT_NE(qobject_cast<TmovRecebimentos *>(d), nullptr);
+    EXPECT_EQ(d->windowTitle(), "Recebimentos");
+    delete d;
+    EXPECT_EQ(t().sql(), antes);
+}
+
+// Recibo e nota fiscal sobre o título corrente; a nota recusa um título sem
+// cliente cadastrado.  Duplicata e cobrança pedem à janela de cobrança.
+TEST_F(Recebimentos, Impressoes)
+{
+    titulo(1, "NF1", "B", 200, 200);
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET TX_DESCRICAO = 'CONSULTORIA', ID_LANCAMENTO = 1, "
+                                 "CD_CREDITO = '00007', DT_EMISSAO = '2024-08-01', NR_PARCELA = 1, NR_PARCELAS = 2"));
+    titulo(2, "NF2", "A", 50);
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET ID_CONTA_DEBITO = 11 WHERE ID_RECEBIMENTO = 2"));
+    auto *tela = abrir<TelaImpressoes>();
+    tela->btnSelecionarClick();
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 1));
+
+    tela->mnuImpReciboClick();
+    ASSERT_EQ(tela->relatorios.size(), 1);
+    EXPECT_EQ(tela->relatorios[0].nome, "Recibo de Recebimento");
+    for (const char *trecho : {"RECIBO", "CLIENTE A", "CONSULTORIA", "R$200,00", "duzentos reais", "00007",
+                               "02 de agosto de 2024."})
+        EXPECT_TRUE(tela->relatorios[0].texto.contains(QString::fromUtf8(trecho), Qt::CaseInsensitive))
+            << trecho << "\n" << tela->relatorios[0].texto.toStdString();
+
+    tela->NotaFiscal1Click();
+    ASSERT_EQ(tela->relatorios.size(), 2);
+    EXPECT_EQ(tela->relatorios[1].nome, "Nota Fiscal de Serviço");
+    for (const char *trecho : {"CLIENTE A LTDA", "RUA DAS FLORES 10", "CAMPINAS", "12.345.678/0001-95", "200,00", "4,00"})
+        EXPECT_TRUE(tela->relatorios[1].texto.contains(QString::fromUtf8(trecho)))
+            << trecho << "\n" << tela->relatorios[1].texto.toStdString();
+
+    tela->FaturaDuplicata1Click();
+    tela->Cobranadestaparcela1Click();
+    tela->Cobranadetodasasparcelas1Click();
+    EXPECT_EQ(tela->cobrancas, QStringList({"F;D;1;0;", "F;C;1;0;", "F;C;0;1;ORV"}));
+
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 2));
+    tela->NotaFiscal1Click();
+    EXPECT_EQ(responder.requests().back().text,
+              QStringLiteral("NÃO É POSSÍVEL IMPRIMIR NOTA FISCAL PARA ESTA CONTA DE RECEBIMENTO"));
+    EXPECT_EQ(tela->relatorios.size(), 2);
+}
+
+// Aberta pelo dia do caixa: conta, datas e forma do caixa, e as taxas da
+// configuração; no movimento bancário o valor recebido segue o documento.
+TEST_F(Recebimentos, ModosDeAbertura)
+{
+    ASSERT_TRUE(orvanel->tblContasCaixa.open());
+    ASSERT_TRUE(orvanel->tblCaixa.open());
+    j = new TmovRecebimentos;
+    j->ModoAbertura = "CAIXA";
+    j->show();
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Insert) || t().isEditing());
+    EXPECT_EQ(t()["ID_CONTA_CREDITO"].asInteger(), 51);
+    EXPECT_EQ(t()["DT_VENCIMENTO"].asDate(), QDate(2024, 8, 10));
+    EXPECT_EQ(t()["DT_RECEBIMENTO"].asDate(), QDate(2024, 8, 10));
+    EXPECT_EQ(t()["ID_FORMA_CREDITO"].asInteger(), 2);
+    EXPECT_DOUBLE_EQ(t()["PR_BOLETO_MULTA"].asFloat(), 2);
+    t().cancel();
+    delete j.data();
+
+    j = new TmovRecebimentos;
+    j->ModoAbertura = "BANCARIO";
+    j->show();  // starts a new title at once
+    ASSERT_TRUE(t().isEditing());
+    t()["VL_DOCUMENTO"].setAsCurrency(reais("80,00"));
+    j->edtValorDocumentoExit();
+    EXPECT_EQ(t()["VL_RECEBIMENTO"].asCurrency(), reais("80,00"));
+}
+
+// Códigos de acesso: o painel da baixa só com "02.02.21.06"; baixado só se
+// modifica com "02.02.21.99".
+TEST_F(Recebimentos, CodigosDeAcesso)
+{
+    titulo(1, "C1", "B", 100, 100);
+    titulo(2, "C2", "A", 100);
+    sistema->IdGrupo = 5;
+    abrir();
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Insert) || t().isEditing());
+    EXPECT_TRUE(j->pnlAceite->isEnabled());
+    EXPECT_FALSE(j->pnlBaixa->isEnabled());
+    t().cancel();
+    j->btnSelecionarClick();
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 1));
+    j->navPrincipal->click(NavButton::Edit);
+    EXPECT_FALSE(t().isEditing());
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 2));
+    j->navPrincipal->click(NavButton::Edit);
+    EXPECT_TRUE(t().isEditing());
+}
+
+// Documento repetido pergunta; os percentuais do boleto dão seus valores.
+TEST_F(Recebimentos, DocumentoRepetidoEPercentuais)
+{
+    titulo(1, "NF-10", "A", 100);
+    abrir();
+    novo("200,00");
+    t()["CD_DEBITO"].setAsString("NF-10");
+    responder.answerNo();
+    j->edtDocumentoExit();
+    EXPECT_EQ(responder.requests().back().text, "Recebimento com esse documento existente, deseja continuar?");
+    EXPECT_EQ(responder.requests().back().kind, DialogKind::Warning);
+    t()["PR_BOLETO_DESCONTO_FIXO"].setAsFloat(5);
+    j->edtPercentualExit("PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO");
+    EXPECT_EQ(t()["VL_BOLETO_DESCONTO_FIXO"].asCurrency(), reais("10,00"));
+}
+
+// Baixa pela tela: "Baixa no Vencimento" propõe o valor (com o desconto da
+// taxa do cartão até o vencimento) e "Confirmar" baixa o título; o
+// pagamento da taxa é baixado com ele.
+TEST_F(Recebimentos, BaixaNoVencimentoComTaxaDoCartao)
+{
+    abrir();
+    novo("100,00", 3);
+    t()["ID_CONTA_CREDITO"].setAsInteger(50);
+    j->btnBaixaVencimentoClick();
+    EXPECT_EQ(t()["DT_RECEBIMENTO"].asDate(), QDate(2024, 8, 31));
+    EXPECT_EQ(t()["DT_CREDITO"].asDate(), QDate(2024, 8, 31));
+    EXPECT_EQ(t()["VL_DESCONTO"].asCurrency(), reais("3,00"));
+    EXPECT_EQ(t()["VL_RECEBIMENTO"].asCurrency(), reais("97,00"));
+    ASSERT_TRUE(confirmar());
+    const int id = t()["ID_RECEBIMENTO"].asInteger();
+    EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {id}).toString(), "B");
+    EXPECT_EQ(valor("SELECT TP_SITUACAO || ';' || CAST(VL_PAGAMENTO AS DECIMAL(18,2)) FROM ORV_PAGAMENTOS "
+                    "WHERE ID_RECEBIMENTO = ?",
+                    {id})
+                  .toString(),
+              "B;3.00");
+}
+
+// Um tipo de documento digitado que não existe: "Sim" o cadastra e o título
+// fica com ele; "Não" recusa o texto e nada é cadastrado.
+TEST_F(Recebimentos, NovoTipoDigitadoNaPesquisa)
+{
+    abrir();
+    novo("100,00");
+    j->edtTipoDocumento->comboBox()->setEditText("DUPLICATA");
+    responder.answerYes();
+    j->edtTipoDocumento->commitText();
+    EXPECT_EQ(responder.requests().back().text,
+              QStringLiteral("O Tipo de Documento \"DUPLICATA\" não está cadastrado.\rDeseja cadastrá-lo automaticamente?"));
+    const QVariant id = valor("SELECT ID_TIPODOCUMENTO FROM ORV_TIPOSDOCUMENTOS WHERE TX_DESCRICAO = 'DUPLICATA'");
+    ASSERT_TRUE(id.isValid());
+    EXPECT_EQ(t()["ID_TIPODOCUMENTO"].value().toInt(), id.toInt());
+
+    j->edtTipoRecebimento->comboBox()->setEditText("PIX");
+    responder.answerNo();
+    j->edtTipoRecebimento->commitText();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_TIPOSRECEBIMENTO").toInt(), 0);
+    EXPECT_TRUE(t()["ID_TIPORECEBIMENTO"].isNull());
+}
+
+// "Selecionar Tipo" e "Selecionar Situação" recarregam e filtram a lista.
+TEST_F(Recebimentos, SelecionarTipoESituacao)
+{
+    titulo(1, "R1", "A", 100);
+    titulo(2, "R2", "B", 100, 100);
+    titulo(3, "R3", "A", 100);
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET TP_RECEBIMENTO = 'P' WHERE ID_RECEBIMENTO = 3"));
+    abrir();
+    j->mnuSelecionarReaisClick();
+    EXPECT_EQ(carregados().join(','), "1,2");
+    j->mnuSelecionarBaixadosClick();
+    EXPECT_EQ(carregados().join(','), "2");
+    EXPECT_EQ(j->stbStatus->panelText(4), "Baixados");
+    j->mnuSelecionarTodosClick();
+    j->mnuSelecionarPrevistosClick();
+    EXPECT_EQ(carregados().join(','), "3");
+    EXPECT_EQ(j->stbStatus->panelText(3), "Recebimentos Previstos");
+}
+
+// Uma pesquisa do título lista só as linhas ativas enquanto tem o foco.
+TEST_F(Recebimentos, PesquisasSoComAtivosNoFoco)
+{
+    ASSERT_TRUE(principal().exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_SITUACAO) "
+                                 "VALUES (9, 'ANTIGA', 'I')"));
+    abrir();
+    DataSet &formas = orvanel->tblFormasRecebimento;
+    ASSERT_TRUE(formas.refresh());
+    EXPECT_EQ(formas.recordCount(), 4);
+    emit j->edtCondicaoRecebimento->entered();
+    EXPECT_EQ(formas.recordCount(), 3);
+    emit j->edtCondicaoRecebimento->exited();
+    EXPECT_FALSE(formas.isFiltered());
+    EXPECT_EQ(formas.recordCount(), 4);
+}
+
+// Um cliente digitado que não existe: "Sim" o cadastra com sua conta no
+// plano e o título fica com essa conta.
+TEST_F(Recebimentos, NovoClienteDigitadoNaPesquisa)
+{
+    ASSERT_TRUE(principal().exec("UPDATE ORV_CONFIGURACAO SET CD_CONTA_ATIVO = '1', CD_CONTA_CLIENTES = '1.1.03'"));
+    abrir();
+    novo("100,00");
+    j->edtCliente->comboBox()->setEditText("MARIA DAS DORES");
+    responder.answerYes();
+    j->edtCliente->commitText();
+    EXPECT_EQ(responder.requests().back().text,
+              QStringLiteral("O Cliente \"MARIA DAS DORES\" não está cadastrado.\rDeseja cadastrá-lo automaticamente?"));
+    const QVariant conta = valor("SELECT ID_PLANOCONTA FROM ORV_CLIENTES WHERE TX_NOME = 'MARIA DAS DORES'");
+    ASSERT_FALSE(conta.isNull());
+    EXPECT_EQ(t()["ID_CONTA_DEBITO"].value().toInt(), conta.toInt());
+    EXPECT_EQ(valor("SELECT TX_TITULO FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?", {conta}).toString(),
+              "MARIA DAS DORES");
+}
