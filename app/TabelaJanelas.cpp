@@ -15,6 +15,8 @@
 #include "movements/movChequesContasBancarias.h"
 #include "movements/movConciliacao.h"
 #include "billing/frmCobrancaImpressao.h"
+#include "reports/relDemonstrativoResultados.h"
+#include "reports/relFluxoCaixa.h"
 
 void RegistrarJanelas()
 {
@@ -44,4 +46,6 @@ void RegistrarJanelas()
     Janelas::Registrar<TfrmCobrancaRetorno>(QStringLiteral("TfrmCobrancaRetorno"));
 
     // ---- relatórios ----
+    Janelas::Registrar<TrelFluxoCaixa>(QStringLiteral("TrelFluxoCaixa"));
+    Janelas::Registrar<TrelDemonstrativoResultados>(QStringLiteral("TrelDemonstrativoResultados"));
 }
