@@ -15,6 +15,7 @@
 #include "movements/movChequesContasBancarias.h"
 #include "movements/movConciliacao.h"
 #include "billing/frmCobrancaImpressao.h"
+#include "reports/relAnaliseFinanceira.h"
 #include "reports/relDemonstrativoResultados.h"
 #include "reports/relFluxoCaixa.h"
 
@@ -47,5 +48,6 @@ void RegistrarJanelas()
 
     // ---- relatórios ----
     Janelas::Registrar<TrelFluxoCaixa>(QStringLiteral("TrelFluxoCaixa"));
+    Janelas::Registrar<TrelAnaliseFinanceira>(QStringLiteral("TrelAnaliseFinanceira"));
     Janelas::Registrar<TrelDemonstrativoResultados>(QStringLiteral("TrelDemonstrativoResultados"));
 }
