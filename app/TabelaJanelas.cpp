@@ -18,6 +18,7 @@
 #include "reports/relAnaliseFinanceira.h"
 #include "reports/relDemonstrativoResultados.h"
 #include "reports/relFluxoCaixa.h"
+#include "reports/relMovimentoDiario.h"
 
 void RegistrarJanelas()
 {
@@ -48,6 +49,7 @@ void RegistrarJanelas()
 
     // ---- relatórios ----
     Janelas::Registrar<TrelFluxoCaixa>(QStringLiteral("TrelFluxoCaixa"));
+    Janelas::Registrar<TrelMovimentoDiario>(QStringLiteral("TrelMovimentoDiario"));
     Janelas::Registrar<TrelAnaliseFinanceira>(QStringLiteral("TrelAnaliseFinanceira"));
     Janelas::Registrar<TrelDemonstrativoResultados>(QStringLiteral("TrelDemonstrativoResultados"));
 }
