@@ -236,8 +236,9 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
     iniPadrao();
     iniciarModulos();
     TfrmOrvanel janela;
-    // the client registry exists: the item opens it
+    // the client registry and the income statement exist: the items open them
     registrarFalsa(QStringLiteral("TcadClientes"));
+    registrarFalsa(QStringLiteral("TrelDemonstrativoResultados"));
     const struct {
         const char *item;
         QStringList caixas;
@@ -261,7 +262,7 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         {"mnuDispararEmails", {}},
         {"mnuEnviarBoletos", {Opcao}},
         {"mnuCobrancaTelefonica", {Opcao}},
-        {"mnuRelDemonstrativo", {Opcao}},
+        {"mnuRelDemonstrativo", {}},
         {"mnuRelPrestacaoContas", {Opcao}},
         {"mnuAlterdata", {Opcao}},
         {"mnuImportarCobranca", {Opcao}},
