@@ -216,6 +216,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    fixture(); // the database is filled before the clocks start
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }

@@ -3,6 +3,7 @@
 // and cancelled titles; the figures are worked out by hand below.
 #include "relDemonstrativoResultados.h"
 #include "relPadrao.h"
+#include "dtmSistema.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "support/TestDatabase.h"
@@ -249,4 +250,30 @@ TEST_F(DemonstrativoTest, WindowPreviewsTheWorkTableAndDropsIt)
     EXPECT_EQ(janela.Periodo, QStringLiteral("Período: 01/03/2026 a 31/03/2026"));
     EXPECT_EQ(janela.pplConfiguracao().value(QStringLiteral("TX_COLUNA_01")).toString(), QStringLiteral("01 a 08/03/26"));
     EXPECT_EQ(tabelasDeTrabalho(db.connection()), 0);
+}
+
+TEST_F(DemonstrativoTest, AUserLimitedToCentresChoosesOnlyAmongHisOwn)
+{
+    TdtmSistema sistema;
+    sistema.CentrosCustoUsuario = QStringLiteral("S");
+    sistema.IdUsuario = 7;
+    ASSERT_TRUE(db.connection().exec(QStringLiteral("INSERT INTO SIS_USUARIOS_CENTROSCUSTO (ID_USUARIO, ID_CENTROCUSTO) VALUES (7, 3)")));
+    ASSERT_TRUE(db.connection().exec(QStringLiteral("INSERT INTO SIS_USUARIOS_CENTROSCUSTO (ID_USUARIO, ID_CENTROCUSTO) VALUES (8, 1)")));
+    struct Janela : TrelDemonstrativoResultados {
+        using TrelDemonstrativoResultados::TrelDemonstrativoResultados;
+        void Exibir(Report &, const QList<DataPipeline *> &) override { linhas = tblAnalise().recordCount(); }
+        int linhas = -1;
+    } janela(nullptr, &db.connection());
+    EXPECT_FALSE(janela.chkCentrosCusto->isEnabled());
+    EXPECT_FALSE(janela.chkCentrosCusto->isChecked());
+    ASSERT_EQ(janela.cmbCentrosCusto->count(), 1);
+    EXPECT_EQ(janela.cmbCentrosCusto->itemText(0), QStringLiteral("Fábrica"));
+    // with no centre chosen only his own centres count: Fábrica has the 400 and the 50 split
+    janela.edtDataInicial->setData(QDate(2026, 3, 1));
+    janela.edtDataFinal->setData(QDate(2026, 3, 31));
+    janela.rdbAnalitico->setChecked(true);
+    janela.btnVisualizarClick();
+    EXPECT_EQ(janela.linhas, 5); // RECEITAS, Vendas, Vendas à Vista, Serviços, RESULTADO
+    const Resultado r = Calcular(db.connection(), janela.FiltrosEscolhidos());
+    EXPECT_EQ(r.linha(IdResultado)->total.toDouble(), 450);
 }
