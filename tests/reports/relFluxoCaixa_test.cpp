@@ -6,6 +6,7 @@
 #include "relPadrao.h"
 #include "db/Connection.h"
 #include "report/DataPipeline.h"
+#include "report/ReportEngine.h"
 #include "support/TestDatabase.h"
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -253,4 +254,26 @@ TEST_F(FluxoCaixaTest, WindowHeadingNamesTheAccountNeverAStrayCentre)
     janela.btnVisualizarClick();
     EXPECT_EQ(janela.Titulo, QStringLiteral("Centro de Custo: Todos Conta Corrente: BB Movimento"));
     EXPECT_EQ(janela.UltimoResultado.saldoInicial.toDouble(), 1000);
+}
+
+TEST_F(FluxoCaixaTest, TheMonthlyLayoutPrintsHeadingsRowsAndBalances)
+{
+    struct Janela : TrelFluxoCaixa {
+        using TrelFluxoCaixa::TrelFluxoCaixa;
+        void Exibir(Report &layout, const QList<DataPipeline *> &pipelines) override
+        {
+            ReportEngine e;
+            for (DataPipeline *p : pipelines) e.addPipeline(p);
+            const GeneratedReport g = e.generate(layout);
+            for (int i = 0; i < g.pageCount(); ++i) textos << g.pageTexts(i);
+        }
+        QStringList textos;
+    } janela(nullptr, &db.connection());
+    janela.edtDataInicial->setData(QDate(2026, 3, 2));
+    janela.edtDataFinal->setData(QDate(2026, 3, 31));
+    janela.btnVisualizarClick();
+    const QStringList &t = janela.textos;
+    for (const char *texto : {"Relatório de Fluxo de Caixa Mensal", "Título da Conta", "MAR/26", "Média Mensal", "Total Período",
+                              "Distr. (%)", " SALDO INICIAL", " SALDO FINAL", "1.810,00", "100,00 %"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto << "\n" << t.join(u'|').toStdString();
 }
