@@ -305,13 +305,13 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
         else if (l.grupo == QLatin1String("I")) porChave.insert(QStringLiteral("I:") + l.idPlanoConta.toString(), i);
         else if (l.grupo == QLatin1String("D")) porChave.insert(QStringLiteral("D:") + l.idPlanoConta.toString(), i);
     }
-    const auto somarEm = [&](const QString &grupo, Currency sinal) {
-        return [&, grupo, sinal](const QVariant &chave, const QDate &dia, Currency valor) {
+    const auto somarEm = [&](const QString &grupo, bool soma) {
+        return [&, grupo, soma](const QVariant &chave, const QDate &dia, Currency valor) {
             if (chave.isNull()) return;
             const int c = dias.Coluna(dia);
             const auto it = porChave.constFind(grupo + chave.toString());
             if (c < 0 || it == porChave.constEnd()) return;
-            r.linhas[*it].valores[size_t(c)] += sinal == Currency(1) ? valor : -valor;
+            r.linhas[*it].valores[size_t(c)] += soma ? valor : -valor;
         };
     };
 
@@ -324,7 +324,7 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
             sql.Igual(QString(), dias.Antes()).Igual(QStringLiteral(" AND %1 < ").arg(data), dias.Depois()).Texto(condicoes);
             if (umaConta) sql.Igual(QStringLiteral(" AND ID_CONTA_CREDITO = "), f.contaCorrente);
             sql.Texto(QStringLiteral(" GROUP BY %1, CAST(%2 AS DATE)").arg(chave, data));
-            return Somar(conexao, sql, somarEm(porConta ? QStringLiteral("R:") : QStringLiteral("C:"), Currency(1)));
+            return Somar(conexao, sql, somarEm(porConta ? QStringLiteral("R:") : QStringLiteral("C:"), true));
         };
         r.ok &= recebidos(QStringLiteral("DT_RECEBIMENTO"), QString());
         r.ok &= recebidos(QStringLiteral("DT_VENCIMENTO"),
@@ -333,15 +333,15 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
 
         // investments: what leaves the investment account comes back to the cash
         if (porConta) {
-            const auto transferencias = [&](const QString &lado, Currency sinal) {
+            const auto transferencias = [&](const QString &lado, bool soma) {
                 SqlRelatorio sql(QStringLiteral("SELECT %1, CAST(DT_TRANSFERENCIA AS DATE), SUM(VL_TRANSFERENCIA) "
                                                 "FROM ORV_TRANSFERENCIAS WHERE DT_TRANSFERENCIA >= ").arg(lado));
                 sql.Igual(QString(), dias.Antes()).Igual(QStringLiteral(" AND DT_TRANSFERENCIA < "), dias.Depois());
                 sql.Texto(QStringLiteral(" GROUP BY %1, CAST(DT_TRANSFERENCIA AS DATE)").arg(lado));
-                return Somar(conexao, sql, somarEm(QStringLiteral("I:"), sinal));
+                return Somar(conexao, sql, somarEm(QStringLiteral("I:"), soma));
             };
-            r.ok &= transferencias(QStringLiteral("ID_CONTA_DEBITO"), Currency(1));
-            r.ok &= transferencias(QStringLiteral("ID_CONTA_CREDITO"), Currency(-1));
+            r.ok &= transferencias(QStringLiteral("ID_CONTA_DEBITO"), true);
+            r.ok &= transferencias(QStringLiteral("ID_CONTA_CREDITO"), false);
         }
 
         // what was paid and what is still to pay, per expense account
@@ -351,7 +351,7 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
             sql.Igual(QString(), dias.Antes()).Igual(QStringLiteral(" AND %1 < ").arg(data), dias.Depois()).Texto(condicoes);
             if (umaConta) sql.Igual(QStringLiteral(" AND ID_CONTA_DEBITO = "), f.contaCorrente);
             sql.Texto(QStringLiteral(" GROUP BY ID_CONTA_DESPESA, CAST(%1 AS DATE)").arg(data));
-            return Somar(conexao, sql, somarEm(QStringLiteral("D:"), Currency(1)));
+            return Somar(conexao, sql, somarEm(QStringLiteral("D:"), true));
         };
         r.ok &= pagos(QStringLiteral("DT_PAGAMENTO"), QString());
         r.ok &= pagos(QStringLiteral("DT_VENCIMENTO"),
