@@ -40,6 +40,10 @@
 #include "billing/frmCobrancaImpressao.h"
 #include "movements/movRecebimentos.h"
 #include "billing/frmCobrancaRemessa.h"
+#include "reports/relAnaliseFinanceira.h"
+#include "reports/relDemonstrativoResultados.h"
+#include "reports/relFluxoCaixa.h"
+#include "reports/relMovimentoDiario.h"
 
 void RegistrarJanelas()
 {
@@ -94,4 +98,8 @@ void RegistrarJanelas()
     Janelas::Registrar<TfrmCobrancaRemessa>(QStringLiteral("TfrmCobrancaRemessa"));
 
     // ---- relatórios ----
+    Janelas::Registrar<TrelFluxoCaixa>(QStringLiteral("TrelFluxoCaixa"));
+    Janelas::Registrar<TrelMovimentoDiario>(QStringLiteral("TrelMovimentoDiario"));
+    Janelas::Registrar<TrelAnaliseFinanceira>(QStringLiteral("TrelAnaliseFinanceira"));
+    Janelas::Registrar<TrelDemonstrativoResultados>(QStringLiteral("TrelDemonstrativoResultados"));
 }

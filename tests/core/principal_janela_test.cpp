@@ -236,11 +236,12 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
     iniPadrao();
     iniciarModulos();
     TfrmOrvanel janela;
-    // the client registry exists: the item opens it
+    // the client registry and the income statement exist: the items open them
     registrarFalsa(QStringLiteral("TcadClientes"));
     // windows that exist open without a box
     for (const char *classe : {"TcadPlanoContas", "TcadCentrosCusto", "TcadIndices", "TcadFinanciamentos"})
         registrarFalsa(QString::fromLatin1(classe));
+    registrarFalsa(QStringLiteral("TrelDemonstrativoResultados"));
     const struct {
         const char *item;
         QStringList caixas;
@@ -264,7 +265,7 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         {"mnuDispararEmails", {}},
         {"mnuEnviarBoletos", {Opcao}},
         {"mnuCobrancaTelefonica", {Opcao}},
-        {"mnuRelDemonstrativo", {Opcao}},
+        {"mnuRelDemonstrativo", {}},
         {"mnuRelPrestacaoContas", {Opcao}},
         {"mnuAlterdata", {Opcao}},
         {"mnuImportarCobranca", {Opcao}},
@@ -277,7 +278,7 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         EXPECT_EQ(respostas.texts(), c.caixas) << c.item;
     }
     EXPECT_EQ(iniciados, QStringList{sistema->PastaSistema + QStringLiteral("remoto|")});
-    EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadClientes", "TcadIndices", "TcadFinanciamentos"}));
+    EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadClientes", "TcadIndices", "TcadFinanciamentos", "TrelDemonstrativoResultados"}));
 
     // the buttons run the items of the same name
     respostas.clear();

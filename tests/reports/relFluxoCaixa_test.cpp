@@ -1,0 +1,279 @@
+// The cash flow over a small chart: two current accounts and an investment,
+// an expense tree with "4.1" and "4.10" side by side, received, open,
+// cancelled and suspended titles and transfers, with the figures worked out
+// by hand below.
+#include "relFluxoCaixa.h"
+#include "relPadrao.h"
+#include "db/Connection.h"
+#include "report/DataPipeline.h"
+#include "report/ReportEngine.h"
+#include "support/TestDatabase.h"
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+
+namespace {
+
+QDateTime dia(int d, int m = 3, int h = 0, int min = 0) { return QDateTime(QDate(2026, m, d), QTime(h, min)); }
+const QVariant Nulo = QVariant(QMetaType(QMetaType::Int));
+
+class FluxoCaixaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_DB_OK(db);
+        exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, CD_CONTA_RECEITAS, CD_CONTA_DESPESAS) VALUES (1, '3', '4')");
+        struct Conta { int id; const char *cls, *titulo, *grupo, *tipo, *corrente; };
+        const Conta contas[] = {
+            {10, "1.1.01", "Banco do Brasil", "A", "A", "S"},
+            {11, "1.1.02", "Caixa Geral", "A", "A", "S"},
+            {12, "1.1.03", "Aplicação CDB", "A", "A", "S"},
+            {30, "3", "RECEITAS", "R", "S", "N"},
+            {20, "4", "DESPESAS", "D", "S", "N"},
+            {21, "4.1", "Despesas Administrativas", "D", "S", "N"},
+            {22, "4.1.01", "Aluguel", "D", "A", "N"},
+            {23, "4.10", "Impostos", "D", "A", "N"},
+        };
+        for (const Conta &c : contas)
+            exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_GRUPO, TP_CONTA, TP_CONTACORRENTE, TP_SITUACAO) "
+                 "VALUES (?, ?, ?, ?, ?, ?, 'A')",
+                 {c.id, c.cls, QString::fromUtf8(c.titulo), c.grupo, c.tipo, c.corrente});
+        exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, TP_CONTA, VL_SALDO_BANCARIO) "
+             "VALUES (1, 'BB Movimento', 10, 'C', 1000)");
+        exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, TP_CONTA, VL_SALDO_BANCARIO) "
+             "VALUES (2, 'CDB', 12, 'I', 5000)");
+        exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA, VL_SALDO) VALUES (1, 'Caixa', 11, 200)");
+        for (int c = 1; c <= 3; ++c)
+            exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, CD_CLASSIFICACAO, TX_TITULO, TP_CONTA, TP_SITUACAO) VALUES (?, ?, ?, ?, 'A')",
+                 {c, c == 1 ? "1" : c == 2 ? "1.01" : "1.02", c == 1 ? "Matriz" : c == 2 ? "Loja" : "Depósito", c == 1 ? "S" : "A"});
+
+        // receivables: id, account, centre, situation, type, due, received, amount
+        struct Rec { int id, conta; QVariant centro; const char *sit, *tipo; QDateTime venc; QVariant receb; double valor; };
+        const Rec recs[] = {
+            {1, 10, 2, "B", "R", dia(3), dia(3, 3, 14, 30), 300},   // received
+            {2, 10, 2, "A", "R", dia(3), QVariant(), 300},          // open, same day and amount
+            {3, 11, Nulo, "B", "R", dia(31), dia(31, 3, 16), 150},  // received on the last day, afternoon
+            {4, 10, Nulo, "X", "R", dia(10), QVariant(), 100},      // cancelled while open: out
+            {5, 10, Nulo, "X", "R", dia(12), dia(12), 80},          // cancelled after receipt: counts
+            {6, 10, Nulo, "A", "R", dia(1, 4), QVariant(), 999},    // after the period
+            {7, 10, Nulo, "A", "P", dia(5), QVariant(), 50},        // a forecast: out
+        };
+        for (const Rec &r : recs)
+            exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_CREDITO, ID_CENTROCUSTO, TP_SITUACAO, TP_RECEBIMENTO, "
+                 "DT_VENCIMENTO, DT_RECEBIMENTO, VL_DOCUMENTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                 {r.id, r.conta, r.centro, r.sit, r.tipo, r.venc, r.receb.isValid() ? r.receb : QVariant(QMetaType(QMetaType::QDateTime)), r.valor});
+        struct Pag { int id, despesa; QVariant debito; const char *sit; QDateTime venc; QVariant pago; double valor; };
+        const Pag pags[] = {
+            {1, 22, 10, "B", dia(4), dia(4), 400},
+            {2, 23, Nulo, "A", dia(16), QVariant(), 120},
+            {3, 22, Nulo, "S", dia(20), QVariant(), 70}, // suspended: out
+        };
+        for (const Pag &p : pags)
+            exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CONTA_DEBITO, TP_SITUACAO, TP_PAGAMENTO, "
+                 "DT_VENCIMENTO, DT_PAGAMENTO, VL_DOCUMENTO) VALUES (?, ?, ?, ?, 'R', ?, ?, ?)",
+                 {p.id, p.despesa, p.debito, p.sit, p.venc, p.pago.isValid() ? p.pago : QVariant(QMetaType(QMetaType::QDateTime)), p.valor});
+        exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, VL_TRANSFERENCIA, ID_CONTA_DEBITO, ID_CONTA_CREDITO) "
+             "VALUES (1, ?, 500, 12, 10)", {dia(9)});
+        exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, VL_TRANSFERENCIA, ID_CONTA_DEBITO, ID_CONTA_CREDITO) "
+             "VALUES (2, ?, 200, 10, 12)", {dia(23)});
+    }
+
+    void exec(const char *sql, const QVariantList &v = {})
+    {
+        ASSERT_TRUE(db.connection().exec(QString::fromUtf8(sql), v)) << sql;
+    }
+
+    FluxoCaixa::Resultado calcular(FluxoCaixa::Formato formato, bool analitico = true,
+                                   FluxoCaixa::Recebimentos rec = FluxoCaixa::Recebimentos::PorContaCorrente, QVariant conta = {})
+    {
+        FluxoCaixa::Filtros f;
+        f.inicio = QDate(2026, 3, 2);
+        f.fim = QDate(2026, 3, 31);
+        f.formato = formato;
+        f.analitico = analitico;
+        f.recebimentos = rec;
+        f.contaCorrente = conta;
+        FluxoCaixa::Resultado r = FluxoCaixa::Calcular(db.connection(), f);
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(db.connection().defaultHandler().errors.empty());
+        return r;
+    }
+
+    // The cells of a row as plain numbers (columns of the run only).
+    static QList<double> celulas(const FluxoCaixa::Resultado &r, const char *titulo)
+    {
+        const FluxoCaixa::Linha *l = r.linha(QString::fromUtf8(titulo));
+        EXPECT_TRUE(l) << titulo;
+        QList<double> v;
+        if (l)
+            for (int c = 0; c < r.colunas.size(); ++c) v << l->valores[size_t(c)].toDouble();
+        return v;
+    }
+    static QStringList titulos(const FluxoCaixa::Resultado &r)
+    {
+        QStringList t;
+        for (const FluxoCaixa::Linha &l : r.linhas) t << l.titulo.trimmed();
+        return t;
+    }
+
+    TestDatabase db;
+};
+
+using L = QList<double>;
+
+} // namespace
+
+TEST(ColunasPeriodo, MonthsWeeksAndDays)
+{
+    struct Caso { FormatoColunas f; QDate i, e; int max; QStringList titulos; QDate ultimoFim; };
+    const Caso casos[] = {
+        // whole months from the start; the column reaching the end is the last, cut at it
+        {FormatoColunas::Mensal, {2026, 1, 15}, {2026, 3, 10}, 12, {"JAN/26", "FEV/26"}, {2026, 3, 10}},
+        {FormatoColunas::Mensal, {2026, 1, 15}, {2026, 3, 15}, 12, {"JAN/26", "FEV/26", "MAR/26"}, {2026, 3, 15}},
+        // a Sunday start runs eight days, then Monday to Sunday
+        {FormatoColunas::Semanal, {2026, 3, 1}, {2026, 3, 20}, 5, {"01 a 08/03/26", "09 a 15/03/26", "16 a 20/03/26"}, {2026, 3, 20}},
+        // a Wednesday start runs to Sunday
+        {FormatoColunas::Semanal, {2026, 3, 4}, {2026, 4, 30}, 5,
+         {"04 a 08/03/26", "09 a 15/03/26", "16 a 22/03/26", "23 a 29/03/26", "30 a 05/04/26"}, {2026, 4, 5}},
+        {FormatoColunas::Diario, {2026, 3, 1}, {2026, 4, 14}, 31, {}, {2026, 3, 31}}, // 45 days give 31 columns
+        {FormatoColunas::Mensal, {2026, 3, 10}, {2026, 3, 1}, 12, {"MAR/26"}, {2026, 3, 1}}, // end before start
+        {FormatoColunas::Total, {2026, 3, 1}, {2026, 3, 31}, 1, {"Total"}, {2026, 3, 31}},
+    };
+    for (const Caso &c : casos) {
+        const QList<ColunaPeriodo> col = ColunasPeriodo(c.f, c.i, c.e, c.max);
+        QStringList t;
+        for (const ColunaPeriodo &p : col) t << p.titulo;
+        if (!c.titulos.isEmpty()) EXPECT_EQ(t, c.titulos) << c.i.toString().toStdString();
+        else EXPECT_EQ(col.size(), 31);
+        EXPECT_EQ(col.last().fim, c.ultimoFim) << c.i.toString().toStdString();
+        for (int k = 1; k < col.size(); ++k) EXPECT_EQ(col[k].inicio, col[k - 1].fim.addDays(1));
+    }
+}
+
+TEST_F(FluxoCaixaTest, MonthlyByCurrentAccount)
+{
+    const FluxoCaixa::Resultado r = calcular(FluxoCaixa::Formato::Mensal);
+    ASSERT_EQ(r.colunas.size(), 1);
+    EXPECT_EQ(r.colunas[0].titulo, QStringLiteral("MAR/26"));
+    EXPECT_EQ(titulos(r), (QStringList{"SALDO INICIAL", "RECEBIMENTOS", "Recebimentos Banco do Brasil", "Recebimentos Caixa Geral",
+                                       QStringLiteral("RESGATES (+) E APLICAÇÕES (-)"), QStringLiteral("Aplicação CDB"), "DESPESAS",
+                                       "Despesas Administrativas", "Aluguel", "Impostos", "SALDO FINAL"}));
+    EXPECT_EQ(r.saldoInicial.toDouble(), 1200); // 1000 in the bank, 200 in the cash; the investment is not cash
+    EXPECT_EQ(celulas(r, "Recebimentos Banco do Brasil"), L{680}); // 300 received + 300 open + 80 received then cancelled
+    EXPECT_EQ(celulas(r, "Recebimentos Caixa Geral"), L{150});    // the last day is taken whole
+    EXPECT_EQ(celulas(r, "RECEBIMENTOS"), L{830});
+    EXPECT_EQ(celulas(r, "Aplicação CDB"), L{300});               // 500 redeemed, 200 applied
+    EXPECT_EQ(celulas(r, "Despesas Administrativas"), L{400});    // "4.10" is not part of "4.1"
+    EXPECT_EQ(celulas(r, "DESPESAS"), L{520});
+    EXPECT_EQ(celulas(r, "SALDO INICIAL"), L{1200});
+    EXPECT_EQ(celulas(r, "SALDO FINAL"), L{1810});                 // 1200 + 830 + 300 - 520
+    const FluxoCaixa::Linha *aluguel = r.linha(QStringLiteral("Aluguel"));
+    EXPECT_NEAR(aluguel->distribuicao.toDouble(), 400.0 / 520 * 100, 1e-3);
+    EXPECT_EQ(r.linha(QStringLiteral("DESPESAS"))->distribuicao.toDouble(), 100);
+    EXPECT_FALSE(r.linha(QStringLiteral("RECEBIMENTOS"))->distribuicao.isValid()); // no row holds the revenue root
+    EXPECT_EQ(r.linha(QStringLiteral("DESPESAS"))->medio.toDouble(), 520);
+}
+
+TEST_F(FluxoCaixaTest, WeeklyBalancesCarryOver)
+{
+    const FluxoCaixa::Resultado r = calcular(FluxoCaixa::Formato::Semanal);
+    ASSERT_EQ(r.colunas.size(), 5);
+    EXPECT_EQ(r.colunas[0].titulo, QStringLiteral("02 a 08/03/26"));
+    EXPECT_EQ(r.colunas[4].titulo, QStringLiteral("30 a 31/03/26"));
+    EXPECT_EQ(celulas(r, "Recebimentos Banco do Brasil"), (L{600, 80, 0, 0, 0}));
+    EXPECT_EQ(celulas(r, "Recebimentos Caixa Geral"), (L{0, 0, 0, 0, 150}));
+    EXPECT_EQ(celulas(r, "Aplicação CDB"), (L{0, 500, 0, -200, 0}));
+    EXPECT_EQ(celulas(r, "DESPESAS"), (L{400, 0, 120, 0, 0}));
+    EXPECT_EQ(celulas(r, "SALDO INICIAL"), (L{1200, 1400, 1980, 1860, 1660}));
+    EXPECT_EQ(celulas(r, "SALDO FINAL"), (L{1400, 1980, 1860, 1660, 1810}));
+    EXPECT_EQ(r.linha(QStringLiteral("DESPESAS"))->total.toDouble(), 520);
+    EXPECT_EQ(r.linha(QStringLiteral("DESPESAS"))->medio.toDouble(), 104);
+}
+
+TEST_F(FluxoCaixaTest, DailySyntheticHidesAnalyticExpenses)
+{
+    const FluxoCaixa::Resultado r = calcular(FluxoCaixa::Formato::Diario15, false);
+    ASSERT_EQ(r.colunas.size(), 15); // 02/03 to 16/03: the end is not reached
+    EXPECT_EQ(r.colunas[1].titulo, QStringLiteral("03/03"));
+    EXPECT_FALSE(r.linha(QStringLiteral("Aluguel")));
+    EXPECT_FALSE(r.linha(QStringLiteral("Impostos")));
+    const L bb = celulas(r, "Recebimentos Banco do Brasil");
+    EXPECT_EQ(bb[1], 600);  // received and still open on the 3rd: twice the amount
+    EXPECT_EQ(bb[10], 80);  // the 12th
+    EXPECT_EQ(celulas(r, "Recebimentos Caixa Geral"), L(15, 0.0)); // the 31st is past the columns
+    EXPECT_EQ(celulas(r, "Despesas Administrativas")[2], 400);
+    EXPECT_EQ(celulas(r, "DESPESAS")[14], 120);
+    EXPECT_EQ(celulas(r, "SALDO FINAL")[14], 1860); // 1200 + 600 - 400 + 500 + 80 - 120
+}
+
+TEST_F(FluxoCaixaTest, ByCostCentre)
+{
+    const FluxoCaixa::Resultado r = calcular(FluxoCaixa::Formato::Mensal, true, FluxoCaixa::Recebimentos::PorCentrosCusto);
+    EXPECT_EQ(titulos(r), (QStringList{"SALDO INICIAL", "RECEBIMENTOS", "Recebimentos Matriz", "Recebimentos Loja", "DESPESAS",
+                                       "Despesas Administrativas", "Aluguel", "Impostos", "SALDO FINAL"}));
+    EXPECT_EQ(celulas(r, "Recebimentos Loja"), L{600});
+    EXPECT_EQ(celulas(r, "Recebimentos Matriz"), L{600});
+    EXPECT_EQ(celulas(r, "RECEBIMENTOS"), L{600}); // the analytic centres still enter the balance
+    EXPECT_EQ(celulas(r, "SALDO FINAL"), L{1280});
+}
+
+TEST_F(FluxoCaixaTest, ChosenCurrentAccountNarrowsReceiptsPaymentsAndBalance)
+{
+    const FluxoCaixa::Resultado r = calcular(FluxoCaixa::Formato::Mensal, true, FluxoCaixa::Recebimentos::PorContaCorrente, 10);
+    EXPECT_EQ(titulos(r), (QStringList{"SALDO INICIAL", "RECEBIMENTOS", "Recebimentos Banco do Brasil",
+                                       QStringLiteral("RESGATES (+) E APLICAÇÕES (-)"), "DESPESAS", "Despesas Administrativas",
+                                       "Aluguel", "Impostos", "SALDO FINAL"}));
+    EXPECT_EQ(r.saldoInicial.toDouble(), 1000);
+    EXPECT_EQ(celulas(r, "DESPESAS"), L{400}); // only what left this account
+    EXPECT_EQ(celulas(r, "SALDO FINAL"), L{1280});
+}
+
+TEST_F(FluxoCaixaTest, WindowHeadingNamesTheAccountNeverAStrayCentre)
+{
+    struct Janela : TrelFluxoCaixa {
+        using TrelFluxoCaixa::TrelFluxoCaixa;
+        void Exibir(Report &layout, const QList<DataPipeline *> &) override { nome = layout.name; ++exibidos; }
+        QString nome;
+        int exibidos = 0;
+    } janela(nullptr, &db.connection());
+    janela.edtDataInicial->setData(QDate(2026, 3, 2));
+    janela.edtDataFinal->setData(QDate(2026, 3, 31));
+    janela.rdbDiario31->setChecked(true);
+    janela.btnVisualizarClick();
+    EXPECT_EQ(janela.exibidos, 1);
+    EXPECT_EQ(janela.nome, QStringLiteral("Fluxo de Caixa Diário  (31 dias)"));
+    EXPECT_EQ(janela.Titulo, QStringLiteral("Centro de Custo: Todos"));
+    EXPECT_EQ(janela.Periodo, QStringLiteral("Período: 02/03/2026 a 31/03/2026"));
+    EXPECT_EQ(janela.pplConfiguracao().value(QStringLiteral("TX_COLUNA_30")).toString(), QStringLiteral("31/03"));
+    EXPECT_EQ(janela.pplConfiguracao().value(QStringLiteral("TX_COLUNA_31")).toString(), QString());
+    EXPECT_EQ(janela.pplFluxo().rowCount(), 9); // synthetic: the two analytic expenses are left out
+
+    janela.cmbContaCorrente->setCurrentIndex(janela.cmbContaCorrente->findText(QStringLiteral("BB Movimento")));
+    janela.chkContaCorrente->setChecked(false);
+    janela.btnVisualizarClick();
+    EXPECT_EQ(janela.Titulo, QStringLiteral("Centro de Custo: Todos Conta Corrente: BB Movimento"));
+    EXPECT_EQ(janela.UltimoResultado.saldoInicial.toDouble(), 1000);
+}
+
+TEST_F(FluxoCaixaTest, TheMonthlyLayoutPrintsHeadingsRowsAndBalances)
+{
+    struct Janela : TrelFluxoCaixa {
+        using TrelFluxoCaixa::TrelFluxoCaixa;
+        void Exibir(Report &layout, const QList<DataPipeline *> &pipelines) override
+        {
+            ReportEngine e;
+            for (DataPipeline *p : pipelines) e.addPipeline(p);
+            const GeneratedReport g = e.generate(layout);
+            for (int i = 0; i < g.pageCount(); ++i) textos << g.pageTexts(i);
+        }
+        QStringList textos;
+    } janela(nullptr, &db.connection());
+    janela.edtDataInicial->setData(QDate(2026, 3, 2));
+    janela.edtDataFinal->setData(QDate(2026, 3, 31));
+    janela.btnVisualizarClick();
+    const QStringList &t = janela.textos;
+    for (const char *texto : {"Relatório de Fluxo de Caixa Mensal", "Título da Conta", "MAR/26", "Média Mensal", "Total Período",
+                              "Distr. (%)", " SALDO INICIAL", " SALDO FINAL", "1.810,00", "100,00 %"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto << "\n" << t.join(u'|').toStdString();
+}
