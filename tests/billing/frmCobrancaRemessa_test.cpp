@@ -293,9 +293,9 @@ TEST_F(CobrancaRemessa, ARefusedRunChangesNothing)
         {"code without writer",
          [this] {
              titulos({{1, "1001"}});
-             ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET CD_COBRANCA = '356-20' WHERE ID_CONTABANCARIA = 4"));
+             ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET CD_COBRANCA = '104-SIGCB-CR' WHERE ID_CONTABANCARIA = 4"));
          },
-         "O código de cobrança \"356-20\" da conta não tem arquivo de remessa."},
+         "O código de cobrança \"104-SIGCB-CR\" da conta não tem arquivo de remessa."},
         {"remittance type no writer fits",
          [this] {
              titulos({{1, "1001"}});
