@@ -33,6 +33,8 @@
 #include "movements/movConciliacao.h"
 #include "billing/frmCobrancaImpressao.h"
 #include "billing/frmCobrancaRemessa.h"
+#include "billing/frmCobrancaRejeitados.h"
+#include "billing/frmCobrancaIntegridade.h"
 
 void RegistrarJanelas()
 {
@@ -78,6 +80,8 @@ void RegistrarJanelas()
         });
     Janelas::Registrar<TfrmCobrancaRetorno>(QStringLiteral("TfrmCobrancaRetorno"));
     Janelas::Registrar<TfrmCobrancaRemessa>(QStringLiteral("TfrmCobrancaRemessa"));
+    Janelas::Registrar<TfrmCobrancaRejeitados>(QStringLiteral("TfrmCobrancaRejeitados"));
+    Janelas::Registrar<TfrmCobrancaIntegridade>(QStringLiteral("TfrmCobrancaIntegridade"));
 
     // ---- relatórios ----
 }
