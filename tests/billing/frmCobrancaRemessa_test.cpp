@@ -348,6 +348,38 @@ TEST_F(CobrancaRemessa, BancoDoBrasilTakesTheLayoutOfTheAccountsRemittanceType)
     EXPECT_EQ(l[6].mid(23, 6), "000007");
 }
 
+TEST_F(CobrancaRemessa, EveryNewBankCodeIsServedByTheRun)
+{
+    const struct {
+        const char *codigo;
+        const char *banco;   // bank number in the header (77-79), empty where the header has none
+        int linhas;          // header, one title with its records, trailer
+    } casos[] = {{"399-REG", "399", 3}, {"399-CNR", "399", 3}, {"356-20", "356", 3}, {"356-42", "356", 3},
+                 {"356-57", "356", 3},  {"409-20", "", 4},     {"409-06", "409", 3}, {"021-01", "021", 3},
+                 {"021-03", "021", 3},  {"389-03", "389", 3}};
+    abrir();
+    semDatas();
+    int id = 1;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        titulos({{id, QByteArray::number(1000 + id).constData()}});
+        ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET CD_COBRANCA = ? WHERE ID_CONTABANCARIA = 4",
+                                         {QString::fromLatin1(c.codigo)}));
+        const QString nome = arquivo((QByteArray(c.codigo) + ".rem").constData());
+        ASSERT_TRUE(janela->GerarRemessa(nome)) << respostas.texts().join(u'|').toStdString();
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QList<QByteArray> l = bytes.split('\n');
+        ASSERT_EQ(l.size(), c.linhas + 1);
+        EXPECT_EQ(bytes.size(), c.linhas * 402);
+        if (*c.banco) EXPECT_EQ(l[0].mid(76, 3), QByteArray(c.banco));
+        EXPECT_EQ(valor(QStringLiteral("SELECT ID_REMESSA FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {id}).isNull(), false);
+        ++id;
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT NR_REMESSA FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 4")).toInt(), 17);
+}
+
 TEST_F(CobrancaRemessa, AnOldFileOfTheSameNameIsReplacedOnlyBySuccess)
 {
     titulos({{1, "1001"}, {2, "NF-55"}});
