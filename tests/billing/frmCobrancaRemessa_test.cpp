@@ -5,6 +5,7 @@
 // controls while it runs, the shared lists put back, and the main menu.
 #include "core/PrincipalTeste.h"
 #include "billing/frmCobrancaRemessa.h"
+#include "billing/frmCobrancaRejeitados.h"
 #include "frmOrvanel.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBLookupCombo.h"
@@ -378,6 +379,24 @@ TEST_F(CobrancaRemessa, EveryNewBankCodeIsServedByTheRun)
         ++id;
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT NR_REMESSA FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 4")).toInt(), 17);
+}
+
+TEST_F(CobrancaRemessa, RejectedTitlesMovedToThisAccountAreSentAgain)
+{
+    // rejected by the Santander account, moved to the Itaú one
+    titulos({{1, "1001", "A", "R", 900, "03", 11}, {2, "1002", "A", "R", 900, "03", 11}, {3, "1003", "A", "R", 0, nullptr, 11}});
+    abrir();
+    {
+        auto *rejeitados = new TfrmCobrancaRejeitados;
+        rejeitados->tmrInicioTimer();
+        rejeitados->edtContaCorrente->setValue(10);
+        respostas.answerYes();
+        ASSERT_TRUE(rejeitados->Button1Click());
+        delete rejeitados;
+    }
+    semDatas();
+    janela->chkRejeitados->setChecked(true);
+    EXPECT_EQ(selecionados(), (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
 }
 
 TEST_F(CobrancaRemessa, AnOldFileOfTheSameNameIsReplacedOnlyBySuccess)
