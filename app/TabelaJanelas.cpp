@@ -44,6 +44,8 @@
 #include "reports/relDemonstrativoResultados.h"
 #include "reports/relFluxoCaixa.h"
 #include "reports/relMovimentoDiario.h"
+#include "billing/frmCobrancaRejeitados.h"
+#include "billing/frmCobrancaIntegridade.h"
 
 void RegistrarJanelas()
 {
@@ -96,6 +98,8 @@ void RegistrarJanelas()
         });
     Janelas::Registrar<TfrmCobrancaRetorno>(QStringLiteral("TfrmCobrancaRetorno"));
     Janelas::Registrar<TfrmCobrancaRemessa>(QStringLiteral("TfrmCobrancaRemessa"));
+    Janelas::Registrar<TfrmCobrancaRejeitados>(QStringLiteral("TfrmCobrancaRejeitados"));
+    Janelas::Registrar<TfrmCobrancaIntegridade>(QStringLiteral("TfrmCobrancaIntegridade"));
 
     // ---- relatórios ----
     Janelas::Registrar<TrelFluxoCaixa>(QStringLiteral("TrelFluxoCaixa"));

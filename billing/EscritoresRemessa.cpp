@@ -1,4 +1,5 @@
 #include "EscritoresRemessa.h"
+#include "EscritoresRemessaBancos.h"
 
 namespace {
 
@@ -320,8 +321,11 @@ std::unique_ptr<EscritorArquivoRemessa> EscritoresRemessa::Criar(const QString &
         if (formato == 240) return std::make_unique<EscritorBancoBrasil240>();
         if (formato == 400) return std::make_unique<EscritorBancoBrasil400>();
         return nullptr;
-    default:
-        // os demais bancos ainda não têm escritor neste programa
-        return nullptr;
+    case EscritorRemessa::BancoReal: return std::make_unique<EscritorBancoReal400>();
+    case EscritorRemessa::Hsbc: return std::make_unique<EscritorHsbc400>();
+    case EscritorRemessa::Unibanco: return std::make_unique<EscritorUnibanco400>();
+    case EscritorRemessa::Banestes: return std::make_unique<EscritorBanestes400>();
+    case EscritorRemessa::Mercantil: return std::make_unique<EscritorMercantil400>();
+    case EscritorRemessa::Nenhum: return nullptr;
     }
 }

@@ -426,14 +426,14 @@ TEST(RemessaBancoBrasil400, FileOfTwoTitlesFieldByField)
 
 // ------------------------------------------------------------------ framework
 
-TEST(RemessaEscritores, OnlyTheFourBanksAndTheRightFormatHaveAWriter)
+TEST(RemessaEscritores, EveryBankWithAWriterAndTheRightFormat)
 {
     const struct {
         const char *codigo, *tp;
         int tamanho;   // 0: no writer
     } casos[] = {{"001-11-7", "240", 240}, {"001-11-7", "400", 400}, {"001-17-7", "", 0}, {"001-17-7", "300", 0},
-                 {"033-101", "", 400},     {"237-06", "240", 400},    {"341-198", "", 400}, {"356-20", "", 0},
-                 {"399-REG", "", 0},       {"001-18-7", "400", 0},    {"033-101 ", "", 0}};
+                 {"033-101", "", 400},     {"237-06", "240", 400},    {"341-198", "", 400}, {"356-20", "", 400},
+                 {"399-REG", "", 400},       {"001-18-7", "400", 0},    {"033-101 ", "", 0}};
     for (const auto &c : casos) {
         auto e = EscritoresRemessa::Criar(QString::fromLatin1(c.codigo), QString::fromLatin1(c.tp));
         EXPECT_EQ(e ? e->Tamanho() : 0, c.tamanho) << c.codigo << " " << c.tp;

@@ -5,6 +5,7 @@
 // controls while it runs, the shared lists put back, and the main menu.
 #include "core/PrincipalTeste.h"
 #include "billing/frmCobrancaRemessa.h"
+#include "billing/frmCobrancaRejeitados.h"
 #include "frmOrvanel.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBLookupCombo.h"
@@ -293,9 +294,9 @@ TEST_F(CobrancaRemessa, ARefusedRunChangesNothing)
         {"code without writer",
          [this] {
              titulos({{1, "1001"}});
-             ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET CD_COBRANCA = '356-20' WHERE ID_CONTABANCARIA = 4"));
+             ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET CD_COBRANCA = '104-SIGCB-CR' WHERE ID_CONTABANCARIA = 4"));
          },
-         "O código de cobrança \"356-20\" da conta não tem arquivo de remessa."},
+         "O código de cobrança \"104-SIGCB-CR\" da conta não tem arquivo de remessa."},
         {"remittance type no writer fits",
          [this] {
              titulos({{1, "1001"}});
@@ -346,6 +347,56 @@ TEST_F(CobrancaRemessa, BancoDoBrasilTakesTheLayoutOfTheAccountsRemittanceType)
     EXPECT_EQ(l[0].mid(45, 5), "17019");
     EXPECT_EQ(l[0].mid(157, 6), "000008");
     EXPECT_EQ(l[6].mid(23, 6), "000007");
+}
+
+TEST_F(CobrancaRemessa, EveryNewBankCodeIsServedByTheRun)
+{
+    const struct {
+        const char *codigo;
+        const char *banco;   // bank number in the header (77-79), empty where the header has none
+        int linhas;          // header, one title with its records, trailer
+    } casos[] = {{"399-REG", "399", 3}, {"399-CNR", "399", 3}, {"356-20", "356", 3}, {"356-42", "356", 3},
+                 {"356-57", "356", 3},  {"409-20", "", 4},     {"409-06", "409", 3}, {"021-01", "021", 3},
+                 {"021-03", "021", 3},  {"389-03", "389", 3}};
+    abrir();
+    semDatas();
+    int id = 1;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        titulos({{id, QByteArray::number(1000 + id).constData()}});
+        ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET CD_COBRANCA = ? WHERE ID_CONTABANCARIA = 4",
+                                         {QString::fromLatin1(c.codigo)}));
+        const QString nome = arquivo((QByteArray(c.codigo) + ".rem").constData());
+        ASSERT_TRUE(janela->GerarRemessa(nome)) << respostas.texts().join(u'|').toStdString();
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QList<QByteArray> l = bytes.split('\n');
+        ASSERT_EQ(l.size(), c.linhas + 1);
+        EXPECT_EQ(bytes.size(), c.linhas * 402);
+        if (*c.banco) EXPECT_EQ(l[0].mid(76, 3), QByteArray(c.banco));
+        EXPECT_EQ(valor(QStringLiteral("SELECT ID_REMESSA FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {id}).isNull(), false);
+        ++id;
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT NR_REMESSA FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 4")).toInt(), 17);
+}
+
+TEST_F(CobrancaRemessa, RejectedTitlesMovedToThisAccountAreSentAgain)
+{
+    // rejected by the Santander account, moved to the Itaú one
+    titulos({{1, "1001", "A", "R", 900, "03", 11}, {2, "1002", "A", "R", 900, "03", 11}, {3, "1003", "A", "R", 0, nullptr, 11}});
+    abrir();
+    {
+        auto *rejeitados = new TfrmCobrancaRejeitados;
+        rejeitados->tmrInicioTimer();
+        rejeitados->edtContaCorrente->setValue(10);
+        respostas.answerYes();
+        ASSERT_TRUE(rejeitados->Button1Click());
+        delete rejeitados;
+    }
+    semDatas();
+    janela->chkRejeitados->setChecked(true);
+    EXPECT_EQ(selecionados(), (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
 }
 
 TEST_F(CobrancaRemessa, AnOldFileOfTheSameNameIsReplacedOnlyBySuccess)
