@@ -1,6 +1,11 @@
 #include "FerramentasClientes.h"
 
+#include "Janelas.h"
+#include "VisualizarRelatorio.h"
 #include "db/Connection.h"
+#include "db/MemTable.h"
+#include "report/DataPipeline.h"
+#include "report/DataSetPipeline.h"
 #include "db/DataSet.h"
 #include "dtmMirelda.h"
 #include "dtmOrvanel.h"
@@ -30,9 +35,222 @@ void copiar(DataSet &origem, DataSet &destino, std::initializer_list<const char 
 
 } // namespace
 
-void FerramentasClientes::RelacaoClientes() { emDesenvolvimento(); }
+namespace {
+
+FerramentasClientes::Exibicao &exibicao()
+{
+    static FerramentasClientes::Exibicao e;
+    return e;
+}
+
+void exibir(Report &r, const QList<DataPipeline *> &pipelines)
+{
+    if (exibicao()) exibicao()(r, pipelines);
+    else dtmSistema->VisualizarRelatorio(r, pipelines);
+}
+
+// Puts the client list's filter back as it was, on every way out.
+struct FiltroGuardado {
+    explicit FiltroGuardado(DataSet &d) : ds(d), texto(d.filterText()), ligado(d.isFiltered()) {}
+    ~FiltroGuardado()
+    {
+        ds.setFiltered(false);
+        ds.setFilterText(texto);
+        if (ligado) ds.setFiltered(true);
+    }
+    DataSet &ds;
+    QString texto;
+    bool ligado;
+};
+
+const char *const CamposEtiqueta[] = {"CD_CLIENTE", "TX_NOME", "TX_SETOR", "TX_FANTASIA", "TX_ENDERECO",
+                                       "TX_BAIRRO", "TX_CIDADE", "TX_ESTADO", "TX_CEP", "TX_CONTATO"};
+constexpr int EtiquetasPorLinha = 3;
+
+} // namespace
+
+void FerramentasClientes::DefinirExibicao(Exibicao e) { exibicao() = std::move(e); }
+
+void FerramentasClientes::DefinirTabelaEtiquetas(MemTable &t)
+{
+    t.addText(QStringLiteral("CD_CLIENTE"), 10);
+    for (const char *c : {"TX_NOME", "TX_SETOR", "TX_FANTASIA", "TX_ENDERECO", "TX_BAIRRO", "TX_CIDADE"})
+        t.addText(QLatin1String(c), 60);
+    t.addText(QStringLiteral("TX_ESTADO"), 2);
+    t.addText(QStringLiteral("TX_CEP"), 9);
+    t.addText(QStringLiteral("TX_CONTATO"), 60);
+}
+
+Report FerramentasClientes::LayoutRelacaoClientes()
+{
+    Report r(S("Relação de Clientes"));
+    r.paper = Paper::a4(Orientation::Landscape);
+    r.main.pipeline = QStringLiteral("Clientes");
+    const double w = r.paper.width - r.paper.marginLeft - r.paper.marginRight;
+    Band &cab = r.main.addBand(BandType::PageHeader, 24);
+    cab.addField(QStringLiteral("TX_NOME"), {0, 0, w * 0.6, 6}, QStringLiteral("Empresa")).setBold().setFontSize(11);
+    cab.addSystem(SystemValue::PrintDateTime, {w * 0.6, 0, w * 0.4, 5}).setAlign(Align::Right).setFontSize(8);
+    cab.addLabel(r.name, {0, 7, w * 0.6, 6}).setBold().setFontSize(12);
+    cab.addSystem(SystemValue::PageNofM, {w * 0.6, 7, w * 0.4, 5}).setAlign(Align::Right).setFontSize(8);
+    struct Coluna { const char *titulo; const char *campo; double x, w; };
+    const Coluna colunas[] = {{"Código", "CD_CLIENTE", 0, 16},   {"Nome", "TX_NOME", 17, 55},
+                              {"Endereço", "TX_ENDERECO", 73, 45}, {"Bairro", "TX_BAIRRO", 119, 28},
+                              {"Cidade", "TX_CIDADE", 148, 30},   {"Estado", "TX_ESTADO", 179, 10},
+                              {"Telefone", "TX_TELEFONE", 190, 25}, {"E-Mail", "TX_EMAIL", 216, 35},
+                              {"Contato", "TX_CONTATO", 252, 25}};
+    for (const Coluna &c : colunas)
+        cab.addLabel(S(c.titulo), {c.x, 16, c.w, 5}).setBold().setFontSize(8);
+    cab.addLine({0, 22, w, 0});
+    Band &det = r.main.addBand(BandType::Detail, 4.5);
+    for (const Coluna &c : colunas) det.addField(QLatin1String(c.campo), {c.x, 0, c.w, 4.5}).setFontSize(7);
+    return r;
+}
+
+Report FerramentasClientes::LayoutEtiquetas()
+{
+    // Letter sheet of 3 x 10 labels of 66.7 x 25.4 mm
+    Report r(QStringLiteral("Etiquetas de Clientes"));
+    r.paper = Paper::letter();
+    r.paper.setMargins(4.8, 12.7, 4.8, 12.7);
+    r.main.pipeline = QStringLiteral("Etiquetas");
+    Band &det = r.main.addBand(BandType::Detail, 25.4);
+    for (int e = 0; e < EtiquetasPorLinha; ++e) {
+        const double x = e * 69.6 + 2;
+        const QString p = QStringLiteral("E%1_").arg(e + 1);
+        det.addField(p + QStringLiteral("LINHA1"), {x, 1.5, 63, 4.2}).setBold().setFontSize(8);
+        for (int l = 2; l <= 5; ++l)
+            det.addField(p + QStringLiteral("LINHA%1").arg(l), {x, 1.5 + (l - 1) * 4.4, 63, 4.2}).setFontSize(8);
+    }
+    return r;
+}
+
+void FerramentasClientes::RelacaoClientes()
+{
+    DataSet &cli = dtmOrvanel->tblClientes;
+    if (!cli.isActive()) return;
+    const DataSet::Bookmark marca = cli.bookmark();
+    cli.disableControls();
+    {
+        PipelinesSistema sistema(dtmOrvanel->conexao());
+        DataSetPipeline ppl(QStringLiteral("Clientes"), &cli);
+        Report r = LayoutRelacaoClientes();
+        QList<DataPipeline *> pipelines = sistema.Lista();
+        pipelines << &ppl;
+        exibir(r, pipelines);
+    }
+    if (cli.bookmarkValid(marca)) cli.gotoBookmark(marca);
+    cli.enableControls();
+}
+
 void FerramentasClientes::FichaCliente(Ficha) { emDesenvolvimento(); }
-void FerramentasClientes::Etiquetas(bool, QWidget *) { emDesenvolvimento(); }
+
+void FerramentasClientes::Etiquetas(bool porContatos, QWidget *pai)
+{
+    bool confirmado = false;
+    const QString texto =
+        Dialogs::inputText(S("Impressão de Etiquetas"), S("Posição de Impressão"), QStringLiteral("1"), &confirmado);
+    if (!confirmado) return;
+    bool ok = false;
+    const int posicao = texto.trimmed().toInt(&ok);
+    if (!ok || posicao < 1) {
+        Dialogs::warning(S("Posição de Impressão inválida: \"%1\"").arg(texto));
+        return;
+    }
+    DataSet &cli = dtmOrvanel->tblClientes;
+    if (!cli.isActive()) return;
+    FiltroGuardado guardado(cli);
+
+    MemTable tblEtiquetas(QStringLiteral("tblEtiquetas"));
+    DefinirTabelaEtiquetas(tblEtiquetas);
+    tblEtiquetas.open();
+    {
+        BusyCursor ampulheta;
+        cli.disableControls();
+        cli.setFiltered(false);
+        cli.refresh();   // the marks are shared: as the table holds them now
+        cli.setFilterText(QStringLiteral("TP_SELECIONADO = 'S'"));
+        cli.setFiltered(true);
+        tblEtiquetas.emptyTable();
+        for (int i = 1; i < posicao; ++i) tblEtiquetas.append();
+        DataSet contatos(&dtmOrvanel->conexao());
+        contatos.setSql(QStringLiteral("SELECT TX_NOME, TX_SETOR FROM ORV_CLIENTES_CONTATOS "
+                                       "WHERE ID_CLIENTE = :ID AND TP_IMPRESSAO = 'S' ORDER BY ID_CONTATO"));
+        auto etiqueta = [&](const QString &contato, const QString &setor) {
+            tblEtiquetas.append();
+            auto campo = [&](const char *n) { return cli.fieldByName(QLatin1String(n)).asString(); };
+            tblEtiquetas.setValue(QStringLiteral("CD_CLIENTE"), campo("CD_CLIENTE"));
+            tblEtiquetas.setValue(QStringLiteral("TX_NOME"), campo("TX_NOME"));
+            tblEtiquetas.setValue(QStringLiteral("TX_FANTASIA"), campo("TX_FANTASIA"));
+            tblEtiquetas.setValue(QStringLiteral("TX_ENDERECO"),
+                                  campo("TX_ENDERECO") + QStringLiteral(", ") + campo("NR_NUMERO") + u' ' +
+                                      campo("TX_COMPLEMENTO"));
+            for (const char *n : {"TX_BAIRRO", "TX_CIDADE", "TX_ESTADO", "TX_CEP"})
+                tblEtiquetas.setValue(QLatin1String(n), campo(n));
+            tblEtiquetas.setValue(QStringLiteral("TX_CONTATO"), contato);
+            tblEtiquetas.setValue(QStringLiteral("TX_SETOR"), setor);
+        };
+        for (cli.first(); !cli.eof(); cli.next()) {
+            if (!porContatos) {
+                etiqueta(cli.fieldByName(QStringLiteral("TX_CONTATO")).asString(), QString());
+                continue;
+            }
+            contatos.close();
+            contatos.setParam(QStringLiteral("ID"), cli.fieldByName(QStringLiteral("ID_CLIENTE")).value());
+            if (!contatos.open()) break;
+            for (contatos.first(); !contatos.eof(); contatos.next())
+                etiqueta(contatos.fieldByName(QStringLiteral("TX_NOME")).asString(),
+                         contatos.fieldByName(QStringLiteral("TX_SETOR")).asString());
+        }
+        cli.first();
+        cli.enableControls();
+    }
+
+    // the sheet, three labels a line, from the label table
+    QStringList campos;
+    for (int e = 1; e <= EtiquetasPorLinha; ++e) {
+        for (int l = 1; l <= 5; ++l) campos << QStringLiteral("E%1_LINHA%2").arg(e).arg(l);
+        for (const char *c : CamposEtiqueta) campos << QStringLiteral("E%1_").arg(e) + QLatin1String(c);
+    }
+    TablePipeline ppl(QStringLiteral("Etiquetas"), campos);
+    QVariantList linha;
+    int n = 0;
+    for (tblEtiquetas.first(); !tblEtiquetas.eof(); tblEtiquetas.next()) {
+        auto v = [&](const char *c) { return tblEtiquetas.asString(QLatin1String(c)); };
+        QString local = v("TX_CIDADE");
+        if (!v("TX_ESTADO").isEmpty()) local += QStringLiteral(" - ") + v("TX_ESTADO");
+        const QString contato = v("TX_SETOR").isEmpty() ? v("TX_CONTATO")
+                                                         : v("TX_CONTATO") + QStringLiteral(" - ") + v("TX_SETOR");
+        const bool vazia = v("TX_NOME").isEmpty() && v("CD_CLIENTE").isEmpty();
+        linha << v("TX_NOME") << (vazia ? QString() : contato) << (vazia ? QString() : v("TX_ENDERECO"))
+              << v("TX_BAIRRO") << (vazia ? QString() : (local + QStringLiteral("  ") + v("TX_CEP")).trimmed());
+        for (const char *c : CamposEtiqueta) linha << v(c);
+        if (++n % EtiquetasPorLinha == 0) {
+            ppl.addRow(linha);
+            linha.clear();
+        }
+    }
+    if (!linha.isEmpty()) {
+        while (linha.size() < campos.size()) linha << QVariant();
+        ppl.addRow(linha);
+    }
+    {
+        PipelinesSistema sistema(dtmOrvanel->conexao());
+        Report r = LayoutEtiquetas();
+        QList<DataPipeline *> pipelines = sistema.Lista();
+        pipelines << &ppl;
+        exibir(r, pipelines);
+    }
+    if (dtmSistema->Modulo == u"MIRELDA") {
+        // the history of the labelled clients, while the list holds only them
+        cli.setFiltered(false);
+        cli.setFilterText(QStringLiteral("TP_SELECIONADO = 'S'"));
+        cli.setFiltered(true);
+        if (QDialog *j = Janelas::Criar(QStringLiteral("TcadClientesRegistro"), pai)) {
+            j->exec();
+            delete j;
+        }
+    }
+}
 
 bool FerramentasClientes::ConverterParaPotencial()
 {

@@ -3,11 +3,29 @@
 // (dtmOrvanel.tblClientes and its details as the window has them open):
 // client reports, mailing labels, turning a client into a prospect and the
 // IBGE municipality codes.
+#include "report/ReportModel.h"
+
+#include <QList>
+#include <functional>
+
+class DataPipeline;
+class MemTable;
 class QWidget;
 
 namespace FerramentasClientes {
 
 enum class Ficha { Cliente, Cadastral, Financeira };
+
+// How a report is shown: the preview (VisualizarRelatorio) unless replaced
+// (tests render it to a file instead).
+using Exibicao = std::function<void(Report &, const QList<DataPipeline *> &)>;
+void DefinirExibicao(Exibicao exibir);
+
+// Built-in layouts, kept under their names on first use.
+Report LayoutRelacaoClientes();   // "Relação de Clientes": A4 landscape
+Report LayoutEtiquetas();         // "Etiquetas de Clientes": three columns on Letter
+// The label sheet: one row per label, in printing order.
+void DefinirTabelaEtiquetas(MemTable &t);
 
 void RelacaoClientes();
 void FichaCliente(Ficha ficha);
