@@ -9,6 +9,7 @@
 #include "db/DataSet.h"
 #include "dtmMirelda.h"
 #include "dtmOrvanel.h"
+#include "dtmPelmora.h"
 #include "dtmSistema.h"
 #include "ui/Cursor.h"
 #include "ui/Dialogs.h"
@@ -16,8 +17,6 @@
 namespace {
 
 QString S(const char *t) { return QString::fromUtf8(t); }
-
-void emDesenvolvimento() { Dialogs::information(S("Opção em Desenvolvimento")); }
 
 // Copies the named fields, each cut to the width of the destination.
 void copiar(DataSet &origem, DataSet &destino, std::initializer_list<const char *> campos)
@@ -142,7 +141,145 @@ void FerramentasClientes::RelacaoClientes()
     cli.enableControls();
 }
 
-void FerramentasClientes::FichaCliente(Ficha) { emDesenvolvimento(); }
+Report FerramentasClientes::LayoutFicha(Ficha ficha)
+{
+    Report r(ficha == Ficha::Cliente     ? QStringLiteral("Ficha de Cliente")
+             : ficha == Ficha::Cadastral ? QStringLiteral("Ficha Cadastral de Cliente")
+                                         : QStringLiteral("Ficha Financeira de Cliente"));
+    r.paper = Paper::a4();
+    r.main.pipeline = QStringLiteral("Cliente");
+    const double w = r.paper.width - r.paper.marginLeft - r.paper.marginRight;
+    Band &cab = r.main.addBand(BandType::PageHeader, 16);
+    cab.addField(QStringLiteral("TX_NOME"), {0, 0, w * 0.6, 6}, QStringLiteral("Empresa")).setBold().setFontSize(11);
+    cab.addSystem(SystemValue::PrintDateTime, {w * 0.6, 0, w * 0.4, 5}).setAlign(Align::Right).setFontSize(8);
+    cab.addLabel(ficha == Ficha::Cliente ? QStringLiteral("Ficha do Cliente")
+                 : ficha == Ficha::Cadastral ? QStringLiteral("Ficha Cadastral")
+                                             : QStringLiteral("Ficha Financeira"),
+                 {0, 7, w * 0.6, 6}).setBold().setFontSize(12);
+    cab.addSystem(SystemValue::PageNofM, {w * 0.6, 7, w * 0.4, 5}).setAlign(Align::Right).setFontSize(8);
+    cab.addLine({0, 14, w, 0});
+
+    struct Campo { const char *rotulo; const char *campo; double x, y, w; };
+    const Campo campos[] = {
+        {"Código", "CD_CLIENTE", 0, 0, 30},      {"Nome", "TX_NOME", 32, 0, 100},
+        {"Fantasia", "TX_FANTASIA", 134, 0, 56}, {"Endereço", "TX_ENDERECO", 0, 9, 100},
+        {"Número", "NR_NUMERO", 102, 9, 20},     {"Complemento", "TX_COMPLEMENTO", 124, 9, 66},
+        {"Bairro", "TX_BAIRRO", 0, 18, 60},      {"Cidade", "TX_CIDADE", 62, 18, 60},
+        {"Estado", "TX_ESTADO", 124, 18, 15},    {"CEP", "TX_CEP", 141, 18, 49},
+        {"Telefone", "TX_TELEFONE", 0, 27, 45},  {"Celular", "TX_CELULAR", 47, 27, 45},
+        {"E-Mail", "TX_EMAIL", 94, 27, 96},      {"CNPJ", "TX_CNPJ", 0, 36, 45},
+        {"Inscrição Estadual", "TX_IE", 47, 36, 45}, {"CPF", "TX_CPF", 94, 36, 45},
+        {"Contato", "TX_CONTATO", 141, 36, 49}};
+    Band &det = r.main.addBand(BandType::Detail, 46);
+    for (const Campo &c : campos) {
+        det.addLabel(S(c.rotulo), {c.x, c.y, c.w, 4}).setFontSize(7);
+        det.addField(QLatin1String(c.campo), {c.x, c.y + 4, c.w, 4.5}).setBold().setFontSize(9);
+    }
+    double y = 46;
+    struct Coluna { const char *titulo; const char *campo; double x, w; const char *formato; };
+    auto lista = [&](const char *pipeline, const char *titulo, std::initializer_list<Coluna> colunas) {
+        Section &s = det.addSubReport(QLatin1String(pipeline), {0, y, w, 5});
+        y += 1;
+        Band &t = s.addBand(BandType::Title, 11);
+        t.addLabel(S(titulo), {0, 1, w, 5}).setBold().setFontSize(10);
+        for (const Coluna &c : colunas) t.addLabel(S(c.titulo), {c.x, 6, c.w, 4.5}).setBold().setFontSize(8);
+        Band &d = s.addBand(BandType::Detail, 4.5);
+        for (const Coluna &c : colunas) {
+            Item &it = d.addField(QLatin1String(c.campo), {c.x, 0, c.w, 4.5}).setFontSize(8);
+            if (c.formato) it.setFormat(QLatin1String(c.formato));
+        }
+    };
+    if (ficha == Ficha::Financeira) {
+        lista("Recebimentos", "Recebimentos",
+              {{"Documento", "CD_DEBITO", 0, 25, nullptr}, {"Emissão", "DT_EMISSAO", 26, 20, "dd/mm/yyyy"},
+               {"Valor", "VL_DOCUMENTO", 47, 25, "#,0.00;-#,0.00"}, {"Vencimento", "DT_VENCIMENTO", 74, 20, "dd/mm/yyyy"},
+               {"Pagamento", "DT_RECEBIMENTO", 96, 20, "dd/mm/yyyy"}, {"Atraso", "NR_ATRASO", 118, 14, nullptr},
+               {"Descrição", "TX_DESCRICAO", 134, 56, nullptr}});
+        return r;
+    }
+    lista("Contatos", "Contatos",
+          {{"Nome", "TX_NOME", 0, 55, nullptr}, {"Setor", "TX_SETOR", 56, 35, nullptr},
+           {"Telefone", "TX_COMERCIAL", 92, 30, nullptr}, {"Celular", "TX_CELULAR", 123, 25, nullptr},
+           {"E-Mail", "TX_EMAIL", 149, 41, nullptr}});
+    lista("Historico", "Histórico",
+          {{"Data", "DT_HISTORICO", 0, 20, "dd/mm/yyyy"}, {"Hora", "HR_HISTORICO", 21, 12, nullptr},
+           {"Contato", "TX_CONTATO", 34, 30, nullptr}, {"Observações", "TL_OBSERVACOES", 65, 125, nullptr}});
+    if (ficha == Ficha::Cliente) {
+        lista("Bancos", "Referências Bancárias",
+              {{"Banco", "TX_BANCO", 0, 60, nullptr}, {"Contato", "TX_CONTATO", 61, 50, nullptr},
+               {"Desde", "TX_DESDE", 112, 20, nullptr}});
+        lista("Comerciais", "Referências Comerciais",
+              {{"Empresa", "TX_EMPRESA", 0, 60, nullptr}, {"Contato", "TX_CONTATO", 61, 50, nullptr},
+               {"Telefone", "TX_TELEFONE", 112, 30, nullptr}, {"Desde", "TX_DESDE", 143, 20, nullptr}});
+        lista("Movimento", "Movimento",
+              {{"Data", "DT_VENDA", 0, 20, "dd/mm/yyyy"}, {"Valor", "VL_VENDA", 21, 25, "#,0.00;-#,0.00"},
+               {"Vendedor", "TX_VENDEDOR", 47, 45, nullptr}, {"Forma", "TX_FORMA", 93, 45, nullptr},
+               {"Loja", "TX_PONTOVENDA", 139, 51, nullptr}});
+    }
+    return r;
+}
+
+void FerramentasClientes::FichaCliente(Ficha ficha)
+{
+    DataSet &cli = dtmOrvanel->tblClientes;
+    if (!cli.isActive() || cli.isEmpty()) return;
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet &hist = dtmMirelda->tblClientesHistorico;
+    const QList<DataSet *> detalhes{&o.tblClientesContatos, &hist, &o.tblClientesBancos, &o.tblClientesComerciais,
+                                    &dtmPelmora->tblClientesMovimento, &o.tblClientesRecebimentos};
+    for (DataSet *d : detalhes)
+        if (!d->isActive()) d->open();
+    // the controls off while printing; the history unfiltered at the end, on every way out
+    struct Fim {
+        QList<DataSet *> ds;
+        DataSet &cli, &hist;
+        ~Fim()
+        {
+            hist.setFiltered(false);
+            for (DataSet *d : ds) {
+                d->first();
+                d->enableControls();
+            }
+            cli.enableControls();
+        }
+    } fim{detalhes, cli, hist};
+    cli.disableControls();
+    for (DataSet *d : detalhes) d->disableControls();
+    if (ficha == Ficha::Cadastral) {
+        hist.setFilterText(QStringLiteral("TP_SELECIONADO = 'S'"));
+        hist.setFiltered(true);
+    }
+
+    // the receivables with their days late (to the payment, or to today while open)
+    TablePipeline recebimentos(QStringLiteral("Recebimentos"),
+                               {QStringLiteral("CD_DEBITO"), QStringLiteral("DT_EMISSAO"), QStringLiteral("VL_DOCUMENTO"),
+                                QStringLiteral("DT_VENCIMENTO"), QStringLiteral("DT_RECEBIMENTO"),
+                                QStringLiteral("NR_ATRASO"), QStringLiteral("TX_DESCRICAO")});
+    if (ficha == Ficha::Financeira) {
+        DataSet &rec = o.tblClientesRecebimentos;
+        const QDate hoje = QDate::currentDate();
+        for (rec.first(); !rec.eof(); rec.next()) {
+            auto v = [&](const char *c) { return rec.fieldByName(QLatin1String(c)).value(); };
+            const QDate venc = rec.fieldByName(QStringLiteral("DT_VENCIMENTO")).asDate();
+            const QDate pag = rec.fieldByName(QStringLiteral("DT_RECEBIMENTO")).asDate();
+            const qint64 atraso = venc.isValid() ? venc.daysTo(pag.isValid() ? pag : hoje) : 0;
+            recebimentos.addRow({v("CD_DEBITO"), v("DT_EMISSAO"), v("VL_DOCUMENTO"), v("DT_VENCIMENTO"),
+                                 v("DT_RECEBIMENTO"), atraso > 0 ? QVariant(atraso) : QVariant(0),
+                                 v("TX_DESCRICAO")});
+        }
+    }
+    PipelinesSistema sistema(o.conexao());
+    DataSetPipeline pCli(QStringLiteral("Cliente"), &cli, DataSetPipeline::Mode::CurrentRow);
+    DataSetPipeline pCont(QStringLiteral("Contatos"), &o.tblClientesContatos);
+    DataSetPipeline pHist(QStringLiteral("Historico"), &hist);
+    DataSetPipeline pBancos(QStringLiteral("Bancos"), &o.tblClientesBancos);
+    DataSetPipeline pComerciais(QStringLiteral("Comerciais"), &o.tblClientesComerciais);
+    DataSetPipeline pMov(QStringLiteral("Movimento"), &dtmPelmora->tblClientesMovimento);
+    Report r = LayoutFicha(ficha);
+    QList<DataPipeline *> pipelines = sistema.Lista();
+    pipelines << &pCli << &pCont << &pHist << &pBancos << &pComerciais << &pMov << &recebimentos;
+    exibir(r, pipelines);
+}
 
 void FerramentasClientes::Etiquetas(bool porContatos, QWidget *pai)
 {

@@ -24,6 +24,9 @@ void DefinirExibicao(Exibicao exibir);
 // Built-in layouts, kept under their names on first use.
 Report LayoutRelacaoClientes();   // "Relação de Clientes": A4 landscape
 Report LayoutEtiquetas();         // "Etiquetas de Clientes": three columns on Letter
+// "Ficha de Cliente", "Ficha Cadastral de Cliente", "Ficha Financeira de
+// Cliente": A4, the current client.
+Report LayoutFicha(Ficha ficha);
 // The label sheet: one row per label, in printing order.
 void DefinirTabelaEtiquetas(MemTable &t);
 

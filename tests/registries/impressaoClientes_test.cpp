@@ -151,3 +151,62 @@ TEST_F(ImpressaoClientesTeste, ClientListRendersWithItsColumnsAndPages)
     EXPECT_TRUE(texto.contains(U("Relação de Clientes")));
     EXPECT_TRUE(texto.contains(QStringLiteral("EDUARDO LIMA")));
 }
+
+class FichasClientesTeste : public ImpressaoClientesTeste {
+protected:
+    void prepararBanco() override
+    {
+        ImpressaoClientesTeste::prepararBanco();
+        exec(QStringLiteral("UPDATE ORV_CLIENTES SET ID_PLANOCONTA = 500 WHERE ID_CLIENTE = 1"));
+        exec(QStringLiteral("INSERT INTO ORV_CLIENTES_CONTATOS (ID_CONTATO, ID_CLIENTE, TX_NOME, TX_SETOR) "
+                            "VALUES (1, 1, 'MARTA', 'COMPRAS')"));
+        exec(QStringLiteral("INSERT INTO CRM_CLIENTES_HISTORICO (ID_HISTORICO, ID_CLIENTE, DT_HISTORICO, HR_HISTORICO, "
+                            "TL_OBSERVACOES, TP_SELECIONADO) VALUES (1, 1, '2026-02-03', '14:25', 'visita impressa', 'S')"));
+        exec(QStringLiteral("INSERT INTO CRM_CLIENTES_HISTORICO (ID_HISTORICO, ID_CLIENTE, DT_HISTORICO, HR_HISTORICO, "
+                            "TL_OBSERVACOES, TP_SELECIONADO) VALUES (2, 1, '2026-02-04', '09:00', 'nota interna', 'N')"));
+        exec(QStringLiteral("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_DEBITO, TP_RECEBIMENTO, CD_DEBITO, "
+                            "DT_EMISSAO, VL_DOCUMENTO, DT_VENCIMENTO, DT_RECEBIMENTO, TX_DESCRICAO) VALUES "
+                            "(1, 500, 'R', 'NF-77', '2026-01-05', 1234.5, '2026-02-10', '2026-02-15', 'MENSALIDADE')"));
+        exec(QStringLiteral("INSERT INTO PLM_CLIENTES_MOVIMENTO (ID_ITEM, ID_CLIENTE, DT_VENDA, VL_VENDA, TX_VENDEDOR) "
+                            "VALUES (3, 1, '2026-04-02', 88.9, 'RITA')"));
+    }
+    void primeiroCliente()
+    {
+        ASSERT_TRUE(clientes().locate(QStringLiteral("ID_CLIENTE"), 1));
+    }
+};
+
+TEST_F(FichasClientesTeste, RegistrationFormPrintsOnlyTheMarkedHistoryAndDropsTheFilter)
+{
+    TcadClientes &j = abrir();
+    primeiroCliente();
+    j.mnuImpressaoFormularioCliente->trigger();
+    EXPECT_EQ(nome, QStringLiteral("Ficha Cadastral de Cliente"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    const QString t = paginas.textForm();
+    EXPECT_TRUE(t.contains(U("ANA D'ÁVILA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("MARTA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("visita impressa")));
+    EXPECT_FALSE(t.contains(QStringLiteral("nota interna")));
+    EXPECT_FALSE(modulos.mirelda->tblClientesHistorico.isFiltered());
+    EXPECT_EQ(campo("ID_CLIENTE").toInt(), 1);
+}
+
+TEST_F(FichasClientesTeste, ClientAndFinancialForms)
+{
+    TcadClientes &j = abrir();
+    primeiroCliente();
+    j.FichadeCliente1->trigger();
+    EXPECT_EQ(nome, QStringLiteral("Ficha de Cliente"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    QString t = paginas.textForm();
+    EXPECT_TRUE(t.contains(QStringLiteral("nota interna")));   // every history row
+    EXPECT_TRUE(t.contains(QStringLiteral("RITA")));            // the retail movement
+    EXPECT_TRUE(t.contains(QStringLiteral("88,90")));
+
+    j.FichaFinanceira1->trigger();
+    EXPECT_EQ(nome, QStringLiteral("Ficha Financeira de Cliente"));
+    t = paginas.textForm();
+    EXPECT_TRUE(t.contains(QStringLiteral("NF-77\n05/01/2026\n1.234,50\n10/02/2026\n15/02/2026\n5\nMENSALIDADE")))
+        << t.toStdString();
+}
