@@ -1411,6 +1411,7 @@ void TcadClientes::Listar(const QString &situacao, QAction *item, const QString 
     DataSet &ds = dtmOrvanel->tblClientes;
     ds.setFiltered(false);
     ds.setSql(QStringLiteral("SELECT * FROM ORV_CLIENTES WHERE TP_SITUACAO = :SITUACAO ORDER BY TX_NOME"));
+    ds.clearParams();   // a selection may have left its own
     ds.setParam(QStringLiteral("SITUACAO"), situacao);
     // the bound controls follow once, when the new listing is open
     ds.disableControls();

@@ -33,7 +33,8 @@ protected:
         exec(QStringLiteral("INSERT INTO ORV_CLIENTES_CONTATOS (ID_CONTATO, ID_CLIENTE, TX_NOME, TX_EMAIL) VALUES "
                             "(2, 2, 'JOSE', 'jose@ex.com.br')"));
         exec(QStringLiteral("INSERT INTO CRM_SEGMENTOS (ID_SEGMENTO, TX_DESCRICAO) VALUES (1, 'VAREJO')"));
-        exec(QStringLiteral("UPDATE ORV_CLIENTES SET ID_SEGMENTO = 1 WHERE ID_CLIENTE = 2"));
+        exec(QStringLiteral("UPDATE ORV_CLIENTES SET ID_SEGMENTO = 1, TX_COMPLEMENTO = 'SALA 2, FUNDOS', TX_BAIRRO = ? "
+                            "WHERE ID_CLIENTE = 2"), {QString::fromUtf8("São Bento")});
     }
     QTemporaryDir pasta;
 };
@@ -109,6 +110,24 @@ TEST_F(ExportarClientesTeste, FullRegistryAsXlsxHoldsEighteenColumns)
     EXPECT_EQ(colunas, QStringList({"NOME", "FANTASIA", "ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "CIDADE",
                                     "ESTADO", "CEP", "TELEFONE", "CELULAR", "EMAIL", "WEBSITE", "CNPJ", "IE",
                                     "SITUACAO", "SEGMENTO", "ATIVIDADE"}));
+}
+
+TEST_F(ExportarClientesTeste, FullRegistryAsCommaCsvQuotesOnlyWhatHoldsTheSeparator)
+{
+    FiltroClientes filtro;
+    filtro.nome = QStringLiteral("sao pedro");
+    TfrmExportarClientes e;
+    e.setFiltro(filtro);
+    e.rdbCsvVirgula->setChecked(true);
+    e.rdbCadastroCompleto->setChecked(true);
+    const QString arquivo = pasta.filePath(QStringLiteral("cadastro.csv"));
+    respostas.answerFile(arquivo);
+    e.Button1->click();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // "São" with 0xE3; 18 fields, the empty ones kept
+    EXPECT_EQ(f.readAll(), QByteArray("BRUNO S\xC3O PEDRO,BRUNO S\xC3O ,RUA DAS FLORES,10,\"SALA 2, FUNDOS\",S\xE3o Bento,"
+                                      "Campinas,SP,13450-000,19 3200-2000,,bruno@ex.com.br,,,,A,VAREJO,\r\n"));
 }
 
 TEST_F(ExportarClientesTeste, ACancelledSaveDialogWritesNothing)

@@ -139,6 +139,9 @@ TEST_F(SelecaoClientesTeste, SelectingMarkingAndBulkHistory)
     r.memObservacoes->setPlainText(QStringLiteral("mala direta"));
     r.btnRegistrar->click();
     cli.setFiltered(false);
+    // the listing choices replace the selection
+    j.mnuSelecionarAtivos->trigger();
+    EXPECT_EQ(cli.recordCount(), 4);
 
     DataSet h(&db.connection());
     h.setSql(QStringLiteral("SELECT * FROM CRM_CLIENTES_HISTORICO ORDER BY ID_CLIENTE"));
