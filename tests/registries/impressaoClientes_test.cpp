@@ -1,9 +1,14 @@
 #include "SelecaoClientesTeste.h"
 #include "registries/FerramentasClientes.h"
+#include "registries/cadClientesRegistro.h"
 #include "report/ReportEngine.h"
 #include "report/ReportRenderer.h"
 
+#include <QApplication>
+#include <QDateEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -209,4 +214,39 @@ TEST_F(FichasClientesTeste, ClientAndFinancialForms)
     t = paginas.textForm();
     EXPECT_TRUE(t.contains(QStringLiteral("NF-77\n05/01/2026\n1.234,50\n10/02/2026\n15/02/2026\n5\nMENSALIDADE")))
         << t.toStdString();
+}
+
+TEST_F(ImpressaoClientesTeste, InTheClientRelationsEditionTheLabelsAskForTheHistoryOfTheLabelledClients)
+{
+    sistema->Modulo = QStringLiteral("MIRELDA");
+    TcadClientes &j = abrir();
+    marcar({1, 6});
+    respostas.answerText(QStringLiteral("1"));
+    int vistos = -1;
+    QTimer::singleShot(0, [&] {
+        auto *r = qobject_cast<TcadClientesRegistro *>(QApplication::activeModalWidget());
+        if (!r) return;
+        vistos = clientes().recordCount();   // the list holds the labelled clients only
+        r->edtData->setDate(QDate(2026, 6, 1));
+        r->btnRegistrar->click();
+    });
+    j.mnuImpEtiquetasNome->trigger();
+    EXPECT_EQ(vistos, 2);
+    EXPECT_EQ(db.connection().scalar(QStringLiteral("SELECT LIST(ID_CLIENTE, ',') FROM (SELECT ID_CLIENTE FROM "
+                                                    "CRM_CLIENTES_HISTORICO WHERE DT_HISTORICO = '2026-06-01' "
+                                                    "ORDER BY ID_CLIENTE)")).toString(),
+              QStringLiteral("1,6"));
+    EXPECT_FALSE(clientes().isFiltered());
+}
+
+TEST_F(ImpressaoClientesTeste, TheBuiltInLayoutIsKeptOnFirstUse)
+{
+    FerramentasClientes::DefinirExibicao({});
+    TcadClientes &j = abrir();
+    QTimer::singleShot(200, [] {
+        if (QWidget *w = QApplication::activeModalWidget()) w->close();
+    });
+    j.mnuImpressaoRelacaoClientes->trigger();
+    EXPECT_EQ(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM SIS_RELATORIOS WHERE TX_RELATORIO = ?"),
+                                     {U("Relação de Clientes")}).toInt(), 1);
 }
