@@ -9,6 +9,8 @@
 #include "billing/frmCobrancaRetorno.h"
 #include "cadConfiguracao.h"
 #include "registries/cadClientes.h"
+#include "registries/cadClientesRegistro.h"
+#include "registries/frmExportarClientes.h"
 #include "registries/cadAlineas.h"
 #include "registries/cadAtividades.h"
 #include "registries/cadFinanciamentos.h"
@@ -56,6 +58,8 @@ void RegistrarJanelas()
     Janelas::Registrar<TcadContasBancarias>(QStringLiteral("TcadContasBancarias"));
     Janelas::Registrar<TcadContasCaixa>(QStringLiteral("TcadContasCaixa"));
     Janelas::Registrar<TcadClientes>(QStringLiteral("TcadClientes"));
+    Janelas::Registrar<TcadClientesRegistro>(QStringLiteral("TcadClientesRegistro"));
+    Janelas::Registrar<TfrmExportarClientes>(QStringLiteral("TfrmExportarClientes"));
     Janelas::Registrar<TcadPlanoContas>(QStringLiteral("TcadPlanoContas"));
     Janelas::Registrar<TcadCentrosCusto>(QStringLiteral("TcadCentrosCusto"));
     Janelas::Registrar<TcadFormasRecebimento>(QStringLiteral("TcadFormasRecebimento"));

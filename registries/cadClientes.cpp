@@ -14,6 +14,8 @@
 #include "dtmSistema.h"
 #include "dtmVistane.h"
 #include "mail/DesktopMail.h"
+#include "SelecaoClientes.h"
+#include "FerramentasClientes.h"
 #include "ui/Cursor.h"
 #include "ui/DBCheckBox.h"
 #include "ui/DBComboBox.h"
@@ -30,6 +32,9 @@
 #include "ui/StatusBar.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -86,6 +91,7 @@ TcadClientes::TcadClientes(QWidget *parent) : TmstCadastro(QStringLiteral("cadCl
     montarFaturamento();
     montarHistorico();
     montarProcurar();
+    montarSelecionar();
 
     setDataSource(&cli);
     stbStatus->setPanelCount(6);  // panel 5: which clients are listed
@@ -142,6 +148,212 @@ void TcadClientes::montarMenus()
     ExportarClientesExcel1->setObjectName(QStringLiteral("ExportarClientesExcel1"));
     connect(ExportarClientesExcel1, &QAction::triggered, this,
             guarded([this] { AbrirLista(QStringLiteral("TfrmExportarClientes")); }));
+
+    auto acao = [this](QMenu *m, const QString &texto, const char *nome, std::function<void()> h) {
+        QAction *a = m->addAction(texto);
+        a->setObjectName(QString::fromLatin1(nome));
+        connect(a, &QAction::triggered, this, guarded(std::move(h)));
+        return a;
+    };
+    QMenu *impressao = mnuPrincipal->addMenu(S("Impressão"));
+    mnuImpressaoRelacaoClientes = acao(impressao, S("Relação de Clientes"), "mnuImpressaoRelacaoClientes",
+                                       [] { FerramentasClientes::RelacaoClientes(); });
+    FichadeCliente1 = acao(impressao, QStringLiteral("Ficha do Cliente"), "FichadeCliente1",
+                           [] { FerramentasClientes::FichaCliente(FerramentasClientes::Ficha::Cliente); });
+    mnuImpressaoFormularioCliente = acao(impressao, QStringLiteral("Ficha Cadastral"), "mnuImpressaoFormularioCliente",
+                                         [] { FerramentasClientes::FichaCliente(FerramentasClientes::Ficha::Cadastral); });
+    FichaFinanceira1 = acao(impressao, QStringLiteral("Ficha Financeira"), "FichaFinanceira1",
+                            [] { FerramentasClientes::FichaCliente(FerramentasClientes::Ficha::Financeira); });
+    impressao->addSeparator();
+    mnuImpEtiquetasNome = acao(impressao, QStringLiteral("Etiquetas para Mala Direta (Nome)"), "mnuImpEtiquetasNome",
+                               [this] { FerramentasClientes::Etiquetas(false, this); });
+    mnuImpEtiquetasContatos = acao(impressao, QStringLiteral("Etiquetas para Mala Direta (Contatos)"),
+                                   "mnuImpEtiquetasContatos", [this] { FerramentasClientes::Etiquetas(true, this); });
+    QMenu *operacoes = mnuPrincipal->addMenu(S("Operações"));
+    ConverterClienteparaPotencial1 = acao(operacoes, QStringLiteral("Converter Cliente para Potencial"),
+                                          "ConverterClienteparaPotencial1",
+                                          [] { FerramentasClientes::ConverterParaPotencial(); });
+    QMenu *ferramentas = mnuPrincipal->addMenu(QStringLiteral("Ferramentas"));
+    VerificarCdigos1 = acao(ferramentas, S("Verificar Códigos IBGE"), "VerificarCdigos1",
+                            [] { FerramentasClientes::VerificarCodigosIbge(); });
+    MostrarClientessemCodigoIBGE1 = acao(ferramentas, QStringLiteral("Mostrar Clientes sem Codigo IBGE"),
+                                         "MostrarClientessemCodigoIBGE1",
+                                         [] { FerramentasClientes::ClientesSemCodigoIbge(); });
+}
+
+void TcadClientes::montarSelecionar()
+{
+    tabSelecionar = new QWidget;
+    tabSelecionar->setObjectName(QStringLiteral("tabSelecionar"));
+    pcClientes->addTab(tabSelecionar, QStringLiteral("Selecionar"));
+    auto *v = new QVBoxLayout(tabSelecionar);
+    auto *g = new QGridLayout;
+    v->addLayout(g);
+    auto texto = [](const char *nome) {
+        auto *e = new QLineEdit;
+        e->setObjectName(QString::fromLatin1(nome));
+        return e;
+    };
+    auto combo = [](const char *nome, bool editavel) {
+        auto *c = new QComboBox;
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setEditable(editavel);
+        return c;
+    };
+    cmbSelSituacao = combo("cmbSelSituacao", false);
+    cmbSelSituacao->addItems({QStringLiteral("Todos"), QStringLiteral("Ativos"), QStringLiteral("Inativos"),
+                              QStringLiteral("Bloqueados")});
+    edtSelNome = texto("edtSelNome");
+    edtSelEndereco = texto("edtSelEndereco");
+    edtSelTelefone = texto("edtSelTelefone");
+    cmbSelBairro = combo("cmbSelBairro", true);
+    cmbSelCidade = combo("cmbSelCidade", true);
+    cmbSelEstado = combo("cmbSelEstado", true);
+    edtSelDiaInicio = texto("edtSelDiaInicio");
+    edtSelDiaTermino = texto("edtSelDiaTermino");
+    edtSelMes = texto("edtSelMes");
+    cmbSelPerfil = combo("cmbSelPerfil", false);
+    cmbSelVendedor = combo("cmbSelVendedor", false);
+    cmbSelLoja = combo("cmbSelLoja", false);
+    cmbSelSegmento = combo("cmbSelSegmento", false);
+    edtSelVendaInicio = texto("edtSelVendaInicio");
+    edtSelVendaFim = texto("edtSelVendaFim");
+    for (QLineEdit *e : {edtSelVendaInicio, edtSelVendaFim}) e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    const std::pair<QString, QWidget *> linhas[] = {
+        {S("Situação"), cmbSelSituacao}, {QStringLiteral("Nome"), edtSelNome},
+        {S("Endereço"), edtSelEndereco}, {QStringLiteral("Telefone"), edtSelTelefone},
+        {QStringLiteral("Bairro"), cmbSelBairro}, {QStringLiteral("Cidade"), cmbSelCidade},
+        {QStringLiteral("Estado"), cmbSelEstado}, {QStringLiteral("Dia Inicio"), edtSelDiaInicio},
+        {S("Dia Término"), edtSelDiaTermino}, {S("Mês Nascimento"), edtSelMes},
+        {QStringLiteral("Perfil"), cmbSelPerfil}, {QStringLiteral("Vendedor"), cmbSelVendedor},
+        {QStringLiteral("Loja"), cmbSelLoja}, {QStringLiteral("Segmento"), cmbSelSegmento},
+        {S("Período de Venda"), edtSelVendaInicio}, {S("até"), edtSelVendaFim}};
+    int i = 0;
+    for (const auto &[rotulo, w] : linhas) {
+        g->addWidget(new QLabel(rotulo), i / 2, (i % 2) * 2);
+        g->addWidget(w, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    auto *botoes = new QHBoxLayout;
+    btnSelecionar = new QPushButton(QStringLiteral("&Selecionar"));
+    btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
+    SpeedButton28 = new QToolButton;
+    SpeedButton28->setObjectName(QStringLiteral("SpeedButton28"));
+    SpeedButton28->setText(QStringLiteral("Marcar Todos"));
+    SpeedButton29 = new QToolButton;
+    SpeedButton29->setObjectName(QStringLiteral("SpeedButton29"));
+    SpeedButton29->setText(QStringLiteral("Desmarcar Todos"));
+    botoes->addWidget(btnSelecionar);
+    botoes->addWidget(SpeedButton28);
+    botoes->addWidget(SpeedButton29);
+    botoes->addStretch();
+    v->addLayout(botoes);
+    grdSelecionar = grade(tabSelecionar, &dtmOrvanel->tblClientes,
+                          {QStringLiteral("TX_NOME"), QStringLiteral("TX_FANTASIA"), QStringLiteral("TP_SELECIONADO")},
+                          {QStringLiteral("Nome"), QStringLiteral("Nome Fantasia"), QStringLiteral("Sel.")},
+                          "grdSelecionar");
+    grdSelecionar->setReadOnly(true);
+    v->addWidget(grdSelecionar, 1);
+    connect(btnSelecionar, &QPushButton::clicked, this, guarded([this] { btnSelecionarClick(); }));
+    connect(SpeedButton28, &QToolButton::clicked, this, guarded([this] { SpeedButton28Click(); }));
+    connect(SpeedButton29, &QToolButton::clicked, this, guarded([this] { SpeedButton29Click(); }));
+    connect(grdSelecionar, &QAbstractItemView::doubleClicked, this, guarded([this] { grdSelecionarDblClick(); }));
+}
+
+void TcadClientes::CarregarListasSelecao()
+{
+    // the choice lists of the page: the key of each row as the item's data
+    auto encher = [](QComboBox *c, DataSet &ds, const char *chave, const char *texto) {
+        c->clear();
+        c->addItem(QString(), QVariant());
+        if (!ds.isActive()) ds.open();
+        const DataSet::Bookmark b = ds.bookmark();
+        for (ds.first(); !ds.eof(); ds.next())
+            c->addItem(ds.fieldByName(QLatin1String(texto)).asString(), ds.fieldByName(QLatin1String(chave)).value());
+        if (ds.bookmarkValid(b)) ds.gotoBookmark(b);
+    };
+    encher(cmbSelPerfil, dtmMirelda->tblPerfisClientes, "ID_PERFIL", "TX_DESCRICAO");
+    encher(cmbSelVendedor, dtmPelmora->tblVendedores, "ID_VENDEDOR", "TX_NOME");
+    encher(cmbSelLoja, dtmOrvanel->tblCentrosCusto, "ID_CENTROCUSTO", "TX_TITULO");
+    encher(cmbSelSegmento, dtmMirelda->tblSegmentos, "ID_SEGMENTO", "TX_DESCRICAO");
+    auto textos = [](QComboBox *c, DataSet &ds) {
+        c->clear();
+        c->addItem(QString());
+        if (!ds.isActive()) ds.open();
+        for (ds.first(); !ds.eof(); ds.next()) c->addItem(ds.fieldByName(QStringLiteral("TX_NOME")).asString());
+    };
+    textos(cmbSelBairro, dtmMirelda->tblBairros);
+    textos(cmbSelCidade, dtmMirelda->tblCidades);
+    textos(cmbSelEstado, dtmMirelda->tblEstados);
+}
+
+bool TcadClientes::FiltroSelecao(FiltroClientes *f, QString *mensagem) const
+{
+    f->situacao = cmbSelSituacao->currentText();
+    f->nome = edtSelNome->text().trimmed();
+    f->endereco = edtSelEndereco->text().trimmed();
+    f->telefone = edtSelTelefone->text().trimmed();
+    f->bairro = cmbSelBairro->currentText().trimmed();
+    f->cidade = cmbSelCidade->currentText().trimmed();
+    f->estado = cmbSelEstado->currentText().trimmed();
+    f->diaInicio = edtSelDiaInicio->text();
+    f->diaTermino = edtSelDiaTermino->text();
+    f->mes = edtSelMes->text();
+    f->idPerfil = cmbSelPerfil->currentData();
+    f->idVendedor = cmbSelVendedor->currentData();
+    f->idCentroCusto = cmbSelLoja->currentData();
+    f->idSegmento = cmbSelSegmento->currentData();
+    for (auto [e, d] : {std::pair{edtSelVendaInicio, &f->vendaInicio}, std::pair{edtSelVendaFim, &f->vendaFim}}) {
+        const QString t = e->text().trimmed();
+        *d = t.isEmpty() ? QDate() : QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+        if (!t.isEmpty() && !d->isValid()) {
+            if (mensagem) *mensagem = S("Data inválida no \"Período de Venda\": %1").arg(t);
+            return false;
+        }
+    }
+    return ValidarFiltroClientes(*f, mensagem);
+}
+
+void TcadClientes::btnSelecionarClick()
+{
+    RecusarSePendente();
+    FiltroClientes f;
+    QString mensagem;
+    if (!FiltroSelecao(&f, &mensagem)) {
+        Dialogs::warning(mensagem);
+        return;
+    }
+    const ClausulasFiltro c = ClausulasClientes(f);
+    DataSet &ds = dtmOrvanel->tblClientes;
+    ds.setFiltered(false);
+    ds.disableControls();
+    ds.close();
+    ds.setSql(SqlSelecaoClientes(c));
+    ds.clearParams();
+    for (auto it = c.valores.begin(); it != c.valores.end(); ++it) ds.setParam(it.key(), it.value());
+    ds.open();
+    ds.enableControls();
+    marcarSelecao(nullptr);
+    if (ds.isActive() && ds.isEmpty()) Dialogs::information(S("NÃO EXISTEM REGISTROS PARA ESTA SELEÇÃO"));
+    stbStatus->setPanelText(5, QStringLiteral("Selecionados"));
+}
+
+void TcadClientes::SpeedButton28Click()
+{
+    RecusarSePendente();
+    SelecaoClientes::MarcarTodos(dtmOrvanel->tblClientes, true);
+}
+
+void TcadClientes::SpeedButton29Click()
+{
+    RecusarSePendente();
+    SelecaoClientes::MarcarTodos(dtmOrvanel->tblClientes, false);
+}
+
+void TcadClientes::grdSelecionarDblClick()
+{
+    RecusarSePendente();
+    SelecaoClientes::AlternarMarca(dtmOrvanel->tblClientes);
 }
 
 void TcadClientes::montarCabecalho()
@@ -655,6 +867,7 @@ void TcadClientes::FormShow()
     pcInformacoes->setTabVisible(pcInformacoes->indexOf(tabEquipamentos), modulo == u"VISTANE");
     pcClientes->setTabVisible(pcClientes->indexOf(tabHistorico), modulo == u"MIRELDA");
 
+    CarregarListasSelecao();
     mnuSelecionarAtivosClick();
     TdtmOrvanel &o = *dtmOrvanel;
     for (DataSet *d : {&o.tblClientesContatos, &o.tblClientesComerciais, &o.tblClientesBancos,
@@ -1146,6 +1359,7 @@ void TcadClientes::Listar(const QString &situacao, QAction *item, const QString 
     DataSet &ds = dtmOrvanel->tblClientes;
     ds.setFiltered(false);
     ds.setSql(QStringLiteral("SELECT * FROM ORV_CLIENTES WHERE TP_SITUACAO = :SITUACAO ORDER BY TX_NOME"));
+    ds.clearParams();   // a selection may have left its own
     ds.setParam(QStringLiteral("SITUACAO"), situacao);
     // the bound controls follow once, when the new listing is open
     ds.disableControls();

@@ -8,6 +8,7 @@
 // fills the address; a client is deleted with its children in one
 // transaction, or not at all when other records point at it.
 #include "mstCadastro.h"
+#include "FiltroClientes.h"
 
 #include <QPointer>
 #include <QSet>
@@ -24,6 +25,9 @@ class DBMemo;
 class DBNavigator;
 class DBRadioGroup;
 class QAction;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
 class QGroupBox;
 class QLabel;
 class QMenuBar;
@@ -88,10 +92,30 @@ public:
     DBRadioGroup *rdgProcurar;
     QList<QToolButton *> botoesLetras;
 
+    // ---- "Selecionar" page ---------------------------------------------------------------
+    QWidget *tabSelecionar;
+    QComboBox *cmbSelSituacao, *cmbSelBairro, *cmbSelCidade, *cmbSelEstado, *cmbSelPerfil, *cmbSelVendedor,
+        *cmbSelLoja, *cmbSelSegmento;
+    QLineEdit *edtSelNome, *edtSelEndereco, *edtSelTelefone, *edtSelDiaInicio, *edtSelDiaTermino, *edtSelMes,
+        *edtSelVendaInicio, *edtSelVendaFim;
+    QPushButton *btnSelecionar;
+    QToolButton *SpeedButton28, *SpeedButton29;
+    DBGrid *grdSelecionar;
+    void btnSelecionarClick();
+    void SpeedButton28Click();
+    void SpeedButton29Click();
+    void grdSelecionarDblClick();
+    // The filters the page's controls give.  False, with the message to show,
+    // when a day, month or date cannot be read.
+    bool FiltroSelecao(FiltroClientes *filtro, QString *mensagem) const;
+
     // ---- menus ------------------------------------------------------------------------------------
     QMenuBar *mnuPrincipal;
     QAction *mnuSelecionarAtivos, *mnuSelecionarInativos, *mnuSelecionarBloqueados, *mnuSelecionarEmail;
     QAction *mnuBuscarpeloCEP, *ExportarClientesExcel1;
+    QAction *mnuImpressaoRelacaoClientes, *FichadeCliente1, *mnuImpressaoFormularioCliente, *FichaFinanceira1,
+        *mnuImpEtiquetasNome, *mnuImpEtiquetasContatos, *ConverterClienteparaPotencial1, *VerificarCdigos1,
+        *MostrarClientessemCodigoIBGE1;
 
     // ---- handlers (the window's events; public so callers and tests can run them) ----
     void edtDocumentoExit();
@@ -147,6 +171,8 @@ private:
     void montarFaturamento();
     void montarHistorico();
     void montarProcurar();
+    void montarSelecionar();
+    void CarregarListasSelecao();
     void montarMenus();
     void abrirDataSets();
     void HabilitarPaginas(bool sim);

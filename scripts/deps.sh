@@ -7,6 +7,7 @@ PACKAGES=(
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth
+  libxlsxwriter-dev unzip
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
