@@ -12,6 +12,7 @@
 #include "registries/cadContasCaixa.h"
 #include "movements/movChequesContasBancarias.h"
 #include "movements/movConciliacao.h"
+#include "movements/movPagamentos.h"
 
 void RegistrarJanelas()
 {
@@ -26,6 +27,7 @@ void RegistrarJanelas()
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));
     Janelas::Registrar<TmovChequesContasBancarias>(QStringLiteral("TmovChequesContasBancarias"));
     Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
+    Janelas::Registrar<TmovPagamentos>(QStringLiteral("TmovPagamentos"));
 
     // ---- cobrança e integração ----
 
