@@ -7,6 +7,7 @@
 // relatórios).
 #include "Janelas.h"
 #include "cadConfiguracao.h"
+#include "registries/cadPlanoContas.h"
 #include "movements/movCaixaContasCaixa.h"
 #include "registries/cadContasBancarias.h"
 #include "registries/cadContasCaixa.h"
@@ -22,6 +23,7 @@ void RegistrarJanelas()
     // ---- cadastros ----
     Janelas::Registrar<TcadContasBancarias>(QStringLiteral("TcadContasBancarias"));
     Janelas::Registrar<TcadContasCaixa>(QStringLiteral("TcadContasCaixa"));
+    Janelas::Registrar<TcadPlanoContas>(QStringLiteral("TcadPlanoContas"));
 
     // ---- movimentos ----
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));

@@ -38,7 +38,6 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -181,6 +180,16 @@ TmovPagamentos::TmovPagamentos(QWidget *parent) : TmstCadastro(QStringLiteral("m
     tblSelecionarTipoDocumento.setSql(
         QStringLiteral("SELECT ID_TIPODOCUMENTO, TX_DESCRICAO FROM ORV_TIPOSDOCUMENTOS ORDER BY TX_DESCRICAO"));
     tblSelecionarTipoDocumento.setReadOnly(true);
+
+    const std::pair<const char *, int> textos[] = {{"CD_FORNECEDOR", 10}, {"TX_FORNECEDOR", 60}, {"CD_CREDITO", 20}};
+    for (const auto &[nome, tamanho] : textos) txtPagamentos.addText(QString::fromLatin1(nome), tamanho);
+    for (const char *nome : {"DT_LANCAMENTO", "DT_EMISSAO", "DT_VENCIMENTO", "DT_PAGAMENTO"})
+        txtPagamentos.addDate(QString::fromLatin1(nome));
+    for (const char *nome : {"VL_DOCUMENTO", "VL_JUROS", "VL_DESCONTO", "VL_PAGAMENTO"})
+        txtPagamentos.addAmount(QString::fromLatin1(nome));
+    const std::pair<const char *, int> codigos[] = {{"CD_PLANOCONTA", 20}, {"CD_CENTROCUSTO", 10}, {"CD_CONTACORRENTE", 20},
+                                                   {"TX_DESCRICAO", 100}, {"TL_OBSERVACAO", 0}, {"CD_DEBITO", 20}};
+    for (const auto &[nome, tamanho] : codigos) txtPagamentos.addText(QString::fromLatin1(nome), tamanho);
 
     montarTela();
     setDataSource(&t);
@@ -1396,96 +1405,10 @@ namespace {
 // One record of the import file, by column name.
 using LinhaImportacao = QHash<QString, QVariant>;
 
-enum class TipoColuna { Texto, Data, Valor };
-struct ColunaImportacao {
-    const char *nome;
-    TipoColuna tipo;
-    int tamanho;
-};
-const ColunaImportacao ColunasImportacao[] = {
-    {"CD_FORNECEDOR", TipoColuna::Texto, 10}, {"TX_FORNECEDOR", TipoColuna::Texto, 60},
-    {"CD_CREDITO", TipoColuna::Texto, 20},    {"DT_LANCAMENTO", TipoColuna::Data, 0},
-    {"DT_EMISSAO", TipoColuna::Data, 0},      {"DT_VENCIMENTO", TipoColuna::Data, 0},
-    {"DT_PAGAMENTO", TipoColuna::Data, 0},    {"VL_DOCUMENTO", TipoColuna::Valor, 0},
-    {"VL_JUROS", TipoColuna::Valor, 0},       {"VL_DESCONTO", TipoColuna::Valor, 0},
-    {"VL_PAGAMENTO", TipoColuna::Valor, 0},   {"CD_PLANOCONTA", TipoColuna::Texto, 20},
-    {"CD_CENTROCUSTO", TipoColuna::Texto, 10}, {"CD_CONTACORRENTE", TipoColuna::Texto, 20},
-    {"TX_DESCRICAO", TipoColuna::Texto, 100}, {"TL_OBSERVACAO", TipoColuna::Texto, 0},
-    {"CD_DEBITO", TipoColuna::Texto, 20},
-};
-
-// Reads the tab-delimited text of an in-memory table: a header line of
-// field names, then one record per line with the fields' edit texts (dates
-// dd/mm/yyyy, amounts with a decimal comma).  Columns the table does not have
-// are ignored; missing trailing fields stay empty.  A value its column
-// cannot take stops the reading with *erro.
-bool LerTabelaTexto(const QString &arquivo, QList<LinhaImportacao> &linhas, QString *erro)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *erro = QStringLiteral("Não foi possível abrir o arquivo %1").arg(arquivo);
-        return false;
-    }
-    const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString conteudo = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder latin(QStringDecoder::Latin1);
-        conteudo = latin.decode(bytes);
-    }
-    QStringList texto = conteudo.split(u'\n');
-    for (QString &l : texto)
-        if (l.endsWith(u'\r')) l.chop(1);
-    while (!texto.isEmpty() && texto.last().isEmpty()) texto.removeLast();
-    if (texto.isEmpty()) return true;
-
-    const QStringList cabecalho = texto.first().split(u'\t');
-    QList<const ColunaImportacao *> colunas;
-    for (const QString &nome : cabecalho) {
-        const ColunaImportacao *achada = nullptr;
-        for (const ColunaImportacao &c : ColunasImportacao)
-            if (nome.trimmed().compare(QLatin1String(c.nome), Qt::CaseInsensitive) == 0) achada = &c;
-        colunas << achada;
-    }
-    for (int i = 1; i < texto.size(); ++i) {
-        const QStringList valores = texto[i].split(u'\t');
-        LinhaImportacao linha;
-        for (int k = 0; k < colunas.size() && k < valores.size(); ++k) {
-            const ColunaImportacao *c = colunas[k];
-            const QString v = valores[k];
-            if (!c || v.isEmpty()) continue;
-            const QString nome = QString::fromLatin1(c->nome);
-            switch (c->tipo) {
-            case TipoColuna::Texto: linha.insert(nome, c->tamanho > 0 ? v.left(c->tamanho) : v); break;
-            case TipoColuna::Data: {
-                QDate d;
-                if (!lerData(v, d)) {
-                    *erro = QStringLiteral("'%1' não é uma data válida").arg(v);
-                    return false;
-                }
-                linha.insert(nome, d);
-                break;
-            }
-            case TipoColuna::Valor: {
-                const std::optional<Currency> valor = DBCurrencyEdit::parse(v.trimmed());
-                if (!valor) {
-                    *erro = QStringLiteral("'%1' não é um valor válido").arg(v);
-                    return false;
-                }
-                linha.insert(nome, QVariant::fromValue(valor->raw()));
-                break;
-            }
-            }
-        }
-        linhas << linha;
-    }
-    return true;
-}
-
 QString textoLinha(const LinhaImportacao &l, const char *c) { return l.value(QString::fromLatin1(c)).toString(); }
 Currency valorLinha(const LinhaImportacao &l, const char *c)
 {
-    return Currency::fromRaw(l.value(QString::fromLatin1(c)).toLongLong());
+    return Currency::fromDouble(l.value(QString::fromLatin1(c)).toDouble());
 }
 
 }
@@ -1518,11 +1441,24 @@ bool TmovPagamentos::ImportarArquivo(const QString &arquivo)
         ~Fechar() { g->close(); }
     } fechar{gauge};
 
-    QList<LinhaImportacao> linhas;
+    // the file is read whole before anything is written: a value that its
+    // column cannot take stops the import with the conversion error
     QString erro;
-    if (!LerTabelaTexto(arquivo, linhas, &erro)) {
+    txtPagamentos.open();
+    txtPagamentos.emptyTable();
+    if (!txtPagamentos.loadFromFile(arquivo, &erro)) {
         Dialogs::error(erro);
         return false;
+    }
+    QList<LinhaImportacao> linhas;
+    for (bool ha = txtPagamentos.first(); ha && !txtPagamentos.eof(); ha = txtPagamentos.next()) {
+        LinhaImportacao l;
+        for (int i = 0; i < txtPagamentos.fieldCount(); ++i) {
+            const QVariant v = txtPagamentos.value(i);
+            if (!v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+                l.insert(txtPagamentos.field(i).name, v);
+        }
+        linhas << l;
     }
     gauge->setMaximo(int(linhas.size()));
     o.ContextoEdicao = QStringLiteral("C");

@@ -13,6 +13,7 @@
 // voltam ao que eram quando ela fecha.
 #include "Baixa.h"
 #include "db/DataSet.h"
+#include "db/MemTable.h"
 #include "money/Currency.h"
 #include "mstCadastro.h"
 #include <QDate>
@@ -109,6 +110,9 @@ public:
     QComboBox *cmbSelCusto, *cmbSelContabilizado;     // "Sim", "Não", "Todos"
     QPushButton *btnSelecionar, *btnSelecionarImprimir;
     QLineEdit *edtTotal, *edtTotalAPagar, *edtTotalPago;   // "Valor Total", "Valor a Pagar", "Valor Pago"
+
+    // the in-memory table of the text import
+    MemTable txtPagamentos{QStringLiteral("txtPagamentos")};
 
     // ---- operações --------------------------------------------------------------------------
     // Totais dos títulos carregados.

@@ -5,6 +5,7 @@
 #include "money/Currency.h"
 #include "ui/EventGuard.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -38,6 +39,7 @@ public:
     struct Check { QString checked, unchecked; };
     QHash<QString, Check> checks;
     bool readOnly = false;
+    std::function<bool(DataSet &, int)> boldRow;
 
     const Check *checkAt(int column) const
     {
@@ -46,6 +48,11 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
+        if (role == Qt::FontRole && boldRow && dataSet() && boldRow(*dataSet(), index.row())) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
         if (const Check *c = checkAt(index.column())) {
             if (role == Qt::CheckStateRole)
                 return DataSetModel::data(index, Qt::EditRole).toString().trimmed() == c->checked ? Qt::Checked
@@ -148,6 +155,12 @@ void DBGrid::setColumns(const QStringList &fieldNames, const QStringList &titles
 {
     m_model->setColumns(fieldNames);
     m_model->setTitles(titles);
+}
+
+void DBGrid::setBoldRows(std::function<bool(DataSet &, int row)> bold)
+{
+    m_model->boldRow = std::move(bold);
+    viewport()->update();
 }
 
 void DBGrid::setColumnWidths(const QList<int> &widths)

@@ -15,6 +15,7 @@
 #include "ui/DataControl.h"
 
 #include <QPointer>
+#include <functional>
 #include <QTableView>
 
 class DataSetModel;
@@ -35,6 +36,9 @@ public:
     // A column shown as a check box that stores `checked` / `unchecked`.
     void setCheckColumn(const QString &fieldName, const QString &checked = QStringLiteral("S"),
                         const QString &unchecked = QStringLiteral("N"));
+    // Rows written in bold: `bold` is asked with the DataSet and the row's
+    // visible position (empty: none).
+    void setBoldRows(std::function<bool(DataSet &, int row)> bold);
     // The field of the current column.
     QString selectedField() const;
 

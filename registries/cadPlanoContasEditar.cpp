@@ -1,0 +1,205 @@
+#include "cadPlanoContasEditar.h"
+#include "db/Abort.h"
+#include "dtmOrvanel.h"
+#include "ui/DataControls.h"
+#include "ui/Dialogs.h"
+#include "ui/EventGuard.h"
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+DataSet &plano() { return dtmOrvanel->tblPlanoContas; }
+}
+
+TcadPlanoContasEditar::TcadPlanoContasEditar(QWidget *parent)
+    : TmstMaster(QStringLiteral("cadPlanoContasEditar"), parent), qryContas(std::make_unique<DataSet>())
+{
+    setWindowTitle(QStringLiteral("Plano de Contas"));
+    DataSet *pc = &plano();
+    qryContas->setConnection(pc->connection());
+    qryContas->setObjectName(QStringLiteral("qryContas"));
+    qryContas->setSql(QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' "
+                                     "ORDER BY TX_TITULO"));
+    qryContas->setReadOnly(true);
+
+    auto *raiz = new QVBoxLayout(pnlCorpo);
+    auto *form = new QFormLayout;
+    auto edit = [&](const char *nome, const char *campo) {
+        auto *e = new DBLineEdit(pnlCorpo);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setDataSource(pc, QString::fromLatin1(campo));
+        return e;
+    };
+    edtCodigo = edit("edtCodigo", "CD_PLANOCONTA");
+    edtClassificacao = edit("edtClassificacao", "CD_CLASSIFICACAO");
+    edtTitulo = edit("edtTitulo", "TX_TITULO");
+    form->addRow(QStringLiteral("Código Reduzido"), edtCodigo);
+    form->addRow(QStringLiteral("Classificação"), edtClassificacao);
+    form->addRow(QStringLiteral("Título da Conta"), edtTitulo);
+    raiz->addLayout(form);
+
+    auto radio = [&](const char *nome, const QString &titulo, const char *campo, const QStringList &itens) {
+        auto *r = new DBRadioGroup(titulo, pnlCorpo);
+        r->setObjectName(QString::fromLatin1(nome));
+        r->setItems(itens);
+        r->setDataSource(pc, QString::fromLatin1(campo));
+        return r;
+    };
+    auto *linha1 = new QHBoxLayout;
+    rdgTipo = radio("rdgTipo", QStringLiteral(" Tipo "), "TP_CONTA",
+                    {QStringLiteral("Sintética\tS"), QStringLiteral("Analítica\tA")});
+    rdgOrigem = radio("rdgOrigem", QStringLiteral(" Origem "), "TP_ORIGEM",
+                      {QStringLiteral("Débito\tD"), QStringLiteral("Crédito\tC"), QStringLiteral("Indefinida\tI")});
+    rdgCustos = radio("rdgCustos", QStringLiteral(" Apropriação "), "TP_APROPRIACAO",
+                      {QStringLiteral("Conta Direta\tD"), QStringLiteral("Conta Rateio\tR"),
+                       QStringLiteral("Conta Calculada\tC")});
+    rdgSituacao = radio("rdgSituacao", QStringLiteral("Situação"), "TP_SITUACAO",
+                        {QStringLiteral("Ativo\tA"), QStringLiteral("Inativo\tI")});
+    linha1->addWidget(rdgTipo);
+    linha1->addWidget(rdgOrigem);
+    linha1->addWidget(rdgCustos);
+    linha1->addWidget(rdgSituacao);
+    raiz->addLayout(linha1);
+
+    auto *linha2 = new QHBoxLayout;
+    chkContabilizar = new DBCheckBox(QStringLiteral("Contabilizar"), pnlCorpo);
+    chkContabilizar->setObjectName(QStringLiteral("chkContabilizar"));
+    chkContabilizar->setValues(QStringLiteral("S"), QStringLiteral("N"));
+    chkContabilizar->setDataSource(pc, QStringLiteral("TP_CONTABILIZAR"));
+    chkCusto = new DBCheckBox(QStringLiteral("Custo"), pnlCorpo);
+    chkCusto->setObjectName(QStringLiteral("chkCusto"));
+    chkCusto->setValues(QStringLiteral("S"), QStringLiteral("N"));
+    chkCusto->setDataSource(pc, QStringLiteral("TP_CUSTO"));
+    cmbExportacao = new DBComboBox(pnlCorpo);
+    cmbExportacao->setObjectName(QStringLiteral("cmbExportacao"));
+    cmbExportacao->setItems({QStringLiteral("Aceite\tA"), QStringLiteral("Baixa\tB"), QStringLiteral("Normal\tN")});
+    cmbExportacao->setDataSource(pc, QStringLiteral("TP_EXPORTACAO"));
+    linha2->addWidget(chkContabilizar);
+    linha2->addWidget(chkCusto);
+    linha2->addWidget(new QLabel(QStringLiteral("Exportação"), pnlCorpo));
+    linha2->addWidget(cmbExportacao);
+    raiz->addLayout(linha2);
+
+    grpRateio = new QGroupBox(QStringLiteral(" Conta para Rateio "), pnlCorpo);
+    grpRateio->setObjectName(QStringLiteral("grpRateio"));
+    auto *fr = new QFormLayout(grpRateio);
+    cmbContaRateio = new DBLookupCombo(grpRateio);
+    cmbContaRateio->setObjectName(QStringLiteral("cmbContaRateio"));
+    cmbContaRateio->setDataSource(pc, QStringLiteral("ID_CONTA_RATEIO"));
+    cmbContaRateio->setLookup(qryContas.get(), QStringLiteral("ID_PLANOCONTA"), QStringLiteral("TX_TITULO"));
+    fr->addRow(QStringLiteral("Lançar o Resultado do Rateio na Conta"), cmbContaRateio);
+    raiz->addWidget(grpRateio);
+
+    grpCalculo = new QGroupBox(QStringLiteral(" Conta para Cálculo "), pnlCorpo);
+    grpCalculo->setObjectName(QStringLiteral("grpCalculo"));
+    auto *fc = new QFormLayout(grpCalculo);
+    cmbContaCalculo = new DBLookupCombo(grpCalculo);
+    cmbContaCalculo->setObjectName(QStringLiteral("cmbContaCalculo"));
+    cmbContaCalculo->setDataSource(pc, QStringLiteral("ID_CONTA_CALCULO"));
+    cmbContaCalculo->setLookup(qryContas.get(), QStringLiteral("ID_PLANOCONTA"), QStringLiteral("TX_TITULO"));
+    edtPercentual = new DBPercentEdit(grpCalculo);
+    edtPercentual->setObjectName(QStringLiteral("edtPercentual"));
+    edtPercentual->setDataSource(pc, QStringLiteral("PR_CALCULO"));
+    fc->addRow(QStringLiteral("Calcular Baseado na Conta"), cmbContaCalculo);
+    fc->addRow(QStringLiteral("Percentual"), edtPercentual);
+    raiz->addWidget(grpCalculo);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    Button1 = new QPushButton(QStringLiteral("Confirmar"), pnlCorpo);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Cancelar"), pnlCorpo);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    botoes->addWidget(Button1);
+    botoes->addWidget(Button2);
+    raiz->addLayout(botoes);
+
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(rdgTipo, &DBRadioGroup::itemIndexChanged, this, guarded([this] { rdgTipoChange(); }));
+    connect(rdgCustos, &DBRadioGroup::itemIndexChanged, this, guarded([this] { rdgCustosChange(); }));
+}
+
+TcadPlanoContasEditar::~TcadPlanoContasEditar() = default;
+
+void TcadPlanoContasEditar::showEvent(QShowEvent *e)
+{
+    TmstMaster::showEvent(e);
+    runGuarded([this] { FormShow(); });
+}
+
+void TcadPlanoContasEditar::FormShow()
+{
+    if (!qryContas->isActive()) qryContas->open();
+    rdgTipoChange();
+    rdgCustosChange();
+}
+
+void TcadPlanoContasEditar::FormClose()
+{
+    DataSet &pc = plano();
+    if (!m_confirmado && pc.isEditing()) pc.cancel();
+    qryContas->close();
+    TmstMaster::FormClose();
+}
+
+void TcadPlanoContasEditar::rdgTipoChange()
+{
+    const bool analitica = plano()[QStringLiteral("TP_CONTA")].asString() == QLatin1String("A");
+    rdgCustos->setEnabled(analitica);
+    if (!analitica) {
+        cmbContaRateio->setEnabled(false);
+        cmbContaCalculo->setEnabled(false);
+        edtPercentual->setEnabled(false);
+    } else {
+        rdgCustosChange();
+    }
+}
+
+void TcadPlanoContasEditar::rdgCustosChange()
+{
+    const QString a = plano()[QStringLiteral("TP_APROPRIACAO")].asString();
+    const bool analitica = plano()[QStringLiteral("TP_CONTA")].asString() == QLatin1String("A");
+    if (a == QLatin1String("R")) {
+        grpRateio->setVisible(true);
+        grpCalculo->setVisible(false);
+        cmbContaRateio->setEnabled(analitica);
+        cmbContaCalculo->setEnabled(false);
+        edtPercentual->setEnabled(false);
+    } else if (a == QLatin1String("C")) {
+        grpRateio->setVisible(false);
+        grpCalculo->setVisible(true);
+        cmbContaRateio->setEnabled(false);
+        cmbContaCalculo->setEnabled(analitica);
+        edtPercentual->setEnabled(analitica);
+    } else {
+        cmbContaRateio->setEnabled(false);
+        cmbContaCalculo->setEnabled(false);
+        edtPercentual->setEnabled(false);
+    }
+}
+
+void TcadPlanoContasEditar::Button1Click()
+{
+    DataSet &pc = plano();
+    if (pc[QStringLiteral("TP_APROPRIACAO")].asString() == QLatin1String("C")
+        && (pc[QStringLiteral("ID_CONTA_CALCULO")].isNull() || pc[QStringLiteral("ID_CONTA_CALCULO")].asInteger() == 0)) {
+        Dialogs::warning(QStringLiteral("Selecione a Conta para Cálculo."));
+        cmbContaCalculo->setFocus();
+        Abort();
+    }
+    if (pc.isEditing() && !pc.post()) Abort();
+    m_confirmado = true;
+    accept();
+}
+
+void TcadPlanoContasEditar::Button2Click()
+{
+    DataSet &pc = plano();
+    if (pc.isEditing()) pc.cancel();
+    reject();
+}
