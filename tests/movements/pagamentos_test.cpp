@@ -2,6 +2,11 @@
 // search, the search clauses, the situation changes, deletion, new rows from
 // the lookups, the batch settlement, the text import and the opening modes.
 #include "core/PrincipalTeste.h"
+#include "db/Abort.h"
+#include "frmVisualizarRelatorio.h"
+#include "report/ReportPreview.h"
+#include "report/ReportPages.h"
+#include "ui/EventGuard.h"
 #include "db/Connection.h"
 #include "movements/movPagamentos.h"
 #include "ui/DBEdit.h"
@@ -481,6 +486,160 @@ TEST_F(Pagamentos, TradeNameChoiceIsKeptPerUser)
     EXPECT_TRUE(j.NomeFantasia());
     EXPECT_FALSE(j.cmbFavorecidoFantasia->isHidden());
     EXPECT_TRUE(j.mnuFavorecidoNomeFantasia->isChecked());
+}
+
+TEST_F(Pagamentos, ConfirmationRunsTheSettlementChecks)
+{
+    TmovPagamentos &j = abrir();
+    j.btnNovo->click();
+    DataSet &t = orvanel->tblPagamentos;
+    ASSERT_EQ(t.state(), DataSetState::Insert);
+    EXPECT_TRUE(j.pnlAceite->isEnabled());
+    EXPECT_TRUE(j.pnlBaixa->isEnabled());
+    EXPECT_EQ(t["TP_LANCAMENTO"].asString(), QStringLiteral("ORV"));
+
+    // a title without value is refused and stays in edit
+    t["ID_CONTA_CREDITO"].setAsInteger(20);
+    t["DT_VENCIMENTO"].setAsDate(QDate(2024, 3, 24));
+    j.btnConfirmar->click();
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Não é possível confirmar um PAGAMENTO SEM VALOR.")});
+    EXPECT_EQ(t.state(), DataSetState::Insert);
+    EXPECT_TRUE(j.pnlAceite->isEnabled());
+
+    // an open title is stored; the display follows it
+    respostas.clear();
+    t["VL_DOCUMENTO"].setAsFloat(80);
+    j.btnConfirmar->click();
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+    EXPECT_FALSE(j.pnlAceite->isEnabled());
+    const int id = t["ID_PAGAMENTO"].asInteger();
+    EXPECT_EQ(coluna(id, "TP_SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_EQ(j.edtDia->text(), QStringLiteral("DOM"));   // 24/03/2024
+    EXPECT_EQ(j.stbStatus->panelText(2), QStringLiteral("Nº %1").arg(id, 5, 10, QLatin1Char('0')));
+    EXPECT_TRUE(j.tabCheques->isEnabled());
+
+    // settled on its due date: the title goes to "B" with no question
+    j.btnModificar->click();
+    ASSERT_EQ(t.state(), DataSetState::Edit);
+    t["ID_CONTA_DEBITO"].setAsInteger(10);
+    j.BaixaVencimento();
+    EXPECT_EQ(t["DT_PAGAMENTO"].asDate(), QDate(2024, 3, 24));
+    EXPECT_DOUBLE_EQ(t["VL_PAGAMENTO"].asFloat(), 80.0);
+    j.btnConfirmar->click();
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(coluna(id, "TP_SITUACAO").toString(), QStringLiteral("B"));
+    EXPECT_FALSE(j.tabCheques->isEnabled());
+}
+
+TEST_F(Pagamentos, LookupsListActiveRowsWhileFocusedAndCopyTheAccountFlags)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_CONTA, TP_GRUPO, "
+                       "TP_SITUACAO, TP_CONTABILIZAR, TP_CUSTO) VALUES (31, '4.2', 'ALUGUEL', 'A', 'D', 'A', 'S', 'S')"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASPAGAMENTO (ID_FORMAPAGAMENTO, TX_DESCRICAO, TP_SITUACAO) VALUES (3, 'VELHA', 'I')"));
+    TmovPagamentos &j = abrir();
+    DataSet &formas = orvanel->tblFormasPagamento;
+    ASSERT_TRUE(formas.refresh());
+    EXPECT_EQ(formas.recordCount(), 2);
+    emit j.cmbFormaCredito->entered();
+    EXPECT_EQ(formas.recordCount(), 1);
+    emit j.cmbFormaCredito->exited();
+    EXPECT_EQ(formas.recordCount(), 2);
+
+    j.btnNovo->click();
+    DataSet &t = orvanel->tblPagamentos;
+    ASSERT_TRUE(orvanel->tblContasDespesas.refresh());
+    t["ID_CONTA_DESPESA"].setAsInteger(31);
+    emit j.cmbContaDespesa->exited();
+    EXPECT_EQ(t["TP_CONTABILIZAR"].asString(), QStringLiteral("S"));
+    EXPECT_EQ(t["TP_CUSTO"].asString(), QStringLiteral("S"));
+    t.cancel();
+}
+
+TEST_F(Pagamentos, DocumentAlreadyStoredIsWarned)
+{
+    titulo({.id = 1, .documentoTexto = "NF-77"});
+    TmovPagamentos &j = abrir();
+    j.btnNovo->click();
+    DataSet &t = orvanel->tblPagamentos;
+    t["CD_CREDITO"].setAsString(QStringLiteral("NF-78"));
+    j.VerificarDocumento();
+    EXPECT_TRUE(respostas.texts().isEmpty());
+    t["CD_CREDITO"].setAsString(QStringLiteral("NF-77"));
+    respostas.answerNo();
+    j.VerificarDocumento();
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Pagamento com esse documento existente, deseja continuar?")});
+    EXPECT_EQ(respostas.last().kind, DialogKind::Warning);
+    t.cancel();
+}
+
+TEST_F(Pagamentos, CodeTablesTakeNewRowsFromTheLookups)
+{
+    TmovPagamentos &j = abrir();
+    const struct {
+        std::function<bool(TmovPagamentos &, const QString &)> novo;
+        const char *pergunta, *tabela;
+    } casos[] = {
+        {[](TmovPagamentos &w, const QString &x) { return w.NovoTipoDocumento(x); },
+         "O Tipo de Documento \"BOLETO\" não está cadastrado.\rDeseja cadastrá-lo automaticamente?", "ORV_TIPOSDOCUMENTOS"},
+        {[](TmovPagamentos &w, const QString &x) { return w.NovaFormaPagamento(x); },
+         "A Forma de Pagamento \"BOLETO\" não está cadastrada.\rDeseja cadastrá-lo automaticamente?", "ORV_FORMASPAGAMENTO"},
+        {[](TmovPagamentos &w, const QString &x) { return w.NovoTipoPagamento(x); },
+         "O Tipo de Pagamento \"BOLETO\" não está cadastrado.\rDeseja cadastrá-lo automaticamente?", "ORV_TIPOSPAGAMENTO"},
+    };
+    for (const auto &c : casos) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TX_DESCRICAO = 'BOLETO'").arg(QLatin1String(c.tabela));
+        respostas.clear();
+        respostas.answerNo();
+        bool aceito = true;
+        EXPECT_FALSE(runGuarded([&] { aceito = c.novo(j, QStringLiteral("BOLETO")); })) << c.tabela;
+        EXPECT_EQ(valor(sql).toInt(), 0) << c.tabela;
+        respostas.answerYes();
+        EXPECT_TRUE(c.novo(j, QStringLiteral("BOLETO"))) << c.tabela;
+        EXPECT_EQ(respostas.texts(), (QStringList{QString::fromUtf8(c.pergunta), QString::fromUtf8(c.pergunta)})) << c.tabela;
+        EXPECT_EQ(valor(sql).toInt(), 1) << c.tabela;
+    }
+}
+
+TEST_F(Pagamentos, ReceiptPreviewsTheCurrentTitle)
+{
+    titulo({.id = 1, .situacao = "B", .documento = 100, .pago = 100, .documentoTexto = "R1"});
+    TmovPagamentos &j = abrir();
+    ASSERT_TRUE(j.Selecionar());
+    QString aberta;
+    QStringList textos;
+    naProximaModal([&](QWidget *w) {
+        aberta = QString::fromLatin1(w->metaObject()->className());
+        if (auto *frm = qobject_cast<TfrmVisualizarRelatorio *>(w)) {
+            frm->tmrShowTimer();
+            if (frm->ppViewer->report() && frm->ppViewer->report()->pageCount() > 0)
+                textos = frm->ppViewer->report()->pageTexts(0);
+        }
+        if (auto *d = qobject_cast<QDialog *>(w)) d->reject();
+    });
+    j.mnuImpRecibo->trigger();
+    EXPECT_EQ(aberta, QStringLiteral("TfrmVisualizarRelatorio"));
+    EXPECT_TRUE(textos.contains(QStringLiteral("RECIBO DE PAGAMENTO"))) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("R1"))) << textos.join(u'|').toStdString();
+    const Report r = LayoutReciboPagamento();
+    EXPECT_EQ(r.main.pipeline, QStringLiteral("Pagamento"));
+}
+
+TEST_F(Pagamentos, ImportWithAnUnreadableValueWritesNothing)
+{
+    QTemporaryDir pastaArquivo;
+    const QString arquivo = pastaArquivo.filePath(QStringLiteral("pagamentos.txt"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("TX_FORNECEDOR\tCD_CREDITO\tVL_DOCUMENTO\r\nNOVO\tD1\t10,00\r\nOUTRO\tD2\t1x\r\n");
+    }
+    TmovPagamentos &j = abrir();
+    EXPECT_FALSE(j.ImportarArquivo(arquivo));
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("'1x' não é um valor numérico válido")});
+    EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), 0);
+    EXPECT_EQ(contar(QStringLiteral("ORV_FORNECEDORES")), 1);
 }
 
 TEST_F(Pagamentos, MenuOpensTheWindow)
