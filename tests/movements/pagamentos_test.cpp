@@ -72,6 +72,8 @@ protected:
         // new rows get keys past those of the fixture
         for (const char *tabela : {"ORV_PLANOCONTAS", "ORV_FORNECEDORES", "ORV_PAGAMENTOS", "ORV_PAGAMENTOS_CUSTOS"})
             ASSERT_TRUE(c.exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES (?, 100)", {QString::fromLatin1(tabela)}));
+        antesDosModulos();
+        if (HasFatalFailure()) return;
         iniciarModulos();
         if (HasFatalFailure()) return;
         sistema->IdUsuario = 7;
@@ -83,6 +85,7 @@ protected:
         PrincipalTeste::TearDown();
     }
     static void liberar() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    virtual void antesDosModulos() {}
 
     TmovPagamentos &abrir(const QString &modo = {})
     {
@@ -640,6 +643,42 @@ TEST_F(Pagamentos, ImportWithAnUnreadableValueWritesNothing)
     EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("'1x' não é um valor numérico válido")});
     EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), 0);
     EXPECT_EQ(contar(QStringLiteral("ORV_FORNECEDORES")), 1);
+}
+
+// A group without the rights to change settled titles and to settle.
+class PagamentosSemAcesso : public Pagamentos {
+protected:
+    void antesDosModulos() override
+    {
+        Connection &c = db.connection();
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (3, 'CAIXAS')"));
+        int id = 9000;
+        for (const char *codigo : {"02.02.20.20", "02.02.20.06"}) {
+            ASSERT_TRUE(c.exec("INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO, TX_DESCRICAO) VALUES (?, ?, ?)",
+                               {++id, QString::fromLatin1(codigo), QString::fromLatin1(codigo)}));
+            ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (3, ?, 'N')", {id}));
+        }
+    }
+};
+
+TEST_F(PagamentosSemAcesso, ModifyFollowsTheAccessCodes)
+{
+    sistema->IdGrupo = 3;
+    titulo({.id = 1, .situacao = "B", .pago = 100});
+    titulo({.id = 2});
+    TmovPagamentos &j = abrir();
+    ASSERT_TRUE(j.Selecionar());
+    DataSet &t = orvanel->tblPagamentos;
+    irPara(1);
+    j.btnModificar->click();
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+    EXPECT_TRUE(respostas.texts().isEmpty());
+    irPara(2);
+    j.btnModificar->click();
+    EXPECT_EQ(t.state(), DataSetState::Edit);
+    EXPECT_TRUE(j.pnlAceite->isEnabled());
+    EXPECT_FALSE(j.pnlBaixa->isEnabled());
+    t.cancel();
 }
 
 TEST_F(Pagamentos, MenuOpensTheWindow)
