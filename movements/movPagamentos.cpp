@@ -8,6 +8,7 @@
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
 #include "frmGauge.h"
+#include "Janelas.h"
 #include "movPagamentosParcelas.h"
 #include "report/DataSetPipeline.h"
 #include "report/ReportModel.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -661,6 +663,27 @@ void TmovPagamentos::ligarEventos()
     connect(btnBaixaDataAtual, &QPushButton::clicked, this, [this] { runGuarded([this] { BaixaDataAtual(); }); });
     connect(btnBaixaVencimento, &QPushButton::clicked, this, [this] { runGuarded([this] { BaixaVencimento(); }); });
     connect(btnLancarPagamentos, &QPushButton::clicked, this, [this] { runGuarded([this] { btnLancarPagamentosClick(); }); });
+
+    // the buttons beside the lookups open their registries (those this build has)
+    const std::pair<DBLookupCombo *, const char *> registros[] = {
+        {cmbTipoDocumento, "TcadTiposDocumentos"}, {cmbFormaCredito, "TcadFormasPagamento"},
+        {cmbFormaDebito, "TcadFormasPagamento"},   {cmbFavorecido, "TcadFornecedores"},
+        {cmbFavorecidoFantasia, "TcadFornecedores"}, {cmbCentroCusto, "TcadCentrosCusto"},
+        {cmbContaDespesa, "TcadPlanoContas"},      {cmbTipoPagamento, "TcadTiposPagamento"}};
+    for (const auto &[combo, janela] : registros) {
+        const QString classe = QString::fromLatin1(janela);
+        combo->setAddButtonVisible(Janelas::Existe(classe));
+        connect(combo, &DBLookupCombo::addClicked, this, [this, classe, combo] {
+            runGuarded([this, classe, combo] {
+                Cursor::setBusy();
+                QPointer<QDialog> janela = Janelas::Criar(classe, this);
+                if (janela) Janelas::Exibir(classe, janela);
+                delete janela.data();
+                Cursor::setNormal();
+                if (DataSet *lista = combo->lookupDataSet(); lista && lista->isActive()) lista->refresh();
+            });
+        });
+    }
 
     cmbFavorecido->onNotInList = [this](const QString &t) { return NovoFornecedor(t); };
     cmbFavorecidoFantasia->onNotInList = [this](const QString &t) { return NovoFornecedor(t); };

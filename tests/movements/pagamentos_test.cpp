@@ -681,7 +681,16 @@ TEST_F(PagamentosSemAcesso, ModifyFollowsTheAccessCodes)
     t.cancel();
 }
 
-TEST_F(Pagamentos, MenuOpensTheWindow)
+TEST_F(Pagamentos, MenuOpensTheWindowAndTheLookupsTheirRegistries)
 {
     EXPECT_TRUE(Janelas::Existe(QStringLiteral("TmovPagamentos")));
+    Janelas::Remover(QStringLiteral("TcadTiposDocumentos"));
+    registrarFalsa(QStringLiteral("TcadPlanoContas"));
+    TmovPagamentos &j = abrir();
+    EXPECT_FALSE(j.cmbContaDespesa->addButton()->isHidden());
+    EXPECT_TRUE(j.cmbTipoDocumento->addButton()->isHidden());
+    j.btnNovo->click();
+    j.cmbContaDespesa->addButton()->click();
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("TcadPlanoContas")});
+    orvanel->tblPagamentos.cancel();
 }
