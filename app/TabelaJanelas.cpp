@@ -7,6 +7,22 @@
 // relatórios).
 #include "Janelas.h"
 #include "cadConfiguracao.h"
+#include "registries/cadAlineas.h"
+#include "registries/cadAtividades.h"
+#include "registries/cadFinanciamentos.h"
+#include "registries/cadFormasPagamento.h"
+#include "registries/cadMensagens.h"
+#include "registries/cadPerfisClientes.h"
+#include "registries/cadPerfisFornecedores.h"
+#include "registries/cadPrazosPagamento.h"
+#include "registries/cadPrazosRecebimento.h"
+#include "registries/cadSegmentos.h"
+#include "registries/cadTiposDocumentos.h"
+#include "registries/cadTiposPagamento.h"
+#include "registries/cadTiposRecebimento.h"
+#include "registries/cadFormasRecebimento.h"
+#include "registries/cadIndices.h"
+#include "registries/cadCentrosCusto.h"
 #include "registries/cadPlanoContas.h"
 #include "movements/movCaixaContasCaixa.h"
 #include "registries/cadContasBancarias.h"
@@ -24,6 +40,22 @@ void RegistrarJanelas()
     Janelas::Registrar<TcadContasBancarias>(QStringLiteral("TcadContasBancarias"));
     Janelas::Registrar<TcadContasCaixa>(QStringLiteral("TcadContasCaixa"));
     Janelas::Registrar<TcadPlanoContas>(QStringLiteral("TcadPlanoContas"));
+    Janelas::Registrar<TcadCentrosCusto>(QStringLiteral("TcadCentrosCusto"));
+    Janelas::Registrar<TcadFormasRecebimento>(QStringLiteral("TcadFormasRecebimento"));
+    Janelas::Registrar<TcadIndices>(QStringLiteral("TcadIndices"));
+    Janelas::Registrar<TcadAlineas>(QStringLiteral("TcadAlineas"));
+    Janelas::Registrar<TcadAtividades>(QStringLiteral("TcadAtividades"));
+    Janelas::Registrar<TcadFinanciamentos>(QStringLiteral("TcadFinanciamentos"));
+    Janelas::Registrar<TcadFormasPagamento>(QStringLiteral("TcadFormasPagamento"));
+    Janelas::Registrar<TcadMensagens>(QStringLiteral("TcadMensagens"));
+    Janelas::Registrar<TcadPerfisClientes>(QStringLiteral("TcadPerfisClientes"));
+    Janelas::Registrar<TcadPerfisFornecedores>(QStringLiteral("TcadPerfisFornecedores"));
+    Janelas::Registrar<TcadPrazosPagamento>(QStringLiteral("TcadPrazosPagamento"));
+    Janelas::Registrar<TcadPrazosRecebimento>(QStringLiteral("TcadPrazosRecebimento"));
+    Janelas::Registrar<TcadSegmentos>(QStringLiteral("TcadSegmentos"));
+    Janelas::Registrar<TcadTiposDocumentos>(QStringLiteral("TcadTiposDocumentos"));
+    Janelas::Registrar<TcadTiposPagamento>(QStringLiteral("TcadTiposPagamento"));
+    Janelas::Registrar<TcadTiposRecebimento>(QStringLiteral("TcadTiposRecebimento"));
 
     // ---- movimentos ----
     Janelas::Registrar<TmovCaixaContasCaixa>(QStringLiteral("TmovCaixaContasCaixa"));

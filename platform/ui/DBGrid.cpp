@@ -5,6 +5,7 @@
 #include "money/Currency.h"
 #include "ui/EventGuard.h"
 
+#include <QComboBox>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -40,6 +41,14 @@ public:
     QHash<QString, Check> checks;
     bool readOnly = false;
     std::function<bool(DataSet &, int)> boldRow;
+    // pick-list columns: (text shown, value stored) in list order
+    QHash<QString, QList<QPair<QString, QString>>> picks;
+
+    const QList<QPair<QString, QString>> *pickAt(int column) const
+    {
+        const auto it = picks.constFind(fieldNameAt(column));
+        return it == picks.constEnd() ? nullptr : &*it;
+    }
 
     const Check *checkAt(int column) const
     {
@@ -52,6 +61,14 @@ public:
             QFont f;
             f.setBold(true);
             return f;
+        }
+        if (role == Qt::DisplayRole) {
+            if (const auto *p = pickAt(index.column())) {
+                const QString v = DataSetModel::data(index, Qt::EditRole).toString();
+                for (const auto &item : *p)
+                    if (item.second == v) return item.first;
+                return v;
+            }
         }
         if (const Check *c = checkAt(index.column())) {
             if (role == Qt::CheckStateRole)
@@ -89,8 +106,19 @@ public:
         DataSet *ds = m_grid->dataSet();
         return ds ? ds->findField(m_grid->dataSetModel()->fieldNameAt(index.column())) : nullptr;
     }
+    const QList<QPair<QString, QString>> *pickAt(const QModelIndex &index) const
+    {
+        return static_cast<GridModel *>(m_grid->dataSetModel())->pickAt(index.column());
+    }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
+        if (const auto *p = pickAt(index)) {
+            auto *c = new QComboBox(parent);
+            c->setFrame(false);
+            for (const auto &item : *p) c->addItem(item.first, item.second);
+            m_grid->m_editor = c;
+            return c;
+        }
         auto *e = new QLineEdit(parent);
         e->setFrame(false);
         if (const Field *f = fieldAt(index)) {
@@ -102,6 +130,12 @@ public:
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
+        if (auto *c = qobject_cast<QComboBox *>(editor)) {
+            const int i = c->findData(index.data(Qt::EditRole).toString());
+            c->setCurrentIndex(i);
+            c->setProperty("originalIndex", i);
+            return;
+        }
         auto *e = static_cast<QLineEdit *>(editor);
         const QString t = editText(index.data(Qt::EditRole));
         e->setText(t);
@@ -109,6 +143,13 @@ public:
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
+        if (auto *c = qobject_cast<QComboBox *>(editor)) {
+            if (c->currentIndex() == c->property("originalIndex").toInt()) return;
+            const QVariant v = c->currentData();
+            runGuarded([&] { model->setData(index, v, Qt::EditRole); });
+            c->setProperty("originalIndex", c->currentIndex());
+            return;
+        }
         auto *e = static_cast<QLineEdit *>(editor);
         const QString t = e->text();
         if (t == e->property("originalText").toString()) return; // nothing typed: no edit
@@ -160,6 +201,17 @@ void DBGrid::setColumns(const QStringList &fieldNames, const QStringList &titles
 void DBGrid::setBoldRows(std::function<bool(DataSet &, int row)> bold)
 {
     m_model->boldRow = std::move(bold);
+    viewport()->update();
+}
+
+void DBGrid::setPickList(const QString &fieldName, const QStringList &items)
+{
+    QList<QPair<QString, QString>> lista;
+    for (const QString &item : items) {
+        const int tab = item.indexOf(u'\t');
+        lista.append(tab < 0 ? qMakePair(item, item) : qMakePair(item.left(tab), item.mid(tab + 1)));
+    }
+    m_model->picks.insert(fieldName.toUpper(), lista);
     viewport()->update();
 }
 

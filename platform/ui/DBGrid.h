@@ -36,6 +36,9 @@ public:
     // A column shown as a check box that stores `checked` / `unchecked`.
     void setCheckColumn(const QString &fieldName, const QString &checked = QStringLiteral("S"),
                         const QString &unchecked = QStringLiteral("N"));
+    // A column edited by choosing from a list of "text" or "text<TAB>value"
+    // items; the cell shows the text of the value stored.
+    void setPickList(const QString &fieldName, const QStringList &items);
     // Rows written in bold: `bold` is asked with the DataSet and the row's
     // visible position (empty: none).
     void setBoldRows(std::function<bool(DataSet &, int row)> bold);

@@ -90,9 +90,8 @@ TEST_F(Configuracao, EveryOtherWayOutLeavesTheRowAsItWas)
 
 TEST_F(Configuracao, AddButtonsFollowTheRegistryWindowsAndTheNewRowIsListed)
 {
-    Janelas::Remover(QStringLiteral("TcadFormasPagamento"));
-    // only the payment forms' registry is offered here; the chart's stays out
-    Janelas::Remover(QStringLiteral("TcadPlanoContas"));
+    for (const char *classe : {"TcadFormasPagamento", "TcadFormasRecebimento", "TcadPlanoContas"})
+        Janelas::Remover(QString::fromLatin1(classe));
     {
         std::unique_ptr<TcadConfiguracao> janela(new TcadConfiguracao);
         for (DBLookupCombo *c : janela->findChildren<DBLookupCombo *>())

@@ -236,15 +236,18 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
     iniPadrao();
     iniciarModulos();
     TfrmOrvanel janela;
+    // windows that exist open without a box
+    for (const char *classe : {"TcadPlanoContas", "TcadCentrosCusto", "TcadIndices", "TcadFinanciamentos"})
+        registrarFalsa(QString::fromLatin1(classe));
     const struct {
         const char *item;
         QStringList caixas;
     } casos[] = {
-        {"mnuPlanoContas", {Opcao}},
-        {"mnuCentrosCusto", {Opcao}},
+        {"mnuPlanoContas", {}},
+        {"mnuCentrosCusto", {}},
         {"mnuClientes", {Opcao}},
-        {"mnuIndices", {Opcao}},
-        {"mnuFinanciamentos", {Opcao}},
+        {"mnuIndices", {}},
+        {"mnuFinanciamentos", {}},
         {"mnuContratosClientes", {Opcao}},
         {"mnuContratosFornecedores", {}},
         {"mnuOrcamentoAnual", {}},
@@ -273,6 +276,7 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         EXPECT_EQ(respostas.texts(), c.caixas) << c.item;
     }
     EXPECT_EQ(iniciados, QStringList{sistema->PastaSistema + QStringLiteral("remoto|")});
+    EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadIndices", "TcadFinanciamentos"}));
 
     // the buttons run the items of the same name
     respostas.clear();

@@ -286,3 +286,48 @@ TEST_F(CadPlanoContas, ReeditarGravaDeNovoCadaContaListada)
 }
 
 }
+
+#include "frmVisualizarRelatorio.h"
+#include "report/ReportPreview.h"
+
+namespace {
+
+TEST_F(CadPlanoContas, RelacaoDoPlanoMostraAsContasListadas)
+{
+    QString titulo;
+    int paginas = -1;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto *frm = qobject_cast<TfrmVisualizarRelatorio *>(QApplication::activeModalWidget());
+        if (!frm || frm->isBusy() || frm->ppViewer->pageCount() == 0) return;
+        titulo = frm->windowTitle();
+        paginas = frm->ppViewer->pageCount();
+        frm->close();
+    });
+    vigia.start(5);
+    janela->PlanodeContas1Click();
+    vigia.stop();
+    EXPECT_EQ(titulo, QString::fromUtf8("Relação de Plano de Contas"));
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM SIS_RELATORIOS WHERE TX_RELATORIO = ?",
+                    {QString::fromUtf8("Relação de Plano de Contas")})
+                  .toInt(),
+              1);
+}
+
+}
+
+#include <QFont>
+
+namespace {
+
+TEST_F(CadPlanoContas, ContasSinteticasEmNegrito)
+{
+    QAbstractItemModel *m = janela->grdLista->model();
+    QStringList negrito;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, 0).data(Qt::FontRole).value<QFont>().bold()) negrito << m->index(r, 1).data().toString();
+    EXPECT_EQ(negrito, QStringList{"ATIVO"});
+}
+
+}
