@@ -48,6 +48,7 @@
 #include "reports/relMovimentoDiario.h"
 #include "billing/frmCobrancaRejeitados.h"
 #include "billing/frmCobrancaIntegridade.h"
+#include "movements/movPagamentos.h"
 
 void RegistrarJanelas()
 {
@@ -89,6 +90,7 @@ void RegistrarJanelas()
     Janelas::Registrar<TmovChequesContasBancarias>(QStringLiteral("TmovChequesContasBancarias"));
     Janelas::Registrar<TmovRecebimentos>(QStringLiteral("TmovRecebimentos"));
     Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
+    Janelas::Registrar<TmovPagamentos>(QStringLiteral("TmovPagamentos"));
 
     // ---- cobrança e integração ----
     // pelo menu, a seleção feita na janela, para documentos de cobrança

@@ -242,6 +242,7 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
     for (const char *classe : {"TcadPlanoContas", "TcadCentrosCusto", "TcadIndices", "TcadFinanciamentos"})
         registrarFalsa(QString::fromLatin1(classe));
     registrarFalsa(QStringLiteral("TrelDemonstrativoResultados"));
+    registrarFalsa(QStringLiteral("TfrmCobrancaIntegridade"));
     const struct {
         const char *item;
         QStringList caixas;
@@ -260,7 +261,7 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         {"mnuBancario", {QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA")}},
         {"mnuCheques", {QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA antes de emitir CHEQUES")}},
         {"mnuConciliacao", {QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA")}},
-        {"mnuCobrancaIntegridade", {Opcao, Opcao}},
+        {"mnuCobrancaIntegridade", {Opcao}},
         {"mnuCobrancaInternet", {}},
         {"mnuDispararEmails", {}},
         {"mnuEnviarBoletos", {Opcao}},
@@ -278,7 +279,8 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         EXPECT_EQ(respostas.texts(), c.caixas) << c.item;
     }
     EXPECT_EQ(iniciados, QStringList{sistema->PastaSistema + QStringLiteral("remoto|")});
-    EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadClientes", "TcadIndices", "TcadFinanciamentos", "TrelDemonstrativoResultados"}));
+    EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadClientes", "TcadIndices", "TcadFinanciamentos", "TfrmCobrancaIntegridade",
+                                    "TrelDemonstrativoResultados"}));
 
     // the buttons run the items of the same name
     respostas.clear();

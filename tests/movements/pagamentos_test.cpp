@@ -1,0 +1,696 @@
+// The payables window driven offscreen on a fresh database: totals after a
+// search, the search clauses, the situation changes, deletion, new rows from
+// the lookups, the batch settlement, the text import and the opening modes.
+#include "core/PrincipalTeste.h"
+#include "db/Abort.h"
+#include "frmVisualizarRelatorio.h"
+#include "report/ReportPreview.h"
+#include "report/ReportPages.h"
+#include "ui/EventGuard.h"
+#include "db/Connection.h"
+#include "movements/movPagamentos.h"
+#include "ui/DBEdit.h"
+#include "ui/DBGrid.h"
+#include "ui/DBLookupCombo.h"
+#include "ui/StatusBar.h"
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+const QDate Hoje(2024, 3, 20);
+}
+
+class Pagamentos : public PrincipalTeste {
+protected:
+    void SetUp() override
+    {
+        PrincipalTeste::SetUp();
+        if (HasFatalFailure()) return;
+        iniPadrao();
+        Relogio::DefinirParaTestes([] { return QDateTime(Hoje, QTime(10, 30)); });
+        Connection &c = db.connection();
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, CD_CONTA_ATIVO, CD_CONTA_PASSIVO, "
+                           "CD_CONTA_RECEITAS, CD_CONTA_DESPESAS, CD_CONTA_CLIENTES, CD_CONTA_FORNECEDORES, "
+                           "CD_CONTA_CONTASBANCARIAS, CD_CONTA_CONTASCAIXA, ID_FORMAPAGAMENTO_CAIXA, "
+                           "ID_FORMARECEBIMENTO_CAIXA) VALUES (1, '1', '2', '3', '4', '1.1.03', '2.1.01', '1.1.02', "
+                           "'1.1.01', 2, 9)"));
+        const struct {
+            int id;
+            const char *classificacao, *titulo, *tipo, *grupo, *corrente, *origem, *codigo;
+        } contas[] = {
+            {1, "2.1.01", "FORNECEDORES", "S", "P", "N", "", ""},
+            {10, "1.1.02.01", "BANCO ITAU", "A", "A", "S", "B", ""},
+            {11, "1.1.01.01", "CAIXA GERAL", "A", "A", "S", "X", ""},
+            {20, "2.1.01.01", "FORNECEDOR X", "A", "P", "N", "C", ""},
+            {30, "4.1", "TARIFAS", "A", "D", "N", "", "3.01"},
+        };
+        for (const auto &p : contas)
+            ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_CONTA, TP_GRUPO, "
+                               "TP_CONTACORRENTE, TP_ORIGEM, CD_PLANOCONTA, TP_SITUACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'A')",
+                               {p.id, QString::fromLatin1(p.classificacao), QString::fromLatin1(p.titulo),
+                                QString::fromLatin1(p.tipo), QString::fromLatin1(p.grupo), QString::fromLatin1(p.corrente),
+                                QString::fromLatin1(p.origem), QString::fromLatin1(p.codigo)}));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_FORNECEDORES (ID_FORNECEDOR, CD_FORNECEDOR, TX_NOME, ID_PLANOCONTA, TP_SITUACAO) "
+                           "VALUES (1, '001', 'FORNECEDOR X', 20, 'A')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_CONTA, "
+                           "TP_SITUACAO) VALUES (4, 'ITAU', 10, '12345', 'A')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA, TP_SITUACAO) "
+                           "VALUES (6, 'CAIXA', 11, 'A')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_BANCARIO (ID_MOVIMENTO, ID_CONTABANCARIA, DT_MOVIMENTO) VALUES (1, 4, '2024-03-18')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, DT_MOVIMENTO) VALUES (1, 6, '2024-03-19')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASPAGAMENTO (ID_FORMAPAGAMENTO, TX_DESCRICAO, TP_SITUACAO) "
+                           "VALUES (2, 'DINHEIRO', 'A')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, CD_CENTROCUSTO, TX_TITULO, TP_SITUACAO) "
+                           "VALUES (5, 'ADM', 'ADMINISTRACAO', 'A')"));
+        // new rows get keys past those of the fixture
+        for (const char *tabela : {"ORV_PLANOCONTAS", "ORV_FORNECEDORES", "ORV_PAGAMENTOS", "ORV_PAGAMENTOS_CUSTOS"})
+            ASSERT_TRUE(c.exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES (?, 100)", {QString::fromLatin1(tabela)}));
+        antesDosModulos();
+        if (HasFatalFailure()) return;
+        iniciarModulos();
+        if (HasFatalFailure()) return;
+        sistema->IdUsuario = 7;
+    }
+    void TearDown() override
+    {
+        delete janela.data();
+        liberar();
+        PrincipalTeste::TearDown();
+    }
+    static void liberar() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    virtual void antesDosModulos() {}
+
+    TmovPagamentos &abrir(const QString &modo = {})
+    {
+        janela = new TmovPagamentos;
+        janela->ModoAbertura = modo;
+        return *janela;
+    }
+
+    struct Titulo {
+        int id;
+        const char *situacao = "A";
+        double documento = 100;
+        QDate vencimento = Hoje;
+        double pago = 0;
+        const char *documentoTexto = "";
+        double descontoFixo = 0;
+        const char *lancamento = "ORV";
+    };
+    void titulo(const Titulo &t)
+    {
+        ASSERT_TRUE(db.connection().exec(
+            "INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_LANCAMENTO, "
+            "ID_CONTA_CREDITO, CD_CREDITO, VL_DOCUMENTO, DT_VENCIMENTO, VL_PAGAMENTO, DT_PAGAMENTO, "
+            "VL_BOLETO_DESCONTO_FIXO, TP_CUSTO, TP_CONTABILIZAR) VALUES (?, 'R', ?, ?, ?, 20, ?, ?, ?, ?, ?, ?, 'N', 'N')",
+            {t.id, QString::fromLatin1(t.situacao), QString::fromLatin1(t.lancamento), t.id,
+             QString::fromLatin1(t.documentoTexto), t.documento, t.vencimento, t.pago > 0 ? QVariant(t.pago) : QVariant(),
+             t.pago > 0 ? QVariant(QDate(2024, 3, 1)) : QVariant(), t.descontoFixo}));
+    }
+    QVariant coluna(int id, const char *col)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?").arg(QLatin1String(col)), {id});
+    }
+    // "Todos os Pagamentos" with every other filter empty
+    void limparFiltros(TmovPagamentos &j)
+    {
+        for (QLineEdit *e : {j.edtSelValor, j.edtSelDocumento, j.edtSelReferencia, j.edtSelLancamento,
+                             j.edtSelDataInicial, j.edtSelDataFinal})
+            e->clear();
+        j.cmbSelFormato->setCurrentIndex(3);
+        j.cmbSelCusto->setCurrentIndex(2);
+        j.cmbSelContabilizado->setCurrentIndex(2);
+    }
+    QStringList documentosListados()
+    {
+        QStringList l;
+        DataSet &t = orvanel->tblPagamentos;
+        for (t.first(); !t.eof(); t.next()) l << t["CD_CREDITO"].asString();
+        return l;
+    }
+    void irPara(int id) { ASSERT_TRUE(orvanel->tblPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), id)); }
+
+    QPointer<TmovPagamentos> janela;
+};
+
+TEST_F(Pagamentos, OpensEmptyAndTotalsTheSearch)
+{
+    titulo({.id = 1, .documento = 100, .descontoFixo = 5});
+    titulo({.id = 2, .situacao = "B", .documento = 100, .pago = 98});
+    TmovPagamentos &j = abrir();
+    DataSet &t = orvanel->tblPagamentos;
+    ASSERT_TRUE(t.isActive());
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(j.stbStatus->panelText(3), QStringLiteral("Pagamentos Reais"));
+    EXPECT_FALSE(j.pnlAceite->isEnabled());
+
+    ASSERT_TRUE(j.Selecionar());
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(j.edtTotalAPagar->text(), QStringLiteral("95,00"));
+    EXPECT_EQ(j.edtTotalPago->text(), QStringLiteral("98,00"));
+    EXPECT_EQ(j.edtTotal->text(), QStringLiteral("193,00"));
+    EXPECT_EQ(j.edtLoteValorAPagar->text(), QStringLiteral("95,00"));
+    EXPECT_TRUE(j.btnSelecionarImprimir->isEnabled());
+}
+
+TEST_F(Pagamentos, SearchClausesBindTheTypedValues)
+{
+    titulo({.id = 1, .documento = 10, .vencimento = Hoje, .documentoTexto = "NF12"});
+    titulo({.id = 2, .documento = 1234.50, .vencimento = Hoje.addDays(-1), .documentoTexto = "XNF1"});
+    titulo({.id = 3, .documento = 20, .vencimento = Hoje.addDays(5), .documentoTexto = "A'B%"});
+    titulo({.id = 4, .documento = 30, .vencimento = Hoje.addDays(5), .documentoTexto = "A'BC"});
+    titulo({.id = 5, .documento = 40, .vencimento = Hoje.addDays(6), .documentoTexto = "A_B"});
+    titulo({.id = 6, .documento = 50, .vencimento = Hoje.addDays(6), .documentoTexto = "AXB"});
+    titulo({.id = 7, .situacao = "B", .documento = 60, .vencimento = Hoje.addDays(-9), .pago = 60, .documentoTexto = "PG"});
+    TmovPagamentos &j = abrir();
+    const struct {
+        const char *nome;
+        std::function<void(TmovPagamentos &)> filtro;
+        QStringList esperados;
+        bool imprimir;
+    } casos[] = {
+        {"overdue", [](TmovPagamentos &w) { w.cmbSelFormato->setCurrentIndex(1); }, {"XNF1"}, true},
+        {"open", [](TmovPagamentos &w) { w.cmbSelFormato->setCurrentIndex(0); },
+         {"XNF1", "NF12", "A'B%", "A'BC", "A_B", "AXB"}, true},
+        {"paid", [](TmovPagamentos &w) { w.cmbSelFormato->setCurrentIndex(2); }, {"PG"}, true},
+        {"amount", [](TmovPagamentos &w) { w.edtSelValor->setText(QStringLiteral("1234,50")); }, {"XNF1"}, false},
+        {"prefix", [](TmovPagamentos &w) { w.edtSelDocumento->setText(QStringLiteral("NF1")); }, {"NF12"}, true},
+        {"quote and percent", [](TmovPagamentos &w) { w.edtSelDocumento->setText(QStringLiteral("A'B%")); }, {"A'B%"}, true},
+        {"underscore", [](TmovPagamentos &w) { w.edtSelDocumento->setText(QStringLiteral("A_")); }, {"A_B"}, true},
+        {"launch", [](TmovPagamentos &w) { w.edtSelLancamento->setText(QStringLiteral("4")); }, {"A'BC"}, false},
+        {"period", [](TmovPagamentos &w) {
+             w.edtSelDataInicial->setText(QStringLiteral("25/03/2024"));
+             w.edtSelDataFinal->setText(QStringLiteral("25/03/2024"));
+         }, {"A'B%", "A'BC"}, true},
+    };
+    for (const auto &c : casos) {
+        limparFiltros(j);
+        c.filtro(j);
+        ASSERT_TRUE(j.Selecionar()) << c.nome;
+        QStringList obtidos = documentosListados();
+        EXPECT_EQ(obtidos, c.esperados) << c.nome << ": " << obtidos.join(u' ').toStdString();
+        EXPECT_EQ(j.btnSelecionarImprimir->isEnabled(), c.imprimir) << c.nome;
+    }
+    EXPECT_TRUE(respostas.texts().isEmpty());
+
+    // a launch number that is not a whole number is refused before any search
+    limparFiltros(j);
+    j.edtSelLancamento->setText(QStringLiteral("12a"));
+    EXPECT_FALSE(j.Selecionar());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("'12a' não é um valor inteiro válido.")});
+}
+
+TEST_F(Pagamentos, SituationChanges)
+{
+    const struct {
+        const char *situacao;
+        QAction *TmovPagamentos::*item;
+        std::vector<DialogAnswer> respostas;
+        const char *mensagem;
+        const char *depois;
+    } casos[] = {
+        {"B", &TmovPagamentos::Aberto1, {}, "Para REABRIR um pagamento você deve MODIFICAR A BAIXA", "B"},
+        {"X", &TmovPagamentos::Aberto1, {}, nullptr, "A"},
+        {"S", &TmovPagamentos::Aberto1, {}, nullptr, "A"},
+        {"B", &TmovPagamentos::Protestado1, {}, "Um pagamento BAIXADO não pode ser PROTESTADO", "B"},
+        {"X", &TmovPagamentos::Protestado1, {}, "Um pagamento CANCELADO não pode ser PROTESTADO", "X"},
+        {"A", &TmovPagamentos::Protestado1, {}, nullptr, "P"},
+        {"B", &TmovPagamentos::Suspenso1, {}, "Um pagamento BAIXADO não pode ser SUSPENSO", "B"},
+        {"X", &TmovPagamentos::Suspenso1, {}, "Um pagamento CANCELADO não pode ser SUSPENSO", "X"},
+        {"A", &TmovPagamentos::Suspenso1, {}, nullptr, "S"},
+        {"B", &TmovPagamentos::Cancelado1, {}, "Um pagamento BAIXADO não pode ser CANCELADO", "B"},
+        {"A", &TmovPagamentos::Cancelado1, {DialogAnswer::no()}, "Este pagamento será CANCELADO. Confirma?", "A"},
+        {"A", &TmovPagamentos::Cancelado1, {DialogAnswer::yes()}, "Este pagamento será CANCELADO. Confirma?", "X"},
+        {"X", &TmovPagamentos::Cancelado1, {DialogAnswer::yes()}, "Este pagamento será CANCELADO. Confirma?", "X"},
+    };
+    int id = 0;
+    for (const auto &c : casos) {
+        ++id;
+        titulo({.id = id, .situacao = c.situacao, .pago = QByteArray(c.situacao) == "B" ? 100.0 : 0.0});
+        TmovPagamentos &j = abrir();
+        j.edtSelLancamento->setText(QString::number(id));
+        ASSERT_TRUE(j.Selecionar());
+        respostas.clear();
+        for (const DialogAnswer &a : c.respostas) respostas.answer(a);
+        (j.*c.item)->trigger();
+        EXPECT_EQ(respostas.texts(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList()) << id;
+        EXPECT_EQ(coluna(id, "TP_SITUACAO").toString(), QLatin1String(c.depois)) << id;
+        delete janela.data();
+    }
+}
+
+TEST_F(Pagamentos, DeletionRules)
+{
+    titulo({.id = 1, .lancamento = "PLM"});
+    titulo({.id = 2, .situacao = "B", .pago = 100});
+    titulo({.id = 3, .situacao = "X"});
+    titulo({.id = 4});
+    titulo({.id = 5});
+    Connection &c = db.connection();
+    // title 4 has two cost splits and a client's cheque; title 5 is of the same launch
+    ASSERT_TRUE(c.exec("UPDATE ORV_PAGAMENTOS SET ID_LANCAMENTO = 4 WHERE ID_PAGAMENTO IN (4, 5)"));
+    for (const auto &[custo, pagamento] : {std::pair{1, 4}, {2, 4}, {3, 5}})
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, VL_PAGAMENTO) VALUES (?, ?, 50)",
+                           {custo, pagamento}));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_PAGAMENTO, "
+                       "VL_DOCUMENTO, VL_RECEBIMENTO, DT_RECEBIMENTO) VALUES (9, 'R', 'B', 4, 80, 80, '2024-03-10')"));
+    TmovPagamentos &j = abrir();
+    ASSERT_TRUE(j.Selecionar());
+    const struct {
+        int id;
+        const char *mensagem;
+    } recusas[] = {
+        {1, "Este pagamento não foi lançado pelo ORVANEL e não pode ser apagado"},
+        {2, "Este pagamento foi BAIXADO e não pode ser apagado"},
+        {3, "Este pagamento foi CANCELADO e não pode ser apagado"},
+    };
+    for (const auto &r : recusas) {
+        irPara(r.id);
+        respostas.clear();
+        j.btnApagar->click();
+        EXPECT_EQ(respostas.texts(), QStringList{QString::fromUtf8(r.mensagem)}) << r.id;
+        EXPECT_EQ(respostas.last().kind, DialogKind::Plain);
+        EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), 5);
+    }
+
+    irPara(4);
+    respostas.clear();
+    respostas.answerNo();
+    j.btnApagar->click();
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Deseja APAGAR este pagamento?")});
+    EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), 5);
+
+    respostas.answerYes();
+    j.btnApagar->click();
+    EXPECT_FALSE(coluna(4, "ID_PAGAMENTO").isValid());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = 4")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = 5")).toInt(), 1);
+    EXPECT_EQ(coluna(5, "ID_PAGAMENTO").toInt(), 5);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT ID_PAGAMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 9")).isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 9")).toString(),
+              QStringLiteral("A"));
+    EXPECT_EQ(orvanel->tblPagamentos.recordCount(), 4);
+}
+
+TEST_F(Pagamentos, BatchSettlesOnlyOpenTitles)
+{
+    titulo({.id = 1, .documento = 100});
+    titulo({.id = 2, .situacao = "B", .documento = 100, .pago = 98});
+    titulo({.id = 3, .situacao = "X", .documento = 70});
+    TmovPagamentos &j = abrir();
+    ASSERT_TRUE(j.Selecionar());
+    j.edtBaixaData->setDate(QDate(2024, 3, 15));
+    j.cmbBaixaConta->setValue(10);
+    j.btnBaixarTodos->click();
+
+    EXPECT_EQ(coluna(1, "TP_SITUACAO").toString(), QStringLiteral("B"));
+    EXPECT_DOUBLE_EQ(coluna(1, "VL_PAGAMENTO").toDouble(), 100.0);
+    EXPECT_EQ(coluna(1, "DT_PAGAMENTO").toDate(), QDate(2024, 3, 15));
+    EXPECT_EQ(coluna(1, "ID_CONTA_DEBITO").toInt(), 10);
+    EXPECT_DOUBLE_EQ(coluna(2, "VL_PAGAMENTO").toDouble(), 98.0);
+    EXPECT_EQ(coluna(2, "DT_PAGAMENTO").toDate(), QDate(2024, 3, 1));
+    EXPECT_TRUE(coluna(2, "ID_CONTA_DEBITO").isNull());
+    EXPECT_TRUE(coluna(3, "VL_PAGAMENTO").isNull());
+    EXPECT_EQ(j.edtLoteValorAPagar->text(), QStringLiteral("70,00"));
+
+    // a double click on a settled row of the grid reopens it, booking date included
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_PAGAMENTOS SET DT_DEBITO = '2024-03-15' WHERE ID_PAGAMENTO = 1"));
+    ASSERT_TRUE(j.Selecionar());
+    irPara(1);
+    j.grdPagamentosDblClick(true);
+    EXPECT_EQ(coluna(1, "TP_SITUACAO").toString(), QStringLiteral("A"));
+    for (const char *c : {"DT_PAGAMENTO", "VL_PAGAMENTO", "DT_DEBITO", "ID_CONTA_DEBITO"})
+        EXPECT_TRUE(coluna(1, c).isNull()) << c;
+}
+
+TEST_F(Pagamentos, ImportCreatesSuppliersAndSkipsStoredDocuments)
+{
+    titulo({.id = 1, .documentoTexto = "D0"});
+    QTemporaryDir pastaArquivo;
+    const QString arquivo = pastaArquivo.filePath(QStringLiteral("pagamentos.txt"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("CD_FORNECEDOR\tTX_FORNECEDOR\tCD_CREDITO\tDT_VENCIMENTO\tVL_DOCUMENTO\tVL_JUROS\tCD_PLANOCONTA\t"
+                "CD_CONTACORRENTE\tTX_DESCRICAO\tCOLUNA_ESTRANHA\r\n"
+                "999\tNOVO FORNECEDOR\tD1\t10/04/2024\t150,25\t0\t3.01\t12345\tALUGUEL\tx\r\n"
+                "001\tFORNECEDOR X\tD0\t11/04/2024\t10,00\t\t\t\tREPETIDO\r\n"
+                "\t\tD2\t12/04/2024\t20,00\t1,50\tNAO EXISTE\t\tSEM FORNECEDOR\r\n");
+    }
+    TmovPagamentos &j = abrir();
+    const QString contextoAntes = orvanel->ContextoEdicao;
+    respostas.answerFile(arquivo);
+    j.ImportarPagamentos1->trigger();
+    ASSERT_EQ(respostas.count(), 1);
+    EXPECT_EQ(respostas.requests()[0].title, QStringLiteral("Importar Pagamentos"));
+    EXPECT_EQ(respostas.requests()[0].file.filter, QStringLiteral("Arquivo Texto (*.txt)|*.txt"));
+
+    EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), 3);
+    const QVariant novaConta =
+        valor(QStringLiteral("SELECT ID_PLANOCONTA FROM ORV_FORNECEDORES WHERE CD_FORNECEDOR = '999'"));
+    ASSERT_FALSE(novaConta.isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT TX_NOME FROM ORV_FORNECEDORES WHERE CD_FORNECEDOR = '999'")).toString(),
+              QStringLiteral("NOVO FORNECEDOR"));
+    EXPECT_EQ(contar(QStringLiteral("ORV_FORNECEDORES")), 2);
+    const int d1 = valor(QStringLiteral("SELECT ID_PAGAMENTO FROM ORV_PAGAMENTOS WHERE CD_CREDITO = 'D1'")).toInt();
+    EXPECT_EQ(coluna(d1, "ID_CONTA_CREDITO"), novaConta);
+    EXPECT_EQ(coluna(d1, "ID_CONTA_DEBITO").toInt(), 10);
+    EXPECT_EQ(coluna(d1, "ID_CONTA_DESPESA").toInt(), 30);
+    EXPECT_TRUE(coluna(d1, "VL_JUROS").isNull());
+    EXPECT_DOUBLE_EQ(coluna(d1, "VL_DOCUMENTO").toDouble(), 150.25);
+    EXPECT_EQ(coluna(d1, "DT_VENCIMENTO").toDate(), QDate(2024, 4, 10));
+    EXPECT_EQ(coluna(d1, "TP_LANCAMENTO").toString(), QStringLiteral("ORV"));
+    const int d2 = valor(QStringLiteral("SELECT ID_PAGAMENTO FROM ORV_PAGAMENTOS WHERE CD_CREDITO = 'D2'")).toInt();
+    EXPECT_TRUE(coluna(d2, "ID_CONTA_CREDITO").isNull());
+    EXPECT_TRUE(coluna(d2, "ID_CONTA_DESPESA").isNull());
+    EXPECT_DOUBLE_EQ(coluna(d2, "VL_JUROS").toDouble(), 1.5);
+
+    // the same file again: every document is stored, and the supplier is found by its code
+    respostas.answerFile(arquivo);
+    j.ImportarPagamentos1->trigger();
+    EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), 3);
+    EXPECT_EQ(contar(QStringLiteral("ORV_FORNECEDORES")), 2);
+
+    delete janela.data();
+    EXPECT_EQ(orvanel->ContextoEdicao, contextoAntes);
+}
+
+TEST_F(Pagamentos, NewSupplierFromThePayeeLookup)
+{
+    orvanel->ContextoEdicao = QStringLiteral("Z");
+    TmovPagamentos &j = abrir();
+    j.btnNovo->click();
+    DataSet &t = orvanel->tblPagamentos;
+    ASSERT_EQ(t.state(), DataSetState::Insert);
+    respostas.answerYes();
+    EXPECT_TRUE(j.NovoFornecedor(QStringLiteral("FORNECEDOR NOVO")));
+    EXPECT_EQ(respostas.texts(),
+              QStringList{QStringLiteral("O Fornecedor \"FORNECEDOR NOVO\" não está cadastrado.\r"
+                                         "Deseja cadastrá-lo automaticamente?")});
+    const QVariant conta = valor(QStringLiteral("SELECT ID_PLANOCONTA FROM ORV_FORNECEDORES WHERE TX_NOME = 'FORNECEDOR NOVO'"));
+    ASSERT_FALSE(conta.isNull());
+    EXPECT_EQ(t["ID_CONTA_CREDITO"].value().toInt(), conta.toInt());
+    EXPECT_TRUE(orvanel->tblContasCredito.locate(QStringLiteral("ID_PLANOCONTA"), conta));
+
+    respostas.clear();
+    respostas.answerNo();
+    EXPECT_FALSE(j.NovoFornecedor(QStringLiteral("OUTRO")));
+    EXPECT_EQ(contar(QStringLiteral("ORV_FORNECEDORES")), 2);
+    t.cancel();
+    j.close();
+    liberar();
+    EXPECT_EQ(orvanel->ContextoEdicao, QStringLiteral("Z"));
+    EXPECT_EQ(orvanel->tblPagamentos.sql(), QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE TP_PAGAMENTO = 'R' ORDER BY DT_VENCIMENTO"));
+}
+
+TEST_F(Pagamentos, PaidAmountProposalCountsTheBankFee)
+{
+    TmovPagamentos &j = abrir();
+    j.btnNovo->click();
+    DataSet &t = orvanel->tblPagamentos;
+    t["VL_DOCUMENTO"].setAsFloat(100);
+    t["VL_BOLETO_TAXA"].setAsFloat(2.5);
+    t["VL_JUROS"].setAsFloat(1);
+    t["VL_MULTA"].setAsFloat(2);
+    t["VL_DESCONTO"].setAsFloat(0.5);
+    j.ProporValorPago();
+    EXPECT_DOUBLE_EQ(t["VL_PAGAMENTO"].asFloat(), 105.0);
+    t["PR_BOLETO_DESCONTO_FIXO"].setAsFloat(5);
+    t["VL_DOCUMENTO"].setAsFloat(200);
+    j.CalcularPercentual("PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO");
+    EXPECT_DOUBLE_EQ(t["VL_BOLETO_DESCONTO_FIXO"].asFloat(), 10.0);
+    t.cancel();
+}
+
+TEST_F(Pagamentos, OpeningModesPresetTheDayOfTheAccount)
+{
+    ASSERT_TRUE(orvanel->tblContasBancarias.open());
+    ASSERT_TRUE(orvanel->tblContasBancarias.locate(QStringLiteral("ID_CONTABANCARIA"), 4));
+    ASSERT_TRUE(orvanel->tblBancario.open());
+    ASSERT_TRUE(orvanel->tblContasCaixa.open());
+    ASSERT_TRUE(orvanel->tblContasCaixa.locate(QStringLiteral("ID_CONTACAIXA"), 6));
+    ASSERT_TRUE(orvanel->tblCaixa.open());
+
+    {
+        TmovPagamentos &j = abrir(QStringLiteral("CAIXA"));
+        j.btnNovo->click();
+        DataSet &t = orvanel->tblPagamentos;
+        ASSERT_EQ(t.state(), DataSetState::Insert);
+        EXPECT_EQ(t["ID_CONTA_DEBITO"].asInteger(), 11);
+        EXPECT_EQ(t["DT_VENCIMENTO"].asDate(), QDate(2024, 3, 19));
+        EXPECT_EQ(t["DT_PAGAMENTO"].asDate(), QDate(2024, 3, 19));
+        EXPECT_EQ(t["ID_FORMA_DEBITO"].asInteger(), 2);
+        t.cancel();
+        delete janela.data();
+    }
+
+    TmovPagamentos &j = abrir(QStringLiteral("BANCARIO"));
+    j.show();
+    DataSet &t = orvanel->tblPagamentos;
+    ASSERT_EQ(t.state(), DataSetState::Insert);
+    EXPECT_EQ(t["ID_CONTA_DEBITO"].asInteger(), 10);
+    EXPECT_EQ(t["DT_VENCIMENTO"].asDate(), QDate(2024, 3, 18));
+    EXPECT_EQ(t["DT_PAGAMENTO"].asDate(), QDate(2024, 3, 18));
+    t["ID_CONTA_CREDITO"].setAsInteger(20);
+    t["VL_DOCUMENTO"].setAsFloat(50);
+    t["VL_PAGAMENTO"].setAsFloat(50);
+    j.btnConfirmar->click();
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE TP_SITUACAO = 'B' AND ID_CONTA_DEBITO = 10 "
+                                   "AND DT_PAGAMENTO = '2024-03-18'"))
+                  .toInt(),
+              1);
+    liberar();
+    EXPECT_TRUE(janela.isNull());
+}
+
+TEST_F(Pagamentos, TradeNameChoiceIsKeptPerUser)
+{
+    {
+        TmovPagamentos &j = abrir();
+        j.show();
+        EXPECT_FALSE(j.cmbFavorecido->isHidden());
+        EXPECT_TRUE(j.cmbFavorecidoFantasia->isHidden());
+        j.mnuFavorecidoNomeFantasia->trigger();
+        EXPECT_TRUE(j.cmbFavorecido->isHidden());
+        EXPECT_TRUE(j.NomeFantasia());
+        j.close();
+        liberar();
+    }
+    TmovPagamentos &j = abrir();
+    j.show();
+    EXPECT_TRUE(j.NomeFantasia());
+    EXPECT_FALSE(j.cmbFavorecidoFantasia->isHidden());
+    EXPECT_TRUE(j.mnuFavorecidoNomeFantasia->isChecked());
+}
+
+TEST_F(Pagamentos, ConfirmationRunsTheSettlementChecks)
+{
+    TmovPagamentos &j = abrir();
+    j.btnNovo->click();
+    DataSet &t = orvanel->tblPagamentos;
+    ASSERT_EQ(t.state(), DataSetState::Insert);
+    EXPECT_TRUE(j.pnlAceite->isEnabled());
+    EXPECT_TRUE(j.pnlBaixa->isEnabled());
+    EXPECT_EQ(t["TP_LANCAMENTO"].asString(), QStringLiteral("ORV"));
+
+    // a title without value is refused and stays in edit
+    t["ID_CONTA_CREDITO"].setAsInteger(20);
+    t["DT_VENCIMENTO"].setAsDate(QDate(2024, 3, 24));
+    j.btnConfirmar->click();
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Não é possível confirmar um PAGAMENTO SEM VALOR.")});
+    EXPECT_EQ(t.state(), DataSetState::Insert);
+    EXPECT_TRUE(j.pnlAceite->isEnabled());
+
+    // an open title is stored; the display follows it
+    respostas.clear();
+    t["VL_DOCUMENTO"].setAsFloat(80);
+    j.btnConfirmar->click();
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+    EXPECT_FALSE(j.pnlAceite->isEnabled());
+    const int id = t["ID_PAGAMENTO"].asInteger();
+    EXPECT_EQ(coluna(id, "TP_SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_EQ(j.edtDia->text(), QStringLiteral("DOM"));   // 24/03/2024
+    EXPECT_EQ(j.stbStatus->panelText(2), QStringLiteral("Nº %1").arg(id, 5, 10, QLatin1Char('0')));
+    EXPECT_TRUE(j.tabCheques->isEnabled());
+
+    // settled on its due date: the title goes to "B" with no question
+    j.btnModificar->click();
+    ASSERT_EQ(t.state(), DataSetState::Edit);
+    t["ID_CONTA_DEBITO"].setAsInteger(10);
+    j.BaixaVencimento();
+    EXPECT_EQ(t["DT_PAGAMENTO"].asDate(), QDate(2024, 3, 24));
+    EXPECT_DOUBLE_EQ(t["VL_PAGAMENTO"].asFloat(), 80.0);
+    j.btnConfirmar->click();
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(coluna(id, "TP_SITUACAO").toString(), QStringLiteral("B"));
+    EXPECT_FALSE(j.tabCheques->isEnabled());
+}
+
+TEST_F(Pagamentos, LookupsListActiveRowsWhileFocusedAndCopyTheAccountFlags)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_CONTA, TP_GRUPO, "
+                       "TP_SITUACAO, TP_CONTABILIZAR, TP_CUSTO) VALUES (31, '4.2', 'ALUGUEL', 'A', 'D', 'A', 'S', 'S')"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASPAGAMENTO (ID_FORMAPAGAMENTO, TX_DESCRICAO, TP_SITUACAO) VALUES (3, 'VELHA', 'I')"));
+    TmovPagamentos &j = abrir();
+    DataSet &formas = orvanel->tblFormasPagamento;
+    ASSERT_TRUE(formas.refresh());
+    EXPECT_EQ(formas.recordCount(), 2);
+    emit j.cmbFormaCredito->entered();
+    EXPECT_EQ(formas.recordCount(), 1);
+    emit j.cmbFormaCredito->exited();
+    EXPECT_EQ(formas.recordCount(), 2);
+
+    j.btnNovo->click();
+    DataSet &t = orvanel->tblPagamentos;
+    ASSERT_TRUE(orvanel->tblContasDespesas.refresh());
+    t["ID_CONTA_DESPESA"].setAsInteger(31);
+    emit j.cmbContaDespesa->exited();
+    EXPECT_EQ(t["TP_CONTABILIZAR"].asString(), QStringLiteral("S"));
+    EXPECT_EQ(t["TP_CUSTO"].asString(), QStringLiteral("S"));
+    t.cancel();
+}
+
+TEST_F(Pagamentos, DocumentAlreadyStoredIsWarned)
+{
+    titulo({.id = 1, .documentoTexto = "NF-77"});
+    TmovPagamentos &j = abrir();
+    j.btnNovo->click();
+    DataSet &t = orvanel->tblPagamentos;
+    t["CD_CREDITO"].setAsString(QStringLiteral("NF-78"));
+    j.VerificarDocumento();
+    EXPECT_TRUE(respostas.texts().isEmpty());
+    t["CD_CREDITO"].setAsString(QStringLiteral("NF-77"));
+    respostas.answerNo();
+    j.VerificarDocumento();
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Pagamento com esse documento existente, deseja continuar?")});
+    EXPECT_EQ(respostas.last().kind, DialogKind::Warning);
+    t.cancel();
+}
+
+TEST_F(Pagamentos, CodeTablesTakeNewRowsFromTheLookups)
+{
+    TmovPagamentos &j = abrir();
+    const struct {
+        std::function<bool(TmovPagamentos &, const QString &)> novo;
+        const char *pergunta, *tabela;
+    } casos[] = {
+        {[](TmovPagamentos &w, const QString &x) { return w.NovoTipoDocumento(x); },
+         "O Tipo de Documento \"BOLETO\" não está cadastrado.\rDeseja cadastrá-lo automaticamente?", "ORV_TIPOSDOCUMENTOS"},
+        {[](TmovPagamentos &w, const QString &x) { return w.NovaFormaPagamento(x); },
+         "A Forma de Pagamento \"BOLETO\" não está cadastrada.\rDeseja cadastrá-lo automaticamente?", "ORV_FORMASPAGAMENTO"},
+        {[](TmovPagamentos &w, const QString &x) { return w.NovoTipoPagamento(x); },
+         "O Tipo de Pagamento \"BOLETO\" não está cadastrado.\rDeseja cadastrá-lo automaticamente?", "ORV_TIPOSPAGAMENTO"},
+    };
+    for (const auto &c : casos) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TX_DESCRICAO = 'BOLETO'").arg(QLatin1String(c.tabela));
+        respostas.clear();
+        respostas.answerNo();
+        bool aceito = true;
+        EXPECT_FALSE(runGuarded([&] { aceito = c.novo(j, QStringLiteral("BOLETO")); })) << c.tabela;
+        EXPECT_EQ(valor(sql).toInt(), 0) << c.tabela;
+        respostas.answerYes();
+        EXPECT_TRUE(c.novo(j, QStringLiteral("BOLETO"))) << c.tabela;
+        EXPECT_EQ(respostas.texts(), (QStringList{QString::fromUtf8(c.pergunta), QString::fromUtf8(c.pergunta)})) << c.tabela;
+        EXPECT_EQ(valor(sql).toInt(), 1) << c.tabela;
+    }
+}
+
+TEST_F(Pagamentos, ReceiptPreviewsTheCurrentTitle)
+{
+    titulo({.id = 1, .situacao = "B", .documento = 100, .pago = 100, .documentoTexto = "R1"});
+    TmovPagamentos &j = abrir();
+    ASSERT_TRUE(j.Selecionar());
+    QString aberta;
+    QStringList textos;
+    naProximaModal([&](QWidget *w) {
+        aberta = QString::fromLatin1(w->metaObject()->className());
+        if (auto *frm = qobject_cast<TfrmVisualizarRelatorio *>(w)) {
+            frm->tmrShowTimer();
+            if (frm->ppViewer->report() && frm->ppViewer->report()->pageCount() > 0)
+                textos = frm->ppViewer->report()->pageTexts(0);
+        }
+        if (auto *d = qobject_cast<QDialog *>(w)) d->reject();
+    });
+    j.mnuImpRecibo->trigger();
+    EXPECT_EQ(aberta, QStringLiteral("TfrmVisualizarRelatorio"));
+    EXPECT_TRUE(textos.contains(QStringLiteral("RECIBO DE PAGAMENTO"))) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("R1"))) << textos.join(u'|').toStdString();
+    const Report r = LayoutReciboPagamento();
+    EXPECT_EQ(r.main.pipeline, QStringLiteral("Pagamento"));
+}
+
+TEST_F(Pagamentos, ImportWithAnUnreadableValueWritesNothing)
+{
+    QTemporaryDir pastaArquivo;
+    const QString arquivo = pastaArquivo.filePath(QStringLiteral("pagamentos.txt"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("TX_FORNECEDOR\tCD_CREDITO\tVL_DOCUMENTO\r\nNOVO\tD1\t10,00\r\nOUTRO\tD2\t1x\r\n");
+    }
+    TmovPagamentos &j = abrir();
+    EXPECT_FALSE(j.ImportarArquivo(arquivo));
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("'1x' não é um valor numérico válido")});
+    EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), 0);
+    EXPECT_EQ(contar(QStringLiteral("ORV_FORNECEDORES")), 1);
+}
+
+// A group without the rights to change settled titles and to settle.
+class PagamentosSemAcesso : public Pagamentos {
+protected:
+    void antesDosModulos() override
+    {
+        Connection &c = db.connection();
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (3, 'CAIXAS')"));
+        int id = 9000;
+        for (const char *codigo : {"02.02.20.20", "02.02.20.06"}) {
+            ASSERT_TRUE(c.exec("INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO, TX_DESCRICAO) VALUES (?, ?, ?)",
+                               {++id, QString::fromLatin1(codigo), QString::fromLatin1(codigo)}));
+            ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (3, ?, 'N')", {id}));
+        }
+    }
+};
+
+TEST_F(PagamentosSemAcesso, ModifyFollowsTheAccessCodes)
+{
+    sistema->IdGrupo = 3;
+    titulo({.id = 1, .situacao = "B", .pago = 100});
+    titulo({.id = 2});
+    TmovPagamentos &j = abrir();
+    ASSERT_TRUE(j.Selecionar());
+    DataSet &t = orvanel->tblPagamentos;
+    irPara(1);
+    j.btnModificar->click();
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+    EXPECT_TRUE(respostas.texts().isEmpty());
+    irPara(2);
+    j.btnModificar->click();
+    EXPECT_EQ(t.state(), DataSetState::Edit);
+    EXPECT_TRUE(j.pnlAceite->isEnabled());
+    EXPECT_FALSE(j.pnlBaixa->isEnabled());
+    t.cancel();
+}
+
+TEST_F(Pagamentos, MenuOpensTheWindowAndTheLookupsTheirRegistries)
+{
+    EXPECT_TRUE(Janelas::Existe(QStringLiteral("TmovPagamentos")));
+    Janelas::Remover(QStringLiteral("TcadTiposDocumentos"));
+    registrarFalsa(QStringLiteral("TcadPlanoContas"));
+    TmovPagamentos &j = abrir();
+    EXPECT_FALSE(j.cmbContaDespesa->addButton()->isHidden());
+    EXPECT_TRUE(j.cmbTipoDocumento->addButton()->isHidden());
+    j.btnNovo->click();
+    j.cmbContaDespesa->addButton()->click();
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("TcadPlanoContas")});
+    orvanel->tblPagamentos.cancel();
+}
