@@ -1,4 +1,6 @@
 #include "movCaixa.h"
+#include "movPagamentos.h"
+#include "movRecebimentos.h"
 
 #include "Janelas.h"
 #include "VisualizarRelatorio.h"
@@ -460,7 +462,9 @@ void TmovCaixa::AbrirTitulo(const QString &classe, DataSet &visao, bool novo, co
     }
     if (novo) {
         // a janela de títulos aberta pelo caixa traz os padrões do caixa
-        janela->setProperty("ModoAbertura", QStringLiteral("CAIXA"));
+        if (auto *p = dynamic_cast<TmovPagamentos *>(janela.data())) p->ModoAbertura = QStringLiteral("CAIXA");
+        else if (auto *r = dynamic_cast<TmovRecebimentos *>(janela.data())) r->ModoAbertura = QStringLiteral("CAIXA");
+        else janela->setProperty("ModoAbertura", QStringLiteral("CAIXA"));
         if (auto *adicionar = janela->findChild<QToolButton *>(QStringLiteral("btnNovo"))) adicionar->click();
     }
     Janelas::Exibir(classe, janela);

@@ -213,8 +213,8 @@ TEST_F(DemonstrativoTest, TwoRunsAtOnceOnTwoConnectionsKeepApartAndLeaveNothing)
     const auto resultado = [](Connection &c, const QString &tabela) {
         return c.scalar(QStringLiteral("SELECT VL_TOTAL FROM ") + tabela + QStringLiteral(" WHERE ID_PLANOCONTA = ?"), {IdResultado}).toDouble();
     };
-    EXPECT_EQ(resultado(*outra, a.tabela), 420);
-    EXPECT_EQ(resultado(db.connection(), b.tabela), 220);
+    EXPECT_EQ(resultado(db.connection(), a.tabela), 420);
+    EXPECT_EQ(resultado(*outra, b.tabela), 220);
     EXPECT_TRUE(ApagarTabela(db.connection(), a.tabela));
     EXPECT_TRUE(ApagarTabela(*outra, b.tabela));
     EXPECT_EQ(tabelasDeTrabalho(db.connection()), 0);
