@@ -2,15 +2,21 @@
 // Small builders shared by the registry windows: a labelled bound control in
 // a form layout, a lookup list, a code combo, a grid and a detail navigator
 // whose "Inserir" puts the focus in its grid.
+#include "db/Abort.h"
 #include "db/DataSet.h"
+#include "ui/DBCheckBox.h"
 #include "ui/DBComboBox.h"
+#include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/DBNavigator.h"
+#include "ui/DBRadioGroup.h"
+#include "ui/Dialogs.h"
 
 #include <QFormLayout>
 #include <QString>
 #include <QStringList>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace MontagemCadastro {
@@ -68,6 +74,52 @@ inline DBNavigator *navegadorDetalhe(DataSet *ds, DBGrid *g, const char *nome, c
         if (b == NavButton::Insert) g->setFocus();
     });
     return n;
+}
+
+// A bound control of type T.
+template <class T>
+T *editor(QWidget *pai, DataSet *ds, const char *coluna, const char *nome)
+{
+    auto *e = new T(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setDataSource(ds, QString::fromLatin1(coluna));
+    return e;
+}
+
+// Opens a table the window reads unless it is open already.
+inline bool abrir(DataSet &d) { return d.isActive() || d.open(); }
+
+// Refuses to confirm a row without "TX_DESCRICAO": warns, brings the page of
+// the description to the front, puts the focus there and aborts.
+inline void exigirDescricao(DataSet *ds, const QString &mensagem, QTabWidget *abas, QWidget *pagina, QWidget *campo)
+{
+    if (ds && ds->fieldByName(QStringLiteral("TX_DESCRICAO")).asString().trimmed().isEmpty()) {
+        Dialogs::warning(mensagem);
+        abas->setCurrentWidget(pagina);
+        campo->setFocus();
+        Abort();
+    }
+}
+
+// A bound radio group with its "texto\tvalor" items.
+inline DBRadioGroup *escolha(QWidget *pai, DataSet *ds, const char *coluna, const QString &titulo, const QStringList &itens,
+                             const char *nome)
+{
+    auto *r = new DBRadioGroup(titulo, pai);
+    r->setObjectName(QString::fromLatin1(nome));
+    r->setItems(itens);
+    r->setDataSource(ds, QString::fromLatin1(coluna));
+    return r;
+}
+
+// A bound "S"/"N" check box.
+inline DBCheckBox *marca(QWidget *pai, DataSet *ds, const char *coluna, const QString &texto, const char *nome)
+{
+    auto *c = new DBCheckBox(texto, pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setValues(QStringLiteral("S"), QStringLiteral("N"));
+    c->setDataSource(ds, QString::fromLatin1(coluna));
+    return c;
 }
 
 } // namespace MontagemCadastro
