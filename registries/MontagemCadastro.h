@@ -6,6 +6,7 @@
 #include "db/DataSet.h"
 #include "ui/DBCheckBox.h"
 #include "ui/DBComboBox.h"
+#include "ui/DBDateEdit.h"
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
@@ -14,6 +15,7 @@
 #include "ui/Dialogs.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QString>
 #include <QStringList>
 #include <QTabWidget>
@@ -120,6 +122,34 @@ inline DBCheckBox *marca(QWidget *pai, DataSet *ds, const char *coluna, const QS
     c->setValues(QStringLiteral("S"), QStringLiteral("N"));
     c->setDataSource(ds, QString::fromLatin1(coluna));
     return c;
+}
+
+// Binds the document, identity and date edits (and relabels them) for a
+// natural person ("F": CPF, identity card, birth date) or a company (CNPJ,
+// state registration, foundation date).
+inline void ligarTipoPessoa(DataSet *ds, bool fisica, QLabel *lblNome, QLabel *lblDocumento, QLabel *lblCiIe,
+                            QLabel *lblData, DBMaskEdit *edtDocumento, DBLineEdit *edtCiIe, DBDateEdit *edtData)
+{
+    if (!fisica) {
+        lblNome->setText(QString::fromUtf8("Razão Social"));
+        lblDocumento->setText(QStringLiteral("CNPJ"));
+        lblCiIe->setText(QString::fromUtf8("Inscrição Estadual"));
+        lblData->setText(QString::fromUtf8("Data de Fundação"));
+        // the alphanumeric CNPJ takes letters in its first twelve places
+        edtDocumento->setEditMask(QStringLiteral("!!.!!!.!!!/!!!!-##"));
+        edtDocumento->setDataSource(ds, QStringLiteral("TX_CNPJ"));
+        edtCiIe->setDataSource(ds, QStringLiteral("TX_IE"));
+        edtData->setDataSource(ds, QStringLiteral("DT_FUNDACAO"));
+    } else {
+        lblNome->setText(QStringLiteral("Nome"));
+        lblDocumento->setText(QStringLiteral("CPF"));
+        lblCiIe->setText(QStringLiteral("Carteira Identidade"));
+        lblData->setText(QStringLiteral("Data Nascimento"));
+        edtDocumento->setEditMask(QStringLiteral("###.###.###-##"));
+        edtDocumento->setDataSource(ds, QStringLiteral("TX_CPF"));
+        edtCiIe->setDataSource(ds, QStringLiteral("TX_CI"));
+        edtData->setDataSource(ds, QStringLiteral("DT_NASCIMENTO"));
+    }
 }
 
 } // namespace MontagemCadastro

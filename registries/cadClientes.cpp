@@ -932,26 +932,8 @@ void TcadClientes::dtsDBDataChange()
                                                                                          : QStringLiteral("J");
     if (tipo != m_tipoLigado) {
         m_tipoLigado = tipo;
-        if (tipo == u"J") {
-            lblNome->setText(S("Razão Social"));
-            lblDocumento->setText(QStringLiteral("CNPJ"));
-            lblCiIe->setText(S("Inscrição Estadual"));
-            lblData->setText(S("Data de Fundação"));
-            // the alphanumeric CNPJ takes letters in its first twelve places
-            edtDocumento->setEditMask(QStringLiteral("!!.!!!.!!!/!!!!-##"));
-            edtDocumento->setDataSource(ds, QStringLiteral("TX_CNPJ"));
-            edtCiIe->setDataSource(ds, QStringLiteral("TX_IE"));
-            edtData->setDataSource(ds, QStringLiteral("DT_FUNDACAO"));
-        } else {
-            lblNome->setText(QStringLiteral("Nome"));
-            lblDocumento->setText(QStringLiteral("CPF"));
-            lblCiIe->setText(QStringLiteral("Carteira Identidade"));
-            lblData->setText(QStringLiteral("Data Nascimento"));
-            edtDocumento->setEditMask(QStringLiteral("###.###.###-##"));
-            edtDocumento->setDataSource(ds, QStringLiteral("TX_CPF"));
-            edtCiIe->setDataSource(ds, QStringLiteral("TX_CI"));
-            edtData->setDataSource(ds, QStringLiteral("DT_NASCIMENTO"));
-        }
+        MontagemCadastro::ligarTipoPessoa(ds, tipo == u"F", lblNome, lblDocumento, lblCiIe, lblData, edtDocumento, edtCiIe,
+                                          edtData);
     }
     btnEmail->setEnabled(!ds->fieldByName(QStringLiteral("TX_EMAIL")).asString().isEmpty());
     DataSet &h = dtmMirelda->tblClientesHistorico;
