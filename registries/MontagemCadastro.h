@@ -152,4 +152,25 @@ inline void ligarTipoPessoa(DataSet *ds, bool fisica, QLabel *lblNome, QLabel *l
     }
 }
 
+// Leaving the history grid: posts the row being edited, deletes the rows left
+// without a date and goes back to the row that was current.
+inline void limparHistorico(DataSet &h)
+{
+    if (!h.isActive()) return;
+    if (h.isEditing() && !h.post()) return;
+    const QVariant atual = h.isEmpty() ? QVariant() : h.fieldByName(QStringLiteral("ID_HISTORICO")).value();
+    bool apagou = true;
+    while (apagou) {
+        apagou = false;
+        for (h.first(); !h.eof(); h.next())
+            if (h.fieldByName(QStringLiteral("DT_HISTORICO")).isNull()) {
+                // a row the database refuses ends the walk
+                if (!h.deleteRecord()) return;
+                apagou = true;
+                break;
+            }
+    }
+    if (atual.isValid()) h.locate(QStringLiteral("ID_HISTORICO"), atual);
+}
+
 } // namespace MontagemCadastro

@@ -1297,22 +1297,7 @@ void TcadClientes::wwDBEdit3Exit()
 
 void TcadClientes::gridHistoricoExit()
 {
-    DataSet &h = dtmMirelda->tblClientesHistorico;
-    if (!h.isActive()) return;
-    if (h.isEditing() && !h.post()) return;
-    const QVariant atual = h.isEmpty() ? QVariant() : h.fieldByName(QStringLiteral("ID_HISTORICO")).value();
-    bool apagou = true;
-    while (apagou) {
-        apagou = false;
-        for (h.first(); !h.eof(); h.next())
-            if (h.fieldByName(QStringLiteral("DT_HISTORICO")).isNull()) {
-                // a row the database refuses ends the walk
-                if (!h.deleteRecord()) return;
-                apagou = true;
-                break;
-            }
-    }
-    if (atual.isValid()) h.locate(QStringLiteral("ID_HISTORICO"), atual);
+    MontagemCadastro::limparHistorico(dtmMirelda->tblClientesHistorico);
 }
 
 void TcadClientes::edtAtendenteEnter()
