@@ -13,8 +13,11 @@
 #include "ui/DBNavigator.h"
 #include "ui/DBRadioGroup.h"
 #include "ui/Dialogs.h"
+#include "ui/EventGuard.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QList>
 #include <QLabel>
 #include <QString>
 #include <QStringList>
@@ -171,6 +174,25 @@ inline void limparHistorico(DataSet &h)
             }
     }
     if (atual.isValid()) h.locate(QStringLiteral("ID_HISTORICO"), atual);
+}
+
+// The row of letter buttons "A".."Z" over the search grid; each click calls
+// clique with its letter.
+inline QHBoxLayout *letrasProcura(QObject *dono, QList<QToolButton *> &botoes, const std::function<void(QChar)> &clique)
+{
+    auto *letras = new QHBoxLayout;
+    letras->setSpacing(1);
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        auto *b = new QToolButton;
+        b->setObjectName(QStringLiteral("SpeedButton2_") + QLatin1Char(c));
+        b->setText(QString(QLatin1Char(c)));
+        b->setFocusPolicy(Qt::NoFocus);
+        const QChar letra = QLatin1Char(c);
+        QObject::connect(b, &QToolButton::clicked, dono, guarded([clique, letra] { clique(letra); }));
+        letras->addWidget(b);
+        botoes << b;
+    }
+    return letras;
 }
 
 } // namespace MontagemCadastro

@@ -754,19 +754,7 @@ void TcadClientes::montarProcurar()
     v->insertWidget(0, rdgProcurar);
     connect(rdgProcurar, &DBRadioGroup::clicked, this, guarded([this] { rdgProcurarClick(); }));
 
-    auto *letras = new QHBoxLayout;
-    letras->setSpacing(1);
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        auto *b = new QToolButton;
-        b->setObjectName(QStringLiteral("SpeedButton2_") + QLatin1Char(c));
-        b->setText(QString(QLatin1Char(c)));
-        b->setFocusPolicy(Qt::NoFocus);
-        const QChar letra = QLatin1Char(c);
-        connect(b, &QToolButton::clicked, this, guarded([this, letra] { SpeedButton2Click(letra); }));
-        letras->addWidget(b);
-        botoesLetras << b;
-    }
-    v->insertLayout(1, letras);
+    v->insertLayout(1, MontagemCadastro::letrasProcura(this, botoesLetras, [this](QChar letra) { SpeedButton2Click(letra); }));
     connect(edtProcurar, &QLineEdit::returnPressed, this, [this] { pcClientes->setCurrentIndex(0); });
     connect(pcClientes, &QTabWidget::currentChanged, this, [this] {
         if (pcClientes->currentWidget() == TabSheet2) runGuarded([this] { rdgProcurarClick(); });
