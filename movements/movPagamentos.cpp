@@ -1,4 +1,5 @@
 #include "movPagamentos.h"
+#include "FiltroSituacao.h"
 #include "Parcelas.h"
 #include "Relogio.h"
 #include "RegistrySetting.h"
@@ -1129,13 +1130,7 @@ void TmovPagamentos::SelecionarSituacao(const QString &situacao)
 {
     DataSet &t = titulos();
     if (t.isEditing()) RecusarSePendente();
-    if (situacao.isEmpty()) {
-        t.setFiltered(false);
-    } else {
-        t.setFilterText(QStringLiteral("TP_SITUACAO = '%1'").arg(situacao));
-        t.setFiltered(true);
-    }
-    if (t.isActive()) t.refresh();
+    FiltrarSituacao(t, situacao);
     mnuSelecionarTodos->setChecked(situacao.isEmpty());
     mnuSelecionarAbertos->setChecked(situacao == Aberto);
     mnuSelecionarBaixados->setChecked(situacao == Baixado);

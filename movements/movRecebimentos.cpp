@@ -1,5 +1,6 @@
 #include "movRecebimentos.h"
 
+#include "FiltroSituacao.h"
 #include "ChavesCarimbos.h"
 #include "Janelas.h"
 #include "Parcelas.h"
@@ -1107,13 +1108,7 @@ void TmovRecebimentos::mnuSelecionarPrevistosClick() { carregarTipo(QStringLiter
 void TmovRecebimentos::filtrarSituacao(const QString &situacao, QAction *item, const QString &textoPainel)
 {
     DataSet &t = titulos();
-    if (situacao.isEmpty()) {
-        t.setFiltered(false);
-    } else {
-        t.setFilterText(QStringLiteral("TP_SITUACAO = '%1'").arg(situacao));
-        t.setFiltered(true);
-    }
-    if (t.isActive()) t.refresh();
+    FiltrarSituacao(t, situacao);
     for (QAction *a : {mnuSelecionarTodos, mnuSelecionarAbertos, mnuSelecionarBaixados}) a->setChecked(a == item);
     stbStatus->setPanelText(4, textoPainel);
 }

@@ -1,4 +1,5 @@
 #include "cadCentrosCustoEditar.h"
+#include "MontagemCadastro.h"
 #include "dtmOrvanel.h"
 #include "ui/DataControls.h"
 #include "ui/EventGuard.h"
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using namespace MontagemCadastro;
 
 namespace {
 DataSet &centros() { return dtmOrvanel->tblCentrosCusto; }
@@ -21,27 +24,17 @@ TcadCentrosCustoEditar::TcadCentrosCustoEditar(QWidget *parent)
     DataSet *cc = &centros();
     auto *raiz = new QVBoxLayout(pnlCorpo);
 
-    auto edit = [&](QWidget *pai, const char *nome, const char *campo) {
-        auto *e = new DBLineEdit(pai);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setDataSource(cc, QString::fromLatin1(campo));
-        return e;
-    };
     auto *form = new QFormLayout;
-    edtCodigo = edit(pnlCorpo, "edtCodigo", "CD_CENTROCUSTO");
-    edtClassificacao = edit(pnlCorpo, "edtClassificacao", "CD_CLASSIFICACAO");
-    edtTitulo = edit(pnlCorpo, "edtTitulo", "TX_TITULO");
+    edtCodigo = editor<DBLineEdit>(pnlCorpo, cc, "CD_CENTROCUSTO", "edtCodigo");
+    edtClassificacao = editor<DBLineEdit>(pnlCorpo, cc, "CD_CLASSIFICACAO", "edtClassificacao");
+    edtTitulo = editor<DBLineEdit>(pnlCorpo, cc, "TX_TITULO", "edtTitulo");
     form->addRow(QStringLiteral("Código Reduzido"), edtCodigo);
     form->addRow(QStringLiteral("Classificação Contábil"), edtClassificacao);
     form->addRow(QStringLiteral("Título da Conta"), edtTitulo);
     raiz->addLayout(form);
 
     auto radio = [&](const char *nome, const QString &titulo, const char *campo, const QStringList &itens) {
-        auto *r = new DBRadioGroup(titulo, pnlCorpo);
-        r->setObjectName(QString::fromLatin1(nome));
-        r->setItems(itens);
-        r->setDataSource(cc, QString::fromLatin1(campo));
-        return r;
+        return escolha(pnlCorpo, cc, campo, titulo, itens, nome);
     };
     auto *linha = new QHBoxLayout;
     rdgTipo = radio("rdgTipo", QStringLiteral(" Tipo "), "TP_CONTA",
@@ -54,14 +47,8 @@ TcadCentrosCustoEditar::TcadCentrosCustoEditar(QWidget *parent)
     linha->addWidget(rdgCustos);
     linha->addWidget(rdgSituacao);
     auto *marcas = new QVBoxLayout;
-    chkCusto = new DBCheckBox(QStringLiteral("Custo"), pnlCorpo);
-    chkCusto->setObjectName(QStringLiteral("chkCusto"));
-    chkCusto->setValues(QStringLiteral("S"), QStringLiteral("N"));
-    chkCusto->setDataSource(cc, QStringLiteral("TP_CUSTO"));
-    chkContabilizar = new DBCheckBox(QStringLiteral("Contabilizar"), pnlCorpo);
-    chkContabilizar->setObjectName(QStringLiteral("chkContabilizar"));
-    chkContabilizar->setValues(QStringLiteral("S"), QStringLiteral("N"));
-    chkContabilizar->setDataSource(cc, QStringLiteral("TP_CONTABILIZAR"));
+    chkCusto = marca(pnlCorpo, cc, "TP_CUSTO", QStringLiteral("Custo"), "chkCusto");
+    chkContabilizar = marca(pnlCorpo, cc, "TP_CONTABILIZAR", QStringLiteral("Contabilizar"), "chkContabilizar");
     marcas->addWidget(chkCusto);
     marcas->addWidget(chkContabilizar);
     linha->addLayout(marcas);

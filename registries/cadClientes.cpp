@@ -754,19 +754,7 @@ void TcadClientes::montarProcurar()
     v->insertWidget(0, rdgProcurar);
     connect(rdgProcurar, &DBRadioGroup::clicked, this, guarded([this] { rdgProcurarClick(); }));
 
-    auto *letras = new QHBoxLayout;
-    letras->setSpacing(1);
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        auto *b = new QToolButton;
-        b->setObjectName(QStringLiteral("SpeedButton2_") + QLatin1Char(c));
-        b->setText(QString(QLatin1Char(c)));
-        b->setFocusPolicy(Qt::NoFocus);
-        const QChar letra = QLatin1Char(c);
-        connect(b, &QToolButton::clicked, this, guarded([this, letra] { SpeedButton2Click(letra); }));
-        letras->addWidget(b);
-        botoesLetras << b;
-    }
-    v->insertLayout(1, letras);
+    v->insertLayout(1, MontagemCadastro::letrasProcura(this, botoesLetras, [this](QChar letra) { SpeedButton2Click(letra); }));
     connect(edtProcurar, &QLineEdit::returnPressed, this, [this] { pcClientes->setCurrentIndex(0); });
     connect(pcClientes, &QTabWidget::currentChanged, this, [this] {
         if (pcClientes->currentWidget() == TabSheet2) runGuarded([this] { rdgProcurarClick(); });
@@ -932,26 +920,8 @@ void TcadClientes::dtsDBDataChange()
                                                                                          : QStringLiteral("J");
     if (tipo != m_tipoLigado) {
         m_tipoLigado = tipo;
-        if (tipo == u"J") {
-            lblNome->setText(S("Razão Social"));
-            lblDocumento->setText(QStringLiteral("CNPJ"));
-            lblCiIe->setText(S("Inscrição Estadual"));
-            lblData->setText(S("Data de Fundação"));
-            // the alphanumeric CNPJ takes letters in its first twelve places
-            edtDocumento->setEditMask(QStringLiteral("!!.!!!.!!!/!!!!-##"));
-            edtDocumento->setDataSource(ds, QStringLiteral("TX_CNPJ"));
-            edtCiIe->setDataSource(ds, QStringLiteral("TX_IE"));
-            edtData->setDataSource(ds, QStringLiteral("DT_FUNDACAO"));
-        } else {
-            lblNome->setText(QStringLiteral("Nome"));
-            lblDocumento->setText(QStringLiteral("CPF"));
-            lblCiIe->setText(QStringLiteral("Carteira Identidade"));
-            lblData->setText(QStringLiteral("Data Nascimento"));
-            edtDocumento->setEditMask(QStringLiteral("###.###.###-##"));
-            edtDocumento->setDataSource(ds, QStringLiteral("TX_CPF"));
-            edtCiIe->setDataSource(ds, QStringLiteral("TX_CI"));
-            edtData->setDataSource(ds, QStringLiteral("DT_NASCIMENTO"));
-        }
+        MontagemCadastro::ligarTipoPessoa(ds, tipo == u"F", lblNome, lblDocumento, lblCiIe, lblData, edtDocumento, edtCiIe,
+                                          edtData);
     }
     btnEmail->setEnabled(!ds->fieldByName(QStringLiteral("TX_EMAIL")).asString().isEmpty());
     DataSet &h = dtmMirelda->tblClientesHistorico;
@@ -1315,22 +1285,7 @@ void TcadClientes::wwDBEdit3Exit()
 
 void TcadClientes::gridHistoricoExit()
 {
-    DataSet &h = dtmMirelda->tblClientesHistorico;
-    if (!h.isActive()) return;
-    if (h.isEditing() && !h.post()) return;
-    const QVariant atual = h.isEmpty() ? QVariant() : h.fieldByName(QStringLiteral("ID_HISTORICO")).value();
-    bool apagou = true;
-    while (apagou) {
-        apagou = false;
-        for (h.first(); !h.eof(); h.next())
-            if (h.fieldByName(QStringLiteral("DT_HISTORICO")).isNull()) {
-                // a row the database refuses ends the walk
-                if (!h.deleteRecord()) return;
-                apagou = true;
-                break;
-            }
-    }
-    if (atual.isValid()) h.locate(QStringLiteral("ID_HISTORICO"), atual);
+    MontagemCadastro::limparHistorico(dtmMirelda->tblClientesHistorico);
 }
 
 void TcadClientes::edtAtendenteEnter()

@@ -4,6 +4,7 @@
 #include "billing/LayoutsCobranca.h"
 #include "db/Abort.h"
 #include "db/DataSet.h"
+#include "MontagemCadastro.h"
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
 #include "ui/DBCheckBox.h"
@@ -32,14 +33,8 @@ namespace {
 const char *const SemDescricao = "Não é possível cadastrar uma Conta Bancária sem a DESCRIÇÃO";
 const char *const ArquivoNaoImagem = "O arquivo selecionado não é uma imagem válida e não pode ser usado como logo.";
 
-template <class T>
-T *editor(QWidget *pai, DataSet *ds, const char *campo, const char *nome)
-{
-    auto *e = new T(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setDataSource(ds, QString::fromLatin1(campo));
-    return e;
-}
+using MontagemCadastro::editor;
+using MontagemCadastro::exigirDescricao;
 
 DBLineEdit *maiusculas(DBLineEdit *e)
 {
@@ -49,7 +44,7 @@ DBLineEdit *maiusculas(DBLineEdit *e)
 
 QLabel *rotulo(const QString &texto, QWidget *pai) { return new QLabel(texto, pai); }
 
-bool abrir(DataSet &d) { return d.isActive() || d.open(); }
+using MontagemCadastro::abrir;
 
 }  // namespace
 
@@ -396,13 +391,7 @@ void TcadContasBancarias::btnModificarClick()
 void TcadContasBancarias::btnConfirmarClick()
 {
     TmstCadastro::btnConfirmarClick();
-    DataSet *ds = dtsDB();
-    if (ds && ds->fieldByName(QStringLiteral("TX_DESCRICAO")).asString().trimmed().isEmpty()) {
-        Dialogs::warning(QString::fromUtf8(SemDescricao));
-        pcClientes->setCurrentWidget(TabSheet1);
-        edtDescricao->setFocus();
-        Abort();
-    }
+    exigirDescricao(dtsDB(), QString::fromUtf8(SemDescricao), pcClientes, TabSheet1, edtDescricao);
 }
 
 void TcadContasBancarias::btnCancelarClick()

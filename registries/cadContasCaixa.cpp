@@ -2,6 +2,7 @@
 
 #include "db/Abort.h"
 #include "db/DataSet.h"
+#include "MontagemCadastro.h"
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
 #include "ui/DBCheckBox.h"
@@ -23,16 +24,10 @@ namespace {
 
 const char *const SemDescricao = "Não é possível cadastrar uma Conta de Caixa sem a DESCRIÇÃO";
 
-template <class T>
-T *editor(QWidget *pai, DataSet *ds, const char *campo, const char *nome)
-{
-    auto *e = new T(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setDataSource(ds, QString::fromLatin1(campo));
-    return e;
-}
+using MontagemCadastro::editor;
+using MontagemCadastro::exigirDescricao;
 
-bool abrir(DataSet &d) { return d.isActive() || d.open(); }
+using MontagemCadastro::abrir;
 
 }  // namespace
 
@@ -155,13 +150,7 @@ void TcadContasCaixa::btnModificarClick()
 void TcadContasCaixa::btnConfirmarClick()
 {
     TmstCadastro::btnConfirmarClick();
-    DataSet *ds = dtsDB();
-    if (ds && ds->fieldByName(QStringLiteral("TX_DESCRICAO")).asString().trimmed().isEmpty()) {
-        Dialogs::warning(QString::fromUtf8(SemDescricao));
-        pcClientes->setCurrentWidget(TabSheet1);
-        edtDescricao->setFocus();
-        Abort();
-    }
+    exigirDescricao(dtsDB(), QString::fromUtf8(SemDescricao), pcClientes, TabSheet1, edtDescricao);
 }
 
 void TcadContasCaixa::btnCancelarClick()

@@ -1,5 +1,6 @@
 #include "cadPlanoContasEditar.h"
 #include "db/Abort.h"
+#include "MontagemCadastro.h"
 #include "dtmOrvanel.h"
 #include "ui/DataControls.h"
 #include "ui/Dialogs.h"
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using namespace MontagemCadastro;
 
 namespace {
 DataSet &plano() { return dtmOrvanel->tblPlanoContas; }
@@ -28,26 +31,16 @@ TcadPlanoContasEditar::TcadPlanoContasEditar(QWidget *parent)
 
     auto *raiz = new QVBoxLayout(pnlCorpo);
     auto *form = new QFormLayout;
-    auto edit = [&](const char *nome, const char *campo) {
-        auto *e = new DBLineEdit(pnlCorpo);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setDataSource(pc, QString::fromLatin1(campo));
-        return e;
-    };
-    edtCodigo = edit("edtCodigo", "CD_PLANOCONTA");
-    edtClassificacao = edit("edtClassificacao", "CD_CLASSIFICACAO");
-    edtTitulo = edit("edtTitulo", "TX_TITULO");
+    edtCodigo = editor<DBLineEdit>(pnlCorpo, pc, "CD_PLANOCONTA", "edtCodigo");
+    edtClassificacao = editor<DBLineEdit>(pnlCorpo, pc, "CD_CLASSIFICACAO", "edtClassificacao");
+    edtTitulo = editor<DBLineEdit>(pnlCorpo, pc, "TX_TITULO", "edtTitulo");
     form->addRow(QStringLiteral("Código Reduzido"), edtCodigo);
     form->addRow(QStringLiteral("Classificação"), edtClassificacao);
     form->addRow(QStringLiteral("Título da Conta"), edtTitulo);
     raiz->addLayout(form);
 
     auto radio = [&](const char *nome, const QString &titulo, const char *campo, const QStringList &itens) {
-        auto *r = new DBRadioGroup(titulo, pnlCorpo);
-        r->setObjectName(QString::fromLatin1(nome));
-        r->setItems(itens);
-        r->setDataSource(pc, QString::fromLatin1(campo));
-        return r;
+        return escolha(pnlCorpo, pc, campo, titulo, itens, nome);
     };
     auto *linha1 = new QHBoxLayout;
     rdgTipo = radio("rdgTipo", QStringLiteral(" Tipo "), "TP_CONTA",
@@ -66,14 +59,8 @@ TcadPlanoContasEditar::TcadPlanoContasEditar(QWidget *parent)
     raiz->addLayout(linha1);
 
     auto *linha2 = new QHBoxLayout;
-    chkContabilizar = new DBCheckBox(QStringLiteral("Contabilizar"), pnlCorpo);
-    chkContabilizar->setObjectName(QStringLiteral("chkContabilizar"));
-    chkContabilizar->setValues(QStringLiteral("S"), QStringLiteral("N"));
-    chkContabilizar->setDataSource(pc, QStringLiteral("TP_CONTABILIZAR"));
-    chkCusto = new DBCheckBox(QStringLiteral("Custo"), pnlCorpo);
-    chkCusto->setObjectName(QStringLiteral("chkCusto"));
-    chkCusto->setValues(QStringLiteral("S"), QStringLiteral("N"));
-    chkCusto->setDataSource(pc, QStringLiteral("TP_CUSTO"));
+    chkContabilizar = marca(pnlCorpo, pc, "TP_CONTABILIZAR", QStringLiteral("Contabilizar"), "chkContabilizar");
+    chkCusto = marca(pnlCorpo, pc, "TP_CUSTO", QStringLiteral("Custo"), "chkCusto");
     cmbExportacao = new DBComboBox(pnlCorpo);
     cmbExportacao->setObjectName(QStringLiteral("cmbExportacao"));
     cmbExportacao->setItems({QStringLiteral("Aceite\tA"), QStringLiteral("Baixa\tB"), QStringLiteral("Normal\tN")});

@@ -269,41 +269,18 @@ TrelAnaliseFinanceira::TrelAnaliseFinanceira(QWidget *owner, Connection *conexao
 {
     setWindowTitle(QStringLiteral("Relatório de Análise Financeira"));
     auto *corpo = new QVBoxLayout(pnlCorpo);
-    auto *grpPeriodo = new QGroupBox(QStringLiteral(" Período "), pnlCorpo);
-    auto *lp = new QHBoxLayout(grpPeriodo);
-    edtDataInicial = new CaixaData(grpPeriodo);
-    edtDataFinal = new CaixaData(grpPeriodo);
-    lp->addWidget(edtDataInicial);
-    lp->addWidget(new QLabel(QStringLiteral("até"), grpPeriodo));
-    lp->addWidget(edtDataFinal);
-    lp->addStretch();
-    corpo->addWidget(grpPeriodo);
+    GrupoPeriodo(pnlCorpo, corpo, edtDataInicial, edtDataFinal);
 
-    auto *grpCentro = new QGroupBox(QStringLiteral(" Centro de Custo "), pnlCorpo);
-    auto *lc = new QHBoxLayout(grpCentro);
-    chkCentrosCusto = new QCheckBox(QStringLiteral("Todos"), grpCentro);
-    cmbCentrosCusto = new QComboBox(grpCentro);
-    cmbCentrosCusto->setMinimumWidth(240);
-    lc->addWidget(chkCentrosCusto);
-    lc->addWidget(cmbCentrosCusto, 1);
-    corpo->addWidget(grpCentro);
+    GrupoTodos(pnlCorpo, corpo, QStringLiteral(" Centro de Custo "), QStringLiteral("Todos"), chkCentrosCusto, cmbCentrosCusto);
     m_tblCentros->setSql(QStringLiteral("SELECT ID_CENTROCUSTO, TX_TITULO FROM ORV_CENTROSCUSTO WHERE TP_SITUACAO = 'A' "
                                         "ORDER BY CD_CLASSIFICACAO, TX_TITULO"));
     m_filtroCentro = new FiltroTodos(chkCentrosCusto, cmbCentrosCusto, m_tblCentros.get(), QStringLiteral("ID_CENTROCUSTO"),
                                      QStringLiteral("TX_TITULO"), QStringLiteral("Centro de Custo: "), this);
 
-    auto *grpFormato = new QGroupBox(QStringLiteral(" Formato "), pnlCorpo);
-    auto *lf = new QHBoxLayout(grpFormato);
-    rdbDiario = new QRadioButton(QStringLiteral("Diário"), grpFormato);
-    rdbMensal = new QRadioButton(QStringLiteral("Mensal"), grpFormato);
-    rdbDiario->setChecked(true);
-    lf->addWidget(rdbDiario);
-    lf->addWidget(rdbMensal);
-    corpo->addWidget(grpFormato);
+    GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" Formato "), {&rdbDiario, &rdbMensal},
+                {QStringLiteral("Diário"), QStringLiteral("Mensal")});
 
-    btnVisualizar = new QPushButton(QStringLiteral("Visualizar"), pnlCorpo);
-    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
-    corpo->addWidget(btnVisualizar, 0, Qt::AlignRight);
+    btnVisualizar = BotaoVisualizar(pnlCorpo, corpo);
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
 
     DatasPadrao(edtDataInicial, edtDataFinal);

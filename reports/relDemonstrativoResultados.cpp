@@ -482,64 +482,25 @@ TrelDemonstrativoResultados::TrelDemonstrativoResultados(QWidget *owner, Connect
     setWindowTitle(QStringLiteral("Demonstrativo de Resultados"));
     auto *corpo = new QVBoxLayout(pnlCorpo);
 
-    auto *grpPeriodo = new QGroupBox(QStringLiteral(" Período "), pnlCorpo);
-    auto *lp = new QHBoxLayout(grpPeriodo);
-    edtDataInicial = new CaixaData(grpPeriodo);
-    edtDataFinal = new CaixaData(grpPeriodo);
-    lp->addWidget(edtDataInicial);
-    lp->addWidget(new QLabel(QStringLiteral("até"), grpPeriodo));
-    lp->addWidget(edtDataFinal);
-    lp->addStretch();
-    corpo->addWidget(grpPeriodo);
+    GrupoPeriodo(pnlCorpo, corpo, edtDataInicial, edtDataFinal);
 
-    auto *grpCentro = new QGroupBox(QStringLiteral(" Centro de Custo "), pnlCorpo);
-    auto *lc = new QHBoxLayout(grpCentro);
-    chkCentrosCusto = new QCheckBox(QStringLiteral("Todos"), grpCentro);
-    cmbCentrosCusto = new QComboBox(grpCentro);
-    cmbCentrosCusto->setMinimumWidth(240);
-    lc->addWidget(chkCentrosCusto);
-    lc->addWidget(cmbCentrosCusto, 1);
-    corpo->addWidget(grpCentro);
+    GrupoTodos(pnlCorpo, corpo, QStringLiteral(" Centro de Custo "), QStringLiteral("Todos"), chkCentrosCusto, cmbCentrosCusto);
     m_tblCentros->setSql(QStringLiteral("SELECT * FROM ORV_CENTROSCUSTO WHERE 1 = 0"));
     m_filtroCentro = new FiltroTodos(chkCentrosCusto, cmbCentrosCusto, m_tblCentros.get(), QStringLiteral("ID_CENTROCUSTO"),
                                      QStringLiteral("TX_TITULO"), QStringLiteral("Centro de Custo: "), this);
 
-    const auto grupo = [&](const QString &titulo, std::initializer_list<QRadioButton **> botoes, const QStringList &textos) {
-        auto *g = new QGroupBox(titulo, pnlCorpo);
-        auto *l = new QHBoxLayout(g);
-        int i = 0;
-        for (QRadioButton **b : botoes) {
-            *b = new QRadioButton(textos[i], g);
-            l->addWidget(*b);
-            if (i++ == 0) (*b)->setChecked(true);
-        }
-        corpo->addWidget(g);
-    };
-    grupo(QStringLiteral(" Formato "), {&rdbTotal, &rdbMensal, &rdbSemanal, &rdbDiario},
+    GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" Formato "), {&rdbTotal, &rdbMensal, &rdbSemanal, &rdbDiario},
           {QStringLiteral("Total"), QStringLiteral("Mensal"), QStringLiteral("Semanal"), QStringLiteral("Diário")});
-    grupo(QStringLiteral(" Demonstrativo "), {&rdbSintetico, &rdbAnalitico}, {QStringLiteral("Sintético"), QStringLiteral("Analítico")});
+    GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" Demonstrativo "), {&rdbSintetico, &rdbAnalitico}, {QStringLiteral("Sintético"), QStringLiteral("Analítico")});
 
-    auto *grpOpcoes = new QGroupBox(QStringLiteral(" Opções "), pnlCorpo);
-    auto *lo = new QHBoxLayout(grpOpcoes);
-    const QStringList escolhas{QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")};
-    cmbCusto = new QComboBox(grpOpcoes);
-    cmbCusto->addItems(escolhas);
-    cmbContabilizado = new QComboBox(grpOpcoes);
-    cmbContabilizado->addItems(escolhas);
-    lo->addWidget(new QLabel(QStringLiteral("Custo"), grpOpcoes));
-    lo->addWidget(cmbCusto);
-    lo->addWidget(new QLabel(QStringLiteral("Contabilizado"), grpOpcoes));
-    lo->addWidget(cmbContabilizado);
-    chkContasMovimento = new QCheckBox(QStringLiteral("Exibir somente contas com movimento"), grpOpcoes);
+    QHBoxLayout *lo = GrupoCustoContabilizado(pnlCorpo, corpo, cmbCusto, cmbContabilizado);
+    chkContasMovimento = new QCheckBox(QStringLiteral("Exibir somente contas com movimento"), lo->parentWidget());
     chkContasMovimento->setChecked(true);
     lo->addWidget(chkContasMovimento);
-    corpo->addWidget(grpOpcoes);
-    grupo(QStringLiteral(" Tipo "), {&rdbRealizado, &rdbPrevisto, &rdbApropriado},
+    GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" Tipo "), {&rdbRealizado, &rdbPrevisto, &rdbApropriado},
           {QStringLiteral("Realizado"), QStringLiteral("Previsto"), QStringLiteral("Apropriado")});
 
-    btnVisualizar = new QPushButton(QStringLiteral("Visualizar"), pnlCorpo);
-    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
-    corpo->addWidget(btnVisualizar, 0, Qt::AlignRight);
+    btnVisualizar = BotaoVisualizar(pnlCorpo, corpo);
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
 
     FormShow();

@@ -529,49 +529,21 @@ TrelFluxoCaixa::TrelFluxoCaixa(QWidget *owner, Connection *conexao)
     setWindowTitle(QStringLiteral("Relatório de Fluxo de Caixa"));
     auto *corpo = new QVBoxLayout(pnlCorpo);
 
-    auto *grpPeriodo = new QGroupBox(QStringLiteral(" Período "), pnlCorpo);
-    auto *lp = new QHBoxLayout(grpPeriodo);
-    edtDataInicial = new CaixaData(grpPeriodo);
-    edtDataFinal = new CaixaData(grpPeriodo);
-    lp->addWidget(edtDataInicial);
-    lp->addWidget(new QLabel(QStringLiteral("até"), grpPeriodo));
-    lp->addWidget(edtDataFinal);
-    lp->addStretch();
-    corpo->addWidget(grpPeriodo);
+    GrupoPeriodo(pnlCorpo, corpo, edtDataInicial, edtDataFinal);
 
-    auto *grpConta = new QGroupBox(QStringLiteral(" Conta Corrente "), pnlCorpo);
-    auto *lc = new QHBoxLayout(grpConta);
-    chkContaCorrente = new QCheckBox(QStringLiteral("Todas"), grpConta);
-    cmbContaCorrente = new QComboBox(grpConta);
-    cmbContaCorrente->setMinimumWidth(240);
-    lc->addWidget(chkContaCorrente);
-    lc->addWidget(cmbContaCorrente, 1);
-    corpo->addWidget(grpConta);
+    GrupoTodos(pnlCorpo, corpo, QStringLiteral(" Conta Corrente "), QStringLiteral("Todas"), chkContaCorrente, cmbContaCorrente);
     m_tblContas->setSql(QStringLiteral("SELECT ID_CONTABANCARIA, ID_PLANOCONTA, TX_DESCRICAO FROM ORV_CONTASBANCARIAS "
                                        "ORDER BY TX_DESCRICAO"));
     m_filtroConta = new FiltroTodos(chkContaCorrente, cmbContaCorrente, m_tblContas.get(), QStringLiteral("ID_PLANOCONTA"),
                                     QStringLiteral("TX_DESCRICAO"), QStringLiteral("Conta Corrente: "), this);
 
-    const auto grupo = [&](const QString &titulo, std::initializer_list<QRadioButton **> botoes, const QStringList &textos) {
-        auto *g = new QGroupBox(titulo, pnlCorpo);
-        auto *l = new QHBoxLayout(g);
-        int i = 0;
-        for (QRadioButton **b : botoes) {
-            *b = new QRadioButton(textos[i], g);
-            l->addWidget(*b);
-            if (i++ == 0) (*b)->setChecked(true);
-        }
-        corpo->addWidget(g);
-    };
-    grupo(QStringLiteral(" Formato "), {&rdbMensal, &rdbSemanal, &rdbDiario15, &rdbDiario31},
+    GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" Formato "), {&rdbMensal, &rdbSemanal, &rdbDiario15, &rdbDiario31},
           {QStringLiteral("Mensal"), QStringLiteral("Semanal"), QStringLiteral("Diário (15 dias)"), QStringLiteral("Diário (31 dias)")});
-    grupo(QStringLiteral(" Demonstrativo "), {&rdbSintetico, &rdbAnalitico}, {QStringLiteral("Sintético"), QStringLiteral("Analítico")});
-    grupo(QStringLiteral(" Recebimentos "), {&rdbContaCorrente, &rdbCentrosCusto},
+    GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" Demonstrativo "), {&rdbSintetico, &rdbAnalitico}, {QStringLiteral("Sintético"), QStringLiteral("Analítico")});
+    GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" Recebimentos "), {&rdbContaCorrente, &rdbCentrosCusto},
           {QStringLiteral("por Conta Corrente"), QStringLiteral("por Centros de Custo")});
 
-    btnVisualizar = new QPushButton(QStringLiteral("Visualizar"), pnlCorpo);
-    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
-    corpo->addWidget(btnVisualizar, 0, Qt::AlignRight);
+    btnVisualizar = BotaoVisualizar(pnlCorpo, corpo);
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
 
     const QDate hoje = Relogio::Hoje();

@@ -298,28 +298,10 @@ TrelMovimentoDiario::TrelMovimentoDiario(QWidget *owner, Connection *conexao)
 {
     setWindowTitle(QStringLiteral("Relatório de Movimento Diário"));
     auto *corpo = new QVBoxLayout(pnlCorpo);
-    auto *grpPeriodo = new QGroupBox(QStringLiteral(" Período "), pnlCorpo);
-    auto *lp = new QHBoxLayout(grpPeriodo);
-    edtDataInicial = new CaixaData(grpPeriodo);
-    edtDataFinal = new CaixaData(grpPeriodo);
-    lp->addWidget(edtDataInicial);
-    lp->addWidget(new QLabel(QStringLiteral("até"), grpPeriodo));
-    lp->addWidget(edtDataFinal);
-    lp->addStretch();
-    corpo->addWidget(grpPeriodo);
+    GrupoPeriodo(pnlCorpo, corpo, edtDataInicial, edtDataFinal);
 
-    const auto par = [&](const QString &titulo, const QString &todos, QCheckBox **chk, QComboBox **cmb) {
-        auto *g = new QGroupBox(titulo, pnlCorpo);
-        auto *l = new QHBoxLayout(g);
-        *chk = new QCheckBox(todos, g);
-        *cmb = new QComboBox(g);
-        (*cmb)->setMinimumWidth(240);
-        l->addWidget(*chk);
-        l->addWidget(*cmb, 1);
-        corpo->addWidget(g);
-    };
-    par(QStringLiteral(" Conta Corrente "), QStringLiteral("Todas"), &chkContaCorrente, &cmbContaCorrente);
-    par(QStringLiteral(" Centro de Custo "), QStringLiteral("Todos"), &chkCentrosCusto, &cmbCentrosCusto);
+    GrupoTodos(pnlCorpo, corpo, QStringLiteral(" Conta Corrente "), QStringLiteral("Todas"), chkContaCorrente, cmbContaCorrente);
+    GrupoTodos(pnlCorpo, corpo, QStringLiteral(" Centro de Custo "), QStringLiteral("Todos"), chkCentrosCusto, cmbCentrosCusto);
     m_tblContas->setSql(QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTACORRENTE = 'S' "
                                        "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
     m_filtroConta = new FiltroTodos(chkContaCorrente, cmbContaCorrente, m_tblContas.get(), QStringLiteral("ID_PLANOCONTA"),
@@ -329,23 +311,10 @@ TrelMovimentoDiario::TrelMovimentoDiario(QWidget *owner, Connection *conexao)
     m_filtroCentro = new FiltroTodos(chkCentrosCusto, cmbCentrosCusto, m_tblCentros.get(), QStringLiteral("ID_CENTROCUSTO"),
                                      QStringLiteral("TX_TITULO"), QStringLiteral("Centro de Custo: "), this);
 
-    auto *grpOpcoes = new QGroupBox(QStringLiteral(" Opções "), pnlCorpo);
-    auto *lo = new QHBoxLayout(grpOpcoes);
-    const QStringList escolhas{QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")};
-    cmbCusto = new QComboBox(grpOpcoes);
-    cmbCusto->addItems(escolhas);
-    cmbContabilizado = new QComboBox(grpOpcoes);
-    cmbContabilizado->addItems(escolhas);
-    lo->addWidget(new QLabel(QStringLiteral("Custo"), grpOpcoes));
-    lo->addWidget(cmbCusto);
-    lo->addWidget(new QLabel(QStringLiteral("Contabilizado"), grpOpcoes));
-    lo->addWidget(cmbContabilizado);
+    QHBoxLayout *lo = GrupoCustoContabilizado(pnlCorpo, corpo, cmbCusto, cmbContabilizado);
     lo->addStretch();
-    corpo->addWidget(grpOpcoes);
 
-    btnVisualizar = new QPushButton(QStringLiteral("Visualizar"), pnlCorpo);
-    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
-    corpo->addWidget(btnVisualizar, 0, Qt::AlignRight);
+    btnVisualizar = BotaoVisualizar(pnlCorpo, corpo);
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
 
     DatasPadrao(edtDataInicial, edtDataFinal);

@@ -5,6 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 // ---- SqlRelatorio ------------------------------------------------------------
 
@@ -125,6 +131,71 @@ void DatasPadrao(CaixaData *inicio, CaixaData *fim)
     const QDate hoje = Relogio::Hoje();
     inicio->setData(QDate(hoje.year(), hoje.month(), 1));
     fim->setData(hoje);
+}
+
+void GrupoPeriodo(QWidget *pai, QVBoxLayout *corpo, CaixaData *&inicio, CaixaData *&fim)
+{
+    auto *grpPeriodo = new QGroupBox(QStringLiteral(" Período "), pai);
+    auto *lp = new QHBoxLayout(grpPeriodo);
+    inicio = new CaixaData(grpPeriodo);
+    fim = new CaixaData(grpPeriodo);
+    lp->addWidget(inicio);
+    lp->addWidget(new QLabel(QStringLiteral("até"), grpPeriodo));
+    lp->addWidget(fim);
+    lp->addStretch();
+    corpo->addWidget(grpPeriodo);
+}
+
+void GrupoTodos(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, const QString &todos, QCheckBox *&chk,
+                QComboBox *&cmb)
+{
+    auto *g = new QGroupBox(titulo, pai);
+    auto *l = new QHBoxLayout(g);
+    chk = new QCheckBox(todos, g);
+    cmb = new QComboBox(g);
+    cmb->setMinimumWidth(240);
+    l->addWidget(chk);
+    l->addWidget(cmb, 1);
+    corpo->addWidget(g);
+}
+
+void GrupoOpcoes(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, std::initializer_list<QRadioButton **> botoes,
+                 const QStringList &textos)
+{
+    auto *g = new QGroupBox(titulo, pai);
+    auto *l = new QHBoxLayout(g);
+    int i = 0;
+    for (QRadioButton **b : botoes) {
+        *b = new QRadioButton(textos[i], g);
+        l->addWidget(*b);
+        if (i++ == 0) (*b)->setChecked(true);
+    }
+    corpo->addWidget(g);
+}
+
+QHBoxLayout *GrupoCustoContabilizado(QWidget *pai, QVBoxLayout *corpo, QComboBox *&custo, QComboBox *&contabilizado)
+{
+    auto *grpOpcoes = new QGroupBox(QStringLiteral(" Opções "), pai);
+    auto *lo = new QHBoxLayout(grpOpcoes);
+    const QStringList escolhas{QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")};
+    custo = new QComboBox(grpOpcoes);
+    custo->addItems(escolhas);
+    contabilizado = new QComboBox(grpOpcoes);
+    contabilizado->addItems(escolhas);
+    lo->addWidget(new QLabel(QStringLiteral("Custo"), grpOpcoes));
+    lo->addWidget(custo);
+    lo->addWidget(new QLabel(QStringLiteral("Contabilizado"), grpOpcoes));
+    lo->addWidget(contabilizado);
+    corpo->addWidget(grpOpcoes);
+    return lo;
+}
+
+QPushButton *BotaoVisualizar(QWidget *pai, QVBoxLayout *corpo)
+{
+    auto *b = new QPushButton(QStringLiteral("Visualizar"), pai);
+    b->setObjectName(QStringLiteral("btnVisualizar"));
+    corpo->addWidget(b, 0, Qt::AlignRight);
+    return b;
 }
 
 // ---- FiltroTodos -------------------------------------------------------------

@@ -20,11 +20,16 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QVariantMap>
+#include <initializer_list>
 #include <memory>
 
 class DataSet;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
 
 // ---- SQL of a run --------------------------------------------------------
 
@@ -124,6 +129,22 @@ private:
     DataSet *m_lookup;
     QString m_campoChave, m_campoTexto, m_rotulo;
 };
+
+// ---- the filter panel of the report windows ----------------------------------
+
+// " Período ": the two dates with "até" between them.
+void GrupoPeriodo(QWidget *pai, QVBoxLayout *corpo, CaixaData *&inicio, CaixaData *&fim);
+// A group with a "Todos"/"Todas" check and its lookup combo.
+void GrupoTodos(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, const QString &todos, QCheckBox *&chk,
+                QComboBox *&cmb);
+// A row of radio buttons under a title; the first starts checked.
+void GrupoOpcoes(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, std::initializer_list<QRadioButton **> botoes,
+                 const QStringList &textos);
+// " Opções ": the "Custo" and "Contabilizado" choices (Todos, Sim, Não); the
+// caller may add more to the returned row.
+QHBoxLayout *GrupoCustoContabilizado(QWidget *pai, QVBoxLayout *corpo, QComboBox *&custo, QComboBox *&contabilizado);
+// The "Visualizar" button at the foot of the panel.
+QPushButton *BotaoVisualizar(QWidget *pai, QVBoxLayout *corpo);
 
 // ---- the window --------------------------------------------------------------
 
