@@ -6,6 +6,8 @@
 #include "dtmSistema.h"
 #include "money/Currency.h"
 #include "db/Query.h"
+#include "db/Abort.h"
+#include "ui/Dialogs.h"
 
 TdtmPelmora *dtmPelmora = nullptr;
 
@@ -48,6 +50,8 @@ TdtmPelmora::TdtmPelmora(Connection &conexao, TdtmOrvanel &orvanel, std::functio
     criarDataSets();
     criarPesquisas();
     instalarRegras();
+    criarCatalogoCompras();
+    instalarRegrasCatalogoCompras();
     if (!dtmPelmora) dtmPelmora = this;
 }
 
@@ -268,4 +272,204 @@ void TdtmPelmora::ResumoCreditoCliente()
         return;
     cliente.fieldByName(QStringLiteral("VL_SALDO")).setAsCurrency(q.next() ? moeda(q.value(0)) : Currency());
     cliente.fieldByName(QStringLiteral("DT_SALDO")).setAsDate(hoje);
+}
+
+// ---- catalogue, stock and purchasing -------------------------------------------------------
+
+namespace {
+// "##.00" with the decimal comma: 0.5 -> ",50", 1.5 -> "1,50"
+QString duasCasas(double v)
+{
+    QString t = QString::number(v, 'f', 2);
+    if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
+    else if (t.startsWith(QLatin1String("-0."))) t.remove(1, 1);
+    return t.replace(u'.', u',');
+}
+
+QVariant valorDe(DataSet &ds, const char *campo)
+{
+    return ds.fieldByName(QString::fromLatin1(campo)).value();
+}
+
+void definirValor(DataSet &ds, const char *campo, const QVariant &v)
+{
+    ds.fieldByName(QString::fromLatin1(campo)).setValue(v);
+}
+}
+
+QString TdtmPelmora::DescricaoFormato(const QVariant &quantidade, double largura, double comprimento)
+{
+    QString q = QString::number(quantidade.toLongLong()).rightJustified(2, u'0');
+    q = q.right(2);
+    return q + QStringLiteral(" - ") + duasCasas(largura) + QStringLiteral(" x ") + duasCasas(comprimento);
+}
+
+QVariant TdtmPelmora::configuracao(const char *campo)
+{
+    if (!tblConfiguracao.isActive()) tblConfiguracao.open();
+    if (!tblConfiguracao.isActive() || tblConfiguracao.isEmpty()) return {};
+    return valorDe(tblConfiguracao, campo);
+}
+
+QVariant TdtmPelmora::contaFornecedor(const QVariant &idFornecedor)
+{
+    if (idFornecedor.isNull()) return {};
+    return m_conexao.scalar(QStringLiteral("SELECT ID_PLANOCONTA FROM ORV_FORNECEDORES WHERE ID_FORNECEDOR = ?"),
+                            {idFornecedor});
+}
+
+void TdtmPelmora::criarCatalogoCompras()
+{
+    Connection &c = m_conexao;
+    definir(tblProdutos, c, "tblProdutos", "PLM_PRODUTOS", QStringLiteral("SELECT * FROM PLM_PRODUTOS ORDER BY TX_DESCRICAO"));
+    definir(tblProdutosEstoques, c, "tblProdutosEstoques", "PLM_PRODUTOS_ESTOQUES",
+            QStringLiteral("SELECT * FROM PLM_PRODUTOS_ESTOQUES WHERE ID_PRODUTO = :ID_PRODUTO ORDER BY ID_ITEM"));
+    definir(tblProdutosFormatos, c, "tblProdutosFormatos", "PLM_PRODUTOS_FORMATOS",
+            QStringLiteral("SELECT * FROM PLM_PRODUTOS_FORMATOS WHERE ID_PRODUTO = :ID_PRODUTO ORDER BY NR_QUANTIDADE"));
+    for (DataSet *d : {&tblProdutosEstoques, &tblProdutosFormatos})
+        d->setMasterSource(&tblProdutos, QStringList{QStringLiteral("ID_PRODUTO")});
+    tblProdutosFormatos.addCalculatedField(QStringLiteral("TX_DESCRICAO"), Texto, 40);
+    tblProdutosFormatos.addCalcFieldsRule([](DataSet &d) {
+        d.fieldByName(QStringLiteral("TX_DESCRICAO"))
+            .setAsString(DescricaoFormato(valorDe(d, "NR_QUANTIDADE"), valorDe(d, "NR_LARGURA").toDouble(),
+                                          valorDe(d, "NR_COMPRIMENTO").toDouble()));
+    });
+
+    definir(tblEstoques, c, "tblEstoques", "PLM_ESTOQUES", QStringLiteral("SELECT * FROM PLM_ESTOQUES ORDER BY TX_DESCRICAO"));
+
+    definir(tblCotacoes, c, "tblCotacoes", "PLM_COTACOES", QStringLiteral("SELECT * FROM PLM_COTACOES ORDER BY CD_COTACAO"));
+    definir(tblCotacoesProdutos, c, "tblCotacoesProdutos", "PLM_COTACOES_PRODUTOS",
+            QStringLiteral("SELECT * FROM PLM_COTACOES_PRODUTOS WHERE ID_COTACAO = :ID_COTACAO ORDER BY ID_ITEM"));
+    tblCotacoesProdutos.setMasterSource(&tblCotacoes, QStringList{QStringLiteral("ID_COTACAO")});
+
+    definir(tblOrdensCompra, c, "tblOrdensCompra", "PLM_ORDENSCOMPRA",
+            QStringLiteral("SELECT * FROM PLM_ORDENSCOMPRA ORDER BY CD_ORDEMCOMPRA"));
+    definir(tblOrdensCompraProdutos, c, "tblOrdensCompraProdutos", "PLM_ORDENSCOMPRA_PRODUTOS",
+            QStringLiteral("SELECT * FROM PLM_ORDENSCOMPRA_PRODUTOS WHERE ID_ORDEMCOMPRA = :ID_ORDEMCOMPRA ORDER BY ID_ITEM"));
+    definir(tblOrdensCompraPagamentos, c, "tblOrdensCompraPagamentos", "ORV_PAGAMENTOS",
+            QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE ID_LANCAMENTO = :ID_ORDEMCOMPRA "
+                           "AND TP_LANCAMENTO = 'SOC' AND TP_PAGAMENTO = 'P' ORDER BY DT_VENCIMENTO"));
+    for (DataSet *d : {&tblOrdensCompraProdutos, &tblOrdensCompraPagamentos})
+        d->setMasterSource(&tblOrdensCompra, QStringList{QStringLiteral("ID_ORDEMCOMPRA")});
+
+    definir(tblCompras, c, "tblCompras", "PLM_COMPRAS", QStringLiteral("SELECT * FROM PLM_COMPRAS ORDER BY DT_COMPRA"));
+    definir(tblComprasProdutos, c, "tblComprasProdutos", "PLM_COMPRAS_PRODUTOS",
+            QStringLiteral("SELECT * FROM PLM_COMPRAS_PRODUTOS WHERE ID_COMPRA = :ID_COMPRA ORDER BY ID_ITEM"));
+    definir(tblComprasPagamentos, c, "tblComprasPagamentos", "ORV_PAGAMENTOS",
+            QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE ID_LANCAMENTO = :ID_COMPRA "
+                           "AND TP_LANCAMENTO = 'SCP' AND TP_PAGAMENTO = 'R' ORDER BY DT_VENCIMENTO"));
+    for (DataSet *d : {&tblComprasProdutos, &tblComprasPagamentos})
+        d->setMasterSource(&tblCompras, QStringList{QStringLiteral("ID_COMPRA")});
+}
+
+void TdtmPelmora::instalarRegrasCatalogoCompras()
+{
+    RegrasEdicao &r = m_regras;
+    const QString ativo = QStringLiteral("A"), sim = QStringLiteral("S"), nao = QStringLiteral("N");
+    const auto chave = [](const char *campo) { return RegraEdicao().chave(QString::fromLatin1(campo)); };
+    const auto numero = [](const char *campo, const char *contador) {
+        return std::make_pair(QString::fromLatin1(campo), QString::fromLatin1(contador));
+    };
+    const auto doConfig = [this](const char *campo) {
+        return [this, campo](DataSet &) { return configuracao(campo); };
+    };
+
+    auto [cdProduto, nProduto] = numero("CD_PRODUTO", "PLM_PRODUTOS");
+    r.aplicar(tblProdutos, chave("ID_PRODUTO")
+                               .padrao(QStringLiteral("TP_SITUACAO"), ativo)
+                               .padrao(QStringLiteral("TP_VENDAS"), sim)
+                               .padrao(QStringLiteral("TP_COMPRAS"), sim)
+                               .padrao(QStringLiteral("TP_ESTOQUE"), nao)
+                               .padrao(QStringLiteral("TP_CALCULO"), nao)
+                               .padrao(QStringLiteral("TP_ICMS_VENDA"), nao)
+                               .padrao(QStringLiteral("CD_SITUACAO_TRIBUTARIA"), QStringLiteral("000"))
+                               .padrao(QStringLiteral("ID_TIPO"),
+                                       [this](DataSet &) {
+                                           if (tblTipos.isActive() && !tblTipos.isEmpty()) return valorDe(tblTipos, "ID_TIPO");
+                                           return QVariant();
+                                       })
+                               .numero(ModoNumero::Sobrescrever, cdProduto, nProduto));
+
+    // a stock level belongs to a stock place: without one the row is refused
+    // and stays in edit for the place to be chosen
+    r.aplicar(tblProdutosEstoques, chave("ID_ITEM").salvaMestre());
+    tblProdutosEstoques.addBeforePostRule([](DataSet &d) {
+        if (!d.fieldByName(QStringLiteral("ID_ESTOQUE")).isNull()) return;
+        Dialogs::warning(QStringLiteral("Informe o estoque do produto."));
+        Abort();
+    });
+    r.aplicar(tblProdutosFormatos, chave("ID_FORMATO").salvaMestre());
+    r.aplicar(tblEstoques, chave("ID_ESTOQUE"));
+
+    auto [cdCotacao, nCotacao] = numero("CD_COTACAO", "PLM_COTACOES");
+    r.aplicar(tblCotacoes, chave("ID_COTACAO")
+                               .padrao(QStringLiteral("TP_SITUACAO"), ativo)
+                               .hoje(QStringLiteral("DT_COTACAO"))
+                               .numero(ModoNumero::Sobrescrever, cdCotacao, nCotacao)
+                               .situacoes({{QStringLiteral("A"), QStringLiteral("Aguardando")},
+                                           {QStringLiteral("X"), QStringLiteral("Cancelada")},
+                                           {QStringLiteral("V"), QStringLiteral("Aprovada")}}));
+    r.aplicar(tblCotacoesProdutos, RegraEdicao().chave(QStringLiteral("ID_ITEM"), QStringLiteral("PLM_COTACOES_PRODUTOS")).salvaMestre());
+
+    auto [cdOrdem, nOrdem] = numero("CD_ORDEMCOMPRA", "PLM_ORDENSCOMPRA");
+    r.aplicar(tblOrdensCompra, chave("ID_ORDEMCOMPRA")
+                                   .padrao(QStringLiteral("ID_ESTOQUE"), doConfig("ID_ESTOQUE_COMPRA"))
+                                   .padrao(QStringLiteral("TP_SITUACAO"), ativo)
+                                   .hoje(QStringLiteral("DT_ORDEMCOMPRA"))
+                                   .numero(ModoNumero::Sobrescrever, cdOrdem, nOrdem)
+                                   .situacoes({{QStringLiteral("A"), QStringLiteral("Aguardando")},
+                                               {QStringLiteral("X"), QStringLiteral("Cancelada")},
+                                               {QStringLiteral("T"), QStringLiteral("Entregue Total")},
+                                               {QStringLiteral("P"), QStringLiteral("Entregue Parcial")}}));
+    r.aplicar(tblOrdensCompraProdutos, chave("ID_ITEM").salvaMestre());
+
+    // a purchase has no document number of its own
+    r.aplicar(tblCompras, chave("ID_COMPRA")
+                              .padrao(QStringLiteral("ID_ESTOQUE"), doConfig("ID_ESTOQUE_COMPRA"))
+                              .padrao(QStringLiteral("TP_SITUACAO"), ativo)
+                              .hoje(QStringLiteral("DT_LANCAMENTO"))
+                              .hoje(QStringLiteral("DT_COMPRA"))
+                              .padrao(QStringLiteral("PR_DESCONTO"), QVariant(0)));
+    r.aplicar(tblComprasProdutos,
+              RegraEdicao().chave(QStringLiteral("ID_ITEM"), QStringLiteral("PLM_COMPRAS_PRODUTOS")).salvaMestre());
+
+    // instalments of a purchase order: forecast titles, open, payable to the
+    // order's own supplier; an order still being inserted is saved first, so
+    // the description carries its number
+    r.aplicar(tblOrdensCompraPagamentos,
+              chave("ID_PAGAMENTO")
+                  .salvaMestre()
+                  .hoje(QStringLiteral("DT_LANCAMENTO"))
+                  .padrao(QStringLiteral("DT_EMISSAO"), [this](DataSet &) { return valorDe(tblOrdensCompra, "DT_ORDEMCOMPRA"); })
+                  .padrao(QStringLiteral("ID_LANCAMENTO"), [this](DataSet &) { return valorDe(tblOrdensCompra, "ID_ORDEMCOMPRA"); })
+                  .padrao(QStringLiteral("TP_LANCAMENTO"), QStringLiteral("SOC"))
+                  .padrao(QStringLiteral("TP_PAGAMENTO"), QStringLiteral("P"))
+                  .padrao(QStringLiteral("ID_CONTA_CREDITO"),
+                          [this](DataSet &) { return contaFornecedor(valorDe(tblOrdensCompra, "ID_FORNECEDOR")); })
+                  .padrao(QStringLiteral("ID_CONTA_DESPESA"), [this](DataSet &) { return valorDe(tblOrdensCompra, "ID_CONTA_DESPESA"); })
+                  .padrao(QStringLiteral("ID_CENTROCUSTO"), [this](DataSet &) { return valorDe(tblOrdensCompra, "ID_CENTROCUSTO"); })
+                  .padrao(QStringLiteral("ID_TIPODOCUMENTO"), [this](DataSet &) { return valorDe(tblOrdensCompra, "ID_TIPODOCUMENTO"); })
+                  .padrao(QStringLiteral("ID_FORMA_CREDITO"), [this](DataSet &) { return valorDe(tblOrdensCompra, "ID_FORMAPAGAMENTO"); })
+                  .padrao(QStringLiteral("TX_DESCRICAO"),
+                          [this](DataSet &) {
+                              return QVariant(QStringLiteral("O.C. nº ") + valorDe(tblOrdensCompra, "CD_ORDEMCOMPRA").toString());
+                          })
+                  .padrao(QStringLiteral("TP_SITUACAO"), ativo));
+
+    // instalments of a purchase: real titles, open, payable to the purchase's
+    // supplier; the accounts are taken again on every post
+    r.aplicar(tblComprasPagamentos, chave("ID_PAGAMENTO")
+                                        .salvaMestre()
+                                        .padrao(QStringLiteral("ID_LANCAMENTO"),
+                                                [this](DataSet &) { return valorDe(tblCompras, "ID_COMPRA"); })
+                                        .padrao(QStringLiteral("TP_LANCAMENTO"), QStringLiteral("SCP"))
+                                        .padrao(QStringLiteral("TP_PAGAMENTO"), QStringLiteral("R"))
+                                        .padrao(QStringLiteral("TP_SITUACAO"), ativo));
+    tblComprasPagamentos.addBeforePostRule([this](DataSet &d) {
+        const QVariant conta = contaFornecedor(valorDe(tblCompras, "ID_FORNECEDOR"));
+        if (!conta.isNull()) definirValor(d, "ID_CONTA_CREDITO", conta);
+        for (const char *campo : {"ID_CONTA_DESPESA", "ID_CENTROCUSTO", "ID_TIPODOCUMENTO"})
+            definirValor(d, campo, valorDe(tblCompras, campo));
+        definirValor(d, "ID_FORMA_CREDITO", valorDe(tblCompras, "ID_FORMAPAGAMENTO"));
+    });
 }

@@ -58,7 +58,33 @@ public:
     DataSet tblSeries;
     DataSet tblTipos;
 
+    // ---- catalogue: products with their stock levels and formats ---------------------
+    DataSet tblProdutos;
+    DataSet tblProdutosEstoques;
+    DataSet tblProdutosFormatos;
+
+    // ---- stock places ----------------------------------------------------------------------
+    DataSet tblEstoques;
+
+    // ---- purchasing: quotes, purchase orders, purchases and their instalments ---------------
+    DataSet tblCotacoes;
+    DataSet tblCotacoesProdutos;
+    DataSet tblOrdensCompra;
+    DataSet tblOrdensCompraProdutos;
+    DataSet tblOrdensCompraPagamentos;
+    DataSet tblCompras;
+    DataSet tblComprasProdutos;
+    DataSet tblComprasPagamentos;
+
+    // A product format as lists show it: "05 - 1,50 x 2,00" (quantity in two
+    // digits, width and length with two decimals and no leading zero).
+    static QString DescricaoFormato(const QVariant &quantidade, double largura, double comprimento);
+
 private:
+    void criarCatalogoCompras();
+    void instalarRegrasCatalogoCompras();
+    QVariant configuracao(const char *campo);
+    QVariant contaFornecedor(const QVariant &idFornecedor);
     void criarDataSets();
     void criarPesquisas();
     void instalarRegras();
