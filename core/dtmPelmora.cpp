@@ -52,6 +52,8 @@ TdtmPelmora::TdtmPelmora(Connection &conexao, TdtmOrvanel &orvanel, std::functio
     instalarRegras();
     criarCatalogoCompras();
     instalarRegrasCatalogoCompras();
+    criarVendas();
+    instalarRegrasVendas();
     if (!dtmPelmora) dtmPelmora = this;
 }
 
