@@ -82,6 +82,11 @@ public:
     DataSet tblVendasProdutos;
     DataSet tblVendasRecebimentos;
 
+    // ---- client orders: items and forecast receivables ---------------------------------------
+    DataSet tblPedidos;
+    DataSet tblPedidosProdutos;
+    DataSet tblPedidosRecebimentos;
+
     // A tax by rate: rate x base / 100, rounded half up to cents.
     static Currency ValorPercentual(Currency aliquota, Currency base);
     // IPI, PIS or COFINS of an item by its calculation letter: "P" by rate,

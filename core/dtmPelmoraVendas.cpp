@@ -107,6 +107,20 @@ void TdtmPelmora::criarVendas()
                            "AND TP_LANCAMENTO = 'PLM' AND TP_RECEBIMENTO = 'R' ORDER BY DT_VENCIMENTO"));
     for (DataSet *d : {&tblVendasProdutos, &tblVendasRecebimentos})
         d->setMasterSource(&tblVendas, QStringList{QStringLiteral("ID_VENDA")});
+
+    definir(tblPedidos, c, "tblPedidos", "PLM_PEDIDOS", QStringLiteral("SELECT * FROM PLM_PEDIDOS ORDER BY CD_PEDIDO"));
+    definir(tblPedidosProdutos, c, "tblPedidosProdutos", "PLM_PEDIDOS_PRODUTOS",
+            QStringLiteral("SELECT * FROM PLM_PEDIDOS_PRODUTOS WHERE ID_PEDIDO = :ID_PEDIDO ORDER BY ID_ITEM"));
+    definir(tblPedidosRecebimentos, c, "tblPedidosRecebimentos", "ORV_RECEBIMENTOS",
+            QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_LANCAMENTO = :ID_PEDIDO "
+                           "AND TP_LANCAMENTO = 'SPD' AND TP_RECEBIMENTO = 'P' ORDER BY DT_VENCIMENTO"));
+    for (DataSet *d : {&tblPedidosProdutos, &tblPedidosRecebimentos})
+        d->setMasterSource(&tblPedidos, QStringList{QStringLiteral("ID_PEDIDO")});
+    tblPedidosProdutos.addCalculatedField(QStringLiteral("TP_FATURADO"), QMetaType(QMetaType::QString), 1);
+    tblPedidosProdutos.addCalcFieldsRule([](DataSet &d) {
+        const int venda = d.fieldByName(QStringLiteral("ID_VENDA")).asInteger();
+        d.fieldByName(QStringLiteral("TP_FATURADO")).setAsString(venda != 0 ? QStringLiteral("S") : QStringLiteral("N"));
+    });
 }
 
 void TdtmPelmora::instalarRegrasVendas()
@@ -211,6 +225,49 @@ void TdtmPelmora::instalarRegrasVendas()
                                                 Currency::fromDouble(num(QStringLiteral("VL_%1_UNIDADE").arg(n))));
             d.fieldByName(QStringLiteral("VL_") + n).setValue(valor.toDouble());
         }
+    });
+
+    // client orders
+    r.aplicar(tblPedidos, RegraEdicao()
+                              .chave(QStringLiteral("ID_PEDIDO"))
+                              .padrao(QStringLiteral("ID_ESTOQUE"), doConfig("ID_ESTOQUE_PEDIDO"))
+                              .hoje(QStringLiteral("DT_PEDIDO"))
+                              .padrao(QStringLiteral("TP_SITUACAO"), QStringLiteral("A"))
+                              .padrao(QStringLiteral("TP_TABELA"), doConfig("TP_TABELA"))
+                              .padrao(QStringLiteral("ID_COMISSAO"), doConfig("ID_COMISSAO"))
+                              .numero(ModoNumero::Sobrescrever, QStringLiteral("CD_PEDIDO"), QStringLiteral("PLM_PEDIDOS"))
+                              .situacoes({{QStringLiteral("A"), QStringLiteral("Aguardando")},
+                                          {QStringLiteral("X"), QStringLiteral("Cancelado")},
+                                          {QStringLiteral("T"), QStringLiteral("Faturado Total")},
+                                          {QStringLiteral("P"), QStringLiteral("Faturado Parcial")}}));
+    r.aplicar(tblPedidosProdutos,
+              RegraEdicao().chave(QStringLiteral("ID_ITEM")).salvaMestre().padrao(QStringLiteral("CD_LOTE"), QString()));
+    // forecast receivables of an order: the order's own client and stock
+    // place; an order still being inserted is saved first, so the
+    // description carries its number
+    r.aplicar(tblPedidosRecebimentos,
+              RegraEdicao()
+                  .chave(QStringLiteral("ID_RECEBIMENTO"))
+                  .salvaMestre()
+                  .padrao(QStringLiteral("ID_LANCAMENTO"), [this](DataSet &) { return valorDe(tblPedidos, "ID_PEDIDO"); })
+                  .padrao(QStringLiteral("TP_LANCAMENTO"), QStringLiteral("SPD"))
+                  .padrao(QStringLiteral("TP_RECEBIMENTO"), QStringLiteral("P")));
+    tblPedidosRecebimentos.addBeforePostRule([this](DataSet &d) {
+        DataSet &o = tblPedidos;
+        const QVariant cliente = valorDe(o, "ID_CLIENTE");
+        definirValor(d, "ID_CONTA_DEBITO",
+                     cliente.isNull() ? QVariant()
+                                      : m_conexao.scalar(QStringLiteral("SELECT ID_PLANOCONTA FROM ORV_CLIENTES WHERE ID_CLIENTE = ?"),
+                                                         {cliente}));
+        definirValor(d, "ID_CONTA_RECEITA", valorDe(o, "ID_CONTA_RECEITA"));
+        definirValor(d, "ID_TIPODOCUMENTO", valorDe(o, "ID_TIPODOCUMENTO"));
+        definirValor(d, "ID_FORMA_DEBITO", valorDe(o, "ID_FORMARECEBIMENTO"));
+        const QVariant estoque = valorDe(o, "ID_ESTOQUE");
+        definirValor(d, "ID_CENTROCUSTO",
+                     estoque.isNull() ? QVariant()
+                                      : m_conexao.scalar(QStringLiteral("SELECT ID_CENTROCUSTO FROM PLM_ESTOQUES WHERE ID_ESTOQUE = ?"),
+                                                         {estoque}));
+        definirValor(d, "TX_DESCRICAO", QStringLiteral("Pedido nº ") + texto(o, "CD_PEDIDO"));
     });
 
     // receivables of a sale: the sale's own client and accounts; none for a

@@ -145,3 +145,46 @@ TEST_F(PelmoraVendasTest, ConsignedSaleRefusesReceivables)
     ASSERT_TRUE(r.post());
     EXPECT_EQ(caixas.count(), 1);
 }
+
+TEST_F(PelmoraVendasTest, OrderReceivablesAreForecastsOfTheOrdersOwnClientAndStockPlace)
+{
+    exec("INSERT INTO PLM_CONFIGURACAO (ID_CONFIGURACAO, ID_ESTOQUE_PEDIDO, TP_TABELA) VALUES (1, 5, 'B')");
+    exec("INSERT INTO PLM_ESTOQUES (ID_ESTOQUE, TX_DESCRICAO, ID_CENTROCUSTO) VALUES (5, 'Loja', 33)");
+    exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (1, 'Do pedido', 601)");
+    exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (2, 'Outro', 602)");
+    ASSERT_TRUE(m.orvanel->tblClientes.open());
+    ASSERT_TRUE(m.orvanel->tblClientes.locate("ID_CLIENTE", 2));
+
+    DataSet &o = p->tblPedidos;
+    DataSet &r = p->tblPedidosRecebimentos;
+    ASSERT_TRUE(o.open());
+    ASSERT_TRUE(r.open());
+    ASSERT_TRUE(o.append());
+    EXPECT_EQ(o["ID_ESTOQUE"].asInteger(), 5);
+    EXPECT_EQ(o["TP_TABELA"].asString(), QStringLiteral("B"));
+    EXPECT_EQ(o["TX_SITUACAO"].asString(), QStringLiteral("Aguardando"));
+    o["ID_CLIENTE"].setAsInteger(1);
+    o["ID_FORMARECEBIMENTO"].setAsInteger(8);
+    ASSERT_TRUE(r.append());
+    EXPECT_EQ(o["CD_PEDIDO"].asString(), QStringLiteral("00001"));
+    r["VL_DOCUMENTO"].setAsFloat(50);
+    ASSERT_TRUE(r.post());
+    ASSERT_TRUE(o.post());
+    EXPECT_EQ(scalar("SELECT TP_LANCAMENTO || TP_RECEBIMENTO || ID_CONTA_DEBITO || '|' || ID_CENTROCUSTO || '|' || "
+                     "ID_FORMA_DEBITO || '|' || TX_DESCRICAO FROM ORV_RECEBIMENTOS")
+                  .toString(),
+              QStringLiteral("SPDP601|33|8|Pedido nº 00001"));
+    ASSERT_TRUE(r.refresh());
+    EXPECT_EQ(r.recordCount(), 1);
+
+    // an item is billed once a sale holds it
+    DataSet &i = p->tblPedidosProdutos;
+    ASSERT_TRUE(i.open());
+    ASSERT_TRUE(i.append());
+    ASSERT_TRUE(i.post());
+    EXPECT_EQ(i["TP_FATURADO"].asString(), QStringLiteral("N"));
+    ASSERT_TRUE(i.edit());
+    i["ID_VENDA"].setAsInteger(12);
+    ASSERT_TRUE(i.post());
+    EXPECT_EQ(i["TP_FATURADO"].asString(), QStringLiteral("S"));
+}
