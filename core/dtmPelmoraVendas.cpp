@@ -164,6 +164,22 @@ void TdtmPelmora::instalarRegrasVendas()
         definirValor(d, "ID_SERIE", serie(d));
         definirValor(d, "TL_MENSAGEM", MensagensFiscais(d));
     });
+    // a sale turned consigned loses its receivables, once the user agrees
+    tblVendas.addBeforePostRule([this](DataSet &d) {
+        if (texto(d, "TP_SITUACAO") != QLatin1String("C")) return;
+        const QString onde = QStringLiteral(" FROM ORV_RECEBIMENTOS WHERE ID_LANCAMENTO = ? AND TP_LANCAMENTO = 'PLM' "
+                                            "AND TP_RECEBIMENTO = 'R'");
+        const QVariant venda = valorDe(d, "ID_VENDA");
+        if (m_conexao.scalar(QStringLiteral("SELECT COUNT(*)") + onde, {venda}).toInt() == 0) return;
+        const DialogButton resposta = Dialogs::message(
+            DialogKind::Warning,
+            QStringLiteral("Esta venda possui formas de recebimento. Deseja realmente torná-la consignada? Isso irá "
+                           "apagar todas os recebimentos."),
+            DialogButtons(DialogButton::Yes) | DialogButton::No);
+        if (resposta != DialogButton::Yes) Abort();
+        if (!m_conexao.exec(QStringLiteral("DELETE") + onde, {venda})) Abort();
+        if (tblVendasRecebimentos.isActive()) tblVendasRecebimentos.refresh();
+    });
 
     r.aplicar(tblVendasProdutos,
               RegraEdicao()

@@ -188,3 +188,34 @@ TEST_F(PelmoraVendasTest, OrderReceivablesAreForecastsOfTheOrdersOwnClientAndSto
     ASSERT_TRUE(i.post());
     EXPECT_EQ(i["TP_FATURADO"].asString(), QStringLiteral("S"));
 }
+
+TEST_F(PelmoraVendasTest, TurningASaleWithReceivablesConsignedAsksAndDeletesThemOnYes)
+{
+    RecordingResponder caixas;
+    ScopedDialogResponder escopo(caixas);
+    DataSet &v = p->tblVendas;
+    DataSet &r = p->tblVendasRecebimentos;
+    ASSERT_TRUE(v.open());
+    ASSERT_TRUE(r.open());
+    ASSERT_TRUE(v.append());
+    ASSERT_TRUE(v.post());
+    ASSERT_TRUE(r.append());
+    ASSERT_TRUE(r.post());
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 1);
+
+    ASSERT_TRUE(v.edit());
+    v["TP_SITUACAO"].setAsString(QStringLiteral("C"));
+    caixas.answerNo();
+    EXPECT_FALSE(v.post());
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Esta venda possui formas de recebimento. Deseja realmente torná-la "
+                                                 "consignada? Isso irá apagar todas os recebimentos."));
+    EXPECT_EQ(caixas.last().kind, DialogKind::Warning);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 1);
+
+    caixas.answerYes();
+    ASSERT_TRUE(v.post());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 0);
+    EXPECT_EQ(r.recordCount(), 0);
+    EXPECT_EQ(scalar("SELECT TP_SITUACAO FROM PLM_VENDAS").toString(), QStringLiteral("C"));
+}
