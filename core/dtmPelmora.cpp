@@ -52,6 +52,7 @@ TdtmPelmora::TdtmPelmora(Connection &conexao, TdtmOrvanel &orvanel, std::functio
     instalarRegras();
     criarCatalogoCompras();
     instalarRegrasCatalogoCompras();
+    criarMovimentos();
     criarVendas();
     instalarRegrasVendas();
     if (!dtmPelmora) dtmPelmora = this;
@@ -474,4 +475,53 @@ void TdtmPelmora::instalarRegrasCatalogoCompras()
             definirValor(d, campo, valorDe(tblCompras, campo));
         definirValor(d, "ID_FORMA_CREDITO", valorDe(tblCompras, "ID_FORMAPAGAMENTO"));
     });
+}
+
+// Stock movements: the master with its defaults and number on first post,
+// the items (with the product's code and description) saving an inserting
+// master.
+void TdtmPelmora::criarMovimentos()
+{
+    struct Movimento {
+        DataSet *mestre, *itens;
+        const char *nome, *nomeItens, *tabela, *chave;
+        bool estoqueVenda, tabelaPreco;
+    };
+    const Movimento movimentos[] = {
+        {&tblRequisicoes, &tblRequisicoesProdutos, "tblRequisicoes", "tblRequisicoesProdutos", "REQUISICOES", "REQUISICAO", false, false},
+        {&tblEntradas, &tblEntradasProdutos, "tblEntradas", "tblEntradasProdutos", "ENTRADAS", "ENTRADA", true, true},
+        {&tblSaidas, &tblSaidasProdutos, "tblSaidas", "tblSaidasProdutos", "SAIDAS", "SAIDA", true, true},
+        {&tblTransferencias, &tblTransferenciasProdutos, "tblTransferencias", "tblTransferenciasProdutos", "TRANSFERENCIAS",
+         "TRANSFERENCIA", false, true},
+        {&tblInventario, &tblInventarioProdutos, "tblInventario", "tblInventarioProdutos", "INVENTARIO", "INVENTARIO", false, false},
+    };
+    for (const Movimento &mv : movimentos) {
+        const QString tabela = QStringLiteral("PLM_") + QString::fromLatin1(mv.tabela);
+        const QString itens = tabela + QStringLiteral("_PRODUTOS");
+        const QString sufixo = QString::fromLatin1(mv.chave);
+        const QByteArray tabelaL = tabela.toLatin1(), itensL = itens.toLatin1();
+        definir(*mv.mestre, m_conexao, mv.nome, tabelaL.constData(),
+                QStringLiteral("SELECT * FROM %1 ORDER BY CD_%2").arg(tabela, sufixo));
+        definir(*mv.itens, m_conexao, mv.nomeItens, itensL.constData(),
+                QStringLiteral("SELECT I.*, P.CD_PRODUTO, P.TX_DESCRICAO FROM %1 I LEFT JOIN PLM_PRODUTOS P "
+                               "ON P.ID_PRODUTO = I.ID_PRODUTO WHERE I.ID_%2 = :ID_%2 ORDER BY I.ID_ITEM")
+                    .arg(itens, sufixo));
+        mv.itens->setMasterSource(mv.mestre, QStringList{QStringLiteral("ID_") + sufixo});
+
+        RegraEdicao regra = RegraEdicao().chave(QStringLiteral("ID_") + sufixo).hoje(QStringLiteral("DT_") + sufixo);
+        if (mv.estoqueVenda)
+            regra.padrao(QStringLiteral("ID_ESTOQUE"), [this](DataSet &) { return configuracao("ID_ESTOQUE_VENDA"); });
+        if (mv.tabelaPreco) regra.padrao(QStringLiteral("TP_TABELA"), QStringLiteral("A"));
+        regra.padrao(QStringLiteral("TP_SITUACAO"), QStringLiteral("A"));
+        if (mv.mestre == &tblTransferencias)
+            regra.padrao(QStringLiteral("ID_ESTOQUE_SAIDA"), [this](DataSet &d) {
+                const bool pontoVenda = dtmSistema && dtmSistema->Modulo == QLatin1String("ZUNARO");
+                if (pontoVenda && tblPontosVenda.isActive() && !tblPontosVenda.isEmpty())
+                    return valorDe(tblPontosVenda, "ID_ESTOQUE");
+                return valorDe(d, "ID_ESTOQUE_SAIDA");
+            });
+        regra.numero(ModoNumero::Sobrescrever, QStringLiteral("CD_") + sufixo, tabela);
+        m_regras.aplicar(*mv.mestre, regra);
+        m_regras.aplicar(*mv.itens, RegraEdicao().chave(QStringLiteral("ID_ITEM"), itens).salvaMestre());
+    }
 }

@@ -64,8 +64,18 @@ public:
     DataSet tblProdutosEstoques;
     DataSet tblProdutosFormatos;
 
-    // ---- stock places ----------------------------------------------------------------------
+    // ---- stock places and movements with their items -----------------------------------------
     DataSet tblEstoques;
+    DataSet tblRequisicoes;
+    DataSet tblRequisicoesProdutos;
+    DataSet tblEntradas;
+    DataSet tblEntradasProdutos;
+    DataSet tblSaidas;
+    DataSet tblSaidasProdutos;
+    DataSet tblTransferencias;
+    DataSet tblTransferenciasProdutos;
+    DataSet tblInventario;
+    DataSet tblInventarioProdutos;
 
     // ---- purchasing: quotes, purchase orders, purchases and their instalments ---------------
     DataSet tblCotacoes;
@@ -105,6 +115,7 @@ public:
 
 private:
     void criarCatalogoCompras();
+    void criarMovimentos();
     void criarVendas();
     void instalarRegrasVendas();
     void instalarRegrasCatalogoCompras();

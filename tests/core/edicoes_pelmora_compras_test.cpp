@@ -199,3 +199,36 @@ TEST_F(PelmoraComprasTest, InstalmentsArePayableToTheDocumentsOwnSupplierAndOpen
     ASSERT_TRUE(cpp.refresh());
     EXPECT_EQ(cpp.recordCount(), 1);
 }
+
+TEST_F(PelmoraComprasTest, StockMovementsTakeTheirDefaultsNumbersAndItems)
+{
+    exec("INSERT INTO PLM_CONFIGURACAO (ID_CONFIGURACAO, ID_ESTOQUE_VENDA) VALUES (1, 6)");
+    const struct {
+        DataSet *mestre, *itens;
+        const char *codigo, *data, *estoque;
+    } casos[] = {
+        {&p->tblRequisicoes, &p->tblRequisicoesProdutos, "CD_REQUISICAO", "DT_REQUISICAO", nullptr},
+        {&p->tblEntradas, &p->tblEntradasProdutos, "CD_ENTRADA", "DT_ENTRADA", "ID_ESTOQUE"},
+        {&p->tblSaidas, &p->tblSaidasProdutos, "CD_SAIDA", "DT_SAIDA", "ID_ESTOQUE"},
+        {&p->tblTransferencias, &p->tblTransferenciasProdutos, "CD_TRANSFERENCIA", "DT_TRANSFERENCIA", nullptr},
+        {&p->tblInventario, &p->tblInventarioProdutos, "CD_INVENTARIO", "DT_INVENTARIO", nullptr},
+    };
+    for (const auto &k : casos) {
+        DataSet &m = *k.mestre;
+        DataSet &i = *k.itens;
+        ASSERT_TRUE(m.open()) << m.name().toStdString();
+        ASSERT_TRUE(i.open());
+        ASSERT_TRUE(m.append());
+        EXPECT_EQ(m["TP_SITUACAO"].asString(), QStringLiteral("A")) << k.codigo;
+        EXPECT_EQ(m[k.data].asDate(), Agora.date()) << k.codigo;
+        if (k.estoque) EXPECT_EQ(m[k.estoque].asInteger(), 6) << k.codigo;
+        // an item saves the movement still being inserted, which draws its number
+        ASSERT_TRUE(i.append());
+        EXPECT_EQ(m[k.codigo].asString(), QStringLiteral("00001")) << k.codigo;
+        i["NR_QUANTIDADE"].setAsFloat(2);
+        ASSERT_TRUE(i.post()) << k.codigo;
+        ASSERT_TRUE(m.post());
+        ASSERT_TRUE(i.refresh());
+        EXPECT_EQ(i.recordCount(), 1) << k.codigo;
+    }
+}
