@@ -53,6 +53,7 @@ TdtmPelmora::TdtmPelmora(Connection &conexao, TdtmOrvanel &orvanel, std::functio
     criarCatalogoCompras();
     instalarRegrasCatalogoCompras();
     criarMovimentos();
+    criarCodigosCatalogo();
     criarVendas();
     instalarRegrasVendas();
     if (!dtmPelmora) dtmPelmora = this;
@@ -524,4 +525,27 @@ void TdtmPelmora::criarMovimentos()
         m_regras.aplicar(*mv.mestre, regra);
         m_regras.aplicar(*mv.itens, RegraEdicao().chave(QStringLiteral("ID_ITEM"), itens).salvaMestre());
     }
+}
+
+void TdtmPelmora::criarCodigosCatalogo()
+{
+    Connection &c = m_conexao;
+    const QString ativo = QStringLiteral("A");
+    definir(tblClasses, c, "tblClasses", "PLM_CLASSES", QStringLiteral("SELECT * FROM PLM_CLASSES ORDER BY TX_DESCRICAO"));
+    definir(tblGrupos, c, "tblGrupos", "PLM_GRUPOS", QStringLiteral("SELECT * FROM PLM_GRUPOS ORDER BY TX_DESCRICAO"));
+    definir(tblClassesGrupos, c, "tblClassesGrupos", "PLM_GRUPOS",
+            QStringLiteral("SELECT * FROM PLM_GRUPOS WHERE ID_CLASSE = :ID_CLASSE ORDER BY TX_DESCRICAO"));
+    tblClassesGrupos.setMasterSource(&tblClasses, QStringList{QStringLiteral("ID_CLASSE")});
+    definir(tblFabricantes, c, "tblFabricantes", "PLM_FABRICANTES", QStringLiteral("SELECT * FROM PLM_FABRICANTES ORDER BY TX_DESCRICAO"));
+    definir(tblUnidades, c, "tblUnidades", "PLM_UNIDADES", QStringLiteral("SELECT * FROM PLM_UNIDADES ORDER BY TX_DESCRICAO"));
+    definir(tblAplicacoes, c, "tblAplicacoes", "PLM_APLICACOES", QStringLiteral("SELECT * FROM PLM_APLICACOES ORDER BY TX_DESCRICAO"));
+    definir(tblHistorico, c, "tblHistorico", "PLM_HISTORICO", QStringLiteral("SELECT * FROM PLM_HISTORICO ORDER BY TX_DESCRICAO"));
+
+    m_regras.aplicar(tblClasses, RegraEdicao().chave(QStringLiteral("ID_CLASSE")));
+    m_regras.aplicar(tblGrupos, RegraEdicao().chave(QStringLiteral("ID_GRUPO")));
+    m_regras.aplicar(tblClassesGrupos, RegraEdicao().chave(QStringLiteral("ID_GRUPO")).salvaMestre());
+    m_regras.aplicar(tblUnidades, RegraEdicao().chave(QStringLiteral("ID_UNIDADE")));
+    m_regras.aplicar(tblFabricantes, RegraEdicao().chave(QStringLiteral("ID_FABRICANTE")).padrao(QStringLiteral("TP_SITUACAO"), ativo));
+    m_regras.aplicar(tblAplicacoes, RegraEdicao().chave(QStringLiteral("ID_APLICACAO")).padrao(QStringLiteral("TP_SITUACAO"), ativo));
+    m_regras.aplicar(tblHistorico, RegraEdicao().chave(QStringLiteral("ID_HISTORICO")).padrao(QStringLiteral("TP_SITUACAO"), ativo));
 }

@@ -64,6 +64,15 @@ public:
     DataSet tblProdutosEstoques;
     DataSet tblProdutosFormatos;
 
+    // ---- catalogue code tables ----------------------------------------------------------------
+    DataSet tblClasses;
+    DataSet tblGrupos;
+    DataSet tblClassesGrupos;  // the groups of the current class
+    DataSet tblFabricantes;
+    DataSet tblUnidades;
+    DataSet tblAplicacoes;
+    DataSet tblHistorico;
+
     // ---- stock places and movements with their items -----------------------------------------
     DataSet tblEstoques;
     DataSet tblRequisicoes;
@@ -116,6 +125,7 @@ public:
 private:
     void criarCatalogoCompras();
     void criarMovimentos();
+    void criarCodigosCatalogo();
     void criarVendas();
     void instalarRegrasVendas();
     void instalarRegrasCatalogoCompras();

@@ -232,3 +232,29 @@ TEST_F(PelmoraComprasTest, StockMovementsTakeTheirDefaultsNumbersAndItems)
         EXPECT_EQ(i.recordCount(), 1) << k.codigo;
     }
 }
+
+TEST_F(PelmoraComprasTest, GroupsOfAClassShareTheGroupsCounter)
+{
+    DataSet &cl = p->tblClasses;
+    DataSet &cg = p->tblClassesGrupos;
+    DataSet &g = p->tblGrupos;
+    ASSERT_TRUE(g.open());
+    ASSERT_TRUE(g.append());
+    ASSERT_TRUE(g.post());
+    ASSERT_TRUE(cl.open());
+    ASSERT_TRUE(cg.open());
+    ASSERT_TRUE(cl.append());
+    // a group added to a class still being inserted saves the class first
+    ASSERT_TRUE(cg.append());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PLM_CLASSES").toInt(), 1);
+    EXPECT_EQ(cg["ID_GRUPO"].asInteger(), g["ID_GRUPO"].asInteger() + 1);
+    EXPECT_EQ(cg["ID_CLASSE"].value(), cl["ID_CLASSE"].value());
+    ASSERT_TRUE(cg.post());
+    ASSERT_TRUE(cl.post());
+
+    DataSet &f = p->tblFabricantes;
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.append());
+    EXPECT_EQ(f["TP_SITUACAO"].asString(), QStringLiteral("A"));
+    ASSERT_TRUE(f.post());
+}
