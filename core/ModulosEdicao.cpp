@@ -25,5 +25,6 @@ ModulosEdicao CriarModulosEdicao(Connection &conexao, std::function<int()> idUsu
     m.pelmora->DataModuleCreate();
 
     m.vistane = new TdtmVistane(conexao, *m.orvanel, idUsuario, dono);
+    m.vistane->DataModuleCreate();
     return m;
 }

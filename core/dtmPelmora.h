@@ -9,6 +9,7 @@
 // module, whose client row the credit summary writes.
 #include "RegrasEdicao.h"
 #include "db/DataSet.h"
+#include "money/Currency.h"
 #include <QObject>
 #include <functional>
 
@@ -58,7 +59,78 @@ public:
     DataSet tblSeries;
     DataSet tblTipos;
 
+    // ---- catalogue: products with their stock levels and formats ---------------------
+    DataSet tblProdutos;
+    DataSet tblProdutosEstoques;
+    DataSet tblProdutosFormatos;
+
+    // ---- catalogue code tables ----------------------------------------------------------------
+    DataSet tblClasses;
+    DataSet tblGrupos;
+    DataSet tblClassesGrupos;  // the groups of the current class
+    DataSet tblFabricantes;
+    DataSet tblUnidades;
+    DataSet tblAplicacoes;
+    DataSet tblHistorico;
+
+    // ---- stock places and movements with their items -----------------------------------------
+    DataSet tblEstoques;
+    DataSet tblRequisicoes;
+    DataSet tblRequisicoesProdutos;
+    DataSet tblEntradas;
+    DataSet tblEntradasProdutos;
+    DataSet tblSaidas;
+    DataSet tblSaidasProdutos;
+    DataSet tblTransferencias;
+    DataSet tblTransferenciasProdutos;
+    DataSet tblInventario;
+    DataSet tblInventarioProdutos;
+
+    // ---- purchasing: quotes, purchase orders, purchases and their instalments ---------------
+    DataSet tblCotacoes;
+    DataSet tblCotacoesProdutos;
+    DataSet tblOrdensCompra;
+    DataSet tblOrdensCompraProdutos;
+    DataSet tblOrdensCompraPagamentos;
+    DataSet tblCompras;
+    DataSet tblComprasProdutos;
+    DataSet tblComprasPagamentos;
+
+    // ---- sales: items and receivables ----------------------------------------------------
+    DataSet tblVendas;
+    DataSet tblVendasProdutos;
+    DataSet tblVendasRecebimentos;
+
+    // ---- client orders: items and forecast receivables ---------------------------------------
+    DataSet tblPedidos;
+    DataSet tblPedidosProdutos;
+    DataSet tblPedidosRecebimentos;
+
+    // A tax by rate: rate x base / 100, rounded half up to cents.
+    static Currency ValorPercentual(Currency aliquota, Currency base);
+    // IPI, PIS or COFINS of an item by its calculation letter: "P" by rate,
+    // "V" the whole units times the value per unit, any other letter none.
+    static Currency ValorImposto(const QString &calculo, Currency aliquota, Currency base, double quantidade,
+                                 Currency valorUnidade);
+    // Items separated by commas; an item holding a blank, a control
+    // character, a comma or a double quote is quoted, inner quotes doubled.
+    static QString TextoDelimitado(const QStringList &itens);
+    // The fiscal texts of a sale from the configuration and the sale's total.
+    QString MensagensFiscais(DataSet &venda);
+
+    // A product format as lists show it: "05 - 1,50 x 2,00" (quantity in two
+    // digits, width and length with two decimals and no leading zero).
+    static QString DescricaoFormato(const QVariant &quantidade, double largura, double comprimento);
+
 private:
+    void criarCatalogoCompras();
+    void criarMovimentos();
+    void criarCodigosCatalogo();
+    void criarVendas();
+    void instalarRegrasVendas();
+    void instalarRegrasCatalogoCompras();
+    QVariant configuracao(const char *campo);
+    QVariant contaFornecedor(const QVariant &idFornecedor);
     void criarDataSets();
     void criarPesquisas();
     void instalarRegras();

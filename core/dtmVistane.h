@@ -1,9 +1,12 @@
 #pragma once
-// The work-orders data module.  This program reads only the clients'
-// equipment from it: the client registry shows and edits the current
-// client's rows through tblClientesEquipamentos.  One instance (dtmVistane)
-// lives for the whole run, created after the retail module; its client
-// equipment is a detail of the financial module's clients.
+// The work-orders data module: work orders with their jobs, products and
+// receivables, quotes, work-order invoices and contracts with their
+// receivables, the clients' equipment and vehicles, technicians, attendants,
+// sellers, series, fiscal natures, order types and the module's
+// configuration.  The client registry shows and edits the current client's
+// equipment through tblClientesEquipamentos.  One instance (dtmVistane)
+// lives for the whole run, created after the retail module; its creation
+// handler (DataModuleCreate) runs at every start.
 #include "RegrasEdicao.h"
 #include "db/DataSet.h"
 #include <QObject>
@@ -23,13 +26,65 @@ public:
                 QObject *parent = nullptr);
     ~TdtmVistane() override;
 
+    // The creation handler, run once at every start before the login: the
+    // configuration row, the receivables of an older origin code moved to
+    // the module's, and the module's numbering rows where they are missing
+    // (each starting at the highest numeric code of its table).
+    void DataModuleCreate();
+
+    // The last document number the module drew.
+    QString UltimoNumero() const { return m_regras.ultimoNumero(); }
+
+    // Origin code of every receivable the module writes (work orders,
+    // invoices and contracts alike).
+    static QString OrigemRecebimentos();
+
+    // ---- configuration -----------------------------------------------------------------
+    DataSet tblConfiguracao;
+
+    // ---- work orders ---------------------------------------------------------------------
+    DataSet tblOrdens;
+    DataSet tblOrdensServicos;
+    DataSet tblOrdensProdutos;
+    DataSet tblOrdensRecebimentos;
+
+    // ---- quotes --------------------------------------------------------------------------
+    DataSet tblOrcamentos;
+    DataSet tblOrcamentosServicos;
+    DataSet tblOrcamentosProdutos;
+
+    // ---- invoices ------------------------------------------------------------------------
+    DataSet tblNotas;
+    DataSet tblNotasServicos;
+    DataSet tblNotasProdutos;
+    DataSet tblNotasRecebimentos;
+
+    // ---- contracts -----------------------------------------------------------------------
+    DataSet tblContratos;
+    DataSet tblContratosServicos;
+    DataSet tblContratosRecebimentos;
+
     // ---- equipment: every row, and the current client's ---------------------------
     DataSet tblEquipamentos;
     DataSet tblClientesEquipamentos;
 
+    // ---- code tables -----------------------------------------------------------------------
+    DataSet tblVeiculos;
+    DataSet tblSeries;
+    DataSet tblTecnicos;
+    DataSet tblServicos;
+    DataSet tblTiposOrdens;
+    DataSet tblNatureza;
+    DataSet tblVendedores;
+    DataSet tblAtendentes;
+
 private:
     void criarDataSets(TdtmOrvanel &orvanel);
+    void criarPesquisas(TdtmOrvanel &orvanel);
     void instalarRegras();
+    void instalarRecebimentos();
+    QVariant contaCliente(const QVariant &idCliente);
+    void criarNumeracao(const char *tabela, const char *descricao, const char *coluna);
 
     Connection &m_conexao;
     RegrasEdicao m_regras;
