@@ -6,6 +6,7 @@
 // platform's events in the old platform's order.  Writes go to one update table
 // by its key, as bound-parameter INSERT/UPDATE/DELETE statements.
 #include "Field.h"
+#include "Query.h"
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -212,10 +213,23 @@ signals:
     void masterChanged();
 
 private:
+    // A fetched row is kept packed (its values at their natural sizes, copied
+    // from the statement's output) and decoded column by column when read;
+    // it gets a vector of values only once something writes to it or keeps
+    // computed values in it (edits, calculated fields, the filter, sorting).
     struct Row {
-        std::vector<QVariant> values;
+        mutable std::unique_ptr<std::vector<QVariant>> held;
+        const char *packed = nullptr;
         quint64 id = 0;
     };
+    std::vector<QVariant> &rowValues(const Row &row) const;
+    QVariant rowValue(const Row &row, size_t index) const;
+    const char *keepPacked(const std::string &packed);
+    void clearRows();
+    std::vector<Query::PackedColumn> m_layout;
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    size_t m_chunkUsed = 0, m_chunkSize = 0;
+    std::string m_packScratch;
 
     bool fire(const Event &e);
     bool fireAfterInsert();
