@@ -635,11 +635,11 @@ bool DataSet::fetchRow()
     row.id = m_nextId++;
     m_packScratch.clear();
     if (m_query->packRow(m_packScratch)) {
-        row.packed = keepPacked(m_packScratch);
+        row.setPacked(keepPacked(m_packScratch));
     } else {
-        row.held = std::make_unique<std::vector<QVariant>>(m_fields.size());
+        std::vector<QVariant> &held = row.hold(std::vector<QVariant>(m_fields.size()));
         for (const auto &f : m_fields)
-            if (f->m_column >= 0) (*row.held)[size_t(f->m_index)] = m_query->value(f->m_column);
+            if (f->m_column >= 0) held[size_t(f->m_index)] = m_query->value(f->m_column);
     }
     if (m_hasCalculated) computeCalculated(rowValues(row));
     const bool visible = !m_filtered || passesFilter(rowValues(row));
@@ -722,24 +722,25 @@ bool DataSet::passesFilter(std::vector<QVariant> &values)
 
 std::vector<QVariant> &DataSet::rowValues(const Row &row) const
 {
-    if (!row.held) {
-        row.held = std::make_unique<std::vector<QVariant>>(m_fields.size());
-        for (const auto &f : m_fields) {
-            QVariant &v = (*row.held)[size_t(f->m_index)];
-            if (!row.packed) v = QVariant(f->type()); // a new row not posted yet
-            else if (f->m_column >= 0) v = Query::unpackValue(m_layout, row.packed, f->m_column);
-        }
+    if (std::vector<QVariant> *held = row.held()) return *held;
+    std::vector<QVariant> values(m_fields.size());
+    const char *packed = row.packed();
+    for (const auto &f : m_fields) {
+        QVariant &v = values[size_t(f->m_index)];
+        if (!packed) v = QVariant(f->type()); // a new row not posted yet
+        else if (f->m_column >= 0) v = Query::unpackValue(m_layout, packed, f->m_column);
     }
-    return *row.held;
+    return row.hold(std::move(values));
 }
 
 QVariant DataSet::rowValue(const Row &row, size_t index) const
 {
-    if (row.held) return index < row.held->size() ? (*row.held)[index] : QVariant();
+    if (const std::vector<QVariant> *held = row.held()) return index < held->size() ? (*held)[index] : QVariant();
     if (index >= m_fields.size()) return QVariant();
-    if (!row.packed) return QVariant(m_fields[index]->type());
+    const char *packed = row.packed();
+    if (!packed) return QVariant(m_fields[index]->type());
     const int column = m_fields[index]->m_column;
-    return column >= 0 ? Query::unpackValue(m_layout, row.packed, column) : QVariant();
+    return column >= 0 ? Query::unpackValue(m_layout, packed, column) : QVariant();
 }
 
 const char *DataSet::keepPacked(const std::string &packed)
@@ -753,7 +754,7 @@ const char *DataSet::keepPacked(const std::string &packed)
     }
     char *at = m_chunks.back().get() + m_chunkUsed;
     std::memcpy(at, packed.data(), packed.size());
-    m_chunkUsed += packed.size();
+    m_chunkUsed += (packed.size() + 1) & ~size_t(1); // even addresses (see Row)
     return at;
 }
 
@@ -1308,7 +1309,7 @@ bool DataSet::postSteps(quint64 attempt, DataSetTransaction &transaction)
     const int rowIndex = m_view[size_t(pos)];
     Row &row = m_rows[size_t(rowIndex)];
     const quint64 rowId = row.id;
-    row.held = std::make_unique<std::vector<QVariant>>(std::move(m_buffer));
+    row.hold(std::move(m_buffer));
     m_buffer.clear();
     m_old.clear();
     m_state = DataSetState::Browse;

@@ -218,9 +218,32 @@ private:
     // it gets a vector of values only once something writes to it or keeps
     // computed values in it (edits, calculated fields, the filter, sorting).
     struct Row {
-        mutable std::unique_ptr<std::vector<QVariant>> held;
-        const char *packed = nullptr;
+        Row() = default;
+        Row(Row &&o) noexcept : data(o.data), id(o.id) { o.data = 0; }
+        Row &operator=(Row &&o) noexcept
+        {
+            if (this != &o) { drop(); data = o.data; id = o.id; o.data = 0; }
+            return *this;
+        }
+        ~Row() { drop(); }
+        // the packed row (kept at an even address) or, tagged by the low bit,
+        // the row's own vector of values
+        mutable quintptr data = 0;
         quint64 id = 0;
+        std::vector<QVariant> *held() const
+        {
+            return (data & 1) ? reinterpret_cast<std::vector<QVariant> *>(data & ~quintptr(1)) : nullptr;
+        }
+        const char *packed() const { return (data & 1) ? nullptr : reinterpret_cast<const char *>(data); }
+        std::vector<QVariant> &hold(std::vector<QVariant> &&values) const
+        {
+            if (std::vector<QVariant> *h = held()) { *h = std::move(values); return *h; }
+            auto *h = new std::vector<QVariant>(std::move(values));
+            data = reinterpret_cast<quintptr>(h) | 1;
+            return *h;
+        }
+        void setPacked(const char *p) { drop(); data = reinterpret_cast<quintptr>(p); }
+        void drop() { delete held(); data = 0; }
     };
     std::vector<QVariant> &rowValues(const Row &row) const;
     QVariant rowValue(const Row &row, size_t index) const;
