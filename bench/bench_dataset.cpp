@@ -297,15 +297,21 @@ void BM_Memory_Walk1M_DataSet(benchmark::State &state)
         ds.open();
         Field &id = ds["ID"], &c1 = ds["C1"], &c2 = ds["C2"], &c3 = ds["C3"];
         int n = 0;
+        // the row's own data: numbers and dates at their natural sizes, text at its length
+        qint64 own = 0;
         for (ds.first(); !ds.eof(); ds.next()) {
             benchmark::DoNotOptimize(id.asInteger());
-            benchmark::DoNotOptimize(c1.asString());
+            const QString text = c1.asString();
             benchmark::DoNotOptimize(c2.asFloat());
             benchmark::DoNotOptimize(c3.asDateTime());
+            own += 4 + text.toUtf8().size() + 8 + 8;
             ++n;
         }
         if (n != BigRows) state.SkipWithError("wrong row count");
-        state.counters["peak_bytes_per_row"] = double(peakResident() - before) / BigRows;
+        const double perRow = double(peakResident() - before) / BigRows;
+        state.counters["peak_bytes_per_row"] = perRow;
+        state.counters["row_data_bytes"] = double(own) / BigRows;
+        state.counters["ratio_to_row_data"] = perRow * BigRows / double(own);
     }
 }
 

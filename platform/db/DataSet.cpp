@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr int FirstFetch = 64;
@@ -502,7 +503,8 @@ bool DataSet::open()
     for (auto it = m_params.begin(); it != m_params.end(); ++it) m_query->bind(it.key(), it.value());
     if (!m_query->exec()) return false;
     buildFields(*m_query);
-    m_rows.clear();
+    clearRows();
+    m_layout = m_query->packedLayout();
     m_view.clear();
     m_allFetched = false;
     if (m_connection->inTransaction()) {
@@ -531,7 +533,7 @@ void DataSet::close()
     fire(beforeClose);
     releaseCursor();
     m_writeStatements.clear();
-    m_rows.clear();
+    clearRows();
     m_view.clear();
     m_cur = -1;
     m_bof = m_eof = true;
@@ -580,7 +582,7 @@ bool DataSet::refreshRecord()
     for (const QString &k : keys) {
         const Field *f = findField(k);
         if (!f) return false;
-        const QVariant v = m_rows[size_t(m_view[size_t(pos)])].values[size_t(f->index())];
+        const QVariant v = rowValue(m_rows[size_t(m_view[size_t(pos)])], size_t(f->index()));
         if (v.isNull() || !v.isValid()) return false;
         where << k + QStringLiteral(" = ?");
         values << v;
@@ -597,10 +599,10 @@ bool DataSet::refreshRecord()
     for (const auto &f : m_fields) {
         if (f->kind() != FieldKind::Data || !f->m_writable) continue;
         const int c = q.columnIndex(f->name());
-        if (c >= 0) row.values[size_t(f->m_index)] = q.value(c);
+        if (c >= 0) rowValues(row)[size_t(f->m_index)] = q.value(c);
     }
     q.close();
-    if (m_hasCalculated) computeCalculated(row.values);
+    if (m_hasCalculated) computeCalculated(rowValues(row));
     ++m_version;
     notifyControls([&] { emit rowUpdated(at); if (at == m_cur) emit currentChanged(); });
     emit masterChanged();
@@ -631,11 +633,16 @@ bool DataSet::fetchRow()
     }
     Row row;
     row.id = m_nextId++;
-    row.values.resize(m_fields.size());
-    for (const auto &f : m_fields)
-        if (f->m_column >= 0) row.values[size_t(f->m_index)] = m_query->value(f->m_column);
-    if (m_hasCalculated) computeCalculated(row.values);
-    const bool visible = passesFilter(row.values);
+    m_packScratch.clear();
+    if (m_query->packRow(m_packScratch)) {
+        row.setPacked(keepPacked(m_packScratch));
+    } else {
+        std::vector<QVariant> &held = row.hold(std::vector<QVariant>(m_fields.size()));
+        for (const auto &f : m_fields)
+            if (f->m_column >= 0) held[size_t(f->m_index)] = m_query->value(f->m_column);
+    }
+    if (m_hasCalculated) computeCalculated(rowValues(row));
+    const bool visible = !m_filtered || passesFilter(rowValues(row));
     m_rows.push_back(std::move(row));
     if (visible) m_view.push_back(int(m_rows.size()) - 1);
     return true;
@@ -713,12 +720,57 @@ bool DataSet::passesFilter(std::vector<QVariant> &values)
 
 // ---- values of the active row -------------------------------------------------
 
+std::vector<QVariant> &DataSet::rowValues(const Row &row) const
+{
+    if (std::vector<QVariant> *held = row.held()) return *held;
+    std::vector<QVariant> values(m_fields.size());
+    const char *packed = row.packed();
+    for (const auto &f : m_fields) {
+        QVariant &v = values[size_t(f->m_index)];
+        if (!packed) v = QVariant(f->type()); // a new row not posted yet
+        else if (f->m_column >= 0) v = Query::unpackValue(m_layout, packed, f->m_column);
+    }
+    return row.hold(std::move(values));
+}
+
+QVariant DataSet::rowValue(const Row &row, size_t index) const
+{
+    if (const std::vector<QVariant> *held = row.held()) return index < held->size() ? (*held)[index] : QVariant();
+    if (index >= m_fields.size()) return QVariant();
+    const char *packed = row.packed();
+    if (!packed) return QVariant(m_fields[index]->type());
+    const int column = m_fields[index]->m_column;
+    return column >= 0 ? Query::unpackValue(m_layout, packed, column) : QVariant();
+}
+
+const char *DataSet::keepPacked(const std::string &packed)
+{
+    // rows are copied into large chunks, one allocation for many rows
+    constexpr size_t Chunk = 256 * 1024;
+    if (m_chunks.empty() || m_chunkUsed + packed.size() > m_chunkSize) {
+        m_chunkSize = std::max(Chunk, packed.size());
+        m_chunks.push_back(std::make_unique<char[]>(m_chunkSize));
+        m_chunkUsed = 0;
+    }
+    char *at = m_chunks.back().get() + m_chunkUsed;
+    std::memcpy(at, packed.data(), packed.size());
+    m_chunkUsed += (packed.size() + 1) & ~size_t(1); // even addresses (see Row)
+    return at;
+}
+
+void DataSet::clearRows()
+{
+    m_rows.clear();
+    m_chunks.clear();
+    m_chunkUsed = m_chunkSize = 0;
+}
+
 QVariant DataSet::slotValue(int index) const
 {
     if (m_context) return (*m_context)[size_t(index)];
     if (isEditing() && !m_buffer.empty()) return m_buffer[size_t(index)];
     if (m_cur < 0 || m_cur >= int(m_view.size())) return QVariant();
-    return m_rows[size_t(m_view[size_t(m_cur)])].values[size_t(index)];
+    return rowValue(m_rows[size_t(m_view[size_t(m_cur)])], size_t(index));
 }
 
 QVariant DataSet::slotOldValue(int index) const
@@ -757,7 +809,7 @@ QVariant DataSet::valueAt(int position, int fieldIndex) const
     if (position < 0 || position >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
         return QVariant();
     if (position == m_cur && isEditing()) return m_buffer[size_t(fieldIndex)];
-    return m_rows[size_t(m_view[size_t(position)])].values[size_t(fieldIndex)];
+    return rowValue(m_rows[size_t(m_view[size_t(position)])], size_t(fieldIndex));
 }
 
 // ---- navigation ----------------------------------------------------------------
@@ -865,9 +917,9 @@ bool DataSet::locate(const QString &keyFields, const QVariantList &values, int o
     }
     const bool ci = options & LocateCaseInsensitive;
     const bool partial = options & LocatePartialKey;
-    auto matches = [&](const std::vector<QVariant> &vals) {
+    auto matches = [&](const Row &row) {
         for (size_t i = 0; i < idx.size(); ++i) {
-            const QVariant &a = vals[size_t(idx[i])];
+            const QVariant a = rowValue(row, size_t(idx[i]));
             const QVariant b = i < size_t(values.size()) ? values[int(i)] : QVariant();
             if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
                 if (a.isNull() != b.isNull() && !(a.toString().isEmpty() && b.toString().isEmpty())) return false;
@@ -884,7 +936,7 @@ bool DataSet::locate(const QString &keyFields, const QVariantList &values, int o
     for (int pos = 0;; ++pos) {
         if (pos >= int(m_view.size()) && fetchMore(FirstFetch) == 0) break;
         if (pos >= int(m_view.size())) break;
-        if (matches(m_rows[size_t(m_view[size_t(pos)])].values)) {
+        if (matches(m_rows[size_t(m_view[size_t(pos)])])) {
             m_bof = m_eof = false;
             return pos == m_cur ? true : scrollTo(pos);
         }
@@ -909,7 +961,7 @@ QVariant DataSet::lookup(const QString &keyFields, const QVariantList &values, c
             QVariantList k;
             for (const QString &n : names) {
                 const Field *f = findField(n);
-                k << (f ? r.values[size_t(f->index())] : QVariant());
+                k << (f ? rowValue(r, size_t(f->index())) : QVariant());
             }
             index.insert(joinKey(k, false), m_view[size_t(p)]);
         }
@@ -917,7 +969,7 @@ QVariant DataSet::lookup(const QString &keyFields, const QVariantList &values, c
     }
     const auto hit = it->find(joinKey(values, false));
     if (hit == it->end()) return QVariant();
-    return m_rows[size_t(*hit)].values[size_t(result->index())];
+    return rowValue(m_rows[size_t(*hit)], size_t(result->index()));
 }
 
 DataSet::Bookmark DataSet::bookmark() const
@@ -974,15 +1026,16 @@ bool DataSet::insert()
 bool DataSet::insertRowAt(int pos)
 {
     if (!fireBeforeInsert()) return false;
+    // the new row holds no values of its own until it is posted (typed nulls
+    // when read); the edit buffer has them
     Row row;
     row.id = m_nextId++;
-    row.values.resize(m_fields.size());
-    for (const auto &f : m_fields) row.values[size_t(f->m_index)] = QVariant(f->type());
-    m_rows.push_back(row);
+    m_rows.push_back(std::move(row));
     m_view.insert(m_view.begin() + pos, int(m_rows.size()) - 1);
     m_insertedAt = pos;
     m_cur = pos;
-    m_buffer = row.values;
+    m_buffer.resize(m_fields.size());
+    for (const auto &f : m_fields) m_buffer[size_t(f->m_index)] = QVariant(f->type());
     m_old.clear();
     m_state = DataSetState::Insert;
     m_modified = false;
@@ -1008,7 +1061,7 @@ bool DataSet::edit()
     // the old platform appends when asked to edit an empty dataset
     if (isEmpty()) return append();
     if (!fire(beforeEdit)) return false;
-    m_buffer = m_rows[size_t(m_view[size_t(m_cur)])].values;
+    m_buffer = rowValues(m_rows[size_t(m_view[size_t(m_cur)])]);
     m_old = m_buffer;
     m_state = DataSetState::Edit;
     m_modified = false;
@@ -1032,7 +1085,7 @@ void DataSet::cancel()
         const int rowIndex = m_view[size_t(pos)];
         m_view.erase(m_view.begin() + pos);
         // the row object stays in m_rows (indices of other rows must not move); drop its values
-        m_rows[size_t(rowIndex)].values.clear();
+        rowValues(m_rows[size_t(rowIndex)]).clear();
         m_rows[size_t(rowIndex)].id = 0;
         m_cur = m_view.empty() ? -1 : std::min(pos, int(m_view.size()) - 1);
         if (m_cur >= 0 && pos > 0 && pos >= int(m_view.size())) m_cur = int(m_view.size()) - 1;
@@ -1256,7 +1309,7 @@ bool DataSet::postSteps(quint64 attempt, DataSetTransaction &transaction)
     const int rowIndex = m_view[size_t(pos)];
     Row &row = m_rows[size_t(rowIndex)];
     const quint64 rowId = row.id;
-    row.values = m_buffer;
+    row.hold(std::move(m_buffer));
     m_buffer.clear();
     m_old.clear();
     m_state = DataSetState::Browse;
@@ -1286,7 +1339,7 @@ void DataSet::hideIfFiltered(quint64 rowId)
 {
     if (!m_filtered) return;
     const int at = positionOfRow(rowId);
-    if (at < 0 || passesFilter(m_rows[size_t(m_view[size_t(at)])].values)) return;
+    if (at < 0 || passesFilter(rowValues(m_rows[size_t(m_view[size_t(at)])]))) return;
     const bool wasCurrent = at == m_cur;
     m_view.erase(m_view.begin() + at);
     if (m_cur > at) --m_cur;
@@ -1313,7 +1366,7 @@ void DataSet::restoreAfterFailedPost(quint64 rowId, int rowIndex, int pos, DataS
         for (int p = 0; found < 0; ++p) {
             if (p >= int(m_view.size()) && fetchMore(FirstFetch) == 0) break;
             if (p >= int(m_view.size())) break;
-            const QVariantList have = keyValue(m_rows[size_t(m_view[size_t(p)])].values, keys).toList();
+            const QVariantList have = keyValue(rowValues(m_rows[size_t(m_view[size_t(p)])]), keys).toList();
             bool same = have.size() == wanted.size();
             for (int i = 0; same && i < have.size(); ++i) same = sameValue(have[i], wanted[i]);
             if (same) found = p;
@@ -1329,7 +1382,7 @@ void DataSet::restoreAfterFailedPost(quint64 rowId, int rowIndex, int pos, DataS
         m_view.insert(m_view.begin() + at, rowIndex);
         notifyControls([&] { emit rowInserted(at); });
     }
-    m_rows[size_t(rowIndex)].values = state == DataSetState::Edit ? old : buffer;
+    rowValues(m_rows[size_t(rowIndex)]) = state == DataSetState::Edit ? old : buffer;
     m_cur = at;
     m_bof = m_eof = false;
     m_buffer = buffer;
@@ -1358,7 +1411,7 @@ bool DataSet::deleteRecord()
     if (!fire(beforeDelete)) return false;
     const QStringList keys = keyFields();
     const int pos = m_cur;
-    const std::vector<QVariant> vals = m_rows[size_t(m_view[size_t(pos)])].values;
+    const std::vector<QVariant> vals = rowValues(m_rows[size_t(m_view[size_t(pos)])]);
     QStringList where;
     QVariantList values;
     const QStringList matchCols = keys.isEmpty() ? writableColumns() : keys;
@@ -1383,7 +1436,7 @@ bool DataSet::deleteRecord()
     }
     const int rowIndex = m_view[size_t(pos)];
     const quint64 rowId = m_rows[size_t(rowIndex)].id;
-    m_rows[size_t(rowIndex)].values.clear();
+    rowValues(m_rows[size_t(rowIndex)]).clear();
     m_rows[size_t(rowIndex)].id = 0;
     m_view.erase(m_view.begin() + pos);
     m_cur = m_view.empty() ? -1 : std::min(pos, int(m_view.size()) - 1);
@@ -1398,7 +1451,7 @@ bool DataSet::deleteRecord()
     if (!ok && undoable) {
         // a rule could not delete what belongs to the row: nothing is deleted
         transaction.rollback();
-        m_rows[size_t(rowIndex)].values = vals;
+        rowValues(m_rows[size_t(rowIndex)]) = vals;
         m_rows[size_t(rowIndex)].id = rowId;
         const int at = std::clamp(pos, 0, int(m_view.size()));
         m_view.insert(m_view.begin() + at, rowIndex);
@@ -1460,7 +1513,7 @@ void DataSet::rebuildView(quint64 keepId)
     m_view.clear();
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].id == 0) continue;
-        if (passesFilter(m_rows[i].values)) m_view.push_back(int(i));
+        if (!m_filtered || passesFilter(rowValues(m_rows[i]))) m_view.push_back(int(i));
     }
     if (m_view.empty()) fetchMore(FirstFetch);
     int pos = keepId ? positionOfRow(keepId) : -1;
@@ -1484,8 +1537,8 @@ void DataSet::sortBy(const QString &fieldName, bool ascending)
     fetchAll();
     const size_t idx = size_t(f->index());
     std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-        const QVariant &va = m_rows[size_t(a)].values[idx];
-        const QVariant &vb = m_rows[size_t(b)].values[idx];
+        const QVariant &va = rowValues(m_rows[size_t(a)])[idx];
+        const QVariant &vb = rowValues(m_rows[size_t(b)])[idx];
         const QPartialOrdering o = QVariant::compare(va, vb);
         const bool less = va.isNull() ? !vb.isNull()
                                       : (va.typeId() == QMetaType::QString

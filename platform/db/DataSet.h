@@ -6,6 +6,7 @@
 // platform's events in the old platform's order.  Writes go to one update table
 // by its key, as bound-parameter INSERT/UPDATE/DELETE statements.
 #include "Field.h"
+#include "Query.h"
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -212,10 +213,46 @@ signals:
     void masterChanged();
 
 private:
+    // A fetched row is kept packed (its values at their natural sizes, copied
+    // from the statement's output) and decoded column by column when read;
+    // it gets a vector of values only once something writes to it or keeps
+    // computed values in it (edits, calculated fields, the filter, sorting).
     struct Row {
-        std::vector<QVariant> values;
+        Row() = default;
+        Row(Row &&o) noexcept : data(o.data), id(o.id) { o.data = 0; }
+        Row &operator=(Row &&o) noexcept
+        {
+            if (this != &o) { drop(); data = o.data; id = o.id; o.data = 0; }
+            return *this;
+        }
+        ~Row() { drop(); }
+        // the packed row (kept at an even address) or, tagged by the low bit,
+        // the row's own vector of values
+        mutable quintptr data = 0;
         quint64 id = 0;
+        std::vector<QVariant> *held() const
+        {
+            return (data & 1) ? reinterpret_cast<std::vector<QVariant> *>(data & ~quintptr(1)) : nullptr;
+        }
+        const char *packed() const { return (data & 1) ? nullptr : reinterpret_cast<const char *>(data); }
+        std::vector<QVariant> &hold(std::vector<QVariant> &&values) const
+        {
+            if (std::vector<QVariant> *h = held()) { *h = std::move(values); return *h; }
+            auto *h = new std::vector<QVariant>(std::move(values));
+            data = reinterpret_cast<quintptr>(h) | 1;
+            return *h;
+        }
+        void setPacked(const char *p) { drop(); data = reinterpret_cast<quintptr>(p); }
+        void drop() { delete held(); data = 0; }
     };
+    std::vector<QVariant> &rowValues(const Row &row) const;
+    QVariant rowValue(const Row &row, size_t index) const;
+    const char *keepPacked(const std::string &packed);
+    void clearRows();
+    std::vector<Query::PackedColumn> m_layout;
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    size_t m_chunkUsed = 0, m_chunkSize = 0;
+    std::string m_packScratch;
 
     bool fire(const Event &e);
     bool fireAfterInsert();

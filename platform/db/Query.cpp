@@ -712,3 +712,155 @@ bool Query::cursorOn(const void *transaction) const
 {
     return d->rs && d->rsTra == transaction;
 }
+
+// ---- compact rows ----------------------------------------------------------------
+
+namespace {
+// bytes of a non-null value of a fixed-size type, 0 for the types kept at their length
+unsigned packedFixedSize(const Query::PackedColumn &c)
+{
+    switch (c.type) {
+    case SQL_TEXT: return c.length;
+    case SQL_SHORT: return 2;
+    case SQL_LONG: case SQL_FLOAT: case SQL_TYPE_DATE: case SQL_TYPE_TIME: return 4;
+    case SQL_INT64: case SQL_DOUBLE: case SQL_D_FLOAT: case SQL_TIMESTAMP: return 8;
+    case SQL_BOOLEAN: return 1;
+    default: return 0; // SQL_VARYING, SQL_BLOB: a length, then the bytes
+    }
+}
+
+void putLength(std::string &out, quint32 n)
+{
+    while (n >= 0x80) { out.push_back(char((n & 0x7F) | 0x80)); n >>= 7; }
+    out.push_back(char(n));
+}
+
+quint32 getLength(const unsigned char *&p)
+{
+    quint32 n = 0;
+    int shift = 0;
+    for (;;) {
+        const unsigned char b = *p++;
+        n |= quint32(b & 0x7F) << shift;
+        if (!(b & 0x80)) return n;
+        shift += 7;
+    }
+}
+
+template <typename T> T readAs(const unsigned char *p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+}
+
+std::vector<Query::PackedColumn> Query::packedLayout() const
+{
+    const Private &x = d->useWide ? *d->wide->d : *d;
+    std::vector<PackedColumn> layout;
+    layout.reserve(x.out.size());
+    for (const Column &c : x.out) layout.push_back({c.type, c.subType, c.scale, c.charset, c.length, c.meta});
+    return layout;
+}
+
+bool Query::packRow(std::string &out) const
+{
+    if (d->useWide || !d->onRow || d->singleCurrent) return false;
+    const std::vector<Column> &cols = d->out;
+    const unsigned char *buf = d->outBuf.data();
+    for (const Column &c : cols) {
+        switch (c.type) {
+        case SQL_TEXT: case SQL_VARYING: case SQL_SHORT: case SQL_LONG: case SQL_INT64: case SQL_FLOAT:
+        case SQL_DOUBLE: case SQL_D_FLOAT: case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_TIMESTAMP:
+        case SQL_BOOLEAN: case SQL_BLOB: break;
+        default: return false;
+        }
+    }
+    const size_t start = out.size();
+    const size_t bitmap = (cols.size() + 7) / 8;
+    out.append(bitmap, '\0');
+    try {
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const Column &c = cols[i];
+            if (readAs<short>(buf + c.nullOffset)) {
+                out[start + i / 8] = char(out[start + i / 8] | (1 << (i % 8)));
+                continue;
+            }
+            const unsigned char *p = buf + c.offset;
+            if (c.type == SQL_VARYING) {
+                const unsigned short len = readAs<unsigned short>(p);
+                putLength(out, len);
+                out.append(reinterpret_cast<const char *>(p + 2), len);
+            } else if (c.type == SQL_BLOB) {
+                fb::Status st(fb::status());
+                const QByteArray data = readBlob(st, m_connection.impl()->attachment, d->rsTra, readAs<ISC_QUAD>(p));
+                putLength(out, quint32(data.size()));
+                out.append(data.constData(), size_t(data.size()));
+            } else {
+                out.append(reinterpret_cast<const char *>(p), packedFixedSize({c.type, c.subType, c.scale, c.charset, c.length, {}}));
+            }
+        }
+    } catch (const FbException &) {
+        out.resize(start);
+        return false;
+    }
+    return true;
+}
+
+QVariant Query::unpackValue(const std::vector<PackedColumn> &layout, const char *row, int column)
+{
+    if (column < 0 || size_t(column) >= layout.size()) return QVariant();
+    const unsigned char *bits = reinterpret_cast<const unsigned char *>(row);
+    const auto isNullAt = [bits](size_t i) { return (bits[i / 8] >> (i % 8)) & 1; };
+    const PackedColumn &c = layout[size_t(column)];
+    if (isNullAt(size_t(column))) return QVariant(c.meta);
+    const unsigned char *p = bits + (layout.size() + 7) / 8;
+    for (size_t i = 0; i < size_t(column); ++i) {
+        if (isNullAt(i)) continue;
+        const unsigned fixed = packedFixedSize(layout[i]);
+        if (fixed) p += fixed;
+        else p += getLength(p);
+    }
+    switch (c.type) {
+    case SQL_TEXT: {
+        if (c.charset == CharsetOctets) return QByteArray(reinterpret_cast<const char *>(p), int(c.length));
+        QString s = QString::fromUtf8(reinterpret_cast<const char *>(p), int(c.length));
+        if (c.charset == CharsetUtf8 && s.size() > int(c.length / 4)) s.truncate(int(c.length / 4));
+        return s;
+    }
+    case SQL_VARYING: {
+        const quint32 len = getLength(p);
+        if (c.charset == CharsetOctets) return QByteArray(reinterpret_cast<const char *>(p), int(len));
+        return QString::fromUtf8(reinterpret_cast<const char *>(p), int(len));
+    }
+    case SQL_SHORT: {
+        const qint16 v = readAs<qint16>(p);
+        return c.scale < 0 ? QVariant(double(v) / power10(-c.scale)) : QVariant(int(v));
+    }
+    case SQL_LONG: {
+        const qint32 v = readAs<qint32>(p);
+        return c.scale < 0 ? QVariant(double(v) / power10(-c.scale)) : QVariant(int(v));
+    }
+    case SQL_INT64: {
+        const qint64 v = readAs<qint64>(p);
+        return c.scale < 0 ? QVariant(double(v) / power10(-c.scale)) : QVariant(v);
+    }
+    case SQL_FLOAT: return double(readAs<float>(p));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return readAs<double>(p);
+    case SQL_TYPE_DATE: return decodeDate(readAs<ISC_DATE>(p));
+    case SQL_TYPE_TIME: return decodeTime(readAs<ISC_TIME>(p));
+    case SQL_TIMESTAMP: {
+        const ISC_TIMESTAMP ts = readAs<ISC_TIMESTAMP>(p);
+        return QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
+    }
+    case SQL_BOOLEAN: return *p != 0;
+    case SQL_BLOB: {
+        const quint32 len = getLength(p);
+        const QByteArray data(reinterpret_cast<const char *>(p), int(len));
+        return c.subType == 1 ? QVariant(QString::fromUtf8(data)) : QVariant(data);
+    }
+    default: return QVariant();
+    }
+}

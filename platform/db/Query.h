@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <string>
+#include <vector>
 
 class Connection;
 
@@ -73,6 +75,23 @@ public:
     QString columnTable(int column) const;     // relation of the column, empty for expressions
     QMetaType columnType(int column) const;
     int columnIndex(const QString &name) const; // -1 when missing
+
+    // Compact copies of fetched rows (datasets keep many): the current row's
+    // values at their natural sizes (text at its length, nulls as bits),
+    // decoded again column by column with the layout of the statement.
+    struct PackedColumn {
+        unsigned type = 0;
+        int subType = 0;
+        int scale = 0;
+        unsigned charset = 0;
+        unsigned length = 0;
+        QMetaType meta;
+    };
+    std::vector<PackedColumn> packedLayout() const;
+    // Appends the current row to `out`; false when it cannot be packed (then
+    // read it with value()).
+    bool packRow(std::string &out) const;
+    static QVariant unpackValue(const std::vector<PackedColumn> &layout, const char *row, int column);
 
     const DbError &lastError() const { return m_error; }
     bool hasError() const { return !m_error.codes.empty() || !m_error.text.isEmpty(); }
