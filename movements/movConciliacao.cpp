@@ -528,13 +528,10 @@ void TmovConciliacao::AdicionarClick()
     else if (tipo == QLatin1String("C")) adicionarRecebimento();
 }
 
-bool TmovConciliacao::adicionarPagamento()
+// The choices a title from a statement line needs, each asked for in turn,
+// and the bank account's chart row it moves through.
+bool TmovConciliacao::escolhasFeitas(std::initializer_list<std::pair<DBLookupCombo *, const char *>> exigidas)
 {
-    const std::pair<DBLookupCombo *, const char *> exigidas[] = {
-        {cmbContaDespesa, "Informe a DESCRIÇÃO DA DESPESA."},
-        {cmbFavorecido, "Informe o FAVORECIDO."},
-        {cmbFormaPagamento, "Informe a FORMA DE PAGAMENTO."},
-    };
     for (const auto &[combo, aviso] : exigidas)
         if (combo->value().isNull()) {
             Dialogs::information(QString::fromUtf8(aviso));
@@ -545,7 +542,30 @@ bool TmovConciliacao::adicionarPagamento()
         Dialogs::information(QStringLiteral("A CONTA BANCÁRIA não tem conta no PLANO DE CONTAS."));
         return false;
     }
+    return true;
+}
 
+// Posts the title filled in `t` and marks the line; when the mark cannot be
+// written the title goes too, so the two agree.
+bool TmovConciliacao::gravarTitulo(DataSet &t, const QString &chave)
+{
+    if (!t.post()) {
+        // the error was shown; no title and the line stays waiting
+        if (t.isEditing()) t.cancel();
+        return false;
+    }
+    const QVariant id = t.fieldByName(chave).value();
+    if (marcarLinha()) return true;
+    if (t.locate(chave, id)) t.deleteRecord();
+    return false;
+}
+
+bool TmovConciliacao::adicionarPagamento()
+{
+    if (!escolhasFeitas({{cmbContaDespesa, "Informe a DESCRIÇÃO DA DESPESA."},
+                         {cmbFavorecido, "Informe o FAVORECIDO."},
+                         {cmbFormaPagamento, "Informe a FORMA DE PAGAMENTO."}}))
+        return false;
     DataSet &p = dtmOrvanel->tblPagamentos;
     DataSet &l = tblConciliacao;
     if (!p.append()) return false;
@@ -560,36 +580,15 @@ bool TmovConciliacao::adicionarPagamento()
     campo(p, "ID_CONTA_CREDITO").setValue(cmbFavorecido->value());
     campo(p, "ID_CONTA_DEBITO").setValue(m_contaPlano);
     campo(p, "ID_FORMA_DEBITO").setValue(cmbFormaPagamento->value());
-    if (!p.post()) {
-        // the error was shown; no title and the line stays waiting
-        if (p.isEditing()) p.cancel();
-        return false;
-    }
-    const QVariant id = campo(p, "ID_PAGAMENTO").value();
-    if (marcarLinha()) return true;
-    // the mark could not be written: the title goes too, so the two agree
-    if (p.locate(QStringLiteral("ID_PAGAMENTO"), id)) p.deleteRecord();
-    return false;
+    return gravarTitulo(p, QStringLiteral("ID_PAGAMENTO"));
 }
 
 bool TmovConciliacao::adicionarRecebimento()
 {
-    const std::pair<DBLookupCombo *, const char *> exigidas[] = {
-        {cmbCliente, "Informe o CLIENTE."},
-        {cmbContaReceita, "Informe a DESCRIÇÃO DA RECEITA."},
-        {cmbFormaRecebimento, "Informe a FORMA DE RECEBIMENTO."},
-    };
-    for (const auto &[combo, aviso] : exigidas)
-        if (combo->value().isNull()) {
-            Dialogs::information(QString::fromUtf8(aviso));
-            combo->setFocus();
-            return false;
-        }
-    if (m_contaPlano.isNull()) {
-        Dialogs::information(QStringLiteral("A CONTA BANCÁRIA não tem conta no PLANO DE CONTAS."));
+    if (!escolhasFeitas({{cmbCliente, "Informe o CLIENTE."},
+                         {cmbContaReceita, "Informe a DESCRIÇÃO DA RECEITA."},
+                         {cmbFormaRecebimento, "Informe a FORMA DE RECEBIMENTO."}}))
         return false;
-    }
-
     DataSet &r = dtmOrvanel->tblRecebimentos;
     DataSet &l = tblConciliacao;
     if (!r.append()) return false;
@@ -604,14 +603,7 @@ bool TmovConciliacao::adicionarRecebimento()
     campo(r, "ID_CONTA_DEBITO").setValue(cmbCliente->value());
     campo(r, "ID_CONTA_CREDITO").setValue(m_contaPlano);
     campo(r, "ID_FORMA_CREDITO").setValue(cmbFormaRecebimento->value());
-    if (!r.post()) {
-        if (r.isEditing()) r.cancel();
-        return false;
-    }
-    const QVariant id = campo(r, "ID_RECEBIMENTO").value();
-    if (marcarLinha()) return true;
-    if (r.locate(QStringLiteral("ID_RECEBIMENTO"), id)) r.deleteRecord();
-    return false;
+    return gravarTitulo(r, QStringLiteral("ID_RECEBIMENTO"));
 }
 
 bool TmovConciliacao::marcarLinha()

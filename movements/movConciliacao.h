@@ -15,6 +15,8 @@
 #include "mstMaster.h"
 #include <QDate>
 #include <QVariant>
+#include <initializer_list>
+#include <utility>
 
 class DBGrid;
 class DBLookupCombo;
@@ -99,6 +101,8 @@ private:
     void apagarTabela();
     bool criarTabela(const QString &nome);
     void filtrar(const QString &situacao);
+    bool escolhasFeitas(std::initializer_list<std::pair<DBLookupCombo *, const char *>> exigidas);
+    bool gravarTitulo(DataSet &titulo, const QString &chave);
     bool adicionarPagamento();
     bool adicionarRecebimento();
     bool marcarLinha();
