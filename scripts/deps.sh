@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth
   libxlsxwriter-dev unzip
+  libcurl4-openssl-dev qt6-serialport-dev python3-aiosmtpd socat openssl
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

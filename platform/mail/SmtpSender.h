@@ -1,0 +1,77 @@
+#pragma once
+// Sends messages straight to an SMTP server through libcurl: AUTH when a user
+// is given, STARTTLS when the server offers it (or required), SMTPS on port
+// 465, an HTML body in UTF-8 with a plain-text alternative, file attachments,
+// and a few attempts before giving up.  The password is never logged.
+//
+// `MailSender` is the interface the windows hold, so a test can put a sender of
+// its own in place (one that refuses a given recipient, for instance) while the
+// real one is tested against a local SMTP server.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace orvanel::mail {
+
+struct SmtpConfig {
+    QString host;
+    int port = 25;
+    QString user;              // empty: no AUTH
+    QString password;
+    enum class Security { Auto, None, StartTls, Ssl };
+    // Auto: SMTPS on 465, otherwise STARTTLS when the server offers it.
+    Security security = Security::Auto;
+    bool verifyPeer = true;    // tests against a self-signed server turn it off
+    QString fromAddress;
+    QString fromName;
+    int attempts = 3;
+    int timeoutSeconds = 60;
+};
+
+struct Attachment {
+    QString fileName;          // name shown to the reader; made safe on sending
+    QByteArray data;
+    QString mimeType = QStringLiteral("application/octet-stream");
+};
+
+struct Message {
+    QStringList to;
+    QStringList cc;
+    QString subject;
+    QString htmlBody;          // may be empty
+    QString textBody;          // may be empty
+    QList<Attachment> attachments;
+};
+
+struct SendResult {
+    bool accepted = false;     // the server took the message for delivery
+    QString error;             // why not, in words for the log or the user
+};
+
+class MailSender {
+public:
+    virtual ~MailSender() = default;
+    virtual SendResult send(const Message &message) = 0;
+};
+
+class SmtpSender : public MailSender {
+public:
+    explicit SmtpSender(SmtpConfig config);
+    SendResult send(const Message &message) override;
+    const SmtpConfig &config() const { return m_config; }
+
+private:
+    SendResult sendOnce(const Message &message);
+    SmtpConfig m_config;
+};
+
+// An attachment name with nothing that could act as a path or break a header.
+QString nomeAnexoSeguro(const QString &name);
+
+// A mail address as a recipient: trimmed, one address, no spaces or angle
+// brackets or line breaks.  Returns an empty string when it is not usable.
+QString enderecoValido(const QString &address);
+
+} // namespace orvanel::mail

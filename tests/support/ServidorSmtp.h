@@ -1,0 +1,89 @@
+#pragma once
+// A local SMTP server for a test: tests/support/smtp_teste.py run by Debian's
+// python3 (aiosmtpd) on 127.0.0.1, keeping what it accepts as .eml files in a
+// temporary folder.  Stopped when the object goes.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#ifndef ORVANEL_TESTS_SOURCE_DIR
+#define ORVANEL_TESTS_SOURCE_DIR ""
+#endif
+
+class ServidorSmtp {
+public:
+    struct Opcoes {
+        QStringList recusar;          // recipients answered with 550
+        bool starttls = false;        // offer and require STARTTLS
+        QString usuario, senha;       // require AUTH when given
+    };
+
+    ServidorSmtp() : ServidorSmtp(Opcoes()) {}
+    explicit ServidorSmtp(const Opcoes &opcoes)
+    {
+        QStringList args{script(), m_dir.filePath(QStringLiteral("caixa"))};
+        for (const QString &r : opcoes.recusar)
+            args << QStringLiteral("--recusar") << r;
+        if (opcoes.starttls) {
+            const QString cert = m_dir.filePath(QStringLiteral("cert.pem"));
+            const QString chave = m_dir.filePath(QStringLiteral("chave.pem"));
+            QProcess gerar;
+            gerar.setStandardOutputFile(QProcess::nullDevice());
+            gerar.setStandardErrorFile(QProcess::nullDevice());
+            gerar.start(QStringLiteral("openssl"),
+                              {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                               QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                               QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                               QStringLiteral("-keyout"), chave, QStringLiteral("-out"), cert});
+            gerar.waitForFinished(60000);
+            args << QStringLiteral("--starttls") << cert << chave;
+        }
+        if (!opcoes.usuario.isEmpty())
+            args << QStringLiteral("--auth") << opcoes.usuario + QLatin1Char(':') + opcoes.senha;
+        m_proc.setProcessChannelMode(QProcess::SeparateChannels);
+        m_proc.start(QStringLiteral("/usr/bin/python3"), args);
+        if (!m_proc.waitForStarted(10000))
+            return;
+        while (m_porta == 0 && m_proc.waitForReadyRead(15000)) {
+            const QByteArray linha = m_proc.readLine().trimmed();
+            if (linha.startsWith("PORTA "))
+                m_porta = linha.mid(6).toInt();
+        }
+    }
+    ~ServidorSmtp()
+    {
+        m_proc.closeWriteChannel();
+        if (!m_proc.waitForFinished(3000)) {
+            m_proc.kill();
+            m_proc.waitForFinished(3000);
+        }
+    }
+
+    int porta() const { return m_porta; }
+    bool ativo() const { return m_porta > 0; }
+
+    // The messages received so far, oldest first, as the server stored them.
+    QList<QByteArray> mensagens() const
+    {
+        QList<QByteArray> out;
+        QDir d(m_dir.filePath(QStringLiteral("caixa")));
+        for (const QString &n : d.entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name)) {
+            QFile f(d.filePath(n));
+            if (f.open(QIODevice::ReadOnly))
+                out << f.readAll();
+        }
+        return out;
+    }
+
+    static QString script()
+    {
+        return QStringLiteral(ORVANEL_TESTS_SOURCE_DIR) + QStringLiteral("/support/smtp_teste.py");
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_proc;
+    int m_porta = 0;
+};

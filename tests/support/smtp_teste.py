@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""A local SMTP server for the tests.
+
+Listens on 127.0.0.1 (port chosen by the system), prints "PORTA <n>" on its
+first line of output and keeps every accepted message as a numbered .eml file
+in the folder given.  Options:
+  --recusar ADDR     answer 550 to that recipient (the message is not kept)
+  --starttls CERT KEY  offer STARTTLS and require it before AUTH/MAIL
+  --auth USER:PASS   require AUTH (PLAIN/LOGIN) with these credentials
+"""
+import argparse
+import asyncio
+import os
+import socket
+import ssl
+import sys
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
+
+
+class Guarda:
+    def __init__(self, pasta, recusar):
+        self.pasta = pasta
+        self.recusar = {r.lower() for r in recusar}
+        self.n = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower() in self.recusar:
+            return "550 5.1.1 Destinatario recusado"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        self.n += 1
+        nome = os.path.join(self.pasta, "%04d.eml" % self.n)
+        with open(nome + ".tmp", "wb") as f:
+            f.write(("X-Envelope-From: %s\r\n" % envelope.mail_from).encode())
+            f.write(("X-Envelope-To: %s\r\n" % ",".join(envelope.rcpt_tos)).encode())
+            f.write(envelope.original_content or envelope.content)
+        os.replace(nome + ".tmp", nome)
+        return "250 Message accepted for delivery"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("pasta")
+    ap.add_argument("--recusar", action="append", default=[])
+    ap.add_argument("--starttls", nargs=2, metavar=("CERT", "KEY"))
+    ap.add_argument("--auth")
+    a = ap.parse_args()
+    os.makedirs(a.pasta, exist_ok=True)
+
+    kw = {}
+    if a.starttls:
+        ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        ctx.load_cert_chain(a.starttls[0], a.starttls[1])
+        kw["tls_context"] = ctx
+        kw["require_starttls"] = True
+    if a.auth:
+        usuario, senha = a.auth.split(":", 1)
+
+        def autenticar(server, session, envelope, mechanism, auth_data):
+            ok = isinstance(auth_data, LoginPassword) and \
+                auth_data.login.decode() == usuario and auth_data.password.decode() == senha
+            return AuthResult(success=ok, handled=False)
+
+        kw["authenticator"] = autenticar
+        kw["auth_required"] = True
+        kw["auth_require_tls"] = bool(a.starttls)
+    for _ in range(20):
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            porta = s.getsockname()[1]
+        c = Controller(Guarda(a.pasta, a.recusar), hostname="127.0.0.1", port=porta, **kw)
+        try:
+            c.start()
+            break
+        except Exception:
+            continue
+    else:
+        sys.exit("nenhuma porta livre")
+    print("PORTA %d" % porta, flush=True)
+    try:
+        sys.stdin.read()   # ends when the test closes our input or kills us
+    finally:
+        c.stop()
+
+
+if __name__ == "__main__":
+    main()
