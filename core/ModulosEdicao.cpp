@@ -25,6 +25,7 @@ ModulosEdicao CriarModulosEdicao(Connection &conexao, std::function<int()> idUsu
     m.pelmora->DataModuleCreate();
 
     m.vistane = new TdtmVistane(conexao, *m.orvanel, idUsuario, dono);
+    m.vistane->LigarVarejo(*m.pelmora);
     m.vistane->DataModuleCreate();
     return m;
 }

@@ -56,6 +56,8 @@ TdtmPelmora::TdtmPelmora(Connection &conexao, TdtmOrvanel &orvanel, std::functio
     criarCodigosCatalogo();
     criarVendas();
     instalarRegrasVendas();
+    criarDetalhesCatalogo();
+    criarDocumentos();
     if (!dtmPelmora) dtmPelmora = this;
 }
 
@@ -119,8 +121,7 @@ void TdtmPelmora::instalarRegras()
     // in the point-of-sale edition a referrer belongs to the current point of sale's cost centre
     r.aplicar(tblIndicacoes,
               RegraEdicao().chave(QStringLiteral("ID_INDICACAO")).padrao(QStringLiteral("ID_CENTROCUSTO"), [this](DataSet &d) {
-                  const bool pontoVenda = dtmSistema && dtmSistema->Modulo == QLatin1String("ZUNARO");
-                  if (pontoVenda && tblPontosVenda.isActive())
+                  if (codigoModulo() == QLatin1String("ZUNARO") && tblPontosVenda.isActive())
                       return tblPontosVenda.fieldByName(QStringLiteral("ID_CENTROCUSTO")).value();
                   return d.fieldByName(QStringLiteral("ID_CENTROCUSTO")).value();
               }));
@@ -516,8 +517,7 @@ void TdtmPelmora::criarMovimentos()
         regra.padrao(QStringLiteral("TP_SITUACAO"), QStringLiteral("A"));
         if (mv.mestre == &tblTransferencias)
             regra.padrao(QStringLiteral("ID_ESTOQUE_SAIDA"), [this](DataSet &d) {
-                const bool pontoVenda = dtmSistema && dtmSistema->Modulo == QLatin1String("ZUNARO");
-                if (pontoVenda && tblPontosVenda.isActive() && !tblPontosVenda.isEmpty())
+                if (codigoModulo() == QLatin1String("ZUNARO") && tblPontosVenda.isActive() && !tblPontosVenda.isEmpty())
                     return valorDe(tblPontosVenda, "ID_ESTOQUE");
                 return valorDe(d, "ID_ESTOQUE_SAIDA");
             });

@@ -63,6 +63,15 @@ public:
     DataSet tblProdutos;
     DataSet tblProdutosEstoques;
     DataSet tblProdutosFormatos;
+    DataSet tblProdutosFornecedores;
+    DataSet tblProdutosFotos;
+    DataSet tblProdutosLotes;
+    DataSet tblProdutosSeries;  // of the product's current lot
+    DataSet tblProdutosComponentes;
+    DataSet tblProdutosPrecos;
+    DataSet tblProdutosAplicacoes;
+    DataSet tblProdutosEan;
+    DataSet tblListagemProdutos;  // plain list: codes, description, units, purchase price
 
     // ---- catalogue code tables ----------------------------------------------------------------
     DataSet tblClasses;
@@ -72,6 +81,15 @@ public:
     DataSet tblUnidades;
     DataSet tblAplicacoes;
     DataSet tblHistorico;
+    DataSet tblAcabamentos;
+    DataSet tblTamanhos;
+    DataSet tblAliquotas;
+    DataSet tblAliquotasCfop;  // the fiscal codes of the current rate
+    DataSet tblIcms;
+    DataSet tblComissoes;
+    DataSet tblMotoristas;
+    DataSet tblTransportadoras;
+    DataSet tblTransportadorasContatos;
 
     // ---- stock places and movements with their items -----------------------------------------
     DataSet tblEstoques;
@@ -95,16 +113,52 @@ public:
     DataSet tblCompras;
     DataSet tblComprasProdutos;
     DataSet tblComprasPagamentos;
+    DataSet tblComprasOrdens;  // the purchase orders of the current purchase's items
 
-    // ---- sales: items and receivables ----------------------------------------------------
+    // ---- sales: items, components, receivables and the documents they came from -------------
     DataSet tblVendas;
     DataSet tblVendasProdutos;
+    DataSet tblVendasComponentes;  // of the current item
     DataSet tblVendasRecebimentos;
+    DataSet tblVendasPedidos;      // client orders billed by the sale
+    DataSet tblVendasOrdens;       // work orders the sale's items came from
+    DataSet tblVendasFabricacao;   // production orders the sale's items came from
 
-    // ---- client orders: items and forecast receivables ---------------------------------------
+    // ---- client orders: items, components, forecast receivables, sales made from them ----------
     DataSet tblPedidos;
     DataSet tblPedidosProdutos;
+    DataSet tblPedidosComponentes;  // of the current item
     DataSet tblPedidosRecebimentos;
+    DataSet tblPedidosVendas;       // the sales that billed the order
+    DataSet tblPedidosHistorico;    // the order's billed items, sale by sale
+
+    // ---- client quotes, returns, consignment returns, consultations, a client's products -------
+    DataSet tblOrcamentos;
+    DataSet tblOrcamentosProdutos;
+    DataSet tblOrcamentosComponentes;
+    DataSet tblDevolucoes;
+    DataSet tblDevolucoesProdutos;
+    DataSet tblRetorno;
+    DataSet tblRetornoProdutos;
+    DataSet tblConsultas;
+    DataSet tblConsultasProdutos;
+    DataSet tblClientesProdutos;  // detail of dtmOrvanel's clients
+
+    // Module code of the running edition, as the edition-specific rules test
+    // it; empty: the system data module's.
+    QString Modulo;
+    // Put before the sale code in the description of a sale's receivables.
+    QString PrefixoRecebimento;
+    // Folder of the point-of-sale audit log; empty: the program folder (or
+    // the user's data folder where that cannot be written).
+    QString PastaLogVenda;
+
+    // The point-of-sale edition's audit log of a sale: one line with the
+    // time, the sale and NFC-e codes, the seller and `acao`, appended to the
+    // enciphered file "sys86.dll" (key: sistema.ini [Sistema] ChaveLogVenda,
+    // default 3871).  Nothing in any other edition.  A failure is shown and
+    // leaves the sale as it is; false then.
+    bool RegistrarLogVenda(const QString &acao);
 
     // A tax by rate: rate x base / 100, rounded half up to cents.
     static Currency ValorPercentual(Currency aliquota, Currency base);
@@ -127,6 +181,9 @@ private:
     void criarMovimentos();
     void criarCodigosCatalogo();
     void criarVendas();
+    void criarDetalhesCatalogo();
+    void criarDocumentos();
+    QString codigoModulo() const;
     void instalarRegrasVendas();
     void instalarRegrasCatalogoCompras();
     QVariant configuracao(const char *campo);

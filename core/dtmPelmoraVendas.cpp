@@ -127,6 +127,14 @@ void TdtmPelmora::instalarRegrasVendas()
 {
     RegrasEdicao &r = m_regras;
     const auto doConfig = [this](const char *campo) { return [this, campo](DataSet &) { return configuracao(campo); }; };
+    // in the retail edition's own application mode ("R") a sale or an order
+    // belongs to the current manufacturer
+    const auto fabricante = [this](DataSet &d) {
+        if (configuracao("TP_APLICACAO").toString() == QLatin1String("R") && tblFabricantes.isActive()
+            && !tblFabricantes.isEmpty())
+            return valorDe(tblFabricantes, "ID_FABRICANTE");
+        return valorDe(d, "ID_FABRICANTE");
+    };
     // the current series, or the sale's own when no series list is open
     const auto serie = [this](DataSet &d) {
         if (tblSeries.isActive() && !tblSeries.isEmpty()) return valorDe(tblSeries, "ID_SERIE");
@@ -154,11 +162,21 @@ void TdtmPelmora::instalarRegrasVendas()
                   .padrao(QStringLiteral("ID_CONTA_CREDITO"), doConfig("ID_CONTA_CREDITO"))
                   .padrao(QStringLiteral("ID_CONTA_RECEITA"), doConfig("ID_CONTA_RECEITA"))
                   .padrao(QStringLiteral("PR_DESCONTO"), QVariant(0))
+                  .padrao(QStringLiteral("ID_FABRICANTE"), fabricante)
+                  .padrao(QStringLiteral("TP_VENDA"),
+                          [this](DataSet &d) {
+                              if (codigoModulo() == QLatin1String("ZUNARO") && tblPontosVenda.isActive()
+                                  && !tblPontosVenda.isEmpty())
+                                  return valorDe(tblPontosVenda, "TP_VENDA_INICIO");
+                              return valorDe(d, "TP_VENDA");
+                          })
                   .numero(ModoNumero::Sobrescrever, QStringLiteral("CD_VENDA"),
                           [serie](DataSet &d) {
                               return QStringLiteral("PLM_VENDAS_%1").arg(serie(d).toInt(), 3, 10, QLatin1Char('0'));
                           })
                   .numeroEnquantoVazio());
+    // the point-of-sale edition keeps an audit line of every sale created
+    tblVendas.addAfterInsertRule([this](DataSet &) { RegistrarLogVenda(QStringLiteral("Criou")); });
     // the series, and the fiscal texts from the total the sale holds now
     tblVendas.addBeforePostRule([this, serie](DataSet &d) {
         definirValor(d, "ID_SERIE", serie(d));
@@ -251,6 +269,7 @@ void TdtmPelmora::instalarRegrasVendas()
                               .padrao(QStringLiteral("TP_SITUACAO"), QStringLiteral("A"))
                               .padrao(QStringLiteral("TP_TABELA"), doConfig("TP_TABELA"))
                               .padrao(QStringLiteral("ID_COMISSAO"), doConfig("ID_COMISSAO"))
+                              .padrao(QStringLiteral("ID_FABRICANTE"), fabricante)
                               .numero(ModoNumero::Sobrescrever, QStringLiteral("CD_PEDIDO"), QStringLiteral("PLM_PEDIDOS"))
                               .situacoes({{QStringLiteral("A"), QStringLiteral("Aguardando")},
                                           {QStringLiteral("X"), QStringLiteral("Cancelado")},
@@ -307,8 +326,17 @@ void TdtmPelmora::instalarRegrasVendas()
         definirValor(d, "ID_FORMA_CREDITO", valorDe(v, "ID_FORMARECEBIMENTO"));
         definirValor(d, "DT_LANCAMENTO", valorDe(v, "DT_VENDA"));
         definirValor(d, "DT_EMISSAO", valorDe(v, "DT_CAIXA").isNull() ? valorDe(v, "DT_VENDA") : valorDe(v, "DT_CAIXA"));
-        definirValor(d, "TX_DESCRICAO", texto(v, "CD_VENDA"));
-        if (valorDe(d, "ID_CONTA_CREDITO").isNull()) definirValor(d, "ID_CONTA_CREDITO", configuracao("ID_CONTA_CREDITO"));
+        definirValor(d, "TX_DESCRICAO", PrefixoRecebimento + texto(v, "CD_VENDA"));
+        // no current account on the sale: the point of sale's in that
+        // edition, else the configured one
+        if (valorDe(d, "ID_CONTA_CREDITO").isNull()) {
+            if (codigoModulo() == QLatin1String("ZUNARO"))
+                definirValor(d, "ID_CONTA_CREDITO",
+                             tblPontosVenda.isActive() && !tblPontosVenda.isEmpty() ? valorDe(tblPontosVenda, "ID_CONTA_CREDITO")
+                                                                                    : QVariant());
+            else
+                definirValor(d, "ID_CONTA_CREDITO", configuracao("ID_CONTA_CREDITO"));
+        }
     });
     tblVendasRecebimentos.addBeforePostRule([this](DataSet &) {
         if (texto(tblVendas, "TP_SITUACAO") != QLatin1String("C")) return;

@@ -4,6 +4,7 @@
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
+#include "dtmPelmora.h"
 #include "dtmSistema.h"
 
 TdtmVistane *dtmVistane = nullptr;
@@ -146,6 +147,12 @@ void TdtmVistane::criarPesquisas(TdtmOrvanel &orvanel)
             .setAsString(d.fieldByName(QStringLiteral("TX_PLACA")).asString() + QStringLiteral(" / ")
                          + d.fieldByName(QStringLiteral("TX_MODELO")).asString());
     });
+}
+
+void TdtmVistane::LigarVarejo(TdtmPelmora &pelmora)
+{
+    for (DataSet *d : {&tblOrcamentosProdutos, &tblOrdensProdutos, &tblNotasProdutos})
+        pesquisa(*d, "TX_PRODUTO", "ID_PRODUTO", pelmora.tblProdutos, "ID_PRODUTO", "TX_DESCRICAO");
 }
 
 void TdtmVistane::instalarRegras()

@@ -14,6 +14,7 @@
 
 class Connection;
 class TdtmOrvanel;
+class TdtmPelmora;
 
 class TdtmVistane : public QObject {
     Q_OBJECT
@@ -31,6 +32,11 @@ public:
     // the module's, and the module's numbering rows where they are missing
     // (each starting at the highest numeric code of its table).
     void DataModuleCreate();
+
+    // The retail module, created before this one, names the products of the
+    // quotes, work orders and invoices (lookup TX_PRODUTO through its
+    // product list).
+    void LigarVarejo(TdtmPelmora &pelmora);
 
     // The last document number the module drew.
     QString UltimoNumero() const { return m_regras.ultimoNumero(); }
