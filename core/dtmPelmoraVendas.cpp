@@ -224,7 +224,11 @@ void TdtmPelmora::instalarRegrasVendas()
     });
     tblVendasProdutos.addBeforePostRule([this](DataSet &d) {
         QString tipo = valorDe(d, "NR_QUANTIDADE").toDouble() > 1 ? QStringLiteral("V") : QStringLiteral("D");
-        if (tblCFOP.isActive() && !tblCFOP.isEmpty() && texto(tblCFOP, "TP_NF") == QLatin1String("E"))
+        // the sale's own fiscal operation, never the row some list stands on
+        const QVariant cfop = valorDe(tblVendas, "ID_CFOP");
+        if (!cfop.isNull()
+            && m_conexao.scalar(QStringLiteral("SELECT TP_NF FROM PLM_CFOP WHERE ID_CFOP = ?"), {cfop}).toString()
+                   == QLatin1String("E"))
             tipo = QStringLiteral("E");
         definirValor(d, "TP_PRODUTO", tipo);
     });

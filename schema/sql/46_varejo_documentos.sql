@@ -3,6 +3,16 @@
 -- orders of the manufacturing edition that sale items may come from.  Keys
 -- come from SIS_CODIGOS.  No foreign keys.
 
+-- the sale's fiscal operation and transport
+ALTER TABLE PLM_VENDAS
+    ADD ID_CFOP             ID,
+    ADD ID_TRANSPORTADORA   ID,
+    ADD ID_MOTORISTA        ID,
+    ADD VL_PRODUTOS         VL,
+    ADD VL_DESCONTO         VL,
+    ADD VL_FRETE            VL,
+    ADD VL_SEGURO           VL;
+
 -- the work order or production order a sale item came from
 ALTER TABLE PLM_VENDAS_PRODUTOS
     ADD ID_ORDEMSERVICO     ID,

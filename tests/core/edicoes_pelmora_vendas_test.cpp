@@ -101,6 +101,24 @@ TEST_F(PelmoraVendasTest, ItemKindsByQuantityAndTaxesOfTheItem)
         ASSERT_TRUE(i.post());
         EXPECT_EQ(i["TP_PRODUTO"].asString(), QString::fromLatin1(tipo)) << qtd;
     }
+    // under a fiscal operation of kind "E" (the sale's own, not the row the
+    // fiscal list stands on) every item is "E"
+    exec("INSERT INTO PLM_CFOP (ID_CFOP, CD_CFOP, TP_NF) VALUES (1, '5102', 'S')");
+    exec("INSERT INTO PLM_CFOP (ID_CFOP, CD_CFOP, TP_NF) VALUES (2, '5949', 'E')");
+    ASSERT_TRUE(p->tblCFOP.open());
+    ASSERT_TRUE(p->tblCFOP.locate("ID_CFOP", 2));
+    ASSERT_TRUE(i.edit());
+    ASSERT_TRUE(i.post());
+    EXPECT_EQ(i["TP_PRODUTO"].asString(), QStringLiteral("V"));
+    ASSERT_TRUE(v.edit());
+    v["ID_CFOP"].setAsInteger(2);
+    ASSERT_TRUE(v.post());
+    for (const double qtd : {1.0, 4.0}) {
+        ASSERT_TRUE(i.edit());
+        i["NR_QUANTIDADE"].setAsFloat(qtd);
+        ASSERT_TRUE(i.post());
+        EXPECT_EQ(i["TP_PRODUTO"].asString(), QStringLiteral("E")) << qtd;
+    }
     ASSERT_TRUE(i.edit());
     i["VL_ICMS_BC"].setAsFloat(123.45);
     i["PR_ICMS"].setAsFloat(18);
