@@ -108,15 +108,16 @@ void TdtmPelmora::criarDetalhesCatalogo()
             QStringLiteral("SELECT * FROM PLM_PRODUTOS_SERIES WHERE ID_PRODUTO = :ID_PRODUTO AND ID_LOTE = :ID_LOTE "
                            "ORDER BY CD_SERIE"));
     tblProdutosSeries.setMasterSource(&tblProdutosLotes, QStringList{QStringLiteral("ID_PRODUTO"), QStringLiteral("ID_LOTE")});
+    const auto produtoAtual = [this](DataSet &) { return valorDe(tblProdutos, "ID_PRODUTO"); };
+    const auto loteAtual = [this](DataSet &d) {
+        if (tblProdutosLotes.isActive() && !tblProdutosLotes.isEmpty()) return valorDe(tblProdutosLotes, "ID_LOTE");
+        return valorDe(d, "ID_LOTE");
+    };
     r.aplicar(tblProdutosSeries, RegraEdicao()
                                      .chave(QStringLiteral("ID_SERIE"))
                                      .salvaMestre(&tblProdutos)
-                                     .padrao(QStringLiteral("ID_PRODUTO"), [this](DataSet &) { return valorDe(tblProdutos, "ID_PRODUTO"); })
-                                     .padrao(QStringLiteral("ID_LOTE"), [this](DataSet &d) {
-                                         if (tblProdutosLotes.isActive() && !tblProdutosLotes.isEmpty())
-                                             return valorDe(tblProdutosLotes, "ID_LOTE");
-                                         return valorDe(d, "ID_LOTE");
-                                     }));
+                                     .padrao(QStringLiteral("ID_PRODUTO"), produtoAtual)
+                                     .padrao(QStringLiteral("ID_LOTE"), loteAtual));
 
     // stock levels: the current, reserved and bought quantities are for a
     // window to fill
@@ -167,10 +168,11 @@ void TdtmPelmora::criarDetalhesCatalogo()
                            "ORDER BY O.CD_ORDEMCOMPRA"));
     tblComprasOrdens.setMasterSource(&tblCompras, QStringList{QStringLiteral("ID_COMPRA")});
     tblComprasOrdens.setReadOnly(true);
-    r.aplicar(tblComprasOrdens, RegraEdicao().carimbo(Carimbo::Nenhum).situacoes({{QStringLiteral("A"), QStringLiteral("Aguardando")},
-                                                                                   {QStringLiteral("X"), QStringLiteral("Cancelada")},
-                                                                                   {QStringLiteral("T"), QStringLiteral("Entregue Total")},
-                                                                                   {QStringLiteral("P"), QStringLiteral("Entregue Parcial")}}));
+    const QMap<QString, QString> entrega{{QStringLiteral("A"), QStringLiteral("Aguardando")},
+                                         {QStringLiteral("X"), QStringLiteral("Cancelada")},
+                                         {QStringLiteral("T"), QStringLiteral("Entregue Total")},
+                                         {QStringLiteral("P"), QStringLiteral("Entregue Parcial")}};
+    r.aplicar(tblComprasOrdens, RegraEdicao().carimbo(Carimbo::Nenhum).situacoes(entrega));
 }
 
 // ---- selling documents ------------------------------------------------------------------------
