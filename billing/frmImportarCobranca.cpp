@@ -1,5 +1,6 @@
 #include "frmImportarCobranca.h"
 #include "FuncoesGerais.h"
+#include "Relogio.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "dtmOrvanel.h"
@@ -117,7 +118,7 @@ TfrmImportarCobranca::TfrmImportarCobranca(QWidget *parent)
         if (conCobranca->open(edtBanco->text().trimmed(), usuario, senha)) tblUsuarios.open();
     }
 
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = Relogio::Hoje();
     edtDataInicial->setData(hoje);
     edtDataFinal->setData(hoje);
 

@@ -272,7 +272,8 @@ TEST_F(ImportarCobranca, TheMenuItemOpensTheWindowOnTheDatabaseOfSistemaIni)
         EXPECT_EQ(j.windowTitle(), QStringLiteral("Importar Recibos"));
         EXPECT_EQ(j.edtBanco->text(), origem);
         EXPECT_EQ(j.tblUsuarios.recordCount(), 2);
-        EXPECT_EQ(j.edtDataInicial->Data(), QDate::currentDate());
+        EXPECT_EQ(j.edtDataInicial->Data(), QDate(2025, 4, 2));
+        EXPECT_EQ(j.edtDataFinal->Data(), QDate(2025, 4, 2));
         j.close();
     });
     principal.Item(QStringLiteral("mnuImportarCobranca"))->trigger();
