@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -278,4 +279,33 @@ TEST_F(ImportarCobranca, TheMenuItemOpensTheWindowOnTheDatabaseOfSistemaIni)
     });
     principal.Item(QStringLiteral("mnuImportarCobranca"))->trigger();
     EXPECT_TRUE(aberta);
+}
+
+TEST_F(ImportarCobranca, TheCashMapPageChoosesByNameAndTitle)
+{
+    TfrmImportarCobranca &j = abrir();
+    respostas.clear();
+    j.btnGravarCaixa->click();
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Escolha o caixa de origem e o caixa de destino.")});
+    EXPECT_FALSE(QFile::exists(arquivoLocal("caixas.xml")));
+
+    j.edtCaixaOrigem->setValue(2);
+    j.edtCaixaDestino->setValue(11);
+    EXPECT_EQ(j.edtCaixaOrigem->text(), QStringLiteral("CAIXA PEDRO"));
+    j.btnGravarCaixa->click();
+    ASSERT_EQ(j.grdCaixas->rowCount(), 1);
+    EXPECT_EQ(j.grdCaixas->item(0, 0)->text(), QStringLiteral("CAIXA PEDRO"));
+    EXPECT_EQ(j.grdCaixas->item(0, 1)->text(), QStringLiteral("BANCO DO BRASIL"));
+
+    // the same cashier again changes its row
+    j.edtCaixaDestino->setValue(10);
+    j.btnGravarCaixa->click();
+    ASSERT_EQ(j.grdCaixas->rowCount(), 1);
+    EXPECT_EQ(j.grdCaixas->item(0, 1)->text(), QStringLiteral("CAIXA LOJA"));
+    EXPECT_EQ(j.DestinoDoCaixa(2).toInt(), 10);
+
+    j.grdCaixas->setCurrentCell(0, 0);
+    j.btnExcluirCaixa->click();
+    EXPECT_EQ(j.grdCaixas->rowCount(), 0);
+    EXPECT_FALSE(QFile::exists(arquivoLocal("caixas.xml")));
 }
