@@ -595,6 +595,7 @@ void TfrmImportarCobranca::FormClose()
 void TfrmImportarCobranca::fechar()
 {
     m_fechada = true;
+    if (!dtmOrvanel) return;
     TdtmOrvanel &o = *dtmOrvanel;
     // defaults chosen and not yet written are written now
     auto mudou = [this](const char *campo, DBLookupCombo *c) {
