@@ -49,6 +49,9 @@
 #include "billing/frmCobrancaRejeitados.h"
 #include "billing/frmCobrancaIntegridade.h"
 #include "movements/movPagamentos.h"
+#include "billing/frmAlterdataWContExportar.h"
+#include "billing/frmImportarCobranca.h"
+#include "reports/relPrestacaoContas.h"
 
 void RegistrarJanelas()
 {
@@ -106,10 +109,16 @@ void RegistrarJanelas()
     Janelas::Registrar<TfrmCobrancaRemessa>(QStringLiteral("TfrmCobrancaRemessa"));
     Janelas::Registrar<TfrmCobrancaRejeitados>(QStringLiteral("TfrmCobrancaRejeitados"));
     Janelas::Registrar<TfrmCobrancaIntegridade>(QStringLiteral("TfrmCobrancaIntegridade"));
+    Janelas::Registrar<TfrmAlterdataWContExportar>(QStringLiteral("TfrmAlterdataWContExportar"));
+    Janelas::Registrar<TfrmImportarCobranca>(QStringLiteral("TfrmImportarCobranca"));
 
     // ---- relatórios ----
     Janelas::Registrar<TrelFluxoCaixa>(QStringLiteral("TrelFluxoCaixa"));
     Janelas::Registrar<TrelMovimentoDiario>(QStringLiteral("TrelMovimentoDiario"));
     Janelas::Registrar<TrelAnaliseFinanceira>(QStringLiteral("TrelAnaliseFinanceira"));
     Janelas::Registrar<TrelDemonstrativoResultados>(QStringLiteral("TrelDemonstrativoResultados"));
+    // a window that is never shown: it asks for the file and previews the list
+    Janelas::Registrar(
+        QStringLiteral("TrelPrestacaoContas"), [](QWidget *dono) -> QDialog * { return new TrelPrestacaoContas(dono); },
+        [](QDialog *janela) { static_cast<TrelPrestacaoContas *>(janela)->CarregarPrestacaoContas(); });
 }

@@ -243,6 +243,8 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         registrarFalsa(QString::fromLatin1(classe));
     registrarFalsa(QStringLiteral("TrelDemonstrativoResultados"));
     registrarFalsa(QStringLiteral("TfrmCobrancaIntegridade"));
+    for (const char *classe : {"TrelPrestacaoContas", "TfrmAlterdataWContExportar", "TfrmImportarCobranca"})
+        registrarFalsa(QString::fromLatin1(classe));
     const struct {
         const char *item;
         QStringList caixas;
@@ -267,9 +269,9 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         {"mnuEnviarBoletos", {Opcao}},
         {"mnuCobrancaTelefonica", {Opcao}},
         {"mnuRelDemonstrativo", {}},
-        {"mnuRelPrestacaoContas", {Opcao}},
-        {"mnuAlterdata", {Opcao}},
-        {"mnuImportarCobranca", {Opcao}},
+        {"mnuRelPrestacaoContas", {}},
+        {"mnuAlterdata", {}},
+        {"mnuImportarCobranca", {}},
         {"mnuConciliarRecebimentos", {QStringLiteral("FIM DA CONCILIAÇÃO")}},
         {"mnuSuporteRemoto", {}},
     };
@@ -280,7 +282,8 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
     }
     EXPECT_EQ(iniciados, QStringList{sistema->PastaSistema + QStringLiteral("remoto|")});
     EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadClientes", "TcadIndices", "TcadFinanciamentos", "TfrmCobrancaIntegridade",
-                                    "TrelDemonstrativoResultados"}));
+                                    "TrelDemonstrativoResultados", "TrelPrestacaoContas", "TfrmAlterdataWContExportar",
+                                    "TfrmImportarCobranca"}));
 
     // the buttons run the items of the same name
     respostas.clear();

@@ -1,0 +1,311 @@
+// Importar Recibos: a second Firebird database made by the test with the two
+// tables the window reads, the receipts of a period (the last day's with a
+// time of day), the settled receivables they become on the mapped accounts,
+// a second run that imports nothing twice, the receipts left out (unmapped
+// cashier, no client, a number that is not a number), the cash map and
+// preference files, a name that does not open, and the menu item.
+#include "core/PrincipalTeste.h"
+#include "billing/frmImportarCobranca.h"
+#include "frmOrvanel.h"
+#include "relPadrao.h"
+#include "ui/DBLookupCombo.h"
+#include "ui/StatusBar.h"
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+QDateTime dia(int d, int m = 3, int h = 0, int min = 0) { return QDateTime(QDate(2025, m, d), QTime(h, min)); }
+
+struct Recibo {
+    int id;
+    const char *numero, *nome, *cpf, *cnpj;
+    int caixa;
+    QDateTime impressao;
+    double corrigido, juros = 0, multa = 0, descontos = 0, encargos = 0;
+    const char *cancelado = "N";
+};
+
+} // namespace
+
+class ImportarCobranca : public PrincipalTeste {
+protected:
+    void SetUp() override
+    {
+        PrincipalTeste::SetUp();
+        if (HasFatalFailure()) return;
+        Relogio::DefinirParaTestes([] { return QDateTime(QDate(2025, 4, 2), QTime(10, 0)); });
+        criarOrigem();
+        if (HasFatalFailure()) return;
+        escreverIni(QStringLiteral("[Dados]\r\nDir=%DB%\r\n[Sistema]\r\nAjustarDataHora=0\r\n[Integracao]\r\nDir=") + origem
+                    + QStringLiteral("\r\n"));
+
+        Connection &c = db.connection();
+        const struct {
+            int id;
+            const char *titulo, *grupo, *corrente;
+        } contas[] = {{10, "CAIXA LOJA", "A", "S"}, {11, "BANCO DO BRASIL", "A", "S"}, {20, "RECEITA DE COBRANCA", "R", "N"},
+                      {40, "MARIA SOUZA", "A", "N"}, {41, "COMERCIO AVILA", "A", "N"}};
+        for (const auto &k : contas)
+            ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, CD_CLASSIFICACAO, TP_CONTA, TP_GRUPO, "
+                               "TP_CONTACORRENTE, TP_SITUACAO) VALUES (?, ?, ?, 'A', ?, ?, 'A')",
+                               {k.id, QString::fromLatin1(k.titulo), QString::number(k.id), QString::fromLatin1(k.grupo),
+                                QString::fromLatin1(k.corrente)}));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA, TP_SITUACAO, TX_CPF) "
+                           "VALUES (1, 'Maria Souza', 40, 'A', '123.456.789-09')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA, TP_SITUACAO, TX_CNPJ) "
+                           "VALUES (2, 'Comércio Ávila', 41, 'A', '11.222.333/0001-81')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO, TP_SITUACAO) VALUES (5, 'COBRANCA', 'A')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO) VALUES (3, 'DINHEIRO')"));
+    }
+    void TearDown() override
+    {
+        delete janela.data();
+        PrincipalTeste::TearDown();
+    }
+
+    // The collection application's database: its users and receipts.
+    void criarOrigem()
+    {
+        origem = pastaOrigem.filePath(QStringLiteral("cobranca.fdb"));
+        QString erro;
+        ASSERT_TRUE(Connection::createDatabase(origem, QStringLiteral("SYSDBA"), QString(), &erro)) << erro.toStdString();
+        Connection o;
+        ASSERT_TRUE(o.open(origem));
+        ASSERT_TRUE(o.execDirect(QStringLiteral(
+            "CREATE TABLE SYS_USUARIOS (ID_USUARIO INTEGER NOT NULL PRIMARY KEY, TX_NOME VARCHAR(60), TX_SENHA VARCHAR(20))")));
+        ASSERT_TRUE(o.execDirect(QStringLiteral(
+            "CREATE TABLE SYS_RECIBOS (ID_RECIBO INTEGER NOT NULL PRIMARY KEY, NR_RECIBO VARCHAR(20), TX_NOME VARCHAR(255), "
+            "TX_CPF VARCHAR(14), TX_CNPJ VARCHAR(18), ID_DEVEDOR INTEGER, VL_TOTAL DOUBLE PRECISION, "
+            "VL_PRINCIPAL DOUBLE PRECISION, VL_JUROS DOUBLE PRECISION, VL_MULTA DOUBLE PRECISION, "
+            "VL_ENCARGOS DOUBLE PRECISION, VL_DESCONTOS DOUBLE PRECISION, VL_CORRIGIDO DOUBLE PRECISION, "
+            "TX_CREDOR VARCHAR(200), TX_NOMETITULOS VARCHAR(255), TX_VENCIMENTOS VARCHAR(255), TP_RECEBIMENTO VARCHAR(2), "
+            "NR_CHEQUE VARCHAR(20), ID_BANCO INTEGER, TX_PRACA VARCHAR(200), ID_USUARIO INTEGER, DT_IMPRESSAO TIMESTAMP, "
+            "TX_CAMINHO VARCHAR(255), TP_CANCELADO CHAR(1))")));
+        ASSERT_TRUE(o.exec(QStringLiteral("INSERT INTO SYS_USUARIOS (ID_USUARIO, TX_NOME) VALUES (1, 'CAIXA JOAO')")));
+        ASSERT_TRUE(o.exec(QStringLiteral("INSERT INTO SYS_USUARIOS (ID_USUARIO, TX_NOME) VALUES (2, 'CAIXA PEDRO')")));
+        const Recibo recibos[] = {
+            {1, "42", "Maria Souza", "123.456.789-09", nullptr, 1, dia(10, 3, 9), 150, 2.5, 3, 0.5, 1.25},
+            {2, "43", "Comércio Ávila", nullptr, "11222333000181", 1, dia(31, 3, 18, 45), 80},
+            {3, "44", "Maria Souza", "12345678909", nullptr, 2, dia(12), 30},
+            {4, "4A5", "Maria Souza", "123.456.789-09", nullptr, 1, dia(13), 40},
+            {5, "46", "Sem Documento", nullptr, nullptr, 1, dia(14), 50},
+            {6, "47", "Cancelado", "123.456.789-09", nullptr, 1, dia(15), 60, 0, 0, 0, 0, "S"},
+            {7, "48", "Depois do Período", "123.456.789-09", nullptr, 1, dia(1, 4), 70},
+            {8, "49", "Antes do Período", "123.456.789-09", nullptr, 1, dia(28, 2, 23, 59), 70},
+        };
+        for (const Recibo &r : recibos)
+            ASSERT_TRUE(o.exec(QStringLiteral("INSERT INTO SYS_RECIBOS (ID_RECIBO, NR_RECIBO, TX_NOME, TX_CPF, TX_CNPJ, ID_USUARIO, "
+                                              "DT_IMPRESSAO, VL_CORRIGIDO, VL_JUROS, VL_MULTA, VL_DESCONTOS, VL_ENCARGOS, "
+                                              "NR_CHEQUE, TP_CANCELADO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '000123', ?)"),
+                               {r.id, QString::fromLatin1(r.numero), QString::fromUtf8(r.nome),
+                                r.cpf ? QVariant(QString::fromLatin1(r.cpf)) : QVariant(),
+                                r.cnpj ? QVariant(QString::fromLatin1(r.cnpj)) : QVariant(), r.caixa, r.impressao,
+                                r.corrigido, r.juros, r.multa, r.descontos, r.encargos, QString::fromLatin1(r.cancelado)}));
+        o.close();
+    }
+
+    TfrmImportarCobranca &abrir()
+    {
+        iniciarModulos();
+        janela = new TfrmImportarCobranca;
+        janela->edtDataInicial->setData(QDate(2025, 3, 1));
+        janela->edtDataFinal->setData(QDate(2025, 3, 31));
+        return *janela;
+    }
+    // The listed receipts: number, document, cashier, "Dest.".
+    QStringList listados()
+    {
+        QStringList r;
+        DataSet &t = janela->tblTitulos;
+        for (t.first(); !t.eof(); t.next())
+            r << QStringList{t[QStringLiteral("NR_RECIBO")].asString(), t[QStringLiteral("TX_DOCUMENTO")].asString(),
+                             t[QStringLiteral("TX_USUARIO")].asString(), t[QStringLiteral("TP_CONCILIADO")].asString()}
+                     .join(u'|');
+        return r;
+    }
+    QString arquivoLocal(const char *nome) { return QDir(pasta.path()).filePath(QString::fromLatin1(nome)); }
+    // The imported receivables, one line each.
+    QStringList importados()
+    {
+        QStringList r;
+        Query q(db.connection());
+        EXPECT_TRUE(q.exec(QStringLiteral(
+            "SELECT CD_RECIBO, CD_CREDITO, TX_DESCRICAO, TP_SITUACAO, TP_RECEBIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO, VL_JUROS, "
+            "VL_MULTA, VL_DESCONTO, VL_COMPLEMENTO, TX_CHEQUE, DT_RECEBIMENTO, DT_VENCIMENTO, DT_CREDITO, DT_EMISSAO, "
+            "ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_CONTA_RECEITA, ID_CENTROCUSTO, ID_FORMA_CREDITO "
+            "FROM ORV_RECEBIMENTOS ORDER BY CD_RECIBO")));
+        while (q.next()) {
+            QStringList l;
+            for (int i = 0; i < q.columnCount(); ++i) {
+                const QVariant v = q.value(i);
+                l << (v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"))
+                                                         : v.toString());
+            }
+            r << l.join(u'|');
+        }
+        return r;
+    }
+
+    QTemporaryDir pastaOrigem;
+    QString origem;
+    QPointer<TfrmImportarCobranca> janela;
+};
+
+TEST_F(ImportarCobranca, ReceiptsOfThePeriodBecomeSettledReceivablesOnceEach)
+{
+    TfrmImportarCobranca &j = abrir();
+    EXPECT_EQ(j.edtBanco->text(), origem);
+    EXPECT_EQ(orvanel->ContextoEdicao, QStringLiteral("C"));
+    ASSERT_TRUE(j.GravarCaixa(1, 10));
+    j.edtReceita->setValue(20);
+    j.edtCentroCusto->setValue(5);
+    j.edtFormaRecebimento->setValue(3);
+
+    ASSERT_TRUE(j.btnVisualizarClick());
+    EXPECT_EQ(listados(), (QStringList{"42|123.456.789-09|CAIXA JOAO|S", "44|12345678909|CAIXA PEDRO|N",
+                                       "4A5|123.456.789-09|CAIXA JOAO|S", "46|NÃO INFORMADO|CAIXA JOAO|S",
+                                       "43|11222333000181|CAIXA JOAO|S"}));
+
+    respostas.clear();
+    j.btnProcessarClick();
+    EXPECT_EQ(j.stbStatus->simpleText(), QStringLiteral("2 Recibos inseridos |  0 recibos atualizados"));
+    EXPECT_EQ(respostas.texts(),
+              QStringList{QStringLiteral("Recibos não importados:\r"
+                                         "Recibo 44 (Maria Souza): o caixa \"CAIXA PEDRO\" não tem caixa de destino.\r"
+                                         "Recibo 4A5 (Maria Souza): o número do recibo não é um número inteiro.\r"
+                                         "Recibo 46 (Sem Documento): o recibo não tem CPF/CNPJ para achar o cliente.")});
+    // the amount received settles the title: the document is that amount less
+    // interest and fine, plus the discount
+    const QStringList esperados = {
+        "00042|42|Maria Souza|B|R|145|150|2.5|3|0.5|1.25|000123|10/03/2025 09:00|10/03/2025 09:00|10/03/2025 09:00|"
+        "10/03/2025 09:00|10|40|20|5|3",
+        "00043|43|Comércio Ávila|B|R|80|80|0|0|0|0|000123|31/03/2025 18:45|31/03/2025 18:45|31/03/2025 18:45|"
+        "31/03/2025 18:45|10|41|20|5|3",
+    };
+    EXPECT_EQ(importados(), esperados);
+
+    // a second run over the same period updates the same rows
+    ASSERT_TRUE(j.btnVisualizarClick());
+    EXPECT_EQ(j.stbStatus->simpleText(), QString());
+    respostas.clear();
+    j.btnProcessarClick();
+    EXPECT_EQ(j.stbStatus->simpleText(), QStringLiteral("0 Recibos inseridos |  2 recibos atualizados"));
+    EXPECT_EQ(j.ProgressBar->value(), 5);
+    EXPECT_EQ(importados(), esperados);
+
+    // the shared receivables get their own selection back
+    EXPECT_EQ(orvanel->tblRecebimentos.sql(),
+              QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = 'R' ORDER BY DT_VENCIMENTO"));
+    EXPECT_TRUE(orvanel->tblRecebimentos.isActive());
+}
+
+TEST_F(ImportarCobranca, TheCashMapFileFollowsItsRowsAndTheListFollowsTheMap)
+{
+    TfrmImportarCobranca &j = abrir();
+    ASSERT_TRUE(j.btnVisualizarClick());
+    EXPECT_FALSE(QFile::exists(arquivoLocal("caixas.xml")));
+    ASSERT_TRUE(j.GravarCaixa(2, 11));
+    ASSERT_TRUE(j.GravarCaixa(1, 10));
+    EXPECT_TRUE(QFile::exists(arquivoLocal("caixas.xml")));
+    EXPECT_EQ(listados().value(1), QStringLiteral("44|12345678909|CAIXA PEDRO|S"));
+    EXPECT_EQ(j.grdCaixas->rowCount(), 2);
+
+    // a new window reads the map back
+    delete janela.data();
+    janela = new TfrmImportarCobranca;
+    EXPECT_EQ(janela->DestinoDoCaixa(2).toInt(), 11);
+    EXPECT_EQ(janela->DestinoDoCaixa(1).toInt(), 10);
+    EXPECT_TRUE(janela->DestinoDoCaixa(3).isNull());
+
+    ASSERT_TRUE(janela->ExcluirCaixa(2));
+    EXPECT_TRUE(QFile::exists(arquivoLocal("caixas.xml")));
+    ASSERT_TRUE(janela->ExcluirCaixa(1));
+    EXPECT_FALSE(QFile::exists(arquivoLocal("caixas.xml")));
+}
+
+TEST_F(ImportarCobranca, ClosingSavesTheChosenDefaults)
+{
+    TfrmImportarCobranca &j = abrir();
+    EXPECT_FALSE(QFile::exists(arquivoLocal("preferencia.xml")));
+    j.edtReceita->setValue(20);
+    j.edtFormaRecebimento->setValue(3);
+    j.reject();
+    EXPECT_TRUE(QFile::exists(arquivoLocal("preferencia.xml")));
+    EXPECT_TRUE(orvanel->ContextoEdicao.isEmpty());
+    EXPECT_FALSE(orvanel->tblRecebimentos.isActive());
+
+    delete janela.data();
+    janela = new TfrmImportarCobranca;
+    EXPECT_EQ(janela->edtReceita->value().toInt(), 20);
+    EXPECT_TRUE(janela->edtCentroCusto->value().isNull());
+    EXPECT_EQ(janela->edtFormaRecebimento->value().toInt(), 3);
+}
+
+TEST_F(ImportarCobranca, ADatabaseNameThatDoesNotOpenLeavesTheWindowAsItWas)
+{
+    TfrmImportarCobranca &j = abrir();
+    ASSERT_TRUE(j.btnVisualizarClick());
+    j.edtBanco->setText(pastaOrigem.filePath(QStringLiteral("outro.fdb")));
+    respostas.clear();
+    EXPECT_FALSE(j.btnConectarClick());
+    EXPECT_EQ(respostas.texts(),
+              QStringList{QStringLiteral("Falha ao conectar no banco de dados\rVerifique se o nome foi digitado corretamente")});
+    EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+    EXPECT_TRUE(j.tblTitulos.isActive());
+    EXPECT_EQ(j.tblTitulos.recordCount(), 5);
+}
+
+TEST_F(ImportarCobranca, TheMenuItemOpensTheWindowOnTheDatabaseOfSistemaIni)
+{
+    iniciarModulos();
+    TfrmOrvanel principal;
+    principal.AposLogin();
+    ASSERT_TRUE(principal.Item(QStringLiteral("mnuImportarCobranca"))->isVisible());
+    bool aberta = false;
+    naProximaModal<TfrmImportarCobranca>([&](TfrmImportarCobranca &j) {
+        aberta = true;
+        EXPECT_EQ(j.windowTitle(), QStringLiteral("Importar Recibos"));
+        EXPECT_EQ(j.edtBanco->text(), origem);
+        EXPECT_EQ(j.tblUsuarios.recordCount(), 2);
+        EXPECT_EQ(j.edtDataInicial->Data(), QDate(2025, 4, 2));
+        EXPECT_EQ(j.edtDataFinal->Data(), QDate(2025, 4, 2));
+        j.close();
+    });
+    principal.Item(QStringLiteral("mnuImportarCobranca"))->trigger();
+    EXPECT_TRUE(aberta);
+}
+
+TEST_F(ImportarCobranca, TheCashMapPageChoosesByNameAndTitle)
+{
+    TfrmImportarCobranca &j = abrir();
+    respostas.clear();
+    j.btnGravarCaixa->click();
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Escolha o caixa de origem e o caixa de destino.")});
+    EXPECT_FALSE(QFile::exists(arquivoLocal("caixas.xml")));
+
+    j.edtCaixaOrigem->setValue(2);
+    j.edtCaixaDestino->setValue(11);
+    EXPECT_EQ(j.edtCaixaOrigem->text(), QStringLiteral("CAIXA PEDRO"));
+    j.btnGravarCaixa->click();
+    ASSERT_EQ(j.grdCaixas->rowCount(), 1);
+    EXPECT_EQ(j.grdCaixas->item(0, 0)->text(), QStringLiteral("CAIXA PEDRO"));
+    EXPECT_EQ(j.grdCaixas->item(0, 1)->text(), QStringLiteral("BANCO DO BRASIL"));
+
+    // the same cashier again changes its row
+    j.edtCaixaDestino->setValue(10);
+    j.btnGravarCaixa->click();
+    ASSERT_EQ(j.grdCaixas->rowCount(), 1);
+    EXPECT_EQ(j.grdCaixas->item(0, 1)->text(), QStringLiteral("CAIXA LOJA"));
+    EXPECT_EQ(j.DestinoDoCaixa(2).toInt(), 10);
+
+    j.grdCaixas->setCurrentCell(0, 0);
+    j.btnExcluirCaixa->click();
+    EXPECT_EQ(j.grdCaixas->rowCount(), 0);
+    EXPECT_FALSE(QFile::exists(arquivoLocal("caixas.xml")));
+}

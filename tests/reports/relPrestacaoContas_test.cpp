@@ -1,0 +1,163 @@
+// The accountability list: an INI file written in Windows-1252 by another
+// program, read into the list (numbered sections, documents formatted,
+// amounts with the decimal comma only), the report's lines and sum, a
+// cancelled dialog, a file without keys, and the menu item.
+#include "core/PrincipalTeste.h"
+#include "frmOrvanel.h"
+#include "money/Currency.h"
+#include "relPrestacaoContas.h"
+#include "report/ReportEngine.h"
+#include "text/Cp1252.h"
+#include "ui/Dialogs.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The window with the preview replaced by the generated pages' texts.
+struct Janela : TrelPrestacaoContas {
+    using TrelPrestacaoContas::TrelPrestacaoContas;
+    void Exibir(Report &layout, const QList<DataPipeline *> &pipelines) override
+    {
+        ++previas;
+        ReportEngine e;
+        for (DataPipeline *p : pipelines) e.addPipeline(p);
+        const GeneratedReport g = e.generate(layout);
+        for (int i = 0; i < g.pageCount(); ++i) textos << g.pageTexts(i);
+        linhas = tblPrestacaoContas.recordCount();
+    }
+    int previas = 0;
+    int linhas = -1;
+    QStringList textos;
+};
+
+class PrestacaoContas : public ::testing::Test {
+protected:
+    QString escrever(const QString &texto)
+    {
+        const QString nome = pasta.filePath(QStringLiteral("prestacao.ini"));
+        QFile f(nome);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(encodeCp1252(texto));
+        return nome;
+    }
+    QTemporaryDir pasta;
+    RecordingResponder respostas;
+    ScopedDialogResponder escopo{respostas};
+};
+
+const char *const Arquivo =
+    "[Dados]\r\nPeriodo=Março de 2026\r\nQtde_Empresas=3\r\n"
+    "[Empresa_0]\r\nTX_FANTASIA=Nunca Lida\r\nCNPJ=11222333000181\r\nValor=999,00\r\n"
+    "[Empresa_1]\r\nTX_FANTASIA=Padaria São João\r\nCNPJ=123.456.789-09\r\nValor=1234,56\r\n"
+    "[Empresa_2]\r\nTX_FANTASIA=Açougue Boi Gordo\r\nCNPJ=11222333000181\r\nValor=1.234,56\r\n"
+    "[Empresa_3]\r\nTX_FANTASIA=Café Central\r\nCNPJ=11.222.333/0001-81\r\nValor=-150,5\r\n"
+    "[Empresa_4]\r\nTX_FANTASIA=Depois do Fim\r\nValor=5,00\r\n";
+
+} // namespace
+
+TEST_F(PrestacaoContas, ReadsTheNumberedCompaniesAndPrintsTheirSum)
+{
+    Janela janela;
+    respostas.answerFile(escrever(QString::fromUtf8(Arquivo)));
+    janela.CarregarPrestacaoContas();
+    ASSERT_EQ(respostas.count(), 1);
+    EXPECT_EQ(respostas.last().kind, DialogKind::OpenFile);
+    EXPECT_EQ(respostas.last().file.filter, QStringLiteral("Arquivo INI|*ini"));
+    ASSERT_EQ(janela.previas, 1);
+    EXPECT_EQ(janela.linhas, 3);
+    EXPECT_EQ(janela.Periodo, QStringLiteral("Março de 2026"));
+    EXPECT_FALSE(janela.tblPrestacaoContas.isActive()); // closed after the preview
+
+    const QStringList &t = janela.textos;
+    for (const char *esperado : {"Prestação de Contas", "Março de 2026", "#", "Empresa", "CPF/CNPJ", "Valor", "1", "2", "3",
+                                 "Padaria São João", "Açougue Boi Gordo", "Café Central", "123.456.789-09",
+                                 "11.222.333/0001-81", "1.234,56", "0,00", "(150,50)", "R$1.084,06"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.join(u'|').toStdString();
+    // the punctuated and the bare CNPJ print the same mask; sections 0 and 4 are never read
+    EXPECT_EQ(t.count(QStringLiteral("11.222.333/0001-81")), 2);
+    EXPECT_FALSE(t.contains(QStringLiteral("Nunca Lida")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Depois do Fim")));
+}
+
+TEST_F(PrestacaoContas, ANegativeSumPrintsInParentheses)
+{
+    Janela janela;
+    respostas.answerFile(escrever(QStringLiteral("[Dados]\r\nQtde_Empresas=1\r\n[Empresa_1]\r\nTX_FANTASIA=X\r\nValor=-7,25\r\n")));
+    janela.CarregarPrestacaoContas();
+    EXPECT_TRUE(janela.textos.contains(QStringLiteral("(R$7,25)"))) << janela.textos.join(u'|').toStdString();
+    EXPECT_TRUE(janela.textos.contains(QStringLiteral("(7,25)")));
+}
+
+TEST_F(PrestacaoContas, ACancelledDialogShowsNothing)
+{
+    Janela janela;
+    respostas.answerCancel();
+    janela.CarregarPrestacaoContas();
+    EXPECT_EQ(respostas.count(), 1);
+    EXPECT_EQ(janela.previas, 0);
+}
+
+TEST_F(PrestacaoContas, AFileWithoutTheKeysStillPreviewsAnEmptyList)
+{
+    Janela janela;
+    respostas.answerFile(escrever(QStringLiteral("[Outra]\r\nChave=1\r\n")));
+    janela.CarregarPrestacaoContas();
+    EXPECT_EQ(janela.previas, 1);
+    EXPECT_EQ(janela.linhas, 0);
+    EXPECT_EQ(janela.Periodo, QString());
+}
+
+TEST(PrestacaoContasLeitura, AmountsAreReadWithTheDecimalCommaOnly)
+{
+    const struct {
+        const char *texto;
+        std::optional<double> valor;
+    } casos[] = {
+        {"1234,56", 1234.56}, {"1.234,56", std::nullopt}, {"1234.56", std::nullopt}, {"-150,5", -150.5},
+        {" 42 ", 42.0},       {"+3,", 3.0},             {",5", 0.5},             {"1,5E3", 1500.0},
+        {"", std::nullopt},   {"abc", std::nullopt},    {"R$ 10,00", std::nullopt}, {"(10,00)", std::nullopt},
+        {"1,2,3", std::nullopt},
+    };
+    for (const auto &c : casos) {
+        const std::optional<Currency> v = TrelPrestacaoContas::LerValor(QString::fromUtf8(c.texto));
+        ASSERT_EQ(v.has_value(), c.valor.has_value()) << c.texto;
+        if (v) EXPECT_EQ(v->toDouble(), *c.valor) << c.texto;
+    }
+}
+
+TEST(PrestacaoContasLeitura, DocumentsByTheirNumberOfDigits)
+{
+    const struct {
+        const char *texto, *esperado;
+    } casos[] = {
+        {"12345678909", "123.456.789-09"},
+        {"123.456.789-09", "123.456.789-09"},
+        {"11222333000181", "11.222.333/0001-81"},
+        {"11.222.333/0001-81", "11.222.333/0001-81"},
+        {"123456789012", "123456789012"},
+        {"12.345-6", "123456"},
+        {"", ""},
+        {"12.ABC.345/01DE-35", "12.ABC.345/01DE-35"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TrelPrestacaoContas::FormatarDocumento(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+}
+
+class PrestacaoContasMenu : public PrincipalTeste {};
+
+TEST_F(PrestacaoContasMenu, TheMenuItemAsksForTheFile)
+{
+    escreverIni(QStringLiteral("[Dados]\r\nDir=%DB%\r\n[Sistema]\r\nAjustarDataHora=0\r\n[Relatorio]\r\nPrestacaoContas=1\r\n"));
+    iniciarModulos();
+    TfrmOrvanel janela;
+    janela.AposLogin();
+    ASSERT_TRUE(janela.Item(QStringLiteral("mnuRelPrestacaoContas"))->isVisible());
+    respostas.answerCancel();
+    janela.Item(QStringLiteral("mnuRelPrestacaoContas"))->trigger();
+    ASSERT_EQ(respostas.count(), 1);
+    EXPECT_EQ(respostas.last().kind, DialogKind::OpenFile);
+    EXPECT_EQ(respostas.last().file.filter, QStringLiteral("Arquivo INI|*ini"));
+}
