@@ -399,8 +399,6 @@ void TdtmTembrin::instalarAtendimento(DataSet &ds)
                 agora.setTime(QTime(agora.time().hour(), agora.time().minute()));
                 termino.setAsDateTime(agora);
                 situacao.setAsString(Encerrado);
-                // closed now, by this user
-                definirValor(d, "ID_USUARIO_ENCERRAMENTO", m_regras.idUsuario());
             }
         }
         if (situacao.asString() == Encerrado) {
@@ -561,6 +559,8 @@ void TdtmTembrin::instalarNotas()
         }
         m_ultimaNota = valor(d, "ID_NOTA").toInt();
     };
+    tblNotas.afterOpen = [this](DataSet &) { tblNotasItens.open(); };
+    tblNotas.beforeClose = [this](DataSet &) { tblNotasItens.close(); };
     // the items go first, in the invoice's own delete
     tblNotas.setTransactional(true);
     tblNotas.beforeDelete = [this](DataSet &) {

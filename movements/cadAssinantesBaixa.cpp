@@ -233,6 +233,16 @@ void TcadAssinantesBaixa::montar()
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnTroco, &QPushButton::clicked, this, &TcadAssinantesBaixa::Troco);
     connect(mnuCalculoProporcional, &QAction::triggered, this, &TcadAssinantesBaixa::CalculoProporcional);
+    // an amount typed that does not read as one is refused, never taken as zero
+    for (DBCurrencyEdit *e : {edtValorDocumento, edtValorDesconto, edtValorMulta, edtValorJuros, edtValor1, edtValor2, edtValor3}) {
+        connect(e, &QLineEdit::textEdited, this, [this, e](const QString &texto) { m_digitado[e] = texto; });
+        connect(e, &DBLineEdit::exited, this, [this, e] {
+            const QString texto = m_digitado.take(e).trimmed();
+            if (texto.isEmpty() || DBCurrencyEdit::parse(texto)) return;
+            Dialogs::warning(QStringLiteral("Valor inválido: \"%1\".").arg(texto));
+            e->setFocus();
+        });
+    }
     connect(edtValor1, &DBLineEdit::exited, this, &TcadAssinantesBaixa::edtValor1Exit);
     connect(edtRecibo, &DBLineEdit::exited, this, &TcadAssinantesBaixa::edtValor1Exit);
     connect(edtValor2, &DBLineEdit::exited, this, &TcadAssinantesBaixa::edtValor2Exit);

@@ -23,6 +23,7 @@
 #include "mstMaster.h"
 #include "money/Currency.h"
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 
@@ -124,4 +125,6 @@ private:
     bool m_filtradoAnterior = false;
     QVariant m_chaveAnterior;
     bool m_restaurado = false;
+    // text typed in the amount boxes since they were entered
+    QHash<DBCurrencyEdit *, QString> m_digitado;
 };

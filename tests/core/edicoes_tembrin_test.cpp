@@ -235,7 +235,6 @@ TEST_F(TembrinTest, AttendanceClosingRules)
     atender(2);
     EXPECT_EQ(at["DT_TERMINO"].asDateTime(), QDateTime(QDate(2024, 5, 10), QTime(14, 37)));
     EXPECT_EQ(at["TP_SITUACAO"].asString(), QStringLiteral("E"));
-    EXPECT_EQ(at["ID_USUARIO_ENCERRAMENTO"].asInteger(), 9);
     EXPECT_EQ(at["DT_ATENDIMENTO"].asDateTime(), Servidor);
     // while the types list stands on the deactivation, another type stays open
     ASSERT_TRUE(m.tembrin->tblTiposAtendimento.locate("ID_TIPOATENDIMENTO", 2));

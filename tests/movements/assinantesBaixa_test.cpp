@@ -225,6 +225,22 @@ TEST_F(AssinantesBaixa, TheSplitMustMatchTheAmountDue)
               QStringLiteral("B|100.0000000000000|20.00000000000000"));
 }
 
+TEST_F(AssinantesBaixa, AnAmountThatDoesNotReadIsRefusedNotTakenAsZero)
+{
+    abrir(Titulo);
+    t()["VL_MULTA"].setAsCurrency(Currency(3));
+    emit j->edtValorMulta->textEdited(QStringLiteral("1.2.3,x"));
+    emit j->edtValorMulta->exited();
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Valor inválido: \"1.2.3,x\".")});
+    EXPECT_EQ(t()["VL_MULTA"].asCurrency(), Currency(3));
+    EXPECT_EQ(t()["VL_RECEBIMENTO"].asCurrency(), Currency(105));
+    // a readable one passes quietly
+    respostas.clear();
+    emit j->edtValorMulta->textEdited(QStringLiteral("2,00"));
+    emit j->edtValorMulta->exited();
+    EXPECT_TRUE(mensagens().isEmpty());
+}
+
 TEST_F(AssinantesBaixa, WithNoValuesTheSplitChecksAreSkipped)
 {
     abrir(Titulo);
