@@ -46,7 +46,17 @@ TcadAssinantesBaixa::TcadAssinantesBaixa(int idRecebimento, QWidget *parent, con
 {
     setWindowTitle(QStringLiteral("Baixa de Recebimentos"));
 
-    // the shared list narrowed to this receivable; put back on close
+    // the shared list narrowed to this receivable; put back on close.  A
+    // caller that left this receivable in edit hands its pending values over.
+    QVariantMap pendentes;
+    if (m_titulo.state() == DataSetState::Edit && m_titulo[f("ID_RECEBIMENTO")].asInteger() == idRecebimento) {
+        for (int i = 0; i < m_titulo.fieldCount(); ++i) {
+            const Field &campo = m_titulo.field(i);
+            if (campo.kind() == FieldKind::Data && campo.isWritable() && campo.value() != campo.oldValue())
+                pendentes.insert(campo.name(), campo.value());
+        }
+        m_titulo.cancel();
+    }
     if (m_titulo.isEditing()) m_titulo.checkBrowseMode();
     m_sqlAnterior = m_titulo.sql();
     m_ativoAnterior = m_titulo.isActive();
@@ -57,6 +67,8 @@ TcadAssinantesBaixa::TcadAssinantesBaixa(int idRecebimento, QWidget *parent, con
     m_titulo.setSql(QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO"));
     m_titulo.setParam(QStringLiteral("ID_RECEBIMENTO"), idRecebimento);
     m_carregado = m_titulo.open() && !m_titulo.isEmpty() && m_titulo.edit();
+    if (m_carregado)
+        for (auto it = pendentes.cbegin(); it != pendentes.cend(); ++it) m_titulo[it.key()].setValue(it.value());
 
     for (DataSet *d : {&dtmOrvanel->tblContasReceitas, &dtmOrvanel->tblContasCorrente, &dtmOrvanel->tblFormasRecebimento})
         if (!d->isActive()) d->open();
@@ -309,6 +321,8 @@ void TcadAssinantesBaixa::aoMostrar()
                            static_cast<QWidget *>(edtValorMulta), static_cast<QWidget *>(edtValorDesconto)})
             somenteLeitura(w, false);
 
+    // a caller that left the amount due empty gets it from the title's amounts
+    if (!m_titulo[f("DT_RECEBIMENTO")].isNull() && m_titulo[f("VL_RECEBIMENTO")].asCurrency().isZero()) recalcularDevido();
     m_titulo[f("VL_FORMA_1")].setValue(m_titulo[f("VL_RECEBIMENTO")].value());
     mostrarImpressora();
     cboContaRecebimento->setEnabled(temAcesso("TBN.01.01.20.01"));

@@ -11,11 +11,15 @@
 // The window works on dtmOrvanel's tblRecebimentos (so the receivables'
 // rules run when it posts): it narrows the list to that receivable, puts it
 // in edit and, when it closes, puts the list's SQL, filter and row back as
-// it found them.  Accepted: the receivable was posted by "Confirmar"
+// it found them.  A caller that has this very receivable in edit in the list
+// (settlement date, revenue account and amounts filled in) hands those
+// pending values over to the window; nothing is posted before "Confirmar".  Accepted: the receivable was posted by "Confirmar"
 // (settled when the split covers the amount due).  Any other close cancels
 // the edit and leaves the receivable as it was.  A caller that wants the
 // receivable settled on a given day and finds it without a settlement date
-// passes that day as `dataRecebimento`.
+// passes that day as `dataRecebimento`.  With a settlement date and no amount
+// due yet, the window computes the amount due (document + fine + interest +
+// bank fee - discount) and offers it as the first form's value.
 //
 // The receipt's client is the receivable's own (the client whose chart row
 // is its ID_CONTA_DEBITO) and its till is the cash account of its receiving

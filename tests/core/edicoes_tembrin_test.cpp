@@ -161,6 +161,7 @@ TEST_F(TembrinTest, ProtocolsFollowTheServersDayPerRegistrationKind)
     cliente(3, "Carla", "P");
     irParaCliente(1);
     // the computer's clock says another day: the server's date makes prefix and count
+    Relogio::DefinirParaTestes([] { return QDateTime(QDate(2024, 5, 9), QTime(23, 50)); });
     EXPECT_EQ(atender(), QStringLiteral("202405100001"));
     DataSet &at = m.tembrin->tblAtendimentos;
     EXPECT_EQ(at["DT_INICIO"].asDateTime(), Servidor);

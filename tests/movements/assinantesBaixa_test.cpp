@@ -171,8 +171,8 @@ TEST_F(AssinantesBaixa, TheSplitMustMatchTheAmountDue)
     abrir(Titulo120);
     DataSet &r = t();
     // the first value box starts with the amount due
-    r["VL_DESCONTO"].setAsCurrency(Currency());
     EXPECT_EQ(r["VL_RECEBIMENTO"].asCurrency(), Currency(120));
+    EXPECT_EQ(r["VL_FORMA_1"].asCurrency(), Currency(120));
     r["VL_FORMA_1"].setAsCurrency(Currency(100));
     j->edtValor1Exit();
     EXPECT_EQ(r["VL_FORMA_2"].asCurrency(), Currency(20));
@@ -373,6 +373,33 @@ TEST_F(AssinantesBaixa, ATitleWithoutSettlementDateOpensForRegistration)
     abrir(SemBaixa, QDate(2024, 8, 15));
     EXPECT_EQ(j->edtValorDesconto->dataField(), QStringLiteral("VL_DESCONTO"));
     EXPECT_EQ(t()["DT_RECEBIMENTO"].asDate(), QDate(2024, 8, 15));
+    EXPECT_EQ(t()["VL_RECEBIMENTO"].asCurrency(), Currency(90));
+    EXPECT_EQ(t()["VL_FORMA_1"].asCurrency(), Currency(90));
+    t()["ID_CONTA_RECEITA"].setAsInteger(20);
+    t()["ID_CONTA_CREDITO"].setAsInteger(51);
+    j->cboForma1->setValue(1);
+    EXPECT_TRUE(j->ValidarBaixaAssinante());
+    EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 102").toString(), QStringLiteral("B"));
+}
+
+TEST_F(AssinantesBaixa, ACallersPendingEditOfTheReceivableIsHandedOver)
+{
+    ASSERT_TRUE(t().open());
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", SemBaixa));
+    ASSERT_TRUE(t().edit());
+    t()["DT_RECEBIMENTO"].setAsDate(QDate(2024, 8, 15));
+    t()["ID_CONTA_RECEITA"].setAsInteger(20);
+    t()["VL_JUROS"].setAsCurrency(Currency(3));
+    t()["VL_RECEBIMENTO"].setAsCurrency(Currency(93));
+    abrir(SemBaixa);
+    EXPECT_TRUE(valor("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 102").isNull()) << "nothing posted";
+    EXPECT_EQ(t()["VL_FORMA_1"].asCurrency(), Currency(93));
+    EXPECT_EQ(t()["ID_CONTA_RECEITA"].asInteger(), 20);
+    t()["ID_CONTA_CREDITO"].setAsInteger(51);
+    j->cboForma1->setValue(1);
+    EXPECT_TRUE(j->ValidarBaixaAssinante());
+    EXPECT_EQ(valor("SELECT TP_SITUACAO || VL_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 102").toString(),
+              QStringLiteral("B93.00000000000000"));
 }
 
 TEST_F(AssinantesBaixa, CancelLeavesTheReceivableAsItWas)
