@@ -3,6 +3,7 @@
 #include "dtmOrvanel.h"
 #include "dtmPelmora.h"
 #include "dtmSistema.h"
+#include "dtmTembrin.h"
 #include "dtmVistane.h"
 
 ModulosEdicao CriarModulosEdicao(QObject *dono)
@@ -27,5 +28,8 @@ ModulosEdicao CriarModulosEdicao(Connection &conexao, std::function<int()> idUsu
     m.vistane = new TdtmVistane(conexao, *m.orvanel, idUsuario, dono);
     m.vistane->LigarVarejo(*m.pelmora);
     m.vistane->DataModuleCreate();
+
+    m.tembrin = new TdtmTembrin(conexao, *m.orvanel, idUsuario, dono);
+    m.tembrin->DataModuleCreate();
     return m;
 }

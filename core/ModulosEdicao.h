@@ -1,10 +1,9 @@
 #pragma once
 // Start-up of the data modules that follow the system data module: the
-// client-relations module, the financial module, the retail module and the
-// work-orders module, in that order (the subscription module follows once it
-// exists).  Each module is linked to those it reads, and each
-// creation handler runs (seed rows and data fixes, at every start, before the
-// login).
+// client-relations module, the financial module, the retail module, the
+// work-orders module and the subscription module, in that order.  Each module
+// is linked to those it reads, and each creation handler runs (seed rows and
+// data fixes, at every start, before the login).
 #include <QObject>
 #include <functional>
 
@@ -13,12 +12,14 @@ class TdtmMirelda;
 class TdtmOrvanel;
 class TdtmPelmora;
 class TdtmVistane;
+class TdtmTembrin;
 
 struct ModulosEdicao {
     TdtmMirelda *mirelda = nullptr;
     TdtmOrvanel *orvanel = nullptr;
     TdtmPelmora *pelmora = nullptr;
     TdtmVistane *vistane = nullptr;
+    TdtmTembrin *tembrin = nullptr;
 };
 
 // On the system data module's connection and current user; the modules are

@@ -6,6 +6,7 @@
 #include "dtmMirelda.h"
 #include "dtmOrvanel.h"
 #include "dtmPelmora.h"
+#include "dtmTembrin.h"
 #include "support/TestDatabase.h"
 #include "db/Query.h"
 #include <gtest/gtest.h>
@@ -64,10 +65,11 @@ TEST_F(PelmoraTest, ModulesAreCreatedInTheStartUpOrderAndLinked)
     iniciar();
     QStringList nomes;
     for (QObject *o : dono->children()) nomes << o->objectName();
-    EXPECT_EQ(nomes, QStringList({"dtmMirelda", "dtmOrvanel", "dtmPelmora", "dtmVistane"}));
+    EXPECT_EQ(nomes, QStringList({"dtmMirelda", "dtmOrvanel", "dtmPelmora", "dtmVistane", "dtmTembrin"}));
     EXPECT_EQ(dtmMirelda, m.mirelda);
     EXPECT_EQ(dtmOrvanel, m.orvanel);
     EXPECT_EQ(dtmPelmora, m.pelmora);
+    EXPECT_EQ(dtmTembrin, m.tembrin);
     EXPECT_EQ(m.mirelda->tblClientesHistorico.masterSource(), &m.orvanel->tblClientes);
     EXPECT_EQ(m.mirelda->tblFornecedoresHistorico.masterSource(), &m.orvanel->tblFornecedores);
     EXPECT_EQ(m.pelmora->tblClientesMovimento.masterSource(), &m.orvanel->tblClientes);

@@ -1,0 +1,459 @@
+-- Subscription TV and internet edition (TBN_): configuration, contracts and
+-- their adjustments, plans with dated values, jobs, attendances with their
+-- comments and history, outages, work orders, notes on clients, adjustments,
+-- the code tables and the telecom invoices.  Keys come from SIS_CODIGOS.
+-- No foreign keys.
+
+CREATE TABLE TBN_CONFIGURACAO (
+    ID_CONFIGURACAO      ID NOT NULL,
+    TP_APS               TP_1,
+    NR_PRAZO_INSTALACAO  NR,
+    ID_CONTA_ADESAO      ID,
+    ID_CONTA_MENSALIDADE ID,
+    ID_CONTA_CREDITO     ID,
+    ID_VENDEDOR          ID,
+    TX_MONITOR_SERVIDOR  TX_40,
+    TX_MONITOR_BANCO     TX_40,
+    TX_MONITOR_USUARIO   TX_40,
+    TX_MONITOR_SENHA     TX_40,
+    TX_MONITOR_APS       TX_40,
+    TX_CIDADE            TX_60,
+    TX_ESTADO            TX_2,
+    TX_CEP               TX_9,
+    TP_ARREDONDAMENTO    TP_1,
+    TX_MENSAGEM_DEBITO   TX_60,
+    TX_MENSAGEM_CORTE    TX_60,
+    TX_MENSAGEM_REAJUSTE TX_60,
+    TX_MENSAGEM_BOLETO_1 TX_40,
+    TX_MENSAGEM_BOLETO_2 TX_40,
+    TX_MENSAGEM_BOLETO_3 TX_40,
+    TX_MENSAGEM_BOLETO_4 TX_40,
+    TX_NFE_CERTIFICADO   TX_100,
+    TX_NFE_ESTADO        TX_2,
+    TP_NFE_AMBIENTE      TP_1,
+    CD_NFE_NUMERO        CD_10,
+    CD_NFE_CFOP          CD_10,
+    TX_NFE_CFOP          TX_100,
+    CD_NFE_CST           CD_10,
+    TX_NFE_DESCRICAO     TX_100,
+    PR_NFE_ICMS_BASE     PR,
+    PR_NFE_ICMS_ALIQUOTA PR,
+    TP_RECIBO_IMPRIMIR   TP_1,
+    TP_RECIBO_PERGUNTAR  TP_1,
+    TP_RECIBO_AUTENTICAR TP_1,
+    TX_RECIBO_PREFIXO    TX_20,
+    PR_RATEIO_TV         PR,
+    PR_RATEIO_NET        PR,
+    ID_USUARIO           ID,
+    DT_ATUALIZACAO       DT,
+    CONSTRAINT PK_TBN_CONFIGURACAO PRIMARY KEY (ID_CONFIGURACAO)
+);
+
+CREATE TABLE TBN_PLANOS (
+    ID_PLANO                ID NOT NULL,
+    CD_PLANO                CD_10,
+    TX_DESCRICAO            TX_60,
+    VL_PLANO                VL,
+    VL_DESCONTO             VL,
+    VL_ADICIONAL            VL,
+    VL_ADESAO               VL,
+    VL_COMISSAO_EXTERNA     VL,
+    VL_COMISSAO_INTERNA     VL,
+    VL_COMISSAO_SUPERVISOR  VL,
+    VL_COMISSAO_GERENTE     VL,
+    DT_REFERENCIA           DT,
+    TP_INSTALACAO           TP_1,
+    TP_PROPORCIONAL         TP_1,
+    TP_SITUACAO             TP_1,
+    ID_GRUPO                ID,
+    NR_CANAIS               NR,
+    NR_VELOCIDADE           NR,
+    TL_CARACTERISTICAS      TL,
+    ID_USUARIO              ID,
+    DT_ATUALIZACAO          DT,
+    CONSTRAINT PK_TBN_PLANOS PRIMARY KEY (ID_PLANO)
+);
+
+CREATE TABLE TBN_PLANOS_VALORES (
+    ID_VALOR        ID NOT NULL,
+    ID_PLANO        ID,
+    DT_REFERENCIA   DT,
+    VL_PLANO        VL,
+    VL_DESCONTO     VL,
+    VL_ADICIONAL    VL,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_PLANOS_VALORES PRIMARY KEY (ID_VALOR)
+);
+CREATE INDEX IX_TBN_PLANOS_VALORES_PLANO ON TBN_PLANOS_VALORES (ID_PLANO);
+
+CREATE TABLE TBN_CONTRATOS (
+    ID_CONTRATO             ID NOT NULL,
+    CD_CONTRATO             CD_10,
+    ID_CLIENTE              ID,
+    ID_PLANO                ID,
+    ID_VENDEDOR             ID,
+    ID_INDICE               ID,
+    ID_CANCELAMENTO         ID,
+    ID_MODEM                ID,
+    ID_AUTORIZACAO          ID,
+    TP_SITUACAO             TP_1,
+    TP_CONTRATO             TP_1,
+    DT_CONTRATO             DT,
+    DT_ADESAO               DT,
+    DT_CONEXAO              DT,
+    DT_DESCONEXAO           DT,
+    DT_ENCERRAMENTO         DT,
+    DT_REFERENCIA           DT,
+    DT_BASE                 DT,
+    DT_REAJUSTE             DT,
+    DT_COBRANCA             DT,
+    DT_FATURAMENTO          DT,
+    NR_VENCIMENTO           NR,
+    NR_PONTOS               NR,
+    NR_ADICIONAIS           NR,
+    NR_CORTESIA             NR,
+    VL_MENSALIDADE          VL,
+    VL_DESCONTO             VL,
+    VL_ADICIONAL            VL,
+    VL_ADESAO               VL,
+    NR_ADESAO_PARCELAS      NR,
+    VL_EQUIPAMENTOS         VL,
+    NR_EQUIPAMENTOS_PARCELAS NR,
+    VL_INSTALACAO           VL,
+    NR_INSTALACAO_PARCELAS  NR,
+    VL_COMISSAO             VL,
+    PR_REAJUSTE             PR,
+    PR_DESCONTO             PR,
+    NR_REAJUSTE             NR,
+    TX_VELOCIDADE           TX_20,
+    TX_NODE                 TX_20,
+    TX_NO                   TX_20,
+    TL_MAC                  TL,
+    TX_HFCIP                TX_20,
+    TX_HFCMAC               TX_20,
+    NR_CMTS                 NR,
+    NR_DOWN                 NR,
+    NR_UP                   NR,
+    NR_SNR                  NR,
+    TP_IP_FIXO              TP_1,
+    TX_IP                   TX_20,
+    TX_ROUTER               TX_20,
+    TX_INTERFACE            TX_20,
+    TX_INTERFACE_IP         TX_20,
+    TL_CONTRATO             TL,
+    ID_USUARIO              ID,
+    DT_ATUALIZACAO          DT,
+    CONSTRAINT PK_TBN_CONTRATOS PRIMARY KEY (ID_CONTRATO)
+);
+CREATE INDEX IX_TBN_CONTRATOS_CLIENTE ON TBN_CONTRATOS (ID_CLIENTE);
+
+CREATE TABLE TBN_CONTRATOS_REAJUSTES (
+    ID_ITEM         ID NOT NULL,
+    ID_CONTRATO     ID,
+    ID_PLANO        ID,
+    DT_BASE         DT,
+    DT_REAJUSTE     DT,
+    DT_REFERENCIA   DT,
+    VL_MENSALIDADE  VL,
+    VL_DESCONTO     VL,
+    VL_ADICIONAL    VL,
+    PR_REAJUSTE     PR,
+    PR_DESCONTO     PR,
+    TP_SITUACAO     TP_1,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_CONTRATOS_REAJUSTES PRIMARY KEY (ID_ITEM)
+);
+CREATE INDEX IX_TBN_REAJUSTES_CONTRATO ON TBN_CONTRATOS_REAJUSTES (ID_CONTRATO);
+
+CREATE TABLE TBN_SERVICOS (
+    ID_SERVICO          ID NOT NULL,
+    CD_SERVICO          CD_10,
+    TX_DESCRICAO        TX_60,
+    VL_SERVICO          VL,
+    ID_TIPOATENDIMENTO  ID,
+    ID_PLANO            ID,
+    TL_PROCEDIMENTO     TL,
+    VL_COMISSAO         VL,
+    NR_PARCELAS         NR,
+    NR_DIAS             NR,
+    TP_SITUACAO         TP_1,
+    TP_ALTERACAO        TP_1,
+    TP_ASSINANTE        TP_1,
+    TP_INSTALACAO       TP_1,
+    TP_CONTRATO         TP_1,
+    TP_CONEXAO          TP_1,
+    TP_DESCONEXAO       TP_1,
+    TP_ENDERECO_ATUAL   TP_1,
+    TP_ENDERECO_NOVO    TP_1,
+    TP_PLANO            TP_1,
+    TP_PLANO_ATUAL      TP_1,
+    TP_PLANO_NOVO       TP_1,
+    TP_PARCELADO        TP_1,
+    TP_ADICIONAL        TP_1,
+    TP_PROPORCIONAL     TP_1,
+    TP_DEBITO           TP_1,
+    ID_USUARIO          ID,
+    DT_ATUALIZACAO      DT,
+    CONSTRAINT PK_TBN_SERVICOS PRIMARY KEY (ID_SERVICO)
+);
+
+CREATE TABLE TBN_TIPOSATENDIMENTO (
+    ID_TIPOATENDIMENTO  ID NOT NULL,
+    CD_TIPOATENDIMENTO  CD_10,
+    TX_DESCRICAO        TX_60,
+    NR_PRAZO_AREA       NR,
+    NR_PRAZO_SUPERVISOR NR,
+    TL_DESCRICAO        TL,
+    ID_USUARIO          ID,
+    DT_ATUALIZACAO      DT,
+    CONSTRAINT PK_TBN_TIPOSATENDIMENTO PRIMARY KEY (ID_TIPOATENDIMENTO)
+);
+
+CREATE TABLE TBN_AREAS (
+    ID_AREA             ID NOT NULL,
+    TX_DESCRICAO        TX_60,
+    TX_EMAIL_AREA       TX_60,
+    TX_EMAIL_SUPERVISOR TX_60,
+    ID_USUARIO          ID,
+    DT_ATUALIZACAO      DT,
+    CONSTRAINT PK_TBN_AREAS PRIMARY KEY (ID_AREA)
+);
+
+CREATE TABLE TBN_ATENDIMENTOS (
+    ID_ATENDIMENTO          ID NOT NULL,
+    ID_CLIENTE              ID,
+    CD_PROTOCOLO            CD_20,
+    ID_TIPOATENDIMENTO      ID,
+    ID_AREA                 ID,
+    ID_INTERRUPCAO          ID,
+    DT_INICIO               DT,
+    DT_AGENDAMENTO          DT,
+    DT_ATENDIMENTO          DT,
+    DT_TERMINO              DT,
+    TP_SITUACAO             TP_1,
+    TP_CHAMADO              TP_1,
+    TP_INSTALACAO           TP_1,
+    TP_ORDEM                TP_1,
+    TP_FOCUS                TP_1,
+    NR_ESPERA               NR,
+    TL_DESCRICAO            TL,
+    TL_SOLUCAO              TL,
+    ID_USUARIO_ABERTURA     ID,
+    ID_USUARIO_ENCERRAMENTO ID,
+    ID_USUARIO              ID,
+    DT_ATUALIZACAO          DT,
+    CONSTRAINT PK_TBN_ATENDIMENTOS PRIMARY KEY (ID_ATENDIMENTO)
+);
+CREATE INDEX IX_TBN_ATENDIMENTOS_CLIENTE ON TBN_ATENDIMENTOS (ID_CLIENTE);
+CREATE INDEX IX_TBN_ATENDIMENTOS_INICIO ON TBN_ATENDIMENTOS (DT_INICIO);
+
+-- The last protocol number given per day and registration kind of the client
+-- (TP_CADASTRO, '' when the client has none); drawn in one statement.
+CREATE TABLE TBN_PROTOCOLOS (
+    DT_PROTOCOLO    DATE NOT NULL,
+    TP_CADASTRO     VARCHAR(1) NOT NULL,
+    NR_SEQUENCIA    INTEGER,
+    CONSTRAINT PK_TBN_PROTOCOLOS PRIMARY KEY (DT_PROTOCOLO, TP_CADASTRO)
+);
+
+CREATE TABLE TBN_COMENTARIOS (
+    ID_COMENTARIO   ID NOT NULL,
+    ID_ATENDIMENTO  ID,
+    DT_COMENTARIO   DT,
+    TL_DESCRICAO    TL,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_COMENTARIOS PRIMARY KEY (ID_COMENTARIO)
+);
+CREATE INDEX IX_TBN_COMENTARIOS_ATENDIMENTO ON TBN_COMENTARIOS (ID_ATENDIMENTO);
+
+CREATE TABLE TBN_HISTORICO (
+    ID_HISTORICO    ID NOT NULL,
+    DT_REFERENCIA   DT,
+    NR_QUANTIDADE   NR,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_HISTORICO PRIMARY KEY (ID_HISTORICO)
+);
+
+CREATE TABLE TBN_INTERRUPCOES (
+    ID_INTERRUPCAO  ID NOT NULL,
+    DT_INICIO       DT,
+    DT_TERMINO      DT,
+    TX_REGIAO       TX_60,
+    TX_MOTIVO       TX_100,
+    TP_INSTALACAO   TP_1,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_INTERRUPCOES PRIMARY KEY (ID_INTERRUPCAO)
+);
+
+CREATE TABLE TBN_ORDENS (
+    ID_ORDEM                ID NOT NULL,
+    CD_ORDEM                CD_10,
+    ID_CLIENTE              ID,
+    ID_CONTRATO             ID,
+    ID_SERVICO              ID,
+    ID_ATENDIMENTO          ID,
+    ID_CANCELAMENTO         ID,
+    ID_ATENDENTE            ID,
+    ID_TECNICO              ID,
+    ID_AJUDANTE             ID,
+    ID_MOTORISTA            ID,
+    TP_SITUACAO             TP_1,
+    DT_EMISSAO              DT,
+    DT_ENCERRAMENTO         DT,
+    DT_IMPRESSAO            DT,
+    DT_ALTERACAO            DT,
+    DT_DESCONEXAO           DT,
+    ID_PLANO_ATUAL          ID,
+    VL_PLANO_ATUAL          VL,
+    VL_PROPORCIONAL_ATUAL   VL,
+    ID_PLANO_NOVO           ID,
+    VL_PLANO_NOVO           VL,
+    VL_PROPORCIONAL_NOVO    VL,
+    NR_PONTOS               NR,
+    NR_ADICIONAIS           NR,
+    NR_CORTESIA             NR,
+    NR_QUANTIDADE           NR,
+    VL_SERVICO              VL,
+    NR_PARCELAS             NR,
+    DT_VISITA_1             DT,
+    DT_VISITA_2             DT,
+    DT_VISITA_3             DT,
+    HR_VISITA_1             TX_5,
+    HR_VISITA_2             TX_5,
+    HR_VISITA_3             TX_5,
+    TL_OBSERVACOES_1        TL,
+    TL_OBSERVACOES_2        TL,
+    TL_OBSERVACOES_3        TL,
+    TL_OBSERVACOES          TL,
+    TL_SOLUCAO              TL,
+    ID_USUARIO              ID,
+    DT_ATUALIZACAO          DT,
+    CONSTRAINT PK_TBN_ORDENS PRIMARY KEY (ID_ORDEM)
+);
+CREATE INDEX IX_TBN_ORDENS_CLIENTE ON TBN_ORDENS (ID_CLIENTE);
+
+CREATE TABLE TBN_OBSERVACOES (
+    ID_OBSERVACAO   ID NOT NULL,
+    ID_CLIENTE      ID,
+    TX_OBSERVACAO   TL,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_OBSERVACOES PRIMARY KEY (ID_OBSERVACAO)
+);
+CREATE INDEX IX_TBN_OBSERVACOES_CLIENTE ON TBN_OBSERVACOES (ID_CLIENTE);
+
+CREATE TABLE TBN_AJUSTES (
+    ID_AJUSTE       ID NOT NULL,
+    ID_CLIENTE      ID,
+    DT_REFERENCIA   DT,
+    TX_DESCRICAO    TX_40,
+    VL_AJUSTE       VL,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_AJUSTES PRIMARY KEY (ID_AJUSTE)
+);
+CREATE INDEX IX_TBN_AJUSTES_CLIENTE ON TBN_AJUSTES (ID_CLIENTE);
+
+-- Code tables --------------------------------------------------------------
+
+CREATE TABLE TBN_CANCELAMENTOS (
+    ID_CANCELAMENTO ID NOT NULL,
+    TX_DESCRICAO    TX_60,
+    TP_SITUACAO     TP_1,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_CANCELAMENTOS PRIMARY KEY (ID_CANCELAMENTO)
+);
+
+CREATE TABLE TBN_ATENDENTES (
+    ID_ATENDENTE    ID NOT NULL,
+    TX_NOME         TX_60,
+    TP_SITUACAO     TP_1,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_ATENDENTES PRIMARY KEY (ID_ATENDENTE)
+);
+
+CREATE TABLE TBN_MODEMS (
+    ID_MODEM        ID NOT NULL,
+    TX_DESCRICAO    TX_60,
+    TP_SITUACAO     TP_1,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_MODEMS PRIMARY KEY (ID_MODEM)
+);
+
+CREATE TABLE TBN_TECNICOS (
+    ID_TECNICO      ID NOT NULL,
+    TX_NOME         TX_60,
+    TP_SITUACAO     TP_1,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_TECNICOS PRIMARY KEY (ID_TECNICO)
+);
+
+CREATE TABLE TBN_VENDEDORES (
+    ID_VENDEDOR     ID NOT NULL,
+    TX_NOME         TX_60,
+    TP_SITUACAO     TP_1,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_VENDEDORES PRIMARY KEY (ID_VENDEDOR)
+);
+
+CREATE TABLE TBN_GRUPOS (
+    ID_GRUPO        ID NOT NULL,
+    TX_DESCRICAO    TX_60,
+    TP_SITUACAO     TP_1,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_GRUPOS PRIMARY KEY (ID_GRUPO)
+);
+
+CREATE TABLE TBN_CONDOMINIOS (
+    ID_CONDOMINIO   ID NOT NULL,
+    TX_DESCRICAO    TX_60,
+    TP_SITUACAO     TP_1,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_CONDOMINIOS PRIMARY KEY (ID_CONDOMINIO)
+);
+
+CREATE TABLE TBN_TRABALHOS (
+    ID_TRABALHO     ID NOT NULL,
+    TX_DESCRICAO    TX_60,
+    TP_SITUACAO     TP_1,
+    ID_USUARIO      ID,
+    DT_ATUALIZACAO  DT,
+    CONSTRAINT PK_TBN_TRABALHOS PRIMARY KEY (ID_TRABALHO)
+);
+
+-- Telecom invoices: no user or time stamps ------------------------------------
+
+CREATE TABLE TBN_NOTAS (
+    ID_NOTA         ID NOT NULL,
+    ID_CLIENTE      ID,
+    CD_CFOP         CD_10,
+    CD_NOTA         CD_10,
+    TX_CHAVE        TX_40,
+    DT_EMISSAO      DT,
+    DT_VENCIMENTO   DT,
+    CONSTRAINT PK_TBN_NOTAS PRIMARY KEY (ID_NOTA)
+);
+CREATE INDEX IX_TBN_NOTAS_CLIENTE ON TBN_NOTAS (ID_CLIENTE);
+
+CREATE TABLE TBN_NOTAS_ITENS (
+    ID_ITEM         ID NOT NULL,
+    ID_NOTA         ID,
+    TX_SERVICO      TX_40,
+    PR_ICMS         PR,
+    VL_SERVICO      VL,
+    VL_BASECALCULO  VL,
+    CONSTRAINT PK_TBN_NOTAS_ITENS PRIMARY KEY (ID_ITEM)
+);
+CREATE INDEX IX_TBN_NOTAS_ITENS_NOTA ON TBN_NOTAS_ITENS (ID_NOTA);
