@@ -243,6 +243,10 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         registrarFalsa(QString::fromLatin1(classe));
     registrarFalsa(QStringLiteral("TrelDemonstrativoResultados"));
     registrarFalsa(QStringLiteral("TfrmCobrancaIntegridade"));
+    for (const char *classe : {"TmovContratosClientes", "TmovConferenciaPagamentos", "TmovConferenciaRecebimentos",
+                               "TmovLiberacaoPagamentos", "TmovPlanejamentoPagamentos", "TmovLancamentoRecebimentos",
+                               "TmovBaixaManual", "TmovRecebimentosBaixa"})
+        registrarFalsa(QString::fromLatin1(classe));
     const struct {
         const char *item;
         QStringList caixas;
@@ -252,11 +256,11 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         {"mnuClientes", {}},
         {"mnuIndices", {}},
         {"mnuFinanciamentos", {}},
-        {"mnuContratosClientes", {Opcao}},
+        {"mnuContratosClientes", {}},
         {"mnuContratosFornecedores", {}},
         {"mnuOrcamentoAnual", {}},
-        {"mnuConferenciaPagamentos", {Opcao}},
-        {"mnuPlanejamentoPagamentos", {Opcao}},
+        {"mnuConferenciaPagamentos", {}},
+        {"mnuPlanejamentoPagamentos", {}},
         {"mnuCaixa", {QStringLiteral("Você deve cadastrar uma CONTA DE CAIXA.")}},
         {"mnuBancario", {QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA")}},
         {"mnuCheques", {QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA antes de emitir CHEQUES")}},
@@ -279,8 +283,9 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         EXPECT_EQ(respostas.texts(), c.caixas) << c.item;
     }
     EXPECT_EQ(iniciados, QStringList{sistema->PastaSistema + QStringLiteral("remoto|")});
-    EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadClientes", "TcadIndices", "TcadFinanciamentos", "TfrmCobrancaIntegridade",
-                                    "TrelDemonstrativoResultados"}));
+    EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadClientes", "TcadIndices", "TcadFinanciamentos",
+                                    "TmovContratosClientes", "TmovConferenciaPagamentos", "TmovPlanejamentoPagamentos",
+                                    "TfrmCobrancaIntegridade", "TrelDemonstrativoResultados"}));
 
     // the buttons run the items of the same name
     respostas.clear();
