@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -130,13 +131,20 @@ void TmovLancamentoRecebimentos::FormClose()
     m_recebimentos->Devolver();
 }
 
+void TmovLancamentoRecebimentos::escrever(const QString &linha)
+{
+    m_saida << linha;
+    memSaida->setPlainText(m_saida.join(u'\n'));
+    memSaida->moveCursor(QTextCursor::End);
+}
+
 bool TmovLancamentoRecebimentos::Lancar()
 {
     TdtmOrvanel &o = *dtmOrvanel;
     Connection &c = o.conexao();
     DataSet &t = o.tblRecebimentos;
     auto fim = [this](bool ok) {
-        memSaida->appendPlainText(QString());
+        escrever(QString());
         edtDataVenda->setFocus();
         return ok;
     };
@@ -250,7 +258,7 @@ bool TmovLancamentoRecebimentos::Lancar()
                           numero(Currency::fromDouble(pr)), numero(valor), numero(valor - valor * pr / 100.0));
     }
     if (propria && !c.commit()) return desfazer();
-    for (const QString &l : saida) memSaida->appendPlainText(l);
+    for (const QString &l : saida) escrever(l);
     return fim(true);
 }
 
@@ -300,9 +308,9 @@ bool TmovLancamentoRecebimentos::Apagar()
                    && c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {id});
     if (propria) apagado = apagado ? c.commit() : (c.rollback(), false);
     if (apagado) {
-        memSaida->appendPlainText(QString());
-        memSaida->appendPlainText(QStringLiteral("Apagado: %1").arg(id));
-        memSaida->appendPlainText(QString());
+        escrever(QString());
+        escrever(QStringLiteral("Apagado: %1").arg(id));
+        escrever(QString());
         DataSet &t = o.tblRecebimentos;
         if (t.isActive() && !t.isEditing()) t.refresh();
     }

@@ -14,6 +14,8 @@
 #include "mstMaster.h"
 #include "money/Currency.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class DBLookupCombo;
@@ -46,6 +48,9 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // a line at the end of the output memo (an empty text: an empty line)
+    void escrever(const QString &linha);
+    QStringList m_saida;
     bool m_fechada = false;
     std::unique_ptr<ListaCompartilhada> m_recebimentos;
 };
