@@ -4,6 +4,7 @@
 // window left on the shared list, and gives the list back when it closes.
 #include "TitulosTeste.h"
 
+#include "Janelas.h"
 #include "movements/movConferenciaPagamentos.h"
 #include "movements/movConferenciaRecebimentos.h"
 #include "movements/movLiberacaoPagamentos.h"
@@ -13,7 +14,9 @@
 #include "ui/StatusBar.h"
 
 #include "db/DataSetModel.h"
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -199,6 +202,60 @@ TEST_F(Marcacao, PlanningSetsAccountFormAndTypeOfTheReleasedPayables)
     EXPECT_EQ(pagamentos().sql(), sqlAntes);
     EXPECT_FALSE(pagamentos().isFiltered());
     EXPECT_FALSE(pagamentos().isActive());
+}
+
+TEST_F(Marcacao, VisualizarOpensTheTitleWindowOverTheChosenTitle)
+{
+    pagamento(1, "A1", 100, QDate(2024, 6, 1));
+    pagamento(2, "A2", 200, QDate(2024, 6, 2));
+    const bool existia = Janelas::Existe(QStringLiteral("TmovPagamentos"));
+    QStringList vistos;
+    Janelas::Registrar(
+        QStringLiteral("TmovPagamentos"),
+        [this](QWidget *dono) -> QDialog * {
+            // the title window takes the list for itself while it is open
+            pagamentos().close();
+            pagamentos().setSql(QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE 1=2"));
+            return new QDialog(dono);
+        },
+        [this, &vistos](QDialog *janela) {
+            EXPECT_EQ(janela->parent()->objectName(), QStringLiteral("movLiberacaoPagamentos"));
+            EXPECT_FALSE(pagamentos().fieldByName("VL_DOCUMENTO").readOnly());
+            vistos << QString::number(pagamentos().recordCount()) + u' ' + pagamentos().fieldByName("CD_CREDITO").asString();
+        });
+
+    auto *j = abrir<TmovLiberacaoPagamentos>();
+    ASSERT_TRUE(j->Selecionar());
+    ASSERT_TRUE(pagamentos().locate("ID_PAGAMENTO", 2));
+    j->Visualizar();
+    EXPECT_EQ(vistos, QStringList{"1 A2"});
+    // back on the window's own selection, on the same title
+    EXPECT_EQ(pagamentos()["ID_PAGAMENTO"].asInteger(), 2);
+    EXPECT_EQ(listados(pagamentos(), "CD_CREDITO"), (QStringList{"A1", "A2"}));
+    EXPECT_TRUE(pagamentos().fieldByName("VL_DOCUMENTO").readOnly());
+
+    fechar();
+    if (existia) RegistrarJanelas();
+    else Janelas::Remover(QStringLiteral("TmovPagamentos"));
+}
+
+TEST_F(Marcacao, VisualizarWithTheRealPayablesWindow)
+{
+    pagamento(1, "A1", 100, QDate(2024, 6, 1));
+    pagamento(2, "A2", 200, QDate(2024, 6, 2));
+    RegistrarJanelas();
+    auto *j = abrir<TmovConferenciaPagamentos>();
+    ASSERT_TRUE(j->Selecionar());
+    ASSERT_TRUE(pagamentos().locate("ID_PAGAMENTO", 2));
+    QString visto;
+    QTimer::singleShot(0, qApp, [this, &visto] {
+        visto = pagamentos().fieldByName("CD_CREDITO").asString();
+        if (QWidget *w = QApplication::activeModalWidget()) w->close();
+    });
+    j->Visualizar();
+    EXPECT_EQ(visto, QStringLiteral("A2"));
+    EXPECT_EQ(pagamentos()["ID_PAGAMENTO"].asInteger(), 2);
+    EXPECT_EQ(listados(pagamentos(), "CD_CREDITO"), (QStringList{"A1", "A2"}));
 }
 
 } // namespace
