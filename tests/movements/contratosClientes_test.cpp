@@ -4,7 +4,11 @@
 // is refused when an instalment was settled.
 #include "TitulosTeste.h"
 
+#include "Janelas.h"
 #include "movements/movContratosClientes.h"
+
+#include <QApplication>
+#include <QTimer>
 
 namespace {
 
@@ -118,6 +122,24 @@ TEST_F(Contratos, BoletoAmountsAndTextFromTheConfigurationsRates)
     EXPECT_TRUE(texto.contains(QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE 3,00\r"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("CONCEDER DESCONTO DE 0,03 POR DIA DE ANTECIPACAO\r")))
         << texto.toStdString();
+}
+
+TEST_F(Contratos, DoubleClickOpensTheReceivablesWindowOverTheInstalment)
+{
+    auto *j = novoContrato();
+    ASSERT_TRUE(j->LancarRecebimentos());
+    const QString sqlAntes = orvanel->tblRecebimentos.sql();
+    RegistrarJanelas();
+    ASSERT_TRUE(parcelas().locate("NR_PARCELA", 2));
+    QString visto;
+    QTimer::singleShot(0, qApp, [this, &visto] {
+        visto = orvanel->tblRecebimentos.fieldByName("CD_CREDITO").asString();
+        if (QWidget *w = QApplication::activeModalWidget()) w->close();
+    });
+    j->grdRecebimentosDblClick();
+    EXPECT_EQ(visto, QStringLiteral("00043"));
+    EXPECT_EQ(parcelas()["NR_PARCELA"].asInteger(), 2);
+    EXPECT_EQ(orvanel->tblRecebimentos.sql(), sqlAntes);
 }
 
 } // namespace
