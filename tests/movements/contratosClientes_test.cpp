@@ -88,6 +88,35 @@ TEST_F(Contratos, MonthlyInstalmentsNumberedFromTheBankAccount)
     EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00047");
 }
 
+class ContratosRecusa : public Contratos {
+protected:
+    void prepararBanco() override
+    {
+        Contratos::prepararBanco();
+        if (HasFatalFailure()) return;
+        // a cost centre that does not exist is refused by the database
+        ASSERT_TRUE(db.connection().exec("ALTER TABLE ORV_RECEBIMENTOS ADD CONSTRAINT FK_TESTE_CENTRO FOREIGN KEY "
+                                         "(ID_CENTROCUSTO) REFERENCES ORV_CENTROSCUSTO (ID_CENTROCUSTO)"));
+    }
+};
+
+TEST_F(ContratosRecusa, ARefusedInstalmentLeavesTheFormerOnesInPlace)
+{
+    auto *j = novoContrato();
+    ASSERT_TRUE(j->LancarRecebimentos());
+    const QStringList antes = coluna(doContrato("ID_RECEBIMENTO || ' ' || CD_CREDITO"));
+    ASSERT_EQ(antes.size(), 3);
+    contratos()["ID_CENTROCUSTO"].setAsInteger(99);
+    respostas.clear();
+    EXPECT_FALSE(j->LancarRecebimentos());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral(
+                                     "Houve uma violação de integridade no sistema. Não é possível realizar esta operação.")});
+    EXPECT_EQ(coluna(doContrato("ID_RECEBIMENTO || ' ' || CD_CREDITO")), antes);
+    EXPECT_EQ(parcelas().recordCount(), 3);
+    EXPECT_FALSE(parcelas().isEditing());
+    EXPECT_EQ(paradas, 0);
+}
+
 TEST_F(Contratos, AFormOtherThanTheAccountsBoletoFormIsNotNumbered)
 {
     auto *j = novoContrato(2);
