@@ -18,10 +18,11 @@
 namespace {
 const QString NaoEncontrado = QStringLiteral("Documento não encontrado.");
 const QString JaBaixado = QStringLiteral("Este documento já foi BAIXADO.");
-// the real, not cancelled receivables of one document number
+// the real, not cancelled receivables of one document number, an open one first
 const QString SqlDocumento = QStringLiteral(
     "SELECT * FROM ORV_RECEBIMENTOS WHERE CD_CREDITO = :DOCUMENTO AND TP_RECEBIMENTO = 'R' "
-    "AND COALESCE(TP_SITUACAO, 'A') <> 'X' ORDER BY DT_VENCIMENTO, ID_RECEBIMENTO");
+    "AND COALESCE(TP_SITUACAO, 'A') <> 'X' "
+    "ORDER BY IIF(DT_RECEBIMENTO IS NULL AND COALESCE(TP_SITUACAO, 'A') <> 'B', 0, 1), DT_VENCIMENTO, ID_RECEBIMENTO");
 
 Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
 

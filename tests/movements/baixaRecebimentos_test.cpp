@@ -79,6 +79,16 @@ TEST_F(BaixaRecebimentos, QuickSettlementByDocumentNumber)
     EXPECT_EQ(situacao(3), "B 90.00 0.00 2024-05-01");
     EXPECT_EQ(situacao(1), "B 250.00 0.00 2024-05-10");
 
+    // of two titles with one number, the open one is settled
+    recebimento(4, "00080", 60, QDate(2024, 4, 1), 10, 60.0, "B");
+    recebimento(5, "00080", 70, QDate(2024, 6, 1));
+    j->edtDocumento->setText(QStringLiteral("00080"));
+    ASSERT_TRUE(j->VerificarDocumento());
+    EXPECT_EQ(j->edtValorRecebido->text(), QStringLiteral("70,00"));
+    ASSERT_TRUE(j->Baixar());
+    EXPECT_EQ(situacao(5), "B 70.00 0.00 2024-05-10");
+    EXPECT_EQ(situacao(4), "B 60.00 0.00 2024-04-01");
+
     // an amount that cannot be read is refused
     j->edtDocumento->setText(QStringLiteral("00077"));
     j->edtValorRecebido->setText(QStringLiteral("12x"));
