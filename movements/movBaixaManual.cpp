@@ -26,6 +26,15 @@ const QString SqlDocumento = QStringLiteral(
 
 Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
 
+// What the payer owes: the document with the bank's fee, and the fine and
+// interest the title already holds (the receivable rule compares the amount
+// received with the same sum).
+Currency devido(DataSet &t)
+{
+    return campo(t, "VL_DOCUMENTO").asCurrency() + campo(t, "VL_BOLETO_TAXA").asCurrency()
+           + campo(t, "VL_MULTA").asCurrency() + campo(t, "VL_JUROS").asCurrency();
+}
+
 bool baixado(DataSet &t)
 {
     return !campo(t, "DT_RECEBIMENTO").isNull() || campo(t, "TP_SITUACAO").asString() == QLatin1String("B");
@@ -110,7 +119,7 @@ bool TmovBaixaManual::VerificarDocumento()
         edtDocumento->setFocus();
         return false;
     }
-    edtValorRecebido->setText(campo(t, "VL_DOCUMENTO").asCurrency().toString(2, true));
+    edtValorRecebido->setText(devido(t).toString(2, true));
     return true;
 }
 
@@ -145,11 +154,11 @@ bool TmovBaixaManual::Baixar()
     t.first();
     if (baixado(t)) return false;
     if (!t.edit()) return false;
-    const Currency documentoValor = campo(t, "VL_DOCUMENTO").asCurrency();
+    const Currency aPagar = devido(t);
     campo(t, "DT_RECEBIMENTO").setAsDate(data);
     campo(t, "VL_RECEBIMENTO").setAsCurrency(recebido);
     // paid less: the difference is a discount
-    if (recebido < documentoValor) campo(t, "VL_DESCONTO").setAsCurrency(documentoValor - recebido);
+    if (recebido < aPagar) campo(t, "VL_DESCONTO").setAsCurrency(aPagar - recebido);
     else campo(t, "VL_DESCONTO").clear();
     if (!t.post()) {
         if (t.isEditing()) t.cancel();

@@ -2,8 +2,9 @@
 // "Baixa Manual de Recebimentos": settles one open receivable found by its
 // document number (CD_CREDITO, the number it is checked by on leaving the
 // box and settled by) at the typed amount and date, and logs each settlement
-// in the memo.  Paying less than the document books the difference as a
-// discount.  The shared receivables list is read with the document number
+// in the memo.  The amount proposed is what the payer owes (the document
+// with the bank's fee and the fine and interest already held); paying less
+// books the difference as a discount, so the title is settled.  The shared receivables list is read with the document number
 // as a bound value and put back when the dialog closes.
 #include "ListaCompartilhada.h"
 #include "mstMaster.h"

@@ -309,7 +309,11 @@ bool TmovRecebimentosBaixa::baixarLinha(bool reabrir)
             campo(t, c).clear();
     } else {
         campo(t, "DT_RECEBIMENTO").setAsDate(data);
-        campo(t, "VL_RECEBIMENTO").setAsCurrency(campo(t, "VL_DOCUMENTO").asCurrency());
+        // what the payer owes, the bank's fee included, so the title is settled
+        campo(t, "VL_RECEBIMENTO")
+            .setAsCurrency(campo(t, "VL_DOCUMENTO").asCurrency() + campo(t, "VL_BOLETO_TAXA").asCurrency()
+                           + campo(t, "VL_MULTA").asCurrency() + campo(t, "VL_JUROS").asCurrency()
+                           - campo(t, "VL_DESCONTO").asCurrency());
         const QVariant conta = escolha(cmbContaCorrente);
         if (conta.isValid() && !conta.isNull()) campo(t, "ID_CONTA_CREDITO").setValue(conta);
         const QVariant forma = escolha(cmbFormaBaixa);

@@ -89,6 +89,15 @@ TEST_F(BaixaRecebimentos, QuickSettlementByDocumentNumber)
     EXPECT_EQ(situacao(5), "B 70.00 0.00 2024-05-10");
     EXPECT_EQ(situacao(4), "B 60.00 0.00 2024-04-01");
 
+    // a boleto's bank fee is part of what is owed: the proposal settles it
+    recebimento(6, "00081", 250, QDate(2024, 6, 1));
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_TAXA = 1.5 WHERE ID_RECEBIMENTO = 6"));
+    j->edtDocumento->setText(QStringLiteral("00081"));
+    ASSERT_TRUE(j->VerificarDocumento());
+    EXPECT_EQ(j->edtValorRecebido->text(), QStringLiteral("251,50"));
+    ASSERT_TRUE(j->Baixar());
+    EXPECT_EQ(situacao(6), "B 251.50 0.00 2024-05-10");
+
     // an amount that cannot be read is refused
     j->edtDocumento->setText(QStringLiteral("00077"));
     j->edtValorRecebido->setText(QStringLiteral("12x"));
@@ -150,6 +159,14 @@ TEST_F(BaixaRecebimentos, BatchSettlesOnlyTheOpenRowsAndKeepsItsTotals)
     EXPECT_EQ(situacao(4), "X 0.00 0.00 -");
     EXPECT_EQ(j->edtValorRecebido->text(), QStringLiteral("250,00"));
     EXPECT_EQ(j->edtValorReceber->text(), QStringLiteral("30,00"));
+
+    // a boleto with the bank's fee is settled at what its payer owes
+    recebimento(7, "D7", 40, QDate(2024, 5, 26));
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_TAXA = 1.5 WHERE ID_RECEBIMENTO = 7"));
+    ASSERT_TRUE(j->Selecionar());
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 7));
+    ASSERT_TRUE(j->grdRecebimentosDblClick());
+    EXPECT_EQ(situacao(7), "B 41.50 0.00 2024-05-10");
 
     // "&Todos Abertos": only rows without a settlement date, totals of those
     recebimento(5, "D5", 100, QDate(2024, 5, 24));
