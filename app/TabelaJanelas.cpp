@@ -52,6 +52,14 @@
 #include "billing/frmAlterdataWContExportar.h"
 #include "billing/frmImportarCobranca.h"
 #include "reports/relPrestacaoContas.h"
+#include "movements/movConferenciaPagamentos.h"
+#include "movements/movConferenciaRecebimentos.h"
+#include "movements/movLiberacaoPagamentos.h"
+#include "movements/movPlanejamentoPagamentos.h"
+#include "movements/movContratosClientes.h"
+#include "movements/movLancamentoRecebimentos.h"
+#include "movements/movBaixaManual.h"
+#include "movements/movRecebimentosBaixa.h"
 
 void RegistrarJanelas()
 {
@@ -94,6 +102,14 @@ void RegistrarJanelas()
     Janelas::Registrar<TmovRecebimentos>(QStringLiteral("TmovRecebimentos"));
     Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
     Janelas::Registrar<TmovPagamentos>(QStringLiteral("TmovPagamentos"));
+    Janelas::Registrar<TmovConferenciaPagamentos>(QStringLiteral("TmovConferenciaPagamentos"));
+    Janelas::Registrar<TmovConferenciaRecebimentos>(QStringLiteral("TmovConferenciaRecebimentos"));
+    Janelas::Registrar<TmovLiberacaoPagamentos>(QStringLiteral("TmovLiberacaoPagamentos"));
+    Janelas::Registrar<TmovPlanejamentoPagamentos>(QStringLiteral("TmovPlanejamentoPagamentos"));
+    Janelas::Registrar<TmovContratosClientes>(QStringLiteral("TmovContratosClientes"));
+    Janelas::Registrar<TmovLancamentoRecebimentos>(QStringLiteral("TmovLancamentoRecebimentos"));
+    Janelas::Registrar<TmovBaixaManual>(QStringLiteral("TmovBaixaManual"));
+    Janelas::Registrar<TmovRecebimentosBaixa>(QStringLiteral("TmovRecebimentosBaixa"));
 
     // ---- cobrança e integração ----
     // pelo menu, a seleção feita na janela, para documentos de cobrança

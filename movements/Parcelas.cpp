@@ -295,23 +295,8 @@ bool NumerarDocumento(TdtmOrvanel &m, DataSet &titulo)
         idConta = campo(q, "ID_CONTACAIXA").value();
     }
 
-    // o contador mais um, num só comando e em transação própria
-    static const QString numero = QStringLiteral(
-        "CAST(CAST(IIF(TRIM(COALESCE(CD_DOCUMENTO, '')) SIMILAR TO '[0-9]+', TRIM(CD_DOCUMENTO), '0') AS BIGINT) + 1 "
-        "AS VARCHAR(10))");
-    const QString sql = QStringLiteral("UPDATE %1 SET CD_DOCUMENTO = LPAD(%3, MAXVALUE(5, CHAR_LENGTH(%3)), '0'), "
-                                       "ID_USUARIO = ?, DT_ATUALIZACAO = ? "
-                                       "WHERE %2 = ? AND TP_DOCUMENTO = 'A' RETURNING CD_DOCUMENTO")
-                            .arg(QString::fromLatin1(origem.tabela), QString::fromLatin1(origem.chave), numero);
-    QString documento;
-    const bool ok = Chaves::RepetirNoLado(m.conexao(), [&](Connection &lado) -> std::optional<DbError> {
-        const Chaves::ExecucaoLado r =
-            Chaves::ExecutarNoLado(lado, sql, {m.IdUsuarioCarimbo(), Relogio::Agora(), idConta});
-        if (!r.ok) return r.erro;
-        documento = r.temLinha ? r.valor.toString() : QString();
-        return std::nullopt;
-    });
-    if (!ok || documento.isEmpty()) return false;
+    const QString documento = ProximoDocumentoConta(m, origem.tabela, origem.chave, idConta);
+    if (documento.isEmpty()) return false;
 
     campo(titulo, "CD_CREDITO").setAsString(documento);
     if (origem.tarifa) campo(titulo, "VL_BOLETO_TAXA").setValue(tarifa);
@@ -322,4 +307,25 @@ bool NumerarDocumento(TdtmOrvanel &m, DataSet &titulo)
         && contas.fieldByName(QString::fromLatin1(origem.chave)).value() == idConta)
         contas.refreshRecord();
     return true;
+}
+
+QString ProximoDocumentoConta(TdtmOrvanel &m, const char *tabela, const char *chave, const QVariant &idConta)
+{
+    // o contador mais um, num só comando e em transação própria
+    static const QString numero = QStringLiteral(
+        "CAST(CAST(IIF(TRIM(COALESCE(CD_DOCUMENTO, '')) SIMILAR TO '[0-9]+', TRIM(CD_DOCUMENTO), '0') AS BIGINT) + 1 "
+        "AS VARCHAR(10))");
+    const QString sql = QStringLiteral("UPDATE %1 SET CD_DOCUMENTO = LPAD(%3, MAXVALUE(5, CHAR_LENGTH(%3)), '0'), "
+                                       "ID_USUARIO = ?, DT_ATUALIZACAO = ? "
+                                       "WHERE %2 = ? AND TP_DOCUMENTO = 'A' RETURNING CD_DOCUMENTO")
+                            .arg(QString::fromLatin1(tabela), QString::fromLatin1(chave), numero);
+    QString documento;
+    const bool ok = Chaves::RepetirNoLado(m.conexao(), [&](Connection &lado) -> std::optional<DbError> {
+        const Chaves::ExecucaoLado r =
+            Chaves::ExecutarNoLado(lado, sql, {m.IdUsuarioCarimbo(), Relogio::Agora(), idConta});
+        if (!r.ok) return r.erro;
+        documento = r.temLinha ? r.valor.toString() : QString();
+        return std::nullopt;
+    });
+    return ok ? documento : QString();
 }

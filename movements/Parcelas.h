@@ -82,6 +82,14 @@ bool LancarParcelas(TdtmOrvanel &modulo, TipoTitulo tipo, const PedidoParcelas &
 // (a mensagem já foi mostrada).
 bool NumerarDocumento(TdtmOrvanel &modulo, DataSet &titulo);
 
+// The next document number of a bank or cash account of automatic numbering
+// (`tabela` "ORV_CONTASBANCARIAS" with `chave` "ID_CONTABANCARIA", or
+// "ORV_CONTASCAIXA" with "ID_CONTACAIXA"): CD_DOCUMENTO + 1 in "00000",
+// drawn in one statement in a short transaction of its own, like the keys.
+// Empty when the account does not number automatically or the database
+// refused (the message was shown).
+QString ProximoDocumentoConta(TdtmOrvanel &modulo, const char *tabela, const char *chave, const QVariant &idConta);
+
 // Cálculos das parcelas, sem banco.
 // O vencimento da parcela `k` de uma série que começa na parcela `p0`.
 QDate VencimentoParcela(TipoTitulo tipo, TipoVencimento vencimento, const QDate &primeiro, int intervaloDias, int p0,

@@ -245,6 +245,10 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
     registrarFalsa(QStringLiteral("TfrmCobrancaIntegridade"));
     for (const char *classe : {"TrelPrestacaoContas", "TfrmAlterdataWContExportar", "TfrmImportarCobranca"})
         registrarFalsa(QString::fromLatin1(classe));
+    for (const char *classe : {"TmovContratosClientes", "TmovConferenciaPagamentos", "TmovConferenciaRecebimentos",
+                               "TmovLiberacaoPagamentos", "TmovPlanejamentoPagamentos", "TmovLancamentoRecebimentos",
+                               "TmovBaixaManual", "TmovRecebimentosBaixa"})
+        registrarFalsa(QString::fromLatin1(classe));
     const struct {
         const char *item;
         QStringList caixas;
@@ -254,11 +258,11 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         {"mnuClientes", {}},
         {"mnuIndices", {}},
         {"mnuFinanciamentos", {}},
-        {"mnuContratosClientes", {Opcao}},
+        {"mnuContratosClientes", {}},
         {"mnuContratosFornecedores", {}},
         {"mnuOrcamentoAnual", {}},
-        {"mnuConferenciaPagamentos", {Opcao}},
-        {"mnuPlanejamentoPagamentos", {Opcao}},
+        {"mnuConferenciaPagamentos", {}},
+        {"mnuPlanejamentoPagamentos", {}},
         {"mnuCaixa", {QStringLiteral("Você deve cadastrar uma CONTA DE CAIXA.")}},
         {"mnuBancario", {QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA")}},
         {"mnuCheques", {QStringLiteral("Você deve cadastrar uma CONTA BANCÁRIA antes de emitir CHEQUES")}},
@@ -281,9 +285,10 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         EXPECT_EQ(respostas.texts(), c.caixas) << c.item;
     }
     EXPECT_EQ(iniciados, QStringList{sistema->PastaSistema + QStringLiteral("remoto|")});
-    EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadClientes", "TcadIndices", "TcadFinanciamentos", "TfrmCobrancaIntegridade",
-                                    "TrelDemonstrativoResultados", "TrelPrestacaoContas", "TfrmAlterdataWContExportar",
-                                    "TfrmImportarCobranca"}));
+    EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadClientes", "TcadIndices", "TcadFinanciamentos",
+                                    "TmovContratosClientes", "TmovConferenciaPagamentos", "TmovPlanejamentoPagamentos",
+                                    "TfrmCobrancaIntegridade", "TrelDemonstrativoResultados", "TrelPrestacaoContas",
+                                    "TfrmAlterdataWContExportar", "TfrmImportarCobranca"}));
 
     // the buttons run the items of the same name
     respostas.clear();

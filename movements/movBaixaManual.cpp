@@ -1,0 +1,173 @@
+#include "movBaixaManual.h"
+
+#include "MarcacaoTitulos.h"
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include "dtmOrvanel.h"
+#include "ui/Dialogs.h"
+#include "ui/EventGuard.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString NaoEncontrado = QStringLiteral("Documento não encontrado.");
+const QString JaBaixado = QStringLiteral("Este documento já foi BAIXADO.");
+// the real, not cancelled receivables of one document number, an open one first
+const QString SqlDocumento = QStringLiteral(
+    "SELECT * FROM ORV_RECEBIMENTOS WHERE CD_CREDITO = :DOCUMENTO AND TP_RECEBIMENTO = 'R' "
+    "AND COALESCE(TP_SITUACAO, 'A') <> 'X' "
+    "ORDER BY IIF(DT_RECEBIMENTO IS NULL AND COALESCE(TP_SITUACAO, 'A') <> 'B', 0, 1), DT_VENCIMENTO, ID_RECEBIMENTO");
+
+Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+
+// What the payer owes: the document with the bank's fee, and the fine and
+// interest the title already holds (the receivable rule compares the amount
+// received with the same sum).
+Currency devido(DataSet &t)
+{
+    return campo(t, "VL_DOCUMENTO").asCurrency() + campo(t, "VL_BOLETO_TAXA").asCurrency()
+           + campo(t, "VL_MULTA").asCurrency() + campo(t, "VL_JUROS").asCurrency();
+}
+
+bool baixado(DataSet &t)
+{
+    return !campo(t, "DT_RECEBIMENTO").isNull() || campo(t, "TP_SITUACAO").asString() == QLatin1String("B");
+}
+} // namespace
+
+TmovBaixaManual::TmovBaixaManual(QWidget *parent) : TmstMaster(QStringLiteral("movBaixaManual"), parent)
+{
+    setWindowTitle(QStringLiteral("Baixa Manual de Recebimentos"));
+    resize(560, 420);
+    TdtmOrvanel &o = *dtmOrvanel;
+    m_recebimentos = std::make_unique<ListaCompartilhada>(o.tblRecebimentos);
+    if (!o.tblPlanoContas.isActive()) o.tblPlanoContas.open();
+
+    auto *v = new QVBoxLayout(pnlCorpo);
+    auto *g = new QGridLayout;
+    edtDataBaixa = CaixaData(pnlCorpo, "edtDataBaixa");
+    edtDocumento = new QLineEdit(pnlCorpo);
+    edtDocumento->setObjectName(QStringLiteral("edtDocumento"));
+    edtDocumento->setMaxLength(20);
+    edtValorRecebido = new QLineEdit(pnlCorpo);
+    edtValorRecebido->setObjectName(QStringLiteral("edtValorRecebido"));
+    edtValorRecebido->setAlignment(Qt::AlignRight);
+    g->addWidget(new QLabel(QStringLiteral("Data da Baixa"), pnlCorpo), 0, 0);
+    g->addWidget(edtDataBaixa, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Nº Documento"), pnlCorpo), 1, 0);
+    g->addWidget(edtDocumento, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Valor Recebido"), pnlCorpo), 2, 0);
+    g->addWidget(edtValorRecebido, 2, 1);
+    btnBaixar = new QPushButton(QStringLiteral("Baixar"), pnlCorpo);
+    btnBaixar->setObjectName(QStringLiteral("btnBaixar"));
+    btnCancelarBaixa = new QPushButton(QStringLiteral("Cancelar Baixa"), pnlCorpo);
+    btnCancelarBaixa->setObjectName(QStringLiteral("btnCancelarBaixa"));
+    g->addWidget(btnBaixar, 3, 0);
+    g->addWidget(btnCancelarBaixa, 3, 1);
+    v->addLayout(g);
+    memSaida = new QPlainTextEdit(pnlCorpo);
+    memSaida->setObjectName(QStringLiteral("memSaida"));
+    memSaida->setReadOnly(true);
+    v->addWidget(memSaida, 1);
+
+    edtDocumento->installEventFilter(this);
+    connect(btnBaixar, &QPushButton::clicked, this, guarded([this] { Baixar(); }));
+}
+
+TmovBaixaManual::~TmovBaixaManual()
+{
+    if (!m_fechada && dtmOrvanel) FormClose();
+}
+
+void TmovBaixaManual::FormClose()
+{
+    TmstMaster::FormClose();
+    if (m_fechada) return;
+    m_fechada = true;
+    m_recebimentos->Devolver();
+}
+
+bool TmovBaixaManual::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == edtDocumento && evento->type() == QEvent::FocusOut && !edtDocumento->text().trimmed().isEmpty())
+        runGuarded([this] { VerificarDocumento(); });
+    return TmstMaster::eventFilter(objeto, evento);
+}
+
+bool TmovBaixaManual::abrirDocumento(const QString &documento)
+{
+    return m_recebimentos->Abrir(SqlDocumento, {{QStringLiteral("DOCUMENTO"), documento}});
+}
+
+bool TmovBaixaManual::VerificarDocumento()
+{
+    const QString documento = edtDocumento->text().trimmed();
+    if (documento.isEmpty()) return false;
+    DataSet &t = dtmOrvanel->tblRecebimentos;
+    if (!abrirDocumento(documento)) return false;
+    QString erro;
+    if (t.isEmpty()) erro = NaoEncontrado;
+    else if (baixado(t)) erro = JaBaixado;
+    if (!erro.isEmpty()) {
+        Dialogs::information(erro);
+        edtDocumento->setFocus();
+        return false;
+    }
+    edtValorRecebido->setText(devido(t).toString(2, true));
+    return true;
+}
+
+bool TmovBaixaManual::Baixar()
+{
+    const QString documento = edtDocumento->text().trimmed();
+    if (documento.isEmpty()) {
+        edtDocumento->setFocus();
+        return false;
+    }
+    const QString textoValor = edtValorRecebido->text().trimmed();
+    if (textoValor.isEmpty()) return false;
+    const std::optional<Currency> lido = Currency::fromString(textoValor);
+    if (!lido) {
+        Dialogs::error(QStringLiteral("'%1' não é um valor numérico válido.").arg(textoValor));
+        edtValorRecebido->setFocus();
+        return false;
+    }
+    const Currency recebido = lido->roundedToCents();
+    if (recebido.isZero()) return false;
+    QDate data;
+    if (!LerDataFiltro(edtDataBaixa, data)) return false;
+    if (!data.isValid()) {
+        Dialogs::information(QStringLiteral("Informe a DATA DA BAIXA."));
+        edtDataBaixa->setFocus();
+        return false;
+    }
+    // the title as it is now; one settled meanwhile is left as it is
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet &t = o.tblRecebimentos;
+    if (!abrirDocumento(documento) || t.isEmpty()) return false;
+    t.first();
+    if (baixado(t)) return false;
+    if (!t.edit()) return false;
+    const Currency aPagar = devido(t);
+    campo(t, "DT_RECEBIMENTO").setAsDate(data);
+    campo(t, "VL_RECEBIMENTO").setAsCurrency(recebido);
+    // paid less: the difference is a discount
+    if (recebido < aPagar) campo(t, "VL_DESCONTO").setAsCurrency(aPagar - recebido);
+    else campo(t, "VL_DESCONTO").clear();
+    if (!t.post()) {
+        if (t.isEditing()) t.cancel();
+        return false;
+    }
+    const QVariant cliente = o.conexao().scalar(
+        QStringLiteral("SELECT TX_TITULO FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?"), {campo(t, "ID_CONTA_DEBITO").value()});
+    memSaida->appendPlainText(campo(t, "CD_CREDITO").asString() + QStringLiteral(" - ")
+                              + campo(t, "VL_RECEBIMENTO").asCurrency().toString(2, false) + QStringLiteral(" - ")
+                              + (cliente.isValid() ? cliente.toString() : QString()));
+    return true;
+}

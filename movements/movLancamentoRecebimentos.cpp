@@ -1,0 +1,319 @@
+#include "movLancamentoRecebimentos.h"
+
+#include "FuncoesGerais.h"
+#include "MarcacaoTitulos.h"
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include "dtmOrvanel.h"
+#include "ui/DBLookupCombo.h"
+#include "ui/Dialogs.h"
+#include "ui/EventGuard.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SqlVazio = QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE 1=2");
+const QString SemParcelas = QStringLiteral("Prazo de Recebimento sem o NÚMERO DE PARCELAS");
+const QString TextoOrigem = QStringLiteral("Este recebimento não foi lançado pelo ORVANEL e não pode ser apagado");
+const QString TextoBaixado = QStringLiteral("Este recebimento foi BAIXADO e não pode ser apagado");
+const QString TextoCancelado = QStringLiteral("Este recebimento foi CANCELADO e não pode ser apagado");
+
+Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+bool abrir(DataSet &d) { return d.isActive() || d.open(); }
+QString numero(Currency v) { return v.toString(2, false); }
+
+DBLookupCombo *lista(QWidget *pai, DataSet &origem, const char *chave, const char *texto, const char *nome)
+{
+    auto *c = new DBLookupCombo(pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setLookup(&origem, QString::fromLatin1(chave), QString::fromLatin1(texto));
+    return c;
+}
+
+// The chosen row of a lookup; empty (after the message) when none was chosen.
+QVariant escolhido(DBLookupCombo *c, const QString &mensagem)
+{
+    const QVariant v = c->value();
+    if (!c->text().trimmed().isEmpty() && v.isValid() && !v.isNull()) return v;
+    Dialogs::information(mensagem);
+    c->setFocus();
+    return {};
+}
+
+} // namespace
+
+TmovLancamentoRecebimentos::TmovLancamentoRecebimentos(QWidget *parent)
+    : TmstMaster(QStringLiteral("movLancamentoRecebimentos"), parent)
+{
+    setWindowTitle(QStringLiteral("Lançamento de Recebimentos"));
+    resize(640, 560);
+    TdtmOrvanel &o = *dtmOrvanel;
+    for (DataSet *d : {&o.tblCentrosCusto, &o.tblFormasRecebimento, &o.tblPrazosRecebimento, &o.tblTiposDocumentos,
+                       &o.tblContasDebito, &o.tblContasReceitas, &o.tblContasCorrente, &o.tblConfiguracao})
+        abrir(*d);
+    // the shared receivables, for the rules of their posts; put back on closing
+    m_recebimentos = std::make_unique<ListaCompartilhada>(o.tblRecebimentos);
+    m_recebimentos->Abrir(SqlVazio);
+
+    auto *v = new QVBoxLayout(pnlCorpo);
+    auto *g = new QGridLayout;
+    cmbFormaRecebimento =
+        lista(pnlCorpo, o.tblFormasRecebimento, "ID_FORMARECEBIMENTO", "TX_DESCRICAO", "cmbFormaRecebimento");
+    cmbPrazoRecebimento =
+        lista(pnlCorpo, o.tblPrazosRecebimento, "ID_PRAZORECEBIMENTO", "TX_DESCRICAO", "cmbPrazoRecebimento");
+    edtDataVenda = CaixaData(pnlCorpo, "edtDataVenda");
+    cmbCentroCusto = lista(pnlCorpo, o.tblCentrosCusto, "ID_CENTROCUSTO", "TX_TITULO", "cmbCentroCusto");
+    edtValor = new QLineEdit(pnlCorpo);
+    edtValor->setObjectName(QStringLiteral("edtValor"));
+    edtValor->setAlignment(Qt::AlignRight);
+    cmbTipoDocumento = lista(pnlCorpo, o.tblTiposDocumentos, "ID_TIPODOCUMENTO", "TX_DESCRICAO", "cmbTipoDocumento");
+    cmbCliente = lista(pnlCorpo, o.tblContasDebito, "ID_PLANOCONTA", "TX_TITULO", "cmbCliente");
+    cmbContaReceita = lista(pnlCorpo, o.tblContasReceitas, "ID_PLANOCONTA", "TX_TITULO", "cmbContaReceita");
+    cmbContaCorrente = lista(pnlCorpo, o.tblContasCorrente, "ID_PLANOCONTA", "TX_TITULO", "cmbContaCorrente");
+    const std::pair<const char *, QWidget *> linhas[] = {
+        {"Forma de Recebimento", cmbFormaRecebimento}, {"Prazo de Recebimento", cmbPrazoRecebimento},
+        {"Data da Venda", edtDataVenda},               {"Centro de Custo", cmbCentroCusto},
+        {"Valor", edtValor},                           {"Tipo de Documento", cmbTipoDocumento},
+        {"Cliente", cmbCliente},                       {"Descrição da Receita", cmbContaReceita},
+        {"Conta de Recebimento", cmbContaCorrente}};
+    int i = 0;
+    for (const auto &[rotulo, w] : linhas) {
+        g->addWidget(new QLabel(QString::fromUtf8(rotulo), pnlCorpo), i, 0);
+        g->addWidget(w, i, 1);
+        ++i;
+    }
+    v->addLayout(g);
+    btnLancar = new QPushButton(QStringLiteral("Lançar"), pnlCorpo);
+    btnLancar->setObjectName(QStringLiteral("btnLancar"));
+    v->addWidget(btnLancar);
+    memSaida = new QPlainTextEdit(pnlCorpo);
+    memSaida->setObjectName(QStringLiteral("memSaida"));
+    memSaida->setReadOnly(true);
+    v->addWidget(memSaida, 1);
+    auto *h = new QHBoxLayout;
+    edtNumero = new QLineEdit(QStringLiteral("0"), pnlCorpo);
+    edtNumero->setObjectName(QStringLiteral("edtNumero"));
+    btnApagar = new QPushButton(QStringLiteral("Apagar"), pnlCorpo);
+    btnApagar->setObjectName(QStringLiteral("btnApagar"));
+    h->addWidget(edtNumero);
+    h->addWidget(btnApagar);
+    h->addStretch(1);
+    v->addLayout(h);
+
+    connect(btnLancar, &QPushButton::clicked, this, guarded([this] { Lancar(); }));
+    connect(btnApagar, &QPushButton::clicked, this, guarded([this] { Apagar(); }));
+}
+
+TmovLancamentoRecebimentos::~TmovLancamentoRecebimentos()
+{
+    if (!m_fechada && dtmOrvanel) FormClose();
+}
+
+void TmovLancamentoRecebimentos::showEvent(QShowEvent *e)
+{
+    TmstMaster::showEvent(e);
+    edtDataVenda->setFocus();
+}
+
+void TmovLancamentoRecebimentos::FormClose()
+{
+    TmstMaster::FormClose();
+    if (m_fechada) return;
+    m_fechada = true;
+    m_recebimentos->Devolver();
+}
+
+void TmovLancamentoRecebimentos::escrever(const QString &linha)
+{
+    m_saida << linha;
+    memSaida->setPlainText(m_saida.join(u'\n'));
+    memSaida->moveCursor(QTextCursor::End);
+}
+
+bool TmovLancamentoRecebimentos::Lancar()
+{
+    TdtmOrvanel &o = *dtmOrvanel;
+    Connection &c = o.conexao();
+    DataSet &t = o.tblRecebimentos;
+    auto fim = [this](bool ok) {
+        escrever(QString());
+        edtDataVenda->setFocus();
+        return ok;
+    };
+
+    // every choice read and checked before anything is written
+    const QVariant forma = escolhido(cmbFormaRecebimento, QStringLiteral("Selecione a Forma de Recebimento"));
+    if (!forma.isValid()) return false;
+    const QVariant prazo = escolhido(cmbPrazoRecebimento, QStringLiteral("Selecione o Prazo de Recebimento"));
+    if (!prazo.isValid()) return false;
+    DataSet termo(&c);
+    termo.setReadOnly(true);
+    termo.setSql(QStringLiteral("SELECT * FROM ORV_PRAZOSRECEBIMENTO WHERE ID_PRAZORECEBIMENTO = :ID"));
+    termo.setParam(QStringLiteral("ID"), prazo);
+    if (!termo.open() || termo.isEmpty()) return false;
+    if (campo(termo, "TP_PRAZO").asString() != QLatin1String("P")) return fim(false);
+    const int parcelas = campo(termo, "NR_PARCELAS").asInteger();
+    if (parcelas <= 0) {
+        Dialogs::information(SemParcelas);
+        cmbPrazoRecebimento->setFocus();
+        return false;
+    }
+    if (parcelas > 12) return fim(false);
+    QDate venda;
+    if (!LerDataFiltro(edtDataVenda, venda)) return false;
+    if (!venda.isValid()) {
+        Dialogs::information(QStringLiteral("Informe a DATA DA VENDA."));
+        edtDataVenda->setFocus();
+        return false;
+    }
+    const std::optional<Currency> lido = Currency::fromString(edtValor->text());
+    if (!lido || !(*lido > Currency())) {
+        Dialogs::error(QStringLiteral("'%1' não é um valor numérico válido.").arg(edtValor->text().trimmed()));
+        edtValor->setFocus();
+        return false;
+    }
+    const Currency total = lido->roundedToCents();
+    const QVariant centro = escolhido(cmbCentroCusto, QStringLiteral("Selecione o Centro de Custo"));
+    if (!centro.isValid()) return false;
+    const QVariant cliente = escolhido(cmbCliente, QStringLiteral("Selecione o Cliente"));
+    if (!cliente.isValid()) return false;
+    const QVariant receita = escolhido(cmbContaReceita, QStringLiteral("Selecione a Descrição da Receita"));
+    if (!receita.isValid()) return false;
+    const QVariant conta = escolhido(cmbContaCorrente, QStringLiteral("Selecione a Conta de Recebimento"));
+    if (!conta.isValid()) return false;
+    const QVariant tipoDocumento =
+        cmbTipoDocumento->text().trimmed().isEmpty() ? QVariant() : cmbTipoDocumento->value();
+
+    // the card fee of the form for the chosen cost centre
+    const QVariant linhasTaxa =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_FORMASRECEBIMENTO_TAXAS WHERE ID_FORMARECEBIMENTO = ?"), {forma});
+    if (!linhasTaxa.isValid()) return false;
+    const bool temTaxa = linhasTaxa.toInt() > 0;
+    double taxa = 0;
+    if (temTaxa) {
+        const QVariant v = c.scalar(
+            parcelas >= 2 ? QStringLiteral("SELECT FIRST 1 PR_TAXA_PARCELADO FROM ORV_FORMASRECEBIMENTO_TAXAS "
+                                           "WHERE ID_FORMARECEBIMENTO = ? AND ID_CENTROCUSTO = ? ORDER BY ID_ITEM")
+                          : QStringLiteral("SELECT FIRST 1 PR_TAXA_CREDITO FROM ORV_FORMASRECEBIMENTO_TAXAS "
+                                           "WHERE ID_FORMARECEBIMENTO = ? AND ID_CENTROCUSTO = ? ORDER BY ID_ITEM"),
+            {forma, centro});
+        if (v.isValid() && !v.isNull()) taxa = v.toDouble();
+    }
+
+    // the parts add up to the sale: the remainder goes on the last one
+    const Currency parte = ArredondarValor(total / parcelas);
+    QStringList saida;
+    if (t.isEditing()) t.cancel();
+    if (!t.isActive() && !m_recebimentos->Abrir(SqlVazio)) return false;
+    const bool propria = !c.inTransaction();
+    if (propria && !c.beginTransaction()) return false;
+    auto desfazer = [&] {
+        if (t.isEditing()) t.cancel();
+        if (propria) c.rollback();
+        m_recebimentos->Abrir(SqlVazio);
+        return false;
+    };
+    for (int i = 1; i <= parcelas; ++i) {
+        const Currency valor = i < parcelas ? parte : total - parte * (parcelas - 1);
+        const int dias = campo(termo, QStringLiteral("NR_PRAZO_%1").arg(i).toLatin1().constData()).asInteger();
+        const QDate vencimento = venda.addDays(dias);
+        if (!t.append()) return desfazer();
+        campo(t, "NR_PARCELA").setAsInteger(i);
+        campo(t, "NR_PARCELAS").setAsInteger(parcelas);
+        campo(t, "VL_DOCUMENTO").setAsCurrency(valor);
+        campo(t, "DT_EMISSAO").setAsDate(venda);
+        campo(t, "DT_VENCIMENTO").setAsDate(vencimento);
+        campo(t, "ID_CENTROCUSTO").setValue(centro);
+        campo(t, "ID_FORMA_DEBITO").setValue(forma);
+        campo(t, "ID_FORMA_CREDITO").setValue(forma);
+        campo(t, "ID_PRAZORECEBIMENTO").setValue(prazo);
+        campo(t, "ID_TIPODOCUMENTO").setValue(tipoDocumento);
+        campo(t, "ID_CONTA_DEBITO").setValue(cliente);
+        campo(t, "ID_CONTA_RECEITA").setValue(receita);
+        campo(t, "ID_CONTA_CREDITO").setValue(conta);
+        if (dias == 0) {
+            // due on the day of the sale: received at once
+            campo(t, "VL_RECEBIMENTO").setAsCurrency(valor);
+            campo(t, "DT_RECEBIMENTO").setAsDate(venda);
+            campo(t, "TP_SITUACAO").setAsString(QStringLiteral("B"));
+        }
+        if (temTaxa) {
+            campo(t, "PR_BOLETO_DESCONTO_FIXO").setValue(taxa);
+            campo(t, "VL_BOLETO_DESCONTO_FIXO").setAsCurrency(valor * taxa / 100.0);
+        }
+        if (!t.post()) return desfazer();
+        const double pr = campo(t, "PR_BOLETO_DESCONTO_FIXO").isNull()
+                              ? 0.0
+                              : campo(t, "PR_BOLETO_DESCONTO_FIXO").value().toDouble();
+        saida << QStringLiteral("%1 - %2 - %3 - %4 - %5")
+                     .arg(campo(t, "ID_RECEBIMENTO").asString(), vencimento.toString(QStringLiteral("dd/MM/yyyy")),
+                          numero(Currency::fromDouble(pr)), numero(valor), numero(valor - valor * pr / 100.0));
+    }
+    if (propria && !c.commit()) return desfazer();
+    for (const QString &l : saida) escrever(l);
+    return fim(true);
+}
+
+bool TmovLancamentoRecebimentos::Apagar()
+{
+    TdtmOrvanel &o = *dtmOrvanel;
+    Connection &c = o.conexao();
+    const QString texto = edtNumero->text().trimmed();
+    bool ok = false;
+    const qlonglong id = texto.toLongLong(&ok);
+    if (!ok) {
+        Dialogs::error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto));
+        edtNumero->setFocus();
+        return false;
+    }
+    if (!Dialogs::confirm(QStringLiteral("Confirma a exclusão do recebimento %1?").arg(id))) {
+        edtNumero->setFocus();
+        return false;
+    }
+
+    // the rules of the receivables window's deletion
+    DataSet titulo(&c);
+    titulo.setReadOnly(true);
+    titulo.setSql(QStringLiteral("SELECT ID_RECEBIMENTO, TP_LANCAMENTO, TP_SITUACAO FROM ORV_RECEBIMENTOS "
+                                 "WHERE ID_RECEBIMENTO = :ID"));
+    titulo.setParam(QStringLiteral("ID"), id);
+    if (!titulo.open()) return false;
+    if (titulo.isEmpty()) {
+        edtNumero->setFocus();
+        return false;
+    }
+    const QString situacao = campo(titulo, "TP_SITUACAO").asString();
+    QString recusa;
+    if (campo(titulo, "TP_LANCAMENTO").asString() != QLatin1String("ORV")) recusa = TextoOrigem;
+    else if (situacao == QLatin1String("B")) recusa = TextoBaixado;
+    else if (situacao == QLatin1String("X")) recusa = TextoCancelado;
+    if (!recusa.isEmpty()) {
+        Dialogs::information(recusa);
+        edtNumero->setFocus();
+        return false;
+    }
+    // the cost split, the card-fee payable and the title go together
+    const bool propria = !c.inTransaction();
+    if (propria && !c.beginTransaction()) return false;
+    bool apagado = c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS_CUSTOS WHERE ID_RECEBIMENTO = ?"), {id})
+                   && c.exec(QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = ?"), {id})
+                   && c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {id});
+    if (propria) apagado = apagado ? c.commit() : (c.rollback(), false);
+    if (apagado) {
+        escrever(QString());
+        escrever(QStringLiteral("Apagado: %1").arg(id));
+        escrever(QString());
+        DataSet &t = o.tblRecebimentos;
+        if (t.isActive() && !t.isEditing()) t.refresh();
+    }
+    edtNumero->setFocus();
+    return apagado;
+}

@@ -1,0 +1,200 @@
+// Quick settlement by document number and batch settlement of receivables:
+// only open titles are settled, the quick one books a shortfall as discount,
+// the batch one keeps its totals and gives the shared lists back.
+#include "TitulosTeste.h"
+
+#include "movements/movBaixaManual.h"
+#include "movements/movRecebimentosBaixa.h"
+#include "ui/DBLookupCombo.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+class BaixaRecebimentos : public TitulosTeste {
+protected:
+    DataSet &t() { return orvanel->tblRecebimentos; }
+    QString situacao(int id)
+    {
+        return valor("SELECT TP_SITUACAO || ' ' || CAST(COALESCE(VL_RECEBIMENTO, 0) AS NUMERIC(18, 2)) || ' ' || "
+                     "CAST(COALESCE(VL_DESCONTO, 0) AS NUMERIC(18, 2)) || ' ' || COALESCE(CAST(DT_RECEBIMENTO AS DATE), '-') "
+                     "FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?",
+                     {id})
+            .toString();
+    }
+};
+
+TEST_F(BaixaRecebimentos, QuickSettlementByDocumentNumber)
+{
+    recebimento(1, "00077", 250, QDate(2024, 5, 20));
+    recebimento(2, "00078", 250, QDate(2024, 5, 20));
+    recebimento(3, "00079", 90, QDate(2024, 5, 1), 10, 90.0, "B");
+    const QString sqlAntes = t().sql();
+    auto *j = abrir<TmovBaixaManual>();
+    EXPECT_TRUE(j->edtDataBaixa->text().remove(u'/').trimmed().isEmpty());
+
+    // leaving the box fills the amount
+    j->edtDocumento->setText(QStringLiteral("00077"));
+    ASSERT_TRUE(j->VerificarDocumento());
+    EXPECT_EQ(j->edtValorRecebido->text(), QStringLiteral("250,00"));
+    // no settlement date: refused
+    EXPECT_FALSE(j->Baixar());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Informe a DATA DA BAIXA.")});
+    EXPECT_EQ(situacao(1), "A 0.00 0.00 -");
+
+    j->edtDataBaixa->setText(QStringLiteral("10/05/2024"));
+    ASSERT_TRUE(j->Baixar());
+    EXPECT_EQ(situacao(1), "B 250.00 0.00 2024-05-10");
+    EXPECT_EQ(j->memSaida->toPlainText(), QStringLiteral("00077 - 250,00 - CLIENTE A"));
+
+    // paid less: the difference is a discount and the title is settled
+    j->edtDocumento->setText(QStringLiteral("00078"));
+    ASSERT_TRUE(j->VerificarDocumento());
+    j->edtValorRecebido->setText(QStringLiteral("240,00"));
+    ASSERT_TRUE(j->Baixar());
+    EXPECT_EQ(situacao(2), "B 240.00 10.00 2024-05-10");
+    EXPECT_EQ(j->memSaida->toPlainText().split(u'\n').last(), QStringLiteral("00078 - 240,00 - CLIENTE A"));
+
+    const struct {
+        const char *documento, *valorRecebido;
+        QString caixa;
+    } casos[] = {
+        {"12345", "10,00", QStringLiteral("Documento não encontrado.")},
+        {"00079", "10,00", QStringLiteral("Este documento já foi BAIXADO.")},
+        {"00077", "10,00", QStringLiteral("Este documento já foi BAIXADO.")},
+    };
+    for (const auto &c : casos) {
+        respostas.clear();
+        j->edtDocumento->setText(QString::fromLatin1(c.documento));
+        EXPECT_FALSE(j->VerificarDocumento()) << c.documento;
+        EXPECT_EQ(respostas.texts(), QStringList{c.caixa}) << c.documento;
+        // "Baixar" leaves them as they are, without a second message
+        j->edtValorRecebido->setText(QString::fromLatin1(c.valorRecebido));
+        respostas.clear();
+        EXPECT_FALSE(j->Baixar()) << c.documento;
+        EXPECT_TRUE(respostas.texts().isEmpty()) << c.documento;
+    }
+    EXPECT_EQ(situacao(3), "B 90.00 0.00 2024-05-01");
+    EXPECT_EQ(situacao(1), "B 250.00 0.00 2024-05-10");
+
+    // of two titles with one number, the open one is settled
+    recebimento(4, "00080", 60, QDate(2024, 4, 1), 10, 60.0, "B");
+    recebimento(5, "00080", 70, QDate(2024, 6, 1));
+    j->edtDocumento->setText(QStringLiteral("00080"));
+    ASSERT_TRUE(j->VerificarDocumento());
+    EXPECT_EQ(j->edtValorRecebido->text(), QStringLiteral("70,00"));
+    ASSERT_TRUE(j->Baixar());
+    EXPECT_EQ(situacao(5), "B 70.00 0.00 2024-05-10");
+    EXPECT_EQ(situacao(4), "B 60.00 0.00 2024-04-01");
+
+    // a boleto's bank fee is part of what is owed: the proposal settles it
+    recebimento(6, "00081", 250, QDate(2024, 6, 1));
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_TAXA = 1.5 WHERE ID_RECEBIMENTO = 6"));
+    j->edtDocumento->setText(QStringLiteral("00081"));
+    ASSERT_TRUE(j->VerificarDocumento());
+    EXPECT_EQ(j->edtValorRecebido->text(), QStringLiteral("251,50"));
+    ASSERT_TRUE(j->Baixar());
+    EXPECT_EQ(situacao(6), "B 251.50 0.00 2024-05-10");
+
+    // an amount that cannot be read is refused
+    j->edtDocumento->setText(QStringLiteral("00077"));
+    j->edtValorRecebido->setText(QStringLiteral("12x"));
+    respostas.clear();
+    EXPECT_FALSE(j->Baixar());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("'12x' não é um valor numérico válido.")});
+
+    fechar();
+    EXPECT_EQ(t().sql(), sqlAntes);
+    EXPECT_FALSE(t().isActive());
+}
+
+TEST_F(BaixaRecebimentos, BatchSettlesOnlyTheOpenRowsAndKeepsItsTotals)
+{
+    recebimento(1, "D1", 80, QDate(2024, 5, 20));
+    recebimento(2, "D2", 120, QDate(2024, 5, 21));
+    recebimento(3, "D3", 50, QDate(2024, 5, 22), 10, 50.0, "B");
+    recebimento(4, "D4", 30, QDate(2024, 5, 23), 10, {}, "X");
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET DT_CREDITO = DT_RECEBIMENTO, ID_CONTA_CREDITO = 51 "
+                                 "WHERE ID_RECEBIMENTO = 3"));
+    orvanel->tblContasDebito.setFilterText(QStringLiteral("TP_SITUACAO = 'A'"));
+    orvanel->tblContasDebito.setFiltered(true);
+    auto *j = abrir<TmovRecebimentosBaixa>();
+    EXPECT_EQ(j->edtDataRecebimento->text(), QStringLiteral("10/05/2024"));
+    j->cmbContaCorrente->setValue(50);
+    j->cmbFormaBaixa->setValue(1);
+    j->cmbTipoBaixa->setValue(5);
+    ASSERT_TRUE(j->Selecionar());
+    EXPECT_EQ(t().recordCount(), 4);
+    EXPECT_EQ(j->edtValorReceber->text(), QStringLiteral("230,00"));
+    EXPECT_EQ(j->edtValorRecebido->text(), QStringLiteral("50,00"));
+    EXPECT_EQ(j->edtValorTotal->text(), QStringLiteral("280,00"));
+
+    // one double click settles the open row, a second reopens it
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 1));
+    ASSERT_TRUE(j->grdRecebimentosDblClick());
+    EXPECT_EQ(situacao(1), "B 80.00 0.00 2024-05-10");
+    EXPECT_EQ(valor("SELECT ID_CONTA_CREDITO || ' ' || ID_FORMA_CREDITO || ' ' || ID_TIPORECEBIMENTO || ' ' || "
+                    "CAST(DT_CREDITO AS DATE) FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1").toString(),
+              "50 1 5 2024-05-10");
+    EXPECT_EQ(j->edtValorReceber->text(), QStringLiteral("150,00"));
+    EXPECT_EQ(j->edtValorRecebido->text(), QStringLiteral("130,00"));
+    EXPECT_EQ(t()["ID_RECEBIMENTO"].asInteger(), 1) << "the row stays current";
+    ASSERT_TRUE(j->grdRecebimentosDblClick());
+    EXPECT_EQ(situacao(1), "A 0.00 0.00 -");
+    EXPECT_TRUE(valor("SELECT COALESCE(ID_CONTA_CREDITO, ID_FORMA_CREDITO, DT_CREDITO) FROM ORV_RECEBIMENTOS "
+                      "WHERE ID_RECEBIMENTO = 1").isNull());
+    // a cancelled row is left as it is
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 4));
+    EXPECT_FALSE(j->grdRecebimentosDblClick());
+    EXPECT_EQ(situacao(4), "X 0.00 0.00 -");
+
+    // "&Baixar Todos": the two open rows; the settled and cancelled ones stay as they were
+    j->BaixarTodos();
+    EXPECT_EQ(situacao(1), "B 80.00 0.00 2024-05-10");
+    EXPECT_EQ(situacao(2), "B 120.00 0.00 2024-05-10");
+    EXPECT_EQ(situacao(3), "B 50.00 0.00 2024-05-22");
+    EXPECT_EQ(valor("SELECT ID_CONTA_CREDITO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 3").toInt(), 51);
+    EXPECT_EQ(situacao(4), "X 0.00 0.00 -");
+    EXPECT_EQ(j->edtValorRecebido->text(), QStringLiteral("250,00"));
+    EXPECT_EQ(j->edtValorReceber->text(), QStringLiteral("30,00"));
+
+    // a boleto with the bank's fee is settled at what its payer owes
+    recebimento(7, "D7", 40, QDate(2024, 5, 26));
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_TAXA = 1.5 WHERE ID_RECEBIMENTO = 7"));
+    ASSERT_TRUE(j->Selecionar());
+    ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 7));
+    ASSERT_TRUE(j->grdRecebimentosDblClick());
+    EXPECT_EQ(situacao(7), "B 41.50 0.00 2024-05-10");
+
+    // "&Todos Abertos": only rows without a settlement date, totals of those
+    recebimento(5, "D5", 100, QDate(2024, 5, 24));
+    recebimento(6, "D6", -20, QDate(2024, 5, 25));
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_DESCONTO_FIXO = 5 WHERE ID_RECEBIMENTO = 5"));
+    ASSERT_TRUE(j->TodosAbertos());
+    EXPECT_EQ(t().recordCount(), 3);
+    EXPECT_EQ(j->edtValorReceber->text(), QStringLiteral("105,00"));  // 30 + 95 - 20
+    EXPECT_EQ(j->edtValorRecebido->text(), QStringLiteral("0,00"));
+    // and still after a later selection
+    j->edtDocumento->setText(QStringLiteral("D6"));
+    ASSERT_TRUE(j->Selecionar());
+    EXPECT_EQ(t().recordCount(), 1);
+    EXPECT_EQ(j->edtValorReceber->text(), QStringLiteral("-20,00"));
+
+    // the client box narrows the selection unless "Todos" is ticked
+    j->edtDocumento->clear();
+    j->cmbCliente->setValue(11);
+    j->chkTodos->setChecked(false);
+    ASSERT_TRUE(j->Selecionar());
+    EXPECT_EQ(t().recordCount(), 0);
+
+    fechar();
+    EXPECT_FALSE(t().isFiltered());
+    EXPECT_FALSE(t().isActive());
+    EXPECT_TRUE(orvanel->tblContasDebito.isFiltered());
+    EXPECT_EQ(orvanel->tblContasDebito.filterText(), QStringLiteral("TP_SITUACAO = 'A'"));
+    EXPECT_FALSE(t().fieldByName("VL_DOCUMENTO").readOnly());
+}
+
+} // namespace

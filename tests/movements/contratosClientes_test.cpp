@@ -1,0 +1,174 @@
+// The client-contract window: the monthly instalments of "Lançar
+// Recebimentos", their numbers from the bank account's counter, the boleto
+// text and amounts from the configuration's rates, and a regeneration that
+// is refused when an instalment was settled.
+#include "TitulosTeste.h"
+
+#include "Janelas.h"
+#include "movements/movContratosClientes.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+class Contratos : public TitulosTeste {
+protected:
+    DataSet &contratos() { return orvanel->tblContratosClientes; }
+    DataSet &parcelas() { return orvanel->tblContratosRecebimentos; }
+
+    // A contract of 3 x 150,00 first due 31/01/2024, received by boleto
+    // into the bank account.
+    TmovContratosClientes *novoContrato(const QVariant &forma = 1)
+    {
+        auto *j = abrir<TmovContratosClientes>();
+        EXPECT_TRUE(contratos().append());
+        contratos()["CD_CONTRATO"].setAsString("C-77");
+        contratos()["ID_CLIENTE"].setAsInteger(900);
+        contratos()["TX_DESCRICAO"].setAsString("MENSALIDADE");
+        contratos()["TP_SITUACAO"].setAsString("A");
+        contratos()["DT_INICIO"].setAsDate(QDate(2024, 1, 2));
+        contratos()["NR_PARCELAS"].setAsInteger(3);
+        contratos()["DT_VENCIMENTO"].setAsDate(QDate(2024, 1, 31));
+        contratos()["VL_PARCELA"].setAsCurrency(Currency(150));
+        contratos()["ID_CONTA_CREDITO"].setAsInteger(50);
+        contratos()["ID_CONTA_RECEITA"].setAsInteger(30);
+        contratos()["ID_CENTROCUSTO"].setAsInteger(1);
+        contratos()["ID_FORMARECEBIMENTO"].setValue(forma);
+        return j;
+    }
+    QStringList coluna(const QString &sql)
+    {
+        QStringList r;
+        Query q(principal());
+        if (!q.exec(sql)) return {QStringLiteral("erro")};
+        while (q.next()) r << q.value(0).toString();
+        return r;
+    }
+    static QString doContrato(const char *colunas)
+    {
+        return QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC' ORDER BY NR_PARCELA")
+            .arg(QString::fromLatin1(colunas));
+    }
+};
+
+TEST_F(Contratos, MonthlyInstalmentsNumberedFromTheBankAccount)
+{
+    auto *j = novoContrato();
+    ASSERT_TRUE(j->LancarRecebimentos());
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(coluna(doContrato("CAST(DT_VENCIMENTO AS DATE)")),
+              (QStringList{"2024-01-31", "2024-02-29", "2024-03-31"}));
+    EXPECT_EQ(coluna(doContrato("TX_REFERENCIA")), (QStringList{"01/2024", "02/2024", "03/2024"}));
+    EXPECT_EQ(coluna(doContrato("CD_CREDITO")), (QStringList{"00042", "00043", "00044"}));
+    EXPECT_EQ(coluna(doContrato("NR_PARCELA || '/' || NR_PARCELAS || ' ' || TP_SITUACAO || TP_RECEBIMENTO || ' ' || CD_DEBITO")),
+              (QStringList{"1/3 AR C-77", "2/3 AR C-77", "3/3 AR C-77"}));
+    // what the data module's rule takes from the contract
+    EXPECT_EQ(coluna(doContrato("ID_CONTA_DEBITO || ' ' || ID_CONTA_RECEITA || ' ' || ID_CENTROCUSTO || ' ' || "
+                                "ID_FORMA_CREDITO || ' ' || ID_CONTA_CREDITO || ' ' || TX_DESCRICAO")),
+              (QStringList(3, QStringLiteral("10 30 1 1 50 MENSALIDADE"))));
+    EXPECT_EQ(coluna(doContrato("ID_LANCAMENTO")), QStringList(3, contratos()["ID_CONTRATO"].asString()));
+    EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00044");
+    EXPECT_EQ(parcelas().recordCount(), 3);
+    EXPECT_TRUE(contratos().isEditing()) << "the contract stays in edit";
+
+    // a second run replaces the open instalments, with new numbers
+    ASSERT_TRUE(j->LancarRecebimentos());
+    EXPECT_EQ(coluna(doContrato("CD_CREDITO")), (QStringList{"00045", "00046", "00047"}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 3);
+
+    // a settled instalment blocks the run before anything is deleted
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET DT_RECEBIMENTO = '2024-01-31', VL_RECEBIMENTO = 150, "
+                                 "TP_SITUACAO = 'B' WHERE CD_CREDITO = '00045'"));
+    respostas.clear();
+    EXPECT_FALSE(j->LancarRecebimentos());
+    EXPECT_EQ(respostas.texts(),
+              QStringList{QStringLiteral("Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente.")});
+    EXPECT_EQ(coluna(doContrato("CD_CREDITO")), (QStringList{"00045", "00046", "00047"}));
+    EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00047");
+}
+
+class ContratosRecusa : public Contratos {
+protected:
+    void prepararBanco() override
+    {
+        Contratos::prepararBanco();
+        if (HasFatalFailure()) return;
+        // a cost centre that does not exist is refused by the database
+        ASSERT_TRUE(db.connection().exec("ALTER TABLE ORV_RECEBIMENTOS ADD CONSTRAINT FK_TESTE_CENTRO FOREIGN KEY "
+                                         "(ID_CENTROCUSTO) REFERENCES ORV_CENTROSCUSTO (ID_CENTROCUSTO)"));
+    }
+};
+
+TEST_F(ContratosRecusa, ARefusedInstalmentLeavesTheFormerOnesInPlace)
+{
+    auto *j = novoContrato();
+    ASSERT_TRUE(j->LancarRecebimentos());
+    const QStringList antes = coluna(doContrato("ID_RECEBIMENTO || ' ' || CD_CREDITO"));
+    ASSERT_EQ(antes.size(), 3);
+    contratos()["ID_CENTROCUSTO"].setAsInteger(99);
+    respostas.clear();
+    EXPECT_FALSE(j->LancarRecebimentos());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral(
+                                     "Houve uma violação de integridade no sistema. Não é possível realizar esta operação.")});
+    EXPECT_EQ(coluna(doContrato("ID_RECEBIMENTO || ' ' || CD_CREDITO")), antes);
+    EXPECT_EQ(parcelas().recordCount(), 3);
+    EXPECT_FALSE(parcelas().isEditing());
+    EXPECT_EQ(paradas, 0);
+}
+
+TEST_F(Contratos, AFormOtherThanTheAccountsBoletoFormIsNotNumbered)
+{
+    auto *j = novoContrato(2);
+    ASSERT_TRUE(j->LancarRecebimentos());
+    EXPECT_EQ(coluna(doContrato("COALESCE(CD_CREDITO, '-')")), (QStringList{"-", "-", "-"}));
+    EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00041");
+}
+
+TEST_F(Contratos, WithoutAFormNothingChanges)
+{
+    auto *j = novoContrato(QVariant());
+    EXPECT_FALSE(j->LancarRecebimentos());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Selecione a Forma de Recebimento")});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 0);
+}
+
+TEST_F(Contratos, BoletoAmountsAndTextFromTheConfigurationsRates)
+{
+    ASSERT_TRUE(principal().exec("UPDATE ORV_CONFIGURACAO SET PR_JUROS = 3, PR_MULTA = 2, PR_DESCONTO_DIA = 0.6, "
+                                 "PR_DESCONTO_FIXO = 0"));
+    auto *j = novoContrato();
+    ASSERT_TRUE(j->LancarRecebimentos());
+    // interest and discount per day are the monthly rate over 30 days
+    EXPECT_EQ(coluna(doContrato("VL_BOLETO_JUROS")), QStringList(3, QStringLiteral("0.15")));
+    EXPECT_EQ(coluna(doContrato("VL_BOLETO_MULTA")), QStringList(3, QStringLiteral("3")));
+    EXPECT_EQ(coluna(doContrato("VL_BOLETO_DESCONTO_DIA")), QStringList(3, QStringLiteral("0.03")));
+    EXPECT_EQ(coluna(doContrato("COALESCE(VL_BOLETO_DESCONTO_FIXO, -1)")), QStringList(3, QStringLiteral("-1")));
+    // the boleto says what is charged per day
+    const QString texto = valor(doContrato("TL_MENSAGENS")).toString();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("MENSALIDADE 01/2024\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,15 POR DIA DE ATRASO\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE 3,00\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("CONCEDER DESCONTO DE 0,03 POR DIA DE ANTECIPACAO\r")))
+        << texto.toStdString();
+}
+
+TEST_F(Contratos, DoubleClickOpensTheReceivablesWindowOverTheInstalment)
+{
+    auto *j = novoContrato();
+    ASSERT_TRUE(j->LancarRecebimentos());
+    const QString sqlAntes = orvanel->tblRecebimentos.sql();
+    RegistrarJanelas();
+    ASSERT_TRUE(parcelas().locate("NR_PARCELA", 2));
+    QString visto;
+    QTimer::singleShot(0, qApp, [this, &visto] {
+        visto = orvanel->tblRecebimentos.fieldByName("CD_CREDITO").asString();
+        if (QWidget *w = QApplication::activeModalWidget()) w->close();
+    });
+    j->grdRecebimentosDblClick();
+    EXPECT_EQ(visto, QStringLiteral("00043"));
+    EXPECT_EQ(parcelas()["NR_PARCELA"].asInteger(), 2);
+    EXPECT_EQ(orvanel->tblRecebimentos.sql(), sqlAntes);
+}
+
+} // namespace
