@@ -49,6 +49,12 @@
 #include "billing/frmCobrancaRejeitados.h"
 #include "billing/frmCobrancaIntegridade.h"
 #include "movements/movPagamentos.h"
+#include "movements/movPagamentosCustos.h"
+#include "movements/movPagamentosCheques.h"
+#include "movements/movCheques.h"
+#include "movements/movChequesPagamentos.h"
+#include "movements/movBancario.h"
+#include "movements/movBancarioPagamentos.h"
 
 void RegistrarJanelas()
 {
@@ -91,6 +97,12 @@ void RegistrarJanelas()
     Janelas::Registrar<TmovRecebimentos>(QStringLiteral("TmovRecebimentos"));
     Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
     Janelas::Registrar<TmovPagamentos>(QStringLiteral("TmovPagamentos"));
+    Janelas::Registrar<TmovPagamentosCustos>(QStringLiteral("TmovPagamentosCustos"));
+    Janelas::Registrar<TmovPagamentosCheques>(QStringLiteral("TmovPagamentosCheques"));
+    Janelas::Registrar<TmovCheques>(QStringLiteral("TmovCheques"));
+    Janelas::Registrar<TmovChequesPagamentos>(QStringLiteral("TmovChequesPagamentos"));
+    Janelas::Registrar<TmovBancario>(QStringLiteral("TmovBancario"));
+    Janelas::Registrar<TmovBancarioPagamentos>(QStringLiteral("TmovBancarioPagamentos"));
 
     // ---- cobrança e integração ----
     // pelo menu, a seleção feita na janela, para documentos de cobrança
