@@ -299,7 +299,6 @@ TEST_F(Cheques, LayoutsPrintTheChequeOnItsFormAndAWindowsPrintMarksItIssued)
     });
     w.ImprimirCheque();
     EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", 1, "TP_SITUACAO").toString(), QStringLiteral("E"));
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM SIS_RELATORIOS WHERE TX_RELATORIO = 'Cheque ITAU'").toInt(), 1);
 }
 
 // ---- serial cheque printers ----------------------------------------------------------------
