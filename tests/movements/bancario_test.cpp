@@ -5,6 +5,9 @@
 #include "db/Connection.h"
 #include "movements/movBancario.h"
 #include "movements/movBancarioPagamentos.h"
+#include "movements/movChequesContasBancarias.h"
+#include "movements/movCheques.h"
+#include "frmOrvanel.h"
 #include "report/ReportEngine.h"
 #include <QPointer>
 #include <QPushButton>
@@ -207,4 +210,31 @@ TEST_F(MovBancario, ClosingPutsTheChartBackAndTheReportListsTheDay)
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join(u'|').toStdString();
     w.close();
     EXPECT_EQ(plano.sql(), sql);
+}
+
+// The menu opens the bank day and the cheque book through the bank-account picker.
+TEST_F(MovBancario, MenuOpensTheBankDayAndTheChequeBookThroughTheAccountPicker)
+{
+    orvanel->tblBancario.close();
+    orvanel->tblContasBancarias.close();
+    TfrmOrvanel principal;
+    QString banco, cheques;
+    quandoAbrir<TmovChequesContasBancarias>([](TmovChequesContasBancarias &s) { s.btnOK->click(); });
+    quandoAbrir<TmovBancario>([&banco](TmovBancario &j) {
+        banco = j.windowTitle();
+        j.reject();
+    });
+    principal.Item(QStringLiteral("mnuBancario"))->trigger();
+    EXPECT_EQ(banco, QStringLiteral("Movimento Bancário - ITAU"));
+    EXPECT_FALSE(orvanel->tblContasBancarias.isFiltered());
+    // the chart keeps its ordering after the bank day
+    EXPECT_TRUE(orvanel->tblPlanoContas.sql().contains(QLatin1String("ORDER BY")));
+
+    quandoAbrir<TmovChequesContasBancarias>([](TmovChequesContasBancarias &s) { s.btnOK->click(); });
+    quandoAbrir<TmovCheques>([&cheques](TmovCheques &j) {
+        cheques = j.windowTitle();
+        j.reject();
+    });
+    principal.Item(QStringLiteral("mnuCheques"))->trigger();
+    EXPECT_EQ(cheques, QStringLiteral("Cheques - ITAU"));
 }
