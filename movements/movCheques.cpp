@@ -471,7 +471,7 @@ bool TmovCheques::CancelarTransferencia()
 {
     DataSet &t = mod().tblChequesTransferencias;
     if (!t.isActive() || t.isEmpty()) return false;
-    if (!Dialogs::confirm(QStringLiteral("Esta TRANSFERÊNCIA será CANCELADA. Confirma?"))) Abort();
+    if (!Dialogs::confirm(QStringLiteral("Esta TRANSFERÊNCIA será CANCELADA. Confirma?"))) return false;
     if (!t.deleteRecord()) return false;
     CalcularValorCheque();
     return true;

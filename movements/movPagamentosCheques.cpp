@@ -93,9 +93,10 @@ TmovPagamentosCheques::TmovPagamentosCheques(QWidget *parent)
                                f("TX_AGENCIA"), f("TX_CHEQUE")},
                               {QStringLiteral("Cliente"), QStringLiteral("Vencimento"), QStringLiteral("Valor"),
                                QStringLiteral("Bco."), QStringLiteral("Conta"), QStringLiteral("Ag."), QStringLiteral("Cheque")});
-    // a cheque already tied to a payable stands out
-    grdPagamentos->setBoldRows([](DataSet &d, int linha) {
-        return !d.valueAt(linha, d.fieldByName(QStringLiteral("ID_PAGAMENTO")).index()).isNull();
+    // a cheque already tied to a payable is painted cyan
+    grdPagamentos->setRowColors([](DataSet &d, int linha) {
+        const bool preso = !d.valueAt(linha, d.fieldByName(QStringLiteral("ID_PAGAMENTO")).index()).isNull();
+        return preso ? QColor(Qt::cyan) : QColor(Qt::white);
     });
     v->addWidget(grdPagamentos, 1);
 

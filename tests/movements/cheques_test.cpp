@@ -469,3 +469,30 @@ TEST(ImpressorasCheque, EveryModelHasItsOwnCommandSetBehindTheSameInterface)
     EXPECT_EQ(ComandosDoModelo(QChar::fromLatin1('W')), nullptr);
     EXPECT_EQ(CriarImpressoraCheque(QChar::fromLatin1('Z')), nullptr);
 }
+
+TEST_F(Cheques, TransfersPaidByTheChequeTakeItsDateAndAccountAndMakeItsValue)
+{
+    TmovCheques &w = abrir();
+    w.btnNovo->click();
+    DataSet &c = orvanel->tblCheques;
+    c.fieldByName("DT_EMISSAO").setValue(QDate(2024, 3, 8));
+    w.AdicionarTransferencia();
+    DataSet &t = orvanel->tblChequesTransferencias;
+    ASSERT_EQ(t.state(), DataSetState::Insert);
+    EXPECT_EQ(c.fieldByName("CD_CHEQUE").asString(), QStringLiteral("000121"));
+    t.fieldByName("ID_CONTA_CREDITO").setValue(11);
+    t.fieldByName("VL_TRANSFERENCIA").setValue(30.0);
+    ASSERT_TRUE(w.GravarTransferencia());
+    EXPECT_EQ(valor("SELECT DT_TRANSFERENCIA FROM ORV_TRANSFERENCIAS").toDate(), QDate(2024, 3, 8));
+    EXPECT_EQ(valor("SELECT ID_CONTA_DEBITO FROM ORV_TRANSFERENCIAS").toInt(), Banco);
+    EXPECT_DOUBLE_EQ(c.fieldByName("VL_CHEQUE").asFloat(), 30);
+
+    respostas.answerNo();
+    EXPECT_FALSE(w.CancelarTransferencia());
+    EXPECT_EQ(contar(QStringLiteral("ORV_TRANSFERENCIAS")), 1);
+    respostas.answerYes();
+    EXPECT_TRUE(w.CancelarTransferencia());
+    EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Esta TRANSFERÊNCIA será CANCELADA. Confirma?"),
+                                              QStringLiteral("Esta TRANSFERÊNCIA será CANCELADA. Confirma?")}));
+    EXPECT_EQ(contar(QStringLiteral("ORV_TRANSFERENCIAS")), 0);
+}

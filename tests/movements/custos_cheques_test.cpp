@@ -280,9 +280,12 @@ TEST_F(CustosCheques, ATiedChequeClickedAgainIsFreedAndThePageFollowsTheTitlesSi
     TmovPagamentos &j = abrir(1);
     naProximaModal<TmovPagamentosCheques>([&](TmovPagamentosCheques &s) {
         EXPECT_TRUE(s.btnFiltrarClick());
+        EXPECT_EQ(s.grdPagamentos->rowColor(0), QColor(Qt::white));
         EXPECT_TRUE(s.grdPagamentosDblClick());
+        EXPECT_EQ(s.grdPagamentos->rowColor(0), QColor(Qt::cyan));
         // the list is not read again: the tied cheque is still there and a second click frees it
         EXPECT_TRUE(s.grdPagamentosDblClick());
+        EXPECT_EQ(s.grdPagamentos->rowColor(0), QColor(Qt::white));
         s.reject();
     });
     j.btnAdicionarCheque->click();
