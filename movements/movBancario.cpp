@@ -485,18 +485,30 @@ void TmovBancario::BaixarPagamentos()
 void TmovBancario::AbrirTitulo(const QString &classe, DataSet &visao, bool novo, const QString &chave, DataSet &titulos)
 {
     if (novo) GravarInclusao();
+    QVariant id;
     if (!novo) {
         if (!visao.isActive() || visao.isEmpty()) return;
-        const QVariant id = visao.fieldByName(chave).value();
-        titulos.setFiltered(false);
-        if (titulos.isActive()) titulos.refresh();
-        else titulos.open();
-        if (!titulos.locate(chave, id)) return;
+        id = visao.fieldByName(chave).value();
     }
     QPointer<QDialog> janela = Janelas::Criar(classe, this);
     if (!janela) {
         Dialogs::information(SemJanela);
         return;
+    }
+    if (!novo) {
+        // the title window starts on an empty list: it is given the title of the grid
+        // (and puts its own list back when it closes)
+        if (titulos.isEditing()) titulos.cancel();
+        titulos.close();
+        titulos.setFiltered(false);
+        titulos.clearParams();
+        titulos.setSql(QStringLiteral("SELECT * FROM %1 WHERE %2 = :ID").arg(titulos.updateTable(), chave));
+        titulos.setParam(QStringLiteral("ID"), id);
+        if (!titulos.open() || titulos.isEmpty()) {
+            delete janela.data();
+            AtualizarVisao(visao);
+            return;
+        }
     }
     if (novo) {
         // the title windows start the new title of the bank day themselves

@@ -238,3 +238,25 @@ TEST_F(MovBancario, MenuOpensTheBankDayAndTheChequeBookThroughTheAccountPicker)
     principal.Item(QStringLiteral("mnuCheques"))->trigger();
     EXPECT_EQ(cheques, QStringLiteral("Cheques - ITAU"));
 }
+
+TEST_F(MovBancario, TitlesOfTheDayOpenInTheTitleWindowsOnTheirOwnRow)
+{
+    pagamento(1, 70, Dia1, Dia1);
+    pagamento(2, 30, Dia1, Dia1);
+    TmovBancario &w = abrir();
+    QStringList modos;
+    QList<int> vistos;
+    int linhas = -1;
+    registrarFalsa(QStringLiteral("TmovPagamentos"), [&](JanelaFalsa &j) {
+        modos << j.property("ModoAbertura").toString();
+        linhas = orvanel->tblPagamentos.recordCount();
+        vistos << orvanel->tblPagamentos.fieldByName("ID_PAGAMENTO").asInteger();
+    });
+    ASSERT_TRUE(orvanel->tblBancarioPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), 2));
+    w.VisualizarPagamento();
+    EXPECT_EQ(vistos, QList<int>{2});
+    EXPECT_EQ(linhas, 1);
+    w.btnModificar->click();
+    w.AdicionarPagamento();
+    EXPECT_EQ(modos, (QStringList{QString(), QStringLiteral("BANCARIO")}));
+}
