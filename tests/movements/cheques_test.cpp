@@ -369,9 +369,18 @@ public:
         if (m_fd >= 0) ::close(m_fd);
     }
     bool aberta() const { return m_fd >= 0; }
-    QByteArray recebido()
+    // What arrived, once at least `esperado` bytes are there (or three seconds
+    // passed), plus a moment for anything sent after them.
+    QByteArray recebido(int esperado)
     {
-        QThread::msleep(300);
+        for (int i = 0; i < 150; ++i) {
+            {
+                std::lock_guard<std::mutex> l(m_mutex);
+                if (m_recebido.size() >= esperado) break;
+            }
+            QThread::msleep(20);
+        }
+        QThread::msleep(150);
         std::lock_guard<std::mutex> l(m_mutex);
         return m_recebido;
     }
@@ -431,7 +440,7 @@ TEST_F(ChequesImpressora, ModelCOnPort2ReceivesTheChequeInItsCommandsAndReleases
                                 + "\x1C" "04" "FORNECEDOR ACAO\r"
                                 + "\x1C" "05" "SAO PAULO\r"
                                 + "\x1C" "PR\r";
-    EXPECT_EQ(falsa.recebido(), esperado);
+    EXPECT_EQ(falsa.recebido(int(esperado.size())), esperado);
     EXPECT_FALSE(PortaAberta(par.programa));
     // the serial print leaves the cheque's state alone
     EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", 1, "TP_SITUACAO").toString(), QStringLiteral("A"));
@@ -444,7 +453,7 @@ TEST_F(ChequesImpressora, APrinterWithoutAChequeInPlaceGivesTheMessageAndThePort
     ASSERT_TRUE(falsa.aberta());
     EXPECT_FALSE(w.ImprimirChequeImpressora());
     EXPECT_EQ(respostas.texts(), QStringList{NaoPosicionado});
-    EXPECT_EQ(falsa.recebido(), QByteArray("\x1C" "S"));
+    EXPECT_EQ(falsa.recebido(2), QByteArray("\x1C" "S"));
     EXPECT_FALSE(PortaAberta(par.programa));
 }
 
