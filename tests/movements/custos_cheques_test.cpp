@@ -317,3 +317,23 @@ TEST_F(CustosCheques, ChequeListReportSumsTheCheques)
     for (const char *t : {"Relação Cheques", "Valor Total", "500,00", "300,00", "000222", "CLIENTE Y"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join(u'|').toStdString();
 }
+
+TEST_F(CustosCheques, LeavingAGridColumnBalancesTheRows)
+{
+    pagamento(1, 100);
+    TmovPagamentos &j = abrir(1);
+    QList<double> antes, depois;
+    naProximaModal<TmovPagamentosCustos>([&](TmovPagamentosCustos &s) {
+        s.edtLancamentos->setText(QStringLiteral("3"));
+        s.btnCancelar->click();
+        antes = partes(1);
+        QAbstractItemModel *m = s.grdProcurar->model();
+        s.grdProcurar->setCurrentIndex(m->index(0, 0));
+        s.grdProcurar->setCurrentIndex(m->index(0, 2));
+        depois = partes(1);
+        s.reject();
+    });
+    j.SpeedButton5Click();
+    EXPECT_EQ(antes, (QList<double>{33.33, 33.33, 33.33}));
+    EXPECT_EQ(depois, (QList<double>{33.33, 33.33, 33.34}));
+}
