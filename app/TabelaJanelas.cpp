@@ -60,6 +60,12 @@
 #include "movements/movLancamentoRecebimentos.h"
 #include "movements/movBaixaManual.h"
 #include "movements/movRecebimentosBaixa.h"
+#include "movements/movPagamentosCustos.h"
+#include "movements/movPagamentosCheques.h"
+#include "movements/movCheques.h"
+#include "movements/movChequesPagamentos.h"
+#include "movements/movBancario.h"
+#include "movements/movBancarioPagamentos.h"
 
 void RegistrarJanelas()
 {
@@ -110,6 +116,12 @@ void RegistrarJanelas()
     Janelas::Registrar<TmovLancamentoRecebimentos>(QStringLiteral("TmovLancamentoRecebimentos"));
     Janelas::Registrar<TmovBaixaManual>(QStringLiteral("TmovBaixaManual"));
     Janelas::Registrar<TmovRecebimentosBaixa>(QStringLiteral("TmovRecebimentosBaixa"));
+    Janelas::Registrar<TmovPagamentosCustos>(QStringLiteral("TmovPagamentosCustos"));
+    Janelas::Registrar<TmovPagamentosCheques>(QStringLiteral("TmovPagamentosCheques"));
+    Janelas::Registrar<TmovCheques>(QStringLiteral("TmovCheques"));
+    Janelas::Registrar<TmovChequesPagamentos>(QStringLiteral("TmovChequesPagamentos"));
+    Janelas::Registrar<TmovBancario>(QStringLiteral("TmovBancario"));
+    Janelas::Registrar<TmovBancarioPagamentos>(QStringLiteral("TmovBancarioPagamentos"));
 
     // ---- cobrança e integração ----
     // pelo menu, a seleção feita na janela, para documentos de cobrança

@@ -273,7 +273,10 @@ void TdtmOrvanel::criarDataSets()
             QStringLiteral("SELECT ID_RECEBIMENTO, DT_RECEBIMENTO, DT_CREDITO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
                            "ID_TIPORECEBIMENTO, TX_DESCRICAO, VL_RECEBIMENTO FROM ORV_RECEBIMENTOS "
                            "WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA AND DT_CREDITO >= CAST(:DT_MOVIMENTO AS DATE) AND DT_CREDITO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_CONTA_CREDITO"));
-    definir(tblBancarioTransferencias, c, "tblBancarioTransferencias", "ORV_TRANSFERENCIAS", tblCaixaTransferencias.sql());
+    // the bank day also needs to know which transfers a cheque paid
+    definir(tblBancarioTransferencias, c, "tblBancarioTransferencias", "ORV_TRANSFERENCIAS",
+            QString(tblCaixaTransferencias.sql()).replace(QStringLiteral("VL_TRANSFERENCIA FROM"),
+                                                          QStringLiteral("VL_TRANSFERENCIA, ID_CHEQUE FROM")));
     for (DataSet *d : {&tblBancarioPagamentos, &tblBancarioRecebimentos, &tblBancarioTransferencias})
         d->setMasterSource(&tblBancario, diaConta);
     const QStringList diaBanco = {QStringLiteral("ID_CONTABANCARIA"), QStringLiteral("DT_MOVIMENTO")};

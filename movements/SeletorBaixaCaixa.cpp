@@ -30,15 +30,19 @@ TSeletorBaixaCaixa::TSeletorBaixaCaixa(const QString &nome, Tipo tipo, QWidget *
     const bool receber = tipo == Tipo::Recebimento;
     m_titulos = receber ? &o.tblRecebimentos : &o.tblPagamentos;
     m_pessoas = receber ? &o.tblContasDebito : &o.tblContasCredito;
+    const bool banco = tipo == Tipo::PagamentoBancario;
     setWindowTitle(receber ? QStringLiteral("Movimento de Caixa - Baixar Recebimentos")
+                   : banco ? QStringLiteral("Movimento Bancário - Baixar Pagamentos")
                            : QStringLiteral("Movimento de Caixa - Baixar Pagamentos"));
     resize(820, 460);
 
     // o dia e a conta do caixa corrente; a forma de caixa da configuração
-    m_dia = o.tblCaixa.isActive() ? o.tblCaixa.fieldByName(QStringLiteral("DT_MOVIMENTO")).asDate() : QDate();
-    m_contaCaixa = o.tblCaixa.isActive() ? o.tblCaixa.fieldByName(QStringLiteral("ID_PLANOCONTA")).value() : QVariant();
-    m_forma = o.conexao().scalar(receber ? QStringLiteral("SELECT FIRST 1 ID_FORMARECEBIMENTO_CAIXA FROM ORV_CONFIGURACAO")
-                                         : QStringLiteral("SELECT FIRST 1 ID_FORMAPAGAMENTO_CAIXA FROM ORV_CONFIGURACAO"));
+    DataSet &dia = banco ? o.tblBancario : o.tblCaixa;
+    m_dia = dia.isActive() ? dia.fieldByName(QStringLiteral("DT_MOVIMENTO")).asDate() : QDate();
+    m_contaCaixa = dia.isActive() ? dia.fieldByName(QStringLiteral("ID_PLANOCONTA")).value() : QVariant();
+    if (!banco)
+        m_forma = o.conexao().scalar(receber ? QStringLiteral("SELECT FIRST 1 ID_FORMARECEBIMENTO_CAIXA FROM ORV_CONFIGURACAO")
+                                             : QStringLiteral("SELECT FIRST 1 ID_FORMAPAGAMENTO_CAIXA FROM ORV_CONFIGURACAO"));
 
     // os títulos como estão agora no banco: uma baixa feita em outra janela
     // não reaparece como título em aberto
@@ -171,7 +175,8 @@ bool TSeletorBaixaCaixa::Baixar()
         t.fieldByName(QStringLiteral("DT_PAGAMENTO")).setValue(m_dia);
         t.fieldByName(QStringLiteral("VL_PAGAMENTO")).setValue(t.fieldByName(QStringLiteral("VL_DOCUMENTO")).value());
         t.fieldByName(QStringLiteral("ID_CONTA_DEBITO")).setValue(m_contaCaixa);
-        t.fieldByName(QStringLiteral("ID_FORMA_DEBITO")).setValue(m_forma);
+        if (m_tipo == Tipo::PagamentoBancario) t.fieldByName(QStringLiteral("DT_DEBITO")).setValue(m_dia);
+        else t.fieldByName(QStringLiteral("ID_FORMA_DEBITO")).setValue(m_forma);
     }
     if (!t.post()) {
         if (t.isEditing()) t.cancel();

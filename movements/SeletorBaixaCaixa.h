@@ -24,7 +24,9 @@ class QPushButton;
 class TSeletorBaixaCaixa : public TmstMaster {
     Q_OBJECT
 public:
-    enum class Tipo { Recebimento, Pagamento };
+    // PagamentoBancario: o dia e a conta são os do Movimento Bancário (tblBancario),
+    // a baixa grava também a data de débito e nenhuma forma de pagamento.
+    enum class Tipo { Recebimento, Pagamento, PagamentoBancario };
 
     QLineEdit *edtVencimentoInicial;
     QLineEdit *edtVencimentoFinal;

@@ -10,6 +10,8 @@
 #include "dtmSistema.h"
 #include "frmGauge.h"
 #include "Janelas.h"
+#include "movPagamentosCheques.h"
+#include "movPagamentosCustos.h"
 #include "movPagamentosParcelas.h"
 #include "report/DataSetPipeline.h"
 #include "report/ReportModel.h"
@@ -233,17 +235,7 @@ void TmovPagamentos::montarTela()
     memObservacao = ligado<DBMemo>(tabObservacoes, "memObservacao", "TL_OBSERVACAO");
     obs->addWidget(memObservacao);
 
-    auto *ch = new QVBoxLayout(tabCheques);
-    grdCheques = new DBGrid(tabCheques);
-    grdCheques->setObjectName(QStringLiteral("grdCheques"));
-    grdCheques->setDataSource(&mod().tblPagamentosCheques);
-    grdCheques->setColumns({QStringLiteral("TX_CLIENTE"), QStringLiteral("TX_BANCO"), QStringLiteral("TX_CHEQUE"),
-                            QStringLiteral("DT_VENCIMENTO"), QStringLiteral("VL_DOCUMENTO")},
-                           {QStringLiteral("Cliente"), QStringLiteral("Banco"), QStringLiteral("Cheque"),
-                            QStringLiteral("Vencimento"), QStringLiteral("Valor")});
-    grdCheques->setReadOnly(true);
-    ch->addWidget(grdCheques);
-    connect(grdCheques, &QAbstractItemView::doubleClicked, this, [this] { pcClientes->setCurrentIndex(0); });
+    montarCheques();
 
     montarBaixarVarios();
     montarPesquisa();
@@ -294,6 +286,8 @@ void TmovPagamentos::montarMenu()
     QMenu *fer = mnuPrincipal->addMenu(QStringLiteral("Ferramentas"));
     ImportarPagamentos1 =
         acao(fer, "ImportarPagamentos1", QStringLiteral("Importar Pagamentos"), [this] { ImportarPagamentosClick(); });
+    AcertarApropriaodeCustos1 = acao(fer, "AcertarApropriaodeCustos1", QStringLiteral("Acertar Apropriação de Custos"),
+                                     [this] { AcertarApropriaodeCustos1Click(); });
 }
 
 void TmovPagamentos::montarPagina()
@@ -407,7 +401,6 @@ void TmovPagamentos::montarPagina()
     btnLancarPagamentos->setObjectName(QStringLiteral("btnLancarPagamentos"));
     m_btnApropriacao = new QPushButton(QStringLiteral("Apropriação de Custos"), p);
     m_btnApropriacao->setObjectName(QStringLiteral("SpeedButton5"));
-    m_btnApropriacao->setEnabled(false);
     marcas->addWidget(btnLancarPagamentos);
     marcas->addWidget(m_btnApropriacao);
     a->addLayout(marcas, linha++, 0, 1, 8);
@@ -664,6 +657,8 @@ void TmovPagamentos::ligarEventos()
     connect(btnBaixaDataAtual, &QPushButton::clicked, this, [this] { runGuarded([this] { BaixaDataAtual(); }); });
     connect(btnBaixaVencimento, &QPushButton::clicked, this, [this] { runGuarded([this] { BaixaVencimento(); }); });
     connect(btnLancarPagamentos, &QPushButton::clicked, this, [this] { runGuarded([this] { btnLancarPagamentosClick(); }); });
+    connect(m_btnApropriacao, &QPushButton::clicked, this, [this] { runGuarded([this] { SpeedButton5Click(); }); });
+    connect(edtValorPago, &DBLineEdit::exited, this, [this] { runGuarded([this] { SairValorPago(); }); });
 
     // the buttons beside the lookups open their registries (those this build has)
     const std::pair<DBLookupCombo *, const char *> registros[] = {
@@ -1631,5 +1626,226 @@ void TmovPagamentos::ImprimirRecibo()
     if (!t.isActive() || t.isEmpty() || t.isEditing()) return;
     Report rep = LayoutReciboPagamento();
     DataSetPipeline ppl(QStringLiteral("Pagamento"), &t, DataSetPipeline::Mode::CurrentRow);
+    if (dtmSistema) dtmSistema->VisualizarRelatorio(rep, {&ppl}, this);
+}
+
+// ---- cost split and clients' cheques ------------------------------------------------------------------
+
+void TmovPagamentos::montarCheques()
+{
+    TdtmOrvanel &o = mod();
+    auto *ch = new QVBoxLayout(tabCheques);
+    ch->addWidget(new QLabel(QStringLiteral("Cheques Utilizados para a Baixa deste Pagamento:"), tabCheques));
+    grdCheques = new DBGrid(tabCheques);
+    grdCheques->setObjectName(QStringLiteral("grdCheques"));
+    grdCheques->setDataSource(&o.tblPagamentosCheques);
+    grdCheques->setColumns({QStringLiteral("TX_CLIENTE"), QStringLiteral("DT_VENCIMENTO"), QStringLiteral("VL_DOCUMENTO"),
+                            QStringLiteral("TX_BANCO"), QStringLiteral("TX_AGENCIA"), QStringLiteral("TX_CONTA"),
+                            QStringLiteral("TX_CHEQUE"), QStringLiteral("TX_EMITENTE")},
+                           {QStringLiteral("Cliente"), QStringLiteral("Vencimento"), QStringLiteral("Valor"),
+                            QStringLiteral("Bco."), QStringLiteral("Ag."), QStringLiteral("Conta"), QStringLiteral("Cheque"),
+                            QStringLiteral("Emitente")});
+    grdCheques->setReadOnly(true);
+    grdCheques->setRowSelect(true);
+    ch->addWidget(grdCheques, 1);
+    auto *valores = new QHBoxLayout;
+    auto valor = [&](const char *nome, const char *campoTitulo, const QString &rotulo) {
+        auto *e = ligado<DBCurrencyEdit>(tabCheques, nome, campoTitulo);
+        valores->addWidget(new QLabel(rotulo, tabCheques));
+        valores->addWidget(e);
+        return e;
+    };
+    edtValorCheques = valor("edtValorCheques", "VL_CHEQUES", QStringLiteral("Valor Cheques"));
+    edtValorCheques->setReadOnly(true);
+    edtValorComplemento = valor("edtValorComplemento", "VL_COMPLEMENTO", QStringLiteral("Valor Complemento"));
+    edtValorPagoCheques = valor("edtValorPagoCheques", "VL_PAGAMENTO", QStringLiteral("Valor Pago"));
+    valores->addStretch();
+    ch->addLayout(valores);
+    auto *botoes = new QHBoxLayout;
+    btnAdicionarCheque = new QPushButton(QStringLiteral("Adicionar Cheque"), tabCheques);
+    btnAdicionarCheque->setObjectName(QStringLiteral("btnAdicionarCheque"));
+    btnRemoverCheque = new QPushButton(QStringLiteral("Remover Cheque"), tabCheques);
+    btnRemoverCheque->setObjectName(QStringLiteral("btnRemoverCheque"));
+    btnImprimirCheques = new QPushButton(QStringLiteral("Imprimir Relação"), tabCheques);
+    btnImprimirCheques->setObjectName(QStringLiteral("btnImprimirCheques"));
+    for (QPushButton *b : {btnAdicionarCheque, btnRemoverCheque, btnImprimirCheques}) botoes->addWidget(b);
+    botoes->addStretch();
+    ch->addLayout(botoes);
+
+    connect(btnAdicionarCheque, &QPushButton::clicked, this, [this] { runGuarded([this] { btnAdicionarChequeClick(); }); });
+    connect(btnRemoverCheque, &QPushButton::clicked, this, [this] { runGuarded([this] { btnRemoverChequeClick(); }); });
+    connect(btnImprimirCheques, &QPushButton::clicked, this, [this] { runGuarded([this] { btnImprimirChequesClick(); }); });
+    connect(edtValorComplemento, &DBLineEdit::exited, this, [this] { runGuarded([this] { SairValorComplemento(); }); });
+    connect(edtValorPagoCheques, &DBLineEdit::exited, this, [this] { runGuarded([this] { SairValorPago(); }); });
+}
+
+// A title being inserted or edited is written and put back in edit before a
+// companion window works on its rows.
+void TmovPagamentos::gravarEVoltarAEdicao(bool tambemEdicao)
+{
+    DataSet &t = titulos();
+    const bool inserindo = t.state() == DataSetState::Insert;
+    if (!inserindo && !(tambemEdicao && t.state() == DataSetState::Edit)) return;
+    if (!t.post()) Abort();
+    if (!t.edit()) Abort();
+}
+
+void TmovPagamentos::SpeedButton5Click()
+{
+    DataSet &t = titulos();
+    if (!t.isActive() || (t.isEmpty() && !t.isEditing())) return;
+    gravarEVoltarAEdicao(true);
+    {
+        QPointer<TmovPagamentosCustos> janela = new TmovPagamentosCustos(this);
+        janela->exec();
+        delete janela.data();
+    }
+    dtsDBDataChange();
+}
+
+void TmovPagamentos::AcertarApropriaodeCustos1Click()
+{
+    DataSet &t = titulos();
+    if (!t.isActive() || t.isEmpty()) return;
+    if (t.isEditing()) t.cancel();
+    Connection &c = mod().conexao();
+    const auto marca = t.bookmark();
+    t.disableControls();
+    for (t.first(); !t.eof(); t.next()) {
+        const QVariant id = campo(t, "ID_PAGAMENTO").value();
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = ?"), {id}).toInt() == 0)
+            continue;
+        if (campo(t, "ID_CENTROCUSTO").isNull() && campo(t, "ID_CONTA_DESPESA").isNull()) continue;
+        if (!t.edit()) break;
+        campo(t, "ID_CENTROCUSTO").clear();
+        campo(t, "ID_CONTA_DESPESA").clear();
+        if (!t.post()) {
+            if (t.isEditing()) t.cancel();
+            break;
+        }
+    }
+    if (t.bookmarkValid(marca)) t.gotoBookmark(marca);
+    t.enableControls();
+}
+
+void TmovPagamentos::btnAdicionarChequeClick()
+{
+    DataSet &t = titulos();
+    if (!t.isActive() || (t.isEmpty() && !t.isEditing())) return;
+    gravarEVoltarAEdicao(false);
+    if (campo(t, "ID_PAGAMENTO").isNull()) return;
+    {
+        QPointer<TmovPagamentosCheques> janela = new TmovPagamentosCheques(this);
+        janela->exec();
+        delete janela.data();
+    }
+    DataSet &cheques = mod().tblPagamentosCheques;
+    if (cheques.isActive()) cheques.refresh();
+    else cheques.open();
+    CalcularValorCheques();
+}
+
+void TmovPagamentos::btnRemoverChequeClick()
+{
+    DataSet &cheques = mod().tblPagamentosCheques;
+    if (!cheques.isActive() || cheques.isEmpty()) return;
+    if (!cheques.edit()) return;
+    for (const char *c : {"ID_PAGAMENTO", "DT_RECEBIMENTO", "VL_RECEBIMENTO", "ID_CONTA_CREDITO", "ID_FORMA_CREDITO",
+                          "DT_CREDITO"})
+        campo(cheques, c).clear();
+    // this list has no title rules: the freed cheque is open again here
+    if (texto(cheques, "TP_SITUACAO") == Baixado) campo(cheques, "TP_SITUACAO").setAsString(Aberto);
+    if (!cheques.post()) {
+        if (cheques.isEditing()) cheques.cancel();
+        return;
+    }
+    cheques.refresh();
+    CalcularValorCheques();
+}
+
+void TmovPagamentos::CalcularValorCheques()
+{
+    DataSet &t = titulos();
+    DataSet &cheques = mod().tblPagamentosCheques;
+    if (!t.isActive() || (t.isEmpty() && !t.isEditing())) return;
+    Currency soma;
+    if (cheques.isActive()) {
+        cheques.disableControls();
+        const auto marca = cheques.bookmark();
+        for (cheques.first(); !cheques.eof() && !cheques.isEmpty(); cheques.next())
+            soma += campo(cheques, "VL_DOCUMENTO").asCurrency();
+        if (cheques.bookmarkValid(marca)) cheques.gotoBookmark(marca);
+        cheques.enableControls();
+    }
+    if (!t.isEditing() && !t.edit()) return;
+    campo(t, "VL_CHEQUES").setAsCurrency(soma);
+    campo(t, "VL_PAGAMENTO").setAsCurrency(soma + campo(t, "VL_COMPLEMENTO").asCurrency());
+}
+
+void TmovPagamentos::SairValorComplemento()
+{
+    DataSet &t = titulos();
+    if (!t.isActive() || (t.isEmpty() && !t.isEditing())) return;
+    const Currency pago = campo(t, "VL_COMPLEMENTO").asCurrency() + campo(t, "VL_CHEQUES").asCurrency();
+    if (!t.isEditing() && campo(t, "VL_PAGAMENTO").asCurrency() == pago) return;
+    if (!t.isEditing() && !t.edit()) return;
+    campo(t, "VL_PAGAMENTO").setAsCurrency(pago);
+}
+
+void TmovPagamentos::SairValorPago()
+{
+    DataSet &t = titulos();
+    if (!t.isActive() || (t.isEmpty() && !t.isEditing())) return;
+    if (campo(t, "VL_PAGAMENTO").isNull() && campo(t, "VL_CHEQUES").isNull()) return;
+    const Currency complemento = campo(t, "VL_PAGAMENTO").asCurrency() - campo(t, "VL_CHEQUES").asCurrency();
+    if (!t.isEditing() && campo(t, "VL_COMPLEMENTO").asCurrency() == complemento) return;
+    if (!t.isEditing() && !t.edit()) return;
+    campo(t, "VL_COMPLEMENTO").setAsCurrency(complemento);
+}
+
+Report LayoutRelacaoCheques()
+{
+    Report r(QStringLiteral("Relação de Cheques"));
+    r.paper = Paper::a4();
+    r.paper.setMargins(6, 6, 6, 6);
+    const double w = r.paper.width - 12;
+    r.main.pipeline = QStringLiteral("Cheques");
+    Band &cab = r.main.addBand(BandType::PageHeader, 26);
+    cab.addLabel(QStringLiteral("Sistema Brivasol"), {0, 0, 60, 5}).setFontSize(8);
+    cab.addField(QStringLiteral("TX_NOME"), {0, 5, w, 6}, QStringLiteral("Empresa")).setBold().setFontSize(11);
+    cab.addLabel(QStringLiteral("Relação Cheques"), {0, 12, w, 6}).setAlign(Align::Center).setBold().setFontSize(12);
+    const struct {
+        const char *titulo, *campo;
+        double x, w;
+        bool valor;
+    } colunas[] = {{"Cliente", "TX_CLIENTE", 0, 55, false},     {"Valor", "VL_DOCUMENTO", 56, 24, true},
+                   {"Banco", "TX_BANCO", 82, 14, false},        {"Ag.", "TX_AGENCIA", 97, 14, false},
+                   {"Cheque", "TX_CHEQUE", 112, 20, false},     {"Emitente", "TX_EMITENTE", 133, 40, false},
+                   {"Vencimento", "DT_VENCIMENTO", 174, 24, false}};
+    Band &det = r.main.addBand(BandType::Detail, 5);
+    for (const auto &c : colunas) {
+        cab.addLabel(QString::fromUtf8(c.titulo), {c.x, 20, c.w, 5}).setBold().setFontSize(8).setAlign(c.valor ? Align::Right : Align::Left);
+        Item &it = det.addField(QString::fromLatin1(c.campo), {c.x, 0, c.w, 5}).setFontSize(8);
+        if (c.valor) it.setFormat(QStringLiteral("#,##0.00")).setAlign(Align::Right);
+        if (QByteArray(c.campo) == "DT_VENCIMENTO") it.setFormat(QStringLiteral("dd/mm/yyyy"));
+    }
+    cab.addLine({0, 25.5, w, 0});
+    Band &soma = r.main.addBand(BandType::Summary, 8);
+    soma.addLine({0, 0.5, w, 0});
+    soma.addLabel(QStringLiteral("Valor Total"), {0, 1.5, 50, 5}).setBold().setFontSize(9);
+    soma.addSum(QStringLiteral("VL_DOCUMENTO"), {56, 1.5, 24, 5}).setFormat(QStringLiteral("#,##0.00")).setAlign(Align::Right).setBold().setFontSize(9);
+    Band &rodape = r.main.addBand(BandType::PageFooter, 8);
+    rodape.addLine({0, 1, w, 0});
+    rodape.addSystem(SystemValue::PrintDateTime, {0, 2, 60, 5}, QStringLiteral("dd/mm/yyyy hh:nn")).setFontSize(8);
+    rodape.addSystem(SystemValue::PageNofM, {w - 60, 2, 60, 5}).setAlign(Align::Right).setFontSize(8);
+    return r;
+}
+
+void TmovPagamentos::btnImprimirChequesClick()
+{
+    DataSet &cheques = mod().tblPagamentosCheques;
+    if (!cheques.isActive()) cheques.open();
+    Report rep = LayoutRelacaoCheques();
+    DataSetPipeline ppl(QStringLiteral("Cheques"), &cheques);
     if (dtmSistema) dtmSistema->VisualizarRelatorio(rep, {&ppl}, this);
 }

@@ -44,6 +44,10 @@ QString FormatarValorPagamento(Currency valor);
 // o pipeline "Pagamento" (o título corrente) e "Empresa".
 Report LayoutReciboPagamento();
 
+// O leiaute "Relação de Cheques" (A4) sobre o pipeline "Cheques": os cheques
+// de clientes que pagaram o título corrente.
+Report LayoutRelacaoCheques();
+
 class TmovPagamentos : public TmstCadastro {
     Q_OBJECT
 public:
@@ -61,6 +65,7 @@ public:
     QAction *mnuSelecionarTodos, *mnuSelecionarAbertos, *mnuSelecionarBaixados, *Cancelados1;
     QAction *mnuImpRecibo;
     QAction *ImportarPagamentos1;
+    QAction *AcertarApropriaodeCustos1;
 
     // ---- página "&Pagamento" ----------------------------------------------------------
     QGroupBox *grpPagamento;
@@ -90,6 +95,9 @@ public:
     QPushButton *btnBaixaDataAtual, *btnBaixaVencimento;
     DBMemo *memObservacao;
     DBGrid *grdCheques;
+    // página "Cheques"
+    DBCurrencyEdit *edtValorCheques, *edtValorComplemento, *edtValorPagoCheques;
+    QPushButton *btnAdicionarCheque, *btnRemoverCheque, *btnImprimirCheques;
 
     // ---- página "Baixar Vários" --------------------------------------------------------
     DBGrid *grdPagamentos;
@@ -157,6 +165,18 @@ public:
     bool NomeFantasia() const { return m_fantasia; }
     // "Parcelas".
     void btnLancarPagamentosClick();
+    // "Apropriação de Custos" e "Acertar Apropriação de Custos".
+    void SpeedButton5Click();
+    void AcertarApropriaodeCustos1Click();
+    // Página "Cheques".
+    void btnAdicionarChequeClick();
+    void btnRemoverChequeClick();
+    void btnImprimirChequesClick();
+    void CalcularValorCheques();
+    // Saídas de "Valor Complemento" e dos dois "Valor Pago".
+    void SairValorComplemento();
+    void SairValorPago();
+    QPushButton *btnApropriacao() const { return m_btnApropriacao; }
     // O favorecido que recebe o foco (o visível).
     DBLookupCombo *FavorecidoVisivel() const;
 
@@ -182,6 +202,8 @@ private:
     void montarPagina();
     void montarBaixarVarios();
     void montarPesquisa();
+    void montarCheques();
+    void gravarEVoltarAEdicao(bool tambemEdicao);
     void montarMenu();
     void ligarEventos();
     void habilitarEdicao(bool habilitar);

@@ -6,6 +6,7 @@
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
 
+#include <QBrush>
 #include <QComboBox>
 #include <QFont>
 #include <QHeaderView>
@@ -42,6 +43,7 @@ public:
     QHash<QString, Check> checks;
     bool readOnly = false;
     std::function<bool(DataSet &, int)> boldRow;
+    std::function<QColor(DataSet &, int)> rowColor;
     // pick-list columns: (text shown, value stored) in list order
     QHash<QString, QList<QPair<QString, QString>>> picks;
 
@@ -71,6 +73,10 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
+        if (role == Qt::BackgroundRole && rowColor && dataSet()) {
+            const QColor c = rowColor(*dataSet(), index.row());
+            if (c.isValid()) return QBrush(c);
+        }
         if (role == Qt::FontRole && boldRow && dataSet() && boldRow(*dataSet(), index.row())) {
             QFont f;
             f.setBold(true);
@@ -216,6 +222,18 @@ void DBGrid::setBoldRows(std::function<bool(DataSet &, int row)> bold)
 {
     m_model->boldRow = std::move(bold);
     viewport()->update();
+}
+
+void DBGrid::setRowColors(std::function<QColor(DataSet &, int row)> color)
+{
+    m_model->rowColor = std::move(color);
+    viewport()->update();
+}
+
+QColor DBGrid::rowColor(int row) const
+{
+    if (!m_model->rowColor || !dataSet()) return {};
+    return m_model->rowColor(*dataSet(), row);
 }
 
 void DBGrid::setPickList(const QString &fieldName, const QStringList &items)

@@ -1,0 +1,768 @@
+#include "movBancario.h"
+#include "movPagamentos.h"
+#include "movRecebimentos.h"
+
+#include "Janelas.h"
+#include "VisualizarRelatorio.h"
+#include "db/Abort.h"
+#include "db/DataSet.h"
+#include "dtmOrvanel.h"
+#include "dtmSistema.h"
+#include "movBancarioPagamentos.h"
+#include "movBancarioTransferencias.h"
+#include "movChequesContasBancarias.h"
+#include "report/DataSetPipeline.h"
+#include "ui/Cursor.h"
+#include "ui/DBDateEdit.h"
+#include "ui/DBEdit.h"
+#include "ui/DBGrid.h"
+#include "ui/DBNavigator.h"
+#include "ui/DBRadioGroup.h"
+#include "ui/Dialogs.h"
+#include "ui/EventGuard.h"
+#include "ui/IncrementalSearch.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SemJanela = QStringLiteral("Opção em Desenvolvimento");
+
+QString f(const char *nome) { return QString::fromLatin1(nome); }
+
+bool abrir(DataSet &d) { return d.isActive() || d.open(); }
+
+bool MesmaConta(const QVariant &valor, const QVariant &conta)
+{
+    if (valor.isNull() || conta.isNull()) return valor.isNull() && conta.isNull();
+    return valor.toInt() == conta.toInt();
+}
+
+DataSet &dias() { return dtmOrvanel->tblBancario; }
+
+}  // namespace
+
+QDate TmovBancario::ProximoDiaUtil(const QDate &dia)
+{
+    QDate d = dia.addDays(1);
+    while (d.dayOfWeek() == Qt::Saturday || d.dayOfWeek() == Qt::Sunday) d = d.addDays(1);
+    return d;
+}
+
+TmovBancario::TmovBancario(QWidget *parent) : TmstCadastro(QStringLiteral("movBancario"), parent)
+{
+    setWindowTitle(QStringLiteral("Movimento Bancário"));
+    resize(960, 640);
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet *ds = &o.tblBancario;
+
+    if (dtmSistema) {
+        abrir(dtmSistema->tblEmpresa);
+        abrir(dtmSistema->tblUsuarios);
+    }
+    // the whole chart, for the lookups of the day's views; put back on closing
+    m_sqlPlanoContas = o.tblPlanoContas.sql();
+    m_planoContasAtivo = o.tblPlanoContas.isActive();
+    o.tblPlanoContas.close();
+    o.tblPlanoContas.setSql(QStringLiteral("SELECT * FROM ORV_PLANOCONTAS"));
+    o.tblPlanoContas.open();
+    for (DataSet *d : {&o.tblContasDebito, &o.tblContasCredito, &o.tblContasCorrente, &o.tblContasReceitas,
+                       &o.tblContasDespesas, &o.tblCentrosCusto, &o.tblContasBancarias, &o.tblFormasPagamento,
+                       &o.tblFormasRecebimento, &o.tblTiposPagamento, &o.tblTiposRecebimento, &o.tblMensagens,
+                       &o.tblTiposDocumentos, &o.tblConfiguracao, &o.tblPagamentos, &o.tblRecebimentos,
+                       &o.tblTransferencias, &o.tblCheques})
+        abrir(*d);
+
+    setDataSource(ds);
+    edtProcurar->setSearchField(f("DT_MOVIMENTO"));
+    edtProcurar->setDataSource(ds, f("DT_MOVIMENTO"));
+    grdProcurar->setColumns({f("DT_MOVIMENTO"), f("VL_SALDO_ANTERIOR"), f("VL_RECEBIMENTOS"), f("VL_PAGAMENTOS"),
+                             f("VL_TRANSFERENCIAS"), f("VL_SALDO_ATUAL"), f("VL_DISPONIVEL_ATUAL"), f("TP_SITUACAO"),
+                             f("DT_CONCILIACAO")},
+                            {QStringLiteral("Data Movimento"), QStringLiteral("Vlr. Saldo Anterior"),
+                             QStringLiteral("Vlr. Recebimentos"), QStringLiteral("Vlr. Pagamentos"),
+                             QStringLiteral("Vlr. Transferências"), QStringLiteral("Vl. Saldo Atual"),
+                             QStringLiteral("Saldo Disponível"), QStringLiteral("Situação"),
+                             QStringLiteral("Data Conciliação")});
+
+    mnuPrincipal = new QMenuBar(this);
+    mnuPrincipal->setObjectName(QStringLiteral("mnuPrincipal"));
+    QMenu *opcoes = mnuPrincipal->addMenu(QStringLiteral("Opções"));
+    mnuEncerrarMovimento = opcoes->addAction(QStringLiteral("Encerrar Movimento"));
+    mnuEncerrarMovimento->setObjectName(QStringLiteral("mnuEncerrarMovimento"));
+    mnuRecalcularSaldo = opcoes->addAction(QStringLiteral("Recalcular Saldo desta Data em Diante"));
+    mnuRecalcularSaldo->setObjectName(QStringLiteral("mnuRecalcularSaldo"));
+    QMenu *impressao = mnuPrincipal->addMenu(QStringLiteral("Impressão"));
+    mnuImprimirMovimento = impressao->addAction(QStringLiteral("Movimento Bancário"));
+    mnuImprimirMovimento->setObjectName(QStringLiteral("mnuImprimirMovimento"));
+    layoutPrincipal->setMenuBar(mnuPrincipal);
+
+    btnImprimir = new QPushButton(QStringLiteral("Imprimir"), navPrincipal);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    if (auto *l = navPrincipal->layout()) l->addWidget(btnImprimir);
+
+    // header
+    grpCabecalho = new QGroupBox(this);
+    grpCabecalho->setObjectName(QStringLiteral("grpCabecalho"));
+    auto *gc = new QGridLayout(grpCabecalho);
+    edtDataMovimento = new DBDateEdit(grpCabecalho);
+    edtDataMovimento->setObjectName(QStringLiteral("edtDataMovimento"));
+    edtDataMovimento->setDataSource(ds, f("DT_MOVIMENTO"));
+    auto valor = [&](const char *nome, const char *campo) {
+        auto *e = new DBCurrencyEdit(grpCabecalho);
+        e->setObjectName(f(nome));
+        e->setDataSource(ds, f(campo));
+        e->setAllowNegative(true);
+        e->setReadOnly(true);
+        return e;
+    };
+    edtSaldoAnterior = valor("edtSaldoAnterior", "VL_SALDO_ANTERIOR");
+    edtSaldoAtual = valor("edtSaldoAtual", "VL_SALDO_ATUAL");
+    edtDisponivelAnterior = valor("edtDisponivelAnterior", "VL_DISPONIVEL_ANTERIOR");
+    edtDisponivelAtual = valor("edtDisponivelAtual", "VL_DISPONIVEL_ATUAL");
+    edtRecebimentos = valor("edtRecebimentos", "VL_RECEBIMENTOS");
+    edtPagamentos = valor("edtPagamentos", "VL_PAGAMENTOS");
+    edtTransferencias = valor("edtTransferencias", "VL_TRANSFERENCIAS");
+    edtEmitidos = valor("edtEmitidos", "VL_EMITIDOS");
+    edtCompensados = valor("edtCompensados", "VL_COMPENSADOS");
+    rdgSituacao = new DBRadioGroup(grpCabecalho);
+    rdgSituacao->setObjectName(QStringLiteral("rdgSituacao"));
+    rdgSituacao->setTitle(QStringLiteral("Situação"));
+    rdgSituacao->setItems({QStringLiteral("Aberto\tA"), QStringLiteral("Fechado\tF")});
+    rdgSituacao->setColumns(2);
+    rdgSituacao->setDataSource(ds, f("TP_SITUACAO"));
+    gc->addWidget(new QLabel(QStringLiteral("Data Movimento"), grpCabecalho), 0, 0);
+    gc->addWidget(edtDataMovimento, 1, 0);
+    gc->addWidget(new QLabel(QStringLiteral("Saldo Bancário"), grpCabecalho), 0, 1, 1, 2);
+    gc->addWidget(edtSaldoAnterior, 1, 1);
+    gc->addWidget(edtSaldoAtual, 1, 2);
+    gc->addWidget(new QLabel(QStringLiteral("Saldo Disponível"), grpCabecalho), 0, 3, 1, 2);
+    gc->addWidget(edtDisponivelAnterior, 1, 3);
+    gc->addWidget(edtDisponivelAtual, 1, 4);
+    const QList<QPair<QString, QWidget *>> totais = {{QStringLiteral("Recebimentos"), edtRecebimentos},
+                                                     {QStringLiteral("Pagamentos"), edtPagamentos},
+                                                     {QStringLiteral("Transferências"), edtTransferencias},
+                                                     {QStringLiteral("Cheques Emitidos"), edtEmitidos},
+                                                     {QStringLiteral("Cheques Compens."), edtCompensados}};
+    for (int i = 0; i < totais.size(); ++i) {
+        gc->addWidget(new QLabel(totais[i].first, grpCabecalho), 2, i);
+        gc->addWidget(totais[i].second, 3, i);
+    }
+    gc->addWidget(rdgSituacao, 0, 5, 4, 1);
+    layoutPrincipal->insertWidget(layoutPrincipal->indexOf(pcClientes), grpCabecalho);
+
+    // pages
+    tabRecebimentos = TabSheet1;
+    pcClientes->setTabText(0, QStringLiteral("Recebimentos"));
+    tabPagamentos = new QWidget;
+    tabPagamentos->setObjectName(QStringLiteral("tabPagamentos"));
+    tabTransferencias = new QWidget;
+    tabTransferencias->setObjectName(QStringLiteral("tabTransferencias"));
+    tabCheques = new QWidget;
+    tabCheques->setObjectName(QStringLiteral("tabCheques"));
+    pcClientes->insertTab(1, tabPagamentos, QStringLiteral("&Pagamentos"));
+    pcClientes->insertTab(2, tabTransferencias, QStringLiteral("Transferências"));
+    pcClientes->insertTab(3, tabCheques, QStringLiteral("Cheques"));
+
+    auto grade = [](QWidget *p, DataSet *visao, const char *nome, const QStringList &campos, const QStringList &titulos) {
+        auto *g = new DBGrid(p);
+        g->setObjectName(f(nome));
+        g->setReadOnly(true);
+        g->setRowSelect(true);
+        g->setDataSource(visao);
+        g->setColumns(campos, titulos);
+        return g;
+    };
+    auto pagina = [&](QWidget *p, DBGrid *g, QList<QPair<const char *, QPushButton **>> botoes) {
+        auto *v = new QVBoxLayout(p);
+        v->addWidget(g, 1);
+        auto *h = new QHBoxLayout;
+        for (auto &[texto, destino] : botoes) {
+            *destino = new QPushButton(QString::fromUtf8(texto), p);
+            h->addWidget(*destino);
+        }
+        h->addStretch();
+        v->addLayout(h);
+    };
+    grdRecebimentos = grade(tabRecebimentos, &o.tblBancarioRecebimentos, "grdRecebimentos",
+                            {f("TX_CLIENTE"), f("TX_DESCRICAO"), f("TX_TIPORECEBIMENTO"), f("VL_RECEBIMENTO")},
+                            {QStringLiteral("Cliente"), QStringLiteral("Descrição"), QStringLiteral("Tipo de Recebimento"),
+                             QStringLiteral("Valor Recebimento")});
+    pagina(tabRecebimentos, grdRecebimentos,
+           {{"Baixar", &btnBaixarRecebimento},
+            {"Adicionar", &btnAdicionarRecebimento},
+            {"Remover", &btnRemoverRecebimento},
+            {"Visualizar", &btnVisualizarRecebimento}});
+    grdPagamentos = grade(tabPagamentos, &o.tblBancarioPagamentos, "grdPagamentos",
+                          {f("TX_FAVORECIDO"), f("TX_DESCRICAO"), f("VL_PAGAMENTO"), f("CD_CHEQUE")},
+                          {QStringLiteral("Favorecido"), QStringLiteral("Descrição"), QStringLiteral("Valor Pagamento"),
+                           QStringLiteral("N.Cheque")});
+    pagina(tabPagamentos, grdPagamentos,
+           {{"Baixar", &btnBaixarPagamento},
+            {"Adicionar", &btnAdicionarPagamento},
+            {"Remover", &btnRemoverPagamento},
+            {"Visualizar", &btnVisualizarPagamento}});
+    grdTransferencias = grade(tabTransferencias, &o.tblBancarioTransferencias, "grdTransferencias",
+                              {f("TX_CONTA_DEBITO"), f("TX_CONTA_CREDITO"), f("TX_FORMAPAGAMENTO"), f("TX_DESCRICAO"),
+                               f("VL_TRANSFERENCIA")},
+                              {QStringLiteral("Conta de Débito"), QStringLiteral("Conta de Crédito"),
+                               QStringLiteral("Forma de Pagamento"), QStringLiteral("Descrição"),
+                               QStringLiteral("Valor Transferência")});
+    pagina(tabTransferencias, grdTransferencias,
+           {{"Adicionar", &btnAdicionarTransferencia}, {"Remover", &btnRemoverTransferencia}});
+    {
+        auto *v = new QVBoxLayout(tabCheques);
+        auto *paginas = new QTabWidget(tabCheques);
+        auto *emitidos = new QWidget;
+        auto *compensados = new QWidget;
+        paginas->addTab(emitidos, QStringLiteral("Emitidos"));
+        paginas->addTab(compensados, QStringLiteral("Compensados"));
+        grdEmitidos = grade(emitidos, &o.tblBancarioEmitidos, "grdEmitidos",
+                            {f("DT_EMISSAO"), f("DT_VENCIMENTO"), f("CD_CHEQUE"), f("VL_CHEQUE"), f("TX_DESCRICAO")},
+                            {QStringLiteral("Data Emissão"), QStringLiteral("Data Vencimento"), QStringLiteral("Número"),
+                             QStringLiteral("Valor"), QStringLiteral("Descrição")});
+        (new QVBoxLayout(emitidos))->addWidget(grdEmitidos);
+        grdCompensados = grade(compensados, &o.tblBancarioCompensados, "grdCompensados",
+                               {f("DT_EMISSAO"), f("DT_VENCIMENTO"), f("DT_COMPENSACAO"), f("CD_CHEQUE"), f("VL_CHEQUE"),
+                                f("TX_DESCRICAO")},
+                               {QStringLiteral("Data Emissão"), QStringLiteral("Data Vencimento"),
+                                QStringLiteral("Compensação"), QStringLiteral("Número"), QStringLiteral("Valor"),
+                                QStringLiteral("Descrição")});
+        (new QVBoxLayout(compensados))->addWidget(grdCompensados);
+        v->addWidget(paginas, 1);
+        btnCheques = new QPushButton(QStringLiteral("Cheques"), tabCheques);
+        auto *h = new QHBoxLayout;
+        h->addWidget(btnCheques);
+        h->addStretch();
+        v->addLayout(h);
+    }
+    // the bank day has no receipts picker: its "Baixar" is not offered
+    btnBaixarRecebimento->setVisible(false);
+    const QList<QPair<QPushButton *, const char *>> nomes = {
+        {btnBaixarRecebimento, "btnBaixarRecebimento"},       {btnAdicionarRecebimento, "btnAdicionarRecebimento"},
+        {btnRemoverRecebimento, "btnRemoverRecebimento"},     {btnVisualizarRecebimento, "btnVisualizarRecebimento"},
+        {btnBaixarPagamento, "btnBaixarPagamento"},           {btnAdicionarPagamento, "btnAdicionarPagamento"},
+        {btnRemoverPagamento, "btnRemoverPagamento"},         {btnVisualizarPagamento, "btnVisualizarPagamento"},
+        {btnAdicionarTransferencia, "btnAdicionarTransferencia"}, {btnRemoverTransferencia, "btnRemoverTransferencia"},
+        {btnCheques, "btnCheques"}};
+    for (const auto &[b, n] : nomes) b->setObjectName(f(n));
+
+    auto ligar = [this](QPushButton *b, void (TmovBancario::*acao)()) {
+        connect(b, &QPushButton::clicked, this, [this, acao] { runGuarded([this, acao] { (this->*acao)(); }); });
+    };
+    ligar(btnAdicionarRecebimento, &TmovBancario::AdicionarRecebimento);
+    ligar(btnRemoverRecebimento, &TmovBancario::RemoverRecebimento);
+    ligar(btnVisualizarRecebimento, &TmovBancario::VisualizarRecebimento);
+    ligar(btnBaixarPagamento, &TmovBancario::BaixarPagamentos);
+    ligar(btnAdicionarPagamento, &TmovBancario::AdicionarPagamento);
+    ligar(btnRemoverPagamento, &TmovBancario::RemoverPagamento);
+    ligar(btnVisualizarPagamento, &TmovBancario::VisualizarPagamento);
+    ligar(btnAdicionarTransferencia, &TmovBancario::AdicionarTransferencia);
+    ligar(btnRemoverTransferencia, &TmovBancario::RemoverTransferencia);
+    ligar(btnCheques, &TmovBancario::Cheques);
+    ligar(btnImprimir, &TmovBancario::ImprimirMovimento);
+    connect(grdRecebimentos, &QAbstractItemView::doubleClicked, this,
+            [this] { runGuarded([this] { VisualizarRecebimento(); }); });
+    connect(grdPagamentos, &QAbstractItemView::doubleClicked, this,
+            [this] { runGuarded([this] { VisualizarPagamento(); }); });
+    connect(mnuEncerrarMovimento, &QAction::triggered, this, [this] { runGuarded([this] { EncerrarMovimento(); }); });
+    connect(mnuRecalcularSaldo, &QAction::triggered, this, [this] { runGuarded([this] { RecalcularSaldo(); }); });
+    connect(mnuImprimirMovimento, &QAction::triggered, this, [this] { runGuarded([this] { ImprimirMovimento(); }); });
+    connect(edtDataMovimento, &DBDateEdit::exited, this, [this] {
+        runGuarded([this] {
+            if (dias().isEditing()) CalcularMovimento();
+        });
+    });
+
+    for (DataSet *d : {&o.tblBancarioRecebimentos, &o.tblBancarioPagamentos, &o.tblBancarioTransferencias,
+                       &o.tblBancarioEmitidos, &o.tblBancarioCompensados})
+        AtualizarVisao(*d);
+
+    connect(ds, &DataSet::stateChanged, this, [this] { atualizarEdicao(); });
+    connect(ds, &DataSet::layoutReset, this, [this] { atualizarEdicao(); atualizarCores(); });
+    connect(ds, &DataSet::currentChanged, this, [this] { atualizarCores(); });
+    connect(ds, &DataSet::fieldChanged, this, [this] { atualizarCores(); });
+    atualizarEdicao();
+    atualizarCores();
+}
+
+TmovBancario::~TmovBancario()
+{
+    if (!m_devolvido) runGuarded([this] { FormClose(); });
+}
+
+void TmovBancario::FormClose()
+{
+    if (m_devolvido) return;
+    m_devolvido = true;
+    TmstCadastro::FormClose();
+    TdtmOrvanel &o = *dtmOrvanel;
+    o.tblPlanoContas.close();
+    o.tblPlanoContas.setSql(m_sqlPlanoContas);
+    if (m_planoContasAtivo) o.tblPlanoContas.open();
+}
+
+void TmovBancario::atualizarEdicao()
+{
+    const bool editando = dias().isEditing();
+    grpCabecalho->setEnabled(editando);
+    for (QWidget *p : {tabRecebimentos, tabPagamentos, tabTransferencias}) p->setEnabled(editando);
+}
+
+void TmovBancario::atualizarCores()
+{
+    DataSet &d = dias();
+    if (!d.isActive()) return;
+    const QList<QPair<DBCurrencyEdit *, const char *>> valores = {
+        {edtSaldoAnterior, "VL_SALDO_ANTERIOR"},     {edtSaldoAtual, "VL_SALDO_ATUAL"},
+        {edtDisponivelAnterior, "VL_DISPONIVEL_ANTERIOR"}, {edtDisponivelAtual, "VL_DISPONIVEL_ATUAL"},
+        {edtRecebimentos, "VL_RECEBIMENTOS"},        {edtPagamentos, "VL_PAGAMENTOS"},
+        {edtTransferencias, "VL_TRANSFERENCIAS"}};
+    for (const auto &[e, campo] : valores) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Text, d.fieldByName(f(campo)).asCurrency() < Currency() ? Qt::red : Qt::blue);
+        e->setPalette(p);
+    }
+}
+
+void TmovBancario::FormShow()
+{
+    TmstCadastro::FormShow();
+    TdtmOrvanel &o = *dtmOrvanel;
+    setWindowTitle(QStringLiteral("Movimento Bancário - ") + o.tblContasBancarias.fieldByName(f("TX_DESCRICAO")).asString());
+    DataSet &dia = dias();
+    // opening the window always brings the last day up to date
+    if (dia.isActive() && !dia.isEmpty() && dia.last()) {
+        EditarDia();
+        CalcularMovimento();
+        if (!dia.post() && dia.isEditing()) dia.cancel();
+    }
+}
+
+void TmovBancario::AtualizarVisao(DataSet &visao)
+{
+    if (visao.isActive()) visao.refresh();
+    else visao.open();
+}
+
+void TmovBancario::EditarDia()
+{
+    DataSet &dia = dias();
+    if (!dia.isEditing()) dia.edit();
+}
+
+void TmovBancario::GravarInclusao()
+{
+    DataSet &dia = dias();
+    if (dia.state() != DataSetState::Insert) return;
+    if (!dia.post()) Abort();
+    dia.edit();
+}
+
+// ---- totals --------------------------------------------------------------------------------
+
+void TmovBancario::CalcularMovimento()
+{
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet &dia = dias();
+    if (!dia.isActive() || (dia.isEmpty() && !dia.isEditing())) return;
+    const QVariant conta = dia.fieldByName(f("ID_PLANOCONTA")).value();
+    Currency recebimentos, pagamentos, transferencias, emitidos, compensados;
+
+    // a payment or a transfer paid by one of our cheques counts through the cheque only
+    auto somar = [&](DataSet &visao, const char *valor, int sinal, Currency &soma,
+                     const std::function<bool(DataSet &)> &conta_ = {}) {
+        AtualizarVisao(visao);
+        if (!visao.isActive()) return;
+        visao.disableControls();
+        for (visao.first(); !visao.eof() && !visao.isEmpty(); visao.next()) {
+            if (conta_ && !conta_(visao)) continue;
+            const Currency v = visao.fieldByName(f(valor)).asCurrency();
+            soma += sinal > 0 ? v : -v;
+        }
+        visao.enableControls();
+    };
+    const auto semCheque = [](DataSet &v) { return v.fieldByName(f("ID_CHEQUE")).isNull(); };
+    somar(o.tblBancarioRecebimentos, "VL_RECEBIMENTO", +1, recebimentos);
+    somar(o.tblBancarioPagamentos, "VL_PAGAMENTO", -1, pagamentos, semCheque);
+    somar(o.tblBancarioEmitidos, "VL_CHEQUE", -1, emitidos);
+    somar(o.tblBancarioCompensados, "VL_CHEQUE", -1, compensados);
+    DataSet &trf = o.tblBancarioTransferencias;
+    AtualizarVisao(trf);
+    if (trf.isActive()) {
+        trf.disableControls();
+        for (trf.first(); !trf.eof() && !trf.isEmpty(); trf.next()) {
+            if (!semCheque(trf)) continue;
+            const Currency v = trf.fieldByName(f("VL_TRANSFERENCIA")).asCurrency();
+            if (MesmaConta(trf.fieldByName(f("ID_CONTA_CREDITO")).value(), conta)) transferencias += v;
+            else transferencias -= v;
+        }
+        trf.enableControls();
+    }
+
+    EditarDia();
+    if (dia.fieldByName(f("VL_DISPONIVEL_ANTERIOR")).isNull())
+        dia.fieldByName(f("VL_DISPONIVEL_ANTERIOR")).setValue(dia.fieldByName(f("VL_SALDO_ANTERIOR")).value());
+    dia.fieldByName(f("VL_PAGAMENTOS")).setAsCurrency(pagamentos);
+    dia.fieldByName(f("VL_RECEBIMENTOS")).setAsCurrency(recebimentos);
+    dia.fieldByName(f("VL_TRANSFERENCIAS")).setAsCurrency(transferencias);
+    dia.fieldByName(f("VL_EMITIDOS")).setAsCurrency(emitidos);
+    dia.fieldByName(f("VL_COMPENSADOS")).setAsCurrency(compensados);
+    const Currency movimento = recebimentos + pagamentos + transferencias;
+    dia.fieldByName(f("VL_SALDO_ATUAL")).setAsCurrency(dia.fieldByName(f("VL_SALDO_ANTERIOR")).asCurrency() + movimento + compensados);
+    dia.fieldByName(f("VL_DISPONIVEL_ATUAL"))
+        .setAsCurrency(dia.fieldByName(f("VL_DISPONIVEL_ANTERIOR")).asCurrency() + movimento + emitidos);
+}
+
+// ---- navigator ------------------------------------------------------------------------------
+
+void TmovBancario::btnNovoClick()
+{
+    DataSet &dia = dias();
+    if (dia.isEditing()) {
+        Dialogs::message(DialogKind::Confirmation, QStringLiteral("Existem alterações pendentes, clique em CONFIRMAR ou CANCELAR."),
+                         DialogButton::Ok);
+        Abort();
+    }
+    dia.refresh();
+    QDate data;
+    QVariant saldo, disponivel;
+    if (!dia.isEmpty()) {
+        dia.last();
+        data = ProximoDiaUtil(dia.fieldByName(f("DT_MOVIMENTO")).asDate());
+        saldo = dia.fieldByName(f("VL_SALDO_ATUAL")).value();
+        // the available balance is carried over like the book balance
+        disponivel = dia.fieldByName(f("VL_DISPONIVEL_ATUAL")).value();
+    }
+    if (data.isValid() && dia.append()) {
+        dia.fieldByName(f("DT_MOVIMENTO")).setValue(data);
+        dia.fieldByName(f("VL_SALDO_ANTERIOR")).setValue(saldo.isNull() ? QVariant(0.0) : saldo);
+        dia.fieldByName(f("VL_DISPONIVEL_ANTERIOR")).setValue(disponivel);
+        atualizarEdicao();
+        CalcularMovimento();
+    }
+    Abort();  // the navigator's own insert never runs
+}
+
+void TmovBancario::btnConfirmarClick()
+{
+    TmstCadastro::btnConfirmarClick();
+    CalcularMovimento();
+}
+
+void TmovBancario::btnCancelarClick()
+{
+    TmstCadastro::btnCancelarClick();
+    CalcularMovimento();
+}
+
+// ---- titles -------------------------------------------------------------------------------
+
+void TmovBancario::BaixarPagamentos()
+{
+    GravarInclusao();
+    TdtmOrvanel &o = *dtmOrvanel;
+    {
+        QPointer<QDialog> seletor = new TmovBancarioPagamentos(this);
+        seletor->exec();
+        delete seletor.data();
+    }
+    o.tblPagamentos.setFiltered(false);
+    AtualizarVisao(o.tblBancarioPagamentos);
+    CalcularMovimento();
+}
+
+void TmovBancario::AbrirTitulo(const QString &classe, DataSet &visao, bool novo, const QString &chave, DataSet &titulos)
+{
+    if (novo) GravarInclusao();
+    QVariant id;
+    if (!novo) {
+        if (!visao.isActive() || visao.isEmpty()) return;
+        id = visao.fieldByName(chave).value();
+    }
+    QPointer<QDialog> janela = Janelas::Criar(classe, this);
+    if (!janela) {
+        Dialogs::information(SemJanela);
+        return;
+    }
+    if (!novo) {
+        // the title window starts on an empty list: it is given the title of the grid
+        // (and puts its own list back when it closes)
+        if (titulos.isEditing()) titulos.cancel();
+        titulos.close();
+        titulos.setFiltered(false);
+        titulos.clearParams();
+        titulos.setSql(QStringLiteral("SELECT * FROM %1 WHERE %2 = :ID").arg(titulos.updateTable(), chave));
+        titulos.setParam(QStringLiteral("ID"), id);
+        if (!titulos.open() || titulos.isEmpty()) {
+            delete janela.data();
+            AtualizarVisao(visao);
+            return;
+        }
+    }
+    if (novo) {
+        // the title windows start the new title of the bank day themselves
+        if (auto *p = dynamic_cast<TmovPagamentos *>(janela.data())) p->ModoAbertura = QStringLiteral("BANCARIO");
+        else if (auto *r = dynamic_cast<TmovRecebimentos *>(janela.data())) r->ModoAbertura = QStringLiteral("BANCARIO");
+        else janela->setProperty("ModoAbertura", QStringLiteral("BANCARIO"));
+    }
+    Janelas::Exibir(classe, janela);
+    delete janela.data();
+    AtualizarVisao(visao);
+    CalcularMovimento();
+}
+
+void TmovBancario::AdicionarRecebimento()
+{
+    AbrirTitulo(QStringLiteral("TmovRecebimentos"), dtmOrvanel->tblBancarioRecebimentos, true, f("ID_RECEBIMENTO"),
+                dtmOrvanel->tblRecebimentos);
+}
+
+void TmovBancario::AdicionarPagamento()
+{
+    AbrirTitulo(QStringLiteral("TmovPagamentos"), dtmOrvanel->tblBancarioPagamentos, true, f("ID_PAGAMENTO"),
+                dtmOrvanel->tblPagamentos);
+}
+
+void TmovBancario::VisualizarRecebimento()
+{
+    AbrirTitulo(QStringLiteral("TmovRecebimentos"), dtmOrvanel->tblBancarioRecebimentos, false, f("ID_RECEBIMENTO"),
+                dtmOrvanel->tblRecebimentos);
+}
+
+void TmovBancario::VisualizarPagamento()
+{
+    AbrirTitulo(QStringLiteral("TmovPagamentos"), dtmOrvanel->tblBancarioPagamentos, false, f("ID_PAGAMENTO"),
+                dtmOrvanel->tblPagamentos);
+}
+
+void TmovBancario::Reabrir(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos)
+{
+    if (!visao.isActive() || visao.isEmpty()) return;
+    const QVariant id = visao.fieldByName(chave).value();
+    titulos.setFiltered(false);
+    if (titulos.isActive()) titulos.refresh();
+    else titulos.open();
+    if (titulos.locate(chave, id) && titulos.edit()) {
+        for (const QString &c : campos) titulos.fieldByName(c).clear();
+        if (!titulos.post() && titulos.isEditing()) titulos.cancel();
+    }
+    AtualizarVisao(visao);
+    CalcularMovimento();
+}
+
+void TmovBancario::RemoverRecebimento()
+{
+    Reabrir(dtmOrvanel->tblBancarioRecebimentos, dtmOrvanel->tblRecebimentos, f("ID_RECEBIMENTO"),
+            {f("VL_RECEBIMENTO"), f("DT_RECEBIMENTO"), f("ID_TIPORECEBIMENTO"), f("ID_FORMA_CREDITO"),
+             f("ID_CONTA_CREDITO"), f("DT_CREDITO")});
+}
+
+void TmovBancario::RemoverPagamento()
+{
+    Reabrir(dtmOrvanel->tblBancarioPagamentos, dtmOrvanel->tblPagamentos, f("ID_PAGAMENTO"),
+            {f("VL_PAGAMENTO"), f("DT_PAGAMENTO"), f("ID_TIPOPAGAMENTO"), f("ID_FORMA_DEBITO"), f("ID_CONTA_DEBITO"),
+             f("DT_DEBITO")});
+}
+
+void TmovBancario::AdicionarTransferencia()
+{
+    GravarInclusao();
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet &t = o.tblTransferencias;
+    if (!abrir(t)) return;
+    t.setFiltered(false);
+    if (!t.append()) return;
+    {
+        QPointer<QDialog> janela = new TmovBancarioTransferencias(this);
+        janela->exec();
+        delete janela.data();
+    }
+    if (t.isEditing()) t.cancel();
+    AtualizarVisao(o.tblBancarioTransferencias);
+    CalcularMovimento();
+}
+
+void TmovBancario::RemoverTransferencia()
+{
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet &visao = o.tblBancarioTransferencias;
+    if (!visao.isActive() || visao.isEmpty()) return;
+    const QVariant id = visao.fieldByName(f("ID_TRANSFERENCIA")).value();
+    DataSet &t = o.tblTransferencias;
+    t.setFiltered(false);
+    if (t.isActive()) t.refresh();
+    else t.open();
+    if (t.locate(f("ID_TRANSFERENCIA"), id)) t.deleteRecord();
+    AtualizarVisao(visao);
+    CalcularMovimento();
+}
+
+void TmovBancario::Cheques()
+{
+    QPointer<QDialog> seletor = new TmovChequesContasBancarias(this);
+    seletor->exec();
+    delete seletor.data();
+}
+
+// ---- options -------------------------------------------------------------------------------
+
+void TmovBancario::EncerrarMovimento()
+{
+    DataSet &dia = dias();
+    if (!dia.isActive() || dia.isEmpty()) return;
+    if (dia.fieldByName(f("TP_SITUACAO")).asString() == QLatin1String("F")) return;
+    if (!Dialogs::confirm(QStringLiteral("O MOVIMENTO do dia ")
+                          + dia.fieldByName(f("DT_MOVIMENTO")).asDate().toString(QStringLiteral("dd/MM/yyyy"))
+                          + QStringLiteral(" será FECHADO. Confirma?")))
+        return;
+    EditarDia();
+    dia.fieldByName(f("TP_SITUACAO")).setValue(QStringLiteral("F"));
+    dia.post();
+}
+
+void TmovBancario::RecalcularSaldo()
+{
+    DataSet &dia = dias();
+    if (!dia.isActive() || dia.isEmpty()) return;
+    if (dia.fieldByName(f("TP_SITUACAO")).asString() != QLatin1String("A")) {
+        Dialogs::information(QStringLiteral("Selecione um MOVIMENTO EM ABERTO para iniciar o cálculo"));
+        return;
+    }
+    Cursor::setBusy();
+    // the first day keeps its own opening balances; each later day starts from the one before
+    bool primeiro = true;
+    Currency saldo, disponivel;
+    for (;;) {
+        EditarDia();
+        if (!primeiro) {
+            dia.fieldByName(f("VL_SALDO_ANTERIOR")).setAsCurrency(saldo);
+            dia.fieldByName(f("VL_DISPONIVEL_ANTERIOR")).setAsCurrency(disponivel);
+        }
+        primeiro = false;
+        CalcularMovimento();
+        if (!dia.post()) break;
+        saldo = dia.fieldByName(f("VL_SALDO_ATUAL")).asCurrency();
+        disponivel = dia.fieldByName(f("VL_DISPONIVEL_ATUAL")).asCurrency();
+        QApplication::processEvents();
+        if (!dia.next() || dia.eof()) break;
+    }
+    Cursor::setNormal();
+    if (!dia.isEditing()) Dialogs::information(QStringLiteral("FIM DO CÁLCULO"));
+}
+
+// ---- report ---------------------------------------------------------------------------------
+
+Report TmovBancario::LayoutMovimentoBancario()
+{
+    Report r(QStringLiteral("Movimento Bancário"));
+    r.paper = Paper::a4(Orientation::Landscape);
+    r.paper.setMargins(6, 6, 6, 6);
+    const double w = r.paper.width - 12;
+    const QString dinheiro = QStringLiteral("#,0.00;-#,0.00");
+
+    Band &cab = r.main.addBand(BandType::PageHeader, 22);
+    cab.addField(f("TX_NOME"), {0, 0, w, 6}, QStringLiteral("Empresa")).setBold().setFontSize(11);
+    cab.addLabel(QStringLiteral("Movimento Bancário"), {0, 7, w, 6}).setAlign(Align::Center).setBold().setFontSize(12);
+    cab.addLabel(QStringLiteral("Data:"), {0, 14, 12, 5}).setBold().setFontSize(9);
+    cab.addField(f("DT_MOVIMENTO"), {13, 14, 30, 5}, QStringLiteral("Bancario")).setFormat(QStringLiteral("dd/mm/yyyy")).setFontSize(9);
+    cab.addLine({0, 20, w, 0});
+
+    r.main.pipeline = QStringLiteral("Bancario");
+    Band &det = r.main.addBand(BandType::Detail, 1);
+    struct Coluna {
+        const char *titulo, *campo;
+        double x, largura;
+        bool valor;
+    };
+    auto lista = [&](double y, const char *pipeline, const QString &titulo, std::initializer_list<Coluna> colunas,
+                     const char *campoTotal, const QString &rotuloTotal) {
+        Section &s = det.addSubReport(f(pipeline), {0, y, w, 10});
+        Band &t = s.addBand(BandType::Title, 12);
+        t.addLabel(titulo, {0, 1, 80, 5}).setBold().setFontSize(10);
+        for (const Coluna &c : colunas)
+            t.addLabel(QString::fromUtf8(c.titulo), {c.x, 7, c.largura, 4.5})
+                .setBold().setFontSize(8).setAlign(c.valor ? Align::Right : Align::Left);
+        t.addLine({0, 11.5, w, 0});
+        Band &d = s.addBand(BandType::Detail, 4.5);
+        for (const Coluna &c : colunas) {
+            Item &it = d.addField(f(c.campo), {c.x, 0, c.largura, 4.5}).setFontSize(8);
+            if (c.valor) it.setFormat(dinheiro).setAlign(Align::Right);
+        }
+        Band &soma = s.addBand(BandType::Summary, 7);
+        soma.addLine({w - 90, 0.5, 90, 0});
+        soma.addLabel(rotuloTotal, {w - 130, 1.5, 90, 5}).setBold().setFontSize(8).setAlign(Align::Right);
+        soma.addSum(f(campoTotal), {w - 40, 1.5, 40, 5}).setFormat(dinheiro).setAlign(Align::Right).setBold().setFontSize(8);
+    };
+    lista(0, "BancarioPagamentos", QStringLiteral("Pagamentos"),
+          {{"Favorecido", "TX_FAVORECIDO", 0, 80, false},
+           {"Descrição", "TX_DESCRICAO", 82, 100, false},
+           {"N.Cheque", "CD_CHEQUE", 184, 30, false},
+           {"Valor", "VL_PAGAMENTO", w - 40, 40, true}},
+          "VL_PAGAMENTO", QStringLiteral("Total de Pagamentos"));
+    lista(0.3, "BancarioRecebimentos", QStringLiteral("Recebimentos"),
+          {{"Cliente", "TX_CLIENTE", 0, 80, false},
+           {"Descrição", "TX_DESCRICAO", 82, 100, false},
+           {"Tipo de Recebimento", "TX_TIPORECEBIMENTO", 184, 55, false},
+           {"Valor", "VL_RECEBIMENTO", w - 40, 40, true}},
+          "VL_RECEBIMENTO", QStringLiteral("Total de Recebimentos"));
+    lista(0.6, "BancarioTransferencias", QStringLiteral("Transferências"),
+          {{"Conta de Débito", "TX_CONTA_DEBITO", 0, 55, false},
+           {"Conta de Crédito", "TX_CONTA_CREDITO", 57, 55, false},
+           {"Forma de Pagamento", "TX_FORMAPAGAMENTO", 114, 45, false},
+           {"Descrição", "TX_DESCRICAO", 161, 80, false},
+           {"Valor", "VL_TRANSFERENCIA", w - 40, 40, true}},
+          "VL_TRANSFERENCIA", QStringLiteral("Total de Transferências"));
+
+    Band &fecho = r.main.addBand(BandType::Summary, 30);
+    fecho.addLine({0, 1, w, 0});
+    const struct {
+        const char *rotulo, *campo;
+    } linhas[] = {{"Saldo Anterior", "VL_SALDO_ANTERIOR"},
+                  {"Total de Recebimentos", "VL_RECEBIMENTOS"},
+                  {"Total de Pagamentos", "VL_PAGAMENTOS"},
+                  {"Total de Transferências", "VL_TRANSFERENCIAS"},
+                  {"Saldo Atual", "VL_SALDO_ATUAL"}};
+    double y = 3;
+    for (const auto &l : linhas) {
+        fecho.addLabel(QString::fromUtf8(l.rotulo), {w - 130, y, 90, 5}).setBold().setFontSize(9).setAlign(Align::Right);
+        fecho.addField(f(l.campo), {w - 40, y, 40, 5}, QStringLiteral("Bancario")).setFormat(dinheiro).setAlign(Align::Right).setBold().setFontSize(9);
+        y += 5;
+    }
+
+    Band &rodape = r.main.addBand(BandType::PageFooter, 8);
+    rodape.addLine({0, 1, w, 0});
+    rodape.addSystem(SystemValue::PrintDateTime, {0, 2, 60, 5}, QStringLiteral("dd/mm/yyyy hh:nn")).setFontSize(8);
+    rodape.addSystem(SystemValue::PageNofM, {w - 60, 2, 60, 5}).setAlign(Align::Right).setFontSize(8);
+    return r;
+}
+
+QList<DataPipeline *> TmovBancario::PipelinesRelatorio()
+{
+    TdtmOrvanel &o = *dtmOrvanel;
+    m_pipelines.clear();
+    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("Bancario"), &o.tblBancario, DataSetPipeline::Mode::CurrentRow));
+    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("BancarioPagamentos"), &o.tblBancarioPagamentos));
+    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("BancarioRecebimentos"), &o.tblBancarioRecebimentos));
+    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("BancarioTransferencias"), &o.tblBancarioTransferencias));
+    QList<DataPipeline *> lista;
+    for (auto &p : m_pipelines) lista << p.get();
+    return lista;
+}
+
+void TmovBancario::ImprimirMovimento()
+{
+    if (!dias().isActive() || dias().isEmpty()) return;
+    Report r = LayoutMovimentoBancario();
+    VisualizarRelatorio(r, PipelinesRelatorio(), this);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// "Cheques": o talão de cheques da conta bancária corrente (tblCheques de
+// dtmOrvanel).  Numera os cheques pela conta, prende e solta pagamentos,
+// acrescenta transferências pagas pelo cheque, cancela e apaga cheques com as
+// suas regras e imprime o cheque (leiaute no papel ou impressora de cheques
+// serial), a cópia, o recibo e a lista de pagamentos.
+//
+// O valor de um cheque é a soma do que ele paga: o valor pago de cada
+// pagamento (que já traz multa e juros) e o das transferências; um cheque sem
+// filhos guarda o valor digitado.  Um cheque cancelado ou compensado não é
+// impresso nem recebe pagamentos.
+#include "mstCadastro.h"
+#include "report/ReportModel.h"
+
+#include <QList>
+#include <memory>
+#include <vector>
+
+class DataPipeline;
+class DataSet;
+class DBCurrencyEdit;
+class DBDateEdit;
+class DBGrid;
+class DBLineEdit;
+class DBLookupCombo;
+class DBRadioGroup;
+class QAction;
+class QGroupBox;
+class QMenuBar;
+class QPushButton;
+class QToolButton;
+
+class TmovCheques : public TmstCadastro {
+    Q_OBJECT
+public:
+    explicit TmovCheques(QWidget *parent = nullptr);
+    ~TmovCheques() override;
+
+    QGroupBox *grpCabecalho;
+    DBLineEdit *edtNumero;                 // "Nº Cheque"
+    DBDateEdit *edtDataEmissao, *edtDataVencimento, *edtDataCompensacao;
+    DBCurrencyEdit *edtValor;              // "Valor do Cheque"
+    DBLineEdit *edtNominal, *edtDescricao; // "Favorecido", "Descrição"
+    DBRadioGroup *rdgSituacao;
+    DBLookupCombo *cmbTipoPagamento;       // "Informação do Tipo de Pagamento"
+    QToolButton *btnTiposPagamento;
+
+    QWidget *tabDebitos;                   // "&Débitos"
+    DBGrid *grdPagamentos, *grdTransferencias;
+    QPushButton *btnAdicionarPagamento, *btnCancelarPagamento;
+    QPushButton *btnAdicionarTransferencia, *btnCancelarTransferencia;
+    DBLookupCombo *cmbContaTransferencia;
+    DBCurrencyEdit *edtValorTransferencia;
+    QPushButton *btnGravarTransferencia, *btnDesistirTransferencia;
+    QPushButton *btnImprimir;
+
+    QMenuBar *mnuPrincipal;
+    QAction *mnuCancelarCheque, *mnuChequeAtual, *mnuCopiaCheque, *mnuReciboPagamento, *mnuListaPagamentos;
+
+    // "Confirmar": os passos do cheque e a gravação.  False quando não gravou.
+    bool Confirmar();
+    void CalcularValorCheque();
+    // " Pagamentos ": "&Adicionar" (o seletor) e "&Cancelar" (com a pergunta).
+    void AdicionarPagamentos();
+    bool CancelarPagamento();
+    // " Transferências ".
+    void AdicionarTransferencia();
+    bool GravarTransferencia();
+    bool CancelarTransferencia();
+    // "Cancelar Cheque": todas as perguntas antes de qualquer mudança.
+    bool CancelarCheque();
+    // "Apagar".
+    bool ApagarCheque();
+    // "Cheque Atual" e as demais impressões.
+    void ImprimirCheque();
+    bool ImprimirChequeFormulario();
+    bool ImprimirChequeImpressora();
+    void ImprimirCopia();
+    void ImprimirRecibo();
+    void ImprimirListaPagamentos();
+
+    // Os leiautes de fábrica ("Cheque", "Cópia de Cheque", "Recibo de
+    // Pagamento em Cheque", "Relação de Pagamentos em Cheque") sobre os
+    // pipelines "Cheque", "Conta" e "Pagamentos".
+    static Report LayoutCheque(const QString &nome = QStringLiteral("Cheque"));
+    static Report LayoutCopiaCheque();
+    static Report LayoutReciboCheque();
+    static Report LayoutRelacaoPagamentos();
+    QList<DataPipeline *> PipelinesRelatorio();
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    void btnNovoClick() override;
+    void btnModificarClick() override;
+    void btnConfirmarClick() override;
+    void btnCancelarClick() override;
+    void btnApagarClick() override;
+
+private:
+    void atualizarEdicao();
+    bool numeracaoAutomatica() const;
+    bool chequeEncerrado() const;
+    bool gravarEVoltarAEdicao();
+    void atualizar(DataSet &d);
+    bool soltarPagamentos(const QVariantList &ids);
+    void visualizar(const Report &r);
+
+    std::vector<std::unique_ptr<DataPipeline>> m_pipelines;
+};

@@ -1,0 +1,195 @@
+#include "movChequesPagamentos.h"
+
+#include "FuncoesGerais.h"
+#include "Relogio.h"
+#include "SeletorBaixaCaixa.h"
+#include "db/Connection.h"
+#include "dtmOrvanel.h"
+#include "ui/DBGrid.h"
+#include "ui/DBLookupCombo.h"
+#include "ui/Dialogs.h"
+#include "ui/EventGuard.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+QString f(const char *n) { return QString::fromLatin1(n); }
+
+bool dataLida(const QString &texto, QDate &data)
+{
+    const QString t = texto.trimmed();
+    QString digitos = t;
+    digitos.remove(QLatin1Char('/')).remove(QLatin1Char('_')).remove(QLatin1Char(' '));
+    if (digitos.isEmpty()) {
+        data = QDate();
+        return true;
+    }
+    data = DataDigitada(t);
+    return data.isValid();
+}
+}  // namespace
+
+TmovChequesPagamentos::TmovChequesPagamentos(QWidget *parent) : TmstMaster(QStringLiteral("movChequesPagamentos"), parent)
+{
+    setWindowTitle(QStringLiteral("Cheques - Selecionar Pagamentos"));
+    resize(820, 440);
+    TdtmOrvanel &o = *dtmOrvanel;
+    if (!o.tblContasCredito.isActive()) o.tblContasCredito.open();
+    qryPagamentos.setConnection(&o.conexao());
+    qryPagamentos.setObjectName(QStringLiteral("qryPagamentos"));
+    qryPagamentos.setUpdateTable(QStringLiteral("ORV_PAGAMENTOS"));
+    qryPagamentos.setKeyFields(QStringLiteral("ID_PAGAMENTO"));
+    qryPagamentos.addLookupField(f("TX_FAVORECIDO"), QMetaType(QMetaType::QString), f("ID_CONTA_CREDITO"),
+                                 &o.tblContasCredito, f("ID_PLANOCONTA"), f("TX_TITULO"));
+
+    auto *v = new QVBoxLayout(pnlCorpo);
+    auto *g = new QGridLayout;
+    auto data = [this](const char *nome) {
+        auto *e = new QLineEdit(pnlCorpo);
+        e->setObjectName(f(nome));
+        e->setInputMask(QStringLiteral("99/99/9999;_"));
+        return e;
+    };
+    edtVencimentoInicial = data("edtVencimentoInicial");
+    edtVencimentoFinal = data("edtVencimentoFinal");
+    cmbFavorecido = new DBLookupCombo(pnlCorpo);
+    cmbFavorecido->setObjectName(QStringLiteral("cmbFavorecido"));
+    cmbFavorecido->setLookup(&o.tblContasCredito, f("ID_PLANOCONTA"), f("TX_TITULO"));
+    btnSelecionar = new QPushButton(QStringLiteral("&Selecionar"), pnlCorpo);
+    btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
+    btnTodos = new QPushButton(QStringLiteral("&Todos"), pnlCorpo);
+    btnTodos->setObjectName(QStringLiteral("btnTodos"));
+    g->addWidget(new QLabel(QStringLiteral("Vencimento"), pnlCorpo), 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("até"), pnlCorpo), 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Favorecido"), pnlCorpo), 0, 2);
+    g->addWidget(edtVencimentoInicial, 1, 0);
+    g->addWidget(edtVencimentoFinal, 1, 1);
+    g->addWidget(cmbFavorecido, 1, 2);
+    g->addWidget(btnSelecionar, 1, 3);
+    g->addWidget(btnTodos, 1, 4);
+    g->setColumnStretch(2, 1);
+    v->addLayout(g);
+    grdPagamentos = new DBGrid(pnlCorpo);
+    grdPagamentos->setObjectName(QStringLiteral("grdPagamentos"));
+    grdPagamentos->setReadOnly(true);
+    grdPagamentos->setRowSelect(true);
+    grdPagamentos->setDataSource(&qryPagamentos);
+    grdPagamentos->setColumns({f("DT_VENCIMENTO"), f("CD_CREDITO"), f("TX_FAVORECIDO"), f("VL_DOCUMENTO"), f("DT_PAGAMENTO")},
+                              {QStringLiteral("Vencimento"), QStringLiteral("Documento"), QStringLiteral("Favorecido"),
+                               QStringLiteral("Valor Documento"), QStringLiteral("Pagamento")});
+    v->addWidget(grdPagamentos, 1);
+    lblNota = new QLabel(QStringLiteral("Clique para selecionar o pagamento"), pnlCorpo);
+    lblNota->setObjectName(QStringLiteral("lblNota"));
+    v->addWidget(lblNota);
+
+    connect(btnSelecionar, &QPushButton::clicked, this, [this] { runGuarded([this] { Selecionar(); }); });
+    connect(btnTodos, &QPushButton::clicked, this, [this] { runGuarded([this] { Todos(); }); });
+    connect(grdPagamentos, &QAbstractItemView::doubleClicked, this, [this] { runGuarded([this] { Prender(); }); });
+
+    // on show both dates are today and the selection runs
+    const QString hoje = Relogio::Hoje().toString(QStringLiteral("dd/MM/yyyy"));
+    edtVencimentoInicial->setText(hoje);
+    edtVencimentoFinal->setText(hoje);
+}
+
+TmovChequesPagamentos::~TmovChequesPagamentos() = default;
+
+void TmovChequesPagamentos::showEvent(QShowEvent *e)
+{
+    TmstMaster::showEvent(e);
+    if (!m_mostrado) {
+        m_mostrado = true;
+        runGuarded([this] { Selecionar(); });
+    }
+}
+
+bool TmovChequesPagamentos::Selecionar()
+{
+    QDate inicio, fim;
+    if (!dataLida(edtVencimentoInicial->text(), inicio) || !dataLida(edtVencimentoFinal->text(), fim)) {
+        Dialogs::information(QStringLiteral("Data inválida."));
+        return false;
+    }
+    DataSet &q = qryPagamentos;
+    if (q.isEditing()) q.cancel();
+    q.close();
+    q.setFiltered(false);
+    q.clearParams();
+    // only open real titles can be paid by a cheque
+    QString sql = QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE DT_PAGAMENTO IS NULL AND TP_PAGAMENTO='R' "
+                                 "AND TP_SITUACAO = 'A'");
+    if (inicio.isValid()) {
+        sql += QStringLiteral(" AND DT_VENCIMENTO >= :DT_INICIAL");
+        q.setParam(QStringLiteral("DT_INICIAL"), inicio);
+    }
+    if (fim.isValid()) {
+        sql += QStringLiteral(" AND DT_VENCIMENTO < :DT_FINAL");
+        q.setParam(QStringLiteral("DT_FINAL"), fim.addDays(1));
+    }
+    const QVariant favorecido = cmbFavorecido->value();
+    if (favorecido.isValid() && !favorecido.isNull()) {
+        sql += QStringLiteral(" AND ID_CONTA_CREDITO = :ID_FAVORECIDO");
+        q.setParam(QStringLiteral("ID_FAVORECIDO"), favorecido);
+    }
+    sql += QStringLiteral(" ORDER BY DT_VENCIMENTO");
+    q.setSql(sql);
+    return q.open();
+}
+
+void TmovChequesPagamentos::Todos()
+{
+    DataSet &q = qryPagamentos;
+    if (!q.isActive()) return;
+    q.setFilterFunction([](DataSet &d) { return d.fieldByName(QStringLiteral("DT_PAGAMENTO")).isNull(); });
+    q.setFiltered(true);
+}
+
+bool TmovChequesPagamentos::Prender()
+{
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet &q = qryPagamentos;
+    DataSet &cheque = o.tblCheques;
+    if (!q.isActive() || q.isEmpty() || !cheque.isActive() || cheque.isEmpty()) return false;
+    if (cheque.fieldByName(f("ID_CHEQUE")).isNull()) return false;
+    // a title already paid is never paid again
+    if (!q.fieldByName(f("DT_PAGAMENTO")).isNull() || q.fieldByName(f("TP_SITUACAO")).asString() != QLatin1String("A"))
+        return false;
+    const QVariant forma = o.conexao().scalar(QStringLiteral("SELECT FIRST 1 ID_FORMAPAGAMENTO_CHEQUE FROM ORV_CONFIGURACAO"));
+    if (!q.edit()) return false;
+    const QDate pagamento = cheque.fieldByName(f("DT_EMISSAO")).asDate();
+    q.fieldByName(f("ID_CHEQUE")).setValue(cheque.fieldByName(f("ID_CHEQUE")).value());
+    q.fieldByName(f("ID_CONTA_DEBITO")).setValue(o.tblContasBancarias.fieldByName(f("ID_PLANOCONTA")).value());
+    q.fieldByName(f("ID_FORMA_DEBITO")).setValue(forma);
+    q.fieldByName(f("ID_TIPOPAGAMENTO")).setValue(cheque.fieldByName(f("ID_TIPOPAGAMENTO")).value());
+    q.fieldByName(f("CD_DEBITO")).setAsString(cheque.fieldByName(f("CD_CHEQUE")).asString());
+    q.fieldByName(f("DT_PAGAMENTO")).setAsDate(pagamento);
+    q.fieldByName(f("TP_SITUACAO")).setAsString(QStringLiteral("B"));
+    const QDate vencimento = q.fieldByName(f("DT_VENCIMENTO")).asDate();
+    if (vencimento.isValid() && pagamento.isValid() && vencimento < pagamento) {
+        const Currency multa = q.fieldByName(f("VL_BOLETO_MULTA")).asCurrency();
+        if (multa > Currency()) q.fieldByName(f("VL_MULTA")).setAsCurrency(multa);
+        const Currency jurosDia = q.fieldByName(f("VL_BOLETO_JUROS")).asCurrency();
+        if (jurosDia > Currency())
+            q.fieldByName(f("VL_JUROS")).setAsCurrency(ArredondarValor(jurosDia * int(vencimento.daysTo(pagamento))));
+    }
+    q.fieldByName(f("VL_PAGAMENTO"))
+        .setAsCurrency(q.fieldByName(f("VL_DOCUMENTO")).asCurrency() + q.fieldByName(f("VL_MULTA")).asCurrency()
+                       + q.fieldByName(f("VL_JUROS")).asCurrency());
+    if (!q.post()) {
+        if (q.isEditing()) q.cancel();
+        return false;
+    }
+    return true;
+}
+
+void TmovChequesPagamentos::FormClose()
+{
+    TmstMaster::FormClose();
+    if (qryPagamentos.isEditing()) qryPagamentos.cancel();
+    qryPagamentos.close();
+}

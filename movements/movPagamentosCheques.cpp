@@ -1,0 +1,186 @@
+#include "movPagamentosCheques.h"
+
+#include "Relogio.h"
+#include "SeletorBaixaCaixa.h"
+#include "db/DataSet.h"
+#include "db/Connection.h"
+#include "dtmOrvanel.h"
+#include "ui/DBGrid.h"
+#include "ui/DBLookupCombo.h"
+#include "ui/Dialogs.h"
+#include "ui/EventGuard.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString f(const char *n) { return QString::fromLatin1(n); }
+
+const QString SqlCheques =
+    QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE DT_RECEBIMENTO IS NULL AND TX_BANCO IS NOT NULL");
+
+bool dataLida(const QString &texto, QDate &data)
+{
+    const QString t = texto.trimmed();
+    QString digitos = t;
+    digitos.remove(QLatin1Char('/')).remove(QLatin1Char('_')).remove(QLatin1Char(' '));
+    if (digitos.isEmpty()) {
+        data = QDate();
+        return true;
+    }
+    data = DataDigitada(t);
+    return data.isValid();
+}
+}  // namespace
+
+TmovPagamentosCheques::TmovPagamentosCheques(QWidget *parent)
+    : TmstMaster(QStringLiteral("movPagamentosCheques"), parent), m_recebimentos(dtmOrvanel->tblRecebimentos)
+{
+    setWindowTitle(QStringLiteral("Selecionar Cheques para Pagamentos"));
+    resize(820, 440);
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet &r = m_recebimentos;
+    // what the shared list was, to be put back on closing
+    m_sql = r.sql();
+    m_filtro = r.filterText();
+    m_filtrado = r.isFiltered();
+    m_ativo = r.isActive();
+    if (r.isEditing()) r.cancel();
+    r.close();
+    r.setFiltered(false);
+    if (!o.tblContasDebito.isActive()) o.tblContasDebito.open();
+
+    auto *v = new QVBoxLayout(pnlCorpo);
+    auto *g = new QGridLayout;
+    cmbCliente = new DBLookupCombo(pnlCorpo);
+    cmbCliente->setObjectName(QStringLiteral("cmbCliente"));
+    cmbCliente->setLookup(&o.tblContasDebito, f("ID_PLANOCONTA"), f("TX_TITULO"));
+    auto data = [this](const char *nome) {
+        auto *e = new QLineEdit(pnlCorpo);
+        e->setObjectName(f(nome));
+        e->setInputMask(QStringLiteral("99/99/9999;_"));
+        return e;
+    };
+    edtVencimentoInicial = data("edtVencimentoInicial");
+    edtVencimentoFinal = data("edtVencimentoFinal");
+    edtCheque = new QLineEdit(pnlCorpo);
+    edtCheque->setObjectName(QStringLiteral("edtCheque"));
+    btnFiltrar = new QPushButton(QStringLiteral("&Selecionar"), pnlCorpo);
+    btnFiltrar->setObjectName(QStringLiteral("btnFiltrar"));
+    g->addWidget(new QLabel(QStringLiteral("Cliente"), pnlCorpo), 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("Vencimento"), pnlCorpo), 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("até"), pnlCorpo), 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("Cheque"), pnlCorpo), 0, 3);
+    g->addWidget(cmbCliente, 1, 0);
+    g->addWidget(edtVencimentoInicial, 1, 1);
+    g->addWidget(edtVencimentoFinal, 1, 2);
+    g->addWidget(edtCheque, 1, 3);
+    g->addWidget(btnFiltrar, 1, 4);
+    g->setColumnStretch(0, 1);
+    v->addLayout(g);
+    lblNota = new QLabel(QStringLiteral("Clique 2x no cheque para efetuar a baixa"), pnlCorpo);
+    lblNota->setObjectName(QStringLiteral("lblNota"));
+    v->addWidget(lblNota);
+    grdPagamentos = new DBGrid(pnlCorpo);
+    grdPagamentos->setObjectName(QStringLiteral("grdPagamentos"));
+    grdPagamentos->setReadOnly(true);
+    grdPagamentos->setRowSelect(true);
+    grdPagamentos->setDataSource(&r);
+    grdPagamentos->setColumns({f("TX_CLIENTE"), f("DT_VENCIMENTO"), f("VL_DOCUMENTO"), f("TX_BANCO"), f("TX_CONTA"),
+                               f("TX_AGENCIA"), f("TX_CHEQUE")},
+                              {QStringLiteral("Cliente"), QStringLiteral("Vencimento"), QStringLiteral("Valor"),
+                               QStringLiteral("Bco."), QStringLiteral("Conta"), QStringLiteral("Ag."), QStringLiteral("Cheque")});
+    // a cheque already tied to a payable is painted cyan
+    grdPagamentos->setRowColors([](DataSet &d, int linha) {
+        const bool preso = !d.valueAt(linha, d.fieldByName(QStringLiteral("ID_PAGAMENTO")).index()).isNull();
+        return preso ? QColor(Qt::cyan) : QColor(Qt::white);
+    });
+    v->addWidget(grdPagamentos, 1);
+
+    connect(btnFiltrar, &QPushButton::clicked, this, [this] { runGuarded([this] { btnFiltrarClick(); }); });
+    connect(grdPagamentos, &QAbstractItemView::doubleClicked, this, [this] { runGuarded([this] { grdPagamentosDblClick(); }); });
+}
+
+TmovPagamentosCheques::~TmovPagamentosCheques()
+{
+    if (!m_devolvido) FormClose();
+}
+
+bool TmovPagamentosCheques::btnFiltrarClick()
+{
+    QDate inicio, fim;
+    if (!dataLida(edtVencimentoInicial->text(), inicio) || !dataLida(edtVencimentoFinal->text(), fim)) {
+        Dialogs::information(QStringLiteral("Data inválida."));
+        return false;
+    }
+    DataSet &r = m_recebimentos;
+    if (r.isEditing()) r.cancel();
+    r.close();
+    r.clearParams();
+    QString sql = SqlCheques;
+    if (inicio.isValid()) {
+        sql += QStringLiteral(" AND DT_VENCIMENTO >= :DT_INICIAL");
+        r.setParam(QStringLiteral("DT_INICIAL"), inicio);
+    }
+    if (fim.isValid()) {
+        sql += QStringLiteral(" AND DT_VENCIMENTO <= :DT_FINAL");
+        r.setParam(QStringLiteral("DT_FINAL"), fim);
+    }
+    const QVariant cliente = cmbCliente->value();
+    if (cliente.isValid() && !cliente.isNull()) {
+        sql += QStringLiteral(" AND ID_CONTA_DEBITO = :ID_CLIENTE");
+        r.setParam(QStringLiteral("ID_CLIENTE"), cliente);
+    }
+    const QString cheque = edtCheque->text().trimmed();
+    if (!cheque.isEmpty()) {
+        sql += QStringLiteral(" AND TX_CHEQUE = :TX_CHEQUE");
+        r.setParam(QStringLiteral("TX_CHEQUE"), cheque);
+    }
+    r.setSql(sql);
+    return r.open();
+}
+
+bool TmovPagamentosCheques::grdPagamentosDblClick()
+{
+    DataSet &r = m_recebimentos;
+    DataSet &t = dtmOrvanel->tblPagamentos;
+    if (!r.isActive() || r.isEmpty()) return false;
+    if (!r.edit()) return false;
+    if (!r.fieldByName(f("ID_PAGAMENTO")).isNull()) {
+        // the cheque is freed: what tying it wrote is cleared
+        for (const char *c : {"ID_PAGAMENTO", "DT_RECEBIMENTO", "VL_RECEBIMENTO", "ID_CONTA_CREDITO", "ID_FORMA_CREDITO",
+                              "DT_CREDITO"})
+            r.fieldByName(f(c)).clear();
+    } else {
+        // received on the day the payable is paid (today while it has no payment date)
+        QDate dia = t.fieldByName(f("DT_PAGAMENTO")).asDate();
+        if (!dia.isValid()) dia = Relogio::Hoje();
+        r.fieldByName(f("ID_PAGAMENTO")).setValue(t.fieldByName(f("ID_PAGAMENTO")).value());
+        r.fieldByName(f("DT_RECEBIMENTO")).setAsDate(dia);
+        r.fieldByName(f("VL_RECEBIMENTO")).setValue(r.fieldByName(f("VL_DOCUMENTO")).value());
+    }
+    if (!r.post()) {
+        if (r.isEditing()) r.cancel();
+        return false;
+    }
+    return true;
+}
+
+void TmovPagamentosCheques::FormClose()
+{
+    if (m_devolvido) return;
+    m_devolvido = true;
+    TmstMaster::FormClose();
+    DataSet &r = m_recebimentos;
+    if (r.isEditing()) r.cancel();
+    r.close();
+    r.setFiltered(false);
+    r.clearParams();
+    r.setSql(m_sql);
+    r.setFilterText(m_filtro);
+    r.setFiltered(m_filtrado);
+    if (m_ativo) r.open();
+}

@@ -1,0 +1,262 @@
+// Movimento Bancário on a fresh database: the two balances with the own
+// cheques issued and cleared, new working days, the forward recompute, the
+// bank payments picker, the chart put back on closing and the day report.
+#include "core/PrincipalTeste.h"
+#include "db/Connection.h"
+#include "movements/movBancario.h"
+#include "movements/movBancarioPagamentos.h"
+#include "movements/movChequesContasBancarias.h"
+#include "movements/movCheques.h"
+#include "frmOrvanel.h"
+#include "report/ReportEngine.h"
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+const QDate Dia1(2026, 3, 10);  // a Tuesday
+const QDate Dia3(2026, 3, 12);
+constexpr int Banco = 10, Outro = 12, Fornecedor = 20;
+}  // namespace
+
+class MovBancario : public PrincipalTeste {
+protected:
+    void SetUp() override
+    {
+        PrincipalTeste::SetUp();
+        if (HasFatalFailure()) return;
+        iniPadrao();
+        Relogio::DefinirParaTestes([] { return QDateTime(Dia3, QTime(9, 0)); });
+        Connection &c = db.connection();
+        const struct {
+            int id;
+            const char *titulo, *grupo, *corrente;
+        } contas[] = {{Banco, "BANCO ITAU", "A", "S"}, {Outro, "BANCO BRADESCO", "A", "S"}, {Fornecedor, "FORNECEDOR X", "P", "N"}};
+        for (const auto &p : contas)
+            ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, CD_CLASSIFICACAO, TP_CONTA, TP_GRUPO, "
+                               "TP_CONTACORRENTE, TP_SITUACAO) VALUES (?, ?, ?, 'A', ?, ?, 'A')",
+                               {p.id, QString::fromLatin1(p.titulo), QString::number(p.id), QString::fromLatin1(p.grupo),
+                                QString::fromLatin1(p.corrente)}));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO) VALUES (1)"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_BANCO, "
+                           "TP_SITUACAO, VL_SALDO_BANCARIO, VL_SALDO_DISPONIVEL, DT_SALDO) "
+                           "VALUES (4, 'ITAU', ?, '341', 'A', 1000, 1000, ?)",
+                           {Banco, Dia1}));
+        // the first day, as the opening makes it
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_BANCARIO (ID_MOVIMENTO, ID_CONTABANCARIA, TP_SITUACAO, DT_MOVIMENTO, "
+                           "VL_SALDO_ANTERIOR, VL_DISPONIVEL_ANTERIOR, VL_SALDO_ATUAL, VL_DISPONIVEL_ATUAL) "
+                           "VALUES (900, 4, 'A', ?, 1000, 1000, 1000, 1000)",
+                           {Dia1}));
+        for (const char *tabela : {"ORV_PAGAMENTOS", "ORV_BANCARIO", "ORV_TRANSFERENCIAS"})
+            ASSERT_TRUE(c.exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES (?, 1000)", {QString::fromLatin1(tabela)}));
+        iniciarModulos();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(orvanel->tblContasBancarias.open());
+        ASSERT_TRUE(orvanel->tblContasBancarias.locate(QStringLiteral("ID_CONTABANCARIA"), 4));
+        ASSERT_TRUE(orvanel->tblBancario.open());
+    }
+    void TearDown() override
+    {
+        if (janela) {
+            if (orvanel->tblBancario.isEditing()) orvanel->tblBancario.cancel();
+            delete janela.data();
+        }
+        PrincipalTeste::TearDown();
+    }
+    TmovBancario &abrir()
+    {
+        janela = new TmovBancario;
+        janela->show();
+        return *janela;
+    }
+    void cheque(int id, double valor, const QDate &emissao, const QDate &compensacao)
+    {
+        ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_CHEQUES (ID_CHEQUE, ID_CONTABANCARIA, CD_CHEQUE, DT_EMISSAO, "
+                                         "DT_VENCIMENTO, DT_COMPENSACAO, VL_CHEQUE, TP_SITUACAO) VALUES (?, 4, ?, ?, ?, ?, ?, 'E')",
+                                         {id, QStringLiteral("%1").arg(id, 6, 10, QLatin1Char('0')), emissao, emissao,
+                                          compensacao.isValid() ? QVariant(compensacao) : QVariant(), valor}));
+    }
+    void pagamento(int id, double valor, const QDate &pagamento, const QDate &debito, const QVariant &idCheque = {})
+    {
+        ASSERT_TRUE(db.connection().exec(
+            "INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_CREDITO, "
+            "ID_CONTA_DEBITO, VL_DOCUMENTO, VL_PAGAMENTO, DT_VENCIMENTO, DT_PAGAMENTO, DT_DEBITO, ID_CHEQUE) "
+            "VALUES (?, 'R', ?, 'ORV', ?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, QString::fromLatin1(pagamento.isValid() ? "B" : "A"), Fornecedor,
+             pagamento.isValid() ? QVariant(Banco) : QVariant(), valor, pagamento.isValid() ? QVariant(valor) : QVariant(),
+             Dia1, pagamento.isValid() ? QVariant(pagamento) : QVariant(), debito.isValid() ? QVariant(debito) : QVariant(),
+             idCheque}));
+    }
+    double dia(const QDate &data, const char *campo)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM ORV_BANCARIO WHERE ID_CONTABANCARIA = 4 AND DT_MOVIMENTO = ?")
+                         .arg(QString::fromLatin1(campo)),
+                     {data})
+            .toDouble();
+    }
+    double atual(const char *campo) { return orvanel->tblBancario.fieldByName(QString::fromLatin1(campo)).asFloat(); }
+
+    QPointer<TmovBancario> janela;
+};
+
+TEST_F(MovBancario, ChequesMoveTheAvailableBalanceWhenIssuedAndTheBookBalanceWhenCleared)
+{
+    cheque(1, 500, Dia1, Dia3);
+    // the payable the cheque paid is counted through the cheque only
+    pagamento(1, 500, Dia1, Dia3, 1);
+    TmovBancario &w = abrir();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Movimento Bancário - ITAU"));
+    // opening brings the last day up to date
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_EMITIDOS"), -500);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 1000);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_DISPONIVEL_ATUAL"), 500);
+
+    w.btnNovo->click();
+    ASSERT_EQ(orvanel->tblBancario.state(), DataSetState::Insert);
+    EXPECT_EQ(orvanel->tblBancario.fieldByName("DT_MOVIMENTO").asDate(), Dia1.addDays(1));
+    EXPECT_DOUBLE_EQ(atual("VL_DISPONIVEL_ANTERIOR"), 500);
+    w.btnConfirmar->click();
+    ASSERT_FALSE(orvanel->tblBancario.isEditing());
+    w.btnNovo->click();
+    EXPECT_EQ(orvanel->tblBancario.fieldByName("DT_MOVIMENTO").asDate(), Dia3);
+    w.btnConfirmar->click();
+    EXPECT_DOUBLE_EQ(dia(Dia3, "VL_COMPENSADOS"), -500);
+    EXPECT_DOUBLE_EQ(dia(Dia3, "VL_PAGAMENTOS"), 0);
+    EXPECT_DOUBLE_EQ(dia(Dia3, "VL_SALDO_ATUAL"), 500);
+    EXPECT_DOUBLE_EQ(dia(Dia3, "VL_DISPONIVEL_ATUAL"), 500);
+    EXPECT_DOUBLE_EQ(valor("SELECT VL_SALDO_BANCARIO FROM ORV_CONTASBANCARIAS").toDouble(), 500);
+
+    // the forward recompute carries both balances
+    ASSERT_TRUE(orvanel->tblBancario.first());
+    w.RecalcularSaldo();
+    EXPECT_EQ(respostas.texts().last(), QStringLiteral("FIM DO CÁLCULO"));
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_DISPONIVEL_ATUAL"), 500);
+    EXPECT_DOUBLE_EQ(dia(Dia3, "VL_DISPONIVEL_ANTERIOR"), 500);
+    EXPECT_DOUBLE_EQ(dia(Dia3, "VL_SALDO_ATUAL"), 500);
+}
+
+TEST_F(MovBancario, PaymentsCountByTheirDebitDateAndTransfersPaidByChequeCountOnce)
+{
+    pagamento(1, 70, Dia1, Dia1);             // settled for the bank day
+    pagamento(2, 40, Dia1, {});               // a payment date but no debit date: no bank day
+    cheque(3, 25, Dia1, {});
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, ID_CONTA_DEBITO, "
+                                     "ID_CONTA_CREDITO, VL_TRANSFERENCIA, ID_CHEQUE) VALUES (1, ?, ?, ?, 25, 3)",
+                                     {Dia1, Banco, Outro}));
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, ID_CONTA_DEBITO, "
+                                     "ID_CONTA_CREDITO, VL_TRANSFERENCIA) VALUES (2, ?, ?, ?, 15)",
+                                     {Dia1, Outro, Banco}));
+    abrir();
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_PAGAMENTOS"), -70);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_TRANSFERENCIAS"), 15);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_EMITIDOS"), -25);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 945);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_DISPONIVEL_ATUAL"), 920);
+}
+
+TEST_F(MovBancario, TheBankPickerSettlesOnTheDayWithTheDebitDateAndNoForm)
+{
+    pagamento(1, 80, {}, {});
+    pagamento(2, 60, Dia1.addDays(-3), {});  // already settled elsewhere
+    TmovBancario &w = abrir();
+    w.btnModificar->click();
+    int vistos = -1;
+    naProximaModal<TmovBancarioPagamentos>([&](TmovBancarioPagamentos &s) {
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("Movimento Bancário - Baixar Pagamentos"));
+        vistos = s.Titulos().recordCount();
+        EXPECT_TRUE(s.Baixar());
+        s.reject();
+    });
+    w.btnBaixarPagamento->click();
+    EXPECT_EQ(vistos, 1);
+    EXPECT_EQ(valor("SELECT DT_DEBITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").toDate(), Dia1);
+    EXPECT_EQ(valor("SELECT DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").toDate(), Dia1);
+    EXPECT_EQ(valor("SELECT ID_CONTA_DEBITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").toInt(), Banco);
+    EXPECT_TRUE(valor("SELECT ID_FORMA_DEBITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").isNull());
+    EXPECT_DOUBLE_EQ(atual("VL_PAGAMENTOS"), -80);
+    EXPECT_FALSE(orvanel->tblPagamentos.isFiltered());
+    // the receipts page offers no picker of payments
+    EXPECT_TRUE(w.btnBaixarRecebimento->isHidden());
+}
+
+TEST_F(MovBancario, NewWorkingDaysSkipTheWeekendAndPendingChangesAreRefused)
+{
+    const struct {
+        QDate de, para;
+    } casos[] = {{QDate(2026, 3, 13), QDate(2026, 3, 16)},   // Friday -> Monday
+                 {QDate(2026, 3, 14), QDate(2026, 3, 16)},   // Saturday -> Monday
+                 {QDate(2026, 3, 10), QDate(2026, 3, 11)}};
+    for (const auto &c : casos) EXPECT_EQ(TmovBancario::ProximoDiaUtil(c.de), c.para) << c.de.toString().toStdString();
+
+    TmovBancario &w = abrir();
+    w.btnModificar->click();
+    w.btnNovo->click();
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Existem alterações pendentes, clique em CONFIRMAR ou CANCELAR.")});
+    EXPECT_EQ(orvanel->tblBancario.state(), DataSetState::Edit);
+}
+
+TEST_F(MovBancario, ClosingPutsTheChartBackAndTheReportListsTheDay)
+{
+    DataSet &plano = orvanel->tblPlanoContas;
+    const QString sql = plano.sql();
+    pagamento(1, 70, Dia1, Dia1);
+    TmovBancario &w = abrir();
+    EXPECT_EQ(plano.sql(), QStringLiteral("SELECT * FROM ORV_PLANOCONTAS"));
+    ReportEngine e;
+    for (DataPipeline *p : w.PipelinesRelatorio()) e.addPipeline(p);
+    const QStringList textos = e.generate(TmovBancario::LayoutMovimentoBancario()).pageTexts(0);
+    for (const char *t : {"Movimento Bancário", "10/03/2026", "FORNECEDOR X", "Total de Pagamentos", "Saldo Anterior",
+                          "Saldo Atual", "930,00"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join(u'|').toStdString();
+    w.close();
+    EXPECT_EQ(plano.sql(), sql);
+}
+
+// The menu opens the bank day and the cheque book through the bank-account picker.
+TEST_F(MovBancario, MenuOpensTheBankDayAndTheChequeBookThroughTheAccountPicker)
+{
+    orvanel->tblBancario.close();
+    orvanel->tblContasBancarias.close();
+    TfrmOrvanel principal;
+    QString banco, cheques;
+    quandoAbrir<TmovChequesContasBancarias>([](TmovChequesContasBancarias &s) { s.btnOK->click(); });
+    quandoAbrir<TmovBancario>([&banco](TmovBancario &j) {
+        banco = j.windowTitle();
+        j.reject();
+    });
+    principal.Item(QStringLiteral("mnuBancario"))->trigger();
+    EXPECT_EQ(banco, QStringLiteral("Movimento Bancário - ITAU"));
+    EXPECT_FALSE(orvanel->tblContasBancarias.isFiltered());
+    // the chart keeps its ordering after the bank day
+    EXPECT_TRUE(orvanel->tblPlanoContas.sql().contains(QLatin1String("ORDER BY")));
+
+    quandoAbrir<TmovChequesContasBancarias>([](TmovChequesContasBancarias &s) { s.btnOK->click(); });
+    quandoAbrir<TmovCheques>([&cheques](TmovCheques &j) {
+        cheques = j.windowTitle();
+        j.reject();
+    });
+    principal.Item(QStringLiteral("mnuCheques"))->trigger();
+    EXPECT_EQ(cheques, QStringLiteral("Cheques - ITAU"));
+}
+
+TEST_F(MovBancario, TitlesOfTheDayOpenInTheTitleWindowsOnTheirOwnRow)
+{
+    pagamento(1, 70, Dia1, Dia1);
+    pagamento(2, 30, Dia1, Dia1);
+    TmovBancario &w = abrir();
+    QStringList modos;
+    QList<int> vistos;
+    int linhas = -1;
+    registrarFalsa(QStringLiteral("TmovPagamentos"), [&](JanelaFalsa &j) {
+        modos << j.property("ModoAbertura").toString();
+        linhas = orvanel->tblPagamentos.recordCount();
+        vistos << orvanel->tblPagamentos.fieldByName("ID_PAGAMENTO").asInteger();
+    });
+    ASSERT_TRUE(orvanel->tblBancarioPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), 2));
+    w.VisualizarPagamento();
+    EXPECT_EQ(vistos, QList<int>{2});
+    EXPECT_EQ(linhas, 1);
+    w.btnModificar->click();
+    w.AdicionarPagamento();
+    EXPECT_EQ(modos, (QStringList{QString(), QStringLiteral("BANCARIO")}));
+}

@@ -1,0 +1,507 @@
+// The cheque book on a fresh database: numbering from the bank account,
+// attaching, detaching, cancelling and deleting cheques, the layouts, and the
+// serial cheque printers talking to a pseudo-terminal pair made by socat.
+#include "core/PrincipalTeste.h"
+#include "db/Connection.h"
+#include "movements/ImpressoraCheque.h"
+#include "movements/movCheques.h"
+#include "movements/movChequesPagamentos.h"
+#include "report/ReportEngine.h"
+#include "ui/DBEdit.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QToolButton>
+#include <QSet>
+#include <atomic>
+#include <mutex>
+#include <fcntl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+const QDate Hoje(2024, 3, 11);
+constexpr int Banco = 10, Fornecedor = 20;
+const QString NaoApaga = QStringLiteral("Este CHEQUE não pode mais ser apagado, somente CANCELADO.");
+const QString CancelaCheque = QStringLiteral("Deseja CANCELAR este CHEQUE?");
+const QString CancelaPagamento = QStringLiteral("Este PAGAMENTO será CANCELADO. Confirma?");
+const QString NaoPosicionado = QStringLiteral("O cheque não está posicionado na impressora");
+}  // namespace
+
+class Cheques : public PrincipalTeste {
+protected:
+    void SetUp() override
+    {
+        PrincipalTeste::SetUp();
+        if (HasFatalFailure()) return;
+        iniPadrao();
+        Relogio::DefinirParaTestes([] { return QDateTime(Hoje, QTime(10, 0)); });
+        Connection &c = db.connection();
+        const struct {
+            int id;
+            const char *titulo, *grupo, *corrente;
+        } contas[] = {{Banco, "BANCO ITAU", "A", "S"}, {Fornecedor, "FORNECEDOR X", "P", "N"}, {11, "BANCO BRASIL", "A", "S"}};
+        for (const auto &p : contas)
+            ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_CONTA, TP_GRUPO, "
+                               "TP_CONTACORRENTE, TP_SITUACAO) VALUES (?, ?, ?, 'A', ?, ?, 'A')",
+                               {p.id, QString::number(p.id), QString::fromLatin1(p.titulo), QString::fromLatin1(p.grupo),
+                                QString::fromLatin1(p.corrente)}));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASPAGAMENTO (ID_FORMAPAGAMENTO, TX_DESCRICAO) VALUES (7, 'CHEQUE')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, ID_FORMAPAGAMENTO_CHEQUE) VALUES (1, 7)"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_BANCO, "
+                           "TP_SITUACAO, TP_CHEQUE, CD_CHEQUE, TP_IMPRESSAO_CHEQUES, TP_PORTA_SERIAL, TX_LOCAL_EMISSAO) "
+                           "VALUES (4, 'ITAU', ?, '341', 'A', 'A', '000120', 'C', '2', 'São Paulo')",
+                           {Banco}));
+        for (const char *tabela : {"ORV_PAGAMENTOS", "ORV_CHEQUES", "ORV_TRANSFERENCIAS"})
+            ASSERT_TRUE(c.exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES (?, 100)", {QString::fromLatin1(tabela)}));
+        iniciarModulos();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(orvanel->tblContasBancarias.open());
+        ASSERT_TRUE(orvanel->tblContasBancarias.locate(QStringLiteral("ID_CONTABANCARIA"), 4));
+    }
+    void TearDown() override
+    {
+        DefinirFabricaImpressoraCheque({});
+        if (janela) {
+            if (orvanel->tblCheques.isEditing()) orvanel->tblCheques.cancel();
+            delete janela.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PrincipalTeste::TearDown();
+    }
+    TmovCheques &abrir()
+    {
+        janela = new TmovCheques;
+        janela->show();
+        return *janela;
+    }
+    void pagamento(int id, double documento, const QDate &vencimento, double multa = 0, double juros = 0)
+    {
+        ASSERT_TRUE(db.connection().exec(
+            "INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_CREDITO, CD_CREDITO, "
+            "VL_DOCUMENTO, DT_VENCIMENTO, VL_BOLETO_MULTA, VL_BOLETO_JUROS) VALUES (?, 'R', 'A', 'ORV', ?, ?, ?, ?, ?, ?)",
+            {id, Fornecedor, QStringLiteral("NF-%1").arg(id), documento, vencimento, multa, juros}));
+    }
+    void chequeGravado(int id, const char *numero, double valor = 10)
+    {
+        ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_CHEQUES (ID_CHEQUE, ID_CONTABANCARIA, CD_CHEQUE, DT_EMISSAO, "
+                                         "DT_VENCIMENTO, VL_CHEQUE, TP_SITUACAO) VALUES (?, 4, ?, ?, ?, ?, 'A')",
+                                         {id, QString::fromLatin1(numero), Hoje, Hoje, valor}));
+    }
+    QVariant col(const char *tabela, const char *chave, int id, const char *coluna)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(QLatin1String(coluna), QLatin1String(tabela), QLatin1String(chave)),
+                     {id});
+    }
+    QString numeroConta() { return valor("SELECT CD_CHEQUE FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 4").toString(); }
+    // Attaches the payables through the picker, by key.
+    void prender(TmovCheques &w, QList<int> ids)
+    {
+        naProximaModal<TmovChequesPagamentos>([ids](TmovChequesPagamentos &s) {
+            EXPECT_EQ(s.windowTitle(), QStringLiteral("Cheques - Selecionar Pagamentos"));
+            s.edtVencimentoInicial->clear();
+            s.edtVencimentoFinal->clear();
+            EXPECT_TRUE(s.Selecionar());
+            for (int id : ids) {
+                EXPECT_TRUE(s.qryPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), id)) << id;
+                EXPECT_TRUE(s.Prender()) << id;
+            }
+            s.reject();
+        });
+        w.AdicionarPagamentos();
+    }
+
+    QPointer<TmovCheques> janela;
+};
+
+TEST_F(Cheques, NumbersComeFromTheAccountAndGoBackOnlyWhileLast)
+{
+    TmovCheques &w = abrir();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Cheques - ITAU"));
+    EXPECT_TRUE(w.edtNumero->isReadOnly());
+    w.btnNovo->click();
+    DataSet &c = orvanel->tblCheques;
+    ASSERT_EQ(c.state(), DataSetState::Insert);
+    EXPECT_EQ(c.fieldByName("TP_SITUACAO").asString(), QStringLiteral("A"));
+    EXPECT_EQ(c.fieldByName("DT_EMISSAO").asDate(), Hoje);
+    c.fieldByName("VL_CHEQUE").setValue(55.0);
+    ASSERT_TRUE(w.Confirmar());
+    EXPECT_EQ(c.fieldByName("CD_CHEQUE").asString(), QStringLiteral("000121"));
+    EXPECT_EQ(numeroConta(), QStringLiteral("000121"));
+    // a cheque without children keeps the value typed by hand
+    EXPECT_DOUBLE_EQ(c.fieldByName("VL_CHEQUE").asFloat(), 55);
+
+    respostas.answerYes();
+    EXPECT_TRUE(w.ApagarCheque());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Este CHEQUE será apagado. Confirma?")});
+    EXPECT_EQ(numeroConta(), QStringLiteral("000120"));
+    EXPECT_EQ(contar(QStringLiteral("ORV_CHEQUES")), 0);
+
+    // an older cheque is only cancelled
+    chequeGravado(1, "000119");
+    chequeGravado(2, "000121");
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET CD_CHEQUE = '000121'"));
+    c.refresh();
+    ASSERT_TRUE(c.locate(QStringLiteral("ID_CHEQUE"), 1));
+    respostas.clear();
+    EXPECT_FALSE(w.ApagarCheque());
+    EXPECT_EQ(respostas.texts(), QStringList{NaoApaga});
+    EXPECT_EQ(contar(QStringLiteral("ORV_CHEQUES")), 2);
+
+    // the last cheque gives its number back only while the account still holds it
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET CD_CHEQUE = '000125'"));
+    ASSERT_TRUE(c.locate(QStringLiteral("ID_CHEQUE"), 2));
+    respostas.answerYes();
+    EXPECT_TRUE(w.ApagarCheque());
+    EXPECT_EQ(numeroConta(), QStringLiteral("000125"));
+}
+
+TEST_F(Cheques, AChequeWithChildrenIsNotDeleted)
+{
+    chequeGravado(1, "000121");
+    pagamento(1, 100, Hoje);
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_PAGAMENTOS SET ID_CHEQUE = 1"));
+    TmovCheques &w = abrir();
+    EXPECT_FALSE(w.ApagarCheque());
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_PAGAMENTOS SET ID_CHEQUE = NULL"));
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, ID_CHEQUE, ID_CONTA_DEBITO, "
+                                     "ID_CONTA_CREDITO, VL_TRANSFERENCIA, DT_TRANSFERENCIA) VALUES (1, 1, 10, 11, 5, ?)",
+                                     {Hoje}));
+    EXPECT_FALSE(w.ApagarCheque());
+    EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Antes de apagar o CHEQUE cancele os PAGAMENTOS realizados."),
+                                              QStringLiteral("Antes de apagar o CHEQUE cancele as TRANSFERÊNCIAS realizadas.")}));
+    EXPECT_EQ(contar(QStringLiteral("ORV_CHEQUES")), 1);
+}
+
+TEST_F(Cheques, AttachingALatePayableSettlesItWithFineAndInterestAndDetachingClearsIt)
+{
+    pagamento(1, 100, QDate(2024, 3, 1), 2.0, 0.10);
+    TmovCheques &w = abrir();
+    w.btnNovo->click();
+    DataSet &c = orvanel->tblCheques;
+    c.fieldByName("VL_CHEQUE").setValue(10.0);
+    prender(w, {1});
+    // the cheque was written (numbered) before the picker
+    EXPECT_EQ(c.fieldByName("CD_CHEQUE").asString(), QStringLiteral("000121"));
+    EXPECT_DOUBLE_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "VL_MULTA").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "VL_JUROS").toDouble(), 1);
+    EXPECT_DOUBLE_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "VL_PAGAMENTO").toDouble(), 103);
+    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "TP_SITUACAO").toString(), QStringLiteral("B"));
+    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "CD_DEBITO").toString(), QStringLiteral("000121"));
+    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "DT_PAGAMENTO").toDate(), Hoje);
+    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "ID_CONTA_DEBITO").toInt(), Banco);
+    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "ID_FORMA_DEBITO").toInt(), 7);
+    // the first attachment replaces the typed value; the payee comes from the payable
+    EXPECT_DOUBLE_EQ(c.fieldByName("VL_CHEQUE").asFloat(), 103);
+    EXPECT_EQ(c.fieldByName("TX_NOMINAL").asString(), QStringLiteral("FORNECEDOR X"));
+    c.fieldByName("DT_COMPENSACAO").setValue(QDate(2024, 3, 14));
+    ASSERT_TRUE(w.Confirmar());
+    EXPECT_DOUBLE_EQ(valor("SELECT VL_CHEQUE FROM ORV_CHEQUES").toDouble(), 103);
+    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "DT_DEBITO").toDate(), QDate(2024, 3, 14));
+
+    respostas.answerYes();
+    EXPECT_TRUE(w.CancelarPagamento());
+    for (const char *coluna : {"ID_CHEQUE", "ID_CONTA_DEBITO", "VL_PAGAMENTO", "DT_PAGAMENTO", "DT_DEBITO", "VL_JUROS"})
+        EXPECT_TRUE(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, coluna).isNull()) << coluna;
+    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "TP_SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "CD_DEBITO").toString(), QString());
+}
+
+TEST_F(Cheques, CancellingAsksEveryQuestionFirstSoANoChangesNothing)
+{
+    pagamento(1, 100, Hoje);
+    pagamento(2, 50, Hoje);
+    TmovCheques &w = abrir();
+    w.btnNovo->click();
+    prender(w, {1, 2});
+    ASSERT_TRUE(w.Confirmar());
+    DataSet &c = orvanel->tblCheques;
+    const int id = c.fieldByName("ID_CHEQUE").asInteger();
+    EXPECT_DOUBLE_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "VL_CHEQUE").toDouble(), 150);
+
+    respostas.answerYes().answerYes().answerNo();
+    EXPECT_FALSE(w.CancelarCheque());
+    EXPECT_EQ(respostas.texts(), (QStringList{CancelaCheque, CancelaPagamento, CancelaPagamento}));
+    EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "TP_SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ? AND TP_SITUACAO = 'B'", {id}).toInt(), 2);
+
+    respostas.clear();
+    respostas.answerYes().answerYes().answerYes();
+    EXPECT_TRUE(w.CancelarCheque());
+    EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "TP_SITUACAO").toString(), QStringLiteral("X"));
+    EXPECT_DOUBLE_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "VL_CHEQUE").toDouble(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE IS NULL AND TP_SITUACAO = 'A'").toInt(), 2);
+    // the number stays used, and a cancelled cheque takes no payables and is not printed
+    EXPECT_EQ(numeroConta(), QStringLiteral("000121"));
+    respostas.clear();
+    w.AdicionarPagamentos();
+    w.ImprimirCheque();
+    EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Este CHEQUE está CANCELADO ou COMPENSADO."),
+                                              QStringLiteral("Este CHEQUE está CANCELADO ou COMPENSADO.")}));
+}
+
+TEST_F(Cheques, PrintingChecksTheAccountsSetupFirst)
+{
+    chequeGravado(1, "000121", 103);
+    const struct {
+        const char *ajuste;
+        QString mensagem;
+    } casos[] = {
+        {"TP_IMPRESSAO_CHEQUES = NULL", QStringLiteral("Antes de imprimir o cheque você deve configurar o tipo de impressão.")},
+        {"CD_BANCO = NULL", QStringLiteral("PARA REALIZAR A IMPRESSÃO É NECESSÁRIO INFORMAR\r\rO NÚMERO DO BANCO NO CADASTRO "
+                                           "DA CONTA BANCÁRIA")},
+        {"TP_PORTA_SERIAL = NULL", QStringLiteral("PARA REALIZAR A IMPRESSÃO É NECESSÁRIO INFORMAR\r\rA PORTA DE "
+                                                  "COMUNICAÇÃO DA IMPRESSORA")},
+    };
+    TmovCheques &w = abrir();
+    for (const auto &caso : casos) {
+        ASSERT_TRUE(db.connection().exec(QStringLiteral("UPDATE ORV_CONTASBANCARIAS SET TP_IMPRESSAO_CHEQUES = 'C', "
+                                                        "CD_BANCO = '341', TP_PORTA_SERIAL = '2'")));
+        ASSERT_TRUE(db.connection().exec(QStringLiteral("UPDATE ORV_CONTASBANCARIAS SET %1").arg(QLatin1String(caso.ajuste))));
+        orvanel->tblContasBancarias.refreshRecord();
+        respostas.clear();
+        w.ImprimirCheque();
+        EXPECT_EQ(respostas.texts(), QStringList{caso.mensagem}) << caso.ajuste;
+    }
+}
+
+TEST_F(Cheques, LayoutsPrintTheChequeOnItsFormAndAWindowsPrintMarksItIssued)
+{
+    chequeGravado(1, "000121", 103);
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CHEQUES SET TX_NOMINAL = 'FORNECEDOR X', DT_VENCIMENTO = ?", {QDate(2024, 3, 15)}));
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET TP_IMPRESSAO_CHEQUES = 'W'"));
+    orvanel->tblContasBancarias.refreshRecord();
+    TmovCheques &w = abrir();
+    const Report r = TmovCheques::LayoutCheque(QStringLiteral("Cheque ITAU"));
+    EXPECT_EQ(r.name, QStringLiteral("Cheque ITAU"));
+    EXPECT_DOUBLE_EQ(r.paper.width, 175);
+    EXPECT_DOUBLE_EQ(r.paper.height, 76);
+    ReportEngine e;
+    for (DataPipeline *p : w.PipelinesRelatorio()) e.addPipeline(p);
+    const QStringList textos = e.generate(r).pageTexts(0);
+    for (const char *t : {"103,00", "(cento e três Reais )", "FORNECEDOR X", "São Paulo"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join(u'|').toStdString();
+    for (const Report &outro : {TmovCheques::LayoutCopiaCheque(), TmovCheques::LayoutReciboCheque(),
+                                TmovCheques::LayoutRelacaoPagamentos()})
+        EXPECT_GE(e.generate(outro).pageCount(), 1) << outro.name.toStdString();
+    const QStringList copia = e.generate(TmovCheques::LayoutCopiaCheque()).pageTexts(0);
+    EXPECT_TRUE(copia.contains(QStringLiteral("Cópia de Cheque"))) << copia.join(u'|').toStdString();
+    EXPECT_TRUE(copia.contains(QStringLiteral("000121"))) << copia.join(u'|').toStdString();
+
+    naProximaModal([](QWidget *janelaPrevia) {
+        if (auto *d = qobject_cast<QDialog *>(janelaPrevia)) d->reject();
+    });
+    w.ImprimirCheque();
+    EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", 1, "TP_SITUACAO").toString(), QStringLiteral("E"));
+}
+
+// ---- serial cheque printers ----------------------------------------------------------------
+
+// A socat pseudo-terminal pair: the program opens "programa", the fake printer
+// answers on "impressora".
+class ParPty {
+public:
+    bool iniciar(const QString &pasta)
+    {
+        programa = pasta + QStringLiteral("/com");
+        impressora = pasta + QStringLiteral("/impressora");
+        m_socat.start(QStringLiteral("socat"),
+                      {QStringLiteral("pty,raw,echo=0,link=") + programa, QStringLiteral("pty,raw,echo=0,link=") + impressora});
+        for (int i = 0; i < 100; ++i) {
+            if (QFileInfo::exists(programa) && QFileInfo::exists(impressora)) return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+    ~ParPty()
+    {
+        m_socat.terminate();
+        m_socat.waitForFinished(2000);
+    }
+    QString programa, impressora;
+
+private:
+    QProcess m_socat;
+};
+
+// Reads what the program sends; answers `resposta` once the status question arrives.
+class ImpressoraFalsa {
+public:
+    ImpressoraFalsa(const QString &dispositivo, QByteArray pergunta, QByteArray resposta)
+    {
+        m_fd = ::open(dispositivo.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+        if (m_fd >= 0) {
+            termios t{};
+            tcgetattr(m_fd, &t);
+            cfmakeraw(&t);
+            tcsetattr(m_fd, TCSANOW, &t);
+        }
+        m_thread = std::thread([this, pergunta, resposta] {
+            bool respondeu = false;
+            while (!m_parar) {
+                char buf[256];
+                fd_set s;
+                FD_ZERO(&s);
+                FD_SET(m_fd, &s);
+                timeval tv{0, 20000};
+                if (::select(m_fd + 1, &s, nullptr, nullptr, &tv) <= 0) continue;
+                const ssize_t n = ::read(m_fd, buf, sizeof buf);
+                if (n <= 0) continue;
+                std::lock_guard<std::mutex> l(m_mutex);
+                m_recebido.append(buf, int(n));
+                if (!respondeu && m_recebido.contains(pergunta)) {
+                    respondeu = true;
+                    (void)!::write(m_fd, resposta.constData(), size_t(resposta.size()));
+                }
+            }
+        });
+    }
+    ~ImpressoraFalsa()
+    {
+        m_parar = true;
+        if (m_thread.joinable()) m_thread.join();
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    bool aberta() const { return m_fd >= 0; }
+    // What arrived, once at least `esperado` bytes are there (or three seconds
+    // passed), plus a moment for anything sent after them.
+    QByteArray recebido(int esperado)
+    {
+        for (int i = 0; i < 150; ++i) {
+            {
+                std::lock_guard<std::mutex> l(m_mutex);
+                if (m_recebido.size() >= esperado) break;
+            }
+            QThread::msleep(20);
+        }
+        QThread::msleep(150);
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_recebido;
+    }
+
+private:
+    int m_fd = -1;
+    std::atomic<bool> m_parar{false};
+    std::mutex m_mutex;
+    QByteArray m_recebido;
+    std::thread m_thread;
+};
+
+// Whether this process still holds the device open.
+bool PortaAberta(const QString &dispositivo)
+{
+    const QString alvo = QFileInfo(dispositivo).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files | QDir::AllEntries))
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == alvo) return true;
+    return false;
+}
+
+class ChequesImpressora : public Cheques {
+protected:
+    void SetUp() override
+    {
+        Cheques::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(pasta.isValid());
+        ASSERT_TRUE(par.iniciar(pasta.path()));
+        qputenv("ORVANEL_COM2", par.programa.toLocal8Bit());
+        chequeGravado(1, "000121", 103);
+        ASSERT_TRUE(db.connection().exec("UPDATE ORV_CHEQUES SET TX_NOMINAL = 'Fornecedor Ação', DT_VENCIMENTO = ?",
+                                         {QDate(2024, 3, 15)}));
+    }
+    void TearDown() override
+    {
+        qunsetenv("ORVANEL_COM2");
+        Cheques::TearDown();
+    }
+    QTemporaryDir pasta;
+    ParPty par;
+};
+
+TEST_F(ChequesImpressora, ModelCOnPort2ReceivesTheChequeInItsCommandsAndReleasesThePort)
+{
+    EXPECT_EQ(DispositivoDaPorta(QStringLiteral("COM2")), par.programa);
+    TmovCheques &w = abrir();
+    ImpressoraFalsa falsa(par.impressora, QByteArray("\x1C" "S"), QByteArray("\x1C" "1"));
+    ASSERT_TRUE(falsa.aberta());
+    EXPECT_TRUE(w.ImprimirChequeImpressora());
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+    const QByteArray esperado = QByteArray("\x1C" "S")
+                                + "\x1C" "01" "341\r"
+                                + "\x1C" "02" "000000010300\r"
+                                + "\x1C" "03" "150324\r"
+                                + "\x1C" "04" "FORNECEDOR ACAO\r"
+                                + "\x1C" "05" "SAO PAULO\r"
+                                + "\x1C" "PR\r";
+    EXPECT_EQ(falsa.recebido(int(esperado.size())), esperado);
+    EXPECT_FALSE(PortaAberta(par.programa));
+    // the serial print leaves the cheque's state alone
+    EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", 1, "TP_SITUACAO").toString(), QStringLiteral("A"));
+}
+
+TEST_F(ChequesImpressora, APrinterWithoutAChequeInPlaceGivesTheMessageAndThePortIsClosed)
+{
+    TmovCheques &w = abrir();
+    ImpressoraFalsa falsa(par.impressora, QByteArray("\x1C" "S"), QByteArray("\x1C" "0"));
+    ASSERT_TRUE(falsa.aberta());
+    EXPECT_FALSE(w.ImprimirChequeImpressora());
+    EXPECT_EQ(respostas.texts(), QStringList{NaoPosicionado});
+    EXPECT_EQ(falsa.recebido(2), QByteArray("\x1C" "S"));
+    EXPECT_FALSE(PortaAberta(par.programa));
+}
+
+TEST(ImpressorasCheque, EveryModelHasItsOwnCommandSetBehindTheSameInterface)
+{
+    DadosCheque d{QStringLiteral("1"), Currency::fromDouble(1234.5), QDate(2024, 12, 31), QStringLiteral("José"),
+                  QStringLiteral("Vitória")};
+    QSet<QByteArray> vistos;
+    for (const char m : {'B', 'C', 'H', 'P', 'S'}) {
+        const ComandosImpressoraCheque *c = ComandosDoModelo(QChar::fromLatin1(m));
+        ASSERT_NE(c, nullptr) << m;
+        const QByteArray bytes = MontarComandosCheque(*c, d);
+        EXPECT_TRUE(bytes.contains("001")) << m;
+        EXPECT_TRUE(bytes.contains("123450")) << m;
+        EXPECT_TRUE(bytes.contains("JOSE")) << m;
+        EXPECT_TRUE(bytes.contains("VITORIA")) << m;
+        EXPECT_TRUE(bytes.contains(c->anoCom4Digitos ? "31122024" : "311224")) << m;
+        vistos.insert(bytes);
+        EXPECT_NE(CriarImpressoraCheque(QChar::fromLatin1(m)), nullptr) << m;
+    }
+    EXPECT_EQ(vistos.size(), 5);
+    EXPECT_EQ(ComandosDoModelo(QChar::fromLatin1('W')), nullptr);
+    EXPECT_EQ(CriarImpressoraCheque(QChar::fromLatin1('Z')), nullptr);
+}
+
+TEST_F(Cheques, TransfersPaidByTheChequeTakeItsDateAndAccountAndMakeItsValue)
+{
+    TmovCheques &w = abrir();
+    w.btnNovo->click();
+    DataSet &c = orvanel->tblCheques;
+    c.fieldByName("DT_EMISSAO").setValue(QDate(2024, 3, 8));
+    w.AdicionarTransferencia();
+    DataSet &t = orvanel->tblChequesTransferencias;
+    ASSERT_EQ(t.state(), DataSetState::Insert);
+    EXPECT_EQ(c.fieldByName("CD_CHEQUE").asString(), QStringLiteral("000121"));
+    t.fieldByName("ID_CONTA_CREDITO").setValue(11);
+    t.fieldByName("VL_TRANSFERENCIA").setValue(30.0);
+    ASSERT_TRUE(w.GravarTransferencia());
+    EXPECT_EQ(valor("SELECT DT_TRANSFERENCIA FROM ORV_TRANSFERENCIAS").toDate(), QDate(2024, 3, 8));
+    EXPECT_EQ(valor("SELECT ID_CONTA_DEBITO FROM ORV_TRANSFERENCIAS").toInt(), Banco);
+    EXPECT_DOUBLE_EQ(c.fieldByName("VL_CHEQUE").asFloat(), 30);
+
+    respostas.answerNo();
+    EXPECT_FALSE(w.CancelarTransferencia());
+    EXPECT_EQ(contar(QStringLiteral("ORV_TRANSFERENCIAS")), 1);
+    respostas.answerYes();
+    EXPECT_TRUE(w.CancelarTransferencia());
+    EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Esta TRANSFERÊNCIA será CANCELADA. Confirma?"),
+                                              QStringLiteral("Esta TRANSFERÊNCIA será CANCELADA. Confirma?")}));
+    EXPECT_EQ(contar(QStringLiteral("ORV_TRANSFERENCIAS")), 0);
+}

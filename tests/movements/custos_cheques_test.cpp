@@ -1,0 +1,339 @@
+// The cost split of a payable and its payment with clients' cheques, driven
+// offscreen on a fresh database through the payables window.
+#include "core/PrincipalTeste.h"
+#include "db/Connection.h"
+#include "frmVisualizarRelatorio.h"
+#include "movements/movPagamentos.h"
+#include "movements/movPagamentosCheques.h"
+#include "movements/movPagamentosCustos.h"
+#include "report/ReportPages.h"
+#include "report/ReportPreview.h"
+#include "ui/DBEdit.h"
+#include "ui/DBGrid.h"
+#include <QAction>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+const QDate Hoje(2024, 3, 20);
+const QDate Pago(2024, 3, 15);
+constexpr int Fornecedor = 20, Cliente = 40, Despesa = 30, Centro = 5;
+const QString Excede = QStringLiteral("A soma dos valores ultrapassa o valor do pagamento.");
+}  // namespace
+
+class CustosCheques : public PrincipalTeste {
+protected:
+    void SetUp() override
+    {
+        PrincipalTeste::SetUp();
+        if (HasFatalFailure()) return;
+        iniPadrao();
+        Relogio::DefinirParaTestes([] { return QDateTime(Hoje, QTime(10, 0)); });
+        Connection &c = db.connection();
+        const struct {
+            int id;
+            const char *titulo, *grupo, *origem;
+        } contas[] = {{Fornecedor, "FORNECEDOR X", "P", "C"}, {Cliente, "CLIENTE Y", "A", "C"}, {Despesa, "TARIFAS", "D", ""},
+                      {10, "BANCO ITAU", "A", "B"}};
+        for (const auto &p : contas)
+            ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_CONTA, TP_GRUPO, "
+                               "TP_ORIGEM, TP_SITUACAO) VALUES (?, ?, ?, 'A', ?, ?, 'A')",
+                               {p.id, QString::number(p.id), QString::fromLatin1(p.titulo), QString::fromLatin1(p.grupo),
+                                QString::fromLatin1(p.origem)}));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, CD_CENTROCUSTO, TX_TITULO, TP_SITUACAO) "
+                           "VALUES (?, 'ADM', 'ADMINISTRACAO', 'A')",
+                           {Centro}));
+        for (const char *tabela : {"ORV_PAGAMENTOS", "ORV_PAGAMENTOS_CUSTOS", "ORV_RECEBIMENTOS"})
+            ASSERT_TRUE(c.exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES (?, 100)", {QString::fromLatin1(tabela)}));
+        iniciarModulos();
+        if (HasFatalFailure()) return;
+    }
+    void TearDown() override
+    {
+        delete janela.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PrincipalTeste::TearDown();
+    }
+
+    void pagamento(int id, double documento, const char *situacao = "A", const QDate &pago = Pago)
+    {
+        ASSERT_TRUE(db.connection().exec(
+            "INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_CREDITO, "
+            "VL_DOCUMENTO, DT_VENCIMENTO, DT_PAGAMENTO, ID_CENTROCUSTO, ID_CONTA_DESPESA, TP_CUSTO, TP_CONTABILIZAR) "
+            "VALUES (?, 'R', ?, 'ORV', ?, ?, ?, ?, ?, ?, 'N', 'N')",
+            {id, QString::fromLatin1(situacao), Fornecedor, documento, Hoje, pago.isValid() ? QVariant(pago) : QVariant(),
+             Centro, Despesa}));
+    }
+    void cheque(int id, double valor, const char *numero)
+    {
+        ASSERT_TRUE(db.connection().exec(
+            "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_DEBITO, "
+            "VL_DOCUMENTO, DT_VENCIMENTO, TX_BANCO, TX_AGENCIA, TX_CONTA, TX_CHEQUE, TX_EMITENTE) "
+            "VALUES (?, 'R', 'A', 'ORV', ?, ?, ?, '341', '0001', '12345', ?, 'EMITENTE')",
+            {id, Cliente, valor, Hoje.addDays(5), QString::fromLatin1(numero)}));
+    }
+    TmovPagamentos &abrir(int id)
+    {
+        janela = new TmovPagamentos;
+        DataSet &t = orvanel->tblPagamentos;
+        t.close();
+        t.setSql(QStringLiteral("SELECT * FROM ORV_PAGAMENTOS ORDER BY ID_PAGAMENTO"));
+        EXPECT_TRUE(t.open());
+        EXPECT_TRUE(t.locate(QStringLiteral("ID_PAGAMENTO"), id));
+        return *janela;
+    }
+    QVariant pago(int id, const char *col)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?").arg(QLatin1String(col)), {id});
+    }
+    QVariant recebido(int id, const char *col)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?").arg(QLatin1String(col)), {id});
+    }
+    QList<double> partes(int id)
+    {
+        QList<double> l;
+        DataSet &c = orvanel->tblPagamentosCustos;
+        c.refresh();
+        for (c.first(); !c.eof() && !c.isEmpty(); c.next()) l << c.fieldByName("VL_PAGAMENTO").asFloat();
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = ?", {id}).toInt(), l.size());
+        return l;
+    }
+
+    QPointer<TmovPagamentos> janela;
+};
+
+TEST_F(CustosCheques, SplitMakesEqualRowsAndTheLastAbsorbsTheDifference)
+{
+    pagamento(1, 100);
+    TmovPagamentos &j = abrir(1);
+    QList<double> lancadas, equilibradas, cinquenta, recusada;
+    QVariant centroAposLancar;
+    naProximaModal<TmovPagamentosCustos>([&](TmovPagamentosCustos &s) {
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("Pagamentos - Apropriação de Custo"));
+        EXPECT_EQ(s.edtLancamentos->text(), QStringLiteral("2"));
+        s.edtLancamentos->setText(QStringLiteral("3"));
+        s.btnCancelar->click();
+        lancadas = partes(1);
+        centroAposLancar = pago(1, "ID_CENTROCUSTO");
+        DataSet &c = orvanel->tblPagamentosCustos;
+        // any post balances the rows
+        c.first();
+        EXPECT_TRUE(c.edit());
+        c.fieldByName("ID_CENTROCUSTO").setValue(Centro);
+        EXPECT_TRUE(c.post());
+        equilibradas = partes(1);
+        c.first();
+        EXPECT_TRUE(c.edit());
+        c.fieldByName("VL_PAGAMENTO").setValue(50.0);
+        EXPECT_TRUE(c.post());
+        cinquenta = partes(1);
+        // a first row above the document would leave the last one negative
+        respostas.clear();
+        c.first();
+        EXPECT_TRUE(c.edit());
+        c.fieldByName("VL_PAGAMENTO").setValue(120.0);
+        EXPECT_FALSE(s.Equilibrar());
+        EXPECT_EQ(respostas.texts(), QStringList{Excede});
+        recusada = partes(1);
+        s.reject();
+    });
+    j.SpeedButton5Click();
+    EXPECT_EQ(lancadas, (QList<double>{33.33, 33.33, 33.33}));
+    EXPECT_TRUE(centroAposLancar.isNull());
+    EXPECT_TRUE(pago(1, "ID_CONTA_DESPESA").isNull());
+    EXPECT_EQ(equilibradas, (QList<double>{33.33, 33.33, 33.34}));
+    EXPECT_EQ(cinquenta, (QList<double>{50, 33.33, 16.67}));
+    EXPECT_EQ(recusada, (QList<double>{50, 33.33, 16.67}));
+    // the window gives the split rows back their plain rules
+    EXPECT_FALSE(orvanel->tblPagamentosCustos.afterPost);
+}
+
+TEST_F(CustosCheques, SplitRowsAreRefusedWhenTheyPassTheDocumentAndANonNumberMakesOneRow)
+{
+    pagamento(1, 100);
+    TmovPagamentos &j = abrir(1);
+    QList<double> uma;
+    bool postou = true;
+    naProximaModal<TmovPagamentosCustos>([&](TmovPagamentosCustos &s) {
+        s.edtLancamentos->setText(QStringLiteral("x"));
+        s.btnCancelar->click();
+        uma = partes(1);
+        DataSet &c = orvanel->tblPagamentosCustos;
+        // a second row of 120,00 would push the only other row below zero
+        EXPECT_TRUE(c.append());
+        c.fieldByName("ID_PAGAMENTO").setValue(1);
+        c.fieldByName("VL_PAGAMENTO").setValue(0.0);
+        EXPECT_TRUE(c.post());
+        c.first();
+        EXPECT_TRUE(c.edit());
+        c.fieldByName("VL_PAGAMENTO").setValue(120.0);
+        respostas.clear();
+        postou = c.post();
+        if (c.isEditing()) c.cancel();
+        s.reject();
+    });
+    j.SpeedButton5Click();
+    EXPECT_EQ(uma, QList<double>{100});
+    EXPECT_FALSE(postou);
+    EXPECT_EQ(respostas.texts(), QStringList{Excede});
+}
+
+TEST_F(CustosCheques, OpeningTheSplitWithoutLancarKeepsTheTitlesCentreAndAccount)
+{
+    pagamento(1, 100);
+    TmovPagamentos &j = abrir(1);
+    naProximaModal<TmovPagamentosCustos>([](TmovPagamentosCustos &s) { s.reject(); });
+    j.SpeedButton5Click();
+    EXPECT_EQ(pago(1, "ID_CENTROCUSTO").toInt(), Centro);
+    EXPECT_EQ(pago(1, "ID_CONTA_DESPESA").toInt(), Despesa);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS_CUSTOS").toInt(), 0);
+}
+
+TEST_F(CustosCheques, FixingTheSplitClearsOnlyTitlesThatHaveRows)
+{
+    pagamento(1, 100);
+    pagamento(2, 80);
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CENTROCUSTO, "
+                                     "ID_CONTA_DESPESA, VL_PAGAMENTO) VALUES (1, 1, ?, ?, 100)",
+                                     {Centro, Despesa}));
+    TmovPagamentos &j = abrir(1);
+    j.AcertarApropriaodeCustos1->trigger();
+    EXPECT_TRUE(pago(1, "ID_CENTROCUSTO").isNull());
+    EXPECT_TRUE(pago(1, "ID_CONTA_DESPESA").isNull());
+    EXPECT_EQ(pago(2, "ID_CENTROCUSTO").toInt(), Centro);
+    EXPECT_EQ(pago(2, "ID_CONTA_DESPESA").toInt(), Despesa);
+}
+
+TEST_F(CustosCheques, TiedChequesPayThePayableOnItsPaymentDateAndUntyingClearsThem)
+{
+    pagamento(1, 500);
+    cheque(1, 300, "000111");
+    cheque(2, 200, "000222");
+    cheque(3, 50, "000333");
+    TmovPagamentos &j = abrir(1);
+    int todos = -1, porNumero = -1, injecao = -1;
+    naProximaModal<TmovPagamentosCheques>([&](TmovPagamentosCheques &s) {
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("Selecionar Cheques para Pagamentos"));
+        EXPECT_TRUE(s.btnFiltrarClick());
+        todos = orvanel->tblRecebimentos.recordCount();
+        // the typed number is a value, matched exactly
+        s.edtCheque->setText(QStringLiteral("1' OR '1'='1"));
+        EXPECT_TRUE(s.btnFiltrarClick());
+        injecao = orvanel->tblRecebimentos.recordCount();
+        s.edtCheque->setText(QStringLiteral("000111"));
+        EXPECT_TRUE(s.btnFiltrarClick());
+        porNumero = orvanel->tblRecebimentos.recordCount();
+        EXPECT_TRUE(s.grdPagamentosDblClick());
+        s.edtCheque->setText(QStringLiteral("000222"));
+        EXPECT_TRUE(s.btnFiltrarClick());
+        EXPECT_TRUE(s.grdPagamentosDblClick());
+        s.reject();
+    });
+    j.btnAdicionarCheque->click();
+    EXPECT_EQ(todos, 3);
+    EXPECT_EQ(injecao, 0);
+    EXPECT_EQ(porNumero, 1);
+    for (int id : {1, 2}) {
+        EXPECT_EQ(recebido(id, "ID_PAGAMENTO").toInt(), 1) << id;
+        EXPECT_EQ(recebido(id, "DT_RECEBIMENTO").toDate(), Pago) << id;
+        EXPECT_EQ(recebido(id, "TP_SITUACAO").toString(), QStringLiteral("B")) << id;
+    }
+    EXPECT_DOUBLE_EQ(recebido(1, "VL_RECEBIMENTO").toDouble(), 300);
+    EXPECT_TRUE(recebido(3, "ID_PAGAMENTO").isNull());
+    // the shared receivables list is put back
+    EXPECT_FALSE(orvanel->tblRecebimentos.sql().contains(QLatin1String("TX_BANCO")));
+
+    DataSet &t = orvanel->tblPagamentos;
+    EXPECT_EQ(orvanel->tblPagamentosCheques.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(t.fieldByName("VL_CHEQUES").asFloat(), 500);
+    EXPECT_DOUBLE_EQ(t.fieldByName("VL_PAGAMENTO").asFloat(), 500);
+    t.fieldByName("VL_PAGAMENTO").setValue(600.0);
+    j.SairValorPago();
+    EXPECT_DOUBLE_EQ(t.fieldByName("VL_COMPLEMENTO").asFloat(), 100);
+    t.fieldByName("VL_COMPLEMENTO").setValue(40.0);
+    j.SairValorComplemento();
+    EXPECT_DOUBLE_EQ(t.fieldByName("VL_PAGAMENTO").asFloat(), 540);
+
+    // untying gives the cheque back, open, with what tying wrote cleared
+    DataSet &ch = orvanel->tblPagamentosCheques;
+    ASSERT_TRUE(ch.locate(QStringLiteral("ID_RECEBIMENTO"), 1));
+    j.btnRemoverCheque->click();
+    EXPECT_EQ(recebido(1, "TP_SITUACAO").toString(), QStringLiteral("A"));
+    for (const char *col : {"ID_PAGAMENTO", "DT_RECEBIMENTO", "VL_RECEBIMENTO", "ID_CONTA_CREDITO", "ID_FORMA_CREDITO",
+                            "DT_CREDITO"})
+        EXPECT_TRUE(recebido(1, col).isNull()) << col;
+    EXPECT_EQ(ch.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(t.fieldByName("VL_CHEQUES").asFloat(), 200);
+    EXPECT_DOUBLE_EQ(t.fieldByName("VL_PAGAMENTO").asFloat(), 240);
+    ASSERT_TRUE(t.post());
+    EXPECT_DOUBLE_EQ(pago(1, "VL_CHEQUES").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(pago(1, "VL_COMPLEMENTO").toDouble(), 40);
+}
+
+TEST_F(CustosCheques, ATiedChequeClickedAgainIsFreedAndThePageFollowsTheTitlesSituation)
+{
+    pagamento(1, 300);
+    pagamento(2, 100, "B");
+    cheque(1, 300, "000111");
+    TmovPagamentos &j = abrir(1);
+    naProximaModal<TmovPagamentosCheques>([&](TmovPagamentosCheques &s) {
+        EXPECT_TRUE(s.btnFiltrarClick());
+        EXPECT_EQ(s.grdPagamentos->rowColor(0), QColor(Qt::white));
+        EXPECT_TRUE(s.grdPagamentosDblClick());
+        EXPECT_EQ(s.grdPagamentos->rowColor(0), QColor(Qt::cyan));
+        // the list is not read again: the tied cheque is still there and a second click frees it
+        EXPECT_TRUE(s.grdPagamentosDblClick());
+        EXPECT_EQ(s.grdPagamentos->rowColor(0), QColor(Qt::white));
+        s.reject();
+    });
+    j.btnAdicionarCheque->click();
+    EXPECT_TRUE(recebido(1, "ID_PAGAMENTO").isNull());
+    EXPECT_EQ(orvanel->tblPagamentosCheques.recordCount(), 0);
+    EXPECT_TRUE(j.tabCheques->isEnabled());
+    orvanel->tblPagamentos.cancel();
+    ASSERT_TRUE(orvanel->tblPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), 2));
+    EXPECT_FALSE(j.tabCheques->isEnabled());
+}
+
+TEST_F(CustosCheques, ChequeListReportSumsTheCheques)
+{
+    pagamento(1, 500);
+    cheque(1, 300, "000111");
+    cheque(2, 200, "000222");
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET ID_PAGAMENTO = 1"));
+    TmovPagamentos &j = abrir(1);
+    QStringList textos;
+    naProximaModal([&](QWidget *w) {
+        if (auto *frm = qobject_cast<TfrmVisualizarRelatorio *>(w)) {
+            frm->tmrShowTimer();
+            if (frm->ppViewer->report() && frm->ppViewer->report()->pageCount() > 0)
+                textos = frm->ppViewer->report()->pageTexts(0);
+        }
+        if (auto *d = qobject_cast<QDialog *>(w)) d->reject();
+    });
+    j.btnImprimirCheques->click();
+    for (const char *t : {"Relação Cheques", "Valor Total", "500,00", "300,00", "000222", "CLIENTE Y"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join(u'|').toStdString();
+}
+
+TEST_F(CustosCheques, LeavingAGridColumnBalancesTheRows)
+{
+    pagamento(1, 100);
+    TmovPagamentos &j = abrir(1);
+    QList<double> antes, depois;
+    naProximaModal<TmovPagamentosCustos>([&](TmovPagamentosCustos &s) {
+        s.edtLancamentos->setText(QStringLiteral("3"));
+        s.btnCancelar->click();
+        antes = partes(1);
+        QAbstractItemModel *m = s.grdProcurar->model();
+        s.grdProcurar->setCurrentIndex(m->index(0, 0));
+        s.grdProcurar->setCurrentIndex(m->index(0, 2));
+        depois = partes(1);
+        s.reject();
+    });
+    j.SpeedButton5Click();
+    EXPECT_EQ(antes, (QList<double>{33.33, 33.33, 33.33}));
+    EXPECT_EQ(depois, (QList<double>{33.33, 33.33, 33.34}));
+}
