@@ -49,6 +49,9 @@
 #include "billing/frmCobrancaRejeitados.h"
 #include "billing/frmCobrancaIntegridade.h"
 #include "movements/movPagamentos.h"
+#include "billing/frmCobrancaFaturamento.h"
+#include "billing/movCobranca.h"
+#include "billing/movEnviarRectoEmail.h"
 
 void RegistrarJanelas()
 {
@@ -106,6 +109,9 @@ void RegistrarJanelas()
     Janelas::Registrar<TfrmCobrancaRemessa>(QStringLiteral("TfrmCobrancaRemessa"));
     Janelas::Registrar<TfrmCobrancaRejeitados>(QStringLiteral("TfrmCobrancaRejeitados"));
     Janelas::Registrar<TfrmCobrancaIntegridade>(QStringLiteral("TfrmCobrancaIntegridade"));
+    Janelas::Registrar<TfrmCobrancaFaturamento>(QStringLiteral("TfrmCobrancaFaturamento"));
+    Janelas::Registrar<TmovCobranca>(QStringLiteral("TmovCobranca"));
+    Janelas::Registrar<TmovEnviarRectoEmail>(QStringLiteral("TmovEnviarRectoEmail"));
 
     // ---- relatórios ----
     Janelas::Registrar<TrelFluxoCaixa>(QStringLiteral("TrelFluxoCaixa"));

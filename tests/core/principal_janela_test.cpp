@@ -243,6 +243,8 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         registrarFalsa(QString::fromLatin1(classe));
     registrarFalsa(QStringLiteral("TrelDemonstrativoResultados"));
     registrarFalsa(QStringLiteral("TfrmCobrancaIntegridade"));
+    registrarFalsa(QStringLiteral("TmovEnviarRectoEmail"));
+    registrarFalsa(QStringLiteral("TmovCobranca"));
     const struct {
         const char *item;
         QStringList caixas;
@@ -264,8 +266,8 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         {"mnuCobrancaIntegridade", {Opcao}},
         {"mnuCobrancaInternet", {}},
         {"mnuDispararEmails", {}},
-        {"mnuEnviarBoletos", {Opcao}},
-        {"mnuCobrancaTelefonica", {Opcao}},
+        {"mnuEnviarBoletos", {}},
+        {"mnuCobrancaTelefonica", {}},
         {"mnuRelDemonstrativo", {}},
         {"mnuRelPrestacaoContas", {Opcao}},
         {"mnuAlterdata", {Opcao}},
@@ -280,7 +282,7 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
     }
     EXPECT_EQ(iniciados, QStringList{sistema->PastaSistema + QStringLiteral("remoto|")});
     EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadClientes", "TcadIndices", "TcadFinanciamentos", "TfrmCobrancaIntegridade",
-                                    "TrelDemonstrativoResultados"}));
+                                    "TmovEnviarRectoEmail", "TmovCobranca", "TrelDemonstrativoResultados"}));
 
     // the buttons run the items of the same name
     respostas.clear();
