@@ -60,8 +60,11 @@ CamposBoleto Banestes(const ContaBoletoEmail &c, const TituloBoleto &t)
     r.Carteira = LayoutsCobranca::CarteiraRemessa(c.conta.CdCobranca);
     QString erro;
     const QString nn = Ajustar(t.NossoNumero, 8, erro, QStringLiteral("nosso número"));
-    const QString cc = Ajustar(c.conta.Conta, 11, erro, QStringLiteral("conta"));
-    const QString tipo = r.Carteira.isEmpty() ? QStringLiteral("4") : r.Carteira.right(1);
+    // a conta com o seu dígito
+    const QString cc = Ajustar(c.conta.Conta.trimmed() + c.conta.ContaDv.trimmed(), 11, erro, QStringLiteral("conta"));
+    // tipo de cobrança: 2 sem registro, 3 caucionada, 4 a 7 com registro
+    const QString digito = r.Carteira.right(1);
+    const QString tipo = digito >= QLatin1String("2") && digito <= QLatin1String("7") ? digito : QStringLiteral("2");
     if (!erro.isEmpty()) {
         r.Erro = QStringLiteral("O boleto do título %1 não pode ser gerado: %2.").arg(t.Identificacao, erro);
         return r;

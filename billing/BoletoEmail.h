@@ -6,8 +6,9 @@
 // - Os códigos cujos campos a impressão já calcula (CalcularCamposBoleto)
 //   usam esses mesmos campos.
 // - Banestes (021-01, 021-03): o campo livre é a chave de 25 posições:
-//   nosso número (8) + conta (11) + tipo de cobrança (o dígito da carteira do
-//   código) + "021" + dois dígitos da chave (o primeiro pelo módulo 10, o
+//   nosso número (8) + conta com o seu dígito (11) + tipo de cobrança (o
+//   dígito da carteira do código quando é de 2 a 7 -- 2 sem registro,
+//   3 caucionada, 4 a 7 com registro --, senão 2) + "021" + dois dígitos da chave (o primeiro pelo módulo 10, o
 //   segundo pelo módulo 11 com pesos 2 a 7; resto 1 soma um ao primeiro e
 //   refaz o segundo).  O nosso número impresso leva dois dígitos pelo
 //   módulo 11 (o segundo sobre o número e o primeiro dígito).

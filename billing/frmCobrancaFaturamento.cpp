@@ -1,4 +1,5 @@
 #include "frmCobrancaFaturamento.h"
+#include "ChavesCarimbos.h"
 #include "NumeracaoCobranca.h"
 #include "Relogio.h"
 #include "db/Connection.h"
@@ -141,9 +142,11 @@ bool TfrmCobrancaFaturamento::Button1Click()
         if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_FATURAMENTOS WHERE ID_CLIENTE = ? AND CD_REFERENCIA = ?"),
                      {idCliente, referencia}).toInt() > 0)
             continue;
-        if (!c.exec(QStringLiteral("INSERT INTO ORV_FATURAMENTOS (ID_CLIENTE, CD_REFERENCIA, ID_USUARIO, DT_ATUALIZACAO) "
-                                   "VALUES (?, ?, ?, ?)"),
-                    {idCliente, referencia, m.IdUsuarioCarimbo(), Relogio::Agora()}))
+        const int idFaturamento = Chaves::GerarCodigo(c, QStringLiteral("ORV_FATURAMENTOS"));
+        if (idFaturamento == 0
+            || !c.exec(QStringLiteral("INSERT INTO ORV_FATURAMENTOS (ID_FATURAMENTO, ID_CLIENTE, CD_REFERENCIA, ID_USUARIO, "
+                                      "DT_ATUALIZACAO) VALUES (?, ?, ?, ?, ?)"),
+                       {idFaturamento, idCliente, referencia, m.IdUsuarioCarimbo(), Relogio::Agora()}))
             return false;
         auto desfazerReserva = [&] {
             c.exec(QStringLiteral("DELETE FROM ORV_FATURAMENTOS WHERE ID_CLIENTE = ? AND CD_REFERENCIA = ?"),

@@ -368,6 +368,7 @@ TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobr
     // ---- abertura ----
     m_sqlClientes = m.tblClientes.sql();
     m_sqlRecebimentos = m.tblRecebimentos.sql();
+    m_sqlDebitos = m.tblClientesRecebimentos.sql();
     qrySelecionarCliente.open();
     for (DataSet *d : {&m.tblConfiguracao, &m.tblPlanoContas, &m.tblContasCorrente, &m.tblContasBancarias,
                        &m.tblContasReceitas, &m.tblFormasRecebimento, &m.tblMensagens})
@@ -389,7 +390,10 @@ TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobr
     FormShow();
 }
 
-TmovCobranca::~TmovCobranca() = default;
+TmovCobranca::~TmovCobranca()
+{
+    Restaurar();
+}
 
 void TmovCobranca::showEvent(QShowEvent *e)
 {
@@ -420,11 +424,22 @@ void TmovCobranca::FormShow()
 void TmovCobranca::FormClose()
 {
     TmstMaster::FormClose();
+    Restaurar();
+}
+
+// As listas compartilhadas voltam ao que eram antes da janela, por qualquer saída.
+void TmovCobranca::Restaurar()
+{
+    if (m_restaurado || !dtmOrvanel) return;
+    m_restaurado = true;
     TdtmOrvanel &m = *dtmOrvanel;
     m.tblClientes.close();
     m.tblClientes.clearParams();
     m.tblClientes.setSql(m_sqlClientes.isEmpty() ? TextoClientes : m_sqlClientes);
     m.tblClientesRecebimentos.close();
+    m.tblClientesRecebimentos.clearParams();
+    m.tblClientesRecebimentos.setSql(m_sqlDebitos);
+    if (m.tblRecebimentos.isEditing()) m.tblRecebimentos.cancel();
     m.tblRecebimentos.close();
     m.tblRecebimentos.setSql(m_sqlRecebimentos);
 }
@@ -1040,7 +1055,7 @@ Report TmovCobranca::RelatorioAcordo()
     d.addField(QStringLiteral("DT_VENCIMENTO"), {71, 0, 40, 6}).setFormat(QStringLiteral("dd/mm/yyyy"));
     Band &s = r.main.addBand(BandType::Summary, 70);
     s.addLabel(QStringLiteral("Total:"), {0, 0, 20, 6}).setBold();
-    s.addSum(QStringLiteral("VL_DOCUMENTO"), {0, 0, 40, 6}).setFormat(QStringLiteral("#,0.00")).setAlign(Align::Right);
+    s.addSum(QStringLiteral("VL_DOCUMENTO"), {21, 0, 40, 6}).setFormat(QStringLiteral("#,0.00")).setAlign(Align::Right);
     s.addMemo(QStringLiteral("Declaro ter recebido uma via deste acordo e estar ciente de que o não pagamento de qualquer "
                              "parcela implicará o bloqueio do sinal de TV ou internet, sem aviso prévio, e o envio dos "
                              "meus dados aos cadastros de restrição ao crédito."),

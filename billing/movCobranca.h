@@ -151,5 +151,8 @@ private:
     bool m_somenteSelecionados = false;
     QString m_sqlRecebimentos;      // o texto de tblRecebimentos antes da janela
     QString m_sqlClientes;          // o texto de tblClientes antes da janela
+    QString m_sqlDebitos;           // o texto de tblClientesRecebimentos antes da janela
+    bool m_restaurado = false;
+    void Restaurar();
     QVariantMap m_parametrosDebitos;
 };

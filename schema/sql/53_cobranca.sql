@@ -2,12 +2,14 @@
 -- never bills a client twice for one reference month.
 
 CREATE TABLE ORV_FATURAMENTOS (
+    ID_FATURAMENTO      ID NOT NULL,
     ID_CLIENTE          ID NOT NULL,
     CD_REFERENCIA       CD_7 NOT NULL,
     ID_RECEBIMENTO      ID,
     ID_USUARIO          ID,
     DT_ATUALIZACAO      DT,
-    CONSTRAINT PK_ORV_FATURAMENTOS PRIMARY KEY (ID_CLIENTE, CD_REFERENCIA)
+    CONSTRAINT PK_ORV_FATURAMENTOS PRIMARY KEY (ID_FATURAMENTO),
+    CONSTRAINT UQ_ORV_FATURAMENTOS UNIQUE (ID_CLIENTE, CD_REFERENCIA)
 );
 
 -- Notes on a client of the subscription module (boletos sent by e-mail are

@@ -5,6 +5,8 @@
 // second agreement, and the history rows left empty.
 #include "core/PrincipalTeste.h"
 #include "billing/movCobranca.h"
+#include "report/DataSetPipeline.h"
+#include "report/ReportEngine.h"
 #include "report/ReportModel.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBLookupCombo.h"
@@ -385,6 +387,7 @@ TEST_F(Cobranca, TheAgreementReportAndTheSharedListsPutBack)
     debito(1, 42, 40, 300);
     TmovCobranca &j = abrir();
     const QString sqlRecebimentos = orvanel->tblRecebimentos.sql();
+    const QString sqlDebitos = orvanel->tblClientesRecebimentos.sql();
     prepararAcordo(j, QStringLiteral("CAIO"));
     j.edtParcelas->setText(QStringLiteral("2"));
     ASSERT_TRUE(j.btnRecebimentosClick());
@@ -397,9 +400,37 @@ TEST_F(Cobranca, TheAgreementReportAndTheSharedListsPutBack)
     j.SpeedButton5Click();
     EXPECT_EQ(nome, QStringLiteral("Formulário de Acordo"));
     EXPECT_EQ(linhas, 2);
+    // the built-in layout over the window's lists
+    ReportEngine engine;
+    DataSetPipeline parcelas(QStringLiteral("Parcelas"), &j.tblParcelas);
+    DataSetPipeline debitos(QStringLiteral("Debitos"), &orvanel->tblClientesRecebimentos);
+    DataSetPipeline cliente(QStringLiteral("Cliente"), &orvanel->tblClientes, DataSetPipeline::Mode::CurrentRow);
+    CallbackPipeline empresa(QStringLiteral("Empresa"), [](const QString &) { return QVariant(); });
+    for (DataPipeline *p : std::initializer_list<DataPipeline *>{&parcelas, &debitos, &cliente, &empresa})
+        engine.addPipeline(p);
+    const QString texto = engine.generate(TmovCobranca::RelatorioAcordo()).textForm();
+    EXPECT_TRUE(engine.errors().isEmpty()) << engine.errors().join(u'\n').toStdString();
+    for (const char *t : {"ACORDO DE PAGAMENTO", "CAIO", "42", "Valor e Data de Vencimento das parcelas do acordo",
+                          "153,00", "156,00", "309,00", "300,00", "(Assinatura)"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
     j.grdDebitosDblClick();   // edits go through the shared receivables list
     j.reject();
     EXPECT_EQ(orvanel->tblClientes.sql(), QStringLiteral("SELECT * FROM ORV_CLIENTES ORDER BY TX_NOME"));
     EXPECT_EQ(orvanel->tblRecebimentos.sql(), sqlRecebimentos);
     EXPECT_FALSE(orvanel->tblRecebimentos.isActive());
+    EXPECT_EQ(orvanel->tblClientesRecebimentos.sql(), sqlDebitos);
+}
+
+TEST_F(Cobranca, TheAuthorisationCodeComesFromTheSettings)
+{
+    escreverIni(QStringLiteral("[Dados]\r\nDir=%DB%\r\n[Sistema]\r\nAjustarDataHora=0\r\n[Cobranca]\r\nSenhaAutorizacao=4321\r\n"));
+    debito(1, 42, 40, 300);
+    TmovCobranca &j = abrir();
+    EXPECT_EQ(j.CodigoAutorizacao, QStringLiteral("4321"));
+    j.PedirSenha = [] { return std::optional<QString>(QStringLiteral("6294")); };
+    j.SenhadeAutorizao1Click();
+    EXPECT_TRUE(j.edtValorDesconto->isReadOnly());
+    j.PedirSenha = [] { return std::optional<QString>(QStringLiteral("4321")); };
+    j.SenhadeAutorizao1Click();
+    EXPECT_FALSE(j.edtValorDesconto->isReadOnly());
 }

@@ -74,13 +74,17 @@ TEST(BoletoEmail, BanestesKeyAndItsTwoDigits)
     const BoletoEmail b = ComporBoletoEmail(c, Titulo("12345"));
     ASSERT_TRUE(b.campos.Erro.isEmpty()) << b.campos.Erro.toStdString();
     EXPECT_EQ(b.modelo, ModeloEmail::Banestes);
-    EXPECT_EQ(b.campos.CampoLivre, QStringLiteral("0001234500000123456302189"));
+    // number, account with its digit, collection type 3 (the code's portfolio), bank, key digits
+    EXPECT_EQ(b.campos.CampoLivre, QStringLiteral("00012345") + QStringLiteral("00001234567") + QStringLiteral("3")
+                                       + QStringLiteral("021") + QStringLiteral("61"));
     EXPECT_EQ(b.campos.CodigoBarras.size(), 44);
     EXPECT_TRUE(b.campos.CodigoBarras.startsWith(QStringLiteral("0219")));
     EXPECT_EQ(b.campos.CodigoBarras.mid(19), b.campos.CampoLivre);
     EXPECT_EQ(b.campos.Banco, QStringLiteral("021-3"));
     // a bank number longer than the bank allows makes no boleto
     EXPECT_FALSE(ComporBoletoEmail(c, Titulo("123456789")).campos.Erro.isEmpty());
+    // "021-01" has no collection type of its own: unregistered
+    EXPECT_EQ(ComporBoletoEmail(Conta("021-01"), Titulo("12345")).campos.CampoLivre.mid(19, 4), QStringLiteral("2021"));
 }
 
 TEST(BoletoEmail, MercantilFreeFieldAndBankNumberDigit)
