@@ -956,9 +956,19 @@ bool TmovCobranca::SpeedButton3Click()
         memObservacao->setFocus();
         return false;
     }
-    if (!Dialogs::confirm(QStringLiteral("Deseja CONFIRMAR este ACORDO?"))) return false;
     const QVariant cliente = IdCliente();
     if (!cliente.isValid()) return false;
+    // sem simulação não há o que ponha no lugar dos débitos
+    if (dtmOrvanel->conexao()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' "
+                                   "AND ID_LANCAMENTO = ? AND TP_RECEBIMENTO = 'S'"),
+                    {cliente})
+            .toInt()
+        == 0) {
+        Dialogs::warning(QStringLiteral("Simule o acordo antes de confirmá-lo."));
+        return false;
+    }
+    if (!Dialogs::confirm(QStringLiteral("Deseja CONFIRMAR este ACORDO?"))) return false;
     TdtmOrvanel &m = *dtmOrvanel;
 
     // os débitos do acordo: os marcados

@@ -246,6 +246,11 @@ TEST_F(Cobranca, DownPaymentGoesThroughTheCashierAndStaysOpenWhenItIsCancelled)
     TmovCobranca &j = abrir();
     prepararAcordo(j, QStringLiteral("CAIO"));
     EXPECT_EQ(j.edtValorAcordo->text(), QStringLiteral("350,00"));
+    // confirming before simulating would cancel the debts with nothing in their place
+    EXPECT_FALSE(j.SpeedButton3Click());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Simule o acordo antes de confirmá-lo.")});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_SITUACAO = 'X'").toInt(), 0);
+    respostas.clear();
     j.edtParcelas->setText(QStringLiteral("3"));
     j.edtPercJuros->setText(QStringLiteral("0"));
     j.edtValorEntrada->setText(QStringLiteral("50"));
@@ -433,4 +438,30 @@ TEST_F(Cobranca, TheAuthorisationCodeComesFromTheSettings)
     j.PedirSenha = [] { return std::optional<QString>(QStringLiteral("4321")); };
     j.SenhadeAutorizao1Click();
     EXPECT_FALSE(j.edtValorDesconto->isReadOnly());
+}
+
+namespace {
+// Answers every box and keeps the module code in force when it was shown.
+class ModuloNaCaixa : public DialogResponder {
+public:
+    QStringList vistos;
+    DialogAnswer respond(const DialogRequest &r) override
+    {
+        vistos << r.text + QStringLiteral(" | ") + dtmSistema->Modulo;
+        return DialogAnswer::ok();
+    }
+};
+}  // namespace
+
+TEST_F(Cobranca, BoletosArePrintedUnderTheCollectionModuleCode)
+{
+    debito(1, 42, 40, 300);
+    TmovCobranca &j = abrir();
+    ASSERT_TRUE(j.btnVisualizarClick());
+    ASSERT_TRUE(orvanel->tblClientes.locate(QStringLiteral("TX_NOME"), QStringLiteral("CAIO")));
+    ModuloNaCaixa caixa;
+    ScopedDialogResponder escopo(caixa);
+    j.SpeedButton2Click();   // no agreement titles of the client yet
+    EXPECT_EQ(caixa.vistos, QStringList{QStringLiteral("Não existem cobranças para serem impressas. | COBRANÇA")});
+    EXPECT_EQ(sistema->Modulo, QStringLiteral("ORVANEL"));
 }
