@@ -5,6 +5,7 @@
 // second agreement, and the history rows left empty.
 #include "core/PrincipalTeste.h"
 #include "billing/movCobranca.h"
+#include "dtmMirelda.h"
 #include "report/DataSetPipeline.h"
 #include "report/ReportEngine.h"
 #include "report/ReportModel.h"
@@ -464,4 +465,32 @@ TEST_F(Cobranca, BoletosArePrintedUnderTheCollectionModuleCode)
     j.SpeedButton2Click();   // no agreement titles of the client yet
     EXPECT_EQ(caixa.vistos, QStringList{QStringLiteral("Não existem cobranças para serem impressas. | COBRANÇA")});
     EXPECT_EQ(sistema->Modulo, QStringLiteral("ORVANEL"));
+}
+
+TEST_F(Cobranca, ScheduledClientsBySituationAndPeriod)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO CRM_SITUACOES (ID_SITUACAO, TX_DESCRICAO) VALUES (5, 'RETORNAR LIGAÇÃO')"));
+    ASSERT_TRUE(c.exec("INSERT INTO CRM_SITUACOES (ID_SITUACAO, TX_DESCRICAO) VALUES (6, 'PROMESSA')"));
+    const struct {
+        int id, cliente, situacao;
+        QDate data;
+    } historico[] = {{1, 1, 5, QDate(2025, 6, 10)}, {2, 2, 5, QDate(2025, 5, 1)}, {3, 3, 6, QDate(2025, 6, 12)}};
+    for (const auto &h : historico)
+        ASSERT_TRUE(c.exec("INSERT INTO CRM_CLIENTES_HISTORICO (ID_HISTORICO, ID_CLIENTE, ID_SITUACAO, DT_HISTORICO) "
+                           "VALUES (?, ?, ?, ?)", {h.id, h.cliente, h.situacao, h.data}));
+    iniciarModulos();
+    TdtmMirelda mirelda(sistema->IBODatabase());
+    janela = new TmovCobranca;
+    TmovCobranca &j = *janela;
+    EXPECT_FALSE(j.SpeedButton1Click());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("SELECIONE A SITUAÇÃO")});
+    j.edtSituacao->setValue(5);
+    ASSERT_TRUE(j.SpeedButton1Click());
+    EXPECT_EQ(clientesListados(), (QStringList{"ANA", "BETO"}));
+    j.edtAgendaInicial->setDate(QDate(2025, 6, 1));
+    j.edtAgendaFinal->setDate(QDate(2025, 6, 30));
+    ASSERT_TRUE(j.SpeedButton1Click());
+    EXPECT_EQ(clientesListados(), QStringList{"ANA"});
+    delete janela.data();
 }
