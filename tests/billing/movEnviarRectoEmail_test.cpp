@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -229,6 +230,8 @@ TEST_F(EnviarBoletos, OneMessageWithItsPdfPerOpenTitleWithAnAddress)
     EXPECT_EQ(db.connection().scalar("SELECT FIRST 1 TX_OBSERVACAO FROM TBN_OBSERVACOES ORDER BY ID_OBSERVACAO").toString(),
               QStringLiteral("Envio do boleto \"MENSALIDADE 01/2025\" via email"));
     EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - 2 de 2 boletos enviados"));
+    EXPECT_EQ(j.barProgresso->maximum(), 2);
+    EXPECT_EQ(j.barProgresso->value(), 2);
     EXPECT_TRUE(j.btnEnviar->isEnabled());
 }
 
@@ -281,4 +284,19 @@ TEST_F(EnviarBoletos, DueDateRangeNeedsBothDates)
     j.edtVencimentoFinal->setDate(QDate(2025, 4, 30));    // both: the title is outside
     EXPECT_FALSE(j.btnEnviarClick());
     EXPECT_EQ(j.Total(), 0);
+}
+
+TEST_F(EnviarBoletos, ClosingWaitsForTheSendingToEnd)
+{
+    titulo(1, 40, "00101", "01/2025");
+    titulo(2, 41, "00102", "01/2025");
+    ServidorSmtp srv;
+    ASSERT_TRUE(srv.ativo());
+    TmovEnviarRectoEmail &j = abrir(srv);
+    j.chkRegistrarEnvio->setChecked(true);
+    ASSERT_TRUE(j.btnEnviarClick());
+    j.reject();
+    EXPECT_FALSE(j.Enviando());
+    EXPECT_EQ(srv.mensagens().size(), 2);
+    EXPECT_EQ(observacoes(1) + observacoes(2), 2);
 }
