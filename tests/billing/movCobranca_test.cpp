@@ -494,3 +494,35 @@ TEST_F(Cobranca, ScheduledClientsBySituationAndPeriod)
     EXPECT_EQ(clientesListados(), QStringList{"ANA"});
     delete janela.data();
 }
+
+TEST_F(Cobranca, AutomaticNumberingOfTheBankAccountAndTheRemittanceChoice)
+{
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET TP_DOCUMENTO = 'A' WHERE ID_CONTABANCARIA = 1"));
+    debito(1, 42, 40, 200);
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    j.edtParcelas->setText(QStringLiteral("2"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    DataSet q(&db.connection());
+    q.setSql(QStringLiteral("SELECT CD_CREDITO, VL_BOLETO_TAXA, ID_CONTA_CREDITO, TX_DESCRICAO FROM ORV_RECEBIMENTOS "
+                            "WHERE TP_LANCAMENTO = 'DEB' ORDER BY NR_PARCELA"));
+    ASSERT_TRUE(q.open());
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q[QStringLiteral("CD_CREDITO")].asString(), QStringLiteral("00101"));
+    EXPECT_DOUBLE_EQ(q[QStringLiteral("VL_BOLETO_TAXA")].asFloat(), 2);
+    EXPECT_EQ(q[QStringLiteral("ID_CONTA_CREDITO")].asInteger(), 10);
+    EXPECT_EQ(q[QStringLiteral("TX_DESCRICAO")].asString(), QStringLiteral("BANCO COBRANCA"));
+    q.next();
+    EXPECT_EQ(q[QStringLiteral("CD_CREDITO")].asString(), QStringLiteral("00102"));
+    EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00102");
+
+    // outside the remittance: no bank account, described as an agreement
+    j.edtIncluirRemessa->setChecked(false);
+    EXPECT_FALSE(j.edtContaCorrente->isEnabled());
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    q.close();
+    ASSERT_TRUE(q.open());
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_TRUE(q[QStringLiteral("ID_CONTA_CREDITO")].isNull());
+    EXPECT_EQ(q[QStringLiteral("TX_DESCRICAO")].asString(), QStringLiteral("Acordo"));
+}
