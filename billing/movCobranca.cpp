@@ -324,6 +324,15 @@ TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobr
                             {QStringLiteral("Dt.Vencimento"), QStringLiteral("Vlr.Documento"), QStringLiteral("Documento"),
                              QStringLiteral("Nr.Parc."), QStringLiteral("Tot.Parc"), QStringLiteral("Sit.")});
     grdParcelas->setReadOnly(true);
+    // previsões em água, as demais em branco
+    grdParcelas->setRowColors([](DataSet &d, int linha) {
+        const Field *f = d.findField(QStringLiteral("TP_RECEBIMENTO"));
+        if (!f) return QColor();
+        int indice = -1;
+        for (int i = 0; i < d.fieldCount(); ++i)
+            if (&d.field(i) == f) indice = i;
+        return d.valueAt(linha, indice).toString() == QLatin1String("P") ? QColor(0x00, 0xFF, 0xFF) : QColor(Qt::white);
+    });
     lAc->addWidget(grdParcelas, 1);
     auto *lb = new QHBoxLayout;
     btnRecebimentos = botao(pAc, QStringLiteral("Simular Acordo"), "btnRecebimentos");

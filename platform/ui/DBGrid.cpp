@@ -42,6 +42,7 @@ public:
     QHash<QString, Check> checks;
     bool readOnly = false;
     std::function<bool(DataSet &, int)> boldRow;
+    std::function<QColor(DataSet &, int)> rowColor;
     // pick-list columns: (text shown, value stored) in list order
     QHash<QString, QList<QPair<QString, QString>>> picks;
 
@@ -71,6 +72,10 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
+        if (role == Qt::BackgroundRole && rowColor && dataSet()) {
+            const QColor cor = rowColor(*dataSet(), index.row());
+            if (cor.isValid()) return cor;
+        }
         if (role == Qt::FontRole && boldRow && dataSet() && boldRow(*dataSet(), index.row())) {
             QFont f;
             f.setBold(true);
@@ -215,6 +220,12 @@ void DBGrid::setColumns(const QStringList &fieldNames, const QStringList &titles
 void DBGrid::setBoldRows(std::function<bool(DataSet &, int row)> bold)
 {
     m_model->boldRow = std::move(bold);
+    viewport()->update();
+}
+
+void DBGrid::setRowColors(std::function<QColor(DataSet &, int row)> color)
+{
+    m_model->rowColor = std::move(color);
     viewport()->update();
 }
 

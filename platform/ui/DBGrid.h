@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 // Data-aware grid over a DataSet (a QTableView on a DataSetModel).
 //
 // The grid's current row is the DataSet's current row, both ways.  Cells are
@@ -42,6 +43,9 @@ public:
     // Rows written in bold: `bold` is asked with the DataSet and the row's
     // visible position (empty: none).
     void setBoldRows(std::function<bool(DataSet &, int row)> bold);
+    // Background of each row: `color` is asked like setBoldRows (an invalid
+    // colour leaves the row as the grid draws it).
+    void setRowColors(std::function<QColor(DataSet &, int row)> color);
     // The field of the current column.
     QString selectedField() const;
 

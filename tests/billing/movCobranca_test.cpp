@@ -10,6 +10,7 @@
 #include "report/ReportEngine.h"
 #include "report/ReportModel.h"
 #include "ui/DBDateEdit.h"
+#include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -225,6 +226,7 @@ TEST_F(Cobranca, ThreeInstalmentsAtTwoPercentAndTheirDocuments)
         EXPECT_EQ(l[i].documento, QStringLiteral("99") + QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')) + QStringLiteral("000042"));
     }
     EXPECT_EQ(j.tblParcelas.recordCount(), 3);
+    EXPECT_EQ(j.grdParcelas->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
 
     // simulating again replaces the simulation and nothing else
     j.edtParcelas->setText(QStringLiteral("2"));
