@@ -16,6 +16,7 @@
 #include "ui/DBDateEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
+#include "ui/DBMemo.h"
 #include "ui/Dialogs.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -250,7 +251,15 @@ TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobr
                                    QStringLiteral("Contato"), QStringLiteral("Situação")});
     }
     gridHistorico->installEventFilter(this);
-    lCob->addWidget(gridHistorico, 1);
+    auto *lh = new QHBoxLayout;
+    lh->addWidget(gridHistorico, 2);
+    if (dtmMirelda) {
+        auto *memHistorico = new DBMemo(pCob);
+        memHistorico->setObjectName(QStringLiteral("memHistorico"));
+        memHistorico->setDataSource(&dtmMirelda->tblClientesHistorico, QStringLiteral("TL_OBSERVACOES"));
+        lh->addWidget(memHistorico, 1);
+    }
+    lCob->addLayout(lh, 1);
     pageCobranca->addTab(pCob, QStringLiteral("Cobrança"));
 
     // ---- Acordo ----
