@@ -66,6 +66,9 @@
 #include "movements/movChequesPagamentos.h"
 #include "movements/movBancario.h"
 #include "movements/movBancarioPagamentos.h"
+#include "billing/frmCobrancaFaturamento.h"
+#include "billing/movCobranca.h"
+#include "billing/movEnviarRectoEmail.h"
 
 void RegistrarJanelas()
 {
@@ -139,6 +142,9 @@ void RegistrarJanelas()
     Janelas::Registrar<TfrmCobrancaIntegridade>(QStringLiteral("TfrmCobrancaIntegridade"));
     Janelas::Registrar<TfrmAlterdataWContExportar>(QStringLiteral("TfrmAlterdataWContExportar"));
     Janelas::Registrar<TfrmImportarCobranca>(QStringLiteral("TfrmImportarCobranca"));
+    Janelas::Registrar<TfrmCobrancaFaturamento>(QStringLiteral("TfrmCobrancaFaturamento"));
+    Janelas::Registrar<TmovCobranca>(QStringLiteral("TmovCobranca"));
+    Janelas::Registrar<TmovEnviarRectoEmail>(QStringLiteral("TmovEnviarRectoEmail"));
 
     // ---- relatórios ----
     Janelas::Registrar<TrelFluxoCaixa>(QStringLiteral("TrelFluxoCaixa"));

@@ -249,6 +249,8 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
                                "TmovLiberacaoPagamentos", "TmovPlanejamentoPagamentos", "TmovLancamentoRecebimentos",
                                "TmovBaixaManual", "TmovRecebimentosBaixa"})
         registrarFalsa(QString::fromLatin1(classe));
+    registrarFalsa(QStringLiteral("TmovEnviarRectoEmail"));
+    registrarFalsa(QStringLiteral("TmovCobranca"));
     const struct {
         const char *item;
         QStringList caixas;
@@ -270,8 +272,8 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
         {"mnuCobrancaIntegridade", {Opcao}},
         {"mnuCobrancaInternet", {}},
         {"mnuDispararEmails", {}},
-        {"mnuEnviarBoletos", {Opcao}},
-        {"mnuCobrancaTelefonica", {Opcao}},
+        {"mnuEnviarBoletos", {}},
+        {"mnuCobrancaTelefonica", {}},
         {"mnuRelDemonstrativo", {}},
         {"mnuRelPrestacaoContas", {}},
         {"mnuAlterdata", {}},
@@ -287,7 +289,8 @@ TEST_F(JanelaPrincipal, EveryItemRunsItsHandler)
     EXPECT_EQ(iniciados, QStringList{sistema->PastaSistema + QStringLiteral("remoto|")});
     EXPECT_EQ(abertas, (QStringList{"TcadPlanoContas", "TcadCentrosCusto", "TcadClientes", "TcadIndices", "TcadFinanciamentos",
                                     "TmovContratosClientes", "TmovConferenciaPagamentos", "TmovPlanejamentoPagamentos",
-                                    "TfrmCobrancaIntegridade", "TrelDemonstrativoResultados", "TrelPrestacaoContas",
+                                    "TfrmCobrancaIntegridade", "TmovEnviarRectoEmail", "TmovCobranca",
+                                    "TrelDemonstrativoResultados", "TrelPrestacaoContas",
                                     "TfrmAlterdataWContExportar", "TfrmImportarCobranca"}));
 
     // the buttons run the items of the same name

@@ -1,0 +1,1125 @@
+#include "movCobranca.h"
+#include "ChavesCarimbos.h"
+#include "FuncoesGerais.h"
+#include "Janelas.h"
+#include "NumeracaoCobranca.h"
+#include "Relogio.h"
+#include "VisualizarRelatorio.h"
+#include "db/Connection.h"
+#include "dtmMirelda.h"
+#include "dtmOrvanel.h"
+#include "dtmSistema.h"
+#include "frmCobrancaImpressao.h"
+#include "report/DataSetPipeline.h"
+#include "settings/IniFile.h"
+#include "ui/Cursor.h"
+#include "ui/DBDateEdit.h"
+#include "ui/DBGrid.h"
+#include "ui/DBLookupCombo.h"
+#include "ui/DBMemo.h"
+#include "ui/Dialogs.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+
+const QString TextoClientes = QStringLiteral("SELECT * FROM ORV_CLIENTES ORDER BY TX_NOME");
+const QString Liquidado = QStringLiteral(" (Liquidado por Acordo)");
+
+// Valor digitado numa caixa: vazio é zero; texto que não é número também
+// (o cálculo do acordo não recusa: a caixa volta a mostrar o valor lido).
+Currency Valor(const QLineEdit *e)
+{
+    return Currency::fromString(e->text()).value_or(Currency());
+}
+double Numero(const QLineEdit *e)
+{
+    QString t = e->text().trimmed();
+    t.remove(u'%');
+    t.remove(u'.');
+    t.replace(u',', u'.');
+    return t.toDouble();
+}
+void MostrarValor(QLineEdit *e, Currency v) { e->setText(v.toString(2, true)); }
+void MostrarNumero(QLineEdit *e, double v, int casas) { e->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', casas)); }
+
+QLineEdit *caixa(QWidget *pai, const char *nome)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    return e;
+}
+QPushButton *botao(QWidget *pai, const QString &texto, const char *nome)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+DBDateEdit *novaData(QWidget *pai, const char *nome)
+{
+    auto *d = new DBDateEdit(pai);
+    d->setObjectName(QString::fromLatin1(nome));
+    return d;
+}
+}  // namespace
+
+TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobranca"), parent)
+{
+    setWindowTitle(QStringLiteral("Cobrança"));
+    resize(900, 620);
+    TdtmOrvanel &m = *dtmOrvanel;
+    Connection &c = m.conexao();
+
+    CodigoAutorizacao = QStringLiteral("6294");
+    if (dtmSistema) {
+        const IniFile ini(dtmSistema->PastaSistema + QStringLiteral("sistema.ini"));
+        const QString lido = ini.readString(QStringLiteral("Cobranca"), QStringLiteral("SenhaAutorizacao"), CodigoAutorizacao);
+        if (!lido.isEmpty()) CodigoAutorizacao = lido;
+    }
+
+    qrySelecionarCliente.setObjectName(QStringLiteral("qrySelecionarCliente"));
+    qrySelecionarCliente.setConnection(&c);
+    qrySelecionarCliente.setReadOnly(true);
+    qrySelecionarCliente.setSql(QStringLiteral("SELECT ID_CLIENTE, CD_CLIENTE, TX_NOME FROM ORV_CLIENTES ORDER BY TX_NOME"));
+    tblParcelas.setObjectName(QStringLiteral("tblParcelas"));
+    tblParcelas.setConnection(&c);
+    tblParcelas.setUpdateTable(QStringLiteral("ORV_RECEBIMENTOS"));
+
+    auto *raiz = new QVBoxLayout(pnlCorpo);
+    pageCobranca = new QTabWidget(pnlCorpo);
+    pageCobranca->setObjectName(QStringLiteral("pageCobranca"));
+    raiz->addWidget(pageCobranca);
+
+    // ---- Seleção ----
+    auto *pSel = new QWidget;
+    auto *lSel = new QVBoxLayout(pSel);
+    auto *g = new QGridLayout;
+    chkTodosClientes = new QCheckBox(QStringLiteral("Todos"), pSel);
+    chkTodosClientes->setChecked(true);
+    edtCliente = new DBLookupCombo(pSel);
+    edtCliente->setObjectName(QStringLiteral("edtCliente"));
+    edtCliente->setLookup(&qrySelecionarCliente, QStringLiteral("ID_CLIENTE"), QStringLiteral("TX_NOME"));
+    edtCodigoCliente = new DBLookupCombo(pSel);
+    edtCodigoCliente->setObjectName(QStringLiteral("edtCodigoCliente"));
+    edtCodigoCliente->setLookup(&qrySelecionarCliente, QStringLiteral("ID_CLIENTE"), QStringLiteral("CD_CLIENTE"));
+    connect(edtCliente, &DBLookupCombo::valueChanged, this, [this] {
+        if (edtCodigoCliente->value() != edtCliente->value()) edtCodigoCliente->setValue(edtCliente->value());
+    });
+    connect(edtCodigoCliente, &DBLookupCombo::valueChanged, this, [this] {
+        if (edtCliente->value() != edtCodigoCliente->value()) edtCliente->setValue(edtCodigoCliente->value());
+    });
+    g->addWidget(new QLabel(QStringLiteral(" Cliente "), pSel), 0, 0);
+    g->addWidget(chkTodosClientes, 0, 1);
+    g->addWidget(edtCodigoCliente, 0, 2);
+    g->addWidget(edtCliente, 0, 3);
+    chkTodasCidades = new QCheckBox(QStringLiteral("Todas"), pSel);
+    chkTodasCidades->setChecked(true);
+    edtCidade = new QComboBox(pSel);
+    edtCidade->setObjectName(QStringLiteral("edtCidade"));
+    edtCidade->setEditable(true);
+    g->addWidget(new QLabel(QStringLiteral(" Cidade "), pSel), 1, 0);
+    g->addWidget(chkTodasCidades, 1, 1);
+    g->addWidget(edtCidade, 1, 2, 1, 2);
+    edtVencimentoInicial = novaData(pSel, "edtVencimentoInicial");
+    edtVencimentoFinal = novaData(pSel, "edtVencimentoFinal");
+    g->addWidget(new QLabel(QStringLiteral(" Período de Vencimento "), pSel), 2, 0);
+    g->addWidget(edtVencimentoInicial, 2, 2);
+    g->addWidget(edtVencimentoFinal, 2, 3);
+    chkIncluirAVencer = new QCheckBox(QStringLiteral("Incluir Débitos a Vencer"), pSel);
+    g->addWidget(chkIncluirAVencer, 3, 2);
+    edtDiasInicial = caixa(pSel, "edtDiasInicial");
+    edtDiasFinal = caixa(pSel, "edtDiasFinal");
+    g->addWidget(new QLabel(QStringLiteral(" Dias em Atraso "), pSel), 4, 0);
+    g->addWidget(edtDiasInicial, 4, 2);
+    g->addWidget(edtDiasFinal, 4, 3);
+    edtValorInicial = caixa(pSel, "edtValorInicial");
+    edtValorFinal = caixa(pSel, "edtValorFinal");
+    g->addWidget(new QLabel(QStringLiteral(" Valor Total"), pSel), 5, 0);
+    g->addWidget(edtValorInicial, 5, 2);
+    g->addWidget(edtValorFinal, 5, 3);
+    btnVisualizar = botao(pSel, QStringLiteral("Selecionar"), "btnVisualizar");
+    g->addWidget(btnVisualizar, 5, 4);
+    lSel->addLayout(g);
+    const QStringList camposClientes{QStringLiteral("CD_CLIENTE"), QStringLiteral("TX_NOME"), QStringLiteral("TX_CIDADE"),
+                                     QStringLiteral("TX_ESTADO")};
+    const QStringList titulosClientes{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cidade"),
+                                      QStringLiteral("Estado")};
+    grdClientes = new DBGrid(pSel);
+    grdClientes->setObjectName(QStringLiteral("grdClientes"));
+    grdClientes->setDataSource(&m.tblClientes);
+    grdClientes->setColumns(camposClientes, titulosClientes);
+    grdClientes->setReadOnly(true);
+    lSel->addWidget(grdClientes, 1);
+    pageCobranca->addTab(pSel, QStringLiteral("Seleção"));
+
+    // ---- Agendamento ----
+    auto *pAg = new QWidget;
+    auto *lAg = new QVBoxLayout(pAg);
+    auto *la = new QHBoxLayout;
+    edtSituacao = new DBLookupCombo(pAg);
+    edtSituacao->setObjectName(QStringLiteral("edtSituacao"));
+    if (dtmMirelda) edtSituacao->setLookup(&dtmMirelda->tblSituacoes, QStringLiteral("ID_SITUACAO"), QStringLiteral("TX_DESCRICAO"));
+    edtAgendaInicial = novaData(pAg, "edtAgendaInicial");
+    edtAgendaFinal = novaData(pAg, "edtAgendaFinal");
+    SpeedButton1 = botao(pAg, QStringLiteral("&Selecionar"), "SpeedButton1");
+    la->addWidget(new QLabel(QStringLiteral("Situação"), pAg));
+    la->addWidget(edtSituacao, 1);
+    la->addWidget(new QLabel(QStringLiteral(" Período de Agendamento "), pAg));
+    la->addWidget(edtAgendaInicial);
+    la->addWidget(edtAgendaFinal);
+    la->addWidget(SpeedButton1);
+    lAg->addLayout(la);
+    grdAgendamento = new DBGrid(pAg);
+    grdAgendamento->setObjectName(QStringLiteral("grdAgendamento"));
+    grdAgendamento->setDataSource(&m.tblClientes);
+    grdAgendamento->setColumns(camposClientes, titulosClientes);
+    grdAgendamento->setReadOnly(true);
+    lAg->addWidget(grdAgendamento, 1);
+    pageCobranca->addTab(pAg, QStringLiteral("Agendamento"));
+
+    // ---- Cobrança ----
+    auto *pCob = new QWidget;
+    auto *lCob = new QVBoxLayout(pCob);
+    auto *gc = new QGridLayout;
+    lblNome = new QLabel(pCob);
+    lblTelefone = new QLabel(pCob);
+    lblCelular = new QLabel(pCob);
+    gc->addWidget(lblNome, 0, 0, 1, 2);
+    gc->addWidget(lblTelefone, 0, 2);
+    gc->addWidget(lblCelular, 0, 3);
+    edtJuros = caixa(pCob, "edtJuros");
+    edtMulta = caixa(pCob, "edtMulta");
+    edtDataCalculo = novaData(pCob, "edtDataCalculo");
+    gc->addWidget(new QLabel(QStringLiteral("Juros Dia"), pCob), 1, 0);
+    gc->addWidget(edtJuros, 1, 1);
+    gc->addWidget(new QLabel(QStringLiteral("Multa"), pCob), 1, 2);
+    gc->addWidget(edtMulta, 1, 3);
+    gc->addWidget(new QLabel(QStringLiteral("Data Cálculo"), pCob), 1, 4);
+    gc->addWidget(edtDataCalculo, 1, 5);
+    lblDebitos = new QLabel(pCob);
+    lblDebitos->setObjectName(QStringLiteral("lblDebitos"));
+    lblValorDebitos = new QLabel(pCob);
+    lblValorDebitos->setObjectName(QStringLiteral("lblValorDebitos"));
+    gc->addWidget(new QLabel(QStringLiteral("Débitos"), pCob), 2, 0);
+    gc->addWidget(lblDebitos, 2, 1);
+    gc->addWidget(new QLabel(QStringLiteral("Valor Débitos"), pCob), 2, 2);
+    gc->addWidget(lblValorDebitos, 2, 3);
+    lCob->addLayout(gc);
+    grdDebitos = new DBGrid(pCob);
+    grdDebitos->setObjectName(QStringLiteral("grdDebitos"));
+    grdDebitos->setDataSource(&m.tblClientesRecebimentos);
+    grdDebitos->setColumns({QStringLiteral("TP_PRIORIDADE"), QStringLiteral("DT_VENCIMENTO"), QStringLiteral("VL_DOCUMENTO"),
+                            QStringLiteral("NR_DIAS_ATRASO"), QStringLiteral("VL_CALCULO_JUROS"),
+                            QStringLiteral("VL_CALCULO_MULTA"), QStringLiteral("VL_CALCULO_DEBITO")},
+                           {QStringLiteral("#"), QStringLiteral("Dt.Vencimento"), QStringLiteral("Vlr.Documento"),
+                            QStringLiteral("Atraso"), QStringLiteral("Vlr.Juros"), QStringLiteral("Vlr.Multa"),
+                            QStringLiteral("Vlr.Débito")});
+    grdDebitos->setReadOnly(true);
+    lCob->addWidget(grdDebitos, 1);
+    auto *lt = new QHBoxLayout;
+    lblTotalDocumento = new QLabel(pCob);
+    lblTotalJuros = new QLabel(pCob);
+    lblTotalMulta = new QLabel(pCob);
+    lblTotalGeral = new QLabel(pCob);
+    for (QLabel *l : {lblTotalDocumento, lblTotalJuros, lblTotalMulta, lblTotalGeral}) lt->addWidget(l);
+    btnTodos = botao(pCob, QStringLiteral("Mostrar Todos"), "btnTodos");
+    btnSelecionados = botao(pCob, QStringLiteral("Mostrar Selecionados"), "btnSelecionados");
+    Button1 = botao(pCob, QStringLiteral("Selecionar Todos"), "Button1");
+    lt->addWidget(btnTodos);
+    lt->addWidget(btnSelecionados);
+    lt->addWidget(Button1);
+    lCob->addLayout(lt);
+    gridHistorico = new DBGrid(pCob);
+    gridHistorico->setObjectName(QStringLiteral("gridHistorico"));
+    if (dtmMirelda) {
+        gridHistorico->setDataSource(&dtmMirelda->tblClientesHistorico);
+        gridHistorico->setColumns({QStringLiteral("DT_HISTORICO"), QStringLiteral("TX_ACAO"), QStringLiteral("TX_ATENDENTE"),
+                                   QStringLiteral("TX_CONTATO"), QStringLiteral("TX_SITUACAO")},
+                                  {QStringLiteral("Data"), QStringLiteral("Ação"), QStringLiteral("Atendente"),
+                                   QStringLiteral("Contato"), QStringLiteral("Situação")});
+    }
+    gridHistorico->installEventFilter(this);
+    auto *lh = new QHBoxLayout;
+    lh->addWidget(gridHistorico, 2);
+    if (dtmMirelda) {
+        auto *memHistorico = new DBMemo(pCob);
+        memHistorico->setObjectName(QStringLiteral("memHistorico"));
+        memHistorico->setDataSource(&dtmMirelda->tblClientesHistorico, QStringLiteral("TL_OBSERVACOES"));
+        lh->addWidget(memHistorico, 1);
+    }
+    lCob->addLayout(lh, 1);
+    pageCobranca->addTab(pCob, QStringLiteral("Cobrança"));
+
+    // ---- Acordo ----
+    auto *pAc = new QWidget;
+    auto *lAc = new QVBoxLayout(pAc);
+    lblNomeCompleto = new QLabel(pAc);
+    lAc->addWidget(lblNomeCompleto);
+    grdSelecionados = new DBGrid(pAc);
+    grdSelecionados->setObjectName(QStringLiteral("grdSelecionados"));
+    grdSelecionados->setDataSource(&m.tblClientesRecebimentos);
+    grdSelecionados->setColumns({QStringLiteral("DT_VENCIMENTO"), QStringLiteral("VL_DOCUMENTO"),
+                                 QStringLiteral("NR_DIAS_ATRASO"), QStringLiteral("VL_CALCULO_DEBITO")},
+                                {QStringLiteral("Dt.Vencimento"), QStringLiteral("Vlr.Documento"), QStringLiteral("Atraso"),
+                                 QStringLiteral("Vlr.Débito")});
+    grdSelecionados->setReadOnly(true);
+    lAc->addWidget(grdSelecionados, 1);
+    auto *f = new QGridLayout;
+    edtValorAcordo = caixa(pAc, "edtValorAcordo");
+    edtParcelas = caixa(pAc, "edtParcelas");
+    edtParcelas->setText(QStringLiteral("1"));
+    edtTxCorreio = caixa(pAc, "edtTxCorreio");
+    edtTxBancaria = caixa(pAc, "edtTxBancaria");
+    edtValorDesconto = caixa(pAc, "edtValorDesconto");
+    edtValorDesconto->setReadOnly(true);
+    edtPercDesconto = caixa(pAc, "edtPercDesconto");
+    edtValorEntrada = caixa(pAc, "edtValorEntrada");
+    edtPercJuros = caixa(pAc, "edtPercJuros");
+    const std::pair<const char *, QLineEdit *> caixas[] = {
+        {"Valor Acordo", edtValorAcordo}, {"Nº Parc", edtParcelas},          {"Tx.Correio", edtTxCorreio},
+        {"Tx.Bancária", edtTxBancaria},   {"Valor Desc.", edtValorDesconto}, {"(%) Desc.", edtPercDesconto},
+        {"Valor Entrada", edtValorEntrada}, {"(%) Juros", edtPercJuros}};
+    int i = 0;
+    for (const auto &[rotulo, e] : caixas) {
+        f->addWidget(new QLabel(QString::fromUtf8(rotulo), pAc), i / 4 * 2, i % 4);
+        f->addWidget(e, i / 4 * 2 + 1, i % 4);
+        ++i;
+    }
+    lAc->addLayout(f);
+    auto *f2 = new QFormLayout;
+    edtContaCorrente = new DBLookupCombo(pAc);
+    edtContaCorrente->setObjectName(QStringLiteral("edtContaCorrente"));
+    edtContaCorrente->setLookup(&m.tblContasBancarias, QStringLiteral("ID_CONTABANCARIA"), QStringLiteral("TX_DESCRICAO"));
+    edtReceita = new DBLookupCombo(pAc);
+    edtReceita->setObjectName(QStringLiteral("edtReceita"));
+    edtReceita->setLookup(&m.tblContasReceitas, QStringLiteral("ID_PLANOCONTA"), QStringLiteral("TX_TITULO"));
+    edtFormaRecebimento = new DBLookupCombo(pAc);
+    edtFormaRecebimento->setObjectName(QStringLiteral("edtFormaRecebimento"));
+    edtFormaRecebimento->setLookup(&m.tblFormasRecebimento, QStringLiteral("ID_FORMARECEBIMENTO"),
+                                   QStringLiteral("TX_DESCRICAO"));
+    edtPrimeiroVencimento = novaData(pAc, "edtPrimeiroVencimento");
+    edtIncluirRemessa = new QCheckBox(QStringLiteral("Incluir na Remessa"), pAc);
+    edtIncluirRemessa->setObjectName(QStringLiteral("edtIncluirRemessa"));
+    edtIncluirRemessa->setChecked(true);
+    memObservacao = new QPlainTextEdit(pAc);
+    memObservacao->setObjectName(QStringLiteral("memObservacao"));
+    f2->addRow(QStringLiteral("Conta Corrente"), edtContaCorrente);
+    f2->addRow(QStringLiteral("Descrição da Receita"), edtReceita);
+    f2->addRow(QStringLiteral("Condição de Recebimento"), edtFormaRecebimento);
+    f2->addRow(QStringLiteral("Primeiro Vencimento"), edtPrimeiroVencimento);
+    f2->addRow(QString(), edtIncluirRemessa);
+    f2->addRow(QStringLiteral("Observação"), memObservacao);
+    lAc->addLayout(f2);
+    lblStatus = new QLabel(pAc);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lAc->addWidget(lblStatus);
+    grdParcelas = new DBGrid(pAc);
+    grdParcelas->setObjectName(QStringLiteral("grdParcelas"));
+    grdParcelas->setDataSource(&tblParcelas);
+    grdParcelas->setColumns({QStringLiteral("DT_VENCIMENTO"), QStringLiteral("VL_DOCUMENTO"), QStringLiteral("CD_CREDITO"),
+                             QStringLiteral("NR_PARCELA"), QStringLiteral("NR_PARCELAS"), QStringLiteral("TP_SITUACAO")},
+                            {QStringLiteral("Dt.Vencimento"), QStringLiteral("Vlr.Documento"), QStringLiteral("Documento"),
+                             QStringLiteral("Nr.Parc."), QStringLiteral("Tot.Parc"), QStringLiteral("Sit.")});
+    grdParcelas->setReadOnly(true);
+    // previsões em água, as demais em branco
+    grdParcelas->setRowColors([](DataSet &d, int linha) {
+        const Field *f = d.findField(QStringLiteral("TP_RECEBIMENTO"));
+        if (!f) return QColor();
+        int indice = -1;
+        for (int i = 0; i < d.fieldCount(); ++i)
+            if (&d.field(i) == f) indice = i;
+        return d.valueAt(linha, indice).toString() == QLatin1String("P") ? QColor(0x00, 0xFF, 0xFF) : QColor(Qt::white);
+    });
+    lAc->addWidget(grdParcelas, 1);
+    auto *lb = new QHBoxLayout;
+    btnRecebimentos = botao(pAc, QStringLiteral("Simular Acordo"), "btnRecebimentos");
+    btnApagarSimulacao = botao(pAc, QStringLiteral("Apagar Simulação"), "btnApagarSimulacao");
+    SpeedButton3 = botao(pAc, QStringLiteral("Confirmar Acordo"), "SpeedButton3");
+    SpeedButton5 = botao(pAc, QStringLiteral("Imprimir Acordo"), "SpeedButton5");
+    SpeedButton2 = botao(pAc, QStringLiteral("Imprimir Boletos"), "SpeedButton2");
+    auto *btnSenha = botao(pAc, QStringLiteral("Senha de Autorização"), "SenhadeAutorizao1");
+    for (QPushButton *b : {btnRecebimentos, btnApagarSimulacao, SpeedButton3, SpeedButton5, SpeedButton2, btnSenha})
+        lb->addWidget(b);
+    lAc->addLayout(lb);
+    pageCobranca->addTab(pAc, QStringLiteral("Acordo"));
+
+    // ---- ligações ----
+    connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(btnTodos, &QPushButton::clicked, this, [this] { btnTodosClick(false); tabCobrancaEnter(); });
+    connect(btnSelecionados, &QPushButton::clicked, this, [this] { btnTodosClick(true); tabCobrancaEnter(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(grdDebitos, &QAbstractItemView::doubleClicked, this, [this] { grdDebitosDblClick(); });
+    for (DBGrid *gr : {grdClientes, grdAgendamento})
+        connect(gr, &QAbstractItemView::doubleClicked, this, [this] { pageCobranca->setCurrentIndex(2); });
+    for (QLineEdit *e : {edtJuros, edtMulta})
+        connect(e, &QLineEdit::editingFinished, this, [this] { edtJurosExit(); });
+    for (QLineEdit *e : {edtValorAcordo, edtTxCorreio, edtTxBancaria, edtValorDesconto, edtPercJuros})
+        connect(e, &QLineEdit::editingFinished, this, [this] { edtValorDescontoExit(); });
+    connect(edtPercDesconto, &QLineEdit::editingFinished, this, [this] { edtPercDescontoExit(); });
+    connect(btnRecebimentos, &QPushButton::clicked, this, [this] { btnRecebimentosClick(); });
+    connect(btnApagarSimulacao, &QPushButton::clicked, this, [this] { apagarAcordo(); });
+    connect(SpeedButton3, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
+    connect(SpeedButton5, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(btnSenha, &QPushButton::clicked, this, [this] { SenhadeAutorizao1Click(); });
+    connect(edtIncluirRemessa, &QCheckBox::toggled, this, [this] { edtIncluirRemessaClick(); });
+    connect(pageCobranca, &QTabWidget::currentChanged, this, [this](int indice) {
+        if (m_paginaAnterior == 3 && indice != 3) TabSheet2Hide();
+        if (indice == 2) tabCobrancaEnter();
+        if (indice == 3) TabSheet2Show();
+        m_paginaAnterior = indice;
+    });
+
+    // ---- abertura ----
+    m_sqlClientes = m.tblClientes.sql();
+    m_sqlRecebimentos = m.tblRecebimentos.sql();
+    m_sqlDebitos = m.tblClientesRecebimentos.sql();
+    qrySelecionarCliente.open();
+    for (DataSet *d : {&m.tblConfiguracao, &m.tblPlanoContas, &m.tblContasCorrente, &m.tblContasBancarias,
+                       &m.tblContasReceitas, &m.tblFormasRecebimento, &m.tblMensagens})
+        if (!d->isActive()) d->open();
+    if (dtmMirelda)
+        for (DataSet *d : {&dtmMirelda->tblConfiguracao, &dtmMirelda->tblSituacoes, &dtmMirelda->tblAcoes,
+                           &dtmMirelda->tblAtendentes})
+            if (!d->isActive()) d->open();
+    {
+        DataSet cidades(&c);
+        cidades.setReadOnly(true);
+        cidades.setSql(QStringLiteral("SELECT DISTINCT TX_CIDADE FROM ORV_CLIENTES WHERE TX_CIDADE IS NOT NULL ORDER BY 1"));
+        if (cidades.open())
+            for (cidades.first(); !cidades.eof(); cidades.next()) edtCidade->addItem(campo(cidades, "TX_CIDADE").asString());
+        edtCidade->setCurrentText(QString());
+    }
+    m.tblClientes.close();
+    m.tblClientesRecebimentos.close();
+    FormShow();
+}
+
+TmovCobranca::~TmovCobranca()
+{
+    Restaurar();
+}
+
+void TmovCobranca::showEvent(QShowEvent *e)
+{
+    TmstMaster::showEvent(e);
+    m_mostrado = true;
+}
+
+bool TmovCobranca::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == gridHistorico && e->type() == QEvent::FocusOut) gridHistoricoExit();
+    return TmstMaster::eventFilter(o, e);
+}
+
+void TmovCobranca::FormShow()
+{
+    DataSet &conf = dtmOrvanel->tblConfiguracao;
+    const double juros = conf.isActive() ? campo(conf, "PR_JUROS").asFloat() : 0;
+    const double multa = conf.isActive() ? campo(conf, "PR_MULTA").asFloat() : 0;
+    MostrarNumero(edtJuros, juros, 2);
+    MostrarNumero(edtPercJuros, juros * 30, 2);
+    MostrarNumero(edtMulta, multa, 1);
+    edtDataCalculo->setDate(Relogio::Hoje());
+    edtPrimeiroVencimento->setDate(Relogio::Hoje());
+    DataSet &contas = dtmOrvanel->tblContasBancarias;
+    if (contas.isActive() && !contas.isEmpty()) edtContaCorrente->setValue(campo(contas, "ID_CONTABANCARIA").value());
+}
+
+void TmovCobranca::FormClose()
+{
+    TmstMaster::FormClose();
+    Restaurar();
+}
+
+// As listas compartilhadas voltam ao que eram antes da janela, por qualquer saída.
+void TmovCobranca::Restaurar()
+{
+    if (m_restaurado || !dtmOrvanel) return;
+    m_restaurado = true;
+    TdtmOrvanel &m = *dtmOrvanel;
+    m.tblClientes.close();
+    m.tblClientes.clearParams();
+    m.tblClientes.setSql(m_sqlClientes.isEmpty() ? TextoClientes : m_sqlClientes);
+    m.tblClientesRecebimentos.close();
+    m.tblClientesRecebimentos.clearParams();
+    m.tblClientesRecebimentos.setSql(m_sqlDebitos);
+    if (m.tblRecebimentos.isEditing()) m.tblRecebimentos.cancel();
+    m.tblRecebimentos.close();
+    m.tblRecebimentos.setSql(m_sqlRecebimentos);
+}
+
+QVariant TmovCobranca::IdCliente() const
+{
+    DataSet &cl = dtmOrvanel->tblClientes;
+    if (!cl.isActive() || cl.isEmpty()) return {};
+    return campo(cl, "ID_CLIENTE").value();
+}
+
+// ---- seleção ------------------------------------------------------------------
+
+bool TmovCobranca::LerDias(int &d1, bool &tem1, int &d2, bool &tem2)
+{
+    bool ok1 = true, ok2 = true;
+    tem1 = !edtDiasInicial->text().trimmed().isEmpty();
+    tem2 = !edtDiasFinal->text().trimmed().isEmpty();
+    d1 = tem1 ? edtDiasInicial->text().trimmed().toInt(&ok1) : 0;
+    d2 = tem2 ? edtDiasFinal->text().trimmed().toInt(&ok2) : 0;
+    if (!ok1 || !ok2 || d1 < 0 || d2 < 0) {
+        Dialogs::warning(QStringLiteral("Informe os dias em atraso em números inteiros."));
+        (ok1 && d1 >= 0 ? edtDiasFinal : edtDiasInicial)->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TmovCobranca::LerValorTotal(QLineEdit *e, std::optional<Currency> &valor)
+{
+    valor.reset();
+    if (e->text().trimmed().isEmpty()) return true;
+    valor = Currency::fromString(e->text());
+    if (!valor) {
+        Dialogs::warning(QStringLiteral("Informe o valor total em números (ex.: 1.000,50)."));
+        e->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// As condições dos débitos comuns à seleção de clientes e à lista de débitos.
+bool TmovCobranca::CondicoesDebitos(QString &sql, QVariantMap &valores)
+{
+    int d1 = 0, d2 = 0;
+    bool tem1 = false, tem2 = false;
+    if (!LerDias(d1, tem1, d2, tem2)) return false;
+    const QDate hoje = Relogio::Hoje();
+    if (!chkTodosClientes->isChecked() && edtCliente->value().isValid() && !edtCliente->value().isNull()) {
+        sql += QStringLiteral(" AND ORV_CLIENTES.ID_CLIENTE = :CLIENTE");
+        valores.insert(QStringLiteral("CLIENTE"), edtCliente->value());
+    }
+    if (!chkTodasCidades->isChecked()) {
+        sql += QStringLiteral(" AND ORV_CLIENTES.TX_CIDADE COLLATE UNICODE_CI_AI = :CIDADE");
+        valores.insert(QStringLiteral("CIDADE"), edtCidade->currentText().trimmed());
+    }
+    const QDate ini = edtVencimentoInicial->date(), fim = edtVencimentoFinal->date();
+    if (ini.isValid()) {
+        sql += QStringLiteral(" AND ORV_RECEBIMENTOS.DT_VENCIMENTO >= :VENC_INI");
+        valores.insert(QStringLiteral("VENC_INI"), QDateTime(ini, QTime(0, 0)));
+    }
+    if (fim.isValid()) {
+        sql += QStringLiteral(" AND ORV_RECEBIMENTOS.DT_VENCIMENTO < :VENC_FIM");
+        valores.insert(QStringLiteral("VENC_FIM"), QDateTime(fim.addDays(1), QTime(0, 0)));
+    }
+    if (!chkIncluirAVencer->isChecked() && !(fim.isValid() && !ini.isValid())) {
+        sql += QStringLiteral(" AND ORV_RECEBIMENTOS.DT_VENCIMENTO < :HOJE");
+        valores.insert(QStringLiteral("HOJE"), QDateTime(hoje.addDays(1), QTime(0, 0)));
+    }
+    // dias em atraso: o vencimento entre hoje - d2 e hoje - d1
+    if (tem2) {
+        sql += QStringLiteral(" AND ORV_RECEBIMENTOS.DT_VENCIMENTO >= :ATRASO_INI");
+        valores.insert(QStringLiteral("ATRASO_INI"), QDateTime(hoje.addDays(-d2), QTime(0, 0)));
+        sql += QStringLiteral(" AND ORV_RECEBIMENTOS.DT_VENCIMENTO < :ATRASO_FIM");
+        valores.insert(QStringLiteral("ATRASO_FIM"), QDateTime(hoje.addDays(-(tem1 ? d1 : 0) + 1), QTime(0, 0)));
+    } else if (tem1) {
+        sql += QStringLiteral(" AND ORV_RECEBIMENTOS.DT_VENCIMENTO < :ATRASO_FIM");
+        valores.insert(QStringLiteral("ATRASO_FIM"), QDateTime(hoje.addDays(-d1 + 1), QTime(0, 0)));
+    }
+    return true;
+}
+
+bool TmovCobranca::btnVisualizarClick()
+{
+    std::optional<Currency> minimo, maximo;
+    if (!LerValorTotal(edtValorInicial, minimo) || !LerValorTotal(edtValorFinal, maximo)) return false;
+    QString sql = QStringLiteral(
+        " SELECT  ORV_CLIENTES.*  FROM  ORV_CLIENTES WHERE ID_CLIENTE IN  (SELECT ORV_CLIENTES.ID_CLIENTE  FROM "
+        "ORV_CLIENTES, ORV_RECEBIMENTOS  WHERE ORV_RECEBIMENTOS.ID_CONTA_DEBITO = ORV_CLIENTES.ID_PLANOCONTA  AND "
+        "ORV_RECEBIMENTOS.TP_SITUACAO <> 'X' AND ORV_RECEBIMENTOS.TP_RECEBIMENTO = 'R' AND "
+        "ORV_RECEBIMENTOS.DT_RECEBIMENTO IS NULL ");
+    QVariantMap valores;
+    if (!CondicoesDebitos(sql, valores)) return false;
+    sql += QStringLiteral(" GROUP BY ORV_CLIENTES.ID_CLIENTE");
+    if (minimo) {
+        sql += QStringLiteral(" HAVING SUM(ORV_RECEBIMENTOS.VL_DOCUMENTO) >= :VALOR_MIN");
+        valores.insert(QStringLiteral("VALOR_MIN"), minimo->toDouble());
+    }
+    if (maximo) {
+        sql += minimo ? QStringLiteral(" AND") : QStringLiteral(" HAVING");
+        sql += QStringLiteral(" SUM(ORV_RECEBIMENTOS.VL_DOCUMENTO) <= :VALOR_MAX");
+        valores.insert(QStringLiteral("VALOR_MAX"), maximo->toDouble());
+    }
+    sql += QStringLiteral(" ) ORDER BY ORV_CLIENTES.TX_NOME");
+
+    BusyCursor espera;
+    DataSet &cl = dtmOrvanel->tblClientes;
+    cl.close();
+    cl.clearParams();
+    cl.setSql(sql);
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) cl.setParam(it.key(), it.value());
+    if (!cl.open()) return false;
+    return btnTodosClick(false);
+}
+
+bool TmovCobranca::SpeedButton1Click()
+{
+    const QVariant situacao = edtSituacao->value();
+    if (!situacao.isValid() || situacao.isNull()) {
+        Dialogs::warning(QStringLiteral("SELECIONE A SITUAÇÃO"));
+        edtSituacao->setFocus();
+        return false;
+    }
+    QString sql = QStringLiteral(
+        " SELECT  ORV_CLIENTES.*  FROM  ORV_CLIENTES WHERE ID_CLIENTE IN  (SELECT ID_CLIENTE FROM "
+        "CRM_CLIENTES_HISTORICO WHERE ID_SITUACAO = :SITUACAO");
+    QVariantMap valores{{QStringLiteral("SITUACAO"), situacao}};
+    if (edtAgendaInicial->date().isValid()) {
+        sql += QStringLiteral(" AND DT_HISTORICO >= :AGENDA_INI");
+        valores.insert(QStringLiteral("AGENDA_INI"), edtAgendaInicial->date());
+    }
+    if (edtAgendaFinal->date().isValid()) {
+        sql += QStringLiteral(" AND DT_HISTORICO <= :AGENDA_FIM");
+        valores.insert(QStringLiteral("AGENDA_FIM"), edtAgendaFinal->date());
+    }
+    sql += QStringLiteral(" ) ORDER BY ORV_CLIENTES.TX_NOME");
+    DataSet &cl = dtmOrvanel->tblClientes;
+    cl.close();
+    cl.clearParams();
+    cl.setSql(sql);
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) cl.setParam(it.key(), it.value());
+    return cl.open();
+}
+
+void TmovCobranca::EntregarTaxas()
+{
+    dtmOrvanel->PercentualJurosDia = Numero(edtJuros);
+    dtmOrvanel->PercentualMulta = Numero(edtMulta);
+}
+
+bool TmovCobranca::btnTodosClick(bool somenteSelecionados)
+{
+    m_somenteSelecionados = somenteSelecionados;
+    QString sql = QStringLiteral(
+        " SELECT  ORV_RECEBIMENTOS.*  FROM  ORV_CLIENTES, ORV_RECEBIMENTOS  WHERE ORV_RECEBIMENTOS.ID_CONTA_DEBITO = "
+        "ORV_CLIENTES.ID_PLANOCONTA  AND ORV_RECEBIMENTOS.TP_SITUACAO <> 'X' AND ORV_RECEBIMENTOS.TP_RECEBIMENTO = 'R' "
+        "AND ORV_RECEBIMENTOS.DT_RECEBIMENTO IS NULL ");
+    if (somenteSelecionados) sql += QStringLiteral(" AND ORV_RECEBIMENTOS.TP_PRIORIDADE = 'S'");
+    QVariantMap valores;
+    if (!CondicoesDebitos(sql, valores)) return false;
+    sql += QStringLiteral(" AND ORV_RECEBIMENTOS.ID_CONTA_DEBITO = :ID_PLANOCONTA ORDER BY ORV_RECEBIMENTOS.DT_VENCIMENTO");
+    m_parametrosDebitos = valores;
+    EntregarTaxas();
+    DataSet &d = dtmOrvanel->tblClientesRecebimentos;
+    d.close();
+    d.setSql(sql);
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) d.setParam(it.key(), it.value());
+    return d.open();
+}
+
+void TmovCobranca::edtJurosExit()
+{
+    edtPrimeiroVencimento->setDate(edtDataCalculo->date());
+    EntregarTaxas();
+    DataSet &d = dtmOrvanel->tblClientesRecebimentos;
+    if (d.isActive()) {
+        const int pos = d.recNo();
+        d.refresh();
+        if (pos >= 0) d.setRecNo(pos);
+    }
+    tabCobrancaEnter();
+}
+
+void TmovCobranca::tabCobrancaEnter()
+{
+    DataSet &d = dtmOrvanel->tblClientesRecebimentos;
+    DataSet &cl = dtmOrvanel->tblClientes;
+    if (cl.isActive() && !cl.isEmpty()) {
+        lblNome->setText(campo(cl, "TX_NOME").asString());
+        lblTelefone->setText(campo(cl, "TX_TELEFONE").asString());
+        lblCelular->setText(campo(cl, "TX_CELULAR").asString());
+        lblNomeCompleto->setText(campo(cl, "TX_NOME_COMPLETO").asString());
+    }
+    if (!d.isActive()) return;
+    Currency documento, juros, multa, debitos, acordo;
+    const DataSet::Bookmark marca = d.bookmark();
+    d.disableControls();
+    for (d.first(); !d.eof(); d.next()) {
+        documento += campo(d, "VL_DOCUMENTO").asCurrency();
+        juros += campo(d, "VL_CALCULO_JUROS").asCurrency();
+        multa += campo(d, "VL_CALCULO_MULTA").asCurrency();
+        if (campo(d, "TP_PRIORIDADE").asString() == QLatin1String("S")) {
+            const Currency debito = campo(d, "VL_CALCULO_DEBITO").isNull() ? campo(d, "VL_DOCUMENTO").asCurrency()
+                                                                            : campo(d, "VL_CALCULO_DEBITO").asCurrency();
+            debitos += debito;
+            acordo += debito;
+        }
+    }
+    if (d.bookmarkValid(marca)) d.gotoBookmark(marca);
+    d.enableControls();
+    lblDebitos->setText(QString::number(d.recordCount()));
+    lblValorDebitos->setText(debitos.toString(2, true));
+    MostrarValor(edtValorAcordo, acordo);
+    lblTotalDocumento->setText(documento.toString(2, true));
+    lblTotalJuros->setText(juros.toString(2, true));
+    lblTotalMulta->setText(multa.toString(2, true));
+    lblTotalGeral->setText((documento + juros + multa).toString(2, true));
+    lblStatus->clear();
+}
+
+// ---- marcação -------------------------------------------------------------------
+
+bool TmovCobranca::EditarRecebimento(const QVariant &id, const std::function<void(DataSet &)> &alterar, bool postar)
+{
+    DataSet &r = dtmOrvanel->tblRecebimentos;
+    if (r.isEditing()) r.cancel();
+    r.close();
+    r.setSql(QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO"));
+    r.setParam(QStringLiteral("ID_RECEBIMENTO"), id);
+    if (!r.open() || r.isEmpty()) return false;
+    if (!r.edit()) return false;
+    alterar(r);
+    if (!postar) return true;
+    if (!r.post()) {
+        r.cancel();
+        return false;
+    }
+    return true;
+}
+
+void TmovCobranca::grdDebitosDblClick()
+{
+    DataSet &d = dtmOrvanel->tblClientesRecebimentos;
+    if (!d.isActive() || d.isEmpty()) return;
+    const int pos = d.recNo();
+    const QString atual = campo(d, "TP_PRIORIDADE").asString();
+    EditarRecebimento(campo(d, "ID_RECEBIMENTO").value(), [&](DataSet &r) {
+        campo(r, "TP_PRIORIDADE").setAsString(atual == QLatin1String("S") ? QStringLiteral("N") : QStringLiteral("S"));
+    });
+    d.refresh();
+    if (pos >= 0) d.setRecNo(pos);
+    tabCobrancaEnter();
+}
+
+void TmovCobranca::Button1Click()
+{
+    DataSet &d = dtmOrvanel->tblClientesRecebimentos;
+    if (!d.isActive()) return;
+    const int pos = d.recNo();
+    Connection &c = dtmOrvanel->conexao();
+    QVariantList ids;
+    for (d.first(); !d.eof(); d.next()) ids << campo(d, "ID_RECEBIMENTO").value();
+    if (c.beginTransaction()) {
+        bool ok = true;
+        for (const QVariant &id : ids)
+            if (!(ok = c.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET TP_PRIORIDADE = 'S' WHERE ID_RECEBIMENTO = ?"), {id})))
+                break;
+        ok ? c.commit() : c.rollback();
+    }
+    d.refresh();
+    if (pos >= 0) d.setRecNo(pos);
+    tabCobrancaEnter();
+}
+
+void TmovCobranca::gridHistoricoExit()
+{
+    const QVariant cliente = IdCliente();
+    if (!cliente.isValid()) return;
+    DataSet *h = dtmMirelda ? &dtmMirelda->tblClientesHistorico : nullptr;
+    // uma linha nova deixada sem nada é abandonada
+    if (h && h->state() == DataSetState::Insert && !h->modified()) h->cancel();
+    if (h && h->isEditing()) h->post();
+    // as linhas sem data que o usuário deixou vazias são apagadas; as que têm
+    // algo escrito ficam
+    dtmOrvanel->conexao().exec(
+        QStringLiteral("DELETE FROM CRM_CLIENTES_HISTORICO WHERE ID_CLIENTE = ? AND DT_HISTORICO IS NULL "
+                       "AND ID_ACAO IS NULL AND ID_SITUACAO IS NULL AND ID_FUNCIONARIO IS NULL "
+                       "AND COALESCE(TRIM(TX_CONTATO), '') = '' AND TL_OBSERVACOES IS NULL"),
+        {cliente});
+    if (h && h->isActive()) {
+        const int pos = h->recNo();
+        h->refresh();
+        if (pos >= 0) h->setRecNo(std::min(pos, h->recordCount() - 1));
+    }
+}
+
+// ---- acordo ---------------------------------------------------------------------
+
+void TmovCobranca::TabSheet2Show()
+{
+    btnTodosClick(true);
+    tabCobrancaEnter();
+    DataSet &rec = dtmOrvanel->tblContasReceitas;
+    if (rec.isActive() && rec.locate(QStringLiteral("TX_TITULO"), QStringLiteral("Acordo")))
+        edtReceita->setValue(campo(rec, "ID_PLANOCONTA").value());
+}
+
+void TmovCobranca::TabSheet2Hide()
+{
+    btnTodosClick(false);
+}
+
+void TmovCobranca::CalcularAcordo()
+{
+    const Currency debitos = Currency::fromString(lblValorDebitos->text()).value_or(Currency());
+    const Currency desconto = Valor(edtValorDesconto);
+    const Currency acordo = debitos - desconto + Valor(edtTxBancaria) + Valor(edtTxCorreio);
+    MostrarValor(edtValorAcordo, acordo);
+    if (acordo > Currency() && !debitos.isZero())
+        MostrarNumero(edtPercDesconto, desconto.toDouble() / debitos.toDouble() * 100, 2);
+}
+
+void TmovCobranca::edtValorDescontoExit() { CalcularAcordo(); }
+
+void TmovCobranca::edtPercDescontoExit()
+{
+    const Currency debitos = Currency::fromString(lblValorDebitos->text()).value_or(Currency());
+    MostrarValor(edtValorDesconto, ArredondarValor(debitos * (Numero(edtPercDesconto) / 100)));
+    CalcularAcordo();
+}
+
+void TmovCobranca::SenhadeAutorizao1Click()
+{
+    std::optional<QString> senha;
+    if (PedirSenha) {
+        senha = PedirSenha();
+    } else if (Janelas::Existe(QStringLiteral("TfrmAutenticacao"))) {
+        std::unique_ptr<QDialog> dlg(Janelas::Criar(QStringLiteral("TfrmAutenticacao"), this));
+        if (dlg && dlg->exec() == QDialog::Accepted)
+            if (auto *e = dlg->findChild<QLineEdit *>(QStringLiteral("edtSenha"))) senha = e->text();
+    } else {
+        bool ok = false;
+        const QString t = Dialogs::inputText(QStringLiteral("Autenticação"), QStringLiteral("Digite a Senha de Autenticação:"),
+                                             QString(), &ok);
+        if (ok) senha = t;
+    }
+    // o código só vale quando o pedido foi confirmado
+    if (senha && *senha == CodigoAutorizacao) {
+        edtValorDesconto->setReadOnly(false);
+        Dialogs::information(QStringLiteral("Autorizado!"));
+    }
+}
+
+void TmovCobranca::edtIncluirRemessaClick()
+{
+    edtContaCorrente->setEnabled(edtIncluirRemessa->isChecked());
+}
+
+void TmovCobranca::AbrirParcelas(const QString &tipo)
+{
+    tblParcelas.close();
+    tblParcelas.setSql(QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' AND ID_LANCAMENTO = :ID "
+                                      "AND TP_RECEBIMENTO = :TP ORDER BY NR_PARCELA NULLS FIRST, DT_VENCIMENTO, ID_RECEBIMENTO"));
+    tblParcelas.setParam(QStringLiteral("ID"), IdCliente());
+    tblParcelas.setParam(QStringLiteral("TP"), tipo);
+    tblParcelas.open();
+}
+
+QString TmovCobranca::DocumentoParcela(int parcela, int acordo) const
+{
+    DataSet &cl = dtmOrvanel->tblClientes;
+    const qint64 codigo = campo(cl, "CD_CLIENTE").asString().trimmed().toLongLong();
+    QString doc = QStringLiteral("99") + QStringLiteral("%1").arg(parcela, 2, 10, QLatin1Char('0'))
+                + QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0'));
+    if (acordo > 1) doc += QStringLiteral("%1").arg(acordo % 100, 2, 10, QLatin1Char('0'));
+    return doc;
+}
+
+bool TmovCobranca::btnRecebimentosClick()
+{
+    const QVariant cliente = IdCliente();
+    if (!cliente.isValid()) return false;
+    TdtmOrvanel &m = *dtmOrvanel;
+    Connection &c = m.conexao();
+    DataSet &cl = m.tblClientes;
+    lblStatus->setText(QStringLiteral("ACORDO EM SIMULAÇÃO"));
+
+    const Currency acordo = Valor(edtValorAcordo);
+    const Currency entrada = Valor(edtValorEntrada);
+    const int n = int(Numero(edtParcelas));
+    const double juros = Numero(edtPercJuros);
+    const QDate primeiro = edtPrimeiroVencimento->date().isValid() ? edtPrimeiroVencimento->date() : Relogio::Hoje();
+    const QDate hoje = Relogio::Hoje();
+    const QVariant contaCliente = campo(cl, "ID_PLANOCONTA").value();
+    const double multaConfig = m.tblConfiguracao.isActive() ? campo(m.tblConfiguracao, "PR_MULTA").asFloat() : 0;
+
+    // a conta bancária escolhida: sua linha do plano, descrição, numeração e tarifa
+    DataSet &contas = m.tblContasBancarias;
+    QVariant contaPlano, contaTarifa;
+    QString contaDescricao;
+    bool automatica = false;
+    if (contas.isActive() && edtContaCorrente->value().isValid()
+        && contas.locate(QStringLiteral("ID_CONTABANCARIA"), edtContaCorrente->value())) {
+        contaPlano = campo(contas, "ID_PLANOCONTA").value();
+        contaDescricao = campo(contas, "TX_DESCRICAO").asString();
+        contaTarifa = campo(contas, "VL_COBRANCA").value();
+        automatica = campo(contas, "TP_DOCUMENTO").asString() == QLatin1String("A");
+    }
+    // o número deste acordo entre os acordos do cliente
+    const int numeroAcordo = n > 0 && !automatica
+        ? Chaves::GerarCodigo(c, QStringLiteral("ORV_ACORDOS_") + cliente.toString())
+        : 0;
+
+    struct Linha {
+        QVariantMap v;
+    };
+    QList<Linha> linhas;
+    auto base = [&](const QString &descricao) {
+        Linha l;
+        l.v = {{QStringLiteral("TP_RECEBIMENTO"), QStringLiteral("S")},
+               {QStringLiteral("TP_SITUACAO"), QStringLiteral("A")},
+               {QStringLiteral("DT_LANCAMENTO"), QDateTime(hoje, QTime(0, 0))},
+               {QStringLiteral("TP_CONFERIDO"), QStringLiteral("N")},
+               {QStringLiteral("TP_CONTABILIZAR"), QStringLiteral("N")},
+               {QStringLiteral("TP_CUSTO"), QStringLiteral("N")},
+               {QStringLiteral("TP_LANCAMENTO"), QStringLiteral("DEB")},
+               {QStringLiteral("ID_LANCAMENTO"), cliente},
+               {QStringLiteral("TX_DESCRICAO"), descricao},
+               {QStringLiteral("DT_EMISSAO"), QDateTime(hoje, QTime(0, 0))},
+               {QStringLiteral("ID_CONTA_DEBITO"), contaCliente}};
+        return l;
+    };
+    auto numerar = [&](Linha &l) -> bool {
+        if (!automatica) return true;
+        const QString doc = ProximoDocumento(m, ContaDocumento::Bancaria, contaPlano, true);
+        if (doc.isEmpty()) return false;
+        l.v.insert(QStringLiteral("CD_CREDITO"), doc);
+        l.v.insert(QStringLiteral("VL_BOLETO_TAXA"), contaTarifa);
+        return true;
+    };
+    if (entrada > Currency()) {
+        Linha l = base(QStringLiteral("Entrada de Parcelamento de Débito"));
+        l.v.insert(QStringLiteral("CD_CREDITO"), QStringLiteral("ENTRADA ACORDO"));
+        l.v.insert(QStringLiteral("VL_DOCUMENTO"), entrada.toDouble());
+        l.v.insert(QStringLiteral("DT_VENCIMENTO"), QDateTime(hoje, QTime(0, 0)));
+        if (!numerar(l)) return false;
+        linhas << l;
+    }
+    if (n > 0) {
+        const Currency valorBase = ArredondarValor((acordo - entrada) / n);
+        for (int i = 1; i <= n; ++i) {
+            const Currency valor = ArredondarValor(valorBase + valorBase * (juros / 100 * i));
+            Linha l = base(edtIncluirRemessa->isChecked() && contaPlano.isValid() ? contaDescricao : QStringLiteral("Acordo"));
+            l.v.insert(QStringLiteral("CD_CREDITO"), DocumentoParcela(i, numeroAcordo));
+            l.v.insert(QStringLiteral("TX_REFERENCIA"), QStringLiteral("Parcela %1/%2").arg(i).arg(n));
+            l.v.insert(QStringLiteral("NR_PARCELA"), i);
+            l.v.insert(QStringLiteral("NR_PARCELAS"), n);
+            l.v.insert(QStringLiteral("PR_BOLETO_MULTA"), multaConfig);
+            l.v.insert(QStringLiteral("VL_DOCUMENTO"), valor.toDouble());
+            l.v.insert(QStringLiteral("DT_VENCIMENTO"), QDateTime(primeiro.addMonths(i - 1), QTime(0, 0)));
+            if (edtIncluirRemessa->isChecked() && contaPlano.isValid())
+                l.v.insert(QStringLiteral("ID_CONTA_CREDITO"), contaPlano);
+            if (!numerar(l)) return false;
+            linhas << l;
+        }
+    }
+
+    // a simulação anterior sai e a nova entra juntas
+    tblParcelas.close();
+    if (!c.beginTransaction()) return false;
+    bool ok = c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' AND ID_LANCAMENTO = ? "
+                                    "AND TP_RECEBIMENTO = 'S'"),
+                     {cliente});
+    for (Linha &l : linhas) {
+        if (!ok) break;
+        const int id = Chaves::GerarCodigo(c, QStringLiteral("ORV_RECEBIMENTOS"));
+        if (id == 0) { ok = false; break; }
+        l.v.insert(QStringLiteral("ID_RECEBIMENTO"), id);
+        l.v.insert(QStringLiteral("ID_USUARIO"), m.IdUsuarioCarimbo());
+        l.v.insert(QStringLiteral("DT_ATUALIZACAO"), Relogio::Agora());
+        const QStringList colunas = l.v.keys();
+        QStringList marcas;
+        QVariantList valores;
+        for (const QString &k : colunas) {
+            marcas << QStringLiteral("?");
+            valores << l.v.value(k);
+        }
+        ok = c.exec(QStringLiteral("INSERT INTO ORV_RECEBIMENTOS (%1) VALUES (%2)")
+                        .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                    valores);
+    }
+    if (ok) ok = c.commit();
+    else c.rollback();
+    AbrirParcelas(QStringLiteral("S"));
+    return ok;
+}
+
+bool TmovCobranca::apagarAcordo()
+{
+    const QVariant cliente = IdCliente();
+    if (!cliente.isValid()) return false;
+    tblParcelas.close();
+    const bool ok = dtmOrvanel->conexao().exec(
+        QStringLiteral("DELETE FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' AND ID_LANCAMENTO = ? AND TP_RECEBIMENTO = 'S'"),
+        {cliente});
+    AbrirParcelas(QStringLiteral("S"));
+    return ok;
+}
+
+bool TmovCobranca::SpeedButton3Click()
+{
+    if (Valor(edtValorDesconto) > Currency() && memObservacao->toPlainText().trimmed().isEmpty()) {
+        Dialogs::warning(QStringLiteral("Justifique o desconto!"));
+        memObservacao->setFocus();
+        return false;
+    }
+    const QVariant cliente = IdCliente();
+    if (!cliente.isValid()) return false;
+    // sem simulação não há o que ponha no lugar dos débitos
+    if (dtmOrvanel->conexao()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' "
+                                   "AND ID_LANCAMENTO = ? AND TP_RECEBIMENTO = 'S'"),
+                    {cliente})
+            .toInt()
+        == 0) {
+        Dialogs::warning(QStringLiteral("Simule o acordo antes de confirmá-lo."));
+        return false;
+    }
+    if (!Dialogs::confirm(QStringLiteral("Deseja CONFIRMAR este ACORDO?"))) return false;
+    TdtmOrvanel &m = *dtmOrvanel;
+
+    // os débitos do acordo: os marcados
+    btnTodosClick(true);
+    QVariantList debitos;
+    DataSet &d = m.tblClientesRecebimentos;
+    for (d.first(); !d.eof(); d.next()) debitos << campo(d, "ID_RECEBIMENTO").value();
+    for (const QVariant &id : debitos)
+        if (!EditarRecebimento(id, [](DataSet &r) {
+                campo(r, "TP_SITUACAO").setAsString(QStringLiteral("X"));
+                campo(r, "TX_DESCRICAO").setAsString(campo(r, "TX_DESCRICAO").asString() + Liquidado);
+            }))
+            return false;
+
+    AbrirParcelas(QStringLiteral("S"));
+    QVariantList titulos;
+    for (tblParcelas.first(); !tblParcelas.eof(); tblParcelas.next()) titulos << campo(tblParcelas, "ID_RECEBIMENTO").value();
+    tblParcelas.close();
+    const QVariant receita = edtReceita->value();
+    const QString observacao = memObservacao->toPlainText();
+
+    int primeiro = 0;
+    if (Valor(edtValorEntrada) > Currency() && !titulos.isEmpty()) {
+        primeiro = 1;
+        // a entrada passa a título real e vai para a baixa, em edição
+        if (!EditarRecebimento(titulos.first(), [](DataSet &r) {
+                campo(r, "TP_RECEBIMENTO").setAsString(QStringLiteral("R"));
+            }))
+            return false;
+        EditarRecebimento(titulos.first(), [&](DataSet &r) {
+            campo(r, "DT_RECEBIMENTO").setAsDate(Relogio::Hoje());
+            campo(r, "ID_CONTA_RECEITA").setValue(receita);
+            campo(r, "VL_DESCONTO").setValue(campo(r, "VL_DESCONTO_ATUAL").value());
+            campo(r, "VL_MULTA").setValue(campo(r, "VL_MULTA_ATUAL").value());
+            campo(r, "VL_JUROS").setValue(campo(r, "VL_JUROS_ATUAL").value());
+            campo(r, "VL_RECEBIMENTO").setValue(campo(r, "VL_DEVIDO").value());
+        }, false);
+        bool aceita = false;
+        if (BaixarEntrada) {
+            aceita = BaixarEntrada();
+        } else if (Janelas::Existe(QStringLiteral("TcadAssinantesBaixa"))) {
+            std::unique_ptr<QDialog> baixa(Janelas::Criar(QStringLiteral("TcadAssinantesBaixa"), this));
+            aceita = baixa && baixa->exec() == QDialog::Accepted;
+        }
+        // recusada, a entrada fica como estava: em aberto, sem baixa
+        DataSet &r = m.tblRecebimentos;
+        if (r.isEditing()) {
+            if (aceita) {
+                if (!r.post()) r.cancel();
+            } else {
+                r.cancel();
+            }
+        }
+    }
+    for (int i = primeiro; i < titulos.size(); ++i)
+        if (!EditarRecebimento(titulos.at(i), [&](DataSet &r) {
+                campo(r, "ID_CONTA_RECEITA").setValue(receita);
+                campo(r, "TL_OBSERVACAO").setAsString(observacao);
+                campo(r, "TP_RECEBIMENTO").setAsString(QStringLiteral("R"));
+            }))
+            return false;
+
+    AbrirParcelas(QStringLiteral("R"));
+    lblStatus->setText(QStringLiteral("ACORDO CONFIRMADO"));
+    btnTodosClick(true);
+    return true;
+}
+
+// ---- impressão ------------------------------------------------------------------
+
+Report TmovCobranca::RelatorioAcordo()
+{
+    Report r(QStringLiteral("Formulário de Acordo"));
+    r.paper = Paper::a4().setMargins(10, 10, 10, 10);
+    r.main.pipeline = QStringLiteral("Parcelas");
+    Band &t = r.main.addBand(BandType::Title, 80);
+    t.addImageField(QStringLiteral("BL_LOGOMARCA"), {0, 0, 50, 20}, QStringLiteral("Empresa"));
+    t.addLabel(QStringLiteral("ACORDO DE PAGAMENTO"), {0, 22, 190, 8}).setBold().setFontSize(14).setAlign(Align::Center);
+    t.addLabel(QStringLiteral("Código do cliente:"), {0, 34, 35, 6}).setBold();
+    t.addField(QStringLiteral("CD_CLIENTE"), {36, 34, 40, 6}, QStringLiteral("Cliente"));
+    t.addLabel(QStringLiteral("Nome:"), {0, 41, 15, 6}).setBold();
+    t.addField(QStringLiteral("TX_NOME"), {16, 41, 174, 6}, QStringLiteral("Cliente"));
+    Section &deb = t.addSubReport(QStringLiteral("Debitos"), {0, 50, 190, 10});
+    Band &dd = deb.addBand(BandType::Detail, 6);
+    dd.addField(QStringLiteral("DT_VENCIMENTO"), {0, 0, 40, 6}).setFormat(QStringLiteral("dd/mm/yyyy"));
+    dd.addField(QStringLiteral("VL_DOCUMENTO"), {45, 0, 40, 6}).setFormat(QStringLiteral("#,0.00")).setAlign(Align::Right);
+    Band &ds = deb.addBand(BandType::Summary, 7);
+    ds.addLabel(QStringLiteral("Total:"), {0, 0, 40, 6}).setBold();
+    ds.addSum(QStringLiteral("VL_DOCUMENTO"), {45, 0, 40, 6}).setFormat(QStringLiteral("#,0.00")).setAlign(Align::Right);
+    t.addLabel(QStringLiteral("Valor e Data de Vencimento das parcelas do acordo"), {0, 68, 190, 6}).setBold();
+    Band &d = r.main.addBand(BandType::Detail, 6);
+    d.addField(QStringLiteral("VL_DOCUMENTO"), {0, 0, 40, 6}).setFormat(QStringLiteral("#,0.00")).setAlign(Align::Right);
+    d.addLabel(QStringLiteral("Vencimento:"), {45, 0, 25, 6});
+    d.addField(QStringLiteral("DT_VENCIMENTO"), {71, 0, 40, 6}).setFormat(QStringLiteral("dd/mm/yyyy"));
+    Band &s = r.main.addBand(BandType::Summary, 70);
+    s.addLabel(QStringLiteral("Total:"), {0, 0, 20, 6}).setBold();
+    s.addSum(QStringLiteral("VL_DOCUMENTO"), {21, 0, 40, 6}).setFormat(QStringLiteral("#,0.00")).setAlign(Align::Right);
+    s.addMemo(QStringLiteral("Declaro ter recebido uma via deste acordo e estar ciente de que o não pagamento de qualquer "
+                             "parcela implicará o bloqueio do sinal de TV ou internet, sem aviso prévio, e o envio dos "
+                             "meus dados aos cadastros de restrição ao crédito."),
+              {0, 12, 190, 20})
+        .setWordWrap();
+    s.addLabel(QStringLiteral("Telefone:"), {0, 36, 20, 6});
+    s.addField(QStringLiteral("TX_TELEFONE"), {21, 36, 60, 6}, QStringLiteral("Cliente"));
+    s.addLine({50, 56, 90, 0});
+    s.addLabel(QStringLiteral("(Assinatura)"), {50, 57, 90, 6}).setAlign(Align::Center);
+    return r;
+}
+
+void TmovCobranca::SpeedButton5Click()
+{
+    Report rep = RelatorioAcordo();
+    if (!tblParcelas.isActive()) AbrirParcelas(QStringLiteral("R"));
+    if (Visualizar) {
+        Visualizar(rep, tblParcelas);
+        return;
+    }
+    DataSetPipeline parcelas(QStringLiteral("Parcelas"), &tblParcelas);
+    DataSetPipeline debitos(QStringLiteral("Debitos"), &dtmOrvanel->tblClientesRecebimentos);
+    DataSetPipeline cliente(QStringLiteral("Cliente"), &dtmOrvanel->tblClientes, DataSetPipeline::Mode::CurrentRow);
+    VisualizarRelatorio(rep, {&parcelas, &debitos, &cliente}, this);
+}
+
+void TmovCobranca::SpeedButton2Click()
+{
+    const QVariant cliente = IdCliente();
+    if (!cliente.isValid()) return;
+    TfrmCobrancaImpressao frm(this);
+    frm.TipoSelecao = QStringLiteral("F");
+    frm.TipoDocumento = QStringLiteral("C");
+    frm.IdLancamento = cliente.toInt();
+    frm.TpLancamento = QStringLiteral("DEB");
+    if (dtmSistema) dtmSistema->Modulo = QStringLiteral("COBRANÇA");
+    frm.btnVisualizarClick();
+    if (dtmSistema) dtmSistema->Modulo = QStringLiteral("ORVANEL");
+}

@@ -1,0 +1,83 @@
+#pragma once
+// "Enviar Boletos por Email": um e-mail por título em aberto, com o boleto em
+// PDF, aos clientes com endereço de e-mail, dos títulos de uma conta bancária
+// nas faixas de vencimento e de emissão escolhidas.
+//
+// - O modelo de banco vem do código de cobrança da conta; um código sem
+//   modelo desabilita "Enviar".
+// - Os boletos são montados e os PDFs escritos antes do envio; o envio por
+//   SMTP corre numa thread própria, mostrando o progresso, e a janela espera
+//   por ele antes de fechar.
+// - Só conta como enviado, e só ganha a observação "Envio do boleto ..."
+//   (com "Registrar Envio de Boletos"), o e-mail que o servidor aceitou.
+#include "BoletoEmail.h"
+#include "db/DataSet.h"
+#include "mail/SmtpSender.h"
+#include "mstMaster.h"
+#include <QThread>
+#include <memory>
+
+class DBDateEdit;
+class DBLookupCombo;
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class TmovEnviarRectoEmail : public TmstMaster {
+    Q_OBJECT
+public:
+    explicit TmovEnviarRectoEmail(QWidget *parent = nullptr);
+    ~TmovEnviarRectoEmail() override;
+
+    DBLookupCombo *edtContaCorrente;
+    QCheckBox *chkContaReceita;          // "Todos"
+    DBLookupCombo *edtContaReceita;
+    DBDateEdit *edtVencimentoInicial, *edtVencimentoFinal;
+    DBDateEdit *edtEmissaoInicial, *edtEmissaoFinal;
+    QCheckBox *chkRegistrarEnvio;        // "Registrar Envio de Boletos"
+    QLabel *lblProgresso;
+    QProgressBar *barProgresso;
+    QPushButton *btnEnviar;
+
+    DataSet qryRecebimentos;
+
+    // A conta de SMTP (da empresa); os testes podem mudá-la antes do envio.
+    orvanel::mail::SmtpConfig ConfiguracaoSmtp;
+    // Pasta dos logotipos dos bancos ("<banco>.png").
+    QString PastaLogos;
+
+    // Prepara o banco e o beneficiário da conta bancária escolhida.
+    void edtContaCorrenteExit();
+    void chkContaReceitaClick();
+    // Seleciona, monta os boletos e começa o envio.  False quando nada foi
+    // enviado (nenhum título, ou um boleto que não pôde ser montado).
+    bool btnEnviarClick();
+    // Espera o envio em andamento terminar (processando os resultados).
+    void AguardarEnvio();
+    bool Enviando() const { return m_thread && m_thread->isRunning(); }
+
+    int Enviados() const { return m_enviados; }
+    int Total() const { return m_total; }
+
+signals:
+    void envioConcluido();
+
+protected:
+    bool FormCloseQuery() override;
+
+private:
+    struct Envio {
+        orvanel::mail::Message mensagem;
+        QVariant idCliente;
+        QString observacao;
+    };
+    void Resultado(int indice, bool aceito, const QString &erro);
+    void Concluir();
+    ContaBoletoEmail ContaAtual(bool *ok);
+
+    QList<Envio> m_envios;
+    std::unique_ptr<QThread> m_thread;
+    int m_enviados = 0, m_total = 0, m_respondidos = 0;
+    QString m_cdCobranca;
+};

@@ -1,0 +1,160 @@
+// Faturamento mensal on an embedded database: each client numbered by its own
+// account's counter with that account's fee, the due date and description of
+// the reference month, a due day past the month's end, a second run of the
+// same month, clients skipped, a cash account and a refused reference.
+#include "core/PrincipalTeste.h"
+#include "billing/frmCobrancaFaturamento.h"
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+class CobrancaFaturamento : public PrincipalTeste {
+protected:
+    void SetUp() override
+    {
+        PrincipalTeste::SetUp();
+        if (HasFatalFailure()) return;
+        iniPadrao();
+        Relogio::DefinirParaTestes([] { return QDateTime(QDate(2024, 11, 20), QTime(9, 0)); });
+        Connection &c = db.connection();
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, PR_JUROS, PR_MULTA, PR_DESCONTO_DIA, "
+                           "PR_DESCONTO_FIXO) VALUES (1, 0.033, 2, 0, 0)"));
+        for (int id : {10, 11, 12})
+            ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_SITUACAO) "
+                               "VALUES (?, ?, 'A', 'A')", {id, QStringLiteral("CONTA %1").arg(id)}));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_BANCO, "
+                           "TP_SITUACAO, CD_DOCUMENTO, VL_COBRANCA) VALUES (1, 'BANCO A', 10, '341', 'A', '00100', 2.5)"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_BANCO, "
+                           "TP_SITUACAO, CD_DOCUMENTO, VL_COBRANCA) VALUES (2, 'BANCO B', 11, '237', 'A', '00500', 1.75)"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA, TP_SITUACAO, "
+                           "CD_DOCUMENTO) VALUES (1, 'CAIXA', 12, 'A', '7')"));
+    }
+    void TearDown() override
+    {
+        delete janela.data();
+        PrincipalTeste::TearDown();
+    }
+    void cliente(int id, const QString &nome, int conta, double mensalidade, int dia, const char *situacao = "A",
+                 const char *cobranca = "S")
+    {
+        ASSERT_TRUE(db.connection().exec(
+            "INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA, TP_SITUACAO, TP_COBRANCA, ID_CONTA_CREDITO, "
+            "VL_MENSALIDADE_1, NR_VENCIMENTO_1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, nome, 1000 + id, QString::fromLatin1(situacao), QString::fromLatin1(cobranca), conta, mensalidade,
+             dia ? QVariant(dia) : QVariant()}));
+    }
+    TfrmCobrancaFaturamento &abrir(const QString &referencia)
+    {
+        iniciarModulos();
+        janela = new TfrmCobrancaFaturamento;
+        janela->edtReferencia->setText(referencia);
+        return *janela;
+    }
+    QVariant valor(const QString &sql, const QVariantList &v = {}) { return db.connection().scalar(sql, v); }
+    struct Titulo {
+        QString documento, descricao;
+        QDate vencimento;
+        double taxa;
+        QString mensagens;
+    };
+    Titulo titulo(int cliente)
+    {
+        DataSet q(&db.connection());
+        q.setSql(QStringLiteral("SELECT CD_CREDITO, TX_DESCRICAO, DT_VENCIMENTO, VL_BOLETO_TAXA, TL_MENSAGENS "
+                                "FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = :C"));
+        q.setParam(QStringLiteral("C"), 1000 + cliente);
+        EXPECT_TRUE(q.open());
+        EXPECT_EQ(q.recordCount(), 1) << cliente;
+        return {q[QStringLiteral("CD_CREDITO")].asString(), q[QStringLiteral("TX_DESCRICAO")].asString(),
+                q[QStringLiteral("DT_VENCIMENTO")].asDate(), q[QStringLiteral("VL_BOLETO_TAXA")].asFloat(),
+                q[QStringLiteral("TL_MENSAGENS")].asString()};
+    }
+    QPointer<TfrmCobrancaFaturamento> janela;
+};
+
+TEST_F(CobrancaFaturamento, TenClientsOfOneAccountTakeTheNextNumbersAndTheCounterEndsOnTheLast)
+{
+    for (int i = 1; i <= 10; ++i) cliente(i, QStringLiteral("CLIENTE %1").arg(i, 2, 10, QLatin1Char('0')), 10, 50, 5);
+    cliente(11, QStringLiteral("OUTRA CONTA"), 11, 80, 10);
+    TfrmCobrancaFaturamento &j = abrir(QStringLiteral("12/2024"));
+    ASSERT_TRUE(j.Button1Click());
+    for (int i = 1; i <= 10; ++i) {
+        const Titulo t = titulo(i);
+        EXPECT_EQ(t.documento, QStringLiteral("%1").arg(100 + i, 5, 10, QLatin1Char('0')));
+        EXPECT_EQ(t.vencimento, QDate(2024, 12, 5));
+        EXPECT_EQ(t.descricao, QStringLiteral("DEZEMBRO/2024"));
+        EXPECT_DOUBLE_EQ(t.taxa, 2.5);
+        EXPECT_FALSE(t.mensagens.isEmpty());
+    }
+    EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00110");
+    // the other client's own account: its counter and its fee
+    EXPECT_EQ(titulo(11).documento, QStringLiteral("00501"));
+    EXPECT_DOUBLE_EQ(titulo(11).taxa, 1.75);
+    EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 2").toString(), "00501");
+    const QStringList linhas = j.memSaida->toPlainText().split(u'\n');
+    ASSERT_EQ(linhas.size(), 11);
+    EXPECT_EQ(linhas.first(), QStringLiteral("CLIENTE 01 - 50,00"));
+    EXPECT_EQ(linhas.last(), QStringLiteral("OUTRA CONTA - 80,00"));
+}
+
+TEST_F(CobrancaFaturamento, DueDayPastTheMonthEndFallsOnItsLastDay)
+{
+    EXPECT_EQ(TfrmCobrancaFaturamento::Vencimento(31, 4, 2024), QDate(2024, 4, 30));
+    EXPECT_EQ(TfrmCobrancaFaturamento::Vencimento(30, 2, 2024), QDate(2024, 2, 29));
+    EXPECT_EQ(TfrmCobrancaFaturamento::Vencimento(5, 12, 2024), QDate(2024, 12, 5));
+    EXPECT_FALSE(TfrmCobrancaFaturamento::Vencimento(0, 4, 2024).isValid());
+    EXPECT_FALSE(TfrmCobrancaFaturamento::Vencimento(32, 4, 2024).isValid());
+    cliente(1, QStringLiteral("ANA"), 10, 1234.5, 31);
+    TfrmCobrancaFaturamento &j = abrir(QStringLiteral("04/2024"));
+    ASSERT_TRUE(j.Button1Click());
+    EXPECT_EQ(titulo(1).vencimento, QDate(2024, 4, 30));
+    EXPECT_EQ(titulo(1).descricao, QStringLiteral("ABRIL/2024"));
+    EXPECT_EQ(j.memSaida->toPlainText(), QStringLiteral("ANA - 1.234,50"));
+}
+
+TEST_F(CobrancaFaturamento, ASecondRunOfTheSameMonthBillsNobodyTwice)
+{
+    cliente(1, QStringLiteral("ANA"), 10, 50, 5);
+    cliente(2, QStringLiteral("BETO"), 10, 60, 5);
+    TfrmCobrancaFaturamento &j = abrir(QStringLiteral("12/2024"));
+    ASSERT_TRUE(j.Button1Click());
+    cliente(3, QStringLiteral("CAIO"), 10, 70, 5);   // a client added afterwards is billed by the second run
+    ASSERT_TRUE(j.Button1Click());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 3);
+    EXPECT_EQ(titulo(3).documento, QStringLiteral("00103"));
+    EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00103");
+    // another month is billed again
+    j.edtReferencia->setText(QStringLiteral("01/2025"));
+    ASSERT_TRUE(j.Button1Click());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 6);
+}
+
+TEST_F(CobrancaFaturamento, SkipsInactiveUnbilledAndZeroClientsAndACashAccountGetsNoInstructions)
+{
+    cliente(1, QStringLiteral("ZERO"), 10, 0, 5);
+    cliente(2, QStringLiteral("INATIVO"), 10, 50, 5, "I");
+    cliente(3, QStringLiteral("SEM COBRANCA"), 10, 50, 5, "A", "N");
+    cliente(4, QStringLiteral("CAIXA"), 12, 40, 8);
+    TfrmCobrancaFaturamento &j = abrir(QStringLiteral("03/2024"));
+    ASSERT_TRUE(j.Button1Click());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 1);
+    const Titulo t = titulo(4);
+    EXPECT_EQ(t.documento, QStringLiteral("00008"));
+    EXPECT_TRUE(t.mensagens.isEmpty());
+    EXPECT_DOUBLE_EQ(t.taxa, 0);
+    EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASCAIXA WHERE ID_CONTACAIXA = 1").toString(), "00008");
+    EXPECT_EQ(j.memSaida->toPlainText(), QStringLiteral("CAIXA - 40,00"));
+}
+
+TEST_F(CobrancaFaturamento, ABadReferenceOrDueDayRefusesTheWholeRunBeforeWriting)
+{
+    cliente(1, QStringLiteral("ANA"), 10, 50, 5);
+    cliente(2, QStringLiteral("BETO"), 10, 60, 0);
+    TfrmCobrancaFaturamento &j = abrir(QStringLiteral("13/2024"));
+    EXPECT_FALSE(j.Button1Click());
+    j.edtReferencia->setText(QStringLiteral("12/2024"));
+    EXPECT_FALSE(j.Button1Click());
+    EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Referência inválida: informe o mês e o ano (mm/aaaa)."),
+                                              QStringLiteral("Dia de vencimento inválido para:\rBETO")}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 0);
+    EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00100");
+}

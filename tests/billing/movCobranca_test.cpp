@@ -1,0 +1,530 @@
+// Cobrança Telefônica on an embedded database: the client selection (days
+// late, a city with an apostrophe, typed amounts), marking debts, the
+// agreement arithmetic and its simulation, confirmation with the down payment
+// through the cashier hook, the authorisation code, document numbers of a
+// second agreement, and the history rows left empty.
+#include "core/PrincipalTeste.h"
+#include "billing/movCobranca.h"
+#include "dtmMirelda.h"
+#include "report/DataSetPipeline.h"
+#include "report/ReportEngine.h"
+#include "report/ReportModel.h"
+#include "ui/DBDateEdit.h"
+#include "ui/DBGrid.h"
+#include "ui/DBLookupCombo.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+const QDate Hoje(2025, 6, 30);
+}
+
+class Cobranca : public PrincipalTeste {
+protected:
+    void SetUp() override
+    {
+        PrincipalTeste::SetUp();
+        if (HasFatalFailure()) return;
+        iniPadrao();
+        Relogio::DefinirParaTestes([] { return QDateTime(Hoje, QTime(14, 0)); });
+        Connection &c = db.connection();
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, PR_JUROS, PR_MULTA) VALUES (1, 0.0667, 2)"));
+        const struct {
+            int id;
+            const char *titulo, *grupo;
+        } contas[] = {{10, "BANCO", "A"}, {20, "Acordo", "R"}, {21, "Mensalidade", "R"},
+                      {40, "ANA", "A"},  {41, "BETO", "A"},  {42, "CAIO", "A"}};
+        for (const auto &p : contas)
+            ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO, "
+                               "TP_CONTACORRENTE) VALUES (?, ?, 'A', ?, 'A', 'N')",
+                               {p.id, QString::fromLatin1(p.titulo), QString::fromLatin1(p.grupo)}));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_BANCO, "
+                           "TP_SITUACAO, TP_DOCUMENTO, CD_DOCUMENTO, VL_COBRANCA) "
+                           "VALUES (1, 'BANCO COBRANCA', 10, '341', 'A', 'M', '00100', 2)"));
+        const struct {
+            int id, conta;
+            const char *codigo, *nome, *cidade;
+        } clientes[] = {{1, 40, "000001", "ANA", "Santa Bárbara d'Oeste"},
+                        {2, 41, "000002", "BETO", "Campinas"},
+                        {3, 42, "42", "CAIO", "Campinas"}};
+        for (const auto &k : clientes)
+            ASSERT_TRUE(c.exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, CD_CLIENTE, TX_NOME, ID_PLANOCONTA, TX_CIDADE, "
+                               "TP_SITUACAO) VALUES (?, ?, ?, ?, ?, 'A')",
+                               {k.id, QString::fromLatin1(k.codigo), QString::fromLatin1(k.nome), k.conta,
+                                QString::fromUtf8(k.cidade)}));
+    }
+    void TearDown() override
+    {
+        delete janela.data();
+        PrincipalTeste::TearDown();
+    }
+    void debito(int id, int conta, int diasAtraso, double valor, const char *situacao = "A")
+    {
+        ASSERT_TRUE(db.connection().exec(
+            "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, CD_CREDITO, TP_SITUACAO, TP_RECEBIMENTO, TP_LANCAMENTO, "
+            "ID_LANCAMENTO, ID_CONTA_DEBITO, VL_DOCUMENTO, DT_VENCIMENTO, TX_DESCRICAO, TP_PRIORIDADE) "
+            "VALUES (?, ?, ?, 'R', 'ORV', ?, ?, ?, ?, 'MENSALIDADE', 'N')",
+            {id, QString::number(id), QString::fromLatin1(situacao), id, conta, valor,
+             QDateTime(Hoje.addDays(-diasAtraso), QTime())}));
+    }
+    TmovCobranca &abrir()
+    {
+        iniciarModulos();
+        db.connection().exec("UPDATE OR INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES ('ORV_RECEBIMENTOS', 1000) "
+                             "MATCHING (TX_TABELA)");
+        janela = new TmovCobranca;
+        janela->edtJuros->setText(QStringLiteral("0"));
+        janela->edtMulta->setText(QStringLiteral("0"));
+        return *janela;
+    }
+    QStringList clientesListados()
+    {
+        QStringList r;
+        DataSet &cl = orvanel->tblClientes;
+        for (cl.first(); !cl.eof(); cl.next()) r << cl[QStringLiteral("TX_NOME")].asString();
+        return r;
+    }
+    // The client's debts marked and the agreement page shown.
+    void prepararAcordo(TmovCobranca &j, const QString &nome)
+    {
+        ASSERT_TRUE(j.btnVisualizarClick());
+        ASSERT_TRUE(orvanel->tblClientes.locate(QStringLiteral("TX_NOME"), nome));
+        ASSERT_TRUE(j.btnTodosClick(false));
+        j.Button1Click();
+        j.pageCobranca->setCurrentIndex(3);
+    }
+    struct Linha {
+        QString documento, referencia, tipo, situacao;
+        double valor;
+        QDate vencimento;
+    };
+    QList<Linha> acordo(int cliente, const char *tipo = nullptr)
+    {
+        DataSet q(&db.connection());
+        q.setSql(QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' AND ID_LANCAMENTO = :C %1 "
+                                "ORDER BY NR_PARCELA NULLS FIRST, ID_RECEBIMENTO")
+                     .arg(tipo ? QStringLiteral("AND TP_RECEBIMENTO = '%1'").arg(QLatin1String(tipo)) : QString()));
+        q.setParam(QStringLiteral("C"), cliente);
+        EXPECT_TRUE(q.open());
+        QList<Linha> r;
+        for (q.first(); !q.eof(); q.next())
+            r << Linha{q[QStringLiteral("CD_CREDITO")].asString(), q[QStringLiteral("TX_REFERENCIA")].asString(),
+                       q[QStringLiteral("TP_RECEBIMENTO")].asString(), q[QStringLiteral("TP_SITUACAO")].asString(),
+                       q[QStringLiteral("VL_DOCUMENTO")].asFloat(), q[QStringLiteral("DT_VENCIMENTO")].asDate()};
+        return r;
+    }
+    QVariant valor(const QString &sql, const QVariantList &v = {}) { return db.connection().scalar(sql, v); }
+    QPointer<TmovCobranca> janela;
+};
+
+TEST_F(Cobranca, SelectionByDaysLateCityAndTypedTotal)
+{
+    debito(1, 40, 45, 1000.50);   // ANA: 45 days late
+    debito(2, 41, 10, 100);       // BETO: 10 days
+    debito(3, 42, 90, 200);       // CAIO: 90 days
+    debito(4, 42, -5, 50);        // CAIO: not yet due
+    TmovCobranca &j = abrir();
+    ASSERT_TRUE(j.btnVisualizarClick());
+    EXPECT_EQ(clientesListados(), (QStringList{"ANA", "BETO", "CAIO"}));
+
+    j.edtDiasInicial->setText(QStringLiteral("30"));
+    j.edtDiasFinal->setText(QStringLiteral("60"));
+    ASSERT_TRUE(j.btnVisualizarClick());
+    EXPECT_EQ(clientesListados(), QStringList{"ANA"});
+    j.edtDiasInicial->clear();
+    j.edtDiasFinal->clear();
+
+    // a city with an apostrophe, matched without accents
+    j.chkTodasCidades->setChecked(false);
+    j.edtCidade->setCurrentText(QStringLiteral("santa barbara d'oeste"));
+    ASSERT_TRUE(j.btnVisualizarClick());
+    EXPECT_EQ(clientesListados(), QStringList{"ANA"});
+    j.chkTodasCidades->setChecked(true);
+
+    // a typed amount with thousands and decimal comma
+    j.edtValorInicial->setText(QStringLiteral("1.000,50"));
+    ASSERT_TRUE(j.btnVisualizarClick());
+    EXPECT_EQ(clientesListados(), QStringList{"ANA"});
+    j.edtValorInicial->clear();
+    j.edtValorFinal->setText(QStringLiteral("150"));
+    ASSERT_TRUE(j.btnVisualizarClick());
+    EXPECT_EQ(clientesListados(), QStringList{"BETO"});
+
+    // debts not yet due come in when asked for
+    j.edtValorFinal->clear();
+    j.chkIncluirAVencer->setChecked(true);
+    ASSERT_TRUE(orvanel->tblClientes.locate(QStringLiteral("TX_NOME"), QStringLiteral("CAIO")) || j.btnVisualizarClick());
+    ASSERT_TRUE(j.btnVisualizarClick());
+    ASSERT_TRUE(orvanel->tblClientes.locate(QStringLiteral("TX_NOME"), QStringLiteral("CAIO")));
+    EXPECT_EQ(orvanel->tblClientesRecebimentos.recordCount(), 2);
+
+    // unreadable filters are refused before anything runs
+    j.edtDiasInicial->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(j.btnVisualizarClick());
+    j.edtDiasInicial->clear();
+    j.edtValorInicial->setText(QStringLiteral("mil"));
+    EXPECT_FALSE(j.btnVisualizarClick());
+    EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Informe os dias em atraso em números inteiros."),
+                                              QStringLiteral("Informe o valor total em números (ex.: 1.000,50).")}));
+}
+
+TEST_F(Cobranca, MarkingDebtsGivesTheAgreementAmount)
+{
+    debito(1, 42, 40, 100);
+    debito(2, 42, 35, 100);
+    debito(3, 42, 20, 100);
+    TmovCobranca &j = abrir();
+    ASSERT_TRUE(j.btnVisualizarClick());
+    ASSERT_TRUE(orvanel->tblClientes.locate(QStringLiteral("TX_NOME"), QStringLiteral("CAIO")));
+    j.tabCobrancaEnter();
+    EXPECT_EQ(j.lblDebitos->text(), QStringLiteral("3"));
+    EXPECT_EQ(j.lblValorDebitos->text(), QStringLiteral("0,00"));
+    orvanel->tblClientesRecebimentos.first();
+    j.grdDebitosDblClick();
+    EXPECT_EQ(j.lblValorDebitos->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(valor("SELECT TP_PRIORIDADE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1").toString(), "S");
+    j.grdDebitosDblClick();
+    EXPECT_EQ(valor("SELECT TP_PRIORIDADE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1").toString(), "N");
+    j.Button1Click();
+    EXPECT_EQ(j.lblValorDebitos->text(), QStringLiteral("300,00"));
+    EXPECT_EQ(j.edtValorAcordo->text(), QStringLiteral("300,00"));
+    // with interest per day and fine the marked debts carry them
+    j.edtJuros->setText(QStringLiteral("0,1"));
+    j.edtMulta->setText(QStringLiteral("2"));
+    j.edtJurosExit();
+    // 100 x (40 + 35 + 20) days x 0.1 % = 9.50; fine 3 x 2.00
+    EXPECT_EQ(j.lblValorDebitos->text(), QStringLiteral("315,50"));
+}
+
+TEST_F(Cobranca, ThreeInstalmentsAtTwoPercentAndTheirDocuments)
+{
+    debito(1, 42, 40, 100);
+    debito(2, 42, 35, 100);
+    debito(3, 42, 20, 100);
+    debito(9, 41, 20, 70);
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    EXPECT_EQ(j.edtValorAcordo->text(), QStringLiteral("300,00"));
+    EXPECT_EQ(j.edtReceita->value().toInt(), 20);
+    j.edtParcelas->setText(QStringLiteral("3"));
+    j.edtPercJuros->setText(QStringLiteral("2"));
+    j.edtPrimeiroVencimento->setDate(QDate(2025, 7, 10));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    EXPECT_EQ(j.lblStatus->text(), QStringLiteral("ACORDO EM SIMULAÇÃO"));
+    const QList<Linha> l = acordo(3);
+    ASSERT_EQ(l.size(), 3);
+    const double valores[] = {102, 104, 106};
+    const QDate vencimentos[] = {QDate(2025, 7, 10), QDate(2025, 8, 10), QDate(2025, 9, 10)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(l[i].valor, valores[i]);
+        EXPECT_EQ(l[i].vencimento, vencimentos[i]);
+        EXPECT_EQ(l[i].referencia, QStringLiteral("Parcela %1/3").arg(i + 1));
+        EXPECT_EQ(l[i].tipo, QStringLiteral("S"));
+        EXPECT_EQ(l[i].documento, QStringLiteral("99") + QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')) + QStringLiteral("000042"));
+    }
+    EXPECT_EQ(j.tblParcelas.recordCount(), 3);
+    EXPECT_EQ(j.grdParcelas->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+
+    // simulating again replaces the simulation and nothing else
+    j.edtParcelas->setText(QStringLiteral("2"));
+    j.edtPercJuros->setText(QStringLiteral("0"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    const QList<Linha> l2 = acordo(3);
+    ASSERT_EQ(l2.size(), 2);
+    EXPECT_DOUBLE_EQ(l2[0].valor, 150);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'ORV'").toInt(), 4);
+    ASSERT_TRUE(j.apagarAcordo());
+    EXPECT_TRUE(acordo(3).isEmpty());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 4);
+}
+
+TEST_F(Cobranca, DownPaymentGoesThroughTheCashierAndStaysOpenWhenItIsCancelled)
+{
+    debito(1, 42, 40, 100);
+    debito(2, 42, 35, 100);
+    debito(3, 42, 20, 150);
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    EXPECT_EQ(j.edtValorAcordo->text(), QStringLiteral("350,00"));
+    // confirming before simulating would cancel the debts with nothing in their place
+    EXPECT_FALSE(j.SpeedButton3Click());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Simule o acordo antes de confirmá-lo.")});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_SITUACAO = 'X'").toInt(), 0);
+    respostas.clear();
+    j.edtParcelas->setText(QStringLiteral("3"));
+    j.edtPercJuros->setText(QStringLiteral("0"));
+    j.edtValorEntrada->setText(QStringLiteral("50"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    QList<Linha> l = acordo(3);
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_EQ(l[0].documento, QStringLiteral("ENTRADA ACORDO"));
+    EXPECT_DOUBLE_EQ(l[0].valor, 50);
+    EXPECT_EQ(l[0].vencimento, Hoje);
+    for (int i = 1; i < 4; ++i) EXPECT_DOUBLE_EQ(l[i].valor, 100);
+
+    // the cashier sees the down payment in edit, with what it owes, and cancels
+    bool chamada = false;
+    j.BaixarEntrada = [&] {
+        chamada = true;
+        DataSet &r = orvanel->tblRecebimentos;
+        EXPECT_TRUE(r.isEditing());
+        EXPECT_EQ(r[QStringLiteral("CD_CREDITO")].asString(), QStringLiteral("ENTRADA ACORDO"));
+        EXPECT_DOUBLE_EQ(r[QStringLiteral("VL_RECEBIMENTO")].asFloat(), 50);
+        EXPECT_EQ(r[QStringLiteral("DT_RECEBIMENTO")].asDate(), Hoje);
+        return false;
+    };
+    respostas.answerYes();
+    ASSERT_TRUE(j.SpeedButton3Click());
+    EXPECT_TRUE(chamada);
+    EXPECT_EQ(j.lblStatus->text(), QStringLiteral("ACORDO CONFIRMADO"));
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Deseja CONFIRMAR este ACORDO?")});
+    for (int id : {1, 2, 3}) {
+        EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {id}).toString(), "X");
+        EXPECT_EQ(valor("SELECT TX_DESCRICAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {id}).toString(),
+                  QStringLiteral("MENSALIDADE (Liquidado por Acordo)"));
+    }
+    l = acordo(3);
+    ASSERT_EQ(l.size(), 4);
+    for (const Linha &x : l) EXPECT_EQ(x.tipo, QStringLiteral("R"));
+    EXPECT_EQ(l[0].situacao, QStringLiteral("A"));
+    EXPECT_TRUE(valor("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE CD_CREDITO = 'ENTRADA ACORDO'").isNull());
+    EXPECT_EQ(valor("SELECT ID_CONTA_RECEITA FROM ORV_RECEBIMENTOS WHERE NR_PARCELA = 2").toInt(), 20);
+    EXPECT_EQ(j.tblParcelas.recordCount(), 4);
+
+    // "Apagar Simulação" leaves the confirmed agreement alone
+    ASSERT_TRUE(j.apagarAcordo());
+    EXPECT_EQ(acordo(3).size(), 4);
+}
+
+TEST_F(Cobranca, DownPaymentAcceptedByTheCashierIsSettled)
+{
+    debito(1, 42, 40, 350);
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    j.edtParcelas->setText(QStringLiteral("3"));
+    j.edtPercJuros->setText(QStringLiteral("0"));
+    j.edtValorEntrada->setText(QStringLiteral("50"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    j.BaixarEntrada = [] { return true; };
+    respostas.answerYes();
+    ASSERT_TRUE(j.SpeedButton3Click());
+    EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE CD_CREDITO = 'ENTRADA ACORDO'").toString(), "B");
+    EXPECT_DOUBLE_EQ(valor("SELECT VL_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE CD_CREDITO = 'ENTRADA ACORDO'").toDouble(), 50);
+}
+
+TEST_F(Cobranca, DiscountNeedsAuthorisationAndAJustification)
+{
+    debito(1, 42, 40, 300);
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    EXPECT_TRUE(j.edtValorDesconto->isReadOnly());
+    // a wrong code, then the right code in a cancelled prompt: still read-only
+    j.PedirSenha = [] { return std::optional<QString>(QStringLiteral("1111")); };
+    j.SenhadeAutorizao1Click();
+    EXPECT_TRUE(j.edtValorDesconto->isReadOnly());
+    j.PedirSenha = {};
+    respostas.answer(DialogAnswer{DialogButton::Cancel, QStringLiteral("6294"), {}});
+    j.SenhadeAutorizao1Click();
+    EXPECT_TRUE(j.edtValorDesconto->isReadOnly());
+    respostas.answerText(QStringLiteral("6294"));
+    j.SenhadeAutorizao1Click();
+    EXPECT_FALSE(j.edtValorDesconto->isReadOnly());
+
+    j.edtValorDesconto->setText(QStringLiteral("30"));
+    j.edtValorDescontoExit();
+    EXPECT_EQ(j.edtValorAcordo->text(), QStringLiteral("270,00"));
+    EXPECT_EQ(j.edtPercDesconto->text(), QStringLiteral("10,00"));
+    j.edtPercDesconto->setText(QStringLiteral("20"));
+    j.edtPercDescontoExit();
+    EXPECT_EQ(j.edtValorDesconto->text(), QStringLiteral("60,00"));
+    EXPECT_EQ(j.edtValorAcordo->text(), QStringLiteral("240,00"));
+
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    EXPECT_FALSE(j.SpeedButton3Click());
+    EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1").toString(), "A");
+    const QStringList textos = respostas.texts();
+    EXPECT_EQ(textos.mid(textos.size() - 1), QStringList{QStringLiteral("Justifique o desconto!")});
+    EXPECT_TRUE(textos.contains(QStringLiteral("Autorizado!")));
+}
+
+TEST_F(Cobranca, ASecondAgreementOfTheClientGetsOtherDocuments)
+{
+    debito(1, 42, 40, 100);
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    j.edtParcelas->setText(QStringLiteral("2"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    respostas.answerYes();
+    ASSERT_TRUE(j.SpeedButton3Click());
+    debito(2, 42, 10, 80);
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    j.edtParcelas->setText(QStringLiteral("2"));
+    ASSERT_TRUE(j.btnRecebimentosClick()) << respostas.texts().join(QStringLiteral(" / ")).toStdString();
+    respostas.answerYes();
+    ASSERT_TRUE(j.SpeedButton3Click());
+    const QList<Linha> l = acordo(3);
+    ASSERT_EQ(l.size(), 4);
+    QSet<QString> documentos;
+    for (const Linha &x : l) documentos.insert(x.documento);
+    EXPECT_EQ(documentos.size(), 4);
+    EXPECT_EQ(valor("SELECT COUNT(DISTINCT CD_CREDITO) FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB'").toInt(), 4);
+}
+
+TEST_F(Cobranca, LeavingTheHistoryDeletesOnlyRowsLeftEmpty)
+{
+    debito(1, 42, 40, 100);
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO CRM_CLIENTES_HISTORICO (ID_HISTORICO, ID_CLIENTE, DT_HISTORICO, TX_CONTATO) "
+                       "VALUES (1, 3, '2025-06-01', 'Mãe')"));
+    ASSERT_TRUE(c.exec("INSERT INTO CRM_CLIENTES_HISTORICO (ID_HISTORICO, ID_CLIENTE) VALUES (2, 3)"));
+    ASSERT_TRUE(c.exec("INSERT INTO CRM_CLIENTES_HISTORICO (ID_HISTORICO, ID_CLIENTE, TX_CONTATO) VALUES (3, 3, 'Filho')"));
+    ASSERT_TRUE(c.exec("INSERT INTO CRM_CLIENTES_HISTORICO (ID_HISTORICO, ID_CLIENTE) VALUES (4, 2)"));
+    TmovCobranca &j = abrir();
+    ASSERT_TRUE(j.btnVisualizarClick());
+    ASSERT_TRUE(orvanel->tblClientes.locate(QStringLiteral("TX_NOME"), QStringLiteral("CAIO")));
+    j.gridHistoricoExit();
+    EXPECT_EQ(valor("SELECT LIST(ID_HISTORICO) FROM (SELECT ID_HISTORICO FROM CRM_CLIENTES_HISTORICO ORDER BY 1)").toString(),
+              QStringLiteral("1,3,4"));
+}
+
+TEST_F(Cobranca, TheAgreementReportAndTheSharedListsPutBack)
+{
+    debito(1, 42, 40, 300);
+    TmovCobranca &j = abrir();
+    const QString sqlRecebimentos = orvanel->tblRecebimentos.sql();
+    const QString sqlDebitos = orvanel->tblClientesRecebimentos.sql();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    j.edtParcelas->setText(QStringLiteral("2"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    QString nome;
+    int linhas = 0;
+    j.Visualizar = [&](Report &r, DataSet &parcelas) {
+        nome = r.name;
+        linhas = parcelas.recordCount();
+    };
+    j.SpeedButton5Click();
+    EXPECT_EQ(nome, QStringLiteral("Formulário de Acordo"));
+    EXPECT_EQ(linhas, 2);
+    // the built-in layout over the window's lists
+    ReportEngine engine;
+    DataSetPipeline parcelas(QStringLiteral("Parcelas"), &j.tblParcelas);
+    DataSetPipeline debitos(QStringLiteral("Debitos"), &orvanel->tblClientesRecebimentos);
+    DataSetPipeline cliente(QStringLiteral("Cliente"), &orvanel->tblClientes, DataSetPipeline::Mode::CurrentRow);
+    CallbackPipeline empresa(QStringLiteral("Empresa"), [](const QString &) { return QVariant(); });
+    for (DataPipeline *p : std::initializer_list<DataPipeline *>{&parcelas, &debitos, &cliente, &empresa})
+        engine.addPipeline(p);
+    const QString texto = engine.generate(TmovCobranca::RelatorioAcordo()).textForm();
+    EXPECT_TRUE(engine.errors().isEmpty()) << engine.errors().join(u'\n').toStdString();
+    for (const char *t : {"ACORDO DE PAGAMENTO", "CAIO", "42", "Valor e Data de Vencimento das parcelas do acordo",
+                          "153,00", "156,00", "309,00", "300,00", "(Assinatura)"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    j.grdDebitosDblClick();   // edits go through the shared receivables list
+    j.reject();
+    EXPECT_EQ(orvanel->tblClientes.sql(), QStringLiteral("SELECT * FROM ORV_CLIENTES ORDER BY TX_NOME"));
+    EXPECT_EQ(orvanel->tblRecebimentos.sql(), sqlRecebimentos);
+    EXPECT_FALSE(orvanel->tblRecebimentos.isActive());
+    EXPECT_EQ(orvanel->tblClientesRecebimentos.sql(), sqlDebitos);
+}
+
+TEST_F(Cobranca, TheAuthorisationCodeComesFromTheSettings)
+{
+    escreverIni(QStringLiteral("[Dados]\r\nDir=%DB%\r\n[Sistema]\r\nAjustarDataHora=0\r\n[Cobranca]\r\nSenhaAutorizacao=4321\r\n"));
+    debito(1, 42, 40, 300);
+    TmovCobranca &j = abrir();
+    EXPECT_EQ(j.CodigoAutorizacao, QStringLiteral("4321"));
+    j.PedirSenha = [] { return std::optional<QString>(QStringLiteral("6294")); };
+    j.SenhadeAutorizao1Click();
+    EXPECT_TRUE(j.edtValorDesconto->isReadOnly());
+    j.PedirSenha = [] { return std::optional<QString>(QStringLiteral("4321")); };
+    j.SenhadeAutorizao1Click();
+    EXPECT_FALSE(j.edtValorDesconto->isReadOnly());
+}
+
+namespace {
+// Answers every box and keeps the module code in force when it was shown.
+class ModuloNaCaixa : public DialogResponder {
+public:
+    QStringList vistos;
+    DialogAnswer respond(const DialogRequest &r) override
+    {
+        vistos << r.text + QStringLiteral(" | ") + dtmSistema->Modulo;
+        return DialogAnswer::ok();
+    }
+};
+}  // namespace
+
+TEST_F(Cobranca, BoletosArePrintedUnderTheCollectionModuleCode)
+{
+    debito(1, 42, 40, 300);
+    TmovCobranca &j = abrir();
+    ASSERT_TRUE(j.btnVisualizarClick());
+    ASSERT_TRUE(orvanel->tblClientes.locate(QStringLiteral("TX_NOME"), QStringLiteral("CAIO")));
+    ModuloNaCaixa caixa;
+    ScopedDialogResponder escopo(caixa);
+    j.SpeedButton2Click();   // no agreement titles of the client yet
+    EXPECT_EQ(caixa.vistos, QStringList{QStringLiteral("Não existem cobranças para serem impressas. | COBRANÇA")});
+    EXPECT_EQ(sistema->Modulo, QStringLiteral("ORVANEL"));
+}
+
+TEST_F(Cobranca, ScheduledClientsBySituationAndPeriod)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO CRM_SITUACOES (ID_SITUACAO, TX_DESCRICAO) VALUES (5, 'RETORNAR LIGAÇÃO')"));
+    ASSERT_TRUE(c.exec("INSERT INTO CRM_SITUACOES (ID_SITUACAO, TX_DESCRICAO) VALUES (6, 'PROMESSA')"));
+    const struct {
+        int id, cliente, situacao;
+        QDate data;
+    } historico[] = {{1, 1, 5, QDate(2025, 6, 10)}, {2, 2, 5, QDate(2025, 5, 1)}, {3, 3, 6, QDate(2025, 6, 12)}};
+    for (const auto &h : historico)
+        ASSERT_TRUE(c.exec("INSERT INTO CRM_CLIENTES_HISTORICO (ID_HISTORICO, ID_CLIENTE, ID_SITUACAO, DT_HISTORICO) "
+                           "VALUES (?, ?, ?, ?)", {h.id, h.cliente, h.situacao, h.data}));
+    iniciarModulos();
+    TdtmMirelda mirelda(sistema->IBODatabase());
+    janela = new TmovCobranca;
+    TmovCobranca &j = *janela;
+    EXPECT_FALSE(j.SpeedButton1Click());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("SELECIONE A SITUAÇÃO")});
+    j.edtSituacao->setValue(5);
+    ASSERT_TRUE(j.SpeedButton1Click());
+    EXPECT_EQ(clientesListados(), (QStringList{"ANA", "BETO"}));
+    j.edtAgendaInicial->setDate(QDate(2025, 6, 1));
+    j.edtAgendaFinal->setDate(QDate(2025, 6, 30));
+    ASSERT_TRUE(j.SpeedButton1Click());
+    EXPECT_EQ(clientesListados(), QStringList{"ANA"});
+    delete janela.data();
+}
+
+TEST_F(Cobranca, AutomaticNumberingOfTheBankAccountAndTheRemittanceChoice)
+{
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET TP_DOCUMENTO = 'A' WHERE ID_CONTABANCARIA = 1"));
+    debito(1, 42, 40, 200);
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    j.edtParcelas->setText(QStringLiteral("2"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    DataSet q(&db.connection());
+    q.setSql(QStringLiteral("SELECT CD_CREDITO, VL_BOLETO_TAXA, ID_CONTA_CREDITO, TX_DESCRICAO FROM ORV_RECEBIMENTOS "
+                            "WHERE TP_LANCAMENTO = 'DEB' ORDER BY NR_PARCELA"));
+    ASSERT_TRUE(q.open());
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q[QStringLiteral("CD_CREDITO")].asString(), QStringLiteral("00101"));
+    EXPECT_DOUBLE_EQ(q[QStringLiteral("VL_BOLETO_TAXA")].asFloat(), 2);
+    EXPECT_EQ(q[QStringLiteral("ID_CONTA_CREDITO")].asInteger(), 10);
+    EXPECT_EQ(q[QStringLiteral("TX_DESCRICAO")].asString(), QStringLiteral("BANCO COBRANCA"));
+    q.next();
+    EXPECT_EQ(q[QStringLiteral("CD_CREDITO")].asString(), QStringLiteral("00102"));
+    EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00102");
+
+    // outside the remittance: no bank account, described as an agreement
+    j.edtIncluirRemessa->setChecked(false);
+    EXPECT_FALSE(j.edtContaCorrente->isEnabled());
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    q.close();
+    ASSERT_TRUE(q.open());
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_TRUE(q[QStringLiteral("ID_CONTA_CREDITO")].isNull());
+    EXPECT_EQ(q[QStringLiteral("TX_DESCRICAO")].asString(), QStringLiteral("Acordo"));
+}

@@ -1,0 +1,302 @@
+// Boletos por e-mail: the bank model of the layout code (send button), the
+// Banestes and Mercantil boleto fields, the PDF with the bank's logo, and the
+// sending to a local SMTP server: one message and one PDF per open title with
+// an address, the observation only for what the server accepted, a server
+// that requires STARTTLS and AUTH.
+#include "core/PrincipalTeste.h"
+#include "billing/BoletoEmail.h"
+#include "billing/movEnviarRectoEmail.h"
+#include "support/ServidorSmtp.h"
+#include "ui/DBDateEdit.h"
+#include "ui/DBLookupCombo.h"
+#include <QBuffer>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+QByteArray LogoPng()
+{
+    QImage img(60, 16, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return png;
+}
+
+ContaBoletoEmail Conta(const char *codigo)
+{
+    ContaBoletoEmail c;
+    c.conta = ContaBoleto{QString::fromLatin1(codigo), QStringLiteral("1234"), QStringLiteral("5"),
+                          QStringLiteral("123456"), QStringLiteral("7"), QString(), Currency()};
+    c.Contrato = QStringLiteral("987654321");
+    return c;
+}
+
+TituloBoletoEmail Titulo(const char *nosso, double valor = 100)
+{
+    TituloBoletoEmail t;
+    t.titulo = TituloBoleto{QStringLiteral("T1"), QString::fromLatin1(nosso), QDate(2025, 3, 10), Currency::fromDouble(valor)};
+    return t;
+}
+
+}  // namespace
+
+TEST(BoletoEmail, TheLayoutCodeChoosesTheModel)
+{
+    // codes whose boleto fields the printing computes keep those fields
+    const BoletoEmail itau = ComporBoletoEmail(
+        ContaBoletoEmail{ContaBoleto{"341-109", "0293", "", "01328", "5", "", Currency()}, "341", "", "", "", "", {}},
+        Titulo("157", 29.80));
+    EXPECT_EQ(itau.modelo, ModeloEmail::Itau);
+    EXPECT_TRUE(itau.campos.Erro.isEmpty());
+    const CamposBoleto impresso = CalcularCamposBoleto(ContaBoleto{"341-109", "0293", "", "01328", "5", "", Currency()},
+                                                       Titulo("157", 29.80).titulo);
+    EXPECT_EQ(itau.campos.CodigoBarras, impresso.CodigoBarras);
+    EXPECT_EQ(ComporBoletoEmail(Conta("001-11-7"), Titulo("1")).modelo, ModeloEmail::Nenhum);
+    EXPECT_FALSE(ComporBoletoEmail(Conta("001-11-7"), Titulo("1")).campos.Erro.isEmpty());
+}
+
+TEST(BoletoEmail, BanestesKeyAndItsTwoDigits)
+{
+    // worked by hand: the first digit by modulus 10, the second by modulus 11
+    // with weights 2 to 7; a remainder of 1 raises the first digit and the
+    // second is worked again
+    EXPECT_EQ(DigitosChaveBanestes(QStringLiteral("00012345000001234563021")), QStringLiteral("89"));
+    EXPECT_EQ(DigitosChaveBanestes(QStringLiteral("00000004000001234563021")), QStringLiteral("68"));
+
+    ContaBoletoEmail c = Conta("021-03");
+    c.conta.Conta = QStringLiteral("123456");
+    const BoletoEmail b = ComporBoletoEmail(c, Titulo("12345"));
+    ASSERT_TRUE(b.campos.Erro.isEmpty()) << b.campos.Erro.toStdString();
+    EXPECT_EQ(b.modelo, ModeloEmail::Banestes);
+    // number, account with its digit, collection type 3 (the code's portfolio), bank, key digits
+    EXPECT_EQ(b.campos.CampoLivre, QStringLiteral("00012345") + QStringLiteral("00001234567") + QStringLiteral("3")
+                                       + QStringLiteral("021") + QStringLiteral("61"));
+    EXPECT_EQ(b.campos.CodigoBarras.size(), 44);
+    EXPECT_TRUE(b.campos.CodigoBarras.startsWith(QStringLiteral("0219")));
+    EXPECT_EQ(b.campos.CodigoBarras.mid(19), b.campos.CampoLivre);
+    EXPECT_EQ(b.campos.Banco, QStringLiteral("021-3"));
+    // a bank number longer than the bank allows makes no boleto
+    EXPECT_FALSE(ComporBoletoEmail(c, Titulo("123456789")).campos.Erro.isEmpty());
+    // "021-01" has no collection type of its own: unregistered
+    EXPECT_EQ(ComporBoletoEmail(Conta("021-01"), Titulo("12345")).campos.CampoLivre.mid(19, 4), QStringLiteral("2021"));
+}
+
+TEST(BoletoEmail, MercantilFreeFieldAndBankNumberDigit)
+{
+    const BoletoEmail b = ComporBoletoEmail(Conta("389-03"), Titulo("12345"));
+    ASSERT_TRUE(b.campos.Erro.isEmpty()) << b.campos.Erro.toStdString();
+    EXPECT_EQ(b.modelo, ModeloEmail::Mercantil);
+    // agency, bank number and its digit (modulus 11 over agency and number), contract, "2"
+    EXPECT_EQ(b.campos.CampoLivre, QStringLiteral("1234") + QStringLiteral("00000123450") + QStringLiteral("987654321")
+                                       + QStringLiteral("2"));
+    EXPECT_EQ(b.campos.NossoNumero, QStringLiteral("0000012345-0"));
+    EXPECT_TRUE(b.campos.CodigoBarras.startsWith(QStringLiteral("3899")));
+    const BoletoEmail outro = ComporBoletoEmail(Conta("389-03"), Titulo("12346"));
+    EXPECT_EQ(outro.campos.NossoNumero, QStringLiteral("0000012346-8"));
+}
+
+TEST(BoletoEmail, PdfCarriesTheBankLogo)
+{
+    ContaBoletoEmail c{ContaBoleto{"341-109", "0293", "", "01328", "5", "", Currency()}, "341", "", "ITAU", "EMPRESA", "", {}};
+    const BoletoEmail semLogo = ComporBoletoEmail(c, Titulo("157", 29.80));
+    c.Logo = LogoPng();
+    const BoletoEmail comLogo = ComporBoletoEmail(c, Titulo("157", 29.80));
+    const QByteArray a = PdfBoleto(semLogo), b = PdfBoleto(comLogo);
+    ASSERT_TRUE(a.startsWith("%PDF"));
+    ASSERT_TRUE(b.startsWith("%PDF"));
+    EXPECT_GT(b.count("/Subtype /Image"), a.count("/Subtype /Image"));
+}
+
+class EnviarBoletos : public PrincipalTeste {
+protected:
+    void SetUp() override
+    {
+        PrincipalTeste::SetUp();
+        if (HasFatalFailure()) return;
+        iniPadrao();
+        Relogio::DefinirParaTestes([] { return QDateTime(QDate(2025, 2, 20), QTime(10, 0)); });
+        Connection &c = db.connection();
+        ASSERT_TRUE(c.exec("UPDATE OR INSERT INTO SIS_EMPRESA (ID_EMPRESA, TX_NOME, TX_EMAIL_CONTA, TX_EMAIL_SENHA, "
+                           "TX_EMAIL_SMTP, TX_EMAIL_SMTP_PORTA) VALUES (1, 'Empresa Teste', 'cobranca@empresa.com.br', "
+                           "'segredo', '127.0.0.1', 25) MATCHING (ID_EMPRESA)"));
+        const struct {
+            int id;
+            const char *titulo, *grupo;
+        } contas[] = {{10, "ITAU", "A"}, {11, "BB", "A"}, {20, "MENSALIDADE", "R"}, {40, "ANA", "A"}, {41, "BETO", "A"},
+                      {42, "CAIO", "A"}};
+        for (const auto &p : contas)
+            ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO) "
+                               "VALUES (?, ?, 'A', ?, 'A')",
+                               {p.id, QString::fromLatin1(p.titulo), QString::fromLatin1(p.grupo)}));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_BANCO, "
+                           "TP_SITUACAO, CD_AGENCIA, CD_CONTA, CD_CONTA_DV, CD_COBRANCA, BL_LOGO) "
+                           "VALUES (1, 'A ITAU', 10, '341', 'A', '0293', '01328', '5', '341-109', ?)", {LogoPng()}));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_BANCO, "
+                           "TP_SITUACAO, CD_COBRANCA) VALUES (2, 'B BRASIL', 11, '001', 'A', '001-11-7')"));
+        const struct {
+            int id, conta;
+            const char *nome, *email;
+        } clientes[] = {{1, 40, "ANA", "ana@cliente.com.br"}, {2, 41, "BETO", "beto@cliente.com.br"}, {3, 42, "CAIO", "  "}};
+        for (const auto &k : clientes)
+            ASSERT_TRUE(c.exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA, TP_CLIENTE, TX_CPF, TX_EMAIL, "
+                               "TP_SITUACAO) VALUES (?, ?, ?, 'F', '123.456.789-09', ?, 'A')",
+                               {k.id, QString::fromLatin1(k.nome), k.conta, QString::fromLatin1(k.email)}));
+    }
+    void TearDown() override
+    {
+        delete janela.data();
+        PrincipalTeste::TearDown();
+    }
+    void titulo(int id, int cliente, const char *documento, const char *referencia, const char *situacao = "A")
+    {
+        ASSERT_TRUE(db.connection().exec(
+            "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, CD_CREDITO, TP_SITUACAO, TP_RECEBIMENTO, ID_CONTA_CREDITO, "
+            "ID_CONTA_DEBITO, ID_CONTA_RECEITA, VL_DOCUMENTO, DT_VENCIMENTO, DT_EMISSAO, DT_RECEBIMENTO, TX_REFERENCIA) "
+            "VALUES (?, ?, ?, 'R', 10, ?, 20, 150, ?, ?, ?, ?)",
+            {id, QString::fromLatin1(documento), QString::fromLatin1(situacao), cliente,
+             QDateTime(QDate(2025, 3, 10), QTime()), QDateTime(QDate(2025, 2, 1), QTime()),
+             QString::fromLatin1(situacao) == QLatin1String("B") ? QVariant(QDateTime(QDate(2025, 2, 5), QTime())) : QVariant(),
+             QString::fromLatin1(referencia)}));
+    }
+    TmovEnviarRectoEmail &abrir(const ServidorSmtp &srv)
+    {
+        iniciarModulos();
+        janela = new TmovEnviarRectoEmail;
+        janela->ConfiguracaoSmtp.port = srv.porta();
+        janela->ConfiguracaoSmtp.timeoutSeconds = 20;
+        janela->ConfiguracaoSmtp.attempts = 1;
+        return *janela;
+    }
+    static QByteArray assunto(const char *texto) { return QByteArray("Subject: ") + texto; }
+    int observacoes(int cliente)
+    {
+        return db.connection()
+            .scalar("SELECT COUNT(*) FROM TBN_OBSERVACOES WHERE ID_CLIENTE = ?", {cliente})
+            .toInt();
+    }
+    QPointer<TmovEnviarRectoEmail> janela;
+};
+
+TEST_F(EnviarBoletos, LayoutCodeWithoutModelDisablesTheSendButton)
+{
+    ServidorSmtp srv;
+    TmovEnviarRectoEmail &j = abrir(srv);
+    EXPECT_EQ(j.edtContaCorrente->value().toInt(), 1);
+    EXPECT_TRUE(j.btnEnviar->isEnabled());
+    j.edtContaCorrente->setValue(2);
+    j.edtContaCorrenteExit();
+    EXPECT_FALSE(j.btnEnviar->isEnabled());
+    // "Todos" ticked: the revenue lookup is empty and disabled
+    EXPECT_FALSE(j.edtContaReceita->isEnabled());
+    j.chkContaReceita->setChecked(false);
+    EXPECT_TRUE(j.edtContaReceita->isEnabled());
+    EXPECT_EQ(j.edtContaReceita->value().toInt(), 20);
+    j.chkContaReceita->setChecked(true);
+    EXPECT_FALSE(j.edtContaReceita->isEnabled());
+    EXPECT_TRUE(j.edtContaReceita->text().isEmpty());
+}
+
+TEST_F(EnviarBoletos, OneMessageWithItsPdfPerOpenTitleWithAnAddress)
+{
+    titulo(1, 40, "00101", "01/2025");
+    titulo(2, 40, "00102", "02/2025");
+    titulo(3, 41, "00103", "03/2025", "B");   // settled
+    titulo(4, 42, "00104", "04/2025");         // blank address
+    ServidorSmtp srv;
+    ASSERT_TRUE(srv.ativo());
+    TmovEnviarRectoEmail &j = abrir(srv);
+    j.chkRegistrarEnvio->setChecked(true);
+    ASSERT_TRUE(j.btnEnviarClick());
+    EXPECT_FALSE(j.btnEnviar->isEnabled());
+    j.AguardarEnvio();
+    const QList<QByteArray> recebidas = srv.mensagens();
+    ASSERT_EQ(recebidas.size(), 2);
+    QByteArray todas = recebidas[0] + recebidas[1];
+    EXPECT_TRUE(todas.contains(assunto("MENSALIDADE 01/2025")));
+    EXPECT_TRUE(todas.contains(assunto("MENSALIDADE 02/2025")));
+    for (const QByteArray &m : recebidas) {
+        EXPECT_TRUE(m.contains("X-Envelope-To: ana@cliente.com.br"));
+        EXPECT_EQ(m.count("application/pdf"), 1);
+    }
+    EXPECT_EQ(j.Enviados(), 2);
+    EXPECT_EQ(observacoes(1), 2);
+    EXPECT_EQ(db.connection().scalar("SELECT FIRST 1 TX_OBSERVACAO FROM TBN_OBSERVACOES ORDER BY ID_OBSERVACAO").toString(),
+              QStringLiteral("Envio do boleto \"MENSALIDADE 01/2025\" via email"));
+    EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - 2 de 2 boletos enviados"));
+    EXPECT_EQ(j.barProgresso->maximum(), 2);
+    EXPECT_EQ(j.barProgresso->value(), 2);
+    EXPECT_TRUE(j.btnEnviar->isEnabled());
+}
+
+TEST_F(EnviarBoletos, ARefusedMessageIsNeitherCountedNorRecorded)
+{
+    titulo(1, 40, "00101", "01/2025");
+    titulo(2, 41, "00102", "01/2025");
+    ServidorSmtp::Opcoes o;
+    o.recusar << QStringLiteral("beto@cliente.com.br");
+    ServidorSmtp srv(o);
+    ASSERT_TRUE(srv.ativo());
+    TmovEnviarRectoEmail &j = abrir(srv);
+    j.chkRegistrarEnvio->setChecked(true);
+    ASSERT_TRUE(j.btnEnviarClick());
+    j.AguardarEnvio();
+    EXPECT_EQ(srv.mensagens().size(), 1);
+    EXPECT_EQ(observacoes(1), 1);
+    EXPECT_EQ(observacoes(2), 0);
+    EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - 1 de 2 boletos enviados"));
+}
+
+TEST_F(EnviarBoletos, ServerRequiringStartTlsAndAuth)
+{
+    titulo(1, 40, "00101", "01/2025");
+    ServidorSmtp::Opcoes o;
+    o.starttls = true;
+    o.usuario = QStringLiteral("cobranca@empresa.com.br");
+    o.senha = QStringLiteral("segredo");
+    ServidorSmtp srv(o);
+    ASSERT_TRUE(srv.ativo());
+    TmovEnviarRectoEmail &j = abrir(srv);
+    EXPECT_EQ(j.ConfiguracaoSmtp.user, QStringLiteral("cobranca@empresa.com.br"));
+    j.ConfiguracaoSmtp.verifyPeer = false;   // the test server's certificate is self-signed
+    ASSERT_TRUE(j.btnEnviarClick());
+    j.AguardarEnvio();
+    ASSERT_EQ(srv.mensagens().size(), 1);
+    EXPECT_EQ(j.Enviados(), 1);
+    EXPECT_EQ(observacoes(1), 0);   // "Registrar Envio de Boletos" unticked
+}
+
+TEST_F(EnviarBoletos, DueDateRangeNeedsBothDates)
+{
+    titulo(1, 40, "00101", "01/2025");
+    ServidorSmtp srv;
+    TmovEnviarRectoEmail &j = abrir(srv);
+    j.edtVencimentoInicial->setDate(QDate(2025, 4, 1));   // alone: no condition
+    ASSERT_TRUE(j.btnEnviarClick());
+    j.AguardarEnvio();
+    EXPECT_EQ(j.Total(), 1);
+    j.edtVencimentoFinal->setDate(QDate(2025, 4, 30));    // both: the title is outside
+    EXPECT_FALSE(j.btnEnviarClick());
+    EXPECT_EQ(j.Total(), 0);
+}
+
+TEST_F(EnviarBoletos, ClosingWaitsForTheSendingToEnd)
+{
+    titulo(1, 40, "00101", "01/2025");
+    titulo(2, 41, "00102", "01/2025");
+    ServidorSmtp srv;
+    ASSERT_TRUE(srv.ativo());
+    TmovEnviarRectoEmail &j = abrir(srv);
+    j.chkRegistrarEnvio->setChecked(true);
+    ASSERT_TRUE(j.btnEnviarClick());
+    j.reject();
+    EXPECT_FALSE(j.Enviando());
+    EXPECT_EQ(srv.mensagens().size(), 2);
+    EXPECT_EQ(observacoes(1) + observacoes(2), 2);
+}
