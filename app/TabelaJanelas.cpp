@@ -49,6 +49,8 @@
 #include "billing/frmCobrancaRejeitados.h"
 #include "billing/frmCobrancaIntegridade.h"
 #include "movements/movPagamentos.h"
+#include "movements/cadAssinantesBaixa.h"
+#include "dtmOrvanel.h"
 #include "billing/frmAlterdataWContExportar.h"
 #include "billing/frmImportarCobranca.h"
 #include "reports/relPrestacaoContas.h"
@@ -111,6 +113,12 @@ void RegistrarJanelas()
     Janelas::Registrar<TmovRecebimentos>(QStringLiteral("TmovRecebimentos"));
     Janelas::Registrar<TmovConciliacao>(QStringLiteral("TmovConciliacao"));
     Janelas::Registrar<TmovPagamentos>(QStringLiteral("TmovPagamentos"));
+    // the subscriber cashier has no menu item: the collection desk opens it
+    // over the receivable it holds in edit (the agreement's down payment)
+    Janelas::Registrar(QStringLiteral("TcadAssinantesBaixa"), [](QWidget *dono) -> QDialog * {
+        const int id = dtmOrvanel->tblRecebimentos.fieldByName(QStringLiteral("ID_RECEBIMENTO")).asInteger();
+        return new TcadAssinantesBaixa(id, dono);
+    });
     Janelas::Registrar<TmovConferenciaPagamentos>(QStringLiteral("TmovConferenciaPagamentos"));
     Janelas::Registrar<TmovConferenciaRecebimentos>(QStringLiteral("TmovConferenciaRecebimentos"));
     Janelas::Registrar<TmovLiberacaoPagamentos>(QStringLiteral("TmovLiberacaoPagamentos"));

@@ -8,6 +8,7 @@
 #include "db/Connection.h"
 #include "dtmMirelda.h"
 #include "dtmOrvanel.h"
+#include <QPointer>
 #include "dtmSistema.h"
 #include "frmCobrancaImpressao.h"
 #include "report/DataSetPipeline.h"
@@ -1028,8 +1029,10 @@ bool TmovCobranca::SpeedButton3Click()
         if (BaixarEntrada) {
             aceita = BaixarEntrada();
         } else if (Janelas::Existe(QStringLiteral("TcadAssinantesBaixa"))) {
-            std::unique_ptr<QDialog> baixa(Janelas::Criar(QStringLiteral("TcadAssinantesBaixa"), this));
+            // the cashier frees itself when it closes
+            QPointer<QDialog> baixa = Janelas::Criar(QStringLiteral("TcadAssinantesBaixa"), this);
             aceita = baixa && baixa->exec() == QDialog::Accepted;
+            delete baixa.data();
         }
         // recusada, a entrada fica como estava: em aberto, sem baixa
         DataSet &r = m.tblRecebimentos;

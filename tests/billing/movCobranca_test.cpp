@@ -5,6 +5,11 @@
 // second agreement, and the history rows left empty.
 #include "core/PrincipalTeste.h"
 #include "billing/movCobranca.h"
+#include "movements/cadAssinantesBaixa.h"
+#include "Janelas.h"
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include "dtmMirelda.h"
 #include "report/DataSetPipeline.h"
 #include "report/ReportEngine.h"
@@ -117,6 +122,50 @@ protected:
         return r;
     }
     QVariant valor(const QString &sql, const QVariantList &v = {}) { return db.connection().scalar(sql, v); }
+    // Confirms an agreement of 350,00 with 50,00 down, the down payment going
+    // through the real cashier window, which is confirmed or cancelled; gives
+    // the down payment's situation afterwards.
+    QString entradaPeloCaixaReal(bool confirmar)
+    {
+        Janelas::Limpar();
+        RegistrarJanelas();
+        EXPECT_TRUE(db.connection().exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO) VALUES (1, 'DINHEIRO')"));
+        debito(1, 42, 40, 350);
+        TmovCobranca &j = abrir();
+        prepararAcordo(j, QStringLiteral("CAIO"));
+        j.edtParcelas->setText(QStringLiteral("3"));
+        j.edtPercJuros->setText(QStringLiteral("0"));
+        j.edtValorEntrada->setText(QStringLiteral("50"));
+        EXPECT_TRUE(j.btnRecebimentosClick());
+        QString documento;
+        bool vista = false;
+        std::function<void()> responder = [&] {
+            auto *caixa = qobject_cast<TcadAssinantesBaixa *>(QApplication::activeModalWidget());
+            if (!caixa) {
+                QTimer::singleShot(20, responder);
+                return;
+            }
+            vista = true;
+            documento = caixa->edtDocumento->text();
+            if (confirmar) {
+                // paid in one form into the bank account
+                DataSet &r = orvanel->tblRecebimentos;
+                r[QStringLiteral("ID_CONTA_CREDITO")].setValue(10);
+                r[QStringLiteral("ID_FORMA_CREDITO")].setValue(1);
+                r[QStringLiteral("VL_FORMA_1")].setValue(50);
+            }
+            (confirmar ? caixa->btnConfirmar : caixa->btnCancelar)->click();
+            if (caixa->isVisible()) caixa->reject();
+        };
+        QTimer::singleShot(0, responder);
+        respostas.answerYes();
+        EXPECT_TRUE(j.SpeedButton3Click());
+        Janelas::Limpar();
+        EXPECT_TRUE(vista);
+        EXPECT_EQ(documento, QStringLiteral("ENTRADA ACORDO"));
+        EXPECT_EQ(j.lblStatus->text(), QStringLiteral("ACORDO CONFIRMADO"));
+        return valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE CD_CREDITO = 'ENTRADA ACORDO'").toString();
+    }
     QPointer<TmovCobranca> janela;
 };
 
@@ -313,6 +362,19 @@ TEST_F(Cobranca, DownPaymentAcceptedByTheCashierIsSettled)
     ASSERT_TRUE(j.SpeedButton3Click());
     EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE CD_CREDITO = 'ENTRADA ACORDO'").toString(), "B");
     EXPECT_DOUBLE_EQ(valor("SELECT VL_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE CD_CREDITO = 'ENTRADA ACORDO'").toDouble(), 50);
+}
+
+// With the program's own window table, the down payment opens the real
+// subscriber cashier over the receivable the desk holds in edit; closing it
+// either way must leave the desk standing (the cashier frees itself).
+TEST_F(Cobranca, DownPaymentCancelledInTheRealCashierStaysOpen)
+{
+    EXPECT_EQ(entradaPeloCaixaReal(false), QStringLiteral("A"));
+}
+
+TEST_F(Cobranca, DownPaymentConfirmedInTheRealCashierIsSettled)
+{
+    EXPECT_EQ(entradaPeloCaixaReal(true), QStringLiteral("B"));
 }
 
 TEST_F(Cobranca, DiscountNeedsAuthorisationAndAJustification)
