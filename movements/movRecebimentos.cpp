@@ -6,6 +6,7 @@
 #include "Parcelas.h"
 #include "RecebimentosLayouts.h"
 #include "VisualizarRelatorio.h"
+#include "relRecebimentos.h"
 #include "report/DataSetPipeline.h"
 #include "Relogio.h"
 #include "billing/frmCobrancaImpressao.h"
@@ -1570,11 +1571,24 @@ void TmovRecebimentos::btnSelecionarClick()
     TotalizarSelecao();
 }
 
+void TmovRecebimentos::PrepararRelatorio(TrelRecebimentos &rel)
+{
+    if (!edtSelCliente->value().isNull()) rel.filtroCliente->Escolher(edtSelCliente->value());
+    if (!edtSelCentroCusto->value().isNull()) rel.filtroCentroCusto->Escolher(edtSelCentroCusto->value());
+    rel.edtDataInicial->setData(QDate::fromString(edtSelInicial->text().trimmed(), QStringLiteral("dd/MM/yyyy")));
+    rel.edtDataFinal->setData(QDate::fromString(edtSelFinal->text().trimmed(), QStringLiteral("dd/MM/yyyy")));
+    rel.EscolherReferencia(cmbSelReferencia->currentText());
+    rel.EscolherFormato(cmbSelFormato->currentText());
+    rel.DocumentoAceite = edtSelDocAceite->text();
+    rel.DocumentoBaixa = edtSelDocBaixa->text();
+}
+
 void TmovRecebimentos::btnSelecionarImprimirClick()
 {
     btnSelecionarClick();
-    // the receivables report is not part of this program yet
-    Dialogs::information(QStringLiteral("Opção em Desenvolvimento"));
+    TrelRecebimentos rel(this);
+    PrepararRelatorio(rel);
+    rel.btnVisualizarClick();
 }
 
 void TmovRecebimentos::SpeedButton3Click()

@@ -1,4 +1,5 @@
 #pragma once
+class TrelRecebimentos;
 // "Recebimentos": o editor das contas a receber.  Cada linha de
 // ORV_RECEBIMENTOS é um título (o que um cliente deve, ou uma parcela disso),
 // editado direto em dtmOrvanel->tblRecebimentos.
@@ -164,6 +165,8 @@ public:
 
     void btnSelecionarClick();
     void btnSelecionarImprimirClick();
+    // Fills the receivables report from the search's filters.
+    void PrepararRelatorio(TrelRecebimentos &rel);
     void SpeedButton3Click();
     void btnFiltrarClick();
     void btnTodosClick();

@@ -49,7 +49,9 @@ Report Montar(const Definicao &d)
     r.main.pipeline = d.pipeline;
     const double w = LarguraUtil(r);
     const QString grupo = QStringLiteral("Grupo");
+    const QString subGrupo = QStringLiteral("SubGrupo");
     if (!d.campoGrupo.isEmpty()) r.main.addGroup(grupo, d.campoGrupo, d.novaPaginaPorGrupo);
+    if (!d.campoSubGrupo.isEmpty()) r.main.addGroup(subGrupo, d.campoSubGrupo);
 
     Band &cabecalho = CabecalhoPadrao(r, d.rotulo);
     double y = AlturaCabecalhoPadrao;
@@ -67,7 +69,10 @@ Report Montar(const Definicao &d)
     }
     if (titulosNoGrupo) {
         Band &gh = r.main.addBand(BandType::GroupHeader, 13, grupo);
-        gh.addField(d.campoCabecalhoGrupo, {0, 1, w, 5}).setName(QStringLiteral("txtGrupo")).setBold().setFontSize(d.fonte + 1);
+        Item &cab = d.campoCabecalhoGrupo.startsWith(QLatin1Char('='))
+                        ? gh.addExpression(d.campoCabecalhoGrupo.mid(1), {0, 1, w, 5})
+                        : gh.addField(d.campoCabecalhoGrupo, {0, 1, w, 5});
+        cab.setName(QStringLiteral("txtGrupo")).setBold().setFontSize(d.fonte + 1);
         titulos(gh, 6.5);
     }
 
@@ -92,7 +97,8 @@ Report Montar(const Definicao &d)
     Somas(total, d.somasTotal, QString(), 2, d.fonte + 1);
     if (!d.rotuloContagemGrupos.isEmpty()) {
         total.addLabel(d.rotuloContagemGrupos, {d.xRotulo, 7, 40, 5}).setBold().setFontSize(d.fonte + 1);
-        total.addCount({d.xContagemGrupos, 7, 25, 5}).setAccumulateOn(grupo).setFormat(QStringLiteral("#,0;-#,0"))
+        const QString sobre = !d.campoSubGrupo.isEmpty() ? subGrupo : !d.campoGrupo.isEmpty() ? grupo : QString();
+        total.addCount({d.xContagemGrupos, 7, 25, 5}).setAccumulateOn(sobre).setFormat(QStringLiteral("#,0;-#,0"))
             .setAlign(Align::Right).setBold().setFontSize(d.fonte + 1);
     }
     RodapePadrao(r);

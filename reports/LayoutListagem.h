@@ -34,9 +34,13 @@ struct Definicao {
     double alturaLinha = 4.5;
     double fonte = 8;
 
-    // Group: break field; with campoCabecalhoGrupo its value heads each group.
+    // Group: break field; with campoCabecalhoGrupo its value heads each group
+    // (an expression when it starts with '=').
     QString campoGrupo;
     QString campoCabecalhoGrupo;
+    // An inner group (the client inside a city) whose count the summary gives
+    // under rotuloContagemGrupos.
+    QString campoSubGrupo;
     bool novaPaginaPorGrupo = false;
     // The detail is not printed: one line per group, the group footer.
     bool somenteRodapeGrupo = false;
@@ -48,7 +52,8 @@ struct Definicao {
     double xRotulo = 60;
     std::vector<Soma> somasGrupo;  // empty: no group footer sums
     std::vector<Soma> somasTotal;
-    // A count of the groups printed in the summary with its label ("Devedores").
+    // A count printed in the summary with its label ("Devedores"): of the
+    // inner groups, else of the groups, else of the records.
     QString rotuloContagemGrupos;
     double xContagemGrupos = 0;
 };
