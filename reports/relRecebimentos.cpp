@@ -148,6 +148,8 @@ void FiltroNome::Escolher(const QString &nome)
     m_combo->setEditText(nome);
 }
 
+void FiltroNome::MarcarTodos() { m_todos->setChecked(true); }
+
 bool FiltroNome::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {

@@ -32,6 +32,7 @@ public:
     QString Texto() const;
     QString Rotulo() const;
     void Escolher(const QString &nome);
+    void MarcarTodos();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
