@@ -163,7 +163,8 @@ public:
     void btnContaDebitoClick();
     void RxSpeedButton4Click();
 
-    void btnSelecionarClick();
+    // False when a typed filter was refused (nothing was searched).
+    bool btnSelecionarClick();
     void btnSelecionarImprimirClick();
     // Fills the receivables report from the search's filters.
     void PrepararRelatorio(TrelRecebimentos &rel);
