@@ -73,7 +73,8 @@ TrelPagamentos::TrelPagamentos(QWidget *owner, Connection *conexao)
     m_tblTiposPagamento = NovaLista(c, QStringLiteral("SELECT ID_TIPOPAGAMENTO, TX_DESCRICAO FROM ORV_TIPOSPAGAMENTO"));
     m_tblFormasRecebimento = NovaLista(c, QStringLiteral("SELECT ID_FORMAPAGAMENTO, TX_DESCRICAO FROM ORV_FORMASPAGAMENTO"));
     // The user's cost centres only, when the user is restricted to them.
-    const bool restrito = dtmSistema && dtmSistema->CentrosCustoUsuario == QLatin1String("S");
+    m_restrito = dtmSistema && dtmSistema->CentrosCustoUsuario == QLatin1String("S");
+    const bool restrito = m_restrito;
     if (restrito) {
         m_tblCentros = NovaLista(c, QStringLiteral("SELECT ID_CENTROCUSTO, TX_TITULO FROM ORV_CENTROSCUSTO WHERE ID_CENTROCUSTO IN "
                                                "(SELECT ID_CENTROCUSTO FROM SIS_USUARIOS_CENTROSCUSTO WHERE ID_USUARIO = :USUARIO) "
@@ -203,6 +204,7 @@ TrelPagamentos::TrelPagamentos(QWidget *owner, Connection *conexao)
         // Every run filters by one of the user's centres.
         filtroCentroCusto->chkTodos()->setChecked(false);
         filtroCentroCusto->chkTodos()->setEnabled(false);
+        if (filtroCentroCusto->cmbLookup()->count() > 0) filtroCentroCusto->cmbLookup()->setCurrentIndex(0);
     }
 
     {
@@ -295,7 +297,7 @@ void TrelPagamentos::MontarSql(SqlRelatorio &sql)
     const QString referencia = QStringLiteral("ORV_PAGAMENTOS.") + QString::fromLatin1(ColunasReferencia[Referencia()]);
     const bool multi = chkMultiselecao->isChecked();
     const QVariantList centros = Marcados(m_centros), despesas = Marcados(m_despesas);
-    const bool porCentro = multi || filtroCentroCusto->Ativo();
+    const bool porCentro = multi || filtroCentroCusto->Ativo() || m_restrito;
     const bool porDespesa = multi || filtroContaDespesa->Ativo();
     const bool rateio = porCentro || porDespesa;
 
@@ -366,6 +368,8 @@ void TrelPagamentos::MontarSql(SqlRelatorio &sql)
     sql.SimNao(QStringLiteral("ORV_PAGAMENTOS.TP_PRIORIDADE"), cmbPrioridade->currentText());
 
     if (!multi && filtroCentroCusto->Ativo()) rateado(QStringLiteral("ID_CENTROCUSTO"), {filtroCentroCusto->Chave()});
+    // A user kept to some cost centres sees only theirs, whatever is chosen.
+    else if (!multi && m_restrito) rateado(QStringLiteral("ID_CENTROCUSTO"), m_centros.chaves);
     if (filtroContaCorrente->Ativo()) sql.Igual(QStringLiteral(" AND ORV_PAGAMENTOS.ID_CONTA_DEBITO = "), filtroContaCorrente->Chave());
     if (IdFavorecido != 0) sql.Igual(QStringLiteral(" AND ORV_PAGAMENTOS.ID_CONTA_CREDITO = "), IdFavorecido);
     else if (!multi && filtroFavorecido->Ativo())

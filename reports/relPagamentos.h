@@ -68,6 +68,7 @@ private:
     std::unique_ptr<DataSet> m_tblPlanoContas, m_tblCentrosTodos, m_tblCentros, m_tblContas, m_tblFavorecidos,
         m_tblDespesas, m_tblTipos, m_tblFormas, m_tblFornecedores, m_tblTiposPagamento, m_tblFormasRecebimento;
     Lista m_favorecidos, m_tipos, m_centros, m_despesas;
+    bool m_restrito = false;  // the user sees only the cost centres given to them
     QStringList m_colunas;   // the payable's columns but VL_PAGAMENTO
     DataSetPipeline pplPagamentos;
     Report m_layouts[7];

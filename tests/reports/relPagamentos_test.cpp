@@ -5,6 +5,7 @@
 #include "report/ReportFormat.h"
 #include "ui/CheckListBox.h"
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
 class PagamentosTest : public RelatoriosTeste {
@@ -176,4 +177,23 @@ TEST_F(PagamentosTest, OpenInThePeriodTakesTitlesPaidAfterItsEnd)
     EXPECT_EQ(j.coluna(QStringLiteral("ID_PAGAMENTO")), (QVariantList{4, 1, 3}));
     EXPECT_TRUE(j.paginas.pageTexts(0).contains(QStringLiteral("Relatório de Pagamentos em Aberto no Periodo")));
     EXPECT_EQ(j.layout, QStringLiteral("Relatório de Pagamentos em Aberto no Período"));
+}
+
+TEST_F(PagamentosTest, UserKeptToACostCentreSeesOnlyItsTitles)
+{
+    ASSERT_TRUE(exec("INSERT INTO SIS_USUARIOS_CENTROSCUSTO (ID_USUARIO, ID_CENTROCUSTO) VALUES (7, 2)"));
+    sistema.IdUsuario = 7;
+    sistema.CentrosCustoUsuario = QStringLiteral("S");
+    Capturada<TrelPagamentos> j(nullptr, &db.connection());
+    EXPECT_FALSE(j.filtroCentroCusto->chkTodos()->isEnabled());
+    EXPECT_FALSE(j.filtroCentroCusto->chkTodos()->isChecked());
+    EXPECT_EQ(j.filtroCentroCusto->cmbLookup()->count(), 1);
+    rodar(j, QStringLiteral("Todos os Pagamentos"));
+    EXPECT_EQ(j.coluna(QStringLiteral("ID_PAGAMENTO")), (QVariantList{4, 5, 3}));
+    EXPECT_EQ(j.Titulo, QStringLiteral("Referência: Data de Vencimento Centro de Custo: Fábrica"));
+    // even with the choice emptied, only the user's centres are listed
+    Capturada<TrelPagamentos> k(nullptr, &db.connection());
+    k.filtroCentroCusto->cmbLookup()->setCurrentIndex(-1);
+    rodar(k, QStringLiteral("Todos os Pagamentos"));
+    EXPECT_EQ(k.coluna(QStringLiteral("ID_PAGAMENTO")), (QVariantList{4, 5, 3}));
 }
