@@ -238,9 +238,12 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
     ASSERT_EQ(msgs.size(), 2);
     EXPECT_TRUE(msgs[0].contains("maria@ex.com"));
     EXPECT_TRUE(msgs[1].contains("maria2@ex.com"));
+    const QByteArray assunto = "Subject: =?UTF-8?B?" + QStringLiteral("Carta de Cobrança").toUtf8().toBase64() + "?=";
     for (const QByteArray &m : msgs) {
         EXPECT_TRUE(m.contains("application/pdf"));
         EXPECT_TRUE(m.contains("Comunicado"));
+        EXPECT_TRUE(m.contains(assunto)) << m.left(2000).toStdString();
+        EXPECT_TRUE(m.contains("Setor de Cobran=C3=A7a")) << m.left(4000).toStdString();   // the signature, accents kept
     }
 
     DataSet notas(&db.connection());
