@@ -46,6 +46,12 @@
 #include "reports/relDemonstrativoResultados.h"
 #include "reports/relFluxoCaixa.h"
 #include "reports/relMovimentoDiario.h"
+#include "reports/relCheques.h"
+#include "reports/relCobranca.h"
+#include "reports/relPagamentos.h"
+#include "reports/relRecebimentos.h"
+#include "reports/relRecebimentosCheques.h"
+#include "reports/relTransferencias.h"
 #include "billing/frmCobrancaRejeitados.h"
 #include "billing/frmCobrancaIntegridade.h"
 #include "movements/movPagamentos.h"
@@ -163,4 +169,10 @@ void RegistrarJanelas()
     Janelas::Registrar(
         QStringLiteral("TrelPrestacaoContas"), [](QWidget *dono) -> QDialog * { return new TrelPrestacaoContas(dono); },
         [](QDialog *janela) { static_cast<TrelPrestacaoContas *>(janela)->CarregarPrestacaoContas(); });
+    Janelas::Registrar<TrelRecebimentos>(QStringLiteral("TrelRecebimentos"));
+    Janelas::Registrar<TrelPagamentos>(QStringLiteral("TrelPagamentos"));
+    Janelas::Registrar<TrelCheques>(QStringLiteral("TrelCheques"));
+    Janelas::Registrar<TrelRecebimentosCheques>(QStringLiteral("TrelRecebimentosCheques"));
+    Janelas::Registrar<TrelTransferencias>(QStringLiteral("TrelTransferencias"));
+    Janelas::Registrar<TrelCobranca>(QStringLiteral("TrelCobranca"));
 }

@@ -4,6 +4,7 @@
 #include "Relogio.h"
 #include "RegistrySetting.h"
 #include "VisualizarRelatorio.h"
+#include "relPagamentos.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
@@ -595,9 +596,7 @@ void TmovPagamentos::montarPesquisa()
     l->insertWidget(0, filtros);
 
     connect(btnSelecionar, &QPushButton::clicked, this, [this] { runGuarded([this] { Selecionar(); }); });
-    // the payables report form is not part of this window's build; printing
-    // from the search runs the search
-    connect(btnSelecionarImprimir, &QPushButton::clicked, this, [this] { runGuarded([this] { Selecionar(); }); });
+    connect(btnSelecionarImprimir, &QPushButton::clicked, this, [this] { runGuarded([this] { btnSelecionarImprimirClick(); }); });
     connect(grdProcurar, &QAbstractItemView::doubleClicked, this, [this] { pcClientes->setCurrentIndex(0); });
 }
 
@@ -1078,6 +1077,27 @@ bool TmovPagamentos::Selecionar()
     t.open();
     TotalizarSelecao();
     return true;
+}
+
+void TmovPagamentos::PrepararRelatorio(TrelPagamentos &rel)
+{
+    if (!cmbSelFavorecido->value().isNull()) rel.IdFavorecido = cmbSelFavorecido->value().toInt();
+    if (!cmbSelCentroCusto->value().isNull()) rel.filtroCentroCusto->Escolher(cmbSelCentroCusto->value());
+    rel.edtDataInicial->setData(QDate::fromString(edtSelDataInicial->text().trimmed(), QStringLiteral("dd/MM/yyyy")));
+    rel.edtDataFinal->setData(QDate::fromString(edtSelDataFinal->text().trimmed(), QStringLiteral("dd/MM/yyyy")));
+    rel.EscolherReferencia(cmbSelReferencia->currentText());
+    rel.EscolherFormato(cmbSelFormato->currentText());
+    rel.cmbCusto->setCurrentText(cmbSelCusto->currentText());
+    rel.cmbContabilizado->setCurrentText(cmbSelContabilizado->currentText());
+    rel.DocumentoCredito = edtSelDocumento->text();
+}
+
+void TmovPagamentos::btnSelecionarImprimirClick()
+{
+    if (!Selecionar()) return;
+    TrelPagamentos rel(this);
+    PrepararRelatorio(rel);
+    rel.btnVisualizarClick();
 }
 
 void TmovPagamentos::TotalizarSelecao()

@@ -1,4 +1,5 @@
 #pragma once
+class TrelPagamentos;
 // "Pagamentos": o editor de contas a pagar sobre dtmOrvanel->tblPagamentos.
 // Lança títulos, propõe encargos e baixa um a um (TBaixaTitulo) ou em lote,
 // muda a situação, apaga os lançados à mão, pesquisa e totaliza, imprime o
@@ -160,6 +161,11 @@ public:
     bool ImportarArquivo(const QString &arquivo);
     // "Recibo de Pagamento".
     void ImprimirRecibo();
+    // "Imprimir" of the search: the search runs, then the payables report
+    // receives its filters and runs.
+    void btnSelecionarImprimirClick();
+    // Fills the payables report from the search's filters.
+    void PrepararRelatorio(TrelPagamentos &rel);
     // "Favorecido pelo Nome Fantasia".
     void AlternarNomeFantasia();
     bool NomeFantasia() const { return m_fantasia; }

@@ -6,6 +6,7 @@
 #include "Parcelas.h"
 #include "RecebimentosLayouts.h"
 #include "VisualizarRelatorio.h"
+#include "relRecebimentos.h"
 #include "report/DataSetPipeline.h"
 #include "Relogio.h"
 #include "billing/frmCobrancaImpressao.h"
@@ -1505,7 +1506,7 @@ bool TmovRecebimentos::abrirSql(DataSet &ds, const QString &sql, const QVariantM
     return ds.open();
 }
 
-void TmovRecebimentos::btnSelecionarClick()
+bool TmovRecebimentos::btnSelecionarClick()
 {
     btnSelecionarImprimir->setEnabled(true);
     QString sql = QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = 'R' AND TP_SITUACAO <> 'C' ");
@@ -1519,7 +1520,7 @@ void TmovRecebimentos::btnSelecionarClick()
     porId(edtSelCentroCusto, "ID_CENTROCUSTO", "CENTRO");
     porId(edtSelContaCorrente, "ID_CONTA_CREDITO", "CONTA");
     std::optional<Currency> valorDoc;
-    if (!lerValor(edtSelValor, &valorDoc)) return;
+    if (!lerValor(edtSelValor, &valorDoc)) return false;
     if (valorDoc) {
         sql += QStringLiteral(" AND VL_DOCUMENTO = :VALOR");
         v.insert(QStringLiteral("VALOR"), valorDoc->toDouble());
@@ -1538,14 +1539,14 @@ void TmovRecebimentos::btnSelecionarClick()
         if (!ok) {
             Dialogs::error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(edtSelLancamento->text()));
             edtSelLancamento->setFocus();
-            return;
+            return false;
         }
         sql += QStringLiteral(" AND ID_RECEBIMENTO = :LANCAMENTO");
         v.insert(QStringLiteral("LANCAMENTO"), n);
         btnSelecionarImprimir->setEnabled(false);
     }
     QDate inicio, fim;
-    if (!lerData(edtSelInicial, &inicio) || !lerData(edtSelFinal, &fim)) return;
+    if (!lerData(edtSelInicial, &inicio) || !lerData(edtSelFinal, &fim)) return false;
     static const char *const colunas[] = {"DT_VENCIMENTO", "DT_RECEBIMENTO", "DT_EMISSAO", "DT_LANCAMENTO"};
     const QString coluna = QString::fromLatin1(colunas[qBound(0, cmbSelReferencia->currentIndex(), 3)]);
     if (inicio.isValid()) {
@@ -1568,13 +1569,27 @@ void TmovRecebimentos::btnSelecionarClick()
     sql += QStringLiteral(" ORDER BY DT_VENCIMENTO");
     abrirSql(titulos(), sql, v);
     TotalizarSelecao();
+    return true;
+}
+
+void TmovRecebimentos::PrepararRelatorio(TrelRecebimentos &rel)
+{
+    if (!edtSelCliente->value().isNull()) rel.filtroCliente->Escolher(edtSelCliente->value());
+    if (!edtSelCentroCusto->value().isNull()) rel.filtroCentroCusto->Escolher(edtSelCentroCusto->value());
+    rel.edtDataInicial->setData(QDate::fromString(edtSelInicial->text().trimmed(), QStringLiteral("dd/MM/yyyy")));
+    rel.edtDataFinal->setData(QDate::fromString(edtSelFinal->text().trimmed(), QStringLiteral("dd/MM/yyyy")));
+    rel.EscolherReferencia(cmbSelReferencia->currentText());
+    rel.EscolherFormato(cmbSelFormato->currentText());
+    rel.DocumentoAceite = edtSelDocAceite->text();
+    rel.DocumentoBaixa = edtSelDocBaixa->text();
 }
 
 void TmovRecebimentos::btnSelecionarImprimirClick()
 {
-    btnSelecionarClick();
-    // the receivables report is not part of this program yet
-    Dialogs::information(QStringLiteral("Opção em Desenvolvimento"));
+    if (!btnSelecionarClick()) return;
+    TrelRecebimentos rel(this);
+    PrepararRelatorio(rel);
+    rel.btnVisualizarClick();
 }
 
 void TmovRecebimentos::SpeedButton3Click()

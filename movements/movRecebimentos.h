@@ -1,4 +1,5 @@
 #pragma once
+class TrelRecebimentos;
 // "Recebimentos": o editor das contas a receber.  Cada linha de
 // ORV_RECEBIMENTOS é um título (o que um cliente deve, ou uma parcela disso),
 // editado direto em dtmOrvanel->tblRecebimentos.
@@ -162,8 +163,11 @@ public:
     void btnContaDebitoClick();
     void RxSpeedButton4Click();
 
-    void btnSelecionarClick();
+    // False when a typed filter was refused (nothing was searched).
+    bool btnSelecionarClick();
     void btnSelecionarImprimirClick();
+    // Fills the receivables report from the search's filters.
+    void PrepararRelatorio(TrelRecebimentos &rel);
     void SpeedButton3Click();
     void btnFiltrarClick();
     void btnTodosClick();

@@ -10,5 +10,13 @@ namespace LayoutsPagamentos {
 // (TX_FAVORECIDO), "Descrição", "Vl.Documento", "Pagamento" (DT_VENCIMENTO)
 // and "Vl.Pagamento"; "Subtotal" per date and "Total" of both amounts.
 Report RelatorioPagamentos();
+// "Pagamentos em Aberto", and "Pagamentos em Aberto no Período" under its own name.
+Report RelatorioPagamentosAberto();
+Report RelatorioPagamentosAbertoPeriodo();
+// "Pagamentos em Atraso": fine, interest, total due and protest date.
+Report RelatorioPagamentosAtraso();
+Report RelatorioPagamentosRealizados();
+Report RelatorioPagamentosDespesa();
+Report RelatorioPagamentosJuros();
 
 }

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include "relRecebimentos.h"
 #include <QTabWidget>
 #include <QTest>
 #include <set>
@@ -709,4 +710,28 @@ TEST_F(Recebimentos, NovoClienteDigitadoNaPesquisa)
     EXPECT_EQ(t()["ID_CONTA_DEBITO"].value().toInt(), conta.toInt());
     EXPECT_EQ(valor("SELECT TX_TITULO FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?", {conta}).toString(),
               "MARIA DAS DORES");
+}
+
+// "Imprimir" entrega os filtros da pesquisa ao relatório de recebimentos.
+TEST_F(Recebimentos, ImprimirDaPesquisaPreparaORelatorio)
+{
+    abrir();
+    j->edtSelCliente->setValue(10);
+    j->edtSelInicial->setText(QStringLiteral("01/08/2024"));
+    j->edtSelFinal->setText(QStringLiteral("31/08/2024"));
+    j->cmbSelReferencia->setCurrentText(QStringLiteral("Emissão"));
+    j->cmbSelFormato->setCurrentText(QStringLiteral("Recebimentos em Atraso"));
+    j->edtSelDocAceite->setText(QStringLiteral("A'1"));
+    j->edtSelDocBaixa->setText(QStringLiteral("B_2"));
+    TrelRecebimentos rel;
+    j->PrepararRelatorio(rel);
+    EXPECT_TRUE(rel.filtroCliente->Ativo());
+    EXPECT_EQ(rel.filtroCliente->Chave().toInt(), 10);
+    EXPECT_FALSE(rel.filtroCentroCusto->Ativo());
+    EXPECT_EQ(rel.edtDataInicial->Data(), QDate(2024, 8, 1));
+    EXPECT_EQ(rel.edtDataFinal->Data(), QDate(2024, 8, 31));
+    EXPECT_EQ(TrelRecebimentos::Referencias[rel.Referencia()], QStringLiteral("Emissão"));
+    EXPECT_EQ(TrelRecebimentos::Formatos[rel.Formato()], QStringLiteral("Recebimentos em Atraso"));
+    EXPECT_EQ(rel.DocumentoAceite, QStringLiteral("A'1"));
+    EXPECT_EQ(rel.DocumentoBaixa, QStringLiteral("B_2"));
 }

@@ -9,6 +9,8 @@
 #include "ui/EventGuard.h"
 #include "db/Connection.h"
 #include "movements/movPagamentos.h"
+#include "relPagamentos.h"
+#include <QCheckBox>
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
@@ -693,4 +695,31 @@ TEST_F(Pagamentos, MenuOpensTheWindowAndTheLookupsTheirRegistries)
     j.cmbContaDespesa->addButton()->click();
     EXPECT_EQ(abertas, QStringList{QStringLiteral("TcadPlanoContas")});
     orvanel->tblPagamentos.cancel();
+}
+
+// "Imprimir" hands the search's filters to the payables report.
+TEST_F(Pagamentos, PrintFromTheSearchPresetsThePayablesReport)
+{
+    TmovPagamentos &j = abrir();
+    j.cmbSelFavorecido->setValue(20);
+    j.cmbSelCentroCusto->setValue(5);
+    j.edtSelDataInicial->setText(QStringLiteral("01/03/2024"));
+    j.edtSelDataFinal->setText(QStringLiteral("31/03/2024"));
+    j.cmbSelReferencia->setCurrentText(QStringLiteral("Pagamento"));
+    j.cmbSelFormato->setCurrentText(QStringLiteral("Pagamentos em Atraso"));
+    j.cmbSelCusto->setCurrentText(QStringLiteral("Sim"));
+    j.cmbSelContabilizado->setCurrentText(QStringLiteral("Não"));
+    j.edtSelDocumento->setText(QStringLiteral("NF'1"));
+    TrelPagamentos rel;
+    j.PrepararRelatorio(rel);
+    EXPECT_EQ(rel.IdFavorecido, 20);
+    EXPECT_TRUE(rel.filtroCentroCusto->Ativo());
+    EXPECT_EQ(rel.filtroCentroCusto->Chave().toInt(), 5);
+    EXPECT_EQ(rel.edtDataInicial->Data(), QDate(2024, 3, 1));
+    EXPECT_EQ(rel.edtDataFinal->Data(), QDate(2024, 3, 31));
+    EXPECT_EQ(TrelPagamentos::Referencias[rel.Referencia()], QStringLiteral("Pagamento"));
+    EXPECT_EQ(TrelPagamentos::Formatos[rel.Formato()], QStringLiteral("Pagamentos em Atraso"));
+    EXPECT_EQ(rel.cmbCusto->currentText(), QStringLiteral("Sim"));
+    EXPECT_EQ(rel.cmbContabilizado->currentText(), QStringLiteral("Não"));
+    EXPECT_EQ(rel.DocumentoCredito, QStringLiteral("NF'1"));
 }

@@ -1,0 +1,608 @@
+#include "relCobranca.h"
+#include "relCobrancaLayouts.h"
+#include "LayoutListagem.h"
+#include "Relogio.h"
+#include "VisualizarRelatorio.h"
+#include "dtmSistema.h"
+#include "db/Abort.h"
+#include "db/Connection.h"
+#include "money/Currency.h"
+#include "ui/Dialogs.h"
+#include "ui/EventGuard.h"
+#include "ui/StatusBar.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace orvanel::mail;
+
+const QStringList TrelCobranca::Formatos{
+    QStringLiteral("Maiores Devedores"), QStringLiteral("Relação por Cliente"), QStringLiteral("Total por Cliente"),
+    QStringLiteral("Total por Bairro"),  QStringLiteral("Total por Cidade"),    QStringLiteral("Total por Região"),
+    QStringLiteral("Carta de Cobrança"), QStringLiteral("Carta de Aviso Final"), QStringLiteral("Carta de SPC"),
+    QStringLiteral("Protocolo de Entrega")};
+const QStringList TrelCobranca::Ordens{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Bairro + Rua + Nº"),
+                                       QStringLiteral("Bairro + Nome")};
+
+namespace {
+
+enum Formato { Ranking, Relacao, TotalCliente, TotalBairro, TotalCidade, TotalRegiao, Cobranca, AvisoFinal, SPC, Protocolo };
+
+// Days late as the letters count them: a title due on a Saturday or Sunday
+// may be paid on the Monday.  Titles not yet due are not late.
+int DiasAtraso(const QDate &vencimento)
+{
+    if (!vencimento.isValid()) return 0;
+    qint64 dias = vencimento.daysTo(Relogio::Hoje());
+    if (dias > 0 && vencimento.dayOfWeek() == Qt::Saturday) dias -= 2;
+    else if (dias > 0 && vencimento.dayOfWeek() == Qt::Sunday) dias -= 1;
+    return int(std::max<qint64>(0, dias));
+}
+
+Currency Percentual(Currency valor, double percentual)
+{
+    return (valor * (percentual / 100.0)).roundedToCents();
+}
+
+QString SemCaracteresDeCaminho(const QString &nome)
+{
+    QString out;
+    for (QChar c : nome)
+        if (!QStringLiteral("/\\:*?\"<>|").contains(c) && c.unicode() >= 32) out += c;
+    return out.trimmed();
+}
+
+const QString ColunasCliente = QStringLiteral(
+    "C.ID_CLIENTE, C.ID_PLANOCONTA, C.CD_CLIENTE, C.TX_RESP_NOME, C.TX_TELEFONE, C.TX_CELULAR, C.TX_TELEFONE_RESIDENCIAL, "
+    "C.TX_TELEFONE_CELULAR, C.TX_TELEFONE_COMERCIAL, C.TX_TELEFONE_CONTATO, C.TP_SITUACAO, "
+    "CASE C.TP_SITUACAO WHEN 'A' THEN 'Ativo' WHEN 'I' THEN 'Inativo' WHEN 'B' THEN 'Bloqueado' WHEN 'X' THEN 'Cancelado' "
+    "ELSE '' END AS TX_SITUACAO");
+
+} // namespace
+
+TrelCobranca::TrelCobranca(QWidget *owner, Connection *conexao)
+    : TrelPadrao(owner, QStringLiteral("relCobranca")), m_conexao(conexao ? *conexao : dtmSistema->IBODatabase()),
+      pplRecebimentos(QStringLiteral("Cobranca"), &qryRecebimentos),
+      m_layouts{LayoutsCobranca::MaioresDevedores(), LayoutsCobranca::RelacaoPorCliente(), LayoutsCobranca::TotalPorCliente(),
+                LayoutsCobranca::TotalPorBairro(),   LayoutsCobranca::TotalPorCidade(),    LayoutsCobranca::TotalPorRegiao(),
+                LayoutsCobranca::CartaCobranca(),    LayoutsCobranca::CartaAvisoFinal(),   LayoutsCobranca::CartaSPC(),
+                LayoutsCobranca::ProtocoloEntrega()}
+{
+    setWindowTitle(QStringLiteral("Relatório de Cobrança"));
+    Connection &c = m_conexao;
+    qryRecebimentos.setConnection(&c);
+    qryRecebimentos.setReadOnly(true);
+    const auto lista = [&](const QString &sql) {
+        auto ds = std::make_unique<DataSet>(&c);
+        ds->setSql(sql);
+        ds->setReadOnly(true);
+        return ds;
+    };
+    // The retail module's sellers when the retail configuration names an
+    // application, else the subscription module's.
+    m_vendedorVarejo = !c.scalar(QStringLiteral("SELECT FIRST 1 TP_APLICACAO FROM PLM_CONFIGURACAO WHERE TP_APLICACAO IS NOT NULL "
+                                                 "AND TP_APLICACAO <> ''"), {}).toString().isEmpty();
+    m_tblVendedores = lista(m_vendedorVarejo ? QStringLiteral("SELECT ID_VENDEDOR, TX_NOME FROM PLM_VENDEDORES ORDER BY TX_NOME")
+                                             : QStringLiteral("SELECT ID_VENDEDOR, TX_NOME FROM TBN_VENDEDORES ORDER BY TX_NOME"));
+    m_tblClientes = lista(QStringLiteral("SELECT ID_PLANOCONTA, TX_NOME FROM ORV_CLIENTES WHERE ID_PLANOCONTA IS NOT NULL ORDER BY TX_NOME"));
+    m_tblCentros = lista(QStringLiteral("SELECT ID_CENTROCUSTO, TX_TITULO FROM ORV_CENTROSCUSTO WHERE TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
+    m_tblFormas = lista(QStringLiteral("SELECT ID_FORMARECEBIMENTO, TX_DESCRICAO FROM ORV_FORMASRECEBIMENTO ORDER BY TX_DESCRICAO"));
+    m_tblReceitas = lista(QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'R' "
+                                         "ORDER BY TX_TITULO"));
+    m_tblSituacoes = lista(QStringLiteral("SELECT CAST('A' AS VARCHAR(1)) AS TP_SITUACAO, CAST('Ativo' AS VARCHAR(20)) AS TX_SITUACAO, 1 AS N "
+                                          "FROM RDB$DATABASE UNION ALL SELECT 'I', 'Inativo', 2 FROM RDB$DATABASE "
+                                          "UNION ALL SELECT 'B', 'Bloqueado', 3 FROM RDB$DATABASE ORDER BY 3"));
+
+    const QMetaType valor(QMetaType::Double), inteiro(QMetaType::Int);
+    qryRecebimentos.addCalculatedField(QStringLiteral("NR_DIAS_ATRASO"), inteiro);
+    qryRecebimentos.addCalculatedField(QStringLiteral("VL_CALC_JUROS"), valor);
+    qryRecebimentos.addCalculatedField(QStringLiteral("VL_CALC_MULTA"), valor);
+    qryRecebimentos.addCalculatedField(QStringLiteral("VL_CALC_RECEBIMENTO"), valor);
+    qryRecebimentos.addCalculatedField(QStringLiteral("VL_CALC_DESCONTO"), valor);
+    qryRecebimentos.onCalcFields = [this](DataSet &d) {
+        Field *vencimento = d.findField(QStringLiteral("DT_VENCIMENTO"));
+        if (!vencimento) return; // the ranking has one row per client
+        const int dias = DiasAtraso(vencimento->asDate());
+        const Currency documento = d[QStringLiteral("VL_DOCUMENTO")].asCurrency();
+        const Currency juros = (documento * (m_prJuros / 100.0 * dias)).roundedToCents();
+        const Currency multa = Percentual(documento, m_prMulta);
+        d[QStringLiteral("NR_DIAS_ATRASO")].setAsInteger(dias);
+        d[QStringLiteral("VL_CALC_JUROS")].setAsCurrency(juros);
+        d[QStringLiteral("VL_CALC_MULTA")].setAsCurrency(multa);
+        d[QStringLiteral("VL_CALC_RECEBIMENTO")].setAsCurrency(multa + documento + juros);
+        d[QStringLiteral("VL_CALC_DESCONTO")].setAsCurrency(
+            documento - Percentual(documento, d[QStringLiteral("PR_BOLETO_DESCONTO_FIXO")].asFloat()));
+    };
+
+    // ---- controls
+    auto *corpo = new QVBoxLayout(pnlCorpo);
+    GrupoPeriodo(pnlCorpo, corpo, edtDataInicial, edtDataFinal);
+    {
+        auto *g = new QGroupBox(QStringLiteral(" Faixas "), pnlCorpo);
+        auto *l = new QGridLayout(g);
+        int linha = 0;
+        for (auto [rotulo, a, b] : {std::tuple{"Código", &edtCodigoInicial, &edtCodigoFinal},
+                                    std::tuple{"Dias de Atraso", &edtAtrasoInicial, &edtAtrasoFinal},
+                                    std::tuple{"Parcelas", &edtParcelasInicial, &edtParcelasFinal},
+                                    std::tuple{"Valores", &edtValorInicial, &edtValorFinal}}) {
+            *a = new QLineEdit(g);
+            *b = new QLineEdit(g);
+            l->addWidget(new QLabel(QString::fromUtf8(rotulo), g), linha, 0);
+            l->addWidget(*a, linha, 1);
+            l->addWidget(new QLabel(QStringLiteral("até"), g), linha, 2);
+            l->addWidget(*b, linha, 3);
+            ++linha;
+        }
+        edtDia = new QLineEdit(g);
+        l->addWidget(new QLabel(QStringLiteral("Dia Vcto"), g), linha, 0);
+        l->addWidget(edtDia, linha, 1);
+        ++linha;
+        edtEndereco = new QLineEdit(g);
+        edtIBairro = new QLineEdit(g);
+        l->addWidget(new QLabel(QStringLiteral("Endereço"), g), linha, 0);
+        l->addWidget(edtEndereco, linha, 1, 1, 3);
+        ++linha;
+        l->addWidget(new QLabel(QStringLiteral("Bairro"), g), linha, 0);
+        l->addWidget(edtIBairro, linha, 1, 1, 3);
+        corpo->addWidget(g);
+        edtCodigoInicial->setText(QStringLiteral("000001"));
+        edtCodigoFinal->setText(QStringLiteral("999999"));
+        for (QLineEdit *e : {edtCodigoInicial, edtCodigoFinal})
+            connect(e, &QLineEdit::editingFinished, this, [e] {
+                bool ok = false;
+                const qlonglong n = e->text().trimmed().toLongLong(&ok);
+                if (ok) e->setText(QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')));
+            });
+    }
+    const auto par = [&](const QString &titulo, const QString &todos, DataSet *lookup, const QString &chave,
+                         const QString &campo, const QString &rotulo) {
+        QCheckBox *chk;
+        QComboBox *cmb;
+        GrupoTodos(pnlCorpo, corpo, titulo, todos, chk, cmb);
+        return new FiltroTodos(chk, cmb, lookup, chave, campo, rotulo, this);
+    };
+    filtroCliente = par(QStringLiteral(" Cliente "), QStringLiteral("Todos"), m_tblClientes.get(), QStringLiteral("ID_PLANOCONTA"),
+                        QStringLiteral("TX_NOME"), QStringLiteral("Cliente: "));
+    filtroCentroCusto = par(QStringLiteral(" Centro de Custo "), QStringLiteral("Todos"), m_tblCentros.get(),
+                            QStringLiteral("ID_CENTROCUSTO"), QStringLiteral("TX_TITULO"), QStringLiteral("Centro de Custo: "));
+    filtroFormaRecebimento = par(QStringLiteral(" Forma de Recebimento "), QStringLiteral("Todas"), m_tblFormas.get(),
+                                 QStringLiteral("ID_FORMARECEBIMENTO"), QStringLiteral("TX_DESCRICAO"),
+                                 QStringLiteral("Forma Recebimento: "));
+    filtroContaReceita = par(QStringLiteral(" Conta Receita "), QStringLiteral("Todas"), m_tblReceitas.get(),
+                             QStringLiteral("ID_PLANOCONTA"), QStringLiteral("TX_TITULO"), QStringLiteral("Conta Receita: "));
+    filtroVendedor = par(QStringLiteral(" Vendedor "), QStringLiteral("Todos"), m_tblVendedores.get(), QStringLiteral("ID_VENDEDOR"),
+                         QStringLiteral("TX_NOME"), QStringLiteral("Vendedor: "));
+    filtroSituacao = par(QStringLiteral(" Situação "), QStringLiteral("Todas"), m_tblSituacoes.get(), QStringLiteral("TP_SITUACAO"),
+                         QStringLiteral("TX_SITUACAO"), QStringLiteral("Situação: "));
+    GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" SPC "), {&rdbSpcTodos, &rdbSpcSim, &rdbSpcNao},
+                {QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")});
+    const auto radios = [&](const QString &titulo, const QStringList &textos, QList<QRadioButton *> &botoes, int colunas) {
+        auto *g = new QGroupBox(titulo, pnlCorpo);
+        auto *l = new QGridLayout(g);
+        int i = 0;
+        for (const QString &t : textos) {
+            auto *b = new QRadioButton(t, g);
+            l->addWidget(b, i / colunas, i % colunas);
+            botoes << b;
+            ++i;
+        }
+        botoes.first()->setChecked(true);
+        corpo->addWidget(g);
+    };
+    radios(QStringLiteral(" Formato "), Formatos, rdgFormato, 3);
+    radios(QStringLiteral(" Ordem "), Ordens, rdgOrdem, 4);
+    chkEmail = new QCheckBox(QStringLiteral("Somente com email"), pnlCorpo);
+    chkRegistrarEmissao = new QCheckBox(QStringLiteral("Registrar Emissão das Cartas"), pnlCorpo);
+    corpo->addWidget(chkEmail);
+    corpo->addWidget(chkRegistrarEmissao);
+    txtProgesso = new QLabel(pnlCorpo);
+    ProgressBar = new QProgressBar(pnlCorpo);
+    corpo->addWidget(txtProgesso);
+    corpo->addWidget(ProgressBar);
+    auto *botoes = new QHBoxLayout;
+    btnEnviar = new QPushButton(QStringLiteral("Enviar Emails"), pnlCorpo);
+    btnEnviar->setObjectName(QStringLiteral("btnEnviar"));
+    btnVisualizar = new QPushButton(QStringLiteral("Visualizar"), pnlCorpo);
+    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
+    botoes->addStretch();
+    botoes->addWidget(btnEnviar);
+    botoes->addWidget(btnVisualizar);
+    corpo->addLayout(botoes);
+    btnEnviar->setEnabled(false);
+    for (QRadioButton *b : rdgFormato)
+        connect(b, &QRadioButton::toggled, this, [this] { btnEnviar->setEnabled(FormatoCarta()); });
+    connect(btnVisualizar, &QPushButton::clicked, this, [this] { runGuarded([this] { btnVisualizarClick(false); }); });
+    connect(btnEnviar, &QPushButton::clicked, this, [this] { runGuarded([this] { btnVisualizarClick(true); }); });
+
+    DatasPadrao(edtDataInicial, edtDataFinal);
+    LerConfiguracao();
+}
+
+TrelCobranca::~TrelCobranca() { qryRecebimentos.close(); }
+
+void TrelCobranca::LerConfiguracao()
+{
+    Connection &c = m_conexao;
+    DataSet cfg(&c);
+    cfg.setSql(QStringLiteral("SELECT FIRST 1 PR_JUROS, PR_MULTA FROM ORV_CONFIGURACAO ORDER BY ID_CONFIGURACAO"));
+    if (cfg.open() && !cfg.eof()) {
+        m_prJuros = cfg.field(0).asFloat();
+        m_prMulta = cfg.field(1).asFloat();
+    }
+    DataSet emp(&c);
+    emp.setSql(QStringLiteral("SELECT FIRST 1 TX_EMAIL_SMTP, TX_EMAIL_SMTP_PORTA, TX_EMAIL_USUARIO, TX_EMAIL_SENHA, TX_NOME "
+                              "FROM SIS_EMPRESA ORDER BY ID_EMPRESA"));
+    if (emp.open() && !emp.eof()) {
+        ConfiguracaoSmtp.host = emp.field(0).asString().trimmed();
+        const int porta = emp.field(1).asInteger();
+        ConfiguracaoSmtp.port = porta > 0 ? porta : 25;
+        ConfiguracaoSmtp.user = emp.field(2).asString();
+        ConfiguracaoSmtp.password = emp.field(3).asString();
+        ConfiguracaoSmtp.fromAddress = ConfiguracaoSmtp.user;
+        m_empresa = emp.field(4).asString();
+        ConfiguracaoSmtp.fromName = m_empresa;
+    }
+}
+
+bool TrelCobranca::EscolherFormato(const QString &texto)
+{
+    const int i = Formatos.indexOf(texto);
+    if (i < 0) return false;
+    rdgFormato[i]->setChecked(true);
+    return true;
+}
+
+int TrelCobranca::Formato() const
+{
+    for (int i = 0; i < rdgFormato.size(); ++i)
+        if (rdgFormato[i]->isChecked()) return i;
+    return 0;
+}
+
+int TrelCobranca::Ordem() const
+{
+    for (int i = 0; i < rdgOrdem.size(); ++i)
+        if (rdgOrdem[i]->isChecked()) return i;
+    return 0;
+}
+
+bool TrelCobranca::LerInteiro(QLineEdit *e, int *valor, bool *informado)
+{
+    const QString t = e->text().trimmed();
+    *informado = !t.isEmpty();
+    if (t.isEmpty()) return true;
+    bool ok = false;
+    *valor = t.toInt(&ok);
+    if (!ok) {
+        Dialogs::error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(t));
+        e->setFocus();
+    }
+    return ok;
+}
+
+QVariant TrelCobranca::pplConfiguracaoGetFieldValue(const QString &campo) const
+{
+    if (campo.compare(QLatin1String("TX_USUARIO"), Qt::CaseInsensitive) == 0)
+        return dtmSistema ? dtmSistema->NomeUsuario : QString();
+    return TrelPadrao::pplConfiguracaoGetFieldValue(campo);
+}
+
+void TrelCobranca::MontarSql(SqlRelatorio &sql)
+{
+    // Every typed number is read before anything runs.
+    int atrasoIni = 0, atrasoFim = 0, parcIni = 0, parcFim = 0, dia = 0;
+    bool temAtrasoIni, temAtrasoFim, temParcIni, temParcFim, temDia;
+    if (!LerInteiro(edtAtrasoInicial, &atrasoIni, &temAtrasoIni) || !LerInteiro(edtAtrasoFinal, &atrasoFim, &temAtrasoFim)
+        || !LerInteiro(edtParcelasInicial, &parcIni, &temParcIni) || !LerInteiro(edtParcelasFinal, &parcFim, &temParcFim)
+        || !LerInteiro(edtDia, &dia, &temDia))
+        Abort();
+    std::optional<Currency> valorIni, valorFim;
+    for (auto [e, v] : {std::pair{edtValorInicial, &valorIni}, std::pair{edtValorFinal, &valorFim}}) {
+        if (e->text().trimmed().isEmpty()) continue;
+        *v = Currency::fromString(e->text());
+        if (!*v) {
+            Dialogs::error(QStringLiteral("'%1' não é um valor válido.").arg(e->text().trimmed()));
+            Abort();
+        }
+    }
+
+    const int formato = Formato();
+    const QString codigoIni = edtCodigoInicial->text().trimmed(), codigoFim = edtCodigoFinal->text().trimmed();
+    const bool faixaCodigo = codigoIni != QLatin1String("000001") || codigoFim != QLatin1String("999999");
+    const QDate hoje = Relogio::Hoje();
+
+    if (formato == Ranking) {
+        sql.Texto(QStringLiteral("SELECT ") + ColunasCliente
+                  + QStringLiteral(", C.TX_NOME, SUM(ORV_RECEBIMENTOS.VL_DOCUMENTO) AS VL_DEBITO, COUNT(*) AS NR_DEBITOS "));
+    } else {
+        sql.Texto(QStringLiteral(
+                      "SELECT ORV_RECEBIMENTOS.ID_RECEBIMENTO, ORV_RECEBIMENTOS.CD_CREDITO, ORV_RECEBIMENTOS.CD_DEBITO, "
+                      "ORV_RECEBIMENTOS.TX_DESCRICAO, ORV_RECEBIMENTOS.DT_EMISSAO, ORV_RECEBIMENTOS.DT_VENCIMENTO, "
+                      "ORV_RECEBIMENTOS.VL_DOCUMENTO, ORV_RECEBIMENTOS.PR_BOLETO_DESCONTO_FIXO, ORV_RECEBIMENTOS.VL_BOLETO_JUROS, "
+                      "ORV_RECEBIMENTOS.VL_BOLETO_MULTA, ORV_RECEBIMENTOS.NR_PARCELA, ORV_RECEBIMENTOS.NR_PARCELAS, "
+                      "ORV_RECEBIMENTOS.ID_CONTA_DEBITO, ORV_RECEBIMENTOS.ID_CONTA_CREDITO, ORV_RECEBIMENTOS.ID_CONTA_RECEITA, "
+                      "ORV_RECEBIMENTOS.ID_CENTROCUSTO, ORV_RECEBIMENTOS.ID_FORMA_CREDITO, "
+                      "ORV_RECEBIMENTOS.TP_SITUACAO AS TP_SITUACAO_TITULO, ORV_RECEBIMENTOS.TX_REFERENCIA, ")
+                  + ColunasCliente
+                  + QStringLiteral(
+                      ", C.TX_NOME AS TX_CLIENTE, C.TX_ENDERECO, C.NR_NUMERO, C.TX_COMPLEMENTO, C.TX_BAIRRO, C.TX_CIDADE, C.TX_ESTADO, "
+                      "C.TX_CEP, C.TX_COB_ENDERECO, C.NR_COB_NUMERO, C.TX_COB_COMPLEMENTO, C.TX_COB_BAIRRO, C.TX_COB_CIDADE, "
+                      "C.TX_COB_ESTADO, C.TX_COB_CEP, C.TX_REFERENCIA AS TX_ENDERECO_REFERENCIA, C.TX_EMAIL, "
+                      "CASE C.TP_CLIENTE WHEN 'F' THEN C.TX_CPF WHEN 'J' THEN C.TX_CNPJ ELSE '' END AS TX_CPFCNPJ, "
+                      "CASE WHEN COALESCE(C.TX_ENDERECO, '') = COALESCE(C.TX_COB_ENDERECO, '') "
+                      "AND COALESCE(C.NR_NUMERO, 0) = COALESCE(C.NR_COB_NUMERO, 0) THEN D.TX_DESCRICAO ELSE '' END AS TX_CONDOMINIO, "
+                      "(SELECT FIRST 1 G.TX_NOME FROM CRM_BAIRROS B JOIN CRM_REGIOES G ON G.ID_REGIAO = B.ID_REGIAO "
+                      "WHERE B.TX_NOME COLLATE UNICODE_CI_AI = C.TX_BAIRRO) AS TX_REGIAO "));
+    }
+    sql.Texto(QStringLiteral("FROM ORV_RECEBIMENTOS JOIN ORV_CLIENTES C ON C.ID_PLANOCONTA = ORV_RECEBIMENTOS.ID_CONTA_DEBITO "
+                             "LEFT JOIN TBN_CONDOMINIOS D ON D.ID_CONDOMINIO = C.ID_CONDOMINIO "
+                             "WHERE ORV_RECEBIMENTOS.DT_RECEBIMENTO IS NULL AND ORV_RECEBIMENTOS.TP_RECEBIMENTO = 'R' "
+                             "AND ORV_RECEBIMENTOS.TP_SITUACAO <> 'X'"));
+    if (formato == Ranking || faixaCodigo) {
+        sql.Igual(QStringLiteral(" AND C.CD_CLIENTE >= "), codigoIni);
+        sql.Igual(QStringLiteral(" AND C.CD_CLIENTE <= "), codigoFim);
+    }
+    if (rdbSpcSim->isChecked()) sql.Texto(QStringLiteral(" AND C.TP_SPC = 'S'"));
+    else if (rdbSpcNao->isChecked()) sql.Texto(QStringLiteral(" AND COALESCE(C.TP_SPC, '') <> 'S'"));
+    if (filtroCentroCusto->Ativo()) sql.Igual(QStringLiteral(" AND ORV_RECEBIMENTOS.ID_CENTROCUSTO = "), filtroCentroCusto->Chave());
+    if (filtroFormaRecebimento->Ativo())
+        sql.Igual(QStringLiteral(" AND ORV_RECEBIMENTOS.ID_FORMA_CREDITO = "), filtroFormaRecebimento->Chave());
+    if (filtroContaReceita->Ativo()) sql.Igual(QStringLiteral(" AND ORV_RECEBIMENTOS.ID_CONTA_RECEITA = "), filtroContaReceita->Chave());
+    if (filtroCliente->Ativo()) sql.Igual(QStringLiteral(" AND ORV_RECEBIMENTOS.ID_CONTA_DEBITO = "), filtroCliente->Chave());
+
+    const QString endereco = edtEndereco->text().simplified();
+    if (!endereco.isEmpty()) {
+        QStringList palavras = endereco.split(QLatin1Char(' '));
+        bool ok = false;
+        const int numero = palavras.last().toInt(&ok);
+        if (ok && numero >= 1 && palavras.size() > 1) {
+            palavras.removeLast();
+            sql.Igual(QStringLiteral(" AND UPPER(C.TX_ENDERECO) LIKE "),
+                      QLatin1Char('%') + EscaparLike(palavras.join(QLatin1Char(' ')).toUpper()) + QLatin1Char('%'),
+                      QStringLiteral(" ESCAPE '\\'"));
+            sql.Igual(QStringLiteral(" AND C.NR_NUMERO = "), numero);
+        } else {
+            sql.Igual(QStringLiteral(" AND UPPER(C.TX_ENDERECO) LIKE "),
+                      QLatin1Char('%') + EscaparLike(endereco.toUpper()) + QLatin1Char('%'), QStringLiteral(" ESCAPE '\\'"));
+        }
+    }
+    const QString bairro = edtIBairro->text().trimmed();
+    if (!bairro.isEmpty())
+        sql.Igual(QStringLiteral(" AND UPPER(C.TX_BAIRRO) LIKE "), QLatin1Char('%') + EscaparLike(bairro.toUpper()) + QLatin1Char('%'),
+                  QStringLiteral(" ESCAPE '\\'"));
+    if (filtroVendedor->Ativo()) {
+        if (m_vendedorVarejo) sql.Igual(QStringLiteral(" AND C.ID_VENDEDOR = "), filtroVendedor->Chave());
+        else
+            sql.Igual(QStringLiteral(" AND C.ID_CLIENTE IN (SELECT ID_CLIENTE FROM TBN_CONTRATOS WHERE ID_VENDEDOR = "),
+                      filtroVendedor->Chave(), QStringLiteral(")"));
+    }
+    if (filtroSituacao->Ativo()) sql.Igual(QStringLiteral(" AND C.TP_SITUACAO = "), filtroSituacao->Chave());
+    if (temDia) sql.Igual(QStringLiteral(" AND EXTRACT(DAY FROM ORV_RECEBIMENTOS.DT_VENCIMENTO) = "), dia);
+    const QDate inicio = edtDataInicial->Data();
+    const QDate fim = edtDataFinal->Data().isValid() ? edtDataFinal->Data() : hoje;
+    sql.Periodo(QStringLiteral("ORV_RECEBIMENTOS.DT_VENCIMENTO"), inicio, fim);
+
+    // Days late: due between today - final and today - initial.
+    if (temAtrasoIni || temAtrasoFim) {
+        const QDate de = temAtrasoFim ? hoje.addDays(-atrasoFim) : QDate();
+        const QDate ate = temAtrasoIni ? hoje.addDays(-atrasoIni) : hoje;
+        sql.Periodo(QStringLiteral("ORV_RECEBIMENTOS.DT_VENCIMENTO"), de, ate);
+    }
+    if (temParcIni || temParcFim) {
+        sql.Texto(QStringLiteral(" AND C.ID_PLANOCONTA IN (SELECT X.ID_CONTA_DEBITO FROM ORV_RECEBIMENTOS X WHERE "
+                                 "X.DT_RECEBIMENTO IS NULL AND X.TP_SITUACAO = 'A'"));
+        sql.Periodo(QStringLiteral("X.DT_VENCIMENTO"), inicio, fim);
+        sql.Texto(QStringLiteral(" GROUP BY X.ID_CONTA_DEBITO HAVING 1=1"));
+        if (temParcIni) sql.Igual(QStringLiteral(" AND COUNT(*) >= "), parcIni);
+        if (temParcFim) sql.Igual(QStringLiteral(" AND COUNT(*) <= "), parcFim);
+        sql.Texto(QStringLiteral(")"));
+    }
+    if (chkEmail->isChecked() || m_enviando) sql.Texto(QStringLiteral(" AND C.TX_EMAIL <> ''"));
+
+    if (formato == Ranking) {
+        sql.Texto(QStringLiteral(" GROUP BY C.ID_CLIENTE, C.ID_PLANOCONTA, C.CD_CLIENTE, C.TX_RESP_NOME, C.TX_TELEFONE, C.TX_CELULAR, "
+                                 "C.TX_TELEFONE_RESIDENCIAL, C.TX_TELEFONE_CELULAR, C.TX_TELEFONE_COMERCIAL, C.TX_TELEFONE_CONTATO, "
+                                 "C.TP_SITUACAO, C.TX_NOME"));
+        if (valorIni || valorFim) {
+            sql.Texto(QStringLiteral(" HAVING 1=1"));
+            if (valorIni) sql.Igual(QStringLiteral(" AND SUM(ORV_RECEBIMENTOS.VL_DOCUMENTO) >= "), valorIni->toDouble());
+            if (valorFim) sql.Igual(QStringLiteral(" AND SUM(ORV_RECEBIMENTOS.VL_DOCUMENTO) <= "), valorFim->toDouble());
+        }
+        sql.Texto(QStringLiteral(" ORDER BY SUM(ORV_RECEBIMENTOS.VL_DOCUMENTO) DESC, C.TX_NOME"));
+        return;
+    }
+    const QString resto = QStringLiteral(", C.ID_CLIENTE, ORV_RECEBIMENTOS.DT_VENCIMENTO, ORV_RECEBIMENTOS.ID_CONTA_CREDITO, "
+                                         "ORV_RECEBIMENTOS.CD_CREDITO");
+    QString ordem;
+    switch (formato) {
+    case TotalBairro: ordem = QStringLiteral("C.TX_BAIRRO"); break;
+    case TotalCidade: ordem = QStringLiteral("C.TX_CIDADE"); break;
+    case TotalRegiao: ordem = QStringLiteral("TX_REGIAO"); break;
+    default:
+        switch (Ordem()) {
+        case 0: ordem = QStringLiteral("C.CD_CLIENTE"); break;
+        case 1: ordem = QStringLiteral("C.TX_NOME"); break;
+        case 2: ordem = QStringLiteral("C.TX_COB_BAIRRO, C.TX_COB_ENDERECO, C.NR_COB_NUMERO, C.TX_NOME"); break;
+        default: ordem = QStringLiteral("C.TX_COB_BAIRRO, C.TX_NOME"); break;
+        }
+    }
+    sql.Texto(QStringLiteral(" ORDER BY ") + ordem + resto);
+}
+
+void TrelCobranca::MontarTextos()
+{
+    QStringList rotulos{filtroCentroCusto->Rotulo(), filtroContaReceita->Rotulo(), filtroSituacao->Rotulo(),
+                        filtroCliente->Rotulo(), filtroVendedor->Rotulo()};
+    if (Formato() == Ranking) {
+        const auto texto = [](QLineEdit *e) { return Currency::fromString(e->text()).value_or(Currency()).toString(2); };
+        const bool a = !edtValorInicial->text().trimmed().isEmpty(), b = !edtValorFinal->text().trimmed().isEmpty();
+        if (a && b) rotulos << QStringLiteral("Valores de ") + texto(edtValorInicial) + QStringLiteral(" a ") + texto(edtValorFinal);
+        else if (a) rotulos << QStringLiteral("Valores acima de ") + texto(edtValorInicial);
+        else if (b) rotulos << QStringLiteral("Valores abaixo de ") + texto(edtValorFinal);
+    }
+    const QString ai = edtAtrasoInicial->text().trimmed(), af = edtAtrasoFinal->text().trimmed();
+    if (!ai.isEmpty() && !af.isEmpty()) rotulos << ai + QStringLiteral(" a ") + af + QStringLiteral(" dias de atraso");
+    else if (!af.isEmpty()) rotulos << QStringLiteral("Até ") + af + QStringLiteral(" dias de atraso");
+    else if (!ai.isEmpty()) rotulos << QStringLiteral("Após ") + ai + QStringLiteral(" dias de atraso");
+    const QString pi = edtParcelasInicial->text().trimmed(), pf = edtParcelasFinal->text().trimmed();
+    if (!pi.isEmpty() && !pf.isEmpty()) rotulos << QStringLiteral("Entre %1 até %2 parcelas de atraso").arg(pi, pf);
+    else if (!pi.isEmpty()) rotulos << QStringLiteral("Após %1 parcelas de atraso").arg(pi);
+    else if (!pf.isEmpty()) rotulos << QStringLiteral("Até %1 parcelas de atraso").arg(pf);
+    Titulo = TextoTitulo(rotulos);
+    const QDate fim = edtDataFinal->Data().isValid() ? edtDataFinal->Data() : Relogio::Hoje();
+    Periodo = TextoPeriodo(edtDataInicial->Data(), fim);
+}
+
+Report &TrelCobranca::LayoutEscolhido() { return m_layouts[Formato()]; }
+
+QList<int> TrelCobranca::Clientes()
+{
+    QList<int> out;
+    qryRecebimentos.disableControls();
+    for (bool ok = qryRecebimentos.first(); ok && !qryRecebimentos.eof(); ok = qryRecebimentos.next()) {
+        const int id = qryRecebimentos.fieldByName(QStringLiteral("ID_CLIENTE")).asInteger();
+        if (out.isEmpty() || out.last() != id) out << id;
+    }
+    qryRecebimentos.first();
+    qryRecebimentos.enableControls();
+    return out;
+}
+
+void TrelCobranca::btnVisualizarClick(bool enviar)
+{
+    if (!edtDataInicial->Data().isValid()) {
+        Dialogs::information(QStringLiteral("Selecione a DATA INICIAL de vencimento"));
+        return;
+    }
+    if (!edtDataFinal->Data().isValid()) {
+        Dialogs::information(QStringLiteral("Selecione a DATA FINAL de vencimento"));
+        return;
+    }
+    if (enviar && !FormatoCarta()) return;
+    m_enviando = enviar;
+    struct Fim {
+        bool &f;
+        ~Fim() { f = false; }
+    } fim{m_enviando};
+    {
+        SqlRelatorio sql;
+        MontarSql(sql);
+        sql.Aplicar(qryRecebimentos);
+        if (!qryRecebimentos.open()) return;
+    }
+    MontarTextos();
+    if (enviar) {
+        EnviarCartasCobranca();
+    } else {
+        QList<DataPipeline *> pipelines = Pipelines();
+        pipelines << &pplConfiguracao();
+        Exibir(LayoutEscolhido(), pipelines);
+        if (FormatoCarta() && chkRegistrarEmissao->isChecked()) Registrar(Clientes(), false);
+    }
+    qryRecebimentos.close();
+}
+
+bool TrelCobranca::GerarCarta(Report &layout, const QString &arquivo)
+{
+    QList<DataPipeline *> pipelines = Pipelines();
+    pipelines << &pplConfiguracao();
+    return ImprimirRelatorioPdf(layout, pipelines, arquivo);
+}
+
+void TrelCobranca::EnviarCartasCobranca()
+{
+    ClientesEnviados.clear();
+    txtProgesso->setText(QStringLiteral("Conectando no servidor de email..."));
+    chkRegistrarEmissao->setChecked(true);
+    QCoreApplication::processEvents();
+    std::unique_ptr<MailSender> remetente;
+    if (!ConfiguracaoSmtp.host.isEmpty())
+        remetente = CriarRemetente ? CriarRemetente(ConfiguracaoSmtp) : std::make_unique<SmtpSender>(ConfiguracaoSmtp);
+    if (!remetente) {
+        txtProgesso->setText(QStringLiteral("Falha ao conectar no servidor de email"));
+        return;
+    }
+    Report &layout = LayoutEscolhido();
+    const QString pasta = dtmSistema ? dtmSistema->PastaSistema : QString();
+    const QString nomeArquivo = SemCaracteresDeCaminho(QStringLiteral("Comunicado ") + m_empresa) + QStringLiteral(".pdf");
+    const QString arquivo = pasta + nomeArquivo;
+    const QString assunto = Formatos[Formato()];
+
+    QByteArray logo;
+    QString assinatura;
+    {
+        DataSet emp(&m_conexao);
+        emp.setSql(QStringLiteral("SELECT FIRST 1 BL_LOGOMARCA, TL_EMAIL_ASSINATURA FROM SIS_EMPRESA ORDER BY ID_EMPRESA"));
+        if (emp.open() && !emp.eof()) {
+            logo = emp.field(0).asBytes();
+            assinatura = emp.field(1).asString();
+        }
+    }
+    QStringList html{QStringLiteral("<html>"), QStringLiteral("<head>"),
+                     QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"),
+                     QStringLiteral("<title>Carta de Cobranca</title>"), QStringLiteral("</head>"), QStringLiteral("<body>"),
+                     QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">")};
+    if (!logo.isEmpty())
+        html << QStringLiteral("<tr><td><img src=\"data:image/jpeg;base64,%1\" alt=\"Logo\"></td></tr>")
+                    .arg(QString::fromLatin1(logo.toBase64()));
+    html << QStringLiteral("<tr><td><p>") + assinatura.toHtmlEscaped() + QStringLiteral("</p></td></tr>") << QStringLiteral("</table>")
+         << QStringLiteral("</body>") << QStringLiteral("</html>");
+
+    const QList<int> clientes = Clientes();
+    ProgressBar->setRange(0, int(clientes.size()));
+    int posicao = 0;
+    for (int id : clientes) {
+        ++posicao;
+        txtProgesso->setText(QStringLiteral("Enviando email %1/%2").arg(posicao).arg(clientes.size()));
+        ProgressBar->setValue(posicao);
+        QCoreApplication::processEvents();
+        qryRecebimentos.setFilterFunction([id](DataSet &d) { return d.fieldByName(QStringLiteral("ID_CLIENTE")).asInteger() == id; });
+        qryRecebimentos.setFiltered(true);
+        qryRecebimentos.first();
+        const QString endereco = enderecoValido(qryRecebimentos.fieldByName(QStringLiteral("TX_EMAIL")).asString());
+        const bool gerada = !endereco.isEmpty() && GerarCarta(layout, arquivo);
+        qryRecebimentos.setFiltered(false);
+        if (!gerada) continue;
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        Message m;
+        m.to << endereco;
+        m.subject = assunto;
+        m.textBody = QStringLiteral("Comunicado importante");
+        m.htmlBody = html.join(QLatin1Char('\n'));
+        m.attachments << Attachment{nomeArquivo, f.readAll(), QStringLiteral("application/pdf")};
+        f.close();
+        // A message the server refuses is skipped; the next client follows.
+        if (remetente->send(m).accepted) ClientesEnviados << id;
+    }
+    QFile::remove(arquivo);
+    stbStatus->showMessage(QStringLiteral("Desconectado"));
+    txtProgesso->setText(QStringLiteral("%1 emails enviados com sucesso").arg(ClientesEnviados.size()));
+    if (chkRegistrarEmissao->isChecked()) Registrar(ClientesEnviados, true);
+}
+
+void TrelCobranca::Registrar(const QList<int> &clientes, bool email)
+{
+    static const char *const textos[][2] = {{"Emissão Carta Cobrança", "Emissão Email Cobrança"},
+                                            {"Emissão Carta Aviso Final", "Emissão Email Aviso Final"},
+                                            {"Emissão Carta SPC", "Emissão Email SPC"}};
+    const int f = Formato() - Cobranca;
+    if (f < 0 || f > 2) return;
+    const QString texto = QString::fromUtf8(textos[f][email ? 1 : 0]);
+    for (int id : clientes) {
+        const int chave = dtmSistema->GerarCodigo(QStringLiteral("TBN_OBSERVACAO"));
+        const QDateTime agora = Relogio::Agora();
+        m_conexao.exec(QStringLiteral("INSERT INTO TBN_OBSERVACOES (ID_OBSERVACAO, ID_CLIENTE, DT_OBSERVACAO, TX_OBSERVACAO, ID_USUARIO, "
+                                      "DT_ATUALIZACAO) VALUES (?, ?, ?, ?, ?, ?)"),
+                       {chave, id, agora, texto, dtmSistema->IdUsuario, agora});
+    }
+}

@@ -1,0 +1,268 @@
+// The collection report: the debtor ranking, the lists and totals by
+// client, district, city and region, the days-late filter, and the letters
+// previewed or mailed to a local SMTP server with their notes.
+#include "RelatoriosTeste.h"
+#include "relCobranca.h"
+#include "report/ReportFormat.h"
+#include "support/ServidorSmtp.h"
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QString reais(double v) { return ReportFormat::formatNumber(v, QStringLiteral("R$ ###,##0.00")); }
+
+// The window with the letters it printed: the titles in view for each PDF.
+class Cobranca : public Capturada<TrelCobranca> {
+public:
+    using Capturada<TrelCobranca>::Capturada;
+    QList<QVariantList> cartas;
+
+protected:
+    bool GerarCarta(Report &layout, const QString &arquivo) override
+    {
+        QVariantList ids;
+        for (bool ok = qryRecebimentos.first(); ok && !qryRecebimentos.eof(); ok = qryRecebimentos.next())
+            ids << qryRecebimentos.fieldByName(QStringLiteral("ID_RECEBIMENTO")).value();
+        cartas << ids;
+        return TrelCobranca::GerarCarta(layout, arquivo);
+    }
+};
+
+} // namespace
+
+class CobrancaTest : public RelatoriosTeste {
+protected:
+    void SetUp() override
+    {
+        RelatoriosTeste::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, PR_JUROS, PR_MULTA) VALUES (1, 0.1, 2)"));
+        ASSERT_TRUE(exec("INSERT INTO CRM_REGIOES (ID_REGIAO, TX_NOME) VALUES (1, 'Região Norte')"));
+        ASSERT_TRUE(exec("INSERT INTO CRM_REGIOES (ID_REGIAO, TX_NOME) VALUES (2, 'Região Sul')"));
+        const std::pair<const char *, int> bairros[] = {{"Centro", 1}, {"Praia da Costa", 2}, {"Jardim Camburi", 1}};
+        int b = 0;
+        for (const auto &[nome, regiao] : bairros)
+            ASSERT_TRUE(exec("INSERT INTO CRM_BAIRROS (ID_BAIRRO, TX_NOME, ID_REGIAO) VALUES (?, ?, ?)", {++b, QString::fromUtf8(nome), regiao}));
+        struct C { int id; const char *nome, *email, *cidade, *bairro; };
+        const C clientes[] = {
+            {1, "Maria Souza", "maria@ex.com", "Vitória", "Centro"},
+            {2, "Maria Souza", "maria2@ex.com", "Vila Velha", "Praia da Costa"},   // same name, another client
+            {3, "José d'Arc", "jose@ex.com", "Vitória", "Jardim Camburi"},
+            {4, "Sem Email", "", "Serra", "Centro"},
+        };
+        for (const C &c : clientes) {
+            ASSERT_TRUE(conta(10 + c.id, QString::fromUtf8(c.nome)));
+            ASSERT_TRUE(exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, CD_CLIENTE, ID_PLANOCONTA, TX_EMAIL, TX_CIDADE, TX_BAIRRO, "
+                             "TX_TELEFONE, TP_SITUACAO, TX_ENDERECO, NR_NUMERO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'A', 'Rua das Flores', ?)",
+                             {c.id, QString::fromUtf8(c.nome), QStringLiteral("%1").arg(c.id, 6, 10, QLatin1Char('0')), 10 + c.id,
+                              QString::fromLatin1(c.email), QString::fromUtf8(c.cidade), QString::fromUtf8(c.bairro),
+                              QStringLiteral("(27) 9999-000%1").arg(c.id), c.id * 10}));
+        }
+        struct T { int id, cliente; int dia, mes; double valor; const char *sit; bool recebido; };
+        const T titulos[] = {
+            {101, 1, 2, 3, 100.00, "A", false},
+            {102, 1, 10, 3, 50.00, "A", false},
+            {103, 1, 11, 3, 999.00, "A", true},    // received
+            {104, 1, 12, 3, 888.00, "X", false},   // cancelled
+            {201, 2, 7, 3, 300.00, "A", false},    // due on a Saturday
+            {301, 3, 20, 3, 80.00, "A", false},
+            {302, 3, 25, 3, 20.00, "S", false},    // suspended titles are listed
+            {401, 4, 15, 2, 40.00, "A", false},    // due on a Sunday
+        };
+        for (const T &t : titulos)
+            ASSERT_TRUE(exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_CONTA_DEBITO, CD_CREDITO, "
+                             "DT_VENCIMENTO, VL_DOCUMENTO, DT_RECEBIMENTO) VALUES (?, 'R', ?, ?, ?, ?, ?, ?)",
+                             {t.id, QString::fromLatin1(t.sit), 10 + t.cliente, QStringLiteral("%1").arg(t.id), dia(t.dia, t.mes),
+                              t.valor, t.recebido ? QVariant(dia(26)) : QVariant()}));
+    }
+
+    void rodar(Cobranca &j, const QString &formato)
+    {
+        j.edtDataInicial->setData(QDate(2026, 2, 1));
+        j.edtDataFinal->setData(QDate(2026, 3, 31));
+        ASSERT_TRUE(j.EscolherFormato(formato));
+        j.btnVisualizarClick(false);
+        ASSERT_EQ(j.vezes, 1);
+        EXPECT_TRUE(j.errosLayout.isEmpty()) << j.errosLayout.join('\n').toStdString();
+    }
+};
+
+TEST_F(CobrancaTest, ListByClientKeepsClientsOfTheSameNameApartWithDaysLate)
+{
+    Cobranca j(nullptr, &db.connection());
+    rodar(j, QStringLiteral("Relação por Cliente"));
+    EXPECT_EQ(j.layout, QStringLiteral("Relatório de Cobrança por Cliente"));
+    EXPECT_EQ(j.coluna(QStringLiteral("ID_RECEBIMENTO")), (QVariantList{101, 102, 201, 301, 302, 401}));
+    // Saturday and Sunday due dates give their weekend back; titles not yet due are not late
+    EXPECT_EQ(j.coluna(QStringLiteral("NR_DIAS_ATRASO")), (QVariantList{24, 16, 17, 6, 1, 38}));
+    EXPECT_EQ(j.coluna(QStringLiteral("VL_CALC_JUROS")), (QVariantList{2.40, 0.80, 5.10, 0.48, 0.02, 1.52}));
+    EXPECT_EQ(j.coluna(QStringLiteral("VL_CALC_MULTA")), (QVariantList{2.00, 1.00, 6.00, 1.60, 0.40, 0.80}));
+    const QString tudo = j.texto();
+    EXPECT_EQ(tudo.count(QStringLiteral("Cliente: Maria Souza   Telefone:")), 2);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Total\n2\n%1\n").arg(reais(150)))) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Total\n1\n%1\n").arg(reais(300))));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Total Geral\n6\n%1\n").arg(reais(590))));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("07/03/2026\n201\n%1\n17\n").arg(reais(300))));
+}
+
+TEST_F(CobrancaTest, TotalsByClientDistrictCityAndRegion)
+{
+    struct Caso { const char *formato, *layout; QStringList linhas; int titulos; double total; };
+    const Caso casos[] = {
+        {"Total por Cliente", "Relatório de Cobrança Total por Cliente",
+         {"Maria Souza\n2\n" + reais(150), "Maria Souza\n1\n" + reais(300), "José d'Arc\n2\n" + reais(100), "Sem Email\n1\n" + reais(40)},
+         6, 590},
+        {"Total por Bairro", "Relatório de Cobrança Total por Bairro",
+         {"Centro\n3\n" + reais(190), "Jardim Camburi\n2\n" + reais(100), "Praia da Costa\n1\n" + reais(300)}, 6, 590},
+        {"Total por Cidade", "Relatório de Cobrança Total por Cidade",
+         {"Serra\n1\n" + reais(40), "Vila Velha\n1\n" + reais(300), "Vitória\n4\n" + reais(250)}, 6, 590},
+        {"Total por Região", "Relatório de Cobrança Total por Região",
+         {"Região Norte\n5\n" + reais(290), "Região Sul\n1\n" + reais(300)}, 6, 590},
+    };
+    for (const Caso &c : casos) {
+        Cobranca j(nullptr, &db.connection());
+        rodar(j, QString::fromUtf8(c.formato));
+        EXPECT_EQ(j.layout, QString::fromUtf8(c.layout));
+        const QString tudo = j.texto();
+        qsizetype desde = 0;
+        for (const QString &l : c.linhas) {
+            const qsizetype onde = tudo.indexOf(l + QLatin1Char('\n'), desde);
+            EXPECT_GE(onde, 0) << c.formato << ": " << l.toStdString() << "\n" << tudo.toStdString();
+            if (onde >= 0) desde = onde;
+        }
+        const QString total = c.formato == std::string_view("Total por Cliente")
+                                  ? QStringLiteral("Total Geral\n%1\nDevedores\n4\n").arg(reais(c.total))
+                                  : QStringLiteral("Total Geral\n%1\n%2\nDevedores\n4\n").arg(c.titulos).arg(reais(c.total));
+        EXPECT_TRUE(tudo.contains(total)) << c.formato << "\n" << tudo.toStdString();
+    }
+}
+
+TEST_F(CobrancaTest, LargestDebtorsWithinAValueRangeBiggestFirst)
+{
+    Cobranca j(nullptr, &db.connection());
+    j.edtValorInicial->setText(QStringLiteral("100"));
+    j.edtValorFinal->setText(QStringLiteral("500"));
+    rodar(j, QStringLiteral("Maiores Devedores"));
+    EXPECT_EQ(j.layout, QStringLiteral("Relatório de Maiores Devedores"));
+    EXPECT_EQ(j.coluna(QStringLiteral("ID_CLIENTE")), (QVariantList{2, 1, 3}));
+    EXPECT_EQ(j.coluna(QStringLiteral("NR_DEBITOS")), (QVariantList{1, 2, 2}));
+    EXPECT_EQ(j.Titulo, QStringLiteral("Valores de 100,00 a 500,00"));
+    EXPECT_TRUE(j.texto().contains(QStringLiteral("Total\n%1\n5\nDevedores\n3\n").arg(reais(550)))) << j.texto().toStdString();
+}
+
+TEST_F(CobrancaTest, DaysLateFilterAndMissingDates)
+{
+    Cobranca j(nullptr, &db.connection());
+    j.edtAtrasoInicial->setText(QStringLiteral("30"));
+    rodar(j, QStringLiteral("Relação por Cliente"));
+    EXPECT_EQ(j.coluna(QStringLiteral("ID_RECEBIMENTO")), QVariantList{401});
+    EXPECT_EQ(j.Titulo, QStringLiteral("Após 30 dias de atraso"));
+
+    Cobranca k(nullptr, &db.connection());
+    k.edtAtrasoInicial->setText(QStringLiteral("10"));
+    k.edtAtrasoFinal->setText(QStringLiteral("20"));
+    rodar(k, QStringLiteral("Relação por Cliente"));
+    EXPECT_EQ(k.coluna(QStringLiteral("ID_RECEBIMENTO")), (QVariantList{102, 201}));
+    EXPECT_EQ(k.Titulo, QStringLiteral("10 a 20 dias de atraso"));
+
+    Cobranca v(nullptr, &db.connection());
+    v.edtDataInicial->Limpar();
+    responder.answerOk();
+    v.btnVisualizar->click();
+    v.edtDataInicial->setData(QDate(2026, 3, 1));
+    v.edtDataFinal->Limpar();
+    responder.answerOk();
+    v.btnVisualizar->click();
+    EXPECT_EQ(v.vezes, 0);
+    EXPECT_EQ(responder.texts(), (QStringList{QStringLiteral("Selecione a DATA INICIAL de vencimento"),
+                                              QStringLiteral("Selecione a DATA FINAL de vencimento")}));
+}
+
+TEST_F(CobrancaTest, LettersPreviewedOnePagePerClientAndTheirIssueRecorded)
+{
+    Cobranca j(nullptr, &db.connection());
+    j.chkRegistrarEmissao->setChecked(true);
+    rodar(j, QStringLiteral("Carta de SPC"));
+    EXPECT_EQ(j.layout, QStringLiteral("Carta de SPC"));
+    ASSERT_EQ(j.paginas.pageCount(), 4);
+    const QStringList primeira = j.paginas.pageTexts(0);
+    EXPECT_TRUE(primeira.contains(QStringLiteral("Maria Souza")));
+    EXPECT_TRUE(primeira.contains(QStringLiteral("Constatamos em nossos registros que a(s) sua(s) mensalidade(s) abaixo esta(ão) em aberto:")));
+    EXPECT_TRUE(primeira.contains(QStringLiteral("26 de março de 2026")));
+    const QString pagina = primeira.join(QLatin1Char('\n'));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("Total\n%1\n%2").arg(reais(150), reais(150 + 2.40 + 0.80 + 2.00 + 1.00)))) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QStringLiteral("INCLUSÃO DO SEU NOME")));
+    EXPECT_FALSE(j.paginas.pageTexts(1).contains(QStringLiteral("101")));   // the second Maria's page has only her title
+    EXPECT_TRUE(j.paginas.pageTexts(1).contains(QStringLiteral("201")));
+
+    DataSet notas(&db.connection());
+    notas.setSql(QStringLiteral("SELECT ID_CLIENTE, TX_OBSERVACAO FROM TBN_OBSERVACOES ORDER BY ID_CLIENTE"));
+    ASSERT_TRUE(notas.open());
+    QStringList lidas;
+    for (notas.first(); !notas.eof(); notas.next())
+        lidas << notas.field(0).asString() + QLatin1Char(' ') + notas.field(1).asString();
+    EXPECT_EQ(lidas, (QStringList{"1 Emissão Carta SPC", "2 Emissão Carta SPC", "3 Emissão Carta SPC", "4 Emissão Carta SPC"}));
+}
+
+TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreRecorded)
+{
+    ServidorSmtp::Opcoes opcoes;
+    opcoes.recusar = {QStringLiteral("jose@ex.com")};
+    opcoes.usuario = QStringLiteral("cobranca@exemplo.com.br");
+    opcoes.senha = QStringLiteral("segredo");
+    ServidorSmtp servidor(opcoes);
+    if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
+    ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = '127.0.0.1', TX_EMAIL_SMTP_PORTA = ?, TX_EMAIL_USUARIO = ?, "
+                     "TX_EMAIL_SENHA = ?, TL_EMAIL_ASSINATURA = ?",
+                     {servidor.porta(), opcoes.usuario, opcoes.senha, QStringLiteral("Setor de Cobrança")}));
+
+    Cobranca j(nullptr, &db.connection());
+    j.edtDataInicial->setData(QDate(2026, 2, 1));
+    j.edtDataFinal->setData(QDate(2026, 3, 31));
+    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
+    EXPECT_TRUE(j.btnEnviar->isEnabled());
+    j.btnVisualizarClick(true);
+
+    // one letter per client with an address, each with that client's titles
+    EXPECT_EQ(j.cartas, (QList<QVariantList>{{101, 102}, {201}, {301, 302}}));
+    EXPECT_EQ(j.ClientesEnviados, (QList<int>{1, 2}));
+    EXPECT_EQ(j.txtProgesso->text(), QStringLiteral("2 emails enviados com sucesso"));
+    EXPECT_FALSE(QFile::exists(sistema.PastaSistema + QStringLiteral("Comunicado Comércio Exemplo Ltda.pdf")));
+
+    const QList<QByteArray> msgs = servidor.mensagens();
+    ASSERT_EQ(msgs.size(), 2);
+    EXPECT_TRUE(msgs[0].contains("maria@ex.com"));
+    EXPECT_TRUE(msgs[1].contains("maria2@ex.com"));
+    const QByteArray assunto = "Subject: =?UTF-8?B?" + QStringLiteral("Carta de Cobrança").toUtf8().toBase64() + "?=";
+    for (const QByteArray &m : msgs) {
+        EXPECT_TRUE(m.contains("application/pdf"));
+        EXPECT_TRUE(m.contains("Comunicado"));
+        EXPECT_TRUE(m.contains(assunto)) << m.left(2000).toStdString();
+        EXPECT_TRUE(m.contains("Setor de Cobran=C3=A7a")) << m.left(4000).toStdString();   // the signature, accents kept
+    }
+
+    DataSet notas(&db.connection());
+    notas.setSql(QStringLiteral("SELECT ID_CLIENTE, TX_OBSERVACAO FROM TBN_OBSERVACOES ORDER BY ID_CLIENTE"));
+    ASSERT_TRUE(notas.open());
+    QStringList lidas;
+    for (notas.first(); !notas.eof(); notas.next())
+        lidas << notas.field(0).asString() + QLatin1Char(' ') + notas.field(1).asString();
+    EXPECT_EQ(lidas, (QStringList{"1 Emissão Email Cobrança", "2 Emissão Email Cobrança"}));
+}
+
+TEST_F(CobrancaTest, NoServerConfiguredStopsBeforeSending)
+{
+    Cobranca j(nullptr, &db.connection());
+    j.edtDataInicial->setData(QDate(2026, 2, 1));
+    j.edtDataFinal->setData(QDate(2026, 3, 31));
+    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Aviso Final")));
+    j.btnVisualizarClick(true);
+    EXPECT_EQ(j.txtProgesso->text(), QStringLiteral("Falha ao conectar no servidor de email"));
+    EXPECT_TRUE(j.cartas.isEmpty());
+    EXPECT_EQ(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM TBN_OBSERVACOES"), {}).toInt(), 0);
+}
