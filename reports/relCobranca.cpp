@@ -61,6 +61,16 @@ QString SemCaracteresDeCaminho(const QString &nome)
     return out.trimmed();
 }
 
+QStringList Nomes(Connection &c, const QString &sql)
+{
+    QStringList out;
+    DataSet q(&c);
+    q.setSql(sql);
+    if (!q.open()) return out;
+    for (q.first(); !q.eof(); q.next()) out << q.field(0).asString();
+    return out;
+}
+
 const QString ColunasCliente = QStringLiteral(
     "C.ID_CLIENTE, C.ID_PLANOCONTA, C.CD_CLIENTE, C.TX_RESP_NOME, C.TX_TELEFONE, C.TX_CELULAR, C.TX_TELEFONE_RESIDENCIAL, "
     "C.TX_TELEFONE_CELULAR, C.TX_TELEFONE_COMERCIAL, C.TX_TELEFONE_CONTATO, C.TP_SITUACAO, "
@@ -183,6 +193,16 @@ TrelCobranca::TrelCobranca(QWidget *owner, Connection *conexao)
                          QStringLiteral("TX_NOME"), QStringLiteral("Vendedor: "));
     filtroSituacao = par(QStringLiteral(" Situação "), QStringLiteral("Todas"), m_tblSituacoes.get(), QStringLiteral("TP_SITUACAO"),
                          QStringLiteral("TX_SITUACAO"), QStringLiteral("Situação: "));
+    {
+        QCheckBox *chk;
+        QComboBox *cmb;
+        GrupoTodos(pnlCorpo, corpo, QStringLiteral(" Bairro "), QStringLiteral("Todos"), chk, cmb);
+        filtroBairro = new FiltroNome(chk, cmb, QStringLiteral("Bairro: "), this);
+        filtroBairro->Preencher(Nomes(c, QStringLiteral("SELECT DISTINCT TX_NOME FROM CRM_BAIRROS WHERE TX_NOME IS NOT NULL ORDER BY 1")));
+        GrupoTodos(pnlCorpo, corpo, QStringLiteral(" Cidade "), QStringLiteral("Todas"), chk, cmb);
+        filtroCidade = new FiltroNome(chk, cmb, QStringLiteral("Cidade: "), this);
+        filtroCidade->Preencher(Nomes(c, QStringLiteral("SELECT DISTINCT TX_NOME FROM CRM_CIDADES WHERE TX_NOME IS NOT NULL ORDER BY 1")));
+    }
     GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" SPC "), {&rdbSpcTodos, &rdbSpcSim, &rdbSpcNao},
                 {QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")});
     const auto radios = [&](const QString &titulo, const QStringList &textos, QList<QRadioButton *> &botoes, int colunas) {
@@ -379,6 +399,10 @@ void TrelCobranca::MontarSql(SqlRelatorio &sql)
     if (!bairro.isEmpty())
         sql.Igual(QStringLiteral(" AND UPPER(C.TX_BAIRRO) LIKE "), QLatin1Char('%') + EscaparLike(bairro.toUpper()) + QLatin1Char('%'),
                   QStringLiteral(" ESCAPE '\\'"));
+    if (filtroBairro->Ativo())
+        sql.Igual(QStringLiteral(" AND C.TX_BAIRRO COLLATE UNICODE_CI_AI = "), filtroBairro->Texto());
+    if (filtroCidade->Ativo())
+        sql.Igual(QStringLiteral(" AND C.TX_CIDADE COLLATE UNICODE_CI_AI = "), filtroCidade->Texto());
     if (filtroVendedor->Ativo()) {
         if (m_vendedorVarejo) sql.Igual(QStringLiteral(" AND C.ID_VENDEDOR = "), filtroVendedor->Chave());
         else
@@ -441,7 +465,7 @@ void TrelCobranca::MontarSql(SqlRelatorio &sql)
 void TrelCobranca::MontarTextos()
 {
     QStringList rotulos{filtroCentroCusto->Rotulo(), filtroContaReceita->Rotulo(), filtroSituacao->Rotulo(),
-                        filtroCliente->Rotulo(), filtroVendedor->Rotulo()};
+                        filtroCliente->Rotulo(), filtroVendedor->Rotulo(), filtroBairro->Rotulo(), filtroCidade->Rotulo()};
     if (Formato() == Ranking) {
         const auto texto = [](QLineEdit *e) { return Currency::fromString(e->text()).value_or(Currency()).toString(2); };
         const bool a = !edtValorInicial->text().trimmed().isEmpty(), b = !edtValorFinal->text().trimmed().isEmpty();
@@ -527,8 +551,11 @@ void TrelCobranca::EnviarCartasCobranca()
     std::unique_ptr<MailSender> remetente;
     if (!ConfiguracaoSmtp.host.isEmpty())
         remetente = CriarRemetente ? CriarRemetente(ConfiguracaoSmtp) : std::make_unique<SmtpSender>(ConfiguracaoSmtp);
-    if (!remetente) {
+    // A server that cannot be reached, or refuses the login, stops here:
+    // nothing is printed, sent or recorded.
+    if (!remetente || !remetente->verificarConexao().accepted) {
         txtProgesso->setText(QStringLiteral("Falha ao conectar no servidor de email"));
+        stbStatus->showMessage(QStringLiteral("Desconectado"));
         return;
     }
     Report &layout = LayoutEscolhido();
@@ -552,8 +579,7 @@ void TrelCobranca::EnviarCartasCobranca()
                      QStringLiteral("<title>Carta de Cobranca</title>"), QStringLiteral("</head>"), QStringLiteral("<body>"),
                      QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">")};
     if (!logo.isEmpty())
-        html << QStringLiteral("<tr><td><img src=\"data:image/jpeg;base64,%1\" alt=\"Logo\"></td></tr>")
-                    .arg(QString::fromLatin1(logo.toBase64()));
+        html << QStringLiteral("<tr><td><img src=\"cid:logo\" alt=\"Logo\"></td></tr>");
     html << QStringLiteral("<tr><td><p>") + assinatura.toHtmlEscaped() + QStringLiteral("</p></td></tr>") << QStringLiteral("</table>")
          << QStringLiteral("</body>") << QStringLiteral("</html>");
 
@@ -579,6 +605,7 @@ void TrelCobranca::EnviarCartasCobranca()
         m.subject = assunto;
         m.textBody = QStringLiteral("Comunicado importante");
         m.htmlBody = html.join(QLatin1Char('\n'));
+        if (!logo.isEmpty()) m.inlineParts << InlinePart{QStringLiteral("logo"), logo, QStringLiteral("image/jpeg"), {}};
         m.attachments << Attachment{nomeArquivo, f.readAll(), QStringLiteral("application/pdf")};
         f.close();
         // A message the server refuses is skipped; the next client follows.

@@ -9,6 +9,7 @@
 // the same name get a letter each with their own titles.  A letter counts as
 // sent, and its note is written, only when the server accepted it.
 #include "relPadrao.h"
+#include "relRecebimentos.h"
 #include "db/DataSet.h"
 #include "mail/SmtpSender.h"
 #include "report/DataSetPipeline.h"
@@ -38,6 +39,7 @@ public:
     QLineEdit *edtEndereco, *edtIBairro;
     FiltroTodos *filtroCliente, *filtroCentroCusto, *filtroFormaRecebimento, *filtroContaReceita, *filtroVendedor,
         *filtroSituacao;
+    FiltroNome *filtroBairro, *filtroCidade;   // the client's district and city
     QRadioButton *rdbSpcTodos, *rdbSpcSim, *rdbSpcNao;
     QList<QRadioButton *> rdgFormato;
     QList<QRadioButton *> rdgOrdem;

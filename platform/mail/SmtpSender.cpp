@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <curl/curl.h>
+#include <memory>
 #include <mutex>
 
 namespace orvanel::mail {
@@ -45,6 +46,50 @@ struct ListaCurl {
     ~ListaCurl() { curl_slist_free_all(lista); }
     void add(const QByteArray &linha) { lista = curl_slist_append(lista, linha.constData()); }
 };
+
+// A handle set up with the server's URL, security, login and timeouts
+// (libcurl keeps its own copies of the strings).
+CURL *abrirSessao(const SmtpConfig &config)
+{
+    CURL *curl = curl_easy_init();
+    if (!curl)
+        return nullptr;
+    const bool smtps = config.security == SmtpConfig::Security::Ssl
+        || (config.security == SmtpConfig::Security::Auto && config.port == 465);
+    const QByteArray url = QStringLiteral("%1://%2:%3")
+                               .arg(smtps ? QStringLiteral("smtps") : QStringLiteral("smtp"), config.host)
+                               .arg(config.port)
+                               .toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    if (!smtps) {
+        long uso = CURLUSESSL_TRY;
+        if (config.security == SmtpConfig::Security::None)
+            uso = CURLUSESSL_NONE;
+        else if (config.security == SmtpConfig::Security::StartTls)
+            uso = CURLUSESSL_ALL;
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, uso);
+    }
+    if (!config.verifyPeer) {
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+    if (!config.user.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, config.user.toUtf8().constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, config.password.toUtf8().constData());
+    }
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(qMax(5, config.timeoutSeconds)));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(qBound(1, config.timeoutSeconds, 20)));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    return curl;
+}
+
+QString textoErro(CURL *curl, CURLcode rc)
+{
+    long resposta = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &resposta);
+    return resposta > 0 ? QStringLiteral("%1 %2").arg(resposta).arg(QString::fromUtf8(curl_easy_strerror(rc)))
+                        : QString::fromUtf8(curl_easy_strerror(rc));
+}
 
 } // namespace
 
@@ -96,6 +141,30 @@ SendResult SmtpSender::send(const Message &message)
     return r;
 }
 
+SendResult SmtpSender::verificarConexao()
+{
+    SendResult r;
+    if (m_config.host.trimmed().isEmpty()) {
+        r.error = QStringLiteral("Servidor de e-mail não informado.");
+        return r;
+    }
+    CURL *curl = abrirSessao(m_config);
+    if (!curl) {
+        r.error = QStringLiteral("Não foi possível iniciar o envio de e-mail.");
+        return r;
+    }
+    // Only the session's opening: greeting, EHLO, STARTTLS and AUTH; the
+    // cleanup says QUIT.
+    curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    const CURLcode rc = curl_easy_perform(curl);
+    if (rc == CURLE_OK)
+        r.accepted = true;
+    else
+        r.error = textoErro(curl, rc);
+    curl_easy_cleanup(curl);
+    return r;
+}
+
 SendResult SmtpSender::sendOnce(const Message &message)
 {
     SendResult r;
@@ -118,40 +187,11 @@ SendResult SmtpSender::sendOnce(const Message &message)
         return r;
     }
 
-    CURL *curl = curl_easy_init();
+    CURL *curl = abrirSessao(m_config);
     if (!curl) {
         r.error = QStringLiteral("Não foi possível iniciar o envio de e-mail.");
         return r;
     }
-    const bool smtps = m_config.security == SmtpConfig::Security::Ssl
-        || (m_config.security == SmtpConfig::Security::Auto && m_config.port == 465);
-    const QByteArray url = QStringLiteral("%1://%2:%3")
-                               .arg(smtps ? QStringLiteral("smtps") : QStringLiteral("smtp"),
-                                    m_config.host)
-                               .arg(m_config.port)
-                               .toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    if (!smtps) {
-        long uso = CURLUSESSL_TRY;
-        if (m_config.security == SmtpConfig::Security::None)
-            uso = CURLUSESSL_NONE;
-        else if (m_config.security == SmtpConfig::Security::StartTls)
-            uso = CURLUSESSL_ALL;
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, uso);
-    }
-    if (!m_config.verifyPeer) {
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
-    }
-    const QByteArray usuario = m_config.user.toUtf8();
-    const QByteArray senha = m_config.password.toUtf8();
-    if (!m_config.user.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, senha.constData());
-    }
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(qMax(5, m_config.timeoutSeconds)));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     const QByteArray from = "<" + remetente.toUtf8() + ">";
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
     ListaCurl rcpt;
@@ -175,22 +215,59 @@ SendResult SmtpSender::sendOnce(const Message &message)
     cab.add("MIME-Version: 1.0");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, cab.lista);
 
+    // multipart/mixed
+    //   multipart/alternative
+    //     text/plain
+    //     text/html, or multipart/related with the HTML and its inline parts
+    //   attachments
+    // The alternative the reader prefers goes last.
     curl_mime *mime = curl_mime_init(curl);
     curl_mime *alternativa = curl_mime_init(curl);
-    ListaCurl cabTexto, cabHtml, cabAlt;
+    ListaCurl cabAlt;
+    QList<std::shared_ptr<ListaCurl>> cabInline;
+    QList<QByteArray> guardados;   // strings libcurl reads while sending
     const QByteArray texto = message.textBody.toUtf8();
     const QByteArray html = message.htmlBody.toUtf8();
-    if (!html.isEmpty()) {
-        curl_mimepart *p = curl_mime_addpart(alternativa);
-        curl_mime_data(p, html.constData(), static_cast<size_t>(html.size()));
-        curl_mime_type(p, "text/html; charset=UTF-8");
-        curl_mime_encoder(p, "quoted-printable");
-    }
     if (!texto.isEmpty() || html.isEmpty()) {
         curl_mimepart *p = curl_mime_addpart(alternativa);
         curl_mime_data(p, texto.constData(), static_cast<size_t>(texto.size()));
         curl_mime_type(p, "text/plain; charset=UTF-8");
         curl_mime_encoder(p, "quoted-printable");
+    }
+    if (!html.isEmpty()) {
+        const auto parteHtml = [&](curl_mime *dono) {
+            curl_mimepart *p = curl_mime_addpart(dono);
+            curl_mime_data(p, html.constData(), static_cast<size_t>(html.size()));
+            curl_mime_type(p, "text/html; charset=UTF-8");
+            curl_mime_encoder(p, "quoted-printable");
+        };
+        if (message.inlineParts.isEmpty()) {
+            parteHtml(alternativa);
+        } else {
+            curl_mime *relacionada = curl_mime_init(curl);
+            parteHtml(relacionada);
+            for (const InlinePart &i : message.inlineParts) {
+                curl_mimepart *p = curl_mime_addpart(relacionada);
+                curl_mime_data(p, i.data.constData(), static_cast<size_t>(i.data.size()));
+                guardados << i.mimeType.toUtf8();
+                curl_mime_type(p, guardados.last().constData());
+                curl_mime_encoder(p, "base64");
+                // The id goes in a header line: nothing that could end it or
+                // the angle brackets around it.
+                QString id = i.contentId;
+                id.remove(QRegularExpression(QStringLiteral("[\\s<>\"]")));
+                auto cab = std::make_shared<ListaCurl>();
+                cab->add("Content-ID: <" + id.toUtf8() + ">");
+                const QString nome = i.fileName.isEmpty() ? QString() : nomeAnexoSeguro(i.fileName);
+                cab->add(nome.isEmpty() ? QByteArray("Content-Disposition: inline")
+                                        : "Content-Disposition: inline; filename=\"" + nome.toUtf8() + "\"");
+                curl_mime_headers(p, cab->lista, 0);
+                cabInline << cab;
+            }
+            curl_mimepart *p = curl_mime_addpart(alternativa);
+            curl_mime_subparts(p, relacionada);   // owned by the alternative now
+            curl_mime_type(p, "multipart/related; type=\"text/html\"");
+        }
     }
     curl_mimepart *corpo = curl_mime_addpart(mime);
     curl_mime_subparts(corpo, alternativa);   // owned by the outer message now
@@ -211,15 +288,10 @@ SendResult SmtpSender::sendOnce(const Message &message)
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
 
     const CURLcode rc = curl_easy_perform(curl);
-    long resposta = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &resposta);
-    if (rc == CURLE_OK) {
+    if (rc == CURLE_OK)
         r.accepted = true;
-    } else {
-        r.error = resposta > 0
-            ? QStringLiteral("%1 %2").arg(resposta).arg(QString::fromUtf8(curl_easy_strerror(rc)))
-            : QString::fromUtf8(curl_easy_strerror(rc));
-    }
+    else
+        r.error = textoErro(curl, rc);
     curl_mime_free(mime);
     curl_easy_cleanup(curl);
     return r;

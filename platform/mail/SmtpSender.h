@@ -1,7 +1,8 @@
 #pragma once
 // Sends messages straight to an SMTP server through libcurl: AUTH when a user
 // is given, STARTTLS when the server offers it (or required), SMTPS on port
-// 465, an HTML body in UTF-8 with a plain-text alternative, file attachments,
+// 465, an HTML body in UTF-8 with a plain-text alternative, images the HTML
+// shows inline (multipart/related, named by Content-ID), file attachments,
 // and a few attempts before giving up.  The password is never logged.
 //
 // `MailSender` is the interface the windows hold, so a test can put a sender of
@@ -36,12 +37,22 @@ struct Attachment {
     QString mimeType = QStringLiteral("application/octet-stream");
 };
 
+// A part the HTML body refers to as "cid:<contentId>" (a logo, for instance):
+// sent next to the HTML inside a multipart/related part.
+struct InlinePart {
+    QString contentId;         // without angle brackets: "logo"
+    QByteArray data;
+    QString mimeType = QStringLiteral("image/jpeg");
+    QString fileName;          // optional name shown by the reader
+};
+
 struct Message {
     QStringList to;
     QStringList cc;
     QString subject;
     QString htmlBody;          // may be empty
     QString textBody;          // may be empty
+    QList<InlinePart> inlineParts;   // only sent with an HTML body
     QList<Attachment> attachments;
 };
 
@@ -54,12 +65,17 @@ class MailSender {
 public:
     virtual ~MailSender() = default;
     virtual SendResult send(const Message &message) = 0;
+    // Opens a session with the server (greeting, EHLO, STARTTLS and AUTH as
+    // configured) and closes it, sending nothing.  `accepted` tells whether
+    // the server could be reached and took the login.
+    virtual SendResult verificarConexao() { return {true, {}}; }
 };
 
 class SmtpSender : public MailSender {
 public:
     explicit SmtpSender(SmtpConfig config);
     SendResult send(const Message &message) override;
+    SendResult verificarConexao() override;
     const SmtpConfig &config() const { return m_config; }
 
 private:

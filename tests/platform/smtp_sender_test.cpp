@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QMessageAuthenticationCode>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace orvanel::mail;
@@ -100,4 +101,108 @@ TEST(SmtpSender, AddressesAndAttachmentNames)
     EXPECT_EQ(nomeAnexoSeguro(QStringLiteral("../../etc/passwd")), QStringLiteral("_.._etc_passwd"));
     EXPECT_EQ(nomeAnexoSeguro(QStringLiteral("Cobrança João.pdf")), QStringLiteral("Cobranca Joao.pdf"));
     EXPECT_EQ(nomeAnexoSeguro(QString()), QStringLiteral("anexo"));
+}
+
+namespace {
+
+// The text between the first "--boundary" line of a multipart part named by
+// its content type and that boundary's closing line.
+QByteArray corpoMultipart(const QByteArray &mensagem, const QByteArray &tipo)
+{
+    const qsizetype onde = mensagem.indexOf("Content-Type: " + tipo);
+    if (onde < 0) return {};
+    const qsizetype b = mensagem.indexOf("boundary=", onde);
+    const qsizetype fimLinha = mensagem.indexOf('\n', b);
+    QByteArray fronteira = mensagem.mid(b + 9, fimLinha - b - 9).trimmed();
+    if (fronteira.startsWith('"')) fronteira = fronteira.mid(1, fronteira.size() - 2);
+    const qsizetype inicio = mensagem.indexOf("--" + fronteira + "\r\n", fimLinha);
+    const qsizetype fim = mensagem.indexOf("--" + fronteira + "--", inicio);
+    if (inicio < 0 || fim < 0) return {};
+    return mensagem.mid(inicio, fim - inicio);
+}
+
+} // namespace
+
+TEST(SmtpSender, InlineImageGoesWithTheHtmlAsMultipartRelatedNamedByContentId)
+{
+    ServidorSmtp srv;
+    ASSERT_TRUE(srv.ativo());
+    Message m = mensagem();
+    m.textBody = QStringLiteral("Comunicado importante");
+    m.htmlBody = QStringLiteral("<html><body><img src=\"cid:logo\" alt=\"Logo\"><p>Cobrança</p></body></html>");
+    const QByteArray imagem("\xFF\xD8\xFF\xE0 imagem de teste \x00\x01\x02 fim", 26);
+    m.inlineParts << InlinePart{QStringLiteral("logo"), imagem, QStringLiteral("image/jpeg"), {}};
+    const SendResult r = SmtpSender(configPara(srv)).send(m);
+    ASSERT_TRUE(r.accepted) << r.error.toStdString();
+    ASSERT_EQ(srv.mensagens().size(), 1);
+    const QByteArray eml = srv.mensagens().first();
+
+    // mixed > alternative > (plain, related > (html, image)), then the PDF
+    const QByteArray alternativa = corpoMultipart(eml, "multipart/alternative");
+    ASSERT_FALSE(alternativa.isEmpty()) << eml.toStdString();
+    const qsizetype plano = alternativa.indexOf("Content-Type: text/plain");
+    const qsizetype relacionada = alternativa.indexOf("Content-Type: multipart/related");
+    ASSERT_GE(plano, 0);
+    EXPECT_GT(relacionada, plano) << "the HTML, the preferred form, goes last";
+    const QByteArray rel = corpoMultipart(eml, "multipart/related");
+    ASSERT_FALSE(rel.isEmpty()) << eml.toStdString();
+    const qsizetype html = rel.indexOf("Content-Type: text/html; charset=UTF-8");
+    const qsizetype img = rel.indexOf("Content-Type: image/jpeg");
+    ASSERT_GE(html, 0);
+    EXPECT_GT(img, html);
+    const QByteArray parteImagem = rel.mid(img);
+    EXPECT_TRUE(parteImagem.contains("Content-ID: <logo>")) << rel.toStdString();
+    EXPECT_TRUE(parteImagem.contains("Content-Disposition: inline"));
+    EXPECT_TRUE(parteImagem.contains("Content-Transfer-Encoding: base64"));
+    EXPECT_TRUE(parteImagem.contains(imagem.toBase64()));
+    EXPECT_TRUE(rel.contains("cid:logo"));
+    EXPECT_FALSE(rel.contains("application/pdf"));   // the attachment stays outside
+    EXPECT_TRUE(eml.contains("application/pdf"));
+}
+
+TEST(SmtpSender, InlinePartIdCannotBreakItsHeader)
+{
+    ServidorSmtp srv;
+    ASSERT_TRUE(srv.ativo());
+    Message m = mensagem();
+    m.inlineParts << InlinePart{QStringLiteral("lo>go\r\nBcc: x@y.com"), QByteArray("abc"), QStringLiteral("image/png"), {}};
+    ASSERT_TRUE(SmtpSender(configPara(srv)).send(m).accepted);
+    const QByteArray eml = srv.mensagens().value(0);
+    EXPECT_TRUE(eml.contains("Content-ID: <logoBcc:x@y.com>")) << eml.toStdString();
+    EXPECT_FALSE(eml.contains("\nBcc:"));
+}
+
+TEST(SmtpSender, ConnectionCheckReachesTheServerAndItsLogin)
+{
+    ServidorSmtp::Opcoes o;
+    o.usuario = QStringLiteral("cobranca");
+    o.senha = QStringLiteral("s3nh@");
+    ServidorSmtp srv(o);
+    ASSERT_TRUE(srv.ativo());
+    // A port nobody listens on: taken and let go again.
+    int fechada = 0;
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        fechada = livre.serverPort();
+    }
+    struct Caso { const char *nome; int porta; const char *senha; bool aceito; };
+    const Caso casos[] = {
+        {"right login", srv.porta(), "s3nh@", true},
+        {"wrong password", srv.porta(), "errada", false},
+        {"closed port", fechada, "s3nh@", false},
+    };
+    for (const Caso &c : casos) {
+        SmtpConfig cfg = configPara(srv);
+        cfg.port = c.porta;
+        cfg.user = QStringLiteral("cobranca");
+        cfg.password = QString::fromUtf8(c.senha);
+        cfg.timeoutSeconds = 5;
+        const SendResult r = SmtpSender(cfg).verificarConexao();
+        EXPECT_EQ(r.accepted, c.aceito) << c.nome << ": " << r.error.toStdString();
+        EXPECT_EQ(r.error.isEmpty(), c.aceito) << c.nome;
+    }
+    EXPECT_TRUE(srv.mensagens().isEmpty());   // a check sends nothing
+    SmtpConfig semServidor;
+    EXPECT_FALSE(SmtpSender(semServidor).verificarConexao().accepted);
 }

@@ -5,7 +5,10 @@
 #include "relCobranca.h"
 #include "report/ReportFormat.h"
 #include "support/ServidorSmtp.h"
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImage>
+#include <QTcpServer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +223,15 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
     ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = '127.0.0.1', TX_EMAIL_SMTP_PORTA = ?, TX_EMAIL_USUARIO = ?, "
                      "TX_EMAIL_SENHA = ?, TL_EMAIL_ASSINATURA = ?",
                      {servidor.porta(), opcoes.usuario, opcoes.senha, QStringLiteral("Setor de Cobrança")}));
+    QImage imagem(8, 8, QImage::Format_RGB32);
+    imagem.fill(Qt::darkBlue);
+    QByteArray logo;
+    {
+        QBuffer buf(&logo);
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(imagem.save(&buf, "JPEG"));
+    }
+    ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET BL_LOGOMARCA = ?", {logo}));
 
     Cobranca j(nullptr, &db.connection());
     j.edtDataInicial->setData(QDate(2026, 2, 1));
@@ -243,7 +255,21 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
         EXPECT_TRUE(m.contains("application/pdf"));
         EXPECT_TRUE(m.contains("Comunicado"));
         EXPECT_TRUE(m.contains(assunto)) << m.left(2000).toStdString();
-        EXPECT_TRUE(m.contains("Setor de Cobran=C3=A7a")) << m.left(4000).toStdString();   // the signature, accents kept
+        // quoted-printable lines joined again where they were cut
+        QByteArray junto = m;
+        junto.replace("=\r\n", "").replace("=\n", "");
+        EXPECT_TRUE(junto.contains("Setor de Cobran=C3=A7a")) << m.left(4000).toStdString();   // the signature, accents kept
+        // the logo goes inline next to the HTML that shows it, not inside it
+        const qsizetype relacionada = m.indexOf("Content-Type: multipart/related");
+        ASSERT_GE(relacionada, 0) << m.left(4000).toStdString();
+        const qsizetype html = m.indexOf("Content-Type: text/html", relacionada);
+        const qsizetype imagemJpeg = m.indexOf("Content-Type: image/jpeg", html);
+        EXPECT_GT(html, relacionada);
+        EXPECT_GT(imagemJpeg, html);
+        EXPECT_GE(m.indexOf("Content-ID: <logo>", imagemJpeg), 0);
+        EXPECT_TRUE(junto.contains("<img src=3D\"cid:logo\" alt=3D\"Logo\">"));
+        EXPECT_FALSE(junto.contains("data:image"));
+        EXPECT_TRUE(m.contains(logo.toBase64().left(60)));
     }
 
     DataSet notas(&db.connection());
@@ -255,14 +281,59 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
     EXPECT_EQ(lidas, (QStringList{"1 Emissão Email Cobrança", "2 Emissão Email Cobrança"}));
 }
 
-TEST_F(CobrancaTest, NoServerConfiguredStopsBeforeSending)
+TEST_F(CobrancaTest, ServerThatCannotBeReachedStopsBeforeSending)
 {
-    Cobranca j(nullptr, &db.connection());
-    j.edtDataInicial->setData(QDate(2026, 2, 1));
-    j.edtDataFinal->setData(QDate(2026, 3, 31));
-    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Aviso Final")));
-    j.btnVisualizarClick(true);
-    EXPECT_EQ(j.txtProgesso->text(), QStringLiteral("Falha ao conectar no servidor de email"));
-    EXPECT_TRUE(j.cartas.isEmpty());
-    EXPECT_EQ(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM TBN_OBSERVACOES"), {}).toInt(), 0);
+    // A port nobody listens on: taken and let go again.
+    int fechada = 0;
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        fechada = livre.serverPort();
+    }
+    struct Caso { const char *nome; const char *servidor; int porta; };
+    const Caso casos[] = {{"no server set", "", 25}, {"closed port", "127.0.0.1", fechada}};
+    for (const Caso &c : casos) {
+        ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = ?, TX_EMAIL_SMTP_PORTA = ?, TX_EMAIL_USUARIO = 'cobranca@exemplo.com.br'",
+                         {QString::fromLatin1(c.servidor), c.porta}));
+        Cobranca j(nullptr, &db.connection());
+        j.ConfiguracaoSmtp.timeoutSeconds = 5;
+        j.edtDataInicial->setData(QDate(2026, 2, 1));
+        j.edtDataFinal->setData(QDate(2026, 3, 31));
+        ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Aviso Final")));
+        j.btnVisualizarClick(true);
+        EXPECT_EQ(j.txtProgesso->text(), QStringLiteral("Falha ao conectar no servidor de email")) << c.nome;
+        EXPECT_TRUE(j.cartas.isEmpty()) << c.nome;
+        EXPECT_TRUE(j.ClientesEnviados.isEmpty()) << c.nome;
+        EXPECT_EQ(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM TBN_OBSERVACOES"), {}).toInt(), 0) << c.nome;
+    }
+}
+
+TEST_F(CobrancaTest, DistrictAndCityCombosFilterByTheClientsAddress)
+{
+    ASSERT_TRUE(exec("UPDATE ORV_CLIENTES SET TX_BAIRRO = ? WHERE ID_CLIENTE = 3", {QStringLiteral("Barra d'Água")}));
+    struct Caso { const char *bairro, *cidade; QVariantList titulos; const char *titulo; };
+    const Caso casos[] = {
+        {"centro", nullptr, {101, 102, 401}, "Bairro: centro"},                     // case does not matter
+        {"barra d'agua", nullptr, {301, 302}, "Bairro: barra d'agua"},              // a quote, accents do not matter
+        {nullptr, "VITORIA", {101, 102, 301, 302}, "Cidade: VITORIA"},
+        {"Centro", "Vitória", {101, 102}, "Bairro: Centro Cidade: Vitória"},
+        {"Cent", nullptr, {}, "Bairro: Cent"},                                      // the whole name, not a part
+    };
+    for (const Caso &c : casos) {
+        Cobranca j(nullptr, &db.connection());
+        if (c.bairro) j.filtroBairro->Escolher(QString::fromUtf8(c.bairro));
+        if (c.cidade) j.filtroCidade->Escolher(QString::fromUtf8(c.cidade));
+        rodar(j, QStringLiteral("Relação por Cliente"));
+        EXPECT_EQ(j.coluna(QStringLiteral("ID_RECEBIMENTO")), c.titulos) << c.titulo;
+        EXPECT_EQ(j.Titulo, QString::fromUtf8(c.titulo));
+    }
+    // Set back to "Todos"/"Todas", both filters and their labels go.
+    Cobranca k(nullptr, &db.connection());
+    k.filtroBairro->Escolher(QStringLiteral("Centro"));
+    k.filtroCidade->Escolher(QStringLiteral("Serra"));
+    k.filtroBairro->MarcarTodos();
+    k.filtroCidade->MarcarTodos();
+    rodar(k, QStringLiteral("Relação por Cliente"));
+    EXPECT_EQ(k.coluna(QStringLiteral("ID_RECEBIMENTO")).size(), 6);
+    EXPECT_EQ(k.Titulo, QString());
 }

@@ -2,11 +2,18 @@
 // the description search and the reference dates.
 #include "RelatoriosTeste.h"
 #include "relPagamentos.h"
+#include "frmVisualizarRelatorio.h"
+#include "mail/DesktopMail.h"
 #include "report/ReportFormat.h"
 #include "ui/CheckListBox.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include "report/ReportPreview.h"
 #include <QLineEdit>
+#include <QSet>
 
 class PagamentosTest : public RelatoriosTeste {
 protected:
@@ -168,15 +175,69 @@ TEST_F(PagamentosTest, DescriptionWithAQuoteAndReferenceOfTheBankDebit)
     EXPECT_EQ(k.Titulo, QStringLiteral("Referência: Data de Débito"));
 }
 
-TEST_F(PagamentosTest, OpenInThePeriodTakesTitlesPaidAfterItsEnd)
+TEST_F(PagamentosTest, OpenInThePeriodTakesTitlesPaidAfterItsEndWithTheirTotals)
 {
+    const QString f = QStringLiteral("#,##0.00");
+    struct Caso { int fim; QVariantList ids; double total; };
+    const Caso casos[] = {
+        {15, {4, 1, 3}, 90.0 + 120.0 + 80.0},   // paid on the 16th: still open on the 15th
+        {16, {4, 1}, 90.0 + 120.0},             // paid on the last day: settled within the period
+        {31, {4, 1, 2}, 90.0 + 120.0 + 300.0},
+    };
+    for (const Caso &c : casos) {
+        Capturada<TrelPagamentos> j(nullptr, &db.connection());
+        j.edtDataInicial->setData(QDate(2026, 3, 1));
+        j.edtDataFinal->setData(QDate(2026, 3, c.fim));
+        rodar(j, QStringLiteral("Pagamentos em Aberto no Período"));
+        EXPECT_EQ(j.coluna(QStringLiteral("ID_PAGAMENTO")), c.ids) << c.fim;
+        EXPECT_TRUE(j.paginas.pageTexts(0).contains(QStringLiteral("Relatório de Pagamentos em Aberto no Periodo")));
+        EXPECT_EQ(j.layout, QStringLiteral("Relatório de Pagamentos em Aberto no Período"));
+        const QString tudo = j.texto();
+        // one title per due date: each subtotal is its title's amount
+        EXPECT_EQ(tudo.count(QStringLiteral("Subtotal\n")), c.ids.size()) << tudo.toStdString();
+        EXPECT_TRUE(tudo.contains(QStringLiteral("Subtotal\n%1\n").arg(ReportFormat::formatNumber(90.0, f))));
+        EXPECT_TRUE(tudo.contains(QStringLiteral("Companhia d'Água\nConta d'água de março\n%1\n").arg(ReportFormat::formatNumber(120.0, f))))
+            << tudo.toStdString();
+        EXPECT_TRUE(tudo.contains(QStringLiteral("\nTotal\n%1\n").arg(ReportFormat::formatNumber(c.total, f)))) << c.fim << "\n"
+                                                                                                                 << tudo.toStdString();
+    }
+}
+
+TEST_F(PagamentosTest, ByExpenseAccountGroupsUnderTheAccountWithSubtotalsAndTotal)
+{
+    const QString f = QStringLiteral("$#,0.00;($#,0.00)");
     Capturada<TrelPagamentos> j(nullptr, &db.connection());
-    j.edtDataInicial->setData(QDate(2026, 3, 1));
-    j.edtDataFinal->setData(QDate(2026, 3, 15));
-    rodar(j, QStringLiteral("Pagamentos em Aberto no Período"));
-    EXPECT_EQ(j.coluna(QStringLiteral("ID_PAGAMENTO")), (QVariantList{4, 1, 3}));
-    EXPECT_TRUE(j.paginas.pageTexts(0).contains(QStringLiteral("Relatório de Pagamentos em Aberto no Periodo")));
-    EXPECT_EQ(j.layout, QStringLiteral("Relatório de Pagamentos em Aberto no Período"));
+    rodar(j, QStringLiteral("Pagamentos por Despesa"));
+    EXPECT_EQ(j.layout, QStringLiteral("Relatório de Pagamentos por Conta de Despesa"));
+    // every title of the period, open ones included, by account then payment date;
+    // the split title keeps no account of its own and comes first
+    const QVariantList ids = j.coluna(QStringLiteral("ID_PAGAMENTO"));
+    ASSERT_EQ(ids.size(), 6);
+    EXPECT_EQ(ids[0], 5);
+    EXPECT_EQ((QSet<int>{ids[1].toInt(), ids[2].toInt()}), (QSet<int>{1, 4}));   // both open, same account
+    EXPECT_EQ(ids.mid(3), (QVariantList{6, 2, 3}));
+    QStringList contas;
+    for (const QVariant &v : j.coluna(QStringLiteral("TX_CONTA_DESPESA"))) contas << v.toString();
+    EXPECT_EQ(contas, (QStringList{QString(), "Despesas Gerais", "Despesas Gerais", "Despesas Gerais", "Material", "Material"}));
+
+    const QString tudo = j.texto();
+    const auto reais = [&](double v) { return ReportFormat::formatNumber(v, f); };
+    // the account heads its group, above the column headings
+    const qsizetype gerais = tudo.indexOf(QStringLiteral("Despesas Gerais\nPagamento\nNome Favorecido\nDescrição\nValor Pago\n"));
+    const qsizetype material = tudo.indexOf(QStringLiteral("Material\nPagamento\nNome Favorecido\nDescrição\nValor Pago\n"));
+    ASSERT_GE(gerais, 0) << tudo.toStdString();
+    ASSERT_GT(material, gerais);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("09/03/2026\nCompanhia d'Água\nMulta paga\n%1\n").arg(reais(55))));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("16/03/2026\nPapelaria Central\nCadernos\n%1\n").arg(reais(82))));
+    const qsizetype sub1 = tudo.indexOf(QStringLiteral("Subtotal\n%1\n").arg(reais(100)));
+    const qsizetype sub2 = tudo.indexOf(QStringLiteral("Subtotal\n%1\n").arg(reais(55)), gerais);
+    const qsizetype sub3 = tudo.indexOf(QStringLiteral("Subtotal\n%1\n").arg(reais(82)), material);
+    EXPECT_GE(sub1, 0);
+    EXPECT_LT(sub1, gerais);
+    EXPECT_GT(sub2, gerais);
+    EXPECT_LT(sub2, material);
+    EXPECT_GT(sub3, material);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("\nTotal\n%1\n").arg(reais(237)))) << tudo.toStdString();
 }
 
 TEST_F(PagamentosTest, UserKeptToACostCentreSeesOnlyItsTitles)
@@ -196,4 +257,69 @@ TEST_F(PagamentosTest, UserKeptToACostCentreSeesOnlyItsTitles)
     k.filtroCentroCusto->cmbLookup()->setCurrentIndex(-1);
     rodar(k, QStringLiteral("Todos os Pagamentos"));
     EXPECT_EQ(k.coluna(QStringLiteral("ID_PAGAMENTO")), (QVariantList{4, 5, 3}));
+}
+
+namespace {
+
+// The payables window with its real preview window: "E-Mail" and "Enviar"
+// pressed as soon as the pages are made, the desktop mail program replaced by
+// a script that keeps its arguments and a copy of the attachment.
+class PagamentosComPreview : public TrelPagamentos {
+public:
+    using TrelPagamentos::TrelPagamentos;
+    QString endereco, argumentos, arquivoPdf;
+    QByteArray anexo;
+    int paginas = 0;
+
+protected:
+    void Exibir(Report &rep, const QList<DataPipeline *> &pipelines) override
+    {
+        QTemporaryDir dir;
+        const QString script = dir.filePath(QStringLiteral("correio.sh"));
+        QFile f(script);
+        f.open(QIODevice::WriteOnly);
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n"
+                               "while [ $# -gt 0 ]; do if [ \"$1\" = --attach ]; then cp \"$2\" '%2'; fi; shift; done\n")
+                    .arg(dir.filePath(QStringLiteral("args")), dir.filePath(QStringLiteral("anexo.pdf")))
+                    .toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        DesktopMail::setProgramForTests(script);
+        {
+            TfrmVisualizarRelatorio frm;
+            frm.setRelatorio(&rep, pipelines);
+            frm.show();
+            frm.tmrShowTimer();
+            paginas = frm.ppViewer->pageCount();
+            frm.btnEmailClick();
+            frm.edtEndereco->setText(endereco);
+            frm.edtCorpo->setPlainText(QStringLiteral("Segue o relatório."));
+            frm.btnEnviar->click();
+            arquivoPdf = frm.ArquivoPdf();
+        }
+        DesktopMail::setProgramForTests({});
+        QFile a(dir.filePath(QStringLiteral("args")));
+        if (a.open(QIODevice::ReadOnly)) argumentos = QString::fromUtf8(a.readAll());
+        QFile p(dir.filePath(QStringLiteral("anexo.pdf")));
+        if (p.open(QIODevice::ReadOnly)) anexo = p.readAll();
+    }
+};
+
+} // namespace
+
+TEST_F(PagamentosTest, PreviewMailsTheReportAsPdfThroughTheMailProgram)
+{
+    PagamentosComPreview j(nullptr, &db.connection());
+    j.endereco = QStringLiteral("contador@exemplo.com.br");
+    j.edtDataInicial->setData(QDate(2026, 3, 1));
+    j.edtDataFinal->setData(QDate(2026, 3, 31));
+    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Pagamentos por Despesa")));
+    j.btnVisualizarClick();
+    EXPECT_GE(j.paginas, 1);
+    // the subject is the layout's name, the attachment the report's pages
+    EXPECT_EQ(j.argumentos, QStringLiteral("--utf8|--subject|Relatório de Pagamentos por Conta de Despesa|--body|Segue o relatório.|"
+                                           "--attach|%1|contador@exemplo.com.br|")
+                                .arg(j.arquivoPdf));
+    EXPECT_TRUE(j.anexo.startsWith("%PDF-"));
+    EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("Email enviado pelo OUTLOOK")});
 }
