@@ -243,6 +243,8 @@ TEST_F(MovBancario, TitlesOfTheDayOpenInTheTitleWindowsOnTheirOwnRow)
 {
     pagamento(1, 70, Dia1, Dia1);
     pagamento(2, 30, Dia1, Dia1);
+    DataSet &lista = orvanel->tblPagamentos;
+    const QString sql = lista.sql();
     TmovBancario &w = abrir();
     QStringList modos;
     QList<int> vistos;
@@ -259,4 +261,9 @@ TEST_F(MovBancario, TitlesOfTheDayOpenInTheTitleWindowsOnTheirOwnRow)
     w.btnModificar->click();
     w.AdicionarPagamento();
     EXPECT_EQ(modos, (QStringList{QString(), QStringLiteral("BANCARIO")}));
+    // the payables list pointed at one title is given back on closing
+    if (orvanel->tblBancario.isEditing()) orvanel->tblBancario.cancel();
+    delete janela.data();
+    EXPECT_EQ(lista.sql(), sql);
+    EXPECT_FALSE(lista.isFiltered());
 }
