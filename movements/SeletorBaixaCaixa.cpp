@@ -50,6 +50,8 @@ TSeletorBaixaCaixa::TSeletorBaixaCaixa(const QString &nome, Tipo tipo, QWidget *
     for (DataSet *d : {m_titulos, m_pessoas})
         if (!d->isActive()) d->open();
     // a pesquisa de pessoas mostra só as contas ativas enquanto o seletor está aberto
+    m_filtroPessoas = std::make_unique<FiltroCompartilhado>(*m_pessoas);
+    m_pessoas->setFiltered(false);
     m_pessoas->setFilterText(FiltroAtivas);
     m_pessoas->setFiltered(true);
 
@@ -188,5 +190,5 @@ bool TSeletorBaixaCaixa::Baixar()
 void TSeletorBaixaCaixa::FormClose()
 {
     TmstMaster::FormClose();
-    m_pessoas->setFiltered(false);
+    m_filtroPessoas.reset();
 }

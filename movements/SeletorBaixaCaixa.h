@@ -9,9 +9,11 @@
 // Os valores digitados entram no filtro como valores (comparados um a um),
 // nunca como texto de expressão; só títulos em aberto (situação "A", sem
 // data de baixa) aparecem e só eles são baixados.
+#include "ListaCompartilhada.h"
 #include "mstMaster.h"
 
 #include <QDate>
+#include <memory>
 #include <QVariant>
 
 class DataSet;
@@ -59,6 +61,8 @@ private:
     Tipo m_tipo;
     DataSet *m_titulos;
     DataSet *m_pessoas;
+    // the filter the people list had before the picker narrowed it to active accounts
+    std::unique_ptr<FiltroCompartilhado> m_filtroPessoas;
     QDate m_dia;
     QVariant m_contaCaixa;
     QVariant m_forma;

@@ -82,6 +82,8 @@ TmovBancario::TmovBancario(QWidget *parent) : TmstCadastro(QStringLiteral("movBa
                        &o.tblTiposDocumentos, &o.tblConfiguracao, &o.tblPagamentos, &o.tblRecebimentos,
                        &o.tblTransferencias, &o.tblCheques})
         abrir(*d);
+    for (DataSet *d : {&o.tblPagamentos, &o.tblRecebimentos, &o.tblTransferencias})
+        m_listas.push_back(std::make_unique<ListaCompartilhada>(*d));
 
     setDataSource(ds);
     edtProcurar->setSearchField(f("DT_MOVIMENTO"));
@@ -310,6 +312,7 @@ void TmovBancario::FormClose()
     o.tblPlanoContas.close();
     o.tblPlanoContas.setSql(m_sqlPlanoContas);
     if (m_planoContasAtivo) o.tblPlanoContas.open();
+    for (auto &l : m_listas) l->Devolver();
 }
 
 void TmovBancario::atualizarEdicao()

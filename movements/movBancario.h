@@ -9,6 +9,7 @@
 // Quem abre (a janela principal) já escolheu a conta em tblContasBancarias e
 // criou o primeiro dia.  A janela troca o SQL do plano de contas do
 // dtmOrvanel e o devolve ao fechar.
+#include "ListaCompartilhada.h"
 #include "mstCadastro.h"
 #include "money/Currency.h"
 #include "report/ReportModel.h"
@@ -95,4 +96,6 @@ private:
     QString m_sqlPlanoContas;
     bool m_planoContasAtivo = false, m_devolvido = false;
     std::vector<std::unique_ptr<DataPipeline>> m_pipelines;
+    // the title lists this window narrows or points at one title, given back on closing
+    std::vector<std::unique_ptr<ListaCompartilhada>> m_listas;
 };

@@ -72,14 +72,16 @@ TmovPagamentosCustos::TmovPagamentosCustos(QWidget *parent) : TmstMaster(QString
     v->addLayout(g);
 
     connect(btnCancelar, &QPushButton::clicked, this, [this] { runGuarded([this] { btnCancelarClick(); }); });
-    connect(edtCentroCusto, &DBLookupCombo::entered, this, [] {
-        runGuarded([] {
-            dtmOrvanel->tblCentrosCusto.setFilterText(QStringLiteral("TP_SITUACAO = 'A' "));
-            dtmOrvanel->tblCentrosCusto.setFiltered(true);
+    connect(edtCentroCusto, &DBLookupCombo::entered, this, [this] {
+        runGuarded([this] {
+            DataSet &centros = dtmOrvanel->tblCentrosCusto;
+            if (!m_filtroCentros) m_filtroCentros = std::make_unique<FiltroCompartilhado>(centros);
+            centros.setFiltered(false);
+            centros.setFilterText(QStringLiteral("TP_SITUACAO = 'A' "));
+            centros.setFiltered(true);
         });
     });
-    connect(edtCentroCusto, &DBLookupCombo::exited, this,
-            [] { runGuarded([] { dtmOrvanel->tblCentrosCusto.setFiltered(false); }); });
+    connect(edtCentroCusto, &DBLookupCombo::exited, this, [this] { runGuarded([this] { m_filtroCentros.reset(); }); });
     // leaving a grid column balances the rows
     if (auto *sel = grdProcurar->selectionModel())
         connect(sel, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &atual, const QModelIndex &antes) {
@@ -112,7 +114,7 @@ void TmovPagamentosCustos::FormClose()
     DataSet &custos = dtmOrvanel->tblPagamentosCustos;
     custos.beforePost = nullptr;
     custos.afterPost = nullptr;
-    dtmOrvanel->tblCentrosCusto.setFiltered(false);
+    m_filtroCentros.reset();
 }
 
 // True when the rows before the last already add up to more than the

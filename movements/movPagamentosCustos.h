@@ -10,6 +10,8 @@
 // próprio título só são limpos quando "Lançar" grava as linhas.
 #include "money/Currency.h"
 #include "mstMaster.h"
+#include "ListaCompartilhada.h"
+#include <memory>
 
 class DBGrid;
 class DBLookupCombo;
@@ -47,4 +49,6 @@ private:
     QString m_suspenso = QStringLiteral("N");
     bool m_equilibrando = false;
     bool m_devolvido = false;
+    // the active-only filter of the cost-centre lookup, given back when the lookup is left
+    std::unique_ptr<FiltroCompartilhado> m_filtroCentros;
 };

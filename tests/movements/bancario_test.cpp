@@ -158,11 +158,17 @@ TEST_F(MovBancario, TheBankPickerSettlesOnTheDayWithTheDebitDateAndNoForm)
 {
     pagamento(1, 80, {}, {});
     pagamento(2, 60, Dia1.addDays(-3), {});  // already settled elsewhere
+    // the supplier list narrowed by another window keeps its filter after the picker
+    DataSet &fornecedores = orvanel->tblContasCredito;
+    fornecedores.setFilterText(QStringLiteral("ID_PLANOCONTA > 0"));
+    fornecedores.setFiltered(true);
     TmovBancario &w = abrir();
     w.btnModificar->click();
     int vistos = -1;
+    QString filtroDentro;
     naProximaModal<TmovBancarioPagamentos>([&](TmovBancarioPagamentos &s) {
         EXPECT_EQ(s.windowTitle(), QStringLiteral("Movimento Bancário - Baixar Pagamentos"));
+        filtroDentro = fornecedores.filterText();
         vistos = s.Titulos().recordCount();
         EXPECT_TRUE(s.Baixar());
         s.reject();
@@ -175,6 +181,10 @@ TEST_F(MovBancario, TheBankPickerSettlesOnTheDayWithTheDebitDateAndNoForm)
     EXPECT_TRUE(valor("SELECT ID_FORMA_DEBITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").isNull());
     EXPECT_DOUBLE_EQ(atual("VL_PAGAMENTOS"), -80);
     EXPECT_FALSE(orvanel->tblPagamentos.isFiltered());
+    EXPECT_NE(filtroDentro, QStringLiteral("ID_PLANOCONTA > 0"));
+    EXPECT_EQ(fornecedores.filterText(), QStringLiteral("ID_PLANOCONTA > 0"));
+    EXPECT_TRUE(fornecedores.isFiltered());
+    fornecedores.setFiltered(false);
     // the receipts page offers no picker of payments
     EXPECT_TRUE(w.btnBaixarRecebimento->isHidden());
 }
@@ -243,6 +253,8 @@ TEST_F(MovBancario, TitlesOfTheDayOpenInTheTitleWindowsOnTheirOwnRow)
 {
     pagamento(1, 70, Dia1, Dia1);
     pagamento(2, 30, Dia1, Dia1);
+    DataSet &lista = orvanel->tblPagamentos;
+    const QString sql = lista.sql();
     TmovBancario &w = abrir();
     QStringList modos;
     QList<int> vistos;
@@ -259,4 +271,9 @@ TEST_F(MovBancario, TitlesOfTheDayOpenInTheTitleWindowsOnTheirOwnRow)
     w.btnModificar->click();
     w.AdicionarPagamento();
     EXPECT_EQ(modos, (QStringList{QString(), QStringLiteral("BANCARIO")}));
+    // the payables list pointed at one title is given back on closing
+    if (orvanel->tblBancario.isEditing()) orvanel->tblBancario.cancel();
+    delete janela.data();
+    EXPECT_EQ(lista.sql(), sql);
+    EXPECT_FALSE(lista.isFiltered());
 }

@@ -224,12 +224,18 @@ TEST_F(Cheques, CancellingAsksEveryQuestionFirstSoANoChangesNothing)
     DataSet &c = orvanel->tblCheques;
     const int id = c.fieldByName("ID_CHEQUE").asInteger();
     EXPECT_DOUBLE_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "VL_CHEQUE").toDouble(), 150);
+    // a transfer the cheque also pays
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, ID_CHEQUE, ID_CONTA_DEBITO, "
+                                     "ID_CONTA_CREDITO, VL_TRANSFERENCIA, DT_TRANSFERENCIA) VALUES (1, ?, 10, 11, 5, ?)",
+                                     {id, Hoje}));
 
     respostas.answerYes().answerYes().answerNo();
     EXPECT_FALSE(w.CancelarCheque());
     EXPECT_EQ(respostas.texts(), (QStringList{CancelaCheque, CancelaPagamento, CancelaPagamento}));
     EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "TP_SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "VL_CHEQUE").toDouble(), 150);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ? AND TP_SITUACAO = 'B'", {id}).toInt(), 2);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_TRANSFERENCIAS WHERE ID_CHEQUE = ?", {id}).toInt(), 1);
 
     respostas.clear();
     respostas.answerYes().answerYes().answerYes();
@@ -237,6 +243,7 @@ TEST_F(Cheques, CancellingAsksEveryQuestionFirstSoANoChangesNothing)
     EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "TP_SITUACAO").toString(), QStringLiteral("X"));
     EXPECT_DOUBLE_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "VL_CHEQUE").toDouble(), 0);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE IS NULL AND TP_SITUACAO = 'A'").toInt(), 2);
+    EXPECT_EQ(contar(QStringLiteral("ORV_TRANSFERENCIAS")), 0);
     // the number stays used, and a cancelled cheque takes no payables and is not printed
     EXPECT_EQ(numeroConta(), QStringLiteral("000121"));
     respostas.clear();

@@ -10,6 +10,7 @@
 #include "report/ReportPreview.h"
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
+#include "ui/DBLookupCombo.h"
 #include <QAction>
 #include <QLineEdit>
 #include <QPointer>
@@ -184,8 +185,22 @@ TEST_F(CustosCheques, OpeningTheSplitWithoutLancarKeepsTheTitlesCentreAndAccount
 {
     pagamento(1, 100);
     TmovPagamentos &j = abrir(1);
-    naProximaModal<TmovPagamentosCustos>([](TmovPagamentosCustos &s) { s.reject(); });
+    // the cost-centre lookup narrows the shared list to active centres only while it is in use
+    DataSet &centros = orvanel->tblCentrosCusto;
+    centros.setFilterText(QStringLiteral("ID_CENTROCUSTO > 0"));
+    centros.setFiltered(true);
+    QString filtroDentro;
+    naProximaModal<TmovPagamentosCustos>([&](TmovPagamentosCustos &s) {
+        emit s.edtCentroCusto->entered();
+        filtroDentro = centros.filterText();
+        emit s.edtCentroCusto->entered();
+        s.reject();
+    });
     j.SpeedButton5Click();
+    EXPECT_EQ(filtroDentro.trimmed(), QStringLiteral("TP_SITUACAO = 'A'"));
+    EXPECT_EQ(centros.filterText(), QStringLiteral("ID_CENTROCUSTO > 0"));
+    EXPECT_TRUE(centros.isFiltered());
+    centros.setFiltered(false);
     EXPECT_EQ(pago(1, "ID_CENTROCUSTO").toInt(), Centro);
     EXPECT_EQ(pago(1, "ID_CONTA_DESPESA").toInt(), Despesa);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS_CUSTOS").toInt(), 0);

@@ -118,19 +118,24 @@ TEST_F(LancamentoRecebimentos, RefusalsWriteNothing)
     const struct {
         int prazo;
         const char *valorVenda;
-        bool semCliente;
+        DBLookupCombo *TmovLancamentoRecebimentos::*semEscolha;  // a choice left empty
         QStringList caixas;
         QString memo;
     } casos[] = {
-        {3, "100,00", false, {QStringLiteral("Prazo de Recebimento sem o NÚMERO DE PARCELAS")}, QString()},
-        {4, "100,00", false, {}, QStringLiteral("\n")},  // a fixed-day term launches nothing
-        {1, "cem", false, {QStringLiteral("'cem' não é um valor numérico válido.")}, QString()},
-        {1, "100,00", true, {QStringLiteral("Selecione o Cliente")}, QString()},
+        {3, "100,00", nullptr, {QStringLiteral("Prazo de Recebimento sem o NÚMERO DE PARCELAS")}, QString()},
+        {4, "100,00", nullptr, {}, QStringLiteral("\n")},  // a fixed-day term launches nothing
+        {1, "cem", nullptr, {QStringLiteral("'cem' não é um valor numérico válido.")}, QString()},
+        // the sale's client, revenue and receiving account are the user's choices, never a list's current row
+        {1, "100,00", &TmovLancamentoRecebimentos::cmbCliente, {QStringLiteral("Selecione o Cliente")}, QString()},
+        {1, "100,00", &TmovLancamentoRecebimentos::cmbContaReceita,
+         {QStringLiteral("Selecione a Descrição da Receita")}, QString()},
+        {1, "100,00", &TmovLancamentoRecebimentos::cmbContaCorrente,
+         {QStringLiteral("Selecione a Conta de Recebimento")}, QString()},
     };
     for (const auto &c : casos) {
         respostas.clear();
         auto *j = venda(1, c.prazo, c.valorVenda);
-        if (c.semCliente) j->cmbCliente->clear();
+        if (c.semEscolha) (j->*c.semEscolha)->clear();
         EXPECT_FALSE(j->Lancar());
         EXPECT_EQ(respostas.texts(), c.caixas);
         EXPECT_EQ(j->memSaida->toPlainText() + (c.memo.isEmpty() ? QString() : QStringLiteral("\n")), c.memo);
