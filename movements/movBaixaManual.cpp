@@ -154,11 +154,13 @@ bool TmovBaixaManual::Baixar()
     t.first();
     if (baixado(t)) return false;
     if (!t.edit()) return false;
-    const Currency aPagar = devido(t);
+    const Currency documentoValor = campo(t, "VL_DOCUMENTO").asCurrency();
     campo(t, "DT_RECEBIMENTO").setAsDate(data);
     campo(t, "VL_RECEBIMENTO").setAsCurrency(recebido);
-    // paid less: the difference is a discount
-    if (recebido < aPagar) campo(t, "VL_DESCONTO").setAsCurrency(aPagar - recebido);
+    // paid less than the document: the difference is a discount (what is
+    // short of the fee, fine or interest leaves the title open, as any short
+    // payment does)
+    if (recebido < documentoValor) campo(t, "VL_DESCONTO").setAsCurrency(documentoValor - recebido);
     else campo(t, "VL_DESCONTO").clear();
     if (!t.post()) {
         if (t.isEditing()) t.cancel();

@@ -97,6 +97,16 @@ TEST_F(BaixaRecebimentos, QuickSettlementByDocumentNumber)
     EXPECT_EQ(j->edtValorRecebido->text(), QStringLiteral("251,50"));
     ASSERT_TRUE(j->Baixar());
     EXPECT_EQ(situacao(6), "B 251.50 0.00 2024-05-10");
+    // the discount is only what is short of the document: paying the
+    // document without the fee leaves the title open, as a short payment
+    recebimento(7, "00082", 250, QDate(2024, 6, 1));
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_TAXA = 1.5 WHERE ID_RECEBIMENTO = 7"));
+    j->edtDocumento->setText(QStringLiteral("00082"));
+    ASSERT_TRUE(j->VerificarDocumento());
+    j->edtValorRecebido->setText(QStringLiteral("250,00"));
+    ASSERT_TRUE(j->Baixar());
+    EXPECT_EQ(situacao(7).left(1), "A");
+    EXPECT_EQ(situacao(7).mid(2), "250.00 0.00 2024-05-10");
 
     // an amount that cannot be read is refused
     j->edtDocumento->setText(QStringLiteral("00077"));
