@@ -50,6 +50,20 @@ bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const
     return true;
 }
 
+const QStringList &CamposBaixaRecebimento()
+{
+    static const QStringList campos{f("VL_RECEBIMENTO"),   f("DT_RECEBIMENTO"),   f("ID_TIPORECEBIMENTO"),
+                                    f("ID_FORMA_CREDITO"), f("ID_CONTA_CREDITO"), f("DT_CREDITO")};
+    return campos;
+}
+
+const QStringList &CamposBaixaPagamento()
+{
+    static const QStringList campos{f("VL_PAGAMENTO"),    f("DT_PAGAMENTO"),    f("ID_TIPOPAGAMENTO"),
+                                    f("ID_FORMA_DEBITO"), f("ID_CONTA_DEBITO"), f("DT_DEBITO")};
+    return campos;
+}
+
 bool IncluirTransferencia(DataSet &t, const std::function<QDialog *()> &dialogo)
 {
     if (!t.isActive() && !t.open()) return false;

@@ -31,6 +31,11 @@ void GravarInclusao(DataSet &dia);
 // Desfaz a baixa do título da linha corrente da visão: os campos dados são
 // limpos no título.  Falso quando a visão não tem linha.
 bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos);
+// O que a baixa de um recebimento e a de um pagamento escrevem no título;
+// a reabertura limpa tudo, inclusive a data de crédito ou de débito, para
+// que o título saia de todos os dias.
+const QStringList &CamposBaixaRecebimento();
+const QStringList &CamposBaixaPagamento();
 // Acrescenta uma transferência e mostra o diálogo do dia, que a grava; o que
 // ficou em edição é cancelado.  Falso quando a linha não pôde ser acrescentada.
 bool IncluirTransferencia(DataSet &transferencias, const std::function<QDialog *()> &dialogo);

@@ -546,15 +546,13 @@ void TmovBancario::Reabrir(DataSet &visao, DataSet &titulos, const QString &chav
 void TmovBancario::RemoverRecebimento()
 {
     Reabrir(dtmOrvanel->tblBancarioRecebimentos, dtmOrvanel->tblRecebimentos, f("ID_RECEBIMENTO"),
-            {f("VL_RECEBIMENTO"), f("DT_RECEBIMENTO"), f("ID_TIPORECEBIMENTO"), f("ID_FORMA_CREDITO"),
-             f("ID_CONTA_CREDITO"), f("DT_CREDITO")});
+            MovimentoDiario::CamposBaixaRecebimento());
 }
 
 void TmovBancario::RemoverPagamento()
 {
     Reabrir(dtmOrvanel->tblBancarioPagamentos, dtmOrvanel->tblPagamentos, f("ID_PAGAMENTO"),
-            {f("VL_PAGAMENTO"), f("DT_PAGAMENTO"), f("ID_TIPOPAGAMENTO"), f("ID_FORMA_DEBITO"), f("ID_CONTA_DEBITO"),
-             f("DT_DEBITO")});
+            MovimentoDiario::CamposBaixaPagamento());
 }
 
 void TmovBancario::AdicionarTransferencia()

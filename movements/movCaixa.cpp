@@ -496,18 +496,14 @@ void TmovCaixa::Reabrir(DataSet &visao, DataSet &titulos, const QString &chave, 
 
 void TmovCaixa::RemoverRecebimento()
 {
-    // a reabertura desfaz tudo o que a baixa escreveu, inclusive a data de
-    // crédito, para que o título saia de todos os dias
     Reabrir(dtmOrvanel->tblCaixaRecebimentos, dtmOrvanel->tblRecebimentos, f("ID_RECEBIMENTO"),
-            {f("VL_RECEBIMENTO"), f("DT_RECEBIMENTO"), f("ID_TIPORECEBIMENTO"), f("ID_FORMA_CREDITO"),
-             f("ID_CONTA_CREDITO"), f("DT_CREDITO")});
+            MovimentoDiario::CamposBaixaRecebimento());
 }
 
 void TmovCaixa::RemoverPagamento()
 {
     Reabrir(dtmOrvanel->tblCaixaPagamentos, dtmOrvanel->tblPagamentos, f("ID_PAGAMENTO"),
-            {f("VL_PAGAMENTO"), f("DT_PAGAMENTO"), f("ID_TIPOPAGAMENTO"), f("ID_FORMA_DEBITO"), f("ID_CONTA_DEBITO"),
-             f("DT_DEBITO")});
+            MovimentoDiario::CamposBaixaPagamento());
 }
 
 // ---- transferências -----------------------------------------------------------------------------
