@@ -171,6 +171,22 @@ Resultado Exportar(Connection &conexao, const Opcoes &o)
                                              cad.centro(centro), t.historico, t.chave))
                           + "\r\n";
     };
+    // the first five columns of each selection: key, date, value, debit and credit accounts
+    auto lido = [](const Query &q) {
+        Titulo t;
+        t.chave = q.value(0).toLongLong();
+        t.data = q.value(1);
+        t.valor = q.value(2).toDouble();
+        t.debito = q.value(3);
+        t.credito = q.value(4);
+        return t;
+    };
+    // one line in the file, one in the log, and the accounts' missing codes
+    auto lancar = [&](int arquivo, const Titulo &t, const QVariant &centro, const QString &rotulo) {
+        escrever(arquivo, t, centro);
+        log << rotulo + data(t.data) + QStringLiteral(" - ") + Valor(t.valor) + QStringLiteral(" - ") + t.historico;
+        erros(t.debito, t.credito);
+    };
     QList<qint64> marcarPagamentos, marcarRecebimentos, marcarTransferencias;
 
     // ---- payments
@@ -186,12 +202,7 @@ Resultado Exportar(Connection &conexao, const Opcoes &o)
             return r;
         Query custos(conexao);
         while (q.next()) {
-            Titulo t;
-            t.chave = q.value(0).toLongLong();
-            t.data = q.value(1);
-            t.valor = q.value(2).toDouble();
-            t.debito = q.value(3);
-            t.credito = q.value(4);
+            Titulo t = lido(q);
             // the cost centre goes only with a payable entered on its due day
             const bool comCentro = !q.value(7).isNull() && q.value(7).toDateTime().date() == q.value(8).toDateTime().date();
             const QVariant centro = q.value(6);
@@ -208,16 +219,10 @@ Resultado Exportar(Connection &conexao, const Opcoes &o)
                 Titulo parte = t;
                 parte.debito = custos.value(0);
                 parte.valor = custos.value(2).toDouble();
-                escrever(0, parte, comCentro ? custos.value(1) : QVariant());
-                log << QStringLiteral("Baixa Rateada: ") + data(parte.data) + QStringLiteral(" - ") + Valor(parte.valor)
-                           + QStringLiteral(" - ") + parte.historico;
-                erros(parte.debito, parte.credito);
+                lancar(0, parte, comCentro ? custos.value(1) : QVariant(), QStringLiteral("Baixa Rateada: "));
             }
             if (!rateado) {
-                escrever(0, t, comCentro ? centro : QVariant());
-                log << QStringLiteral("Baixa: ") + data(t.data) + QStringLiteral(" - ") + Valor(t.valor) + QStringLiteral(" - ")
-                           + t.historico;
-                erros(t.debito, t.credito);
+                lancar(0, t, comCentro ? centro : QVariant(), QStringLiteral("Baixa: "));
             }
             marcarPagamentos << t.chave;
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -236,17 +241,9 @@ Resultado Exportar(Connection &conexao, const Opcoes &o)
                     periodo))
             return r;
         while (q.next()) {
-            Titulo t;
-            t.chave = q.value(0).toLongLong();
-            t.data = q.value(1);
-            t.valor = q.value(2).toDouble();
-            t.debito = q.value(3);
-            t.credito = q.value(4);
+            Titulo t = lido(q);
             t.historico = cad.titulo(t.credito) + QStringLiteral(" Rcto Doc. Nº ") + q.value(5).toString();
-            escrever(1, t, QVariant());
-            log << QStringLiteral("Recebimento: ") + data(t.data) + QStringLiteral(" - ") + Valor(t.valor) + QStringLiteral(" - ")
-                       + t.historico;
-            erros(t.debito, t.credito);
+            lancar(1, t, QVariant(), QStringLiteral("Recebimento: "));
             marcarRecebimentos << t.chave;
         }
     }
@@ -263,17 +260,9 @@ Resultado Exportar(Connection &conexao, const Opcoes &o)
                     periodo))
             return r;
         while (q.next()) {
-            Titulo t;
-            t.chave = q.value(0).toLongLong();
-            t.data = q.value(1);
-            t.valor = q.value(2).toDouble();
-            t.debito = q.value(3);
-            t.credito = q.value(4);
+            Titulo t = lido(q);
             t.historico = HistoricoTransferencia;
-            escrever(2, t, QVariant());
-            log << QStringLiteral("Transferência: ") + data(t.data) + QStringLiteral(" - ") + Valor(t.valor)
-                       + QStringLiteral(" - ") + t.historico;
-            erros(t.debito, t.credito);
+            lancar(2, t, QVariant(), QStringLiteral("Transferência: "));
             marcarTransferencias << t.chave;
         }
     }

@@ -157,11 +157,16 @@ TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobr
                                      QStringLiteral("TX_ESTADO")};
     const QStringList titulosClientes{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cidade"),
                                       QStringLiteral("Estado")};
-    grdClientes = new DBGrid(pSel);
-    grdClientes->setObjectName(QStringLiteral("grdClientes"));
-    grdClientes->setDataSource(&m.tblClientes);
-    grdClientes->setColumns(camposClientes, titulosClientes);
-    grdClientes->setReadOnly(true);
+    // the clients' list of the selection and of the scheduling pages
+    const auto gradeClientes = [&](QWidget *pai, const char *nome) {
+        auto *g = new DBGrid(pai);
+        g->setObjectName(QString::fromLatin1(nome));
+        g->setDataSource(&m.tblClientes);
+        g->setColumns(camposClientes, titulosClientes);
+        g->setReadOnly(true);
+        return g;
+    };
+    grdClientes = gradeClientes(pSel, "grdClientes");
     lSel->addWidget(grdClientes, 1);
     pageCobranca->addTab(pSel, QStringLiteral("Seleção"));
 
@@ -182,11 +187,7 @@ TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobr
     la->addWidget(edtAgendaFinal);
     la->addWidget(SpeedButton1);
     lAg->addLayout(la);
-    grdAgendamento = new DBGrid(pAg);
-    grdAgendamento->setObjectName(QStringLiteral("grdAgendamento"));
-    grdAgendamento->setDataSource(&m.tblClientes);
-    grdAgendamento->setColumns(camposClientes, titulosClientes);
-    grdAgendamento->setReadOnly(true);
+    grdAgendamento = gradeClientes(pAg, "grdAgendamento");
     lAg->addWidget(grdAgendamento, 1);
     pageCobranca->addTab(pAg, QStringLiteral("Agendamento"));
 

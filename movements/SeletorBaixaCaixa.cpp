@@ -23,6 +23,27 @@ QDate DataDigitada(const QString &texto)
     return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
+bool DataLida(const QString &texto, QDate &data)
+{
+    const QString t = texto.trimmed();
+    QString digitos = t;
+    digitos.remove(QLatin1Char('/')).remove(QLatin1Char('_')).remove(QLatin1Char(' '));
+    if (digitos.isEmpty()) {
+        data = QDate();
+        return true;
+    }
+    data = DataDigitada(t);
+    return data.isValid();
+}
+
+QLineEdit *CaixaDataDigitada(QWidget *pai, const char *nome)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    return e;
+}
+
 TSeletorBaixaCaixa::TSeletorBaixaCaixa(const QString &nome, Tipo tipo, QWidget *parent)
     : TmstMaster(nome, parent), m_tipo(tipo)
 {
@@ -57,12 +78,7 @@ TSeletorBaixaCaixa::TSeletorBaixaCaixa(const QString &nome, Tipo tipo, QWidget *
 
     auto *v = new QVBoxLayout(pnlCorpo);
     auto *filtros = new QGridLayout;
-    auto data = [this](const char *nomeCampo) {
-        auto *e = new QLineEdit(pnlCorpo);
-        e->setObjectName(QString::fromLatin1(nomeCampo));
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
-        return e;
-    };
+    auto data = [this](const char *nomeCampo) { return CaixaDataDigitada(pnlCorpo, nomeCampo); };
     edtVencimentoInicial = data("edtVencimentoInicial");
     edtVencimentoFinal = data("edtVencimentoFinal");
     cmbPessoa = new DBLookupCombo(pnlCorpo);

@@ -72,3 +72,8 @@ private:
 // Uma data digitada "dd/mm/aaaa"; inválida quando a caixa está vazia ou
 // incompleta.
 QDate DataDigitada(const QString &texto);
+// Uma caixa de data opcional: vazia (só a máscara) dá uma data nula e é
+// aceita; preenchida, a data tem de ser válida.
+bool DataLida(const QString &texto, QDate &data);
+// A caixa "dd/mm/aaaa" com a máscara de digitação.
+QLineEdit *CaixaDataDigitada(QWidget *pai, const char *nome);

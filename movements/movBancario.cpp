@@ -11,6 +11,7 @@
 #include "movBancarioPagamentos.h"
 #include "movBancarioTransferencias.h"
 #include "movChequesContasBancarias.h"
+#include "MovimentoDiario.h"
 #include "report/DataSetPipeline.h"
 #include "ui/Cursor.h"
 #include "ui/DBDateEdit.h"
@@ -324,18 +325,12 @@ void TmovBancario::atualizarEdicao()
 
 void TmovBancario::atualizarCores()
 {
-    DataSet &d = dias();
-    if (!d.isActive()) return;
     const QList<QPair<DBCurrencyEdit *, const char *>> valores = {
         {edtSaldoAnterior, "VL_SALDO_ANTERIOR"},     {edtSaldoAtual, "VL_SALDO_ATUAL"},
         {edtDisponivelAnterior, "VL_DISPONIVEL_ANTERIOR"}, {edtDisponivelAtual, "VL_DISPONIVEL_ATUAL"},
         {edtRecebimentos, "VL_RECEBIMENTOS"},        {edtPagamentos, "VL_PAGAMENTOS"},
         {edtTransferencias, "VL_TRANSFERENCIAS"}};
-    for (const auto &[e, campo] : valores) {
-        QPalette p = e->palette();
-        p.setColor(QPalette::Text, d.fieldByName(f(campo)).asCurrency() < Currency() ? Qt::red : Qt::blue);
-        e->setPalette(p);
-    }
+    MovimentoDiario::ColorirValores(dias(), valores);
 }
 
 void TmovBancario::FormShow()
@@ -354,22 +349,17 @@ void TmovBancario::FormShow()
 
 void TmovBancario::AtualizarVisao(DataSet &visao)
 {
-    if (visao.isActive()) visao.refresh();
-    else visao.open();
+    MovimentoDiario::AtualizarVisao(visao);
 }
 
 void TmovBancario::EditarDia()
 {
-    DataSet &dia = dias();
-    if (!dia.isEditing()) dia.edit();
+    MovimentoDiario::EditarDia(dias());
 }
 
 void TmovBancario::GravarInclusao()
 {
-    DataSet &dia = dias();
-    if (dia.state() != DataSetState::Insert) return;
-    if (!dia.post()) Abort();
-    dia.edit();
+    MovimentoDiario::GravarInclusao(dias());
 }
 
 // ---- totals --------------------------------------------------------------------------------
@@ -551,15 +541,7 @@ void TmovBancario::VisualizarPagamento()
 
 void TmovBancario::Reabrir(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos)
 {
-    if (!visao.isActive() || visao.isEmpty()) return;
-    const QVariant id = visao.fieldByName(chave).value();
-    titulos.setFiltered(false);
-    if (titulos.isActive()) titulos.refresh();
-    else titulos.open();
-    if (titulos.locate(chave, id) && titulos.edit()) {
-        for (const QString &c : campos) titulos.fieldByName(c).clear();
-        if (!titulos.post() && titulos.isEditing()) titulos.cancel();
-    }
+    if (!MovimentoDiario::ReabrirTitulo(visao, titulos, chave, campos)) return;
     AtualizarVisao(visao);
     CalcularMovimento();
 }
@@ -567,31 +549,20 @@ void TmovBancario::Reabrir(DataSet &visao, DataSet &titulos, const QString &chav
 void TmovBancario::RemoverRecebimento()
 {
     Reabrir(dtmOrvanel->tblBancarioRecebimentos, dtmOrvanel->tblRecebimentos, f("ID_RECEBIMENTO"),
-            {f("VL_RECEBIMENTO"), f("DT_RECEBIMENTO"), f("ID_TIPORECEBIMENTO"), f("ID_FORMA_CREDITO"),
-             f("ID_CONTA_CREDITO"), f("DT_CREDITO")});
+            MovimentoDiario::CamposBaixaRecebimento());
 }
 
 void TmovBancario::RemoverPagamento()
 {
     Reabrir(dtmOrvanel->tblBancarioPagamentos, dtmOrvanel->tblPagamentos, f("ID_PAGAMENTO"),
-            {f("VL_PAGAMENTO"), f("DT_PAGAMENTO"), f("ID_TIPOPAGAMENTO"), f("ID_FORMA_DEBITO"), f("ID_CONTA_DEBITO"),
-             f("DT_DEBITO")});
+            MovimentoDiario::CamposBaixaPagamento());
 }
 
 void TmovBancario::AdicionarTransferencia()
 {
     GravarInclusao();
     TdtmOrvanel &o = *dtmOrvanel;
-    DataSet &t = o.tblTransferencias;
-    if (!abrir(t)) return;
-    t.setFiltered(false);
-    if (!t.append()) return;
-    {
-        QPointer<QDialog> janela = new TmovBancarioTransferencias(this);
-        janela->exec();
-        delete janela.data();
-    }
-    if (t.isEditing()) t.cancel();
+    if (!MovimentoDiario::IncluirTransferencia(o.tblTransferencias, [this] { return new TmovBancarioTransferencias(this); })) return;
     AtualizarVisao(o.tblBancarioTransferencias);
     CalcularMovimento();
 }
@@ -599,15 +570,8 @@ void TmovBancario::AdicionarTransferencia()
 void TmovBancario::RemoverTransferencia()
 {
     TdtmOrvanel &o = *dtmOrvanel;
-    DataSet &visao = o.tblBancarioTransferencias;
-    if (!visao.isActive() || visao.isEmpty()) return;
-    const QVariant id = visao.fieldByName(f("ID_TRANSFERENCIA")).value();
-    DataSet &t = o.tblTransferencias;
-    t.setFiltered(false);
-    if (t.isActive()) t.refresh();
-    else t.open();
-    if (t.locate(f("ID_TRANSFERENCIA"), id)) t.deleteRecord();
-    AtualizarVisao(visao);
+    if (!MovimentoDiario::ExcluirTransferencia(o.tblBancarioTransferencias, o.tblTransferencias)) return;
+    AtualizarVisao(o.tblBancarioTransferencias);
     CalcularMovimento();
 }
 
@@ -622,16 +586,7 @@ void TmovBancario::Cheques()
 
 void TmovBancario::EncerrarMovimento()
 {
-    DataSet &dia = dias();
-    if (!dia.isActive() || dia.isEmpty()) return;
-    if (dia.fieldByName(f("TP_SITUACAO")).asString() == QLatin1String("F")) return;
-    if (!Dialogs::confirm(QStringLiteral("O MOVIMENTO do dia ")
-                          + dia.fieldByName(f("DT_MOVIMENTO")).asDate().toString(QStringLiteral("dd/MM/yyyy"))
-                          + QStringLiteral(" será FECHADO. Confirma?")))
-        return;
-    EditarDia();
-    dia.fieldByName(f("TP_SITUACAO")).setValue(QStringLiteral("F"));
-    dia.post();
+    MovimentoDiario::EncerrarDia(dias());
 }
 
 void TmovBancario::RecalcularSaldo()
@@ -674,38 +629,14 @@ Report TmovBancario::LayoutMovimentoBancario()
     const double w = r.paper.width - 12;
     const QString dinheiro = QStringLiteral("#,0.00;-#,0.00");
 
-    Band &cab = r.main.addBand(BandType::PageHeader, 22);
-    cab.addField(f("TX_NOME"), {0, 0, w, 6}, QStringLiteral("Empresa")).setBold().setFontSize(11);
-    cab.addLabel(QStringLiteral("Movimento Bancário"), {0, 7, w, 6}).setAlign(Align::Center).setBold().setFontSize(12);
-    cab.addLabel(QStringLiteral("Data:"), {0, 14, 12, 5}).setBold().setFontSize(9);
-    cab.addField(f("DT_MOVIMENTO"), {13, 14, 30, 5}, QStringLiteral("Bancario")).setFormat(QStringLiteral("dd/mm/yyyy")).setFontSize(9);
-    cab.addLine({0, 20, w, 0});
+    MovimentoDiario::Cabecalho(r, w, QStringLiteral("Movimento Bancário"), QStringLiteral("Bancario"));
 
     r.main.pipeline = QStringLiteral("Bancario");
     Band &det = r.main.addBand(BandType::Detail, 1);
-    struct Coluna {
-        const char *titulo, *campo;
-        double x, largura;
-        bool valor;
-    };
-    auto lista = [&](double y, const char *pipeline, const QString &titulo, std::initializer_list<Coluna> colunas,
-                     const char *campoTotal, const QString &rotuloTotal) {
-        Section &s = det.addSubReport(f(pipeline), {0, y, w, 10});
-        Band &t = s.addBand(BandType::Title, 12);
-        t.addLabel(titulo, {0, 1, 80, 5}).setBold().setFontSize(10);
-        for (const Coluna &c : colunas)
-            t.addLabel(QString::fromUtf8(c.titulo), {c.x, 7, c.largura, 4.5})
-                .setBold().setFontSize(8).setAlign(c.valor ? Align::Right : Align::Left);
-        t.addLine({0, 11.5, w, 0});
-        Band &d = s.addBand(BandType::Detail, 4.5);
-        for (const Coluna &c : colunas) {
-            Item &it = d.addField(f(c.campo), {c.x, 0, c.largura, 4.5}).setFontSize(8);
-            if (c.valor) it.setFormat(dinheiro).setAlign(Align::Right);
-        }
-        Band &soma = s.addBand(BandType::Summary, 7);
-        soma.addLine({w - 90, 0.5, 90, 0});
-        soma.addLabel(rotuloTotal, {w - 130, 1.5, 90, 5}).setBold().setFontSize(8).setAlign(Align::Right);
-        soma.addSum(f(campoTotal), {w - 40, 1.5, 40, 5}).setFormat(dinheiro).setAlign(Align::Right).setBold().setFontSize(8);
+    const auto lista = [&](double y, const char *pipeline, const QString &titulo,
+                           std::initializer_list<MovimentoDiario::Coluna> colunas, const char *campoTotal,
+                           const QString &rotuloTotal) {
+        MovimentoDiario::Lista(det, w, y, f(pipeline), titulo, colunas, campoTotal, rotuloTotal);
     };
     lista(0, "BancarioPagamentos", QStringLiteral("Pagamentos"),
           {{"Favorecido", "TX_FAVORECIDO", 0, 80, false},
@@ -743,24 +674,17 @@ Report TmovBancario::LayoutMovimentoBancario()
         y += 5;
     }
 
-    Band &rodape = r.main.addBand(BandType::PageFooter, 8);
-    rodape.addLine({0, 1, w, 0});
-    rodape.addSystem(SystemValue::PrintDateTime, {0, 2, 60, 5}, QStringLiteral("dd/mm/yyyy hh:nn")).setFontSize(8);
-    rodape.addSystem(SystemValue::PageNofM, {w - 60, 2, 60, 5}).setAlign(Align::Right).setFontSize(8);
+    MovimentoDiario::Rodape(r, w);
     return r;
 }
 
 QList<DataPipeline *> TmovBancario::PipelinesRelatorio()
 {
     TdtmOrvanel &o = *dtmOrvanel;
-    m_pipelines.clear();
-    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("Bancario"), &o.tblBancario, DataSetPipeline::Mode::CurrentRow));
-    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("BancarioPagamentos"), &o.tblBancarioPagamentos));
-    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("BancarioRecebimentos"), &o.tblBancarioRecebimentos));
-    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("BancarioTransferencias"), &o.tblBancarioTransferencias));
-    QList<DataPipeline *> lista;
-    for (auto &p : m_pipelines) lista << p.get();
-    return lista;
+    return MovimentoDiario::Pipelines(m_pipelines, QStringLiteral("Bancario"), o.tblBancario,
+                                      {{QStringLiteral("BancarioPagamentos"), &o.tblBancarioPagamentos},
+                                       {QStringLiteral("BancarioRecebimentos"), &o.tblBancarioRecebimentos},
+                                       {QStringLiteral("BancarioTransferencias"), &o.tblBancarioTransferencias}});
 }
 
 void TmovBancario::ImprimirMovimento()

@@ -11,6 +11,7 @@
 #include "movCaixaPagamentos.h"
 #include "movCaixaRecebimentos.h"
 #include "movCaixaTransferencias.h"
+#include "MovimentoDiario.h"
 #include "report/DataSetPipeline.h"
 #include "ui/Cursor.h"
 #include "ui/DBDateEdit.h"
@@ -255,16 +256,10 @@ void TmovCaixa::atualizarEdicao()
 
 void TmovCaixa::atualizarCores()
 {
-    DataSet &d = dtmOrvanel->tblCaixa;
-    if (!d.isActive()) return;
     const QList<QPair<DBCurrencyEdit *, const char *>> valores = {
         {edtSaldoAnterior, "VL_SALDO_ANTERIOR"}, {edtRecebimentos, "VL_RECEBIMENTOS"}, {edtPagamentos, "VL_PAGAMENTOS"},
         {edtTransferencias, "VL_TRANSFERENCIAS"}, {edtSaldoAtual, "VL_SALDO_ATUAL"}};
-    for (const auto &[e, campo] : valores) {
-        QPalette p = e->palette();
-        p.setColor(QPalette::Text, d.fieldByName(f(campo)).asCurrency() < Currency() ? Qt::red : Qt::blue);
-        e->setPalette(p);
-    }
+    MovimentoDiario::ColorirValores(dtmOrvanel->tblCaixa, valores);
 }
 
 void TmovCaixa::FormShow()
@@ -292,22 +287,17 @@ void TmovCaixa::FormActivate()
 
 void TmovCaixa::AtualizarVisao(DataSet &visao)
 {
-    if (visao.isActive()) visao.refresh();
-    else visao.open();
+    MovimentoDiario::AtualizarVisao(visao);
 }
 
 void TmovCaixa::EditarDia()
 {
-    DataSet &dia = dtmOrvanel->tblCaixa;
-    if (!dia.isEditing()) dia.edit();
+    MovimentoDiario::EditarDia(dtmOrvanel->tblCaixa);
 }
 
 void TmovCaixa::GravarInclusao()
 {
-    DataSet &dia = dtmOrvanel->tblCaixa;
-    if (dia.state() != DataSetState::Insert) return;
-    if (!dia.post()) Abort();
-    dia.edit();
+    MovimentoDiario::GravarInclusao(dtmOrvanel->tblCaixa);
 }
 
 // ---- totais do dia ---------------------------------------------------------------------
@@ -499,33 +489,21 @@ void TmovCaixa::VisualizarPagamento()
 
 void TmovCaixa::Reabrir(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos)
 {
-    if (!visao.isActive() || visao.isEmpty()) return;
-    const QVariant id = visao.fieldByName(chave).value();
-    titulos.setFiltered(false);
-    if (titulos.isActive()) titulos.refresh();
-    else titulos.open();
-    if (titulos.locate(chave, id) && titulos.edit()) {
-        for (const QString &c : campos) titulos.fieldByName(c).clear();
-        if (!titulos.post() && titulos.isEditing()) titulos.cancel();
-    }
+    if (!MovimentoDiario::ReabrirTitulo(visao, titulos, chave, campos)) return;
     AtualizarVisao(visao);
     CalcularMovimento();
 }
 
 void TmovCaixa::RemoverRecebimento()
 {
-    // a reabertura desfaz tudo o que a baixa escreveu, inclusive a data de
-    // crédito, para que o título saia de todos os dias
     Reabrir(dtmOrvanel->tblCaixaRecebimentos, dtmOrvanel->tblRecebimentos, f("ID_RECEBIMENTO"),
-            {f("VL_RECEBIMENTO"), f("DT_RECEBIMENTO"), f("ID_TIPORECEBIMENTO"), f("ID_FORMA_CREDITO"),
-             f("ID_CONTA_CREDITO"), f("DT_CREDITO")});
+            MovimentoDiario::CamposBaixaRecebimento());
 }
 
 void TmovCaixa::RemoverPagamento()
 {
     Reabrir(dtmOrvanel->tblCaixaPagamentos, dtmOrvanel->tblPagamentos, f("ID_PAGAMENTO"),
-            {f("VL_PAGAMENTO"), f("DT_PAGAMENTO"), f("ID_TIPOPAGAMENTO"), f("ID_FORMA_DEBITO"), f("ID_CONTA_DEBITO"),
-             f("DT_DEBITO")});
+            MovimentoDiario::CamposBaixaPagamento());
 }
 
 // ---- transferências -----------------------------------------------------------------------------
@@ -535,16 +513,7 @@ void TmovCaixa::AdicionarTransferencia()
     // a transferência leva a data do dia: um dia ainda em inclusão é gravado antes
     GravarInclusao();
     TdtmOrvanel &o = *dtmOrvanel;
-    DataSet &t = o.tblTransferencias;
-    if (!abrir(t)) return;
-    t.setFiltered(false);
-    if (!t.append()) return;
-    {
-        QPointer<QDialog> janela = new TmovCaixaTransferencias(this);
-        janela->exec();
-        delete janela.data();
-    }
-    if (t.isEditing()) t.cancel();
+    if (!MovimentoDiario::IncluirTransferencia(o.tblTransferencias, [this] { return new TmovCaixaTransferencias(this); })) return;
     AtualizarVisao(o.tblCaixaTransferencias);
     CalcularMovimento();
 }
@@ -552,15 +521,8 @@ void TmovCaixa::AdicionarTransferencia()
 void TmovCaixa::RemoverTransferencia()
 {
     TdtmOrvanel &o = *dtmOrvanel;
-    DataSet &visao = o.tblCaixaTransferencias;
-    if (!visao.isActive() || visao.isEmpty()) return;
-    const QVariant id = visao.fieldByName(f("ID_TRANSFERENCIA")).value();
-    DataSet &t = o.tblTransferencias;
-    t.setFiltered(false);
-    if (t.isActive()) t.refresh();
-    else t.open();
-    if (t.locate(f("ID_TRANSFERENCIA"), id)) t.deleteRecord();
-    AtualizarVisao(visao);
+    if (!MovimentoDiario::ExcluirTransferencia(o.tblCaixaTransferencias, o.tblTransferencias)) return;
+    AtualizarVisao(o.tblCaixaTransferencias);
     CalcularMovimento();
 }
 
@@ -568,16 +530,7 @@ void TmovCaixa::RemoverTransferencia()
 
 void TmovCaixa::EncerrarMovimento()
 {
-    DataSet &dia = dtmOrvanel->tblCaixa;
-    if (!dia.isActive() || dia.isEmpty()) return;
-    if (dia.fieldByName(f("TP_SITUACAO")).asString() == QLatin1String("F")) return;
-    if (!Dialogs::confirm(QStringLiteral("O MOVIMENTO do dia ")
-                          + dia.fieldByName(f("DT_MOVIMENTO")).asDate().toString(QStringLiteral("dd/MM/yyyy"))
-                          + QStringLiteral(" será FECHADO. Confirma?")))
-        return;
-    EditarDia();
-    dia.fieldByName(f("TP_SITUACAO")).setValue(QStringLiteral("F"));
-    dia.post();
+    MovimentoDiario::EncerrarDia(dtmOrvanel->tblCaixa);
 }
 
 void TmovCaixa::RecalcularSaldo()
@@ -613,39 +566,15 @@ Report TmovCaixa::LayoutMovimentoCaixa()
     const double w = r.paper.width - 12;
     const QString dinheiro = QStringLiteral("#,0.00;-#,0.00");
 
-    Band &cab = r.main.addBand(BandType::PageHeader, 22);
-    cab.addField(f("TX_NOME"), {0, 0, w, 6}, QStringLiteral("Empresa")).setBold().setFontSize(11);
-    cab.addLabel(QStringLiteral("Movimento de Caixa"), {0, 7, w, 6}).setAlign(Align::Center).setBold().setFontSize(12);
-    cab.addLabel(QStringLiteral("Data:"), {0, 14, 12, 5}).setBold().setFontSize(9);
-    cab.addField(f("DT_MOVIMENTO"), {13, 14, 30, 5}, QStringLiteral("Caixa")).setFormat(QStringLiteral("dd/mm/yyyy")).setFontSize(9);
-    cab.addLine({0, 20, w, 0});
+    MovimentoDiario::Cabecalho(r, w, QStringLiteral("Movimento de Caixa"), QStringLiteral("Caixa"));
 
     r.main.pipeline = QStringLiteral("Caixa");
     Band &det = r.main.addBand(BandType::Detail, 1);
 
-    struct Coluna {
-        const char *titulo, *campo;
-        double x, largura;
-        bool valor;
-    };
-    auto lista = [&](double y, const char *pipeline, const QString &titulo, std::initializer_list<Coluna> colunas,
-                     const char *campoTotal, const QString &rotuloTotal) {
-        Section &s = det.addSubReport(f(pipeline), {0, y, w, 10});
-        Band &t = s.addBand(BandType::Title, 12);
-        t.addLabel(titulo, {0, 1, 80, 5}).setBold().setFontSize(10);
-        for (const Coluna &c : colunas)
-            t.addLabel(QString::fromUtf8(c.titulo), {c.x, 7, c.largura, 4.5})
-                .setBold().setFontSize(8).setAlign(c.valor ? Align::Right : Align::Left);
-        t.addLine({0, 11.5, w, 0});
-        Band &d = s.addBand(BandType::Detail, 4.5);
-        for (const Coluna &c : colunas) {
-            Item &it = d.addField(f(c.campo), {c.x, 0, c.largura, 4.5}).setFontSize(8);
-            if (c.valor) it.setFormat(dinheiro).setAlign(Align::Right);
-        }
-        Band &soma = s.addBand(BandType::Summary, 7);
-        soma.addLine({w - 90, 0.5, 90, 0});
-        soma.addLabel(rotuloTotal, {w - 130, 1.5, 90, 5}).setBold().setFontSize(8).setAlign(Align::Right);
-        soma.addSum(f(campoTotal), {w - 40, 1.5, 40, 5}).setFormat(dinheiro).setAlign(Align::Right).setBold().setFontSize(8);
+    const auto lista = [&](double y, const char *pipeline, const QString &titulo,
+                           std::initializer_list<MovimentoDiario::Coluna> colunas, const char *campoTotal,
+                           const QString &rotuloTotal) {
+        MovimentoDiario::Lista(det, w, y, f(pipeline), titulo, colunas, campoTotal, rotuloTotal);
     };
     lista(0, "CaixaPagamentos", QStringLiteral("Pagamentos"),
           {{"Favorecido", "TX_FAVORECIDO", 0, 80, false},
@@ -674,24 +603,17 @@ Report TmovCaixa::LayoutMovimentoCaixa()
     fecho.addLabel(QStringLiteral("Recebimentos do Dia"), {w - 130, 8, 90, 5}).setBold().setFontSize(9).setAlign(Align::Right);
     fecho.addField(f("VL_RECEBIMENTOS"), {w - 40, 8, 40, 5}, QStringLiteral("Caixa")).setFormat(dinheiro).setAlign(Align::Right).setBold().setFontSize(9);
 
-    Band &rodape = r.main.addBand(BandType::PageFooter, 8);
-    rodape.addLine({0, 1, w, 0});
-    rodape.addSystem(SystemValue::PrintDateTime, {0, 2, 60, 5}, QStringLiteral("dd/mm/yyyy hh:nn")).setFontSize(8);
-    rodape.addSystem(SystemValue::PageNofM, {w - 60, 2, 60, 5}).setAlign(Align::Right).setFontSize(8);
+    MovimentoDiario::Rodape(r, w);
     return r;
 }
 
 QList<DataPipeline *> TmovCaixa::PipelinesRelatorio()
 {
     TdtmOrvanel &o = *dtmOrvanel;
-    m_pipelines.clear();
-    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("Caixa"), &o.tblCaixa, DataSetPipeline::Mode::CurrentRow));
-    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("CaixaPagamentos"), &o.tblCaixaPagamentos));
-    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("CaixaRecebimentos"), &o.tblCaixaRecebimentos));
-    m_pipelines.push_back(std::make_unique<DataSetPipeline>(QStringLiteral("CaixaTransferencias"), &o.tblCaixaTransferencias));
-    QList<DataPipeline *> lista;
-    for (auto &p : m_pipelines) lista << p.get();
-    return lista;
+    return MovimentoDiario::Pipelines(m_pipelines, QStringLiteral("Caixa"), o.tblCaixa,
+                                      {{QStringLiteral("CaixaPagamentos"), &o.tblCaixaPagamentos},
+                                       {QStringLiteral("CaixaRecebimentos"), &o.tblCaixaRecebimentos},
+                                       {QStringLiteral("CaixaTransferencias"), &o.tblCaixaTransferencias}});
 }
 
 void TmovCaixa::ImprimirMovimento()

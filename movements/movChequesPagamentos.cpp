@@ -19,19 +19,6 @@
 
 namespace {
 QString f(const char *n) { return QString::fromLatin1(n); }
-
-bool dataLida(const QString &texto, QDate &data)
-{
-    const QString t = texto.trimmed();
-    QString digitos = t;
-    digitos.remove(QLatin1Char('/')).remove(QLatin1Char('_')).remove(QLatin1Char(' '));
-    if (digitos.isEmpty()) {
-        data = QDate();
-        return true;
-    }
-    data = DataDigitada(t);
-    return data.isValid();
-}
 }  // namespace
 
 TmovChequesPagamentos::TmovChequesPagamentos(QWidget *parent) : TmstMaster(QStringLiteral("movChequesPagamentos"), parent)
@@ -49,12 +36,7 @@ TmovChequesPagamentos::TmovChequesPagamentos(QWidget *parent) : TmstMaster(QStri
 
     auto *v = new QVBoxLayout(pnlCorpo);
     auto *g = new QGridLayout;
-    auto data = [this](const char *nome) {
-        auto *e = new QLineEdit(pnlCorpo);
-        e->setObjectName(f(nome));
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
-        return e;
-    };
+    auto data = [this](const char *nome) { return CaixaDataDigitada(pnlCorpo, nome); };
     edtVencimentoInicial = data("edtVencimentoInicial");
     edtVencimentoFinal = data("edtVencimentoFinal");
     cmbFavorecido = new DBLookupCombo(pnlCorpo);
@@ -111,7 +93,7 @@ void TmovChequesPagamentos::showEvent(QShowEvent *e)
 bool TmovChequesPagamentos::Selecionar()
 {
     QDate inicio, fim;
-    if (!dataLida(edtVencimentoInicial->text(), inicio) || !dataLida(edtVencimentoFinal->text(), fim)) {
+    if (!DataLida(edtVencimentoInicial->text(), inicio) || !DataLida(edtVencimentoFinal->text(), fim)) {
         Dialogs::information(QStringLiteral("Data inválida."));
         return false;
     }

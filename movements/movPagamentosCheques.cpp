@@ -21,19 +21,6 @@ QString f(const char *n) { return QString::fromLatin1(n); }
 
 const QString SqlCheques =
     QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE DT_RECEBIMENTO IS NULL AND TX_BANCO IS NOT NULL");
-
-bool dataLida(const QString &texto, QDate &data)
-{
-    const QString t = texto.trimmed();
-    QString digitos = t;
-    digitos.remove(QLatin1Char('/')).remove(QLatin1Char('_')).remove(QLatin1Char(' '));
-    if (digitos.isEmpty()) {
-        data = QDate();
-        return true;
-    }
-    data = DataDigitada(t);
-    return data.isValid();
-}
 }  // namespace
 
 TmovPagamentosCheques::TmovPagamentosCheques(QWidget *parent)
@@ -58,12 +45,7 @@ TmovPagamentosCheques::TmovPagamentosCheques(QWidget *parent)
     cmbCliente = new DBLookupCombo(pnlCorpo);
     cmbCliente->setObjectName(QStringLiteral("cmbCliente"));
     cmbCliente->setLookup(&o.tblContasDebito, f("ID_PLANOCONTA"), f("TX_TITULO"));
-    auto data = [this](const char *nome) {
-        auto *e = new QLineEdit(pnlCorpo);
-        e->setObjectName(f(nome));
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
-        return e;
-    };
+    auto data = [this](const char *nome) { return CaixaDataDigitada(pnlCorpo, nome); };
     edtVencimentoInicial = data("edtVencimentoInicial");
     edtVencimentoFinal = data("edtVencimentoFinal");
     edtCheque = new QLineEdit(pnlCorpo);
@@ -112,7 +94,7 @@ TmovPagamentosCheques::~TmovPagamentosCheques()
 bool TmovPagamentosCheques::btnFiltrarClick()
 {
     QDate inicio, fim;
-    if (!dataLida(edtVencimentoInicial->text(), inicio) || !dataLida(edtVencimentoFinal->text(), fim)) {
+    if (!DataLida(edtVencimentoInicial->text(), inicio) || !DataLida(edtVencimentoFinal->text(), fim)) {
         Dialogs::information(QStringLiteral("Data inválida."));
         return false;
     }

@@ -46,23 +46,6 @@ QDate FimPar(const QDate &inicio, const QDate &fim)
     return inicio.isValid() ? Relogio::Hoje() : QDate();
 }
 
-namespace {
-
-void ParDatas(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, CaixaData *&inicio, CaixaData *&fim)
-{
-    auto *g = new QGroupBox(titulo, pai);
-    auto *l = new QHBoxLayout(g);
-    inicio = new CaixaData(g);
-    fim = new CaixaData(g);
-    l->addWidget(inicio);
-    l->addWidget(new QLabel(QStringLiteral("até"), g));
-    l->addWidget(fim);
-    l->addStretch();
-    corpo->addWidget(g);
-}
-
-} // namespace
-
 TrelCheques::TrelCheques(QWidget *owner, Connection *conexao)
     : TrelPadrao(owner, QStringLiteral("relCheques")), pplCheques(QStringLiteral("Cheques"), &qryCheques),
       m_layout(LayoutsCheques::RelatorioCheques())
@@ -85,11 +68,9 @@ TrelCheques::TrelCheques(QWidget *owner, Connection *conexao)
     };
 
     auto *corpo = new QVBoxLayout(pnlCorpo);
-    QCheckBox *chk;
-    QComboBox *cmb;
-    GrupoTodos(pnlCorpo, corpo, QStringLiteral(" Conta Bancária "), QStringLiteral("Todas"), chk, cmb);
-    filtroContaBancaria = new FiltroTodos(chk, cmb, m_tblContas.get(), QStringLiteral("ID_CONTABANCARIA"),
-                                          QStringLiteral("TX_DESCRICAO"), QStringLiteral("Conta Bancária: "), this);
+    filtroContaBancaria = GrupoFiltroTodos(pnlCorpo, corpo, QStringLiteral(" Conta Bancária "), QStringLiteral("Todas"),
+                                           m_tblContas.get(), QStringLiteral("ID_CONTABANCARIA"),
+                                           QStringLiteral("TX_DESCRICAO"), QStringLiteral("Conta Bancária: "), this);
     GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" Situação "), {&rdbTodos, &rdbAguardando, &rdbCompensados, &rdbCancelados},
                 {QStringLiteral("Todos"), QStringLiteral("Aguardando"), QStringLiteral("Compensados"), QStringLiteral("Cancelados")});
     {
@@ -101,9 +82,9 @@ TrelCheques::TrelCheques(QWidget *owner, Connection *conexao)
         l->addStretch();
         corpo->addWidget(g);
     }
-    ParDatas(pnlCorpo, corpo, QStringLiteral(" Emissão "), edtEmissaoInicial, edtEmissaoFinal);
-    ParDatas(pnlCorpo, corpo, QStringLiteral(" Vencimento "), edtVencimentoInicial, edtVencimentoFinal);
-    ParDatas(pnlCorpo, corpo, QStringLiteral(" Compensação "), edtCompensacaoInicial, edtCompensacaoFinal);
+    GrupoDatas(pnlCorpo, corpo, QStringLiteral(" Emissão "), edtEmissaoInicial, edtEmissaoFinal);
+    GrupoDatas(pnlCorpo, corpo, QStringLiteral(" Vencimento "), edtVencimentoInicial, edtVencimentoFinal);
+    GrupoDatas(pnlCorpo, corpo, QStringLiteral(" Compensação "), edtCompensacaoInicial, edtCompensacaoFinal);
     GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" Ordem "), {&rdbOrdemNumero, &rdbOrdemVencimento},
                 {QStringLiteral("Nº do Cheque"), QStringLiteral("Data Vencimento")});
     GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" Tipo "), {&rdbSintetico, &rdbAnalitico},

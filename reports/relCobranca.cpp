@@ -91,12 +91,7 @@ TrelCobranca::TrelCobranca(QWidget *owner, Connection *conexao)
     Connection &c = m_conexao;
     qryRecebimentos.setConnection(&c);
     qryRecebimentos.setReadOnly(true);
-    const auto lista = [&](const QString &sql) {
-        auto ds = std::make_unique<DataSet>(&c);
-        ds->setSql(sql);
-        ds->setReadOnly(true);
-        return ds;
-    };
+    const auto lista = [&](const QString &sql) { return ListaLeitura(c, sql); };
     // The retail module's sellers when the retail configuration names an
     // application, else the subscription module's.
     m_vendedorVarejo = !c.scalar(QStringLiteral("SELECT FIRST 1 TP_APLICACAO FROM PLM_CONFIGURACAO WHERE TP_APLICACAO IS NOT NULL "
@@ -175,10 +170,7 @@ TrelCobranca::TrelCobranca(QWidget *owner, Connection *conexao)
     }
     const auto par = [&](const QString &titulo, const QString &todos, DataSet *lookup, const QString &chave,
                          const QString &campo, const QString &rotulo) {
-        QCheckBox *chk;
-        QComboBox *cmb;
-        GrupoTodos(pnlCorpo, corpo, titulo, todos, chk, cmb);
-        return new FiltroTodos(chk, cmb, lookup, chave, campo, rotulo, this);
+        return GrupoFiltroTodos(pnlCorpo, corpo, titulo, todos, lookup, chave, campo, rotulo, this);
     };
     filtroCliente = par(QStringLiteral(" Cliente "), QStringLiteral("Todos"), m_tblClientes.get(), QStringLiteral("ID_PLANOCONTA"),
                         QStringLiteral("TX_NOME"), QStringLiteral("Cliente: "));
@@ -206,17 +198,7 @@ TrelCobranca::TrelCobranca(QWidget *owner, Connection *conexao)
     GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" SPC "), {&rdbSpcTodos, &rdbSpcSim, &rdbSpcNao},
                 {QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")});
     const auto radios = [&](const QString &titulo, const QStringList &textos, QList<QRadioButton *> &botoes, int colunas) {
-        auto *g = new QGroupBox(titulo, pnlCorpo);
-        auto *l = new QGridLayout(g);
-        int i = 0;
-        for (const QString &t : textos) {
-            auto *b = new QRadioButton(t, g);
-            l->addWidget(b, i / colunas, i % colunas);
-            botoes << b;
-            ++i;
-        }
-        botoes.first()->setChecked(true);
-        corpo->addWidget(g);
+        GrupoEscolhas(pnlCorpo, corpo, titulo, textos, botoes, colunas);
     };
     radios(QStringLiteral(" Formato "), Formatos, rdgFormato, 3);
     radios(QStringLiteral(" Ordem "), Ordens, rdgOrdem, 4);
@@ -273,27 +255,11 @@ void TrelCobranca::LerConfiguracao()
     }
 }
 
-bool TrelCobranca::EscolherFormato(const QString &texto)
-{
-    const int i = Formatos.indexOf(texto);
-    if (i < 0) return false;
-    rdgFormato[i]->setChecked(true);
-    return true;
-}
+bool TrelCobranca::EscolherFormato(const QString &texto) { return Escolher(rdgFormato, Formatos, texto); }
 
-int TrelCobranca::Formato() const
-{
-    for (int i = 0; i < rdgFormato.size(); ++i)
-        if (rdgFormato[i]->isChecked()) return i;
-    return 0;
-}
+int TrelCobranca::Formato() const { return Escolhido(rdgFormato); }
 
-int TrelCobranca::Ordem() const
-{
-    for (int i = 0; i < rdgOrdem.size(); ++i)
-        if (rdgOrdem[i]->isChecked()) return i;
-    return 0;
-}
+int TrelCobranca::Ordem() const { return Escolhido(rdgOrdem); }
 
 bool TrelCobranca::LerInteiro(QLineEdit *e, int *valor, bool *informado)
 {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,15 +136,20 @@ void DatasPadrao(CaixaData *inicio, CaixaData *fim)
 
 void GrupoPeriodo(QWidget *pai, QVBoxLayout *corpo, CaixaData *&inicio, CaixaData *&fim)
 {
-    auto *grpPeriodo = new QGroupBox(QStringLiteral(" Período "), pai);
-    auto *lp = new QHBoxLayout(grpPeriodo);
-    inicio = new CaixaData(grpPeriodo);
-    fim = new CaixaData(grpPeriodo);
-    lp->addWidget(inicio);
-    lp->addWidget(new QLabel(QStringLiteral("até"), grpPeriodo));
-    lp->addWidget(fim);
-    lp->addStretch();
-    corpo->addWidget(grpPeriodo);
+    GrupoDatas(pai, corpo, QStringLiteral(" Período "), inicio, fim);
+}
+
+void GrupoDatas(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, CaixaData *&inicio, CaixaData *&fim)
+{
+    auto *g = new QGroupBox(titulo, pai);
+    auto *l = new QHBoxLayout(g);
+    inicio = new CaixaData(g);
+    fim = new CaixaData(g);
+    l->addWidget(inicio);
+    l->addWidget(new QLabel(QStringLiteral("até"), g));
+    l->addWidget(fim);
+    l->addStretch();
+    corpo->addWidget(g);
 }
 
 void GrupoTodos(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, const QString &todos, QCheckBox *&chk,
@@ -157,6 +163,54 @@ void GrupoTodos(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, const Q
     l->addWidget(chk);
     l->addWidget(cmb, 1);
     corpo->addWidget(g);
+}
+
+FiltroTodos *GrupoFiltroTodos(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, const QString &todos, DataSet *lookup,
+                              const QString &campoChave, const QString &campoTexto, const QString &rotulo, QObject *dono)
+{
+    QCheckBox *chk;
+    QComboBox *cmb;
+    GrupoTodos(pai, corpo, titulo, todos, chk, cmb);
+    return new FiltroTodos(chk, cmb, lookup, campoChave, campoTexto, rotulo, dono);
+}
+
+void GrupoEscolhas(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, const QStringList &textos,
+                   QList<QRadioButton *> &botoes, int colunas)
+{
+    auto *g = new QGroupBox(titulo, pai);
+    auto *l = new QGridLayout(g);
+    int i = 0;
+    for (const QString &t : textos) {
+        auto *b = new QRadioButton(t, g);
+        l->addWidget(b, i / colunas, i % colunas);
+        botoes << b;
+        ++i;
+    }
+    botoes.first()->setChecked(true);
+    corpo->addWidget(g);
+}
+
+int Escolhido(const QList<QRadioButton *> &botoes)
+{
+    for (int i = 0; i < botoes.size(); ++i)
+        if (botoes[i]->isChecked()) return i;
+    return 0;
+}
+
+bool Escolher(const QList<QRadioButton *> &botoes, const QStringList &textos, const QString &texto)
+{
+    const int i = textos.indexOf(texto);
+    if (i < 0) return false;
+    botoes[i]->setChecked(true);
+    return true;
+}
+
+std::unique_ptr<DataSet> ListaLeitura(Connection &conexao, const QString &sql)
+{
+    auto ds = std::make_unique<DataSet>(&conexao);
+    ds->setSql(sql);
+    ds->setReadOnly(true);
+    return ds;
 }
 
 void GrupoOpcoes(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, std::initializer_list<QRadioButton **> botoes,

@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <memory>
 
+class Connection;
 class DataSet;
 class QCheckBox;
 class QComboBox;
@@ -134,9 +135,26 @@ private:
 
 // " Período ": the two dates with "até" between them.
 void GrupoPeriodo(QWidget *pai, QVBoxLayout *corpo, CaixaData *&inicio, CaixaData *&fim);
+// The same pair of dates under another title (" Emissão ", " Vencimento "...).
+void GrupoDatas(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, CaixaData *&inicio, CaixaData *&fim);
 // A group with a "Todos"/"Todas" check and its lookup combo.
 void GrupoTodos(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, const QString &todos, QCheckBox *&chk,
                 QComboBox *&cmb);
+// GrupoTodos with its FiltroTodos over the lookup dataset (owned by `dono`).
+FiltroTodos *GrupoFiltroTodos(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, const QString &todos, DataSet *lookup,
+                              const QString &campoChave, const QString &campoTexto, const QString &rotulo, QObject *dono);
+// Radio buttons under a title laid out in `colunas` columns, appended to
+// `botoes` in the order of `textos`; the first starts checked.
+void GrupoEscolhas(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, const QStringList &textos,
+                   QList<QRadioButton *> &botoes, int colunas);
+// The index of the checked button (0 when none is).
+int Escolhido(const QList<QRadioButton *> &botoes);
+// Checks the button of `texto` (botoes in the order of textos); false when
+// the text is not one of them.
+bool Escolher(const QList<QRadioButton *> &botoes, const QStringList &textos, const QString &texto);
+// A read-only dataset over the connection with this SQL, not yet opened (the
+// lookups and lists of the filter panel).
+std::unique_ptr<DataSet> ListaLeitura(Connection &conexao, const QString &sql);
 // A row of radio buttons under a title; the first starts checked.
 void GrupoOpcoes(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, std::initializer_list<QRadioButton **> botoes,
                  const QStringList &textos);

@@ -26,14 +26,6 @@ const QStringList TrelPagamentos::Formatos{
 
 namespace {
 
-std::unique_ptr<DataSet> NovaLista(Connection &c, const QString &sql)
-{
-    auto ds = std::make_unique<DataSet>(&c);
-    ds->setSql(sql);
-    ds->setReadOnly(true);
-    return ds;
-}
-
 int DiasAtraso(const QDate &vencimento)
 {
     if (!vencimento.isValid()) return 0;
@@ -67,30 +59,30 @@ TrelPagamentos::TrelPagamentos(QWidget *owner, Connection *conexao)
                 if (q.field(0).asString() != QLatin1String("VL_PAGAMENTO")) m_colunas << q.field(0).asString();
     }
 
-    m_tblPlanoContas = NovaLista(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS"));
-    m_tblCentrosTodos = NovaLista(c, QStringLiteral("SELECT ID_CENTROCUSTO, TX_TITULO FROM ORV_CENTROSCUSTO"));
-    m_tblFornecedores = NovaLista(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_CNPJ FROM ORV_FORNECEDORES WHERE ID_PLANOCONTA IS NOT NULL"));
-    m_tblTiposPagamento = NovaLista(c, QStringLiteral("SELECT ID_TIPOPAGAMENTO, TX_DESCRICAO FROM ORV_TIPOSPAGAMENTO"));
-    m_tblFormasRecebimento = NovaLista(c, QStringLiteral("SELECT ID_FORMAPAGAMENTO, TX_DESCRICAO FROM ORV_FORMASPAGAMENTO"));
+    m_tblPlanoContas = ListaLeitura(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS"));
+    m_tblCentrosTodos = ListaLeitura(c, QStringLiteral("SELECT ID_CENTROCUSTO, TX_TITULO FROM ORV_CENTROSCUSTO"));
+    m_tblFornecedores = ListaLeitura(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_CNPJ FROM ORV_FORNECEDORES WHERE ID_PLANOCONTA IS NOT NULL"));
+    m_tblTiposPagamento = ListaLeitura(c, QStringLiteral("SELECT ID_TIPOPAGAMENTO, TX_DESCRICAO FROM ORV_TIPOSPAGAMENTO"));
+    m_tblFormasRecebimento = ListaLeitura(c, QStringLiteral("SELECT ID_FORMAPAGAMENTO, TX_DESCRICAO FROM ORV_FORMASPAGAMENTO"));
     // The user's cost centres only, when the user is restricted to them.
     m_restrito = dtmSistema && dtmSistema->CentrosCustoUsuario == QLatin1String("S");
     const bool restrito = m_restrito;
     if (restrito) {
-        m_tblCentros = NovaLista(c, QStringLiteral("SELECT ID_CENTROCUSTO, TX_TITULO FROM ORV_CENTROSCUSTO WHERE ID_CENTROCUSTO IN "
+        m_tblCentros = ListaLeitura(c, QStringLiteral("SELECT ID_CENTROCUSTO, TX_TITULO FROM ORV_CENTROSCUSTO WHERE ID_CENTROCUSTO IN "
                                                "(SELECT ID_CENTROCUSTO FROM SIS_USUARIOS_CENTROSCUSTO WHERE ID_USUARIO = :USUARIO) "
                                                "ORDER BY TX_TITULO"));
         m_tblCentros->setParam(QStringLiteral("USUARIO"), dtmSistema->IdUsuario);
     } else {
-        m_tblCentros = NovaLista(c, QStringLiteral("SELECT ID_CENTROCUSTO, TX_TITULO FROM ORV_CENTROSCUSTO ORDER BY TX_TITULO"));
+        m_tblCentros = ListaLeitura(c, QStringLiteral("SELECT ID_CENTROCUSTO, TX_TITULO FROM ORV_CENTROSCUSTO ORDER BY TX_TITULO"));
     }
-    m_tblContas = NovaLista(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_CONTACORRENTE = 'S' "
+    m_tblContas = ListaLeitura(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_CONTACORRENTE = 'S' "
                                           "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
-    m_tblFavorecidos = NovaLista(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'P' "
+    m_tblFavorecidos = ListaLeitura(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'P' "
                                                "ORDER BY TX_TITULO"));
-    m_tblDespesas = NovaLista(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'D' "
+    m_tblDespesas = ListaLeitura(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'D' "
                                             "ORDER BY TX_TITULO"));
-    m_tblTipos = NovaLista(c, QStringLiteral("SELECT ID_TIPODOCUMENTO, TX_DESCRICAO FROM ORV_TIPOSDOCUMENTOS ORDER BY TX_DESCRICAO"));
-    m_tblFormas = NovaLista(c, QStringLiteral("SELECT ID_FORMAPAGAMENTO, TX_DESCRICAO FROM ORV_FORMASPAGAMENTO ORDER BY TX_DESCRICAO"));
+    m_tblTipos = ListaLeitura(c, QStringLiteral("SELECT ID_TIPODOCUMENTO, TX_DESCRICAO FROM ORV_TIPOSDOCUMENTOS ORDER BY TX_DESCRICAO"));
+    m_tblFormas = ListaLeitura(c, QStringLiteral("SELECT ID_FORMAPAGAMENTO, TX_DESCRICAO FROM ORV_FORMASPAGAMENTO ORDER BY TX_DESCRICAO"));
     for (DataSet *d : {m_tblPlanoContas.get(), m_tblCentrosTodos.get(), m_tblFornecedores.get(), m_tblTiposPagamento.get(),
                        m_tblFormasRecebimento.get(), m_tblTipos.get()})
         d->open();
@@ -137,17 +129,7 @@ TrelPagamentos::TrelPagamentos(QWidget *owner, Connection *conexao)
     auto *corpo = new QVBoxLayout(pnlCorpo);
     GrupoPeriodo(pnlCorpo, corpo, edtDataInicial, edtDataFinal);
     const auto radios = [&](const QString &titulo, const QStringList &textos, QList<QRadioButton *> &botoes, int colunas) {
-        auto *g = new QGroupBox(titulo, pnlCorpo);
-        auto *l = new QGridLayout(g);
-        int i = 0;
-        for (const QString &t : textos) {
-            auto *b = new QRadioButton(t, g);
-            l->addWidget(b, i / colunas, i % colunas);
-            botoes << b;
-            ++i;
-        }
-        botoes.first()->setChecked(true);
-        corpo->addWidget(g);
+        GrupoEscolhas(pnlCorpo, corpo, titulo, textos, botoes, colunas);
     };
     radios(QStringLiteral(" Referência "), Referencias, rdgReferencia, 5);
     GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" Pagamentos "), {&rdbReais, &rdbPrevistos, &rdbTodos},
@@ -182,10 +164,7 @@ TrelPagamentos::TrelPagamentos(QWidget *owner, Connection *conexao)
 
     const auto par = [&](const QString &titulo, const QString &todos, DataSet *lookup, const QString &chave,
                          const QString &campo, const QString &rotulo) {
-        QCheckBox *chk;
-        QComboBox *cmb;
-        GrupoTodos(pnlCorpo, corpo, titulo, todos, chk, cmb);
-        return new FiltroTodos(chk, cmb, lookup, chave, campo, rotulo, this);
+        return GrupoFiltroTodos(pnlCorpo, corpo, titulo, todos, lookup, chave, campo, rotulo, this);
     };
     filtroFavorecido = par(QStringLiteral(" Favorecido "), QStringLiteral("Todos"), m_tblFavorecidos.get(),
                            QStringLiteral("ID_PLANOCONTA"), QStringLiteral("TX_TITULO"), QStringLiteral("Favorecido: "));
@@ -257,35 +236,13 @@ QVariantList TrelPagamentos::Marcados(const Lista &l) const
     return out;
 }
 
-int TrelPagamentos::Referencia() const
-{
-    for (int i = 0; i < rdgReferencia.size(); ++i)
-        if (rdgReferencia[i]->isChecked()) return i;
-    return 0;
-}
+int TrelPagamentos::Referencia() const { return Escolhido(rdgReferencia); }
 
-int TrelPagamentos::Formato() const
-{
-    for (int i = 0; i < rdgFormato.size(); ++i)
-        if (rdgFormato[i]->isChecked()) return i;
-    return 0;
-}
+int TrelPagamentos::Formato() const { return Escolhido(rdgFormato); }
 
-bool TrelPagamentos::EscolherReferencia(const QString &texto)
-{
-    const int i = Referencias.indexOf(texto);
-    if (i < 0) return false;
-    rdgReferencia[i]->setChecked(true);
-    return true;
-}
+bool TrelPagamentos::EscolherReferencia(const QString &texto) { return Escolher(rdgReferencia, Referencias, texto); }
 
-bool TrelPagamentos::EscolherFormato(const QString &texto)
-{
-    const int i = Formatos.indexOf(texto);
-    if (i < 0) return false;
-    rdgFormato[i]->setChecked(true);
-    return true;
-}
+bool TrelPagamentos::EscolherFormato(const QString &texto) { return Escolher(rdgFormato, Formatos, texto); }
 
 QDate TrelPagamentos::FimPeriodo() const
 {

@@ -170,14 +170,6 @@ const QStringList TrelRecebimentos::Formatos{QStringLiteral("Todos os Recebiment
 
 namespace {
 
-std::unique_ptr<DataSet> Lista(Connection &c, const QString &sql)
-{
-    auto ds = std::make_unique<DataSet>(&c);
-    ds->setSql(sql);
-    ds->setReadOnly(true);
-    return ds;
-}
-
 QStringList Nomes(Connection &c, const QString &sql)
 {
     QStringList out;
@@ -214,15 +206,15 @@ TrelRecebimentos::TrelRecebimentos(QWidget *owner, Connection *conexao)
     qryContratos.setConnection(&c);
     qryContratos.setReadOnly(true);
 
-    m_tblPlanoContas = Lista(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS"));
-    m_tblCentros = Lista(c, QStringLiteral("SELECT ID_CENTROCUSTO, TX_TITULO FROM ORV_CENTROSCUSTO WHERE TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
-    m_tblTipos = Lista(c, QStringLiteral("SELECT ID_TIPODOCUMENTO, TX_DESCRICAO FROM ORV_TIPOSDOCUMENTOS WHERE TP_SITUACAO = 'A' ORDER BY TX_DESCRICAO"));
-    m_tblFormas = Lista(c, QStringLiteral("SELECT ID_FORMARECEBIMENTO, TX_DESCRICAO FROM ORV_FORMASRECEBIMENTO WHERE TP_SITUACAO = 'A' ORDER BY TX_DESCRICAO"));
-    m_tblPrazos = Lista(c, QStringLiteral("SELECT ID_PRAZORECEBIMENTO, TX_DESCRICAO FROM ORV_PRAZOSRECEBIMENTO WHERE TP_SITUACAO = 'A' ORDER BY TX_DESCRICAO"));
-    m_tblClientes = Lista(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_NOME FROM ORV_CLIENTES WHERE ID_PLANOCONTA IS NOT NULL ORDER BY TX_NOME"));
-    m_tblContas = Lista(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_CONTACORRENTE = 'S' "
+    m_tblPlanoContas = ListaLeitura(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS"));
+    m_tblCentros = ListaLeitura(c, QStringLiteral("SELECT ID_CENTROCUSTO, TX_TITULO FROM ORV_CENTROSCUSTO WHERE TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
+    m_tblTipos = ListaLeitura(c, QStringLiteral("SELECT ID_TIPODOCUMENTO, TX_DESCRICAO FROM ORV_TIPOSDOCUMENTOS WHERE TP_SITUACAO = 'A' ORDER BY TX_DESCRICAO"));
+    m_tblFormas = ListaLeitura(c, QStringLiteral("SELECT ID_FORMARECEBIMENTO, TX_DESCRICAO FROM ORV_FORMASRECEBIMENTO WHERE TP_SITUACAO = 'A' ORDER BY TX_DESCRICAO"));
+    m_tblPrazos = ListaLeitura(c, QStringLiteral("SELECT ID_PRAZORECEBIMENTO, TX_DESCRICAO FROM ORV_PRAZOSRECEBIMENTO WHERE TP_SITUACAO = 'A' ORDER BY TX_DESCRICAO"));
+    m_tblClientes = ListaLeitura(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_NOME FROM ORV_CLIENTES WHERE ID_PLANOCONTA IS NOT NULL ORDER BY TX_NOME"));
+    m_tblContas = ListaLeitura(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_CONTACORRENTE = 'S' "
                                           "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
-    m_tblReceitas = Lista(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'R' "
+    m_tblReceitas = ListaLeitura(c, QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'R' "
                                             "ORDER BY TX_TITULO"));
     m_tblPlanoContas->open();
 
@@ -273,10 +265,7 @@ TrelRecebimentos::TrelRecebimentos(QWidget *owner, Connection *conexao)
 
     const auto par = [&](const QString &titulo, const QString &todos, DataSet *lookup, const QString &chave,
                          const QString &campo, const QString &rotulo) {
-        QCheckBox *chk;
-        QComboBox *cmb;
-        GrupoTodos(pnlCorpo, corpo, titulo, todos, chk, cmb);
-        return new FiltroTodos(chk, cmb, lookup, chave, campo, rotulo, this);
+        return GrupoFiltroTodos(pnlCorpo, corpo, titulo, todos, lookup, chave, campo, rotulo, this);
     };
     filtroCliente = par(QStringLiteral(" Cliente "), QStringLiteral("Todos"), m_tblClientes.get(), QStringLiteral("ID_PLANOCONTA"),
                         QStringLiteral("TX_NOME"), QStringLiteral("Cliente: "));
@@ -304,19 +293,7 @@ TrelRecebimentos::TrelRecebimentos(QWidget *owner, Connection *conexao)
         filtroEstado = new FiltroNome(chk, cmb, QStringLiteral("Estado: "), this);
         filtroEstado->Preencher(Nomes(c, QStringLiteral("SELECT DISTINCT TX_NOME FROM CRM_ESTADOS WHERE TX_NOME IS NOT NULL ORDER BY 1")));
     }
-    {
-        auto *g = new QGroupBox(QStringLiteral(" Formato "), pnlCorpo);
-        auto *l = new QGridLayout(g);
-        int i = 0;
-        for (const QString &t : Formatos) {
-            auto *b = new QRadioButton(t, g);
-            l->addWidget(b, i / 3, i % 3);
-            rdgFormato << b;
-            ++i;
-        }
-        rdgFormato.first()->setChecked(true);
-        corpo->addWidget(g);
-    }
+    GrupoEscolhas(pnlCorpo, corpo, QStringLiteral(" Formato "), Formatos, rdgFormato, 3);
     btnVisualizar = BotaoVisualizar(pnlCorpo, corpo);
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
     DatasPadrao(edtDataInicial, edtDataFinal);
@@ -328,35 +305,13 @@ TrelRecebimentos::~TrelRecebimentos()
     qryRecebimentos.close();
 }
 
-int TrelRecebimentos::Referencia() const
-{
-    for (int i = 0; i < rdgReferencia.size(); ++i)
-        if (rdgReferencia[i]->isChecked()) return i;
-    return 0;
-}
+int TrelRecebimentos::Referencia() const { return Escolhido(rdgReferencia); }
 
-int TrelRecebimentos::Formato() const
-{
-    for (int i = 0; i < rdgFormato.size(); ++i)
-        if (rdgFormato[i]->isChecked()) return i;
-    return 0;
-}
+int TrelRecebimentos::Formato() const { return Escolhido(rdgFormato); }
 
-bool TrelRecebimentos::EscolherReferencia(const QString &texto)
-{
-    const int i = Referencias.indexOf(texto);
-    if (i < 0) return false;
-    rdgReferencia[i]->setChecked(true);
-    return true;
-}
+bool TrelRecebimentos::EscolherReferencia(const QString &texto) { return Escolher(rdgReferencia, Referencias, texto); }
 
-bool TrelRecebimentos::EscolherFormato(const QString &texto)
-{
-    const int i = Formatos.indexOf(texto);
-    if (i < 0) return false;
-    rdgFormato[i]->setChecked(true);
-    return true;
-}
+bool TrelRecebimentos::EscolherFormato(const QString &texto) { return Escolher(rdgFormato, Formatos, texto); }
 
 void TrelRecebimentos::MontarSql(SqlRelatorio &sql)
 {

@@ -54,12 +54,7 @@ TrelRecebimentosCheques::TrelRecebimentosCheques(QWidget *owner, Connection *con
     Connection &c = conexao ? *conexao : dtmSistema->IBODatabase();
     qryCheques.setConnection(&c);
     qryCheques.setReadOnly(true);
-    const auto lista = [&](const QString &sql) {
-        auto ds = std::make_unique<DataSet>(&c);
-        ds->setSql(sql);
-        ds->setReadOnly(true);
-        return ds;
-    };
+    const auto lista = [&](const QString &sql) { return ListaLeitura(c, sql); };
     m_tblPlanoContas = lista(QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS"));
     m_tblVendedores = lista(QStringLiteral("SELECT ID_VENDEDOR, TX_NOME FROM PLM_VENDEDORES ORDER BY TX_NOME"));
     m_tblClientes = lista(QStringLiteral("SELECT ID_PLANOCONTA, TX_NOME FROM ORV_CLIENTES WHERE ID_PLANOCONTA IS NOT NULL ORDER BY TX_NOME"));
@@ -86,10 +81,7 @@ TrelRecebimentosCheques::TrelRecebimentosCheques(QWidget *owner, Connection *con
     auto *corpo = new QVBoxLayout(pnlCorpo);
     const auto par = [&](const QString &titulo, const QString &todos, DataSet *lookup, const QString &chave,
                          const QString &campo, const QString &rotulo) {
-        QCheckBox *chk;
-        QComboBox *cmb;
-        GrupoTodos(pnlCorpo, corpo, titulo, todos, chk, cmb);
-        return new FiltroTodos(chk, cmb, lookup, chave, campo, rotulo, this);
+        return GrupoFiltroTodos(pnlCorpo, corpo, titulo, todos, lookup, chave, campo, rotulo, this);
     };
     filtroVendedor = par(QStringLiteral(" Vendedor "), QStringLiteral("Todos"), m_tblVendedores.get(), QStringLiteral("ID_VENDEDOR"),
                          QStringLiteral("TX_NOME"), QStringLiteral("Vendedor: "));
@@ -112,15 +104,7 @@ TrelRecebimentosCheques::TrelRecebimentosCheques(QWidget *owner, Connection *con
         corpo->addWidget(g);
     }
     const auto datas = [&](const QString &titulo, CaixaData *&inicio, CaixaData *&fim) {
-        auto *g = new QGroupBox(titulo, pnlCorpo);
-        auto *l = new QHBoxLayout(g);
-        inicio = new CaixaData(g);
-        fim = new CaixaData(g);
-        l->addWidget(inicio);
-        l->addWidget(new QLabel(QStringLiteral("até"), g));
-        l->addWidget(fim);
-        l->addStretch();
-        corpo->addWidget(g);
+        GrupoDatas(pnlCorpo, corpo, titulo, inicio, fim);
     };
     datas(QStringLiteral(" Devolução "), edtDevolucaoInicial, edtDevolucaoFinal);
     datas(QStringLiteral(" Vencimento "), edtVencimentoInicial, edtVencimentoFinal);

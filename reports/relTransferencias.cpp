@@ -42,12 +42,7 @@ TrelTransferencias::TrelTransferencias(QWidget *owner, Connection *conexao)
     Connection &c = conexao ? *conexao : dtmSistema->IBODatabase();
     qryTransferencias.setConnection(&c);
     qryTransferencias.setReadOnly(true);
-    const auto lista = [&](const QString &sql) {
-        auto ds = std::make_unique<DataSet>(&c);
-        ds->setSql(sql);
-        ds->setReadOnly(true);
-        return ds;
-    };
+    const auto lista = [&](const QString &sql) { return ListaLeitura(c, sql); };
     m_tblPlanoContas = lista(QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS"));
     m_tblPlanoContas->open();
     const QString contas = QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' "
@@ -62,14 +57,12 @@ TrelTransferencias::TrelTransferencias(QWidget *owner, Connection *conexao)
 
     auto *corpo = new QVBoxLayout(pnlCorpo);
     GrupoPeriodo(pnlCorpo, corpo, edtDataInicial, edtDataFinal);
-    QCheckBox *chk;
-    QComboBox *cmb;
-    GrupoTodos(pnlCorpo, corpo, QStringLiteral(" Conta Corrente Débito "), QStringLiteral("Todas"), chk, cmb);
-    filtroContaDebito = new FiltroTodos(chk, cmb, m_tblDebito.get(), QStringLiteral("ID_PLANOCONTA"), QStringLiteral("TX_TITULO"),
-                                        QStringLiteral("Conta Débito: "), this);
-    GrupoTodos(pnlCorpo, corpo, QStringLiteral(" Conta Corrente Crédito "), QStringLiteral("Todas"), chk, cmb);
-    filtroContaCredito = new FiltroTodos(chk, cmb, m_tblCredito.get(), QStringLiteral("ID_PLANOCONTA"), QStringLiteral("TX_TITULO"),
-                                         QStringLiteral("Conta Crédito: "), this);
+    filtroContaDebito = GrupoFiltroTodos(pnlCorpo, corpo, QStringLiteral(" Conta Corrente Débito "), QStringLiteral("Todas"),
+                                         m_tblDebito.get(), QStringLiteral("ID_PLANOCONTA"), QStringLiteral("TX_TITULO"),
+                                         QStringLiteral("Conta Débito: "), this);
+    filtroContaCredito = GrupoFiltroTodos(pnlCorpo, corpo, QStringLiteral(" Conta Corrente Crédito "), QStringLiteral("Todas"),
+                                          m_tblCredito.get(), QStringLiteral("ID_PLANOCONTA"), QStringLiteral("TX_TITULO"),
+                                          QStringLiteral("Conta Crédito: "), this);
     btnVisualizar = BotaoVisualizar(pnlCorpo, corpo);
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
 }

@@ -1,7 +1,7 @@
 // The client-relations data module beside the financial one: client and
 // supplier history, the attendants of the configured function, the
 // geography lookups.
-#include "ModulosEdicao.h"
+#include "ModulosEdicaoTeste.h"
 #include "Relogio.h"
 #include "db/Connection.h"
 #include "dtmMirelda.h"
@@ -22,29 +22,9 @@ QStringList coluna(DataSet &ds, const char *campo)
 }
 }
 
-class MireldaTest : public ::testing::Test {
+class MireldaTest : public ModulosEdicaoTeste {
 protected:
-    void SetUp() override
-    {
-        ASSERT_DB_OK(db);
-        c = &db.connection();
-        Relogio::DefinirParaTestes([] { return Agora; });
-        dono = std::make_unique<QObject>();
-        m = CriarModulosEdicao(*c, [] { return 9; }, dono.get());
-    }
-    void TearDown() override
-    {
-        dono.reset();
-        Relogio::DefinirParaTestes({});
-        EXPECT_TRUE(c->defaultHandler().errors.empty()) << c->defaultHandler().errors.front().fullText().toStdString();
-    }
-    void exec(const QString &sql, const QVariantList &v = {}) { ASSERT_TRUE(c->exec(sql, v)) << sql.toStdString(); }
-    QVariant scalar(const QString &sql, const QVariantList &v = {}) { return c->scalar(sql, v); }
-
-    TestDatabase db;
-    Connection *c = nullptr;
-    std::unique_ptr<QObject> dono;
-    ModulosEdicao m;
+    MireldaTest() : ModulosEdicaoTeste(Agora, 9) {}
 };
 
 // The registry adds a history row to a client it is still registering.

@@ -1,5 +1,5 @@
 // The retail data module's catalogue, stock and purchasing rules.
-#include "ModulosEdicao.h"
+#include "ModulosEdicaoTeste.h"
 #include "Relogio.h"
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
@@ -12,31 +12,9 @@ namespace {
 const QDateTime Agora(QDate(2024, 5, 10), QTime(8, 0, 0));
 }
 
-class PelmoraComprasTest : public ::testing::Test {
+class PelmoraComprasTest : public PelmoraEdicaoTeste {
 protected:
-    void SetUp() override
-    {
-        ASSERT_DB_OK(db);
-        c = &db.connection();
-        Relogio::DefinirParaTestes([] { return Agora; });
-        dono = std::make_unique<QObject>();
-        m = CriarModulosEdicao(*c, [] { return 4; }, dono.get());
-        p = m.pelmora;
-    }
-    void TearDown() override
-    {
-        dono.reset();
-        Relogio::DefinirParaTestes({});
-        EXPECT_TRUE(c->defaultHandler().errors.empty()) << c->defaultHandler().errors.front().fullText().toStdString();
-    }
-    void exec(const QString &sql, const QVariantList &v = {}) { ASSERT_TRUE(c->exec(sql, v)) << sql.toStdString(); }
-    QVariant scalar(const QString &sql, const QVariantList &v = {}) { return c->scalar(sql, v); }
-
-    TestDatabase db;
-    Connection *c = nullptr;
-    std::unique_ptr<QObject> dono;
-    ModulosEdicao m;
-    TdtmPelmora *p = nullptr;
+    PelmoraComprasTest() : PelmoraEdicaoTeste(Agora, 4) {}
 };
 
 TEST(PelmoraFormatos, DescriptionOfAFormat)

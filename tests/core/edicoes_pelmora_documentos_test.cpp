@@ -2,7 +2,7 @@
 // views of the documents a sale, an order or a purchase is linked to, the
 // other selling documents, and the point-of-sale audit log.
 #include "CriptografiaArquivo.h"
-#include "ModulosEdicao.h"
+#include "ModulosEdicaoTeste.h"
 #include "Relogio.h"
 #include "SistemaTeste.h"
 #include "db/Connection.h"
@@ -21,31 +21,9 @@ const QDateTime Agora(QDate(2024, 5, 10), QTime(8, 30, 15));
 QString s(const char *t) { return QString::fromUtf8(t); }
 }
 
-class PelmoraDocumentosTest : public ::testing::Test {
+class PelmoraDocumentosTest : public PelmoraEdicaoTeste {
 protected:
-    void SetUp() override
-    {
-        ASSERT_DB_OK(db);
-        c = &db.connection();
-        Relogio::DefinirParaTestes([] { return Agora; });
-        dono = std::make_unique<QObject>();
-        m = CriarModulosEdicao(*c, [] { return 4; }, dono.get());
-        p = m.pelmora;
-    }
-    void TearDown() override
-    {
-        dono.reset();
-        Relogio::DefinirParaTestes({});
-        EXPECT_TRUE(c->defaultHandler().errors.empty()) << c->defaultHandler().errors.front().fullText().toStdString();
-    }
-    void exec(const QString &sql, const QVariantList &v = {}) { ASSERT_TRUE(c->exec(sql, v)) << sql.toStdString(); }
-    QVariant scalar(const QString &sql, const QVariantList &v = {}) { return c->scalar(sql, v); }
-
-    TestDatabase db;
-    Connection *c = nullptr;
-    std::unique_ptr<QObject> dono;
-    ModulosEdicao m;
-    TdtmPelmora *p = nullptr;
+    PelmoraDocumentosTest() : PelmoraEdicaoTeste(Agora, 4) {}
 };
 
 TEST_F(PelmoraDocumentosTest, ProductDetailsSaveAnInsertingProductAndTakeTheirKeys)

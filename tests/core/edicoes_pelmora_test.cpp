@@ -1,6 +1,6 @@
 // The retail data module: start-up order of the modules, seed rows and data
 // fixes at every start, and the client credit summary.
-#include "ModulosEdicao.h"
+#include "ModulosEdicaoTeste.h"
 #include "Relogio.h"
 #include "db/Connection.h"
 #include "dtmMirelda.h"
@@ -31,33 +31,10 @@ QStringList linhas(Connection &c, const QString &sql)
 }
 }
 
-class PelmoraTest : public ::testing::Test {
+// Each test starts the program itself (iniciar()).
+class PelmoraTest : public ModulosEdicaoTeste {
 protected:
-    void SetUp() override
-    {
-        ASSERT_DB_OK(db);
-        c = &db.connection();
-        Relogio::DefinirParaTestes([] { return Agora; });
-    }
-    void TearDown() override
-    {
-        dono.reset();
-        Relogio::DefinirParaTestes({});
-        EXPECT_TRUE(c->defaultHandler().errors.empty()) << c->defaultHandler().errors.front().fullText().toStdString();
-    }
-    void exec(const QString &sql, const QVariantList &v = {}) { ASSERT_TRUE(c->exec(sql, v)) << sql.toStdString(); }
-    QVariant scalar(const QString &sql, const QVariantList &v = {}) { return c->scalar(sql, v); }
-    // One start of the program: the modules are created anew.
-    void iniciar()
-    {
-        dono = std::make_unique<QObject>();
-        m = CriarModulosEdicao(*c, [] { return 0; }, dono.get());
-    }
-
-    TestDatabase db;
-    Connection *c = nullptr;
-    std::unique_ptr<QObject> dono;
-    ModulosEdicao m;
+    PelmoraTest() : ModulosEdicaoTeste(Agora, 0, false) {}
 };
 
 TEST_F(PelmoraTest, ModulesAreCreatedInTheStartUpOrderAndLinked)

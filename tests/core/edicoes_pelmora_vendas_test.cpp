@@ -1,6 +1,6 @@
 // The retail data module's sales: numbering by series, item kinds, taxes,
 // fiscal texts and the receivables of a consigned sale.
-#include "ModulosEdicao.h"
+#include "ModulosEdicaoTeste.h"
 #include "Relogio.h"
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
@@ -15,31 +15,9 @@ const QDateTime Agora(QDate(2024, 5, 10), QTime(8, 0, 0));
 Currency reais(const char *t) { return *Currency::fromString(QString::fromLatin1(t)); }
 }
 
-class PelmoraVendasTest : public ::testing::Test {
+class PelmoraVendasTest : public PelmoraEdicaoTeste {
 protected:
-    void SetUp() override
-    {
-        ASSERT_DB_OK(db);
-        c = &db.connection();
-        Relogio::DefinirParaTestes([] { return Agora; });
-        dono = std::make_unique<QObject>();
-        m = CriarModulosEdicao(*c, [] { return 4; }, dono.get());
-        p = m.pelmora;
-    }
-    void TearDown() override
-    {
-        dono.reset();
-        Relogio::DefinirParaTestes({});
-        EXPECT_TRUE(c->defaultHandler().errors.empty()) << c->defaultHandler().errors.front().fullText().toStdString();
-    }
-    void exec(const QString &sql, const QVariantList &v = {}) { ASSERT_TRUE(c->exec(sql, v)) << sql.toStdString(); }
-    QVariant scalar(const QString &sql, const QVariantList &v = {}) { return c->scalar(sql, v); }
-
-    TestDatabase db;
-    Connection *c = nullptr;
-    std::unique_ptr<QObject> dono;
-    ModulosEdicao m;
-    TdtmPelmora *p = nullptr;
+    PelmoraVendasTest() : PelmoraEdicaoTeste(Agora, 4) {}
 };
 
 TEST(PelmoraImpostos, TaxArithmetic)

@@ -1,6 +1,6 @@
 // The work-orders data module as this program uses it: the current client's
 // equipment, a detail of the financial module's clients.
-#include "ModulosEdicao.h"
+#include "ModulosEdicaoTeste.h"
 #include "Relogio.h"
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
@@ -12,28 +12,9 @@ namespace {
 const QDateTime Agora(QDate(2024, 5, 10), QTime(9, 5, 59));
 }
 
-class VistaneTest : public ::testing::Test {
+class VistaneTest : public ModulosEdicaoTeste {
 protected:
-    void SetUp() override
-    {
-        ASSERT_DB_OK(db);
-        c = &db.connection();
-        Relogio::DefinirParaTestes([] { return Agora; });
-        dono = std::make_unique<QObject>();
-        m = CriarModulosEdicao(*c, [] { return 9; }, dono.get());
-    }
-    void TearDown() override
-    {
-        dono.reset();
-        Relogio::DefinirParaTestes({});
-        EXPECT_TRUE(c->defaultHandler().errors.empty()) << c->defaultHandler().errors.front().fullText().toStdString();
-    }
-    QVariant scalar(const QString &sql, const QVariantList &v = {}) { return c->scalar(sql, v); }
-
-    TestDatabase db;
-    Connection *c = nullptr;
-    std::unique_ptr<QObject> dono;
-    ModulosEdicao m;
+    VistaneTest() : ModulosEdicaoTeste(Agora, 9) {}
 };
 
 TEST_F(VistaneTest, TheClientsEquipmentFollowsTheClientAndTakesKeysAndStamps)

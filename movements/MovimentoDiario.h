@@ -1,0 +1,68 @@
+#pragma once
+// O que as folhas diárias do caixa (tblCaixa) e do banco (tblBancario) fazem
+// da mesma maneira: as visões do dia, a folha em edição, a reabertura de um
+// título e a exclusão de uma transferência do dia, o encerramento e as peças
+// do leiaute impresso do dia.
+#include "report/ReportModel.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class DataPipeline;
+class DataSet;
+class DBCurrencyEdit;
+class QDialog;
+
+namespace MovimentoDiario {
+
+// Lê de novo a visão do dia (ou a abre).
+void AtualizarVisao(DataSet &visao);
+// Põe a folha em edição.
+void EditarDia(DataSet &dia);
+// Um dia ainda em inclusão é gravado e volta à edição (uma falha aborta).
+void GravarInclusao(DataSet &dia);
+
+// Desfaz a baixa do título da linha corrente da visão: os campos dados são
+// limpos no título.  Falso quando a visão não tem linha.
+bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos);
+// O que a baixa de um recebimento e a de um pagamento escrevem no título;
+// a reabertura limpa tudo, inclusive a data de crédito ou de débito, para
+// que o título saia de todos os dias.
+const QStringList &CamposBaixaRecebimento();
+const QStringList &CamposBaixaPagamento();
+// Acrescenta uma transferência e mostra o diálogo do dia, que a grava; o que
+// ficou em edição é cancelado.  Falso quando a linha não pôde ser acrescentada.
+bool IncluirTransferencia(DataSet &transferencias, const std::function<QDialog *()> &dialogo);
+// Exclui a transferência da linha corrente da visão.  Falso quando a visão
+// não tem linha.
+bool ExcluirTransferencia(DataSet &visao, DataSet &transferencias);
+// "Encerrar Movimento": com a confirmação, o dia em aberto é fechado.
+void EncerrarDia(DataSet &dia);
+
+// Os valores negativos em vermelho, os outros em azul.
+void ColorirValores(DataSet &dia, const QList<QPair<DBCurrencyEdit *, const char *>> &valores);
+
+// ---- impressão ----
+struct Coluna {
+    const char *titulo, *campo;
+    double x, largura;
+    bool valor;
+};
+// O cabeçalho de página (empresa, título e data do dia lida de `pipelineDia`).
+void Cabecalho(Report &r, double w, const QString &titulo, const QString &pipelineDia);
+// Uma lista do dia num sub-relatório de `det`, com a soma de `campoTotal`.
+void Lista(Band &det, double w, double y, const QString &pipeline, const QString &titulo,
+           std::initializer_list<Coluna> colunas, const char *campoTotal, const QString &rotuloTotal);
+// A linha, a data de impressão e "página N de M".
+void Rodape(Report &r, double w);
+// As fontes do leiaute: a folha corrente em `nomeDia` e as visões com os seus nomes.
+QList<DataPipeline *> Pipelines(std::vector<std::unique_ptr<DataPipeline>> &guarda, const QString &nomeDia,
+                                DataSet &dia, const QList<QPair<QString, DataSet *>> &visoes);
+
+}  // namespace MovimentoDiario
