@@ -171,7 +171,6 @@ protected:
         janela = new TmovEnviarRectoEmail;
         janela->ConfiguracaoSmtp.port = srv.porta();
         janela->ConfiguracaoSmtp.timeoutSeconds = 20;
-        janela->ConfiguracaoSmtp.attempts = 1;
         return *janela;
     }
     static QByteArray assunto(const char *texto) { return QByteArray("Subject: ") + texto; }
@@ -251,6 +250,35 @@ TEST_F(EnviarBoletos, ARefusedMessageIsNeitherCountedNorRecorded)
     EXPECT_EQ(observacoes(1), 1);
     EXPECT_EQ(observacoes(2), 0);
     EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - 1 de 2 boletos enviados"));
+}
+
+TEST_F(EnviarBoletos, ATemporaryRefusalIsTriedThreeTimes)
+{
+    // the server answers 451 to the address this many times before taking it
+    const struct {
+        int adiamentos;
+        int enviados;
+    } casos[] = {{2, 1}, {3, 0}};
+    titulo(1, 40, "00101", "01/2025");
+    iniciarModulos();
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.adiamentos);
+        ASSERT_TRUE(db.connection().exec("DELETE FROM TBN_OBSERVACOES"));
+        ServidorSmtp::Opcoes o;
+        o.adiar.insert(QStringLiteral("ana@cliente.com.br"), k.adiamentos);
+        ServidorSmtp srv(o);
+        ASSERT_TRUE(srv.ativo());
+        TmovEnviarRectoEmail j;
+        EXPECT_EQ(j.ConfiguracaoSmtp.attempts, 3);
+        j.ConfiguracaoSmtp.port = srv.porta();
+        j.chkRegistrarEnvio->setChecked(true);
+        ASSERT_TRUE(j.btnEnviarClick());
+        j.AguardarEnvio();
+        EXPECT_EQ(srv.mensagens().size(), k.enviados);
+        EXPECT_EQ(j.Enviados(), k.enviados);
+        EXPECT_EQ(observacoes(1), k.enviados);
+        EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - %1 de 1 boletos enviados").arg(k.enviados));
+    }
 }
 
 TEST_F(EnviarBoletos, ServerRequiringStartTlsAndAuth)

@@ -4,6 +4,7 @@
 // temporary folder.  Stopped when the object goes.
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@ class ServidorSmtp {
 public:
     struct Opcoes {
         QStringList recusar;          // recipients answered with 550
+        QMap<QString, int> adiar;     // recipient -> times answered with 451 before it is taken
         bool starttls = false;        // offer and require STARTTLS
         QString usuario, senha;       // require AUTH when given
     };
@@ -26,6 +28,8 @@ public:
         QStringList args{script(), m_dir.filePath(QStringLiteral("caixa"))};
         for (const QString &r : opcoes.recusar)
             args << QStringLiteral("--recusar") << r;
+        for (auto i = opcoes.adiar.cbegin(); i != opcoes.adiar.cend(); ++i)
+            args << QStringLiteral("--adiar") << i.key() + QLatin1Char(':') + QString::number(i.value());
         if (opcoes.starttls) {
             const QString cert = m_dir.filePath(QStringLiteral("cert.pem"));
             const QString chave = m_dir.filePath(QStringLiteral("chave.pem"));
