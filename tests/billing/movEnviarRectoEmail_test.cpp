@@ -10,11 +10,13 @@
 #include "ui/DBDateEdit.h"
 #include "ui/DBLookupCombo.h"
 #include <QBuffer>
+#include <QFile>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -298,6 +300,50 @@ TEST_F(EnviarBoletos, ServerRequiringStartTlsAndAuth)
     ASSERT_EQ(srv.mensagens().size(), 1);
     EXPECT_EQ(j.Enviados(), 1);
     EXPECT_EQ(observacoes(1), 0);   // "Registrar Envio de Boletos" unticked
+}
+
+namespace {
+// The PDF attached to a message as the server kept it.
+QByteArray PdfAnexado(const QByteArray &mensagem)
+{
+    const qsizetype tipo = mensagem.indexOf("application/pdf");
+    if (tipo < 0) return {};
+    const qsizetype inicio = mensagem.indexOf("\r\n\r\n", tipo);
+    if (inicio < 0) return {};
+    const qsizetype fim = mensagem.indexOf("\r\n--", inicio + 4);
+    QByteArray b64 = mensagem.mid(inicio + 4, fim < 0 ? -1 : fim - inicio - 4);
+    b64.replace("\r\n", "");
+    return QByteArray::fromBase64(b64);
+}
+}  // namespace
+
+TEST_F(EnviarBoletos, AnAccountWithoutItsLogoTakesTheBanksFromTheLogoFolder)
+{
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET BL_LOGO = NULL WHERE ID_CONTABANCARIA = 1"));
+    titulo(1, 40, "00101", "01/2025");
+    QTemporaryDir logos;
+    {
+        QFile f(logos.filePath(QStringLiteral("341.png")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(LogoPng());
+    }
+    QTemporaryDir vazia;
+    // the same title with and without the bank's file in the folder
+    QList<QByteArray> pdfs;
+    iniciarModulos();
+    for (const QString &pasta : {logos.path(), vazia.path()}) {
+        ServidorSmtp srv;
+        ASSERT_TRUE(srv.ativo());
+        TmovEnviarRectoEmail j;
+        j.ConfiguracaoSmtp.port = srv.porta();
+        j.PastaLogos = pasta;
+        ASSERT_TRUE(j.btnEnviarClick());
+        j.AguardarEnvio();
+        ASSERT_EQ(srv.mensagens().size(), 1);
+        pdfs << PdfAnexado(srv.mensagens().first());
+        ASSERT_TRUE(pdfs.last().startsWith("%PDF"));
+    }
+    EXPECT_GT(pdfs[0].count("/Subtype /Image"), pdfs[1].count("/Subtype /Image"));
 }
 
 TEST_F(EnviarBoletos, DueDateRangeNeedsBothDates)
