@@ -71,6 +71,8 @@ TEST(BoletoEmail, BanestesKeyAndItsTwoDigits)
     // second is worked again
     EXPECT_EQ(DigitosChaveBanestes(QStringLiteral("00012345000001234563021")), QStringLiteral("89"));
     EXPECT_EQ(DigitosChaveBanestes(QStringLiteral("00000004000001234563021")), QStringLiteral("68"));
+    // a first digit of 9 raised by a remainder of 1 turns to 0, never 10
+    EXPECT_EQ(DigitosChaveBanestes(QStringLiteral("00000008000012345673021")), QStringLiteral("06"));
 
     ContaBoletoEmail c = Conta("021-03");
     c.conta.Conta = QStringLiteral("123456");
