@@ -1,8 +1,8 @@
 // Boletos por e-mail: the bank model of the layout code (send button), the
 // Banestes and Mercantil boleto fields, the PDF with the bank's logo, and the
 // sending to a local SMTP server: one message and one PDF per open title with
-// an address, the observation only for what the server accepted, a server
-// that requires STARTTLS and AUTH.
+// an address, the observation only for what the server accepted, a temporary
+// refusal tried again, a server that requires STARTTLS or SMTPS and AUTH.
 #include "core/PrincipalTeste.h"
 #include "billing/BoletoEmail.h"
 #include "billing/movEnviarRectoEmail.h"
@@ -285,23 +285,32 @@ TEST_F(EnviarBoletos, ATemporaryRefusalIsTriedThreeTimes)
     }
 }
 
-TEST_F(EnviarBoletos, ServerRequiringStartTlsAndAuth)
+TEST_F(EnviarBoletos, ServerRequiringTlsAndAuth)
 {
     titulo(1, 40, "00101", "01/2025");
-    ServidorSmtp::Opcoes o;
-    o.starttls = true;
-    o.usuario = QStringLiteral("cobranca@empresa.com.br");
-    o.senha = QStringLiteral("segredo");
-    ServidorSmtp srv(o);
-    ASSERT_TRUE(srv.ativo());
-    TmovEnviarRectoEmail &j = abrir(srv);
-    EXPECT_EQ(j.ConfiguracaoSmtp.user, QStringLiteral("cobranca@empresa.com.br"));
-    j.ConfiguracaoSmtp.verifyPeer = false;   // the test server's certificate is self-signed
-    ASSERT_TRUE(j.btnEnviarClick());
-    j.AguardarEnvio();
-    ASSERT_EQ(srv.mensagens().size(), 1);
-    EXPECT_EQ(j.Enviados(), 1);
-    EXPECT_EQ(observacoes(1), 0);   // "Registrar Envio de Boletos" unticked
+    iniciarModulos();
+    // STARTTLS offered and required on the plain port; TLS from the first
+    // byte as on port 465 (the test's port is not 465, so it is asked for)
+    for (const bool smtps : {false, true}) {
+        SCOPED_TRACE(smtps ? "SMTPS" : "STARTTLS");
+        ServidorSmtp::Opcoes o;
+        o.starttls = !smtps;
+        o.smtps = smtps;
+        o.usuario = QStringLiteral("cobranca@empresa.com.br");
+        o.senha = QStringLiteral("segredo");
+        ServidorSmtp srv(o);
+        ASSERT_TRUE(srv.ativo());
+        TmovEnviarRectoEmail j;
+        EXPECT_EQ(j.ConfiguracaoSmtp.user, QStringLiteral("cobranca@empresa.com.br"));
+        j.ConfiguracaoSmtp.port = srv.porta();
+        j.ConfiguracaoSmtp.verifyPeer = false;   // the test server's certificate is self-signed
+        if (smtps) j.ConfiguracaoSmtp.security = orvanel::mail::SmtpConfig::Security::Ssl;
+        ASSERT_TRUE(j.btnEnviarClick());
+        j.AguardarEnvio();
+        ASSERT_EQ(srv.mensagens().size(), 1);
+        EXPECT_EQ(j.Enviados(), 1);
+        EXPECT_EQ(observacoes(1), 0);   // "Registrar Envio de Boletos" unticked
+    }
 }
 
 namespace {

@@ -19,6 +19,7 @@ public:
         QStringList recusar;          // recipients answered with 550
         QMap<QString, int> adiar;     // recipient -> times answered with 451 before it is taken
         bool starttls = false;        // offer and require STARTTLS
+        bool smtps = false;           // TLS from the first byte, as on port 465
         QString usuario, senha;       // require AUTH when given
     };
 
@@ -30,7 +31,7 @@ public:
             args << QStringLiteral("--recusar") << r;
         for (auto i = opcoes.adiar.cbegin(); i != opcoes.adiar.cend(); ++i)
             args << QStringLiteral("--adiar") << i.key() + QLatin1Char(':') + QString::number(i.value());
-        if (opcoes.starttls) {
+        if (opcoes.starttls || opcoes.smtps) {
             const QString cert = m_dir.filePath(QStringLiteral("cert.pem"));
             const QString chave = m_dir.filePath(QStringLiteral("chave.pem"));
             QProcess gerar;
@@ -42,7 +43,7 @@ public:
                                QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
                                QStringLiteral("-keyout"), chave, QStringLiteral("-out"), cert});
             gerar.waitForFinished(60000);
-            args << QStringLiteral("--starttls") << cert << chave;
+            args << (opcoes.smtps ? QStringLiteral("--smtps") : QStringLiteral("--starttls")) << cert << chave;
         }
         if (!opcoes.usuario.isEmpty())
             args << QStringLiteral("--auth") << opcoes.usuario + QLatin1Char(':') + opcoes.senha;

@@ -8,6 +8,7 @@ in the folder given.  Options:
   --adiar ADDR:N     answer 451 to that recipient the first N times
   --starttls CERT KEY  offer STARTTLS and require it before AUTH/MAIL
   --auth USER:PASS   require AUTH (PLAIN/LOGIN) with these credentials
+  --smtps CERT KEY   speak TLS from the first byte (SMTPS)
 """
 import argparse
 import asyncio
@@ -57,6 +58,7 @@ def main():
     ap.add_argument("--adiar", action="append", default=[])
     ap.add_argument("--starttls", nargs=2, metavar=("CERT", "KEY"))
     ap.add_argument("--auth")
+    ap.add_argument("--smtps", nargs=2, metavar=("CERT", "KEY"))
     a = ap.parse_args()
     os.makedirs(a.pasta, exist_ok=True)
 
@@ -66,6 +68,10 @@ def main():
         ctx.load_cert_chain(a.starttls[0], a.starttls[1])
         kw["tls_context"] = ctx
         kw["require_starttls"] = True
+    if a.smtps:
+        ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        ctx.load_cert_chain(a.smtps[0], a.smtps[1])
+        kw["ssl_context"] = ctx
     if a.auth:
         usuario, senha = a.auth.split(":", 1)
 
@@ -76,6 +82,8 @@ def main():
 
         kw["authenticator"] = autenticar
         kw["auth_required"] = True
+        # with SMTPS the whole session is under TLS, which aiosmtpd does not
+        # count as such: AUTH is offered there without asking for STARTTLS
         kw["auth_require_tls"] = bool(a.starttls)
     for _ in range(20):
         with socket.socket() as s:
