@@ -1,8 +1,8 @@
 // Boletos por e-mail: the bank model of the layout code (send button), the
 // Banestes and Mercantil boleto fields, the PDF with the bank's logo, and the
 // sending to a local SMTP server: one message and one PDF per open title with
-// an address, the observation only for what the server accepted, a server
-// that requires STARTTLS and AUTH.
+// an address, the observation only for what the server accepted, a temporary
+// refusal tried again, a server that requires STARTTLS or SMTPS and AUTH.
 #include "core/PrincipalTeste.h"
 #include "billing/BoletoEmail.h"
 #include "billing/movEnviarRectoEmail.h"
@@ -10,11 +10,13 @@
 #include "ui/DBDateEdit.h"
 #include "ui/DBLookupCombo.h"
 #include <QBuffer>
+#include <QFile>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -69,6 +71,8 @@ TEST(BoletoEmail, BanestesKeyAndItsTwoDigits)
     // second is worked again
     EXPECT_EQ(DigitosChaveBanestes(QStringLiteral("00012345000001234563021")), QStringLiteral("89"));
     EXPECT_EQ(DigitosChaveBanestes(QStringLiteral("00000004000001234563021")), QStringLiteral("68"));
+    // a first digit of 9 raised by a remainder of 1 turns to 0, never 10
+    EXPECT_EQ(DigitosChaveBanestes(QStringLiteral("00000008000012345673021")), QStringLiteral("06"));
 
     ContaBoletoEmail c = Conta("021-03");
     c.conta.Conta = QStringLiteral("123456");
@@ -171,7 +175,6 @@ protected:
         janela = new TmovEnviarRectoEmail;
         janela->ConfiguracaoSmtp.port = srv.porta();
         janela->ConfiguracaoSmtp.timeoutSeconds = 20;
-        janela->ConfiguracaoSmtp.attempts = 1;
         return *janela;
     }
     static QByteArray assunto(const char *texto) { return QByteArray("Subject: ") + texto; }
@@ -253,23 +256,105 @@ TEST_F(EnviarBoletos, ARefusedMessageIsNeitherCountedNorRecorded)
     EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - 1 de 2 boletos enviados"));
 }
 
-TEST_F(EnviarBoletos, ServerRequiringStartTlsAndAuth)
+TEST_F(EnviarBoletos, ATemporaryRefusalIsTriedThreeTimes)
+{
+    // the server answers 451 to the address this many times before taking it
+    const struct {
+        int adiamentos;
+        int enviados;
+    } casos[] = {{2, 1}, {3, 0}};
+    titulo(1, 40, "00101", "01/2025");
+    iniciarModulos();
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.adiamentos);
+        ASSERT_TRUE(db.connection().exec("DELETE FROM TBN_OBSERVACOES"));
+        ServidorSmtp::Opcoes o;
+        o.adiar.insert(QStringLiteral("ana@cliente.com.br"), k.adiamentos);
+        ServidorSmtp srv(o);
+        ASSERT_TRUE(srv.ativo());
+        TmovEnviarRectoEmail j;
+        EXPECT_EQ(j.ConfiguracaoSmtp.attempts, 3);
+        j.ConfiguracaoSmtp.port = srv.porta();
+        j.chkRegistrarEnvio->setChecked(true);
+        ASSERT_TRUE(j.btnEnviarClick());
+        j.AguardarEnvio();
+        EXPECT_EQ(srv.mensagens().size(), k.enviados);
+        EXPECT_EQ(j.Enviados(), k.enviados);
+        EXPECT_EQ(observacoes(1), k.enviados);
+        EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - %1 de 1 boletos enviados").arg(k.enviados));
+    }
+}
+
+TEST_F(EnviarBoletos, ServerRequiringTlsAndAuth)
 {
     titulo(1, 40, "00101", "01/2025");
-    ServidorSmtp::Opcoes o;
-    o.starttls = true;
-    o.usuario = QStringLiteral("cobranca@empresa.com.br");
-    o.senha = QStringLiteral("segredo");
-    ServidorSmtp srv(o);
-    ASSERT_TRUE(srv.ativo());
-    TmovEnviarRectoEmail &j = abrir(srv);
-    EXPECT_EQ(j.ConfiguracaoSmtp.user, QStringLiteral("cobranca@empresa.com.br"));
-    j.ConfiguracaoSmtp.verifyPeer = false;   // the test server's certificate is self-signed
-    ASSERT_TRUE(j.btnEnviarClick());
-    j.AguardarEnvio();
-    ASSERT_EQ(srv.mensagens().size(), 1);
-    EXPECT_EQ(j.Enviados(), 1);
-    EXPECT_EQ(observacoes(1), 0);   // "Registrar Envio de Boletos" unticked
+    iniciarModulos();
+    // STARTTLS offered and required on the plain port; TLS from the first
+    // byte as on port 465 (the test's port is not 465, so it is asked for)
+    for (const bool smtps : {false, true}) {
+        SCOPED_TRACE(smtps ? "SMTPS" : "STARTTLS");
+        ServidorSmtp::Opcoes o;
+        o.starttls = !smtps;
+        o.smtps = smtps;
+        o.usuario = QStringLiteral("cobranca@empresa.com.br");
+        o.senha = QStringLiteral("segredo");
+        ServidorSmtp srv(o);
+        ASSERT_TRUE(srv.ativo());
+        TmovEnviarRectoEmail j;
+        EXPECT_EQ(j.ConfiguracaoSmtp.user, QStringLiteral("cobranca@empresa.com.br"));
+        j.ConfiguracaoSmtp.port = srv.porta();
+        j.ConfiguracaoSmtp.verifyPeer = false;   // the test server's certificate is self-signed
+        if (smtps) j.ConfiguracaoSmtp.security = orvanel::mail::SmtpConfig::Security::Ssl;
+        ASSERT_TRUE(j.btnEnviarClick());
+        j.AguardarEnvio();
+        ASSERT_EQ(srv.mensagens().size(), 1);
+        EXPECT_EQ(j.Enviados(), 1);
+        EXPECT_EQ(observacoes(1), 0);   // "Registrar Envio de Boletos" unticked
+    }
+}
+
+namespace {
+// The PDF attached to a message as the server kept it.
+QByteArray PdfAnexado(const QByteArray &mensagem)
+{
+    const qsizetype tipo = mensagem.indexOf("application/pdf");
+    if (tipo < 0) return {};
+    const qsizetype inicio = mensagem.indexOf("\r\n\r\n", tipo);
+    if (inicio < 0) return {};
+    const qsizetype fim = mensagem.indexOf("\r\n--", inicio + 4);
+    QByteArray b64 = mensagem.mid(inicio + 4, fim < 0 ? -1 : fim - inicio - 4);
+    b64.replace("\r\n", "");
+    return QByteArray::fromBase64(b64);
+}
+}  // namespace
+
+TEST_F(EnviarBoletos, AnAccountWithoutItsLogoTakesTheBanksFromTheLogoFolder)
+{
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET BL_LOGO = NULL WHERE ID_CONTABANCARIA = 1"));
+    titulo(1, 40, "00101", "01/2025");
+    QTemporaryDir logos;
+    {
+        QFile f(logos.filePath(QStringLiteral("341.png")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(LogoPng());
+    }
+    QTemporaryDir vazia;
+    // the same title with and without the bank's file in the folder
+    QList<QByteArray> pdfs;
+    iniciarModulos();
+    for (const QString &pasta : {logos.path(), vazia.path()}) {
+        ServidorSmtp srv;
+        ASSERT_TRUE(srv.ativo());
+        TmovEnviarRectoEmail j;
+        j.ConfiguracaoSmtp.port = srv.porta();
+        j.PastaLogos = pasta;
+        ASSERT_TRUE(j.btnEnviarClick());
+        j.AguardarEnvio();
+        ASSERT_EQ(srv.mensagens().size(), 1);
+        pdfs << PdfAnexado(srv.mensagens().first());
+        ASSERT_TRUE(pdfs.last().startsWith("%PDF"));
+    }
+    EXPECT_GT(pdfs[0].count("/Subtype /Image"), pdfs[1].count("/Subtype /Image"));
 }
 
 TEST_F(EnviarBoletos, DueDateRangeNeedsBothDates)

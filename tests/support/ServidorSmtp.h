@@ -4,6 +4,7 @@
 // temporary folder.  Stopped when the object goes.
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,7 +17,9 @@ class ServidorSmtp {
 public:
     struct Opcoes {
         QStringList recusar;          // recipients answered with 550
+        QMap<QString, int> adiar;     // recipient -> times answered with 451 before it is taken
         bool starttls = false;        // offer and require STARTTLS
+        bool smtps = false;           // TLS from the first byte, as on port 465
         QString usuario, senha;       // require AUTH when given
     };
 
@@ -26,7 +29,9 @@ public:
         QStringList args{script(), m_dir.filePath(QStringLiteral("caixa"))};
         for (const QString &r : opcoes.recusar)
             args << QStringLiteral("--recusar") << r;
-        if (opcoes.starttls) {
+        for (auto i = opcoes.adiar.cbegin(); i != opcoes.adiar.cend(); ++i)
+            args << QStringLiteral("--adiar") << i.key() + QLatin1Char(':') + QString::number(i.value());
+        if (opcoes.starttls || opcoes.smtps) {
             const QString cert = m_dir.filePath(QStringLiteral("cert.pem"));
             const QString chave = m_dir.filePath(QStringLiteral("chave.pem"));
             QProcess gerar;
@@ -38,7 +43,7 @@ public:
                                QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
                                QStringLiteral("-keyout"), chave, QStringLiteral("-out"), cert});
             gerar.waitForFinished(60000);
-            args << QStringLiteral("--starttls") << cert << chave;
+            args << (opcoes.smtps ? QStringLiteral("--smtps") : QStringLiteral("--starttls")) << cert << chave;
         }
         if (!opcoes.usuario.isEmpty())
             args << QStringLiteral("--auth") << opcoes.usuario + QLatin1Char(':') + opcoes.senha;

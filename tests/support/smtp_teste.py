@@ -5,8 +5,10 @@ Listens on 127.0.0.1 (port chosen by the system), prints "PORTA <n>" on its
 first line of output and keeps every accepted message as a numbered .eml file
 in the folder given.  Options:
   --recusar ADDR     answer 550 to that recipient (the message is not kept)
+  --adiar ADDR:N     answer 451 to that recipient the first N times
   --starttls CERT KEY  offer STARTTLS and require it before AUTH/MAIL
   --auth USER:PASS   require AUTH (PLAIN/LOGIN) with these credentials
+  --smtps CERT KEY   speak TLS from the first byte (SMTPS)
 """
 import argparse
 import asyncio
@@ -20,14 +22,21 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 
 class Guarda:
-    def __init__(self, pasta, recusar):
+    def __init__(self, pasta, recusar, adiar=()):
         self.pasta = pasta
         self.recusar = {r.lower() for r in recusar}
+        self.adiar = {}
+        for a in adiar:
+            endereco, vezes = a.rsplit(":", 1)
+            self.adiar[endereco.lower()] = int(vezes)
         self.n = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address.lower() in self.recusar:
             return "550 5.1.1 Destinatario recusado"
+        if self.adiar.get(address.lower(), 0) > 0:
+            self.adiar[address.lower()] -= 1
+            return "451 4.3.0 Tente mais tarde"
         envelope.rcpt_tos.append(address)
         return "250 OK"
 
@@ -46,8 +55,10 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("pasta")
     ap.add_argument("--recusar", action="append", default=[])
+    ap.add_argument("--adiar", action="append", default=[])
     ap.add_argument("--starttls", nargs=2, metavar=("CERT", "KEY"))
     ap.add_argument("--auth")
+    ap.add_argument("--smtps", nargs=2, metavar=("CERT", "KEY"))
     a = ap.parse_args()
     os.makedirs(a.pasta, exist_ok=True)
 
@@ -57,6 +68,10 @@ def main():
         ctx.load_cert_chain(a.starttls[0], a.starttls[1])
         kw["tls_context"] = ctx
         kw["require_starttls"] = True
+    if a.smtps:
+        ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        ctx.load_cert_chain(a.smtps[0], a.smtps[1])
+        kw["ssl_context"] = ctx
     if a.auth:
         usuario, senha = a.auth.split(":", 1)
 
@@ -67,12 +82,14 @@ def main():
 
         kw["authenticator"] = autenticar
         kw["auth_required"] = True
+        # with SMTPS the whole session is under TLS, which aiosmtpd does not
+        # count as such: AUTH is offered there without asking for STARTTLS
         kw["auth_require_tls"] = bool(a.starttls)
     for _ in range(20):
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
             porta = s.getsockname()[1]
-        c = Controller(Guarda(a.pasta, a.recusar), hostname="127.0.0.1", port=porta, **kw)
+        c = Controller(Guarda(a.pasta, a.recusar, a.adiar), hostname="127.0.0.1", port=porta, **kw)
         try:
             c.start()
             break
