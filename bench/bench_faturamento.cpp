@@ -88,6 +88,8 @@ int faturarDataSet(Fixture &f)
     int titulos = 0;
     Chaves::LoteChaves lote(c, QStringLiteral("ORV_RECEBIMENTOS"), clientes.recordCount());
     c.beginTransaction();
+    // as runs do: no control follows each row
+    r.disableControls();
     Field &planoConta = clientes["ID_PLANOCONTA"], &centro = clientes["ID_CENTROCUSTO"],
           &forma = clientes["ID_FORMARECEBIMENTO"], &credito = clientes["ID_CONTA_CREDITO"],
           &receita = clientes["ID_CONTA_RECEITA"], &mensalidade = clientes["VL_MENSALIDADE_1"],
@@ -112,6 +114,7 @@ int faturarDataSet(Fixture &f)
         if (!r.post()) break;
         ++titulos;
     }
+    r.enableControls();
     if (!c.commit()) return 0;
     return titulos;
 }

@@ -431,6 +431,7 @@ bool DataSet::fireBeforePost()
 void DataSet::enableControls()
 {
     if (m_controlsDisabled > 0) --m_controlsDisabled;
+    if (m_controlsDisabled == 0 && m_calcPending && isEditing()) computePending();
     if (m_controlsDisabled == 0 && m_pendingReset) {
         m_pendingReset = false;
         emit layoutReset();
@@ -826,9 +827,13 @@ void DataSet::setSlotValue(Field &field, const QVariant &value)
     if (wasNull == isNull && (isNull || sameValue(slot, v))) return;
     slot = std::move(v);
     if (field.kind() == FieldKind::Data) m_modified = true;
-    // calculated and lookup fields follow when one of them is read next (or
-    // at the post), not after each of the many values a run sets
-    if (m_hasCalculated && field.kind() == FieldKind::Data) m_calcPending = true;
+    // Calculated and lookup fields follow each value set; while controls are
+    // disabled (a run setting many values of many rows) they are computed
+    // when one of them is read next, or at the post.
+    if (m_hasCalculated && field.kind() == FieldKind::Data) {
+        if (m_controlsDisabled > 0) m_calcPending = true;
+        else computeCalculated(m_buffer);
+    }
     // the two signals are sent only once something listens (a field is set
     // some thirty times a row in bulk runs)
     if (m_fieldChangedWatched || m_controlsDisabled > 0) notifyControls([&] { emit fieldChanged(field.m_index); });

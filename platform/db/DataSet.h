@@ -161,6 +161,9 @@ public:
     void sortBy(const QString &field, bool ascending = true);
 
     // ---- Controls ------------------------------------------------------------
+    // While disabled, bound controls get no signals (one reset when enabled
+    // again), and the calculated and lookup fields of the row being edited
+    // are computed when one is read or at the post, not after every value set.
     void disableControls() { ++m_controlsDisabled; }
     void enableControls();
     bool controlsDisabled() const { return m_controlsDisabled > 0; }
