@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include "BenchPadrao.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -154,8 +155,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    fixture(); // the database is filled before the clocks start
+    return BenchPadrao::executar(argc, argv);
 }

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
+#include "BenchPadrao.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -355,8 +356,7 @@ int main(int argc, char **argv)
     // as the program does: local time conversions read the zone file once
     if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    fixture();
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    fixture(); // the database is filled before the clocks start
+    bigTable();
+    return BenchPadrao::executar(argc, argv);
 }

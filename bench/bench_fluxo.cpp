@@ -12,6 +12,7 @@
 #include "db/DataSet.h"
 #include <QApplication>
 #include <QTemporaryDir>
+#include "BenchPadrao.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -215,8 +216,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     fixture(); // the database is filled before the clocks start
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return BenchPadrao::executar(argc, argv);
 }

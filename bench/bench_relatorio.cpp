@@ -10,11 +10,14 @@
 #include "relPagamentosLayouts.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "db/Query.h"
+#include <QHash>
 #include "report/DataSetPipeline.h"
 #include "report/ReportEngine.h"
 #include "report/ReportRenderer.h"
 #include <QApplication>
 #include <QTemporaryDir>
+#include "BenchPadrao.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -115,8 +118,45 @@ void BM_Listagem_Pdf(benchmark::State &state)
     porPagina(state, paginas);
 }
 
+// The plain alternative: the same rows read through the data layer's own
+// statement, the payee found by key, the date subtotals and the total summed;
+// no layout, no pages.
+void BM_Listagem_ConsultaSimples(benchmark::State &state)
+{
+    Connection &c = fixture().conn;
+    for (auto _ : state) {
+        QHash<int, QString> nomes;
+        Query f(c);
+        f.exec(QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS"));
+        while (f.next()) nomes.insert(f.value(0).toInt(), f.value(1).toString());
+        Query q(c);
+        q.exec(fixture().pagamentos->sql());
+        const int data = q.columnIndex(QStringLiteral("DT_REFERENCIA")), conta = q.columnIndex(QStringLiteral("ID_CONTA_CREDITO")),
+                  documento = q.columnIndex(QStringLiteral("CD_CREDITO")), descricao = q.columnIndex(QStringLiteral("TX_DESCRICAO")),
+                  valor = q.columnIndex(QStringLiteral("VL_DOCUMENTO")), pago = q.columnIndex(QStringLiteral("VL_PAGAMENTO"));
+        QDateTime grupo;
+        double subtotal = 0, total = 0;
+        int linhas = 0;
+        while (q.next()) {
+            const QDateTime d = q.value(data).toDateTime();
+            if (d != grupo) { benchmark::DoNotOptimize(subtotal); subtotal = 0; grupo = d; }
+            benchmark::DoNotOptimize(nomes.value(q.value(conta).toInt()));
+            benchmark::DoNotOptimize(q.value(documento).toString());
+            benchmark::DoNotOptimize(q.value(descricao).toString());
+            benchmark::DoNotOptimize(q.value(pago).toDouble());
+            const double v = q.value(valor).toDouble();
+            subtotal += v;
+            total += v;
+            ++linhas;
+        }
+        if (linhas != Titulos) state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(total);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_Listagem_ConsultaSimples)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Listagem_Paginas)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Listagem_Pdf)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -124,9 +164,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    fixture(); // the database and the datasets are made before the clocks start
     if (const QString keep = qEnvironmentVariable("ORVANEL_BENCH_PDF"); !keep.isEmpty())
         ReportRenderer::writePdf(fixture().gerar(), keep);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return BenchPadrao::executar(argc, argv);
 }

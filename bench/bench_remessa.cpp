@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include "BenchPadrao.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -148,8 +149,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    fixture(); // the database is filled before the clocks start
+    return BenchPadrao::executar(argc, argv);
 }

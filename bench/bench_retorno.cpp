@@ -8,6 +8,7 @@
 #include "db/Connection.h"
 #include <QApplication>
 #include <QTemporaryDir>
+#include "BenchPadrao.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -102,8 +103,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    fixture();
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    fixture(); // the database is filled before the clocks start
+    return BenchPadrao::executar(argc, argv);
 }

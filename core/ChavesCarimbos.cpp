@@ -6,6 +6,8 @@
 #include "db/Query.h"
 #include "ui/Dialogs.h"
 #include <QThread>
+#include <algorithm>
+#include <vector>
 
 namespace {
 constexpr int Tentativas = 200;
@@ -67,8 +69,66 @@ bool Chaves::RepetirNoLado(Connection &conexao, const PassoLado &passo)
     return false;
 }
 
+namespace {
+// The runs under way, the newest last.
+std::vector<Chaves::LoteChaves *> &lotes()
+{
+    static std::vector<Chaves::LoteChaves *> l;
+    return l;
+}
+}
+
+int Chaves::ReservarCodigos(Connection &conexao, const QString &nome, int quantidade)
+{
+    if (quantidade <= 0) return 0;
+    int primeira = 0;
+    RepetirNoLado(conexao, [&](Connection &lado) -> std::optional<DbError> {
+        const QDateTime agora = Relogio::Agora();
+        ExecucaoLado u = ExecutarNoLado(lado,
+                              QStringLiteral("UPDATE SIS_CODIGOS SET ID_CODIGO = COALESCE(ID_CODIGO, 0) + ?, "
+                                             "DT_ATUALIZACAO = ? WHERE TX_TABELA = ? RETURNING ID_CODIGO"),
+                              {quantidade, agora, nome});
+        if (!u.ok) return u.erro;
+        if (u.temLinha && !u.valor.isNull()) { primeira = u.valor.toInt() - quantidade + 1; return std::nullopt; }
+        ExecucaoLado i = ExecutarNoLado(lado,
+                              QStringLiteral("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO, DT_ATUALIZACAO) VALUES (?, ?, ?)"),
+                              {nome, quantidade, agora});
+        if (!i.ok) return i.erro;
+        primeira = 1;
+        return std::nullopt;
+    });
+    return primeira;
+}
+
+Chaves::LoteChaves::LoteChaves(Connection &conexao, const QString &nome, int quantidade)
+    : m_conexao(conexao), m_nome(nome), m_quantidade(std::max(1, quantidade))
+{
+    lotes().push_back(this);
+}
+
+Chaves::LoteChaves::~LoteChaves()
+{
+    auto &l = lotes();
+    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+}
+
+int Chaves::LoteChaves::proxima()
+{
+    if (m_proxima >= m_fim) {
+        const int primeira = ReservarCodigos(m_conexao, m_nome, m_quantidade);
+        if (primeira <= 0) return 0;
+        m_proxima = primeira;
+        m_fim = primeira + m_quantidade;
+    }
+    ++m_usadas;
+    return m_proxima++;
+}
+
 int Chaves::GerarCodigo(Connection &conexao, const QString &nome)
 {
+    const auto &l = lotes();
+    for (auto it = l.rbegin(); it != l.rend(); ++it)
+        if (&(*it)->m_conexao == &conexao && (*it)->m_nome == nome) return (*it)->proxima();
     int resultado = 0;
     RepetirNoLado(conexao, [&](Connection &lado) -> std::optional<DbError> {
         const QDateTime agora = Relogio::Agora();

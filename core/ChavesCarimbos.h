@@ -19,6 +19,38 @@ namespace Chaves {
 // database refused (the error went to the connection's handler).
 int GerarCodigo(Connection &conexao, const QString &nome);
 
+// Reserves `quantidade` consecutive keys of the counter `nome` with one
+// statement (the counter advances by the count at once, committed) and
+// returns the first; 0 when the database refused.  Keys a run does not use
+// stay a gap: a key is never given twice.
+int ReservarCodigos(Connection &conexao, const QString &nome, int quantidade);
+
+// A run that posts many rows (billing, instalments, imports, returns):
+// while it lives, GerarCodigo of the counter `nome` on `conexao` (and so the
+// key rule of AplicarChaveCarimbo) hands out keys from blocks reserved with
+// ReservarCodigos, the first for `quantidade` keys and another of the same
+// size whenever one is used up.  The run writes its rows in one transaction
+// of `conexao`; the reservations are committed on their own, so a run that
+// fails leaves a gap in the counter, never a duplicate.
+class LoteChaves {
+public:
+    LoteChaves(Connection &conexao, const QString &nome, int quantidade);
+    ~LoteChaves();
+    LoteChaves(const LoteChaves &) = delete;
+    LoteChaves &operator=(const LoteChaves &) = delete;
+    // Keys handed out by this run so far.
+    int usadas() const { return m_usadas; }
+
+private:
+    friend int GerarCodigo(Connection &conexao, const QString &nome);
+    int proxima();
+    Connection &m_conexao;
+    QString m_nome;
+    int m_quantidade;
+    int m_proxima = 0, m_fim = 0; // the block reserved: [m_proxima, m_fim)
+    int m_usadas = 0;
+};
+
 // The next five-digit number of the numbering `nome` ("00001" for a new one,
 // then created automatic); "" when that numbering is manual.  When the
 // database refuses, or the number held is not a number (a message says so:

@@ -333,3 +333,8 @@ void DefinirExibicaoErro(std::function<void(const QString &)> exibir)
 {
     exibicaoErro() = std::move(exibir);
 }
+
+LinhaCmc7 LerLinhaCmc7(const QString &linha)
+{
+    return {linha.mid(1, 3), linha.mid(4, 4), linha.mid(13, 6), linha.mid(26, 6)};
+}

@@ -52,6 +52,14 @@ QString RemoverAcentos(const QString &texto);
 QString SomenteNumeros(const QString &texto);
 QString TrocarCaractere(const QString &texto, QChar de, QChar para);
 
+// Linha CMC7 de um cheque como o leitor a digita ("<" no início): banco nas
+// posições 2 a 4, agência de 5 a 8, número do cheque de 14 a 19 e conta de
+// 27 a 32.  Numa linha curta o que falta fica vazio.
+struct LinhaCmc7 {
+    QString banco, agencia, cheque, conta;
+};
+LinhaCmc7 LerLinhaCmc7(const QString &linha);
+
 // Sistema operacional
 QString NomeComputador();
 // Acerta o relógio local (segundos inteiros); uma recusa do sistema é ignorada.

@@ -1,6 +1,7 @@
 #include "movRecebimentos.h"
 
 #include "FiltroSituacao.h"
+#include "FuncoesGerais.h"
 #include "ChavesCarimbos.h"
 #include "Janelas.h"
 #include "Parcelas.h"
@@ -1381,12 +1382,12 @@ bool TmovRecebimentos::edtLeituraChequeKeyPress(QChar tecla)
 {
     if (tecla != QLatin1Char('?') && tecla != QLatin1Char(':')) return false;
     DataSet &t = titulos();
-    const QString linhaLida = edtLeituraCheque->text();
+    const LinhaCmc7 linhaLida = LerLinhaCmc7(edtLeituraCheque->text());
     if (t.isEditing() || t.edit()) {
-        campo(t, "TX_BANCO").setAsString(linhaLida.mid(1, 3));
-        campo(t, "TX_AGENCIA").setAsString(linhaLida.mid(4, 4));
-        campo(t, "TX_CHEQUE").setAsString(linhaLida.mid(13, 6));
-        campo(t, "TX_CONTA").setAsString(linhaLida.mid(26, 6));
+        campo(t, "TX_BANCO").setAsString(linhaLida.banco);
+        campo(t, "TX_AGENCIA").setAsString(linhaLida.agencia);
+        campo(t, "TX_CHEQUE").setAsString(linhaLida.cheque);
+        campo(t, "TX_CONTA").setAsString(linhaLida.conta);
     }
     edtLeituraCheque->hide();
     edtLeituraCheque->clear();

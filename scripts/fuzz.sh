@@ -17,7 +17,22 @@ semente() { # target -> seed files
     fuzz_ofx) ls "$shared"/ofx/* tests/data/ofx/* 2>/dev/null || true ;;
     fuzz_ini) ls tests/data/*.ini tests/data/ini/* 2>/dev/null || true ;;
     fuzz_retorno) ls "$shared"/cnab/retorno/* 2>/dev/null || true ;;
-    fuzz_tabela) ls tests/data/tabelas/* 2>/dev/null || true ;;
+    *) ;;
+  esac
+}
+# small seeds written here for the readers without sample files
+sementes_geradas() { # target corpus-folder
+  case "$1" in
+    fuzz_tabela)
+      printf 'ID\tTX_NOME\tVL_VALOR\tDT_DATA\r\n1\tJOSÉ\t1234,50\t31/12/2024\r\n2\t\t\t\r\n' >"$2/tabela1.txt"
+      printf 'tx_nome\tOUTRA\tID\r\nMARIA\tx\t7\r\n' >"$2/tabela2.txt" ;;
+    fuzz_prestacao)
+      printf '[Dados]\r\nPeriodo=01/2024 a 03/2024\r\nQtde_Empresas=2\r\n[Empresa_1]\r\nTX_FANTASIA=Loja Um\r\nCNPJ=11.222.333/0001-81\r\nValor=1234,56\r\n[Empresa_2]\r\nTX_FANTASIA=Loja Dois\r\nCNPJ=11222333000181\r\nValor=1.234,56\r\n' >"$2/prestacao.ini" ;;
+    fuzz_cmc7)
+      printf '<34112345<0180000123456>123456789012:' >"$2/cmc7.txt"
+      printf '<001' >"$2/curta.txt" ;;
+    fuzz_ini)
+      printf '[Dados]\r\nDir=servidor:/dados/ORVANEL.FDB\r\nUsuario=SYSDBA\r\n[Sistema]\r\nAjustarDataHora=0\r\n' >"$2/sistema.ini" ;;
     *) ;;
   esac
 }
@@ -30,6 +45,7 @@ for alvo in build-fuzz/tests/fuzz/fuzz_*; do
   corpus=build-fuzz/corpus/$nome
   mkdir -p "$corpus"
   while read -r f; do [ -f "$f" ] && cp -n "$f" "$corpus/" 2>/dev/null || true; done < <(semente "$nome")
+  sementes_geradas "$nome" "$corpus"
   echo "fuzz: $nome por ${segundos}s"
   "$alvo" -max_total_time="$segundos" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix=build-fuzz/falhas/"$nome"- "$corpus" 2>build-fuzz/"$nome".log \

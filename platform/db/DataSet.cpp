@@ -257,9 +257,16 @@ QList<DataSet *> DataSet::openDataSets(const Connection *connection)
 
 QStringList DataSet::splitNames(const QString &names)
 {
+    // ';' or ',' between names (lookups split their key names on every
+    // calculation of a row: no pattern to compile here)
     QStringList out;
-    for (const QString &s : names.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
-        out << s.trimmed().toUpper();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= names.size(); ++i) {
+        if (i < names.size() && names[i] != u';' && names[i] != u',') continue;
+        const QString name = names.mid(from, i - from).trimmed();
+        if (!name.isEmpty()) out << name.toUpper();
+        from = i + 1;
+    }
     return out;
 }
 
@@ -363,6 +370,9 @@ Field &DataSet::addLookupField(const QString &name, QMetaType type, const QStrin
 
 Field *DataSet::findField(const QString &name) const
 {
+    // names are kept in capitals, as the code mostly writes them
+    const auto it = m_fieldIndex.constFind(name);
+    if (it != m_fieldIndex.cend()) return *it;
     return m_fieldIndex.value(name.toUpper(), nullptr);
 }
 
@@ -421,6 +431,7 @@ bool DataSet::fireBeforePost()
 void DataSet::enableControls()
 {
     if (m_controlsDisabled > 0) --m_controlsDisabled;
+    if (m_controlsDisabled == 0 && m_calcPending && isEditing()) computePending();
     if (m_controlsDisabled == 0 && m_pendingReset) {
         m_pendingReset = false;
         emit layoutReset();
@@ -481,6 +492,13 @@ void DataSet::buildFields(const Query &record)
         m_fields.push_back(std::move(f));
     }
     for (size_t i = 0; i < m_fields.size(); ++i) m_fields[i]->m_index = int(i);
+    m_nullRow.clear();
+}
+
+void DataSet::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&DataSet::fieldChanged)) m_fieldChangedWatched = true;
+    else if (signal == QMetaMethod::fromSignal(&DataSet::masterChanged)) m_masterChangedWatched = true;
 }
 
 bool DataSet::open()
@@ -668,6 +686,13 @@ void DataSet::fetchAll()
     while (!m_allFetched) fetchMore(4096);
 }
 
+void DataSet::computePending() const
+{
+    auto *self = const_cast<DataSet *>(this);
+    self->m_calcPending = false;
+    self->computeCalculated(self->m_buffer);
+}
+
 void DataSet::computeCalculated(std::vector<QVariant> &values)
 {
     std::vector<QVariant> *saved = m_context;
@@ -768,7 +793,10 @@ void DataSet::clearRows()
 QVariant DataSet::slotValue(int index) const
 {
     if (m_context) return (*m_context)[size_t(index)];
-    if (isEditing() && !m_buffer.empty()) return m_buffer[size_t(index)];
+    if (isEditing() && !m_buffer.empty()) {
+        if (m_calcPending && m_fields[size_t(index)]->kind() != FieldKind::Data) computePending();
+        return m_buffer[size_t(index)];
+    }
     if (m_cur < 0 || m_cur >= int(m_view.size())) return QVariant();
     return rowValue(m_rows[size_t(m_view[size_t(m_cur)])], size_t(index));
 }
@@ -792,23 +820,35 @@ void DataSet::setSlotValue(Field &field, const QVariant &value)
         qWarning().noquote() << "DataSet" << objectName() << "is not in edit or insert mode; field" << field.name();
         return;
     }
-    const QVariant v = field.coerce(value);
+    QVariant v = field.coerce(value);
     if (field.onValidate) field.onValidate(field, v); // may Abort()
     QVariant &slot = m_buffer[size_t(field.m_index)];
-    if (sameValue(slot, v) && slot.isNull() == v.isNull()) return;
-    slot = v;
+    const bool wasNull = slot.isNull(), isNull = v.isNull();
+    if (wasNull == isNull && (isNull || sameValue(slot, v))) return;
+    slot = std::move(v);
     if (field.kind() == FieldKind::Data) m_modified = true;
-    if (m_hasCalculated && field.kind() == FieldKind::Data) computeCalculated(m_buffer);
-    notifyControls([&] { emit fieldChanged(field.m_index); });
+    // Calculated and lookup fields follow each value set; while controls are
+    // disabled (a run setting many values of many rows) they are computed
+    // when one of them is read next, or at the post.
+    if (m_hasCalculated && field.kind() == FieldKind::Data) {
+        if (m_controlsDisabled > 0) m_calcPending = true;
+        else computeCalculated(m_buffer);
+    }
+    // the two signals are sent only once something listens (a field is set
+    // some thirty times a row in bulk runs)
+    if (m_fieldChangedWatched || m_controlsDisabled > 0) notifyControls([&] { emit fieldChanged(field.m_index); });
     if (field.onChange) field.onChange(field);
-    emit masterChanged(); // details linked by this field follow the new value
+    if (m_masterChangedWatched) emit masterChanged(); // details linked by this field follow the new value
 }
 
 QVariant DataSet::valueAt(int position, int fieldIndex) const
 {
     if (position < 0 || position >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
         return QVariant();
-    if (position == m_cur && isEditing()) return m_buffer[size_t(fieldIndex)];
+    if (position == m_cur && isEditing()) {
+        if (m_calcPending && m_fields[size_t(fieldIndex)]->kind() != FieldKind::Data) computePending();
+        return m_buffer[size_t(fieldIndex)];
+    }
     return rowValue(m_rows[size_t(m_view[size_t(position)])], size_t(fieldIndex));
 }
 
@@ -1034,8 +1074,12 @@ bool DataSet::insertRowAt(int pos)
     m_view.insert(m_view.begin() + pos, int(m_rows.size()) - 1);
     m_insertedAt = pos;
     m_cur = pos;
-    m_buffer.resize(m_fields.size());
-    for (const auto &f : m_fields) m_buffer[size_t(f->m_index)] = QVariant(f->type());
+    if (m_nullRow.size() != m_fields.size()) {
+        m_nullRow.resize(m_fields.size());
+        for (const auto &f : m_fields) m_nullRow[size_t(f->m_index)] = QVariant(f->type());
+    }
+    m_buffer = m_nullRow;
+    m_calcPending = false;
     m_old.clear();
     m_state = DataSetState::Insert;
     m_modified = false;
@@ -1062,6 +1106,7 @@ bool DataSet::edit()
     if (isEmpty()) return append();
     if (!fire(beforeEdit)) return false;
     m_buffer = rowValues(m_rows[size_t(m_view[size_t(m_cur)])]);
+    m_calcPending = false;
     m_old = m_buffer;
     m_state = DataSetState::Edit;
     m_modified = false;
@@ -1078,6 +1123,7 @@ void DataSet::cancel()
     const bool wasInsert = m_state == DataSetState::Insert;
     m_state = DataSetState::Browse;
     m_buffer.clear();
+    m_calcPending = false;
     m_old.clear();
     m_modified = false;
     if (wasInsert && m_insertedAt >= 0 && m_insertedAt < int(m_view.size())) {
@@ -1125,40 +1171,58 @@ bool DataSet::writeRow()
         qWarning() << "DataSet" << objectName() << "has no update table";
         return false;
     }
-    const QStringList keys = keyFields();
-    QString sql;
-    QVariantList values;
-    auto bind = [&](const Field &f, const QVariant &v) {
-        // text cut to the column's width before it reaches the database
-        if (f.isText() && f.size() > 0 && v.typeId() == QMetaType::QString && v.toString().size() > f.size())
-            values << v.toString().left(f.size());
-        else
-            values << v;
+    // text is cut to the column's width before it reaches the database
+    auto tooLong = [](const Field &f, const QVariant &v) {
+        return f.isText() && f.size() > 0 && v.typeId() == QMetaType::QString
+               && static_cast<const QString *>(v.constData())->size() > f.size();
     };
     if (m_state == DataSetState::Insert) {
-        // the statement text is made again only when another set of columns is written
-        std::vector<int> written;
-        values.reserve(qsizetype(m_fields.size()));
+        // the values go straight from the edit buffer to the prepared
+        // statement; its text is made again only when another set of columns
+        // is written
+        m_insertWritten.clear();
         for (const auto &f : m_fields) {
             if (f->kind() != FieldKind::Data || !f->m_writable) continue;
             const QVariant &v = m_buffer[size_t(f->m_index)];
             if (v.isNull() || !v.isValid()) continue;
-            written.push_back(f->m_index);
-            bind(*f, v);
+            m_insertWritten.push_back(f->m_index);
         }
-        if (written != m_insertColumns || m_insertSql.isEmpty() || m_insertTable != table) {
+        if (m_insertWritten != m_insertColumns || m_insertSql.isEmpty() || m_insertTable != table) {
             QStringList cols, marks;
-            for (const int i : written) {
+            for (const int i : m_insertWritten) {
                 cols << m_fields[size_t(i)]->name();
                 marks << QStringLiteral("?");
             }
             m_insertSql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u','));
-            m_insertColumns = written;
+            m_insertColumns = m_insertWritten;
             m_insertTable = table;
         }
-        sql = m_insertSql;
-    } else {
+        Query *q = preparedWrite(m_insertSql);
+        if (!q) return false;
+        for (size_t k = 0; k < m_insertWritten.size(); ++k) {
+            const Field &f = *m_fields[size_t(m_insertWritten[k])];
+            const QVariant &v = m_buffer[size_t(f.m_index)];
+            if (tooLong(f, v))
+                q->bind(int(k), static_cast<const QString *>(v.constData())->left(f.size()));
+            else
+                q->bind(int(k), v);
+        }
+        if (!q->exec()) return false;
+        m_rowsAffected = q->rowsAffected();
+        ++m_writeCount;
+        return true;
+    }
+    const QStringList keys = keyFields();
+    QString sql;
+    QVariantList values;
+    auto bind = [&](const Field &f, const QVariant &v) {
+        if (tooLong(f, v))
+            values << v.toString().left(f.size());
+        else
+            values << v;
+    };
+    {
         QStringList sets;
         QStringList unwritten;
         for (const auto &f : m_fields) {
@@ -1294,6 +1358,7 @@ bool DataSet::postSteps(quint64 attempt, DataSetTransaction &transaction)
     }
     if (!isEditing()) return true;
     if (m_hasCalculated) computeCalculated(m_buffer);
+    m_calcPending = false;
     // what to put back when a rule of the after-post fails inside a transaction
     // (only the after-post rules or the commit of our own transaction can
     // fail after the write)
@@ -1311,6 +1376,7 @@ bool DataSet::postSteps(quint64 attempt, DataSetTransaction &transaction)
     const quint64 rowId = row.id;
     row.hold(std::move(m_buffer));
     m_buffer.clear();
+    m_calcPending = false;
     m_old.clear();
     m_state = DataSetState::Browse;
     m_modified = false;

@@ -9,6 +9,7 @@
 #include "Query.h"
 #include <QHash>
 #include <QMap>
+#include <QMetaMethod>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -160,6 +161,9 @@ public:
     void sortBy(const QString &field, bool ascending = true);
 
     // ---- Controls ------------------------------------------------------------
+    // While disabled, bound controls get no signals (one reset when enabled
+    // again), and the calculated and lookup fields of the row being edited
+    // are computed when one is read or at the post, not after every value set.
     void disableControls() { ++m_controlsDisabled; }
     void enableControls();
     bool controlsDisabled() const { return m_controlsDisabled > 0; }
@@ -212,7 +216,14 @@ signals:
     // Always sent (master-detail links listen to it).
     void masterChanged();
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
+    // whether anything ever connected to these signals
+    bool m_fieldChangedWatched = false, m_masterChangedWatched = false;
+    // the values of a new row (typed nulls), copied into the edit buffer
+    std::vector<QVariant> m_nullRow;
     // A fetched row is kept packed (its values at their natural sizes, copied
     // from the statement's output) and decoded column by column when read;
     // it gets a vector of values only once something writes to it or keeps
@@ -270,6 +281,9 @@ private:
     bool fetchRow();
     void buildFields(const Query &query);
     void computeCalculated(std::vector<QVariant> &values);
+    // the edit buffer's calculated fields, when a value changed since
+    void computePending() const;
+    bool m_calcPending = false;
     bool passesFilter(std::vector<QVariant> &values);
     void rebuildView(quint64 keepId);
     bool moveTo(int position);
@@ -285,6 +299,7 @@ private:
     Query *preparedWrite(const QString &sql);
     std::vector<std::pair<QString, std::unique_ptr<Query>>> m_writeStatements;
     std::vector<int> m_insertColumns; // the columns of m_insertSql
+    std::vector<int> m_insertWritten; // the columns the row being inserted writes
     QString m_insertSql, m_insertTable;
     Connection *m_watchedConnection = nullptr;
     std::vector<QMetaObject::Connection> m_statementLinks;

@@ -531,10 +531,11 @@ bool Query::exec()
         const QVariant &v = valueAt(i);
         if (v.isNull() || !v.isValid()) continue;
         const bool isText = v.typeId() == QMetaType::QString;
-        if (isSelect() && isText && !v.toString().isEmpty()) d->typedSearch = true;
+        const qsizetype textSize = isText ? static_cast<const QString *>(v.constData())->size() : 0;
+        if (isSelect() && isText && textSize > 0) d->typedSearch = true;
         const int cap = textCapacity(col);
         // a UTF-16 unit takes at most three bytes of UTF-8
-        if (isText && (col.charset == CharsetUtf8 ? v.toString().size() <= cap : v.toString().size() * 3 <= int(col.length)))
+        if (isText && (col.charset == CharsetUtf8 ? textSize <= cap : textSize * 3 <= int(col.length)))
             continue;
         QString s = isText ? v.toString() : QString::fromUtf8(bytesOf(v));
         if (s.size() <= cap && s.toUtf8().size() <= int(col.length)) continue;

@@ -214,3 +214,17 @@ TEST(FuncoesGerais, MailFailureShowsItsCode)
     EXPECT_FALSE(EnviarEmailMAPI("a@b.com", "x", "y", true));
     EXPECT_EQ(correio.erros, QStringList{QString::fromUtf8("Ocorreu um erro inesperado!\nCódigo: 2")});
 }
+
+TEST(LinhaCmc7, CamposPelasPosicoesEVaziosNumaLinhaCurta)
+{
+    const LinhaCmc7 l = LerLinhaCmc7(QStringLiteral("<34112345<0180000123456>123456789012:"));
+    EXPECT_EQ(l.banco, "341");
+    EXPECT_EQ(l.agencia, "1234");
+    EXPECT_EQ(l.cheque, "000012");
+    EXPECT_EQ(l.conta, "345678");
+    const LinhaCmc7 curta = LerLinhaCmc7(QStringLiteral("<34112"));
+    EXPECT_EQ(curta.banco, "341");
+    EXPECT_EQ(curta.agencia, "12");
+    EXPECT_TRUE(curta.cheque.isEmpty());
+    EXPECT_TRUE(curta.conta.isEmpty());
+}

@@ -99,3 +99,45 @@ TEST_F(ChavesTest, DateOnlyStampLeavesTheUserColumnAlone)
     EXPECT_EQ(c.scalar("SELECT ID_USUARIO FROM SIS_USUARIOS").toInt(), 1);
     EXPECT_FALSE(c.scalar("SELECT DT_ATUALIZACAO FROM SIS_USUARIOS").isNull());
 }
+
+TEST_F(ChavesTest, ARunReservesItsKeysAtOnceAndAFailedRunLeavesAGap)
+{
+    Connection &c = db.connection();
+    auto outro = db.openAnother();
+    EXPECT_EQ(Chaves::GerarCodigo(c, "SIS_GRUPOS"), 1);
+    std::set<int> chaves;
+    {
+        Chaves::LoteChaves lote(c, "SIS_GRUPOS", 4);
+        DataSet ds(&c);
+        ds.setSql("SELECT * FROM SIS_GRUPOS");
+        ds.setUpdateTable("SIS_GRUPOS");
+        AplicarChaveCarimbo(ds, {"ID_GRUPO", "SIS_GRUPOS"}, c, [] { return 1; });
+        ASSERT_TRUE(ds.open());
+        ASSERT_TRUE(c.beginTransaction());
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_TRUE(ds.append());
+            chaves.insert(ds["ID_GRUPO"].asInteger());
+            ds["TX_DESCRICAO"].setAsString(QString("GRUPO %1").arg(i));
+            ASSERT_TRUE(ds.post());
+            // another computer drawing meanwhile gets a key after the reserved block
+            if (i == 1) chaves.insert(Chaves::GerarCodigo(*outro, "SIS_GRUPOS"));
+        }
+        EXPECT_EQ(lote.usadas(), 6);
+        ASSERT_TRUE(c.commit());
+        EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM SIS_GRUPOS").toInt(), 6);
+    }
+    // blocks 2..5 and 7..10, each reserved by one statement; 6 went to the other computer
+    EXPECT_EQ(chaves, (std::set<int>{2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(c.scalar("SELECT ID_CODIGO FROM SIS_CODIGOS WHERE TX_TABELA = 'SIS_GRUPOS'").toInt(), 10);
+
+    // a run rolled back leaves its block as a gap; keys after it come from the counter again
+    {
+        Chaves::LoteChaves lote(c, "SIS_GRUPOS", 100);
+        ASSERT_TRUE(c.beginTransaction());
+        EXPECT_EQ(Chaves::GerarCodigo(c, "SIS_GRUPOS"), 11);
+        c.rollback();
+    }
+    EXPECT_EQ(Chaves::GerarCodigo(c, "SIS_GRUPOS"), 111);
+    EXPECT_EQ(Chaves::ReservarCodigos(c, "NOVO_CONTADOR", 50), 1);
+    EXPECT_EQ(Chaves::GerarCodigo(c, "NOVO_CONTADOR"), 51);
+}

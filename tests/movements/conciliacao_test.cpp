@@ -7,7 +7,12 @@
 #include "frmOrvanel.h"
 #include "movements/movChequesContasBancarias.h"
 #include "movements/movConciliacao.h"
+#include "db/Query.h"
+#include "support/Interrupcao.h"
 #include "ui/DBLookupCombo.h"
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
 #include <QAction>
 #include <QDateEdit>
 #include <QFile>
@@ -490,4 +495,68 @@ TEST_F(Conciliacao, TheMainMenuOpensTheWindowForTheChosenAccount)
     // the window is gone and has put the lists back
     EXPECT_EQ(orvanel->tblPagamentos.sql(),
               QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE TP_PAGAMENTO = 'R' ORDER BY DT_VENCIMENTO"));
+}
+
+// ---- the import killed while it writes ---------------------------------------------------
+
+namespace {
+constexpr int LinhasGrandes = 3000;
+QByteArray extratoGrande()
+{
+    QByteArray t;
+    for (int i = 1; i <= LinhasGrandes; ++i)
+        t += QStringLiteral("<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20240315120000[-3:BRT]\n<TRNAMT>-%1.25\n"
+                            "<CHECKNUM>%2\n<MEMO>PAGAMENTO %2\n</STMTTRN>\n").arg(i).arg(i).toLatin1();
+    return extrato("341", t.constData());
+}
+}
+
+// The child of ConciliacaoInterrompida: the same statement imported again and
+// again into its scratch database, whose path it prints first.
+TEST_F(Conciliacao, ImportacaoRepetidaAteSerMorta)
+{
+    if (qEnvironmentVariableIsEmpty("ORVANEL_MORTE_FILHO")) GTEST_SKIP() << "run by ConciliacaoInterrompida";
+    TmovConciliacao &j = abrir();
+    const QString nome = arquivo(extratoGrande());
+    std::printf("RASCUNHO %s\n", qPrintable(rascunho.path()));
+    std::fflush(stdout);
+    for (int n = 1;; ++n) {
+        ASSERT_TRUE(j.ImportarArquivo(nome));
+        std::printf("EXECUCAO %d\n", n);
+        std::fflush(stdout);
+    }
+}
+
+// Killed (SIGKILL) while it imports: the scratch database passes gfix's full
+// validation and each work table holds the whole statement or none of it.
+TEST(ConciliacaoInterrompida, ImportacaoMortaNoMeio)
+{
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("ORVANEL_MORTE_FILHO"), QStringLiteral("1"));
+    const FilhoInterrompido filho = interromperFilho(QStringLiteral("Conciliacao.ImportacaoRepetidaAteSerMorta"), ambiente);
+    ASSERT_TRUE(filho.ok) << filho.saida.toStdString();
+    const int inicio = int(filho.saida.indexOf("RASCUNHO ")) + 9;
+    const QString caminho = QString::fromLocal8Bit(filho.saida.mid(inicio, filho.saida.indexOf('\n', inicio) - inicio));
+    ASSERT_TRUE(QFile::exists(caminho)) << filho.saida.toStdString();
+    struct Apagar {
+        QString pasta;
+        ~Apagar() { QDir(pasta).removeRecursively(); }
+    } apagar{QFileInfo(caminho).absolutePath()};
+
+    QString relatorio;
+    EXPECT_TRUE(validarBanco(caminho, &relatorio)) << relatorio.toStdString();
+    Connection c;
+    ASSERT_TRUE(c.open(caminho));
+    Query tabelas(c);
+    ASSERT_TRUE(tabelas.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                            "WHERE RDB$RELATION_NAME STARTING WITH 'ORV_CON_'")));
+    QStringList nomes;
+    while (tabelas.next()) nomes << tabelas.value(0).toString();
+    tabelas.close();
+    EXPECT_FALSE(nomes.isEmpty());
+    for (const QString &t : nomes) {
+        const int linhas = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + t).toInt();
+        EXPECT_TRUE(linhas == 0 || linhas == LinhasGrandes) << t.toStdString() << ": " << linhas;
+    }
+    c.close();
 }

@@ -380,6 +380,46 @@ TEST_F(DataSetTest, CalculatedAndLookupFields)
     ASSERT_TRUE(u.post());
 }
 
+// A run that sets many values with controls disabled has its calculated and
+// lookup fields computed when one is read or at the post, not after every value.
+TEST_F(DataSetTest, CalculatedFieldsWaitForAReadWhileControlsAreDisabled)
+{
+    addGroups(2);
+    auto g = groups();
+    ASSERT_TRUE(g->open());
+    DataSet u(c);
+    u.setSql("SELECT * FROM SIS_USUARIOS");
+    u.setUpdateTable("SIS_USUARIOS");
+    u.addLookupField("TX_GRUPO", QMetaType(QMetaType::QString), "ID_GRUPO", g.get(), "ID_GRUPO", "TX_DESCRICAO");
+    u.addCalculatedField("TX_MAIUSCULO", QMetaType(QMetaType::QString), 20);
+    int calculos = 0;
+    u.onCalcFields = [&](DataSet &d) {
+        ++calculos;
+        d["TX_MAIUSCULO"].setAsString(d["TX_USUARIO"].asString().toUpper());
+    };
+    ASSERT_TRUE(u.open());
+    u.disableControls();
+    ASSERT_TRUE(u.append());
+    calculos = 0;
+    u["ID_USUARIO"].setAsInteger(7);
+    u["TX_USUARIO"].setAsString("caio");
+    u["ID_GRUPO"].setAsInteger(2);
+    EXPECT_EQ(calculos, 0);
+    EXPECT_EQ(u["TX_MAIUSCULO"].asString(), "CAIO");
+    EXPECT_EQ(u["TX_GRUPO"].asString(), "GRUPO 2");
+    EXPECT_EQ(calculos, 1);
+    u["TX_USUARIO"].setAsString("davi");
+    ASSERT_TRUE(u.post());
+    u.enableControls();
+    EXPECT_EQ(u["TX_MAIUSCULO"].asString(), "DAVI"); // the posted row keeps what the post computed
+    // enabled again, every value set computes them at once
+    ASSERT_TRUE(u.edit());
+    calculos = 0;
+    u["TX_USUARIO"].setAsString("eva");
+    EXPECT_EQ(calculos, 1);
+    u.cancel();
+}
+
 TEST_F(DataSetTest, CursorOpenedInsideATransactionOutlivesTheCommit)
 {
     exec("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 500) DO BEGIN "
