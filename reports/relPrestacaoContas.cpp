@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "relPrestacaoContas.h"
 #include "FuncoesGerais.h"
 #include "VisualizarRelatorio.h"
@@ -68,7 +69,17 @@ void TrelPrestacaoContas::Carregar(const QString &arquivo)
     tblPrestacaoContas.open();
     const IniFile ini(arquivo);
     Periodo = ini.readString(Dados, QStringLiteral("Periodo"));
-    const int n = ini.readInteger(Dados, QStringLiteral("Qtde_Empresas"), 0);
+    int n = ini.readInteger(Dados, QStringLiteral("Qtde_Empresas"), 0);
+    // rows past the last company the file holds would all be empty: a count
+    // written wrong (or huge) never makes the list run past them
+    int ultima = 0;
+    for (const QString &secao : ini.readSections()) {
+        if (!secao.startsWith(QLatin1String("Empresa_"), Qt::CaseInsensitive)) continue;
+        bool ok = false;
+        const int k = secao.mid(8).toInt(&ok);
+        if (ok && k > ultima) ultima = k;
+    }
+    n = std::min(n, ultima);
     for (int i = 1; i <= n; ++i) {
         const QString secao = QStringLiteral("Empresa_%1").arg(i);
         tblPrestacaoContas.append();

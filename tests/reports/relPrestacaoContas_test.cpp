@@ -91,6 +91,21 @@ TEST_F(PrestacaoContas, ANegativeSumPrintsInParentheses)
     EXPECT_TRUE(janela.textos.contains(QStringLiteral("(7,25)")));
 }
 
+// A count written wrong: the list stops after the last company the file
+// holds (a gap in between still gives its empty row), so a huge count does
+// not run away.
+TEST_F(PrestacaoContas, ACountPastTheLastCompanyStopsAtIt)
+{
+    Janela janela;
+    respostas.answerFile(escrever(QStringLiteral("[Dados]\r\nQtde_Empresas=2000000000\r\n"
+                                                 "[Empresa_1]\r\nTX_FANTASIA=A\r\nValor=1,00\r\n"
+                                                 "[Empresa_3]\r\nTX_FANTASIA=C\r\nValor=3,00\r\n")));
+    janela.CarregarPrestacaoContas();
+    ASSERT_EQ(janela.previas, 1);
+    EXPECT_EQ(janela.linhas, 3);
+    EXPECT_TRUE(janela.textos.contains(QStringLiteral("R$4,00"))) << janela.textos.join(u'|').toStdString();
+}
+
 TEST_F(PrestacaoContas, ACancelledDialogShowsNothing)
 {
     Janela janela;
