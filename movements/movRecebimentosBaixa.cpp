@@ -347,9 +347,31 @@ void TmovRecebimentosBaixa::BaixarTodos()
     for (t.first(); !t.eof(); t.next())
         if (aberto(t)) abertos << t.valueAt(t.recNo(), chave);
     t.enableControls();
-    for (const QVariant &id : abertos)
-        if (t.locate(QStringLiteral("ID_RECEBIMENTO"), id) && !baixarLinha(false) && t.isEditing())
+    if (abertos.isEmpty()) {
+        TotalizarSelecao();
+        return;
+    }
+    // every row or none: a refusal (or the program stopped half way) leaves
+    // the list as it was before the click
+    Connection &c = dtmOrvanel->conexao();
+    const bool propria = !c.inTransaction();
+    if (propria && !c.beginTransaction()) return;
+    bool ok = true;
+    t.disableControls();
+    for (const QVariant &id : abertos) {
+        if (!t.locate(QStringLiteral("ID_RECEBIMENTO"), id)) continue;
+        if (!baixarLinha(false)) {
+            ok = false;
             break;
+        }
+    }
+    t.enableControls();
+    if (ok && propria) ok = c.commit();
+    if (!ok) {
+        if (t.isEditing()) t.cancel();
+        if (propria) c.rollback();
+        t.refresh();
+    }
     TotalizarSelecao();
 }
 

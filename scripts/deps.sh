@@ -9,6 +9,7 @@ PACKAGES=(
   poppler-utils xvfb xauth
   libxlsxwriter-dev unzip
   libcurl4-openssl-dev qt6-serialport-dev python3-aiosmtpd socat openssl
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

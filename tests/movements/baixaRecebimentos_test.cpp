@@ -208,3 +208,27 @@ TEST_F(BaixaRecebimentos, BatchSettlesOnlyTheOpenRowsAndKeepsItsTotals)
 }
 
 } // namespace
+
+// "&Baixar Todos" is one unit: a row the database refuses leaves every row
+// of the click open, and the list shows them as they are.
+TEST_F(BaixaRecebimentos, BatchRefusedHalfWayLeavesEveryRowOpen)
+{
+    recebimento(1, "D1", 80, QDate(2024, 5, 20));
+    recebimento(2, "D2", 120, QDate(2024, 5, 21));
+    recebimento(3, "D3", 50, QDate(2024, 5, 22));
+    ASSERT_TRUE(principal().exec("CREATE EXCEPTION E_RECUSA_TESTE 'recusado pelo teste'"));
+    ASSERT_TRUE(principal().exec("CREATE TRIGGER TR_RECUSA_TESTE FOR ORV_RECEBIMENTOS BEFORE UPDATE AS BEGIN "
+                                 "IF (NEW.ID_RECEBIMENTO = 2 AND NEW.DT_RECEBIMENTO IS NOT NULL) THEN "
+                                 "EXCEPTION E_RECUSA_TESTE; END"));
+    auto *j = abrir<TmovRecebimentosBaixa>();
+    j->cmbContaCorrente->setValue(50);
+    ASSERT_TRUE(j->Selecionar());
+    ASSERT_EQ(t().recordCount(), 3);
+    j->BaixarTodos();
+    EXPECT_FALSE(respostas.texts().isEmpty()) << "the refusal is shown";
+    for (int id : {1, 2, 3}) EXPECT_EQ(situacao(id).left(1), "A") << id;
+    EXPECT_EQ(j->edtValorRecebido->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(j->edtValorReceber->text(), QStringLiteral("250,00"));
+    for (t().first(); !t().eof(); t().next()) EXPECT_TRUE(t()["DT_RECEBIMENTO"].isNull());
+    fechar();
+}
