@@ -39,6 +39,8 @@ sementes_geradas() { # target corpus-folder
 mkdir -p build-fuzz/falhas
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
+# the targets run side by side, one process each
+pids=() nomes=()
 for alvo in build-fuzz/tests/fuzz/fuzz_*; do
   [ -f "$alvo" ] && [ -x "$alvo" ] || continue
   nome=$(basename "$alvo")
@@ -48,8 +50,16 @@ for alvo in build-fuzz/tests/fuzz/fuzz_*; do
   sementes_geradas "$nome" "$corpus"
   echo "fuzz: $nome por ${segundos}s"
   "$alvo" -max_total_time="$segundos" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/falhas/"$nome"- "$corpus" 2>build-fuzz/"$nome".log \
-    || { tail -40 build-fuzz/"$nome".log; echo "fuzz: $nome falhou"; exit 1; }
+    -artifact_prefix=build-fuzz/falhas/"$nome"- "$corpus" 2>build-fuzz/"$nome".log &
+  pids+=($!) nomes+=("$nome")
+done
+falhou=0
+for i in "${!pids[@]}"; do
+  nome=${nomes[$i]}
+  if ! wait "${pids[$i]}"; then
+    tail -40 build-fuzz/"$nome".log; echo "fuzz: $nome falhou"; falhou=1
+  fi
   grep -E "stat::number_of_executed_units" build-fuzz/"$nome".log | sed "s/^/$nome: /" || true
 done
+[ "$falhou" = 0 ] || exit 1
 echo "fuzz: sem falhas"
