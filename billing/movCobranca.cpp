@@ -161,6 +161,7 @@ TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobr
     grdClientes->setObjectName(QStringLiteral("grdClientes"));
     grdClientes->setDataSource(&m.tblClientes);
     grdClientes->setColumns(camposClientes, titulosClientes);
+    grdClientes->setColumnWidths({80, 360, 240, 60});
     grdClientes->setReadOnly(true);
     lSel->addWidget(grdClientes, 1);
     pageCobranca->addTab(pSel, QStringLiteral("Seleção"));
@@ -186,6 +187,7 @@ TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobr
     grdAgendamento->setObjectName(QStringLiteral("grdAgendamento"));
     grdAgendamento->setDataSource(&m.tblClientes);
     grdAgendamento->setColumns(camposClientes, titulosClientes);
+    grdAgendamento->setColumnWidths({80, 360, 240, 60});
     grdAgendamento->setReadOnly(true);
     lAg->addWidget(grdAgendamento, 1);
     pageCobranca->addTab(pAg, QStringLiteral("Agendamento"));

@@ -19,7 +19,7 @@ TmovLiberacaoPagamentos::TmovLiberacaoPagamentos(QWidget *parent)
     : TMarcacaoTitulos(QStringLiteral("movLiberacaoPagamentos"), Tipo::LiberacaoPagamentos, parent)
 {
     setWindowTitle(QStringLiteral("Liberação de Pagamentos"));
-    resize(820, 500);
+    resize(960, 500);
     Colunas({QStringLiteral("DT_VENCIMENTO"), QStringLiteral("CD_CREDITO"), QStringLiteral("TX_FAVORECIDO"),
              QStringLiteral("VL_DOCUMENTO"), QStringLiteral("TP_CONFERIDO"), QStringLiteral("TP_APROVACAO"),
              QStringLiteral("TP_APROVADO"), QStringLiteral("TP_LIBERADO")},

@@ -3,6 +3,7 @@
 #include "ui/DBGrid.h"
 #include "ui/EventGuard.h"
 
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -76,6 +77,10 @@ TmovPlanejamentoPagamentos::TmovPlanejamentoPagamentos(QWidget *parent)
         g->setRowSelect(true);
         g->setDataSource(&ds);
         g->setColumns(campos, titulos);
+        QList<int> larguras;
+        for (const QString &t : titulos) larguras << std::max(100, g->fontMetrics().horizontalAdvance(t) + 24);
+        if (!larguras.isEmpty()) larguras[0] = 200;
+        g->setColumnWidths(larguras);
         return g;
     };
     grdContasBancarias = grade(qryContasBancarias, "grdContasBancarias",

@@ -63,7 +63,7 @@ TmovRecebimentosBaixa::TmovRecebimentosBaixa(QWidget *parent)
     : TmstMaster(QStringLiteral("movRecebimentosBaixa"), parent)
 {
     setWindowTitle(QStringLiteral("Baixar Recebimentos"));
-    resize(900, 620);
+    resize(1010, 620);
     TdtmOrvanel &o = *dtmOrvanel;
     m_recebimentos = std::make_unique<ListaCompartilhada>(o.tblRecebimentos);
     m_clientes = std::make_unique<FiltroCompartilhado>(o.tblContasDebito);
@@ -162,6 +162,7 @@ TmovRecebimentosBaixa::TmovRecebimentosBaixa(QWidget *parent)
         {QStringLiteral("Vencimento"), QStringLiteral("Documento"), QStringLiteral("Cliente"),
          QStringLiteral("Vlr.Documento"), QStringLiteral("Dt.Recebimento"), QStringLiteral("Vlr.Recebimento"),
          QStringLiteral("Tipo de Recebimento"), QStringLiteral("No Cheque")});
+    grdRecebimentos->setColumnWidths({90, 100, 220, 110, 110, 115, 140, 90});
     grdRecebimentos->setPickList(QStringLiteral("ID_TIPORECEBIMENTO"),
                                  ItensLista(o.tblTiposRecebimento, QStringLiteral("ID_TIPORECEBIMENTO"),
                                             QStringLiteral("TX_DESCRICAO")));
