@@ -125,6 +125,9 @@ TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobr
     g->addWidget(chkTodosClientes, 0, 1);
     g->addWidget(edtCodigoCliente, 0, 2);
     g->addWidget(edtCliente, 0, 3);
+    // Tab from the code to the name, as they stand on the screen
+    setTabOrder(chkTodosClientes, edtCodigoCliente);
+    setTabOrder(edtCodigoCliente, edtCliente);
     chkTodasCidades = new QCheckBox(QStringLiteral("Todas"), pSel);
     chkTodasCidades->setChecked(true);
     edtCidade = new QComboBox(pSel);

@@ -1,6 +1,7 @@
 #include "movLiberacaoPagamentos.h"
 #include "db/DataSet.h"
 #include "ui/DBGrid.h"
+#include "ui/DBLookupCombo.h"
 #include "ui/EventGuard.h"
 #include "ui/StatusBar.h"
 
@@ -44,6 +45,12 @@ TmovLiberacaoPagamentos::TmovLiberacaoPagamentos(QWidget *parent)
     lblValorLiberado->setFont(f);
     linhaBotoes->insertWidget(0, lblValorLiberado);
     linhaBotoes->insertWidget(0, btnTotalizar);
+    // Tab follows the screen: the check box before "Selecionar", "Totalizar"
+    // before "Visualizar Pagamento"
+    setTabOrder(cmbParte, chkAprovados);
+    setTabOrder(chkAprovados, btnSelecionar);
+    setTabOrder(grdTitulos, btnTotalizar);
+    setTabOrder(btnTotalizar, btnVisualizar);
 
     stbStatus->setSimplePanel(false);
     stbStatus->setPanelCount(3);

@@ -102,6 +102,13 @@ TmovPlanejamentoPagamentos::TmovPlanejamentoPagamentos(QWidget *parent)
     pcContas->addTab(new QWidget(pcContas), QStringLiteral("Transferências"));
     pcContas->addTab(new QWidget(pcContas), QStringLiteral("Empréstimos"));
     corpo->addWidget(pcContas);
+    // Tab goes along the filter row, then the grid and the buttons under it
+    setTabOrder(btnSelecionar, btnTodos);
+    setTabOrder(btnTodos, btnFechar);
+    setTabOrder(btnFechar, grdTitulos);
+    setTabOrder(grdTitulos, btnAtualizarCalculos);
+    setTabOrder(btnAtualizarCalculos, btnVisualizar);
+    setTabOrder(btnVisualizar, pcContas);
 
     connect(btnTodos, &QPushButton::clicked, this, guarded([this] { Todos(); }));
     connect(btnAtualizarCalculos, &QPushButton::clicked, this, guarded([this] { AtualizarCalculos(); }));
