@@ -233,6 +233,7 @@ TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobr
                             QStringLiteral("Atraso"), QStringLiteral("Vlr.Juros"), QStringLiteral("Vlr.Multa"),
                             QStringLiteral("Vlr.Débito")});
     grdDebitos->setReadOnly(true);
+    grdDebitos->setColumnWidths({30, 100, 110, 70, 100, 100, 110});
     lCob->addWidget(grdDebitos, 1);
     auto *lt = new QHBoxLayout;
     lblTotalDocumento = new QLabel(pCob);
