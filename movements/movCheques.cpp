@@ -74,6 +74,7 @@ TmovCheques::TmovCheques(QWidget *parent) : TmstCadastro(QStringLiteral("movCheq
     grdProcurar->setColumns({f("CD_CHEQUE"), f("DT_EMISSAO"), f("DT_VENCIMENTO"), f("VL_CHEQUE"), f("TX_DESCRICAO")},
                             {QStringLiteral("Nº Cheque"), QStringLiteral("Emissão"), QStringLiteral("Vencimento"),
                              QStringLiteral("Valor Cheque"), QStringLiteral("Descrição")});
+    grdProcurar->setColumnWidths({90, 90, 90, 110, 400});
 
     // menus
     mnuPrincipal = new QMenuBar(this);
