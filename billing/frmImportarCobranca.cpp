@@ -136,7 +136,7 @@ TfrmImportarCobranca::~TfrmImportarCobranca()
 void TfrmImportarCobranca::montarTela()
 {
     TdtmOrvanel &o = *dtmOrvanel;
-    resize(760, 560);
+    resize(860, 560);
     auto *raiz = new QVBoxLayout(pnlCorpo);
     pgcPaginas = new QTabWidget(pnlCorpo);
     pgcPaginas->setObjectName(QStringLiteral("pgcPaginas"));
@@ -189,6 +189,7 @@ void TfrmImportarCobranca::montarTela()
                             QStringLiteral("TP_CONCILIADO")},
                            {QStringLiteral("Recibo"), QStringLiteral("Descrição"), QStringLiteral("CPF/CNPJ"),
                             QStringLiteral("Valor"), QStringLiteral("Emissão"), QStringLiteral("Caixa"), QStringLiteral("Dest.")});
+    grdTitulos->setColumnWidths({70, 240, 140, 100, 90, 120, 45});
     grdTitulos->setCheckColumn(QStringLiteral("TP_CONCILIADO"));
     lp->addWidget(grdTitulos, 1);
 

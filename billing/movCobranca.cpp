@@ -125,6 +125,9 @@ TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobr
     g->addWidget(chkTodosClientes, 0, 1);
     g->addWidget(edtCodigoCliente, 0, 2);
     g->addWidget(edtCliente, 0, 3);
+    // Tab from the code to the name, as they stand on the screen
+    setTabOrder(chkTodosClientes, edtCodigoCliente);
+    setTabOrder(edtCodigoCliente, edtCliente);
     chkTodasCidades = new QCheckBox(QStringLiteral("Todas"), pSel);
     chkTodasCidades->setChecked(true);
     edtCidade = new QComboBox(pSel);
@@ -163,6 +166,7 @@ TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobr
         g->setObjectName(QString::fromLatin1(nome));
         g->setDataSource(&m.tblClientes);
         g->setColumns(camposClientes, titulosClientes);
+        g->setColumnWidths({80, 360, 240, 60});
         g->setReadOnly(true);
         return g;
     };
@@ -229,6 +233,7 @@ TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobr
                             QStringLiteral("Atraso"), QStringLiteral("Vlr.Juros"), QStringLiteral("Vlr.Multa"),
                             QStringLiteral("Vlr.Débito")});
     grdDebitos->setReadOnly(true);
+    grdDebitos->setColumnWidths({30, 100, 110, 70, 100, 100, 110});
     lCob->addWidget(grdDebitos, 1);
     auto *lt = new QHBoxLayout;
     lblTotalDocumento = new QLabel(pCob);

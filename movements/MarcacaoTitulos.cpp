@@ -9,6 +9,7 @@
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
 
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,6 +247,14 @@ void TMarcacaoTitulos::FormClose()
 void TMarcacaoTitulos::Colunas(const QStringList &campos, const QStringList &titulos, const QStringList &editaveis)
 {
     grdTitulos->setColumns(campos, titulos);
+    // dates, amounts and marks at the width of their title; names wider
+    QList<int> larguras;
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        const QString titulo = i < titulos.size() ? titulos[i] : campos[i];
+        const int texto = grdTitulos->fontMetrics().horizontalAdvance(titulo) + 24;
+        larguras << std::max(campos[i].startsWith(QLatin1String("TX_")) ? 220 : 90, texto);
+    }
+    grdTitulos->setColumnWidths(larguras);
     m_somenteLeitura.clear();
     for (const QString &c : campos)
         if (!editaveis.contains(c)) m_somenteLeitura << c;

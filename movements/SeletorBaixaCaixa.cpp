@@ -55,7 +55,7 @@ TSeletorBaixaCaixa::TSeletorBaixaCaixa(const QString &nome, Tipo tipo, QWidget *
     setWindowTitle(receber ? QStringLiteral("Movimento de Caixa - Baixar Recebimentos")
                    : banco ? QStringLiteral("Movimento Bancário - Baixar Pagamentos")
                            : QStringLiteral("Movimento de Caixa - Baixar Pagamentos"));
-    resize(820, 460);
+    resize(900, 460);
 
     // o dia e a conta do caixa corrente; a forma de caixa da configuração
     DataSet &dia = banco ? o.tblBancario : o.tblCaixa;
@@ -67,9 +67,10 @@ TSeletorBaixaCaixa::TSeletorBaixaCaixa(const QString &nome, Tipo tipo, QWidget *
 
     // os títulos como estão agora no banco: uma baixa feita em outra janela
     // não reaparece como título em aberto
+    // (as pessoas antes: os nomes dos títulos são buscados nelas)
+    if (!m_pessoas->isActive()) m_pessoas->open();
     if (m_titulos->isActive() && !m_titulos->isEditing()) m_titulos->refresh();
-    for (DataSet *d : {m_titulos, m_pessoas})
-        if (!d->isActive()) d->open();
+    if (!m_titulos->isActive()) m_titulos->open();
     // a pesquisa de pessoas mostra só as contas ativas enquanto o seletor está aberto
     m_filtroPessoas = std::make_unique<FiltroCompartilhado>(*m_pessoas);
     m_pessoas->setFiltered(false);
@@ -122,6 +123,7 @@ TSeletorBaixaCaixa::TSeletorBaixaCaixa(const QString &nome, Tipo tipo, QWidget *
                                {QStringLiteral("Vencimento"), QStringLiteral("Documento"), QStringLiteral("Favorecido"),
                                 QStringLiteral("Vlr.Documento"), QStringLiteral("Dt.Pagamento"),
                                 QStringLiteral("Vlr.Pagamento"), QStringLiteral("Tipo de Pagamento")});
+    grdTitulos->setColumnWidths({90, 100, 220, 110, 100, 110, 140});
     v->addWidget(grdTitulos, 1);
     lblNota = new QLabel(receber ? QStringLiteral("Clique 2x no recebimento para efetuar a baixa")
                                  : QStringLiteral("Clique 2x no pagamento para efetuar a baixa"),

@@ -97,6 +97,7 @@ TmovBancario::TmovBancario(QWidget *parent) : TmstCadastro(QStringLiteral("movBa
                              QStringLiteral("Vlr. Transferências"), QStringLiteral("Vl. Saldo Atual"),
                              QStringLiteral("Saldo Disponível"), QStringLiteral("Situação"),
                              QStringLiteral("Data Conciliação")});
+    grdProcurar->setColumnWidths({100, 115, 115, 100, 120, 100, 110, 60, 105});
 
     mnuPrincipal = new QMenuBar(this);
     mnuPrincipal->setObjectName(QStringLiteral("mnuPrincipal"));
@@ -201,6 +202,7 @@ TmovBancario::TmovBancario(QWidget *parent) : TmstCadastro(QStringLiteral("movBa
                             {f("TX_CLIENTE"), f("TX_DESCRICAO"), f("TX_TIPORECEBIMENTO"), f("VL_RECEBIMENTO")},
                             {QStringLiteral("Cliente"), QStringLiteral("Descrição"), QStringLiteral("Tipo de Recebimento"),
                              QStringLiteral("Valor Recebimento")});
+    grdRecebimentos->setColumnWidths({240, 240, 140, 120});
     pagina(tabRecebimentos, grdRecebimentos,
            {{"Baixar", &btnBaixarRecebimento},
             {"Adicionar", &btnAdicionarRecebimento},
@@ -210,6 +212,7 @@ TmovBancario::TmovBancario(QWidget *parent) : TmstCadastro(QStringLiteral("movBa
                           {f("TX_FAVORECIDO"), f("TX_DESCRICAO"), f("VL_PAGAMENTO"), f("CD_CHEQUE")},
                           {QStringLiteral("Favorecido"), QStringLiteral("Descrição"), QStringLiteral("Valor Pagamento"),
                            QStringLiteral("N.Cheque")});
+    grdPagamentos->setColumnWidths({240, 280, 120, 90});
     pagina(tabPagamentos, grdPagamentos,
            {{"Baixar", &btnBaixarPagamento},
             {"Adicionar", &btnAdicionarPagamento},
@@ -221,6 +224,7 @@ TmovBancario::TmovBancario(QWidget *parent) : TmstCadastro(QStringLiteral("movBa
                               {QStringLiteral("Conta de Débito"), QStringLiteral("Conta de Crédito"),
                                QStringLiteral("Forma de Pagamento"), QStringLiteral("Descrição"),
                                QStringLiteral("Valor Transferência")});
+    grdTransferencias->setColumnWidths({180, 180, 140, 220, 130});
     pagina(tabTransferencias, grdTransferencias,
            {{"Adicionar", &btnAdicionarTransferencia}, {"Remover", &btnRemoverTransferencia}});
     {
@@ -234,6 +238,7 @@ TmovBancario::TmovBancario(QWidget *parent) : TmstCadastro(QStringLiteral("movBa
                             {f("DT_EMISSAO"), f("DT_VENCIMENTO"), f("CD_CHEQUE"), f("VL_CHEQUE"), f("TX_DESCRICAO")},
                             {QStringLiteral("Data Emissão"), QStringLiteral("Data Vencimento"), QStringLiteral("Número"),
                              QStringLiteral("Valor"), QStringLiteral("Descrição")});
+        grdEmitidos->setColumnWidths({100, 110, 90, 110, 300});
         (new QVBoxLayout(emitidos))->addWidget(grdEmitidos);
         grdCompensados = grade(compensados, &o.tblBancarioCompensados, "grdCompensados",
                                {f("DT_EMISSAO"), f("DT_VENCIMENTO"), f("DT_COMPENSACAO"), f("CD_CHEQUE"), f("VL_CHEQUE"),
@@ -241,6 +246,7 @@ TmovBancario::TmovBancario(QWidget *parent) : TmstCadastro(QStringLiteral("movBa
                                {QStringLiteral("Data Emissão"), QStringLiteral("Data Vencimento"),
                                 QStringLiteral("Compensação"), QStringLiteral("Número"), QStringLiteral("Valor"),
                                 QStringLiteral("Descrição")});
+        grdCompensados->setColumnWidths({100, 110, 100, 90, 110, 300});
         (new QVBoxLayout(compensados))->addWidget(grdCompensados);
         v->addWidget(paginas, 1);
         btnCheques = new QPushButton(QStringLiteral("Cheques"), tabCheques);

@@ -74,6 +74,7 @@ TmovCheques::TmovCheques(QWidget *parent) : TmstCadastro(QStringLiteral("movCheq
     grdProcurar->setColumns({f("CD_CHEQUE"), f("DT_EMISSAO"), f("DT_VENCIMENTO"), f("VL_CHEQUE"), f("TX_DESCRICAO")},
                             {QStringLiteral("Nº Cheque"), QStringLiteral("Emissão"), QStringLiteral("Vencimento"),
                              QStringLiteral("Valor Cheque"), QStringLiteral("Descrição")});
+    grdProcurar->setColumnWidths({90, 90, 90, 110, 400});
 
     // menus
     mnuPrincipal = new QMenuBar(this);
@@ -166,6 +167,7 @@ TmovCheques::TmovCheques(QWidget *parent) : TmstCadastro(QStringLiteral("movCheq
     grdPagamentos->setColumns({f("DT_VENCIMENTO"), f("CD_CREDITO"), f("VL_PAGAMENTO"), f("TX_FAVORECIDO")},
                               {QStringLiteral("Vencimento"), QStringLiteral("Documento"), QStringLiteral("Valor"),
                                QStringLiteral("Favorecido")});
+    grdPagamentos->setColumnWidths({85, 90, 95, 150});
     vp->addWidget(grdPagamentos, 1);
     auto *bp = new QHBoxLayout;
     btnAdicionarPagamento = new QPushButton(QStringLiteral("&Adicionar"), grpPag);
@@ -187,6 +189,7 @@ TmovCheques::TmovCheques(QWidget *parent) : TmstCadastro(QStringLiteral("movCheq
     grdTransferencias->setDataSource(&o.tblChequesTransferencias);
     grdTransferencias->setColumns({f("TX_CONTA_CREDITO"), f("VL_TRANSFERENCIA")},
                                   {QStringLiteral("Conta Crédito"), QStringLiteral("Valor")});
+    grdTransferencias->setColumnWidths({200, 100});
     vt->addWidget(grdTransferencias, 1);
     cmbContaTransferencia = new DBLookupCombo(grpTrf);
     cmbContaTransferencia->setObjectName(QStringLiteral("cmbContaTransferencia"));

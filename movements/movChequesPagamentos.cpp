@@ -64,6 +64,7 @@ TmovChequesPagamentos::TmovChequesPagamentos(QWidget *parent) : TmstMaster(QStri
     grdPagamentos->setColumns({f("DT_VENCIMENTO"), f("CD_CREDITO"), f("TX_FAVORECIDO"), f("VL_DOCUMENTO"), f("DT_PAGAMENTO")},
                               {QStringLiteral("Vencimento"), QStringLiteral("Documento"), QStringLiteral("Favorecido"),
                                QStringLiteral("Valor Documento"), QStringLiteral("Pagamento")});
+    grdPagamentos->setColumnWidths({90, 110, 260, 120, 90});
     v->addWidget(grdPagamentos, 1);
     lblNota = new QLabel(QStringLiteral("Clique para selecionar o pagamento"), pnlCorpo);
     lblNota->setObjectName(QStringLiteral("lblNota"));

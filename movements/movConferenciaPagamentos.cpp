@@ -5,7 +5,7 @@ TmovConferenciaPagamentos::TmovConferenciaPagamentos(QWidget *parent)
     : TMarcacaoTitulos(QStringLiteral("movConferenciaPagamentos"), Tipo::ConferenciaPagamentos, parent)
 {
     setWindowTitle(QStringLiteral("Conferência de Pagamentos"));
-    resize(760, 480);
+    resize(800, 480);
     Colunas({QStringLiteral("DT_VENCIMENTO"), QStringLiteral("CD_CREDITO"), QStringLiteral("TX_FAVORECIDO"),
              QStringLiteral("VL_DOCUMENTO"), QStringLiteral("TP_CONFERIDO"), QStringLiteral("TP_APROVADO")},
             {QStringLiteral("Vencimento"), QStringLiteral("Documento"), QStringLiteral("Favorecido"),

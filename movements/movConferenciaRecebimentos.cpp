@@ -6,7 +6,7 @@ TmovConferenciaRecebimentos::TmovConferenciaRecebimentos(QWidget *parent)
     : TMarcacaoTitulos(QStringLiteral("movConferenciaRecebimentos"), Tipo::ConferenciaRecebimentos, parent)
 {
     setWindowTitle(QStringLiteral("Conferência de Recebimentos"));
-    resize(760, 480);
+    resize(800, 480);
     Colunas({QStringLiteral("DT_VENCIMENTO"), QStringLiteral("CD_CREDITO"), QStringLiteral("ID_CONTA_DEBITO"),
              QStringLiteral("VL_DOCUMENTO"), QStringLiteral("TP_CONFERIDO")},
             {QStringLiteral("Vencimento"), QStringLiteral("Documento"), QStringLiteral("Cliente"),

@@ -81,6 +81,7 @@ TmovContratosClientes::TmovContratosClientes(QWidget *parent)
     edtProcurar->setDataSource(ds, QStringLiteral("CD_CONTRATO"));
     grdProcurar->setColumns({QStringLiteral("CD_CONTRATO"), QStringLiteral("TX_CLIENTE"), QStringLiteral("TX_DESCRICAO")},
                             {QStringLiteral("Contrato"), QStringLiteral("Cliente"), QStringLiteral("Descrição")});
+    grdProcurar->setColumnWidths({100, 320, 320});
 
     // header
     grpContrato = new QGroupBox(this);
@@ -174,6 +175,7 @@ TmovContratosClientes::TmovContratosClientes(QWidget *parent)
         {QStringLiteral("Referência"), QStringLiteral("Dt Vencimento"), QStringLiteral("Nº Documento"),
          QStringLiteral("Valor Documento"), QStringLiteral("Dt Recebimento"), QStringLiteral("Valor Recebido"),
          QStringLiteral("Num.Parc."), QStringLiteral("Qtd.Parc."), QStringLiteral("CB"), QStringLiteral("NF")});
+    grdRecebimentos->setColumnWidths({160, 100, 110, 120, 110, 110, 75, 75, 40, 40});
     grdRecebimentos->setCheckColumn(QStringLiteral("TP_COBRANCA"));
     grdRecebimentos->setCheckColumn(QStringLiteral("TP_NOTAFISCAL"));
     pv->addWidget(grdRecebimentos, 1);

@@ -1,6 +1,7 @@
 #include "movLiberacaoPagamentos.h"
 #include "db/DataSet.h"
 #include "ui/DBGrid.h"
+#include "ui/DBLookupCombo.h"
 #include "ui/EventGuard.h"
 #include "ui/StatusBar.h"
 
@@ -19,7 +20,7 @@ TmovLiberacaoPagamentos::TmovLiberacaoPagamentos(QWidget *parent)
     : TMarcacaoTitulos(QStringLiteral("movLiberacaoPagamentos"), Tipo::LiberacaoPagamentos, parent)
 {
     setWindowTitle(QStringLiteral("Liberação de Pagamentos"));
-    resize(820, 500);
+    resize(960, 500);
     Colunas({QStringLiteral("DT_VENCIMENTO"), QStringLiteral("CD_CREDITO"), QStringLiteral("TX_FAVORECIDO"),
              QStringLiteral("VL_DOCUMENTO"), QStringLiteral("TP_CONFERIDO"), QStringLiteral("TP_APROVACAO"),
              QStringLiteral("TP_APROVADO"), QStringLiteral("TP_LIBERADO")},
@@ -44,6 +45,12 @@ TmovLiberacaoPagamentos::TmovLiberacaoPagamentos(QWidget *parent)
     lblValorLiberado->setFont(f);
     linhaBotoes->insertWidget(0, lblValorLiberado);
     linhaBotoes->insertWidget(0, btnTotalizar);
+    // Tab follows the screen: the check box before "Selecionar", "Totalizar"
+    // before "Visualizar Pagamento"
+    setTabOrder(cmbParte, chkAprovados);
+    setTabOrder(chkAprovados, btnSelecionar);
+    setTabOrder(grdTitulos, btnTotalizar);
+    setTabOrder(btnTotalizar, btnVisualizar);
 
     stbStatus->setSimplePanel(false);
     stbStatus->setPanelCount(3);

@@ -75,6 +75,7 @@ TmovPagamentosCheques::TmovPagamentosCheques(QWidget *parent)
                                f("TX_AGENCIA"), f("TX_CHEQUE")},
                               {QStringLiteral("Cliente"), QStringLiteral("Vencimento"), QStringLiteral("Valor"),
                                QStringLiteral("Bco."), QStringLiteral("Conta"), QStringLiteral("Ag."), QStringLiteral("Cheque")});
+    grdPagamentos->setColumnWidths({240, 90, 100, 50, 90, 60, 80});
     // a cheque already tied to a payable is painted cyan
     grdPagamentos->setRowColors([](DataSet &d, int linha) {
         const bool preso = !d.valueAt(linha, d.fieldByName(QStringLiteral("ID_PAGAMENTO")).index()).isNull();

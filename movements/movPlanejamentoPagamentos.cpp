@@ -3,6 +3,7 @@
 #include "ui/DBGrid.h"
 #include "ui/EventGuard.h"
 
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -76,6 +77,10 @@ TmovPlanejamentoPagamentos::TmovPlanejamentoPagamentos(QWidget *parent)
         g->setRowSelect(true);
         g->setDataSource(&ds);
         g->setColumns(campos, titulos);
+        QList<int> larguras;
+        for (const QString &t : titulos) larguras << std::max(100, g->fontMetrics().horizontalAdvance(t) + 24);
+        if (!larguras.isEmpty()) larguras[0] = 200;
+        g->setColumnWidths(larguras);
         return g;
     };
     grdContasBancarias = grade(qryContasBancarias, "grdContasBancarias",
@@ -97,6 +102,13 @@ TmovPlanejamentoPagamentos::TmovPlanejamentoPagamentos(QWidget *parent)
     pcContas->addTab(new QWidget(pcContas), QStringLiteral("Transferências"));
     pcContas->addTab(new QWidget(pcContas), QStringLiteral("Empréstimos"));
     corpo->addWidget(pcContas);
+    // Tab goes along the filter row, then the grid and the buttons under it
+    setTabOrder(btnSelecionar, btnTodos);
+    setTabOrder(btnTodos, btnFechar);
+    setTabOrder(btnFechar, grdTitulos);
+    setTabOrder(grdTitulos, btnAtualizarCalculos);
+    setTabOrder(btnAtualizarCalculos, btnVisualizar);
+    setTabOrder(btnVisualizar, pcContas);
 
     connect(btnTodos, &QPushButton::clicked, this, guarded([this] { Todos(); }));
     connect(btnAtualizarCalculos, &QPushButton::clicked, this, guarded([this] { AtualizarCalculos(); }));

@@ -63,7 +63,7 @@ TmovRecebimentosBaixa::TmovRecebimentosBaixa(QWidget *parent)
     : TmstMaster(QStringLiteral("movRecebimentosBaixa"), parent)
 {
     setWindowTitle(QStringLiteral("Baixar Recebimentos"));
-    resize(900, 620);
+    resize(1110, 620);
     TdtmOrvanel &o = *dtmOrvanel;
     m_recebimentos = std::make_unique<ListaCompartilhada>(o.tblRecebimentos);
     m_clientes = std::make_unique<FiltroCompartilhado>(o.tblContasDebito);
@@ -135,6 +135,9 @@ TmovRecebimentosBaixa::TmovRecebimentosBaixa(QWidget *parent)
     cmbContaCorrente = lista(grpBaixa, o.tblContasCorrente, "ID_PLANOCONTA", "TX_TITULO", "cmbContaCorrente");
     cmbFormaBaixa = lista(grpBaixa, qryFormasRecebimento, "ID_FORMARECEBIMENTO", "TX_DESCRICAO", "cmbFormaBaixa");
     cmbTipoBaixa = lista(grpBaixa, qryTiposRecebimento, "ID_TIPORECEBIMENTO", "TX_DESCRICAO", "cmbTipoBaixa");
+    for (QWidget *w : {static_cast<QWidget *>(cmbContaCorrente), static_cast<QWidget *>(cmbFormaBaixa),
+                       static_cast<QWidget *>(cmbTipoBaixa)})
+        w->setMinimumWidth(200);
     const std::pair<const char *, QWidget *> baixa[] = {{"Data Recebimento", edtDataRecebimento},
                                                         {"Conta Corrente", cmbContaCorrente},
                                                         {"Forma de Recebimento", cmbFormaBaixa},
@@ -162,6 +165,7 @@ TmovRecebimentosBaixa::TmovRecebimentosBaixa(QWidget *parent)
         {QStringLiteral("Vencimento"), QStringLiteral("Documento"), QStringLiteral("Cliente"),
          QStringLiteral("Vlr.Documento"), QStringLiteral("Dt.Recebimento"), QStringLiteral("Vlr.Recebimento"),
          QStringLiteral("Tipo de Recebimento"), QStringLiteral("No Cheque")});
+    grdRecebimentos->setColumnWidths({90, 100, 220, 110, 110, 115, 140, 90});
     grdRecebimentos->setPickList(QStringLiteral("ID_TIPORECEBIMENTO"),
                                  ItensLista(o.tblTiposRecebimento, QStringLiteral("ID_TIPORECEBIMENTO"),
                                             QStringLiteral("TX_DESCRICAO")));

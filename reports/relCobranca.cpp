@@ -129,7 +129,15 @@ TrelCobranca::TrelCobranca(QWidget *owner, Connection *conexao)
     };
 
     // ---- controls
-    auto *corpo = new QVBoxLayout(pnlCorpo);
+    // the filters in two columns, so the window fits a small screen
+    auto *raiz = new QVBoxLayout(pnlCorpo);
+    auto *duasColunas = new QHBoxLayout;
+    auto *esquerda = new QVBoxLayout;
+    auto *direita = new QVBoxLayout;
+    duasColunas->addLayout(esquerda, 1);
+    duasColunas->addLayout(direita, 1);
+    raiz->addLayout(duasColunas);
+    QVBoxLayout *corpo = esquerda;
     GrupoPeriodo(pnlCorpo, corpo, edtDataInicial, edtDataFinal);
     {
         auto *g = new QGroupBox(QStringLiteral(" Faixas "), pnlCorpo);
@@ -176,6 +184,7 @@ TrelCobranca::TrelCobranca(QWidget *owner, Connection *conexao)
                         QStringLiteral("TX_NOME"), QStringLiteral("Cliente: "));
     filtroCentroCusto = par(QStringLiteral(" Centro de Custo "), QStringLiteral("Todos"), m_tblCentros.get(),
                             QStringLiteral("ID_CENTROCUSTO"), QStringLiteral("TX_TITULO"), QStringLiteral("Centro de Custo: "));
+    corpo = direita;
     filtroFormaRecebimento = par(QStringLiteral(" Forma de Recebimento "), QStringLiteral("Todas"), m_tblFormas.get(),
                                  QStringLiteral("ID_FORMARECEBIMENTO"), QStringLiteral("TX_DESCRICAO"),
                                  QStringLiteral("Forma Recebimento: "));
@@ -201,7 +210,11 @@ TrelCobranca::TrelCobranca(QWidget *owner, Connection *conexao)
         GrupoEscolhas(pnlCorpo, corpo, titulo, textos, botoes, colunas);
     };
     radios(QStringLiteral(" Formato "), Formatos, rdgFormato, 3);
+    corpo = esquerda;
     radios(QStringLiteral(" Ordem "), Ordens, rdgOrdem, 4);
+    esquerda->addStretch();
+    direita->addStretch();
+    corpo = raiz;
     chkEmail = new QCheckBox(QStringLiteral("Somente com email"), pnlCorpo);
     chkRegistrarEmissao = new QCheckBox(QStringLiteral("Registrar Emissão das Cartas"), pnlCorpo);
     corpo->addWidget(chkEmail);

@@ -126,7 +126,15 @@ TrelPagamentos::TrelPagamentos(QWidget *owner, Connection *conexao)
     };
 
     // ---- controls
-    auto *corpo = new QVBoxLayout(pnlCorpo);
+    // the filters in two columns, so the window fits a small screen
+    auto *raiz = new QVBoxLayout(pnlCorpo);
+    auto *duasColunas = new QHBoxLayout;
+    auto *esquerda = new QVBoxLayout;
+    auto *direita = new QVBoxLayout;
+    duasColunas->addLayout(esquerda, 3);
+    duasColunas->addLayout(direita, 2);
+    raiz->addLayout(duasColunas);
+    QVBoxLayout *corpo = esquerda;
     GrupoPeriodo(pnlCorpo, corpo, edtDataInicial, edtDataFinal);
     const auto radios = [&](const QString &titulo, const QStringList &textos, QList<QRadioButton *> &botoes, int colunas) {
         GrupoEscolhas(pnlCorpo, corpo, titulo, textos, botoes, colunas);
@@ -162,6 +170,7 @@ TrelPagamentos::TrelPagamentos(QWidget *owner, Connection *conexao)
         });
     }
 
+    corpo = direita;
     const auto par = [&](const QString &titulo, const QString &todos, DataSet *lookup, const QString &chave,
                          const QString &campo, const QString &rotulo) {
         return GrupoFiltroTodos(pnlCorpo, corpo, titulo, todos, lookup, chave, campo, rotulo, this);
@@ -186,6 +195,9 @@ TrelPagamentos::TrelPagamentos(QWidget *owner, Connection *conexao)
         if (filtroCentroCusto->cmbLookup()->count() > 0) filtroCentroCusto->cmbLookup()->setCurrentIndex(0);
     }
 
+    esquerda->addStretch();
+    direita->addStretch();
+    corpo = raiz;
     {
         chkMultiselecao = new QCheckBox(QStringLiteral("Multiseleção"), pnlCorpo);
         corpo->addWidget(chkMultiselecao);

@@ -246,7 +246,15 @@ TrelRecebimentos::TrelRecebimentos(QWidget *owner, Connection *conexao)
     qryContratos.setMasterSource(&qryRecebimentos, QStringList{QStringLiteral("ID_CONTA_DEBITO")});
 
     // ---- controls
-    auto *corpo = new QVBoxLayout(pnlCorpo);
+    // the filters in two columns, so the window fits a small screen
+    auto *raiz = new QVBoxLayout(pnlCorpo);
+    auto *duasColunas = new QHBoxLayout;
+    auto *esquerda = new QVBoxLayout;
+    auto *direita = new QVBoxLayout;
+    duasColunas->addLayout(esquerda, 1);
+    duasColunas->addLayout(direita, 1);
+    raiz->addLayout(duasColunas);
+    QVBoxLayout *corpo = esquerda;
     GrupoPeriodo(pnlCorpo, corpo, edtDataInicial, edtDataFinal);
     {
         auto *g = new QGroupBox(QStringLiteral(" Referência "), pnlCorpo);
@@ -273,6 +281,7 @@ TrelRecebimentos::TrelRecebimentos(QWidget *owner, Connection *conexao)
                               QStringLiteral("ID_PLANOCONTA"), QStringLiteral("TX_TITULO"), QStringLiteral("Conta Corrente: "));
     filtroContaReceita = par(QStringLiteral(" Conta Receita "), QStringLiteral("Todas"), m_tblReceitas.get(),
                              QStringLiteral("ID_PLANOCONTA"), QStringLiteral("TX_TITULO"), QStringLiteral("Conta Receita: "));
+    corpo = direita;
     filtroCentroCusto = par(QStringLiteral(" Centro de Custo "), QStringLiteral("Todos"), m_tblCentros.get(),
                             QStringLiteral("ID_CENTROCUSTO"), QStringLiteral("TX_TITULO"), QStringLiteral("Centro de Custo: "));
     filtroTipoDocumento = par(QStringLiteral(" Tipo de Documento "), QStringLiteral("Todos"), m_tblTipos.get(),
@@ -293,6 +302,9 @@ TrelRecebimentos::TrelRecebimentos(QWidget *owner, Connection *conexao)
         filtroEstado = new FiltroNome(chk, cmb, QStringLiteral("Estado: "), this);
         filtroEstado->Preencher(Nomes(c, QStringLiteral("SELECT DISTINCT TX_NOME FROM CRM_ESTADOS WHERE TX_NOME IS NOT NULL ORDER BY 1")));
     }
+    esquerda->addStretch();
+    direita->addStretch();
+    corpo = raiz;
     GrupoEscolhas(pnlCorpo, corpo, QStringLiteral(" Formato "), Formatos, rdgFormato, 3);
     btnVisualizar = BotaoVisualizar(pnlCorpo, corpo);
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });

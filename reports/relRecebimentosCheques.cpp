@@ -78,7 +78,15 @@ TrelRecebimentosCheques::TrelRecebimentosCheques(QWidget *owner, Connection *con
             TextoTitulo({d[QStringLiteral("CD_ALINEA_1")].asString(), d[QStringLiteral("CD_ALINEA_2")].asString()}));
     };
 
-    auto *corpo = new QVBoxLayout(pnlCorpo);
+    // the filters in two columns, so the window fits a small screen
+    auto *raiz = new QVBoxLayout(pnlCorpo);
+    auto *duasColunas = new QHBoxLayout;
+    auto *esquerda = new QVBoxLayout;
+    auto *direita = new QVBoxLayout;
+    duasColunas->addLayout(esquerda, 1);
+    duasColunas->addLayout(direita, 1);
+    raiz->addLayout(duasColunas);
+    QVBoxLayout *corpo = esquerda;
     const auto par = [&](const QString &titulo, const QString &todos, DataSet *lookup, const QString &chave,
                          const QString &campo, const QString &rotulo) {
         return GrupoFiltroTodos(pnlCorpo, corpo, titulo, todos, lookup, chave, campo, rotulo, this);
@@ -106,16 +114,21 @@ TrelRecebimentosCheques::TrelRecebimentosCheques(QWidget *owner, Connection *con
     const auto datas = [&](const QString &titulo, CaixaData *&inicio, CaixaData *&fim) {
         GrupoDatas(pnlCorpo, corpo, titulo, inicio, fim);
     };
+    corpo = direita;
     datas(QStringLiteral(" Devolução "), edtDevolucaoInicial, edtDevolucaoFinal);
     datas(QStringLiteral(" Vencimento "), edtVencimentoInicial, edtVencimentoFinal);
     datas(QStringLiteral(" Compensação "), edtCompensacaoInicial, edtCompensacaoFinal);
+    GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" Ordem "), {&rdbOrdemVencimento, &rdbOrdemNumero},
+                {QStringLiteral("Data Vencimento"), QStringLiteral("Nº do Cheque")});
+    esquerda->addStretch();
+    direita->addStretch();
+    corpo = raiz;
     GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" Cheques "),
                 {&rdbTodos, &rdbAberto, &rdbCompensados, &rdbDevolvidosPendentes, &rdbDevolvidosPagos},
                 {QStringLiteral("Todos"), QStringLiteral("Em Aberto"), QStringLiteral("Compensados"),
                  QStringLiteral("Devolvidos e Pendentes"), QStringLiteral("Devolvidos e Pagos")});
-    GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" Ordem "), {&rdbOrdemVencimento, &rdbOrdemNumero},
-                {QStringLiteral("Data Vencimento"), QStringLiteral("Nº do Cheque")});
     btnVisualizar = BotaoVisualizar(pnlCorpo, corpo);
+    resize(840, 0);
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { runGuarded([this] { btnVisualizarClick(); }); });
 }
 

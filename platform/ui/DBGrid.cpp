@@ -84,7 +84,10 @@ public:
         }
         if (role == Qt::DisplayRole) {
             if (const auto *p = pickAt(index.column())) {
-                const QString v = DataSetModel::data(index, Qt::EditRole).toString();
+                // an empty value shows empty, not as the number 0
+                const QVariant valor = DataSetModel::data(index, Qt::EditRole);
+                if (valor.isNull()) return QString();
+                const QString v = valor.toString();
                 for (const auto &item : *p)
                     if (item.second == v) return item.first;
                 return v;
