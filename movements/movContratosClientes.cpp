@@ -1,5 +1,6 @@
 #include "movContratosClientes.h"
 
+#include "ChavesCarimbos.h"
 #include "ListaCompartilhada.h"
 #include "MarcacaoTitulos.h"
 #include "Parcelas.h"
@@ -278,6 +279,9 @@ bool TmovContratosClientes::LancarRecebimentos()
     const double prDescontoFixo = taxa(campo(o.tblConfiguracao, "PR_DESCONTO_FIXO").value());
 
     if (parcelas.isEditing()) parcelas.cancel();
+    // as chaves das parcelas reservadas de uma vez; tudo numa transação
+    Chaves::LoteChaves chaves(c, QStringLiteral("ORV_RECEBIMENTOS"), quantas);
+    ControlesDesligados semControles(parcelas);
     const bool propria = !c.inTransaction();
     if (propria && !c.beginTransaction()) return false;
     auto desfazer = [&] {
