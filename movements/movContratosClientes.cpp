@@ -279,7 +279,7 @@ bool TmovContratosClientes::LancarRecebimentos()
     const double prDescontoFixo = taxa(campo(o.tblConfiguracao, "PR_DESCONTO_FIXO").value());
 
     if (parcelas.isEditing()) parcelas.cancel();
-    // as chaves das parcelas reservadas de uma vez; tudo numa transação
+    // the instalments' keys reserved at once; all of them in one transaction
     Chaves::LoteChaves chaves(c, QStringLiteral("ORV_RECEBIMENTOS"), quantas);
     ControlesDesligados semControles(parcelas);
     const bool propria = !c.inTransaction();
