@@ -1,6 +1,7 @@
 #include "ProcessamentoRetorno.h"
 
 #include "core/dtmOrvanel.h"
+#include "db/Connection.h"
 #include "db/DataSet.h"
 
 QString ContagemProcessamento::texto() const
@@ -57,66 +58,87 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
 
     auto campo = [&r](const char* nome) -> Field& { return r.fieldByName(QString::fromLatin1(nome)); };
     const int n = int(linhas.size());
-    for (int i = 0; i < n; ++i) {
-        LinhaRetorno& l = linhas[i];
-        if (progresso)
-            progresso(i + 1, n);
-        if (l.tpSituacao == u"ER") {
-            ++cont.ignorados;
-            continue;
-        }
-        if (l.idRecebimento <= 0)
-            continue;
-        r.close();
-        r.setParam(QStringLiteral("ID_RECEBIMENTO"), l.idRecebimento);
-        if (!r.open())
-            return false;
-        if (r.isEmpty())
-            continue;   // o título foi apagado depois da leitura
 
-        if (l.tpOcorrencia == u"02" || l.tpOcorrencia == u"03") {
-            if (!r.edit())
-                return false;
-            campo("TP_OCORRENCIA").setAsString(l.tpOcorrencia);
-            campo("DT_OCORRENCIA").setValue(data(l.dtOcorrencia));
-            if (l.tpOcorrencia == u"02")
-                campo("CD_REGISTRO").setAsString(l.cdRegistro);
-            if (!r.post())
-                return false;
-            l.tpSituacao = QStringLiteral("PR");
-            ++(l.tpOcorrencia == u"02" ? cont.registros : cont.rejeicoes);
-        }
-
-        if (l.vlRecebimento > Currency() && l.tpSituacao != u"BX") {
-            if (!campo("DT_RECEBIMENTO").isNull()) {
-                // baixado por outra linha ou por outra pessoa depois da leitura
-                l.tpSituacao = QStringLiteral("BX");
-                l.txObservacao = QStringLiteral("BAIXADO EM ")
-                                 + campo("DT_RECEBIMENTO").asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    // o arquivo inteiro numa transação: uma escrita recusada desfaz todas, e
+    // as linhas e a contagem voltam como estavam
+    Connection& c = m_dtm.conexao();
+    const QList<LinhaRetorno> linhasAntes = linhas;
+    const ContagemProcessamento contagemAntes = cont;
+    ControlesDesligados semControles(r);
+    const bool propria = !c.inTransaction();
+    if (propria && !c.beginTransaction())
+        return false;
+    auto aplicar = [&]() -> bool {
+        for (int i = 0; i < n; ++i) {
+            LinhaRetorno& l = linhas[i];
+            if (progresso)
+                progresso(i + 1, n);
+            if (l.tpSituacao == u"ER") {
+                ++cont.ignorados;
                 continue;
             }
-            if (!r.edit())
+            if (l.idRecebimento <= 0)
+                continue;
+            r.close();
+            r.setParam(QStringLiteral("ID_RECEBIMENTO"), l.idRecebimento);
+            if (!r.open())
                 return false;
-            campo("ID_CONTA_CREDITO").setAsInteger(idContaCredito);
-            campo("DT_CREDITO").setValue(data(l.dtCredito));
-            campo("DT_RECEBIMENTO").setValue(data(l.dtRecebimento));
-            campo("VL_RECEBIMENTO").setAsCurrency(l.vlRecebimento);
-            campo("VL_DESCONTO").setAsCurrency(l.vlDesconto);
-            campo("VL_MULTA").setAsCurrency(l.vlMulta);
-            campo("VL_JUROS").setAsCurrency(l.vlJuros);
-            campo("TP_SITUACAO").setAsString(QStringLiteral("B"));
-            campo("TP_OCORRENCIA").setAsString(QString());
-            campo("DT_OCORRENCIA").setValue(QVariant());
-            if (!r.post())
-                return false;
-            if (campo("TP_SITUACAO").asString() == u"B") {
-                l.tpSituacao = QStringLiteral("BX");
-                ++cont.baixas;
-            } else {
+            if (r.isEmpty())
+                continue;   // o título foi apagado depois da leitura
+
+            if (l.tpOcorrencia == u"02" || l.tpOcorrencia == u"03") {
+                if (!r.edit())
+                    return false;
+                campo("TP_OCORRENCIA").setAsString(l.tpOcorrencia);
+                campo("DT_OCORRENCIA").setValue(data(l.dtOcorrencia));
+                if (l.tpOcorrencia == u"02")
+                    campo("CD_REGISTRO").setAsString(l.cdRegistro);
+                if (!r.post())
+                    return false;
                 l.tpSituacao = QStringLiteral("PR");
-                l.txObservacao = QStringLiteral("RECEBIDO MENOS QUE O DEVIDO - EM ABERTO");
+                ++(l.tpOcorrencia == u"02" ? cont.registros : cont.rejeicoes);
+            }
+
+            if (l.vlRecebimento > Currency() && l.tpSituacao != u"BX") {
+                if (!campo("DT_RECEBIMENTO").isNull()) {
+                    // baixado por outra linha ou por outra pessoa depois da leitura
+                    l.tpSituacao = QStringLiteral("BX");
+                    l.txObservacao = QStringLiteral("BAIXADO EM ")
+                                     + campo("DT_RECEBIMENTO").asDate().toString(QStringLiteral("dd/MM/yyyy"));
+                    continue;
+                }
+                if (!r.edit())
+                    return false;
+                campo("ID_CONTA_CREDITO").setAsInteger(idContaCredito);
+                campo("DT_CREDITO").setValue(data(l.dtCredito));
+                campo("DT_RECEBIMENTO").setValue(data(l.dtRecebimento));
+                campo("VL_RECEBIMENTO").setAsCurrency(l.vlRecebimento);
+                campo("VL_DESCONTO").setAsCurrency(l.vlDesconto);
+                campo("VL_MULTA").setAsCurrency(l.vlMulta);
+                campo("VL_JUROS").setAsCurrency(l.vlJuros);
+                campo("TP_SITUACAO").setAsString(QStringLiteral("B"));
+                campo("TP_OCORRENCIA").setAsString(QString());
+                campo("DT_OCORRENCIA").setValue(QVariant());
+                if (!r.post())
+                    return false;
+                if (campo("TP_SITUACAO").asString() == u"B") {
+                    l.tpSituacao = QStringLiteral("BX");
+                    ++cont.baixas;
+                } else {
+                    l.tpSituacao = QStringLiteral("PR");
+                    l.txObservacao = QStringLiteral("RECEBIDO MENOS QUE O DEVIDO - EM ABERTO");
+                }
             }
         }
-    }
-    return true;
+        return true;
+    };
+    if (aplicar() && (!propria || c.commit()))
+        return true;
+    if (r.isEditing())
+        r.cancel();
+    if (propria)
+        c.rollback();
+    linhas = linhasAntes;
+    cont = contagemAntes;
+    return false;
 }

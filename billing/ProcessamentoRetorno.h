@@ -32,8 +32,9 @@ public:
     std::function<void(int, int)> progresso;
 
     // Aplica as linhas; idContaCredito é o ID_PLANOCONTA da conta bancária do
-    // arquivo.  false quando uma escrita foi recusada pelo banco (o erro já
-    // foi mostrado); as linhas aplicadas até ali ficam "PR"/"BX".
+    // arquivo.  Todas as escritas numa transação: false quando uma foi
+    // recusada pelo banco (o erro já foi mostrado), e então nada fica gravado
+    // e as linhas e a contagem voltam como estavam.
     bool processar(QList<LinhaRetorno>& linhas, int idContaCredito, ContagemProcessamento& contagem);
 
 private:

@@ -116,8 +116,10 @@ bool TfrmCobrancaFaturamento::Button1Click()
 
     // tudo conferido antes do primeiro título
     QStringList semDia;
+    int aFaturar = 0;
     for (clientes.first(); !clientes.eof(); clientes.next()) {
         if (campo(clientes, "VL_MENSALIDADE_1").asCurrency() <= Currency()) continue;
+        ++aFaturar;
         if (!Vencimento(campo(clientes, "NR_VENCIMENTO_1").asInteger(), mes, ano).isValid())
             semDia << campo(clientes, "TX_NOME").asString();
     }
@@ -133,6 +135,25 @@ bool TfrmCobrancaFaturamento::Button1Click()
     const double prDescontoDia = campo(conf, "PR_DESCONTO_DIA").asFloat();
     const double prDescontoFixo = campo(conf, "PR_DESCONTO_FIXO").asFloat();
 
+    // Um lote: as chaves dos títulos e das referências reservadas de uma vez
+    // (uma falha deixa um intervalo no contador, nunca uma chave repetida) e
+    // todos os títulos gravados numa só transação, desfeita inteira se um falhar.
+    DataSet &r = m.tblRecebimentos;
+    Chaves::LoteChaves chavesTitulos(c, QStringLiteral("ORV_RECEBIMENTOS"), aFaturar);
+    Chaves::LoteChaves chavesReferencias(c, QStringLiteral("ORV_FATURAMENTOS"), aFaturar);
+    const QVariant idAtual = campo(r, "ID_RECEBIMENTO").value();
+    if (!c.beginTransaction()) return false;
+    r.disableControls();
+    auto desfazer = [&] {
+        if (r.isEditing()) r.cancel();
+        c.rollback();
+        r.close();
+        if (r.open() && !idAtual.isNull()) r.locate(QStringLiteral("ID_RECEBIMENTO"), idAtual);
+        r.enableControls();
+        return false;
+    };
+    QStringList saida;
+
     for (clientes.first(); !clientes.eof(); clientes.next()) {
         const Currency mensalidade = campo(clientes, "VL_MENSALIDADE_1").asCurrency();
         if (mensalidade <= Currency()) continue;
@@ -147,11 +168,7 @@ bool TfrmCobrancaFaturamento::Button1Click()
             || !c.exec(QStringLiteral("INSERT INTO ORV_FATURAMENTOS (ID_FATURAMENTO, ID_CLIENTE, CD_REFERENCIA, ID_USUARIO, "
                                       "DT_ATUALIZACAO) VALUES (?, ?, ?, ?, ?)"),
                        {idFaturamento, idCliente, referencia, m.IdUsuarioCarimbo(), Relogio::Agora()}))
-            return false;
-        auto desfazerReserva = [&] {
-            c.exec(QStringLiteral("DELETE FROM ORV_FATURAMENTOS WHERE ID_CLIENTE = ? AND CD_REFERENCIA = ?"),
-                   {idCliente, referencia});
-        };
+            return desfazer();
 
         const QVariant idContaCredito = campo(clientes, "ID_CONTA_CREDITO").value();
         const ContaCredito conta = LerContaCredito(c, idContaCredito);
@@ -160,10 +177,7 @@ bool TfrmCobrancaFaturamento::Button1Click()
             documento = ProximoDocumento(m, conta.tipo == ContaCredito::Bancaria ? ContaDocumento::Bancaria
                                                                                   : ContaDocumento::Caixa,
                                          idContaCredito);
-            if (documento.isEmpty()) {
-                desfazerReserva();
-                return false;
-            }
+            if (documento.isEmpty()) return desfazer();
         }
 
         const QDate vencimento = Vencimento(campo(clientes, "NR_VENCIMENTO_1").asInteger(), mes, ano);
@@ -172,11 +186,7 @@ bool TfrmCobrancaFaturamento::Button1Click()
                                prJuros, prMulta, prDescontoDia, prDescontoFixo)
             : QString();
 
-        DataSet &r = m.tblRecebimentos;
-        if (!r.append()) {
-            desfazerReserva();
-            return false;
-        }
+        if (!r.append()) return desfazer();
         campo(r, "TP_RECEBIMENTO").setAsString(QStringLiteral("R"));
         campo(r, "TP_LANCAMENTO").setAsString(QStringLiteral("ORV"));
         campo(r, "ID_CONTA_DEBITO").setValue(campo(clientes, "ID_PLANOCONTA").value());
@@ -197,15 +207,15 @@ bool TfrmCobrancaFaturamento::Button1Click()
         campo(r, "DT_VENCIMENTO").setAsDate(vencimento);
         campo(r, "TL_MENSAGENS").setAsString(instrucoes);
         campo(r, "CD_CREDITO").setAsString(documento);
-        if (!r.post()) {
-            r.cancel();
-            desfazerReserva();
-            return false;
-        }
-        c.exec(QStringLiteral("UPDATE ORV_FATURAMENTOS SET ID_RECEBIMENTO = ? WHERE ID_CLIENTE = ? AND CD_REFERENCIA = ?"),
-               {campo(r, "ID_RECEBIMENTO").value(), idCliente, referencia});
+        if (!r.post()) return desfazer();
+        if (!c.exec(QStringLiteral("UPDATE ORV_FATURAMENTOS SET ID_RECEBIMENTO = ? WHERE ID_CLIENTE = ? AND CD_REFERENCIA = ?"),
+                    {campo(r, "ID_RECEBIMENTO").value(), idCliente, referencia}))
+            return desfazer();
 
-        memSaida->appendPlainText(campo(clientes, "TX_NOME").asString() + QStringLiteral(" - ") + mensalidade.toString(2, true));
+        saida << campo(clientes, "TX_NOME").asString() + QStringLiteral(" - ") + mensalidade.toString(2, true);
     }
+    if (!c.commit()) return desfazer();
+    r.enableControls();
+    for (const QString &l : saida) memSaida->appendPlainText(l);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "frmImportarCobranca.h"
+#include "ChavesCarimbos.h"
 #include "FuncoesGerais.h"
 #include "Relogio.h"
 #include "db/Connection.h"
@@ -507,6 +508,12 @@ void TfrmImportarCobranca::btnProcessarClick()
     ProgressBar->setValue(0);
     tblTitulos.first();
     bool interrompido = false;
+    // one unit: the keys of the new receivables reserved at once, every row
+    // written in one transaction that a failure undoes whole
+    Connection &c = o.conexao();
+    Chaves::LoteChaves chaves(c, QStringLiteral("ORV_RECEBIMENTOS"), tblTitulos.recordCount());
+    ControlesDesligados semControles(rec);
+    if (!c.beginTransaction()) return;
     for (; !tblTitulos.eof(); tblTitulos.next()) {
         const QString numero = campo(tblTitulos, "NR_RECIBO").asString().trimmed();
         const QString identificacao = QStringLiteral("Recibo %1 (%2)").arg(numero, campo(tblTitulos, "TX_NOME").asString().trimmed());
@@ -569,12 +576,18 @@ void TfrmImportarCobranca::btnProcessarClick()
         campo(rec, "ID_CONTA_CREDITO").setValue(destino);
         campo(rec, "ID_CONTA_DEBITO").setValue(cliente);
         if (!rec.post()) {
-            // the error was shown; nothing after it is written
             rec.cancel();
             interrompido = true;
             break;
         }
         ++(existe ? Atualizados : Inseridos);
+    }
+    if (interrompido || !c.commit()) {
+        // the error was shown; nothing of the run is kept
+        if (rec.isEditing()) rec.cancel();
+        c.rollback();
+        interrompido = true;
+        Inseridos = Atualizados = 0;
     }
     Cursor::setNormal();
 

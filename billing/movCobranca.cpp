@@ -934,6 +934,7 @@ bool TmovCobranca::btnRecebimentosClick()
 
     // a simulação anterior sai e a nova entra juntas
     tblParcelas.close();
+    Chaves::LoteChaves chaves(c, QStringLiteral("ORV_RECEBIMENTOS"), int(linhas.size()));
     if (!c.beginTransaction()) return false;
     bool ok = c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' AND ID_LANCAMENTO = ? "
                                     "AND TP_RECEBIMENTO = 'S'"),

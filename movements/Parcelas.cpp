@@ -218,6 +218,9 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
     const QString documento = campo(t, "CD_CREDITO").asString();
     if (t.isEditing()) t.cancel();
 
+    // as chaves das parcelas reservadas de uma vez; tudo numa transação
+    Chaves::LoteChaves chaves(c, QString::fromLatin1(tab.tabela), total - p0 + 1);
+    ControlesDesligados semControles(t);
     const bool propria = !c.inTransaction();
     if (propria && !c.beginTransaction()) return false;
     auto desfazer = [&]() {

@@ -1,5 +1,6 @@
 #include "movContratosClientes.h"
 
+#include "ChavesCarimbos.h"
 #include "ListaCompartilhada.h"
 #include "MarcacaoTitulos.h"
 #include "Parcelas.h"
@@ -280,6 +281,9 @@ bool TmovContratosClientes::LancarRecebimentos()
     const double prDescontoFixo = taxa(campo(o.tblConfiguracao, "PR_DESCONTO_FIXO").value());
 
     if (parcelas.isEditing()) parcelas.cancel();
+    // the instalments' keys reserved at once; all of them in one transaction
+    Chaves::LoteChaves chaves(c, QStringLiteral("ORV_RECEBIMENTOS"), quantas);
+    ControlesDesligados semControles(parcelas);
     const bool propria = !c.inTransaction();
     if (propria && !c.beginTransaction()) return false;
     auto desfazer = [&] {

@@ -1,5 +1,6 @@
 #include "movLancamentoRecebimentos.h"
 
+#include "ChavesCarimbos.h"
 #include "FuncoesGerais.h"
 #include "MarcacaoTitulos.h"
 #include "db/Connection.h"
@@ -213,6 +214,9 @@ bool TmovLancamentoRecebimentos::Lancar()
     QStringList saida;
     if (t.isEditing()) t.cancel();
     if (!t.isActive() && !m_recebimentos->Abrir(SqlVazio)) return false;
+    // the keys of the instalments reserved at once; all of them in one transaction
+    Chaves::LoteChaves chaves(c, QStringLiteral("ORV_RECEBIMENTOS"), parcelas);
+    ControlesDesligados semControles(t);
     const bool propria = !c.inTransaction();
     if (propria && !c.beginTransaction()) return false;
     auto desfazer = [&] {

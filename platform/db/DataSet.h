@@ -365,3 +365,15 @@ private:
     QHash<QString, QHash<QString, int>> m_lookupCache;
     quint64 m_lookupCacheVersion = ~0ull;
 };
+
+// Controls of a dataset left alone for a scope (a run posting many rows).
+class ControlesDesligados {
+public:
+    explicit ControlesDesligados(DataSet &ds) : m_ds(ds) { m_ds.disableControls(); }
+    ~ControlesDesligados() { m_ds.enableControls(); }
+    ControlesDesligados(const ControlesDesligados &) = delete;
+    ControlesDesligados &operator=(const ControlesDesligados &) = delete;
+
+private:
+    DataSet &m_ds;
+};

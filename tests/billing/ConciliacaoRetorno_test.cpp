@@ -245,4 +245,36 @@ TEST_F(RetornoTest, ProcessarRegistraBaixaEContaTudo)
     EXPECT_EQ(m->tblRecebimentos.sql(), sqlAntes);
 }
 
+// The file is applied in one transaction: a write the database refuses
+// undoes the ones before it, and the lines and counts are as they were.
+TEST_F(RetornoTest, UmaRecusaDoBancoDesfazOArquivoInteiro)
+{
+    const int primeiro = titulo("F1", "100,00");
+    const int segundo = titulo("F2", "100,00");
+    exec("CREATE EXCEPTION E_RECUSA 'baixa recusada'");
+    exec("CREATE TRIGGER TR_RECUSA FOR ORV_RECEBIMENTOS BEFORE UPDATE AS BEGIN "
+         "IF (NEW.CD_CREDITO = 'F2' AND NEW.DT_RECEBIMENTO IS NOT NULL) THEN EXCEPTION E_RECUSA; END");
+    c->clearMetadataCache();
+    QList<LinhaRetorno> l = {linha("F1", "100,00", "100,00", Venc1, "REG1", "02"), linha("F2", "100,00")};
+    ConciliacaoRetorno(*c).casar(l, {});
+    const QList<LinhaRetorno> antes = l;
+
+    ContagemProcessamento cont;
+    EXPECT_FALSE(ProcessamentoRetorno(*m).processar(l, 44, cont));
+    EXPECT_EQ(c->defaultHandler().errors.size(), 1u);
+    c->defaultHandler().errors.clear();
+    EXPECT_FALSE(c->inTransaction());
+    EXPECT_EQ(cont.texto(), S("Fim do Processamento - Baixas: 0 - Registros: 0 - Rejeições: 0 - Ignorados: 0"));
+    for (int i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(l[i].tpSituacao, antes[i].tpSituacao);
+        EXPECT_EQ(l[i].txObservacao, antes[i].txObservacao);
+    }
+    for (const int id : {primeiro, segundo}) {
+        EXPECT_EQ(col(id, "TP_SITUACAO").toString(), S("A"));
+        EXPECT_TRUE(col(id, "DT_RECEBIMENTO").isNull());
+        EXPECT_TRUE(col(id, "CD_REGISTRO").toString().isEmpty());
+    }
+    EXPECT_FALSE(m->tblRecebimentos.controlsDisabled());
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 // same month, clients skipped, a cash account and a refused reference.
 #include "core/PrincipalTeste.h"
 #include "billing/frmCobrancaFaturamento.h"
+#include "ChavesCarimbos.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <set>
 
 class CobrancaFaturamento : public PrincipalTeste {
 protected:
@@ -157,4 +159,62 @@ TEST_F(CobrancaFaturamento, ABadReferenceOrDueDayRefusesTheWholeRunBeforeWriting
                                               QStringLiteral("Dia de vencimento inválido para:\rBETO")}));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 0);
     EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00100");
+}
+
+// A run is one unit: its keys reserved by one counter statement for the run's
+// count, its titles written in one transaction.
+class CobrancaFaturamentoLote : public CobrancaFaturamento {
+protected:
+    int contador(const char *nome)
+    {
+        return valor("SELECT COALESCE(MAX(ID_CODIGO), 0) FROM SIS_CODIGOS WHERE TX_TABELA = ?",
+                     {QString::fromLatin1(nome)}).toInt();
+    }
+    std::set<int> chaves()
+    {
+        std::set<int> ids;
+        DataSet q(&db.connection());
+        q.setSql(QStringLiteral("SELECT ID_RECEBIMENTO FROM ORV_RECEBIMENTOS"));
+        EXPECT_TRUE(q.open());
+        for (q.first(); !q.eof(); q.next()) ids.insert(q[QStringLiteral("ID_RECEBIMENTO")].asInteger());
+        return ids;
+    }
+};
+
+TEST_F(CobrancaFaturamentoLote, TheCounterAdvancesByTheRunsCountAndAFailedRunLeavesAGapAndNoTitle)
+{
+    for (int i = 1; i <= 5; ++i) cliente(i, QStringLiteral("CLIENTE %1").arg(i), 10, 100 + i, 5);
+    cliente(6, QStringLiteral("ZERO"), 10, 0, 5); // not billed, not counted
+    ASSERT_GT(Chaves::GerarCodigo(db.connection(), QStringLiteral("ORV_RECEBIMENTOS")), 0);
+    const int antes = contador("ORV_RECEBIMENTOS");
+
+    // the third client is refused by the database: nothing of the run is kept
+    db.connection().exec("CREATE EXCEPTION E_RECUSA 'recusado'");
+    ASSERT_TRUE(db.connection().exec("CREATE TRIGGER TR_RECUSA FOR ORV_RECEBIMENTOS BEFORE INSERT AS BEGIN "
+                                     "IF (NEW.VL_DOCUMENTO = 103) THEN EXCEPTION E_RECUSA; END"));
+    TfrmCobrancaFaturamento &j = abrir(QStringLiteral("12/2024"));
+    RecordingErrorHandler erros;
+    dtmOrvanel->conexao().setErrorHandler(&erros);
+    EXPECT_FALSE(j.Button1Click());
+    dtmOrvanel->conexao().setErrorHandler(nullptr);
+    EXPECT_FALSE(erros.errors.empty()); // the user sees the database's refusal
+    EXPECT_FALSE(dtmOrvanel->conexao().inTransaction());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_FATURAMENTOS").toInt(), 0);
+    EXPECT_TRUE(j.memSaida->toPlainText().isEmpty());
+    EXPECT_TRUE(dtmOrvanel->tblRecebimentos.isEmpty());
+    EXPECT_FALSE(dtmOrvanel->tblRecebimentos.controlsDisabled());
+    // one statement reserved the run's five keys: they stay a gap
+    EXPECT_EQ(contador("ORV_RECEBIMENTOS"), antes + 5);
+    EXPECT_EQ(contador("ORV_FATURAMENTOS"), 5);
+
+    // the same run again bills everyone with keys after the gap, each once
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CLIENTES SET VL_MENSALIDADE_1 = 203 WHERE ID_CLIENTE = 3"));
+    ASSERT_TRUE(j.Button1Click());
+    EXPECT_EQ(chaves(), (std::set<int>{antes + 6, antes + 7, antes + 8, antes + 9, antes + 10}));
+    EXPECT_EQ(contador("ORV_RECEBIMENTOS"), antes + 10);
+    EXPECT_EQ(contador("ORV_FATURAMENTOS"), 10);
+    EXPECT_EQ(valor("SELECT COUNT(DISTINCT ID_RECEBIMENTO) FROM ORV_FATURAMENTOS").toInt(), 5);
+    EXPECT_EQ(j.memSaida->toPlainText().split(u'\n').size(), 5);
+    EXPECT_EQ(dtmOrvanel->tblRecebimentos.recordCount(), 5);
 }

@@ -309,3 +309,45 @@ TEST_F(ImportarCobranca, TheCashMapPageChoosesByNameAndTitle)
     EXPECT_EQ(j.grdCaixas->rowCount(), 0);
     EXPECT_FALSE(QFile::exists(arquivoLocal("caixas.xml")));
 }
+
+// The run is one unit: the keys of its new receivables reserved by one
+// counter statement, every row in one transaction.  A receipt the database
+// refuses undoes the whole run (its keys stay a gap); the next run imports
+// them all with keys after the gap.
+TEST_F(ImportarCobranca, ARefusedReceiptUndoesTheWholeRunAndLeavesAGapInTheCounter)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("CREATE TABLE TESTE_RECUSA (ID INTEGER)"));
+    ASSERT_TRUE(c.exec("INSERT INTO TESTE_RECUSA (ID) VALUES (1)"));
+    ASSERT_TRUE(c.exec("CREATE EXCEPTION E_RECUSA 'recibo recusado'"));
+    ASSERT_TRUE(c.exec("CREATE TRIGGER TR_RECUSA FOR ORV_RECEBIMENTOS BEFORE INSERT AS BEGIN "
+                       "IF (NEW.CD_RECIBO = '00043' AND EXISTS (SELECT 1 FROM TESTE_RECUSA)) THEN EXCEPTION E_RECUSA; END"));
+    auto contador = [&] {
+        return valor("SELECT COALESCE(MAX(ID_CODIGO), 0) FROM SIS_CODIGOS WHERE TX_TABELA = 'ORV_RECEBIMENTOS'").toInt();
+    };
+    TfrmImportarCobranca &j = abrir();
+    ASSERT_TRUE(j.GravarCaixa(1, 10));
+    j.edtReceita->setValue(20);
+    j.edtCentroCusto->setValue(5);
+    j.edtFormaRecebimento->setValue(3);
+    ASSERT_TRUE(j.btnVisualizarClick());
+    const int antes = contador();
+
+    respostas.clear();
+    j.btnProcessarClick();
+    EXPECT_EQ(j.stbStatus->simpleText(),
+              QStringLiteral("Importação interrompida: 0 Recibos inseridos |  0 recibos atualizados"));
+    EXPECT_GE(respostas.count(), 1); // the database's refusal is shown
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_TRUE(importados().isEmpty());
+    EXPECT_EQ(contador(), antes + 5); // one block for the five listed receipts, left as a gap
+    EXPECT_FALSE(orvanel->tblRecebimentos.controlsDisabled());
+
+    ASSERT_TRUE(c.exec("DELETE FROM TESTE_RECUSA"));
+    j.btnProcessarClick();
+    EXPECT_EQ(j.stbStatus->simpleText(), QStringLiteral("2 Recibos inseridos |  0 recibos atualizados"));
+    EXPECT_EQ(valor("SELECT LIST(ID_RECEBIMENTO, ',') FROM (SELECT ID_RECEBIMENTO FROM ORV_RECEBIMENTOS ORDER BY 1)")
+                  .toString(),
+              QStringLiteral("%1,%2").arg(antes + 6).arg(antes + 7));
+    EXPECT_EQ(contador(), antes + 10);
+}

@@ -261,8 +261,15 @@ TEST_F(Cobranca, ThreeInstalmentsAtTwoPercentAndTheirDocuments)
     j.edtParcelas->setText(QStringLiteral("3"));
     j.edtPercJuros->setText(QStringLiteral("2"));
     j.edtPrimeiroVencimento->setDate(QDate(2025, 7, 10));
+    // the simulation's keys are reserved by one counter statement for its rows
+    const QString contador = QStringLiteral(
+        "SELECT COALESCE(MAX(ID_CODIGO), 0) FROM SIS_CODIGOS WHERE TX_TABELA = 'ORV_RECEBIMENTOS'");
+    const int antes = valor(contador).toInt();
     ASSERT_TRUE(j.btnRecebimentosClick());
     EXPECT_EQ(j.lblStatus->text(), QStringLiteral("ACORDO EM SIMULAÇÃO"));
+    EXPECT_EQ(valor(contador).toInt(), antes + 3);
+    EXPECT_EQ(valor("SELECT COUNT(DISTINCT ID_RECEBIMENTO) FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO > ?", {antes})
+                  .toInt(), 3);
     const QList<Linha> l = acordo(3);
     ASSERT_EQ(l.size(), 3);
     const double valores[] = {102, 104, 106};
@@ -283,6 +290,7 @@ TEST_F(Cobranca, ThreeInstalmentsAtTwoPercentAndTheirDocuments)
     ASSERT_TRUE(j.btnRecebimentosClick());
     const QList<Linha> l2 = acordo(3);
     ASSERT_EQ(l2.size(), 2);
+    EXPECT_EQ(valor(contador).toInt(), antes + 5);
     EXPECT_DOUBLE_EQ(l2[0].valor, 150);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'ORV'").toInt(), 4);
     ASSERT_TRUE(j.apagarAcordo());

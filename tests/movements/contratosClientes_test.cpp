@@ -172,3 +172,43 @@ TEST_F(Contratos, DoubleClickOpensTheReceivablesWindowOverTheInstalment)
 }
 
 } // namespace
+
+// The launch reserves its instalments' keys with one counter statement and
+// writes them in one transaction: a refused launch keeps the former
+// instalments and leaves its block as a gap in the counter.
+TEST_F(Contratos, TheLaunchReservesItsKeysAtOnceAndARefusedOneLeavesAGap)
+{
+    ASSERT_TRUE(principal().exec("CREATE EXCEPTION E_LOTE 'parcela recusada'"));
+    ASSERT_TRUE(principal().exec("CREATE TRIGGER TR_LOTE FOR ORV_RECEBIMENTOS BEFORE INSERT AS BEGIN "
+                                 "IF (NEW.VL_DOCUMENTO = 666) THEN EXCEPTION E_LOTE; END"));
+    const QString contador = "SELECT COALESCE(MAX(ID_CODIGO), 0) FROM SIS_CODIGOS WHERE TX_TABELA = 'ORV_RECEBIMENTOS'";
+    const QString chaves = doContrato("ID_RECEBIMENTO");
+    auto seguidas = [](int de, int n) {
+        QStringList l;
+        for (int i = 0; i < n; ++i) l << QString::number(de + i);
+        return l;
+    };
+    auto *j = novoContrato();
+    const int antes = valor(contador).toInt();
+    ASSERT_TRUE(j->LancarRecebimentos());
+    EXPECT_EQ(valor(contador).toInt(), antes + 3);
+    EXPECT_EQ(coluna(chaves), seguidas(antes + 1, 3));
+
+    // four instalments the database refuses: the three stay, four keys are a gap
+    contratos()["NR_PARCELAS"].setAsInteger(4);
+    contratos()["VL_PARCELA"].setAsCurrency(Currency(666));
+    respostas.clear();
+    EXPECT_FALSE(j->LancarRecebimentos());
+    EXPECT_FALSE(respostas.texts().isEmpty());
+    EXPECT_FALSE(principal().inTransaction());
+    EXPECT_EQ(coluna(chaves), seguidas(antes + 1, 3));
+    EXPECT_EQ(parcelas().recordCount(), 3);
+    EXPECT_FALSE(parcelas().controlsDisabled());
+    EXPECT_EQ(valor(contador).toInt(), antes + 7);
+
+    if (!contratos().isEditing()) ASSERT_TRUE(contratos().edit());
+    contratos()["VL_PARCELA"].setAsCurrency(Currency(150));
+    ASSERT_TRUE(j->LancarRecebimentos());
+    EXPECT_EQ(coluna(chaves), seguidas(antes + 8, 4));
+    EXPECT_EQ(valor(contador).toInt(), antes + 11);
+}

@@ -187,3 +187,46 @@ TEST_F(LancamentoRecebimentos, ApagarDeletesByTheTypedNumberAfterTheQuestion)
 }
 
 } // namespace
+
+// A sale's instalments take keys reserved by one counter statement and are
+// written in one transaction: a refused sale writes nothing and leaves its
+// block as a gap, never a key given twice.
+TEST_F(LancamentoRecebimentos, TheSaleReservesItsKeysAtOnceAndARefusedOneLeavesAGap)
+{
+    ASSERT_TRUE(principal().exec("CREATE EXCEPTION E_LOTE 'parcela recusada'"));
+    ASSERT_TRUE(principal().exec("CREATE TRIGGER TR_LOTE FOR ORV_RECEBIMENTOS BEFORE INSERT AS BEGIN "
+                                 "IF (NEW.VL_DOCUMENTO = 666) THEN EXCEPTION E_LOTE; END"));
+    const QString contador = "SELECT COALESCE(MAX(ID_CODIGO), 0) FROM SIS_CODIGOS WHERE TX_TABELA = 'ORV_RECEBIMENTOS'";
+    const int antes = valor(contador).toInt();
+    const struct {
+        const char *valorVenda;
+        bool gravada;
+        QStringList chaves;  // every receivable after the sale, by key
+        int contador;        // the counter after the sale
+    } casos[] = {
+        {"100,00", true, {QString::number(antes + 1), QString::number(antes + 2), QString::number(antes + 3)}, antes + 3},
+        // 666,00 each: the database refuses the first and nothing is kept
+        {"1.998,00", false, {QString::number(antes + 1), QString::number(antes + 2), QString::number(antes + 3)},
+         antes + 6},
+        {"90,00", true,
+         {QString::number(antes + 1), QString::number(antes + 2), QString::number(antes + 3), QString::number(antes + 7),
+          QString::number(antes + 8), QString::number(antes + 9)},
+         antes + 9},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valorVenda);
+        respostas.clear();
+        auto *j = venda(1, 1, c.valorVenda);
+        EXPECT_EQ(j->Lancar(), c.gravada);
+        EXPECT_EQ(respostas.texts().isEmpty(), c.gravada);
+        EXPECT_FALSE(principal().inTransaction());
+        QStringList chaves;
+        Query q(principal());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT ID_RECEBIMENTO FROM ORV_RECEBIMENTOS ORDER BY 1")));
+        while (q.next()) chaves << q.value(0).toString();
+        EXPECT_EQ(chaves, c.chaves);
+        EXPECT_EQ(valor(contador).toInt(), c.contador);
+        if (!c.gravada) EXPECT_TRUE(j->memSaida->toPlainText().isEmpty());
+        fechar();
+    }
+}

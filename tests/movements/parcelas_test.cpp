@@ -414,3 +414,46 @@ TEST_F(ParcelasTest, WindowsFillFromTheTitleAndLaunch)
     EXPECT_EQ(parcelas(T::Recebimento), "1;2024-02-29;;2 | 2;2024-02-29;;2");
     EXPECT_EQ(r.count(), 0);
 }
+
+// A rebuild reserves the keys of its instalments with one counter statement
+// and writes them in one transaction: the counter advances by exactly the
+// count, and a refused rebuild leaves that block as a gap, never a key twice.
+TEST_F(ParcelasTest, ARebuildReservesItsKeysAtOnceAndARefusedOneLeavesAGap)
+{
+    for (const T tipo : {T::Pagamento, T::Recebimento}) {
+        SCOPED_TRACE(tabela(tipo).toStdString());
+        const QString contador = "SELECT ID_CODIGO FROM SIS_CODIGOS WHERE TX_TABELA = '" + tabela(tipo) + "'";
+        const QString chaves = "SELECT LIST(" + chave(tipo) + ", ',') FROM (SELECT " + chave(tipo) + " FROM "
+                               + tabela(tipo) + " ORDER BY 1)";
+        novoTitulo(tipo, QDate(2024, 1, 31), 3);
+        ASSERT_TRUE(gerar(tipo, pedido("3", QDate(2024, 1, 31))));
+        const int antes = scalar(contador).toInt();
+
+        // a rebuild into five: five new keys in a row, the counter on the last
+        ASSERT_TRUE(LancarParcelas(*m, tipo, pedido("5", QDate(2024, 3, 1))));
+        EXPECT_EQ(scalar(contador).toInt(), antes + 5);
+        EXPECT_EQ(scalar(chaves).toString(),
+                  QString("%1,%2,%3,%4,%5").arg(antes + 1).arg(antes + 2).arg(antes + 3).arg(antes + 4).arg(antes + 5));
+
+        // refused at the fourth instalment: nothing changes but the counter
+        const QString depois = retrato(tipo);
+        exec("ALTER TABLE " + tabela(tipo) + " ADD CONSTRAINT CK_LOTE CHECK (NR_PARCELA < 4)");
+        c->clearMetadataCache();
+        {
+            RecordingResponder r(nullptr, false);
+            ScopedDialogResponder escopo(r);
+            EXPECT_FALSE(LancarParcelas(*m, tipo, pedido("5", QDate(2024, 3, 1))));
+        }
+        EXPECT_EQ(c->defaultHandler().errors.size(), 1u);
+        c->defaultHandler().errors.clear();
+        EXPECT_FALSE(c->inTransaction());
+        EXPECT_EQ(retrato(tipo), depois);
+        EXPECT_EQ(scalar(contador).toInt(), antes + 10);
+        exec("ALTER TABLE " + tabela(tipo) + " DROP CONSTRAINT CK_LOTE");
+        c->clearMetadataCache();
+
+        // the next rebuild draws after the gap
+        ASSERT_TRUE(LancarParcelas(*m, tipo, pedido("2", QDate(2024, 3, 1))));
+        EXPECT_EQ(scalar(chaves).toString(), QString("%1,%2").arg(antes + 11).arg(antes + 12));
+    }
+}
