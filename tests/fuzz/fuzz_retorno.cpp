@@ -25,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     LeitorRetorno leitor;
     const ResultadoRetorno r = leitor.ler(bytes, layout, numeracao, opcoes, 1);
     if (!r.ok() && !r.linhas.isEmpty()) __builtin_trap();
-    const int linhasArquivo = int(bytes.count('\n')) + 1;
+    // lines end in CR LF, LF or a lone CR, as the reader counts them
+    QByteArray normalizado = bytes;
+    normalizado.replace("\r\n", "\n").replace('\r', '\n');
+    const int linhasArquivo = int(normalizado.count('\n')) + 1;
     for (const LinhaRetorno &l : r.linhas) {
         if (l.linhaArquivo < 1 || l.linhaArquivo > linhasArquivo) __builtin_trap();
         (void)LeitorRetorno::TextoOcorrencia(layout, r.formato, l.tpOcorrencia);
