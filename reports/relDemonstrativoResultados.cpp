@@ -565,14 +565,7 @@ DemonstrativoResultados::Filtros TrelDemonstrativoResultados::FiltrosEscolhidos(
 
 QVariant TrelDemonstrativoResultados::pplConfiguracaoGetFieldValue(const QString &campo) const
 {
-    const QString nome = campo.toUpper();
-    if (nome == QLatin1String("TX_TITULO")) return Titulo;
-    if (nome == QLatin1String("TX_PERIODO")) return Periodo;
-    if (nome.startsWith(QLatin1String("TX_COLUNA_"))) {
-        const int i = nome.mid(10).toInt();
-        return i >= 1 && i <= Colunas.size() ? QVariant(Colunas[i - 1]) : QVariant(QString());
-    }
-    return QVariant();
+    return CampoCabecalhoColunas(campo, Titulo, Periodo, Colunas);
 }
 
 void TrelDemonstrativoResultados::btnVisualizarClick()

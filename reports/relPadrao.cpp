@@ -399,3 +399,16 @@ Band &RodapePadrao(Report &layout)
     b.addSystem(SystemValue::PageNofM, {w - 50, 2, 50, 5}).setName(QStringLiteral("txtPagina")).setAlign(Align::Right).setFontSize(8);
     return b;
 }
+
+QVariant CampoCabecalhoColunas(const QString &campo, const QString &titulo, const QString &periodo,
+                               const QStringList &colunas)
+{
+    const QString nome = campo.toUpper();
+    if (nome == QLatin1String("TX_TITULO")) return titulo;
+    if (nome == QLatin1String("TX_PERIODO")) return periodo;
+    if (nome.startsWith(QLatin1String("TX_COLUNA_"))) {
+        const int i = nome.mid(10).toInt();
+        return i >= 1 && i <= colunas.size() ? QVariant(colunas[i - 1]) : QVariant(QString());
+    }
+    return QVariant();
+}

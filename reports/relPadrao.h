@@ -220,3 +220,9 @@ constexpr double AlturaCabecalhoPadrao = 26;
 Band &RodapePadrao(Report &layout);
 // Width of the printable area of the layout's paper, in millimetres.
 double LarguraUtil(const Report &layout);
+
+// The header fields of the column reports (cash flow, income statement):
+// "TX_TITULO", "TX_PERIODO" and "TX_COLUNA_n" (1-based; empty past the last
+// column), any case; other names give no value.
+QVariant CampoCabecalhoColunas(const QString &campo, const QString &titulo, const QString &periodo,
+                               const QStringList &colunas);
