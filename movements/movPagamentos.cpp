@@ -1180,30 +1180,28 @@ void TmovPagamentos::ModificarParaAberto()
         mudarSituacao(Aberto);
 }
 
-void TmovPagamentos::ModificarParaProtestado()
+// Protested or suspended: never a settled or cancelled payable.
+void TmovPagamentos::marcarEmCobranca(const QString &nova, const QString &estado)
 {
     DataSet &t = titulos();
     if (!t.isActive() || t.isEmpty() || t.isEditing()) return;
     const QString s = texto(t, "TP_SITUACAO");
     if (s == Baixado)
-        mensagem(QStringLiteral("Um pagamento BAIXADO não pode ser PROTESTADO"));
+        mensagem(QStringLiteral("Um pagamento BAIXADO não pode ser ") + estado);
     else if (s == Cancelado)
-        mensagem(QStringLiteral("Um pagamento CANCELADO não pode ser PROTESTADO"));
+        mensagem(QStringLiteral("Um pagamento CANCELADO não pode ser ") + estado);
     else
-        mudarSituacao(QStringLiteral("P"));
+        mudarSituacao(nova);
+}
+
+void TmovPagamentos::ModificarParaProtestado()
+{
+    marcarEmCobranca(QStringLiteral("P"), QStringLiteral("PROTESTADO"));
 }
 
 void TmovPagamentos::ModificarParaSuspenso()
 {
-    DataSet &t = titulos();
-    if (!t.isActive() || t.isEmpty() || t.isEditing()) return;
-    const QString s = texto(t, "TP_SITUACAO");
-    if (s == Baixado)
-        mensagem(QStringLiteral("Um pagamento BAIXADO não pode ser SUSPENSO"));
-    else if (s == Cancelado)
-        mensagem(QStringLiteral("Um pagamento CANCELADO não pode ser SUSPENSO"));
-    else
-        mudarSituacao(QStringLiteral("S"));
+    marcarEmCobranca(QStringLiteral("S"), QStringLiteral("SUSPENSO"));
 }
 
 void TmovPagamentos::CancelarPagamento()

@@ -214,6 +214,7 @@ private:
     void ligarEventos();
     void habilitarEdicao(bool habilitar);
     void mudarSituacao(const QString &situacao);
+    void marcarEmCobranca(const QString &nova, const QString &estado);
     bool temAcesso(const char *codigo) const;
     void estreitar(DBLookupCombo *combo, DataSet &lista);
     void mostrarFavorecido();

@@ -1059,26 +1059,26 @@ void TmovRecebimentos::Aberto1Click()
         mudarSituacao(QStringLiteral("A"));
 }
 
-void TmovRecebimentos::Protestado1Click()
+// Protested or suspended: never a settled or cancelled receivable.
+void TmovRecebimentos::marcarEmCobranca(const QString &nova, const QString &estado)
 {
     DataSet &t = titulos();
     if (!t.isActive() || t.isEmpty()) return;
     const QString s = texto(t, "TP_SITUACAO");
-    if (s == QLatin1String("B")) Dialogs::information(QStringLiteral("Um recebimento BAIXADO não pode ser PROTESTADO"));
+    if (s == QLatin1String("B")) Dialogs::information(QStringLiteral("Um recebimento BAIXADO não pode ser ") + estado);
     else if (s == QLatin1String("X"))
-        Dialogs::information(QStringLiteral("Um recebimento CANCELADO não pode ser PROTESTADO"));
-    else mudarSituacao(QStringLiteral("P"));
+        Dialogs::information(QStringLiteral("Um recebimento CANCELADO não pode ser ") + estado);
+    else mudarSituacao(nova);
+}
+
+void TmovRecebimentos::Protestado1Click()
+{
+    marcarEmCobranca(QStringLiteral("P"), QStringLiteral("PROTESTADO"));
 }
 
 void TmovRecebimentos::Suspenso1Click()
 {
-    DataSet &t = titulos();
-    if (!t.isActive() || t.isEmpty()) return;
-    const QString s = texto(t, "TP_SITUACAO");
-    if (s == QLatin1String("B")) Dialogs::information(QStringLiteral("Um recebimento BAIXADO não pode ser SUSPENSO"));
-    else if (s == QLatin1String("X"))
-        Dialogs::information(QStringLiteral("Um recebimento CANCELADO não pode ser SUSPENSO"));
-    else mudarSituacao(QStringLiteral("S"));
+    marcarEmCobranca(QStringLiteral("S"), QStringLiteral("SUSPENSO"));
 }
 
 void TmovRecebimentos::Baixada1Click()

@@ -217,6 +217,7 @@ private:
     void habilitarEdicao(bool ativa);
     void mostrarTotais();
     void mudarSituacao(const QString &nova);
+    void marcarEmCobranca(const QString &nova, const QString &estado);
     void carregarTipo(const QString &tipo);
     void filtrarSituacao(const QString &situacao, QAction *item, const QString &texto);
     void aplicarMultaJuros(const QVariant &idForma);
