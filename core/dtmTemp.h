@@ -1,9 +1,9 @@
 #pragma once
 // Conexão com o banco de rascunho (CaminhoTemp do dtmSistema), onde a
-// conciliação bancária cria as suas tabelas de trabalho.  Os erros desta
-// conexão são silenciosos: ela se desconecta e nada é gravado nem mostrado,
-// de modo que um banco de rascunho ausente deixa o módulo desconectado e o
-// programa segue.
+// conciliação bancária guarda o extrato lido na sua tabela de trabalho.  Os
+// erros desta conexão são silenciosos: ela se desconecta e nada é gravado nem
+// mostrado, de modo que um banco de rascunho ausente deixa o módulo
+// desconectado e o programa segue.
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/Script.h"

@@ -20,9 +20,9 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <atomic>
 
 namespace {
 
@@ -34,7 +34,8 @@ const QString SemTemporario = QStringLiteral("Arquivo temporário não disponív
 Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
 
 // The columns of the work table, in order, with their domains and the base
-// types that stand for them in a scratch database without our domains.
+// types that stand for them in a scratch database without our domains.  The
+// last one tells the readings of one connection apart.
 struct Coluna {
     const char *nome, *dominio, *tipo;
 };
@@ -52,7 +53,16 @@ const Coluna Colunas[] = {
     {"TX_OBSERVACAO", "TX_40", "VARCHAR(40)"},
     {"ID_USUARIO", "ID", "INTEGER"},
     {"DT_ATUALIZACAO", "DT", "TIMESTAMP"},
+    {"ID_LEITURA", "ID NOT NULL", "INTEGER NOT NULL"},
 };
+
+// A key no other reading of this program has: the work table's rows belong
+// to one connection, and every connection of this program draws from here.
+int novaLeitura()
+{
+    static std::atomic<int> ultima{0};
+    return ++ultima;
+}
 
 QString situacaoPorExtenso(const QString &s)
 {
@@ -82,6 +92,8 @@ DBLookupCombo *escolha(QWidget *dono, const char *nome, DataSet &lista, const ch
 }
 
 }
+
+const QString TmovConciliacao::Tabela = QStringLiteral("ORV_CONCILIACAO");
 
 TmovConciliacao::TmovConciliacao(QWidget *parent) : TmstMaster(QStringLiteral("movConciliacao"), parent)
 {
@@ -144,8 +156,8 @@ TmovConciliacao::TmovConciliacao(QWidget *parent) : TmstMaster(QStringLiteral("m
 
 TmovConciliacao::~TmovConciliacao()
 {
-    // every way out gives the lists back and leaves no work table behind
-    apagarTabela();
+    // every way out gives the lists back and leaves no lines behind
+    apagarLeitura();
     devolverListas();
 }
 
@@ -285,7 +297,7 @@ void TmovConciliacao::FormActivate()
 void TmovConciliacao::FormClose()
 {
     TmstMaster::FormClose();
-    apagarTabela();
+    apagarLeitura();
     devolverListas();
 }
 
@@ -388,18 +400,33 @@ void TmovConciliacao::ImportarArquivoClick()
     ImportarArquivo(arquivo);
 }
 
-bool TmovConciliacao::criarTabela(const QString &nome)
+// The work table is made once, when the scratch database lacks it: no import
+// changes the database's structure, so a program that dies in the middle of
+// one leaves no metadata work half done.  Its rows live in the connection's
+// temporary space until the connection ends.
+bool TmovConciliacao::prepararTabela()
 {
     Connection &c = dtmTemp->conTemp();
+    const QString existe = QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?");
+    const QVariant tabelas = c.scalar(existe, {Tabela});
+    if (!tabelas.isValid()) return false;
+    if (tabelas.toInt() > 0) return true;
     const bool comDominios =
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'ID'")).toInt() > 0;
     if (!c.isOpen()) return false;
-    QString ddl = QStringLiteral(" CREATE TABLE ") + nome + QStringLiteral(" ( ");
+    QString ddl = QStringLiteral(" CREATE GLOBAL TEMPORARY TABLE ") + Tabela + QStringLiteral(" ( ");
     for (const Coluna &col : Colunas)
         ddl += u' ' + QLatin1String(col.nome) + u' ' + QLatin1String(comDominios ? col.dominio : col.tipo) + u',';
-    ddl += QStringLiteral(" CONSTRAINT  XPK") + nome + QStringLiteral(" PRIMARY KEY (ID_CONCILIACAO)  );  ");
-    dtmTemp->IB_Script.setSql(ddl);
-    return dtmTemp->IB_Script.execute();
+    ddl += QStringLiteral(" CONSTRAINT  XPK") + Tabela
+           + QStringLiteral(" PRIMARY KEY (ID_LEITURA, ID_CONCILIACAO)  ) ON COMMIT PRESERVE ROWS;  ");
+    Script &script = dtmTemp->IB_Script;
+    script.setSql(ddl);
+    script.setSilent(true);
+    const bool criada = script.execute();
+    script.setSilent(false);
+    if (criada) return true;
+    // another computer on the same scratch database may have made it meanwhile
+    return c.isOpen() && c.scalar(existe, {Tabela}).toInt() > 0;
 }
 
 bool TmovConciliacao::ImportarArquivo(const QString &arquivo)
@@ -425,53 +452,48 @@ bool TmovConciliacao::ImportarArquivo(const QString &arquivo)
         return false;
     }
 
-    // a name no other reading has, here or on another computer
     Connection &c = dtmTemp->conTemp();
-    const QString carimbo = QStringLiteral("ORV_CON_") + Relogio::Agora().toString(QStringLiteral("ddMMyyhhmmss"));
-    QString nome = carimbo;
-    for (int tentativa = 0;; ++tentativa) {
-        const QVariant existe =
-            c.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {nome});
-        if (!existe.isValid()) break;
-        if (existe.toInt() == 0) break;
-        nome = carimbo + u'_'
-               + QString::number(QRandomGenerator::global()->bounded(0x1000, 0x10000), 16).toUpper();
-        if (tentativa > 20) break;
-    }
-    if (!c.isOpen() || !criarTabela(nome)) {
+    if (!prepararTabela()) {
         Cursor::setNormal();
         Dialogs::information(SemTemporario);
         return false;
     }
 
+    // one transaction: the reading on the screen leaves as the file's lines come in
+    const int leitura = novaLeitura();
     bool gravado = c.beginTransaction();
+    if (gravado && m_leitura)
+        gravado = c.exec(QStringLiteral("DELETE FROM ") + Tabela + QStringLiteral(" WHERE ID_LEITURA = ?"), {m_leitura});
     int linha = 0;
     for (const OfxTransaction &t : extrato.transactions) {
         if (!gravado) break;
         ++linha;
         const bool debito = t.amount < Currency();
-        gravado = c.exec(QStringLiteral("INSERT INTO ") + nome
-                             + QStringLiteral(" (ID_CONCILIACAO, ID_CONTABANCARIA, DT_MOVIMENTO, CD_LANCAMENTO, TX_DESCRICAO, "
-                                              "VL_MOVIMENTO, TP_MOVIMENTO, TP_SITUACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {linha, m_idConta, QDateTime(t.posted, QTime(0, 0)), t.checkNumber.left(10), t.memo.left(40),
-                          t.amount.abs().toDouble(), debito ? QStringLiteral("D") : QStringLiteral("C"), Aguardando});
+        gravado = c.exec(QStringLiteral("INSERT INTO ") + Tabela
+                             + QStringLiteral(" (ID_LEITURA, ID_CONCILIACAO, ID_CONTABANCARIA, DT_MOVIMENTO, CD_LANCAMENTO, "
+                                              "TX_DESCRICAO, VL_MOVIMENTO, TP_MOVIMENTO, TP_SITUACAO) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {leitura, linha, m_idConta, QDateTime(t.posted, QTime(0, 0)), t.checkNumber.left(10),
+                          t.memo.left(40), t.amount.abs().toDouble(), debito ? QStringLiteral("D") : QStringLiteral("C"),
+                          Aguardando});
     }
     if (gravado) gravado = c.commit();
     if (!gravado) {
         if (c.isOpen() && c.inTransaction()) c.rollback();
-        if (c.isOpen()) c.exec(QStringLiteral("DROP TABLE ") + nome);
         Cursor::setNormal();
         Dialogs::information(SemTemporario);
         return false;
     }
 
     // the new reading replaces the one on the screen
-    apagarTabela();
-    m_tabela = nome;
+    tblConciliacao.close();
+    m_leitura = leitura;
     tblConciliacao.setConnection(&c);
-    tblConciliacao.setSql(QStringLiteral("SELECT * FROM ") + nome + QStringLiteral(" ORDER BY ID_CONCILIACAO"));
-    tblConciliacao.setUpdateTable(nome);
-    tblConciliacao.setKeyFields(QStringLiteral("ID_CONCILIACAO"));
+    tblConciliacao.setSql(QStringLiteral("SELECT * FROM ") + Tabela
+                          + QStringLiteral(" WHERE ID_LEITURA = :ID_LEITURA ORDER BY ID_CONCILIACAO"));
+    tblConciliacao.setParam(QStringLiteral("ID_LEITURA"), m_leitura);
+    tblConciliacao.setUpdateTable(Tabela);
+    tblConciliacao.setKeyFields(QStringLiteral("ID_LEITURA;ID_CONCILIACAO"));
     tblConciliacao.setFiltered(false);
     if (!tblConciliacao.open()) {
         Cursor::setNormal();
@@ -505,13 +527,15 @@ bool TmovConciliacao::ImportarArquivo(const QString &arquivo)
     return true;
 }
 
-void TmovConciliacao::apagarTabela()
+void TmovConciliacao::apagarLeitura()
 {
     tblConciliacao.close();
-    if (m_tabela.isEmpty()) return;
-    const QString nome = m_tabela;
-    m_tabela.clear();
-    if (dtmTemp && dtmTemp->Conectado()) dtmTemp->conTemp().exec(QStringLiteral("DROP TABLE ") + nome);
+    if (!m_leitura) return;
+    const int leitura = m_leitura;
+    m_leitura = 0;
+    // rows left by a failure here go when the connection ends
+    if (dtmTemp && dtmTemp->Conectado())
+        dtmTemp->conTemp().exec(QStringLiteral("DELETE FROM ") + Tabela + QStringLiteral(" WHERE ID_LEITURA = ?"), {leitura});
 }
 
 // ---- a title from a statement line -------------------------------------------------------

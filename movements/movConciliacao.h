@@ -9,8 +9,17 @@
 // A conta é a corrente da lista de contas bancárias do dtmOrvanel quando a
 // janela é criada (a escolha do menu).  As quatro listas compartilhadas
 // recebem o período enquanto a janela está aberta e voltam como estavam ao
-// fechar.  A tabela de trabalho tem nome único por leitura e é apagada quando
-// outra leitura a substitui e quando a janela fecha.
+// fechar.
+//
+// A tabela de trabalho é uma só, ORV_CONCILIACAO, criada uma vez no banco de
+// rascunho quando falta, como tabela temporária global que guarda as linhas
+// até a conexão terminar: cada conexão (outro computador, outra cópia do
+// programa) vê só as suas, e nada delas é gravado nas páginas do banco.  Uma
+// importação não muda a estrutura do banco: numa só transação, as linhas da
+// leitura anterior da janela saem e as do arquivo entram com um número de
+// leitura novo (ID_LEITURA), pelo qual a janela lê e edita as suas, de modo
+// que duas janelas abertas no mesmo programa não veem as linhas uma da outra.
+// Ao fechar, a janela apaga as linhas da sua leitura.
 #include "db/DataSet.h"
 #include "mstMaster.h"
 #include <QDate>
@@ -66,8 +75,9 @@ public:
 
     // "Importar Arquivo": the open dialog, then ImportarArquivo(file).
     void ImportarArquivoClick();
-    // Reads the statement `arquivo` into a new work table.  False when
-    // nothing was imported (the message was shown).
+    // Reads the statement `arquivo` into the work table as a new reading,
+    // in place of the window's last one.  False when nothing was imported
+    // (the message was shown).
     bool ImportarArquivo(const QString &arquivo);
     // "&Selecionar Período": the four shared lists for the period's dates.
     void SelecionarPeriodo();
@@ -78,8 +88,12 @@ public:
     // "Calculadora".
     void CalculadoraClick();
 
-    // The work table of the last reading ("" before the first).
-    QString TabelaTrabalho() const { return m_tabela; }
+    // The work table, in the scratch database.
+    static const QString Tabela;
+    // The work table once a statement was read ("" before the first).
+    QString TabelaTrabalho() const { return m_leitura ? Tabela : QString(); }
+    // The key of the last reading in the work table (0 before the first).
+    int Leitura() const { return m_leitura; }
 
 protected:
     void FormActivate() override;
@@ -98,8 +112,8 @@ private:
     void montarTela();
     void guardarListas();
     void devolverListas();
-    void apagarTabela();
-    bool criarTabela(const QString &nome);
+    void apagarLeitura();
+    bool prepararTabela();
     void filtrar(const QString &situacao);
     bool escolhasFeitas(std::initializer_list<std::pair<DBLookupCombo *, const char *>> exigidas);
     bool gravarTitulo(DataSet &titulo, const QString &chave);
@@ -109,7 +123,7 @@ private:
 
     QList<ListaGuardada> m_guardadas;
     bool m_devolvidas = false;
-    QString m_tabela;
+    int m_leitura = 0;
     // the bank account chosen when the window was opened
     QVariant m_idConta;
     QVariant m_contaPlano;

@@ -1,5 +1,6 @@
 // Conciliação Bancária on a main and a scratch database: the statement read
-// into a work table, the bank check, the faults of a file, the period lists,
+// into the work table, each reading seen only by its window and connection,
+// the bank check, the faults of a file, the period lists,
 // the title made from a line, the filters and pages, the calculator and what
 // the window leaves behind when it closes.
 #include "core/PrincipalTeste.h"
@@ -124,6 +125,13 @@ protected:
                    .toInt()
                > 0;
     }
+    // lines of the reading `leitura` that the window's connection sees
+    int linhasDaLeitura(int leitura)
+    {
+        return temp->conTemp()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_CONCILIACAO WHERE ID_LEITURA = ?"), {leitura})
+            .toInt();
+    }
     int titulos(const char *tabela) { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela)).toInt(); }
     void linha(int id) { ASSERT_TRUE(janela->tblConciliacao.locate(QStringLiteral("ID_CONCILIACAO"), id)); }
     void escolherPagamento(bool despesa, bool favorecido, bool forma)
@@ -152,9 +160,12 @@ TEST_F(Conciliacao, TheStatementBecomesLinesWaitingForReconciliation)
     EXPECT_EQ(respostas.requests()[0].file.filter, QStringLiteral("Arquivos OFX (*.ofx)|*.ofx"));
     DataSet &l = j.tblConciliacao;
     ASSERT_TRUE(l.isActive());
-    EXPECT_TRUE(j.TabelaTrabalho().startsWith(QStringLiteral("ORV_CON_200324103005"))) << j.TabelaTrabalho().toStdString();
+    EXPECT_EQ(j.TabelaTrabalho(), QStringLiteral("ORV_CONCILIACAO"));
     EXPECT_TRUE(existeNoRascunho(j.TabelaTrabalho()));
     EXPECT_FALSE(db.connection().tableInfo(j.TabelaTrabalho()).exists());
+    EXPECT_EQ(linhasDaLeitura(j.Leitura()), 3);
+    // the lines belong to the window's connection: another one sees none of them
+    EXPECT_EQ(rascunho.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_CONCILIACAO")).toInt(), 0);
     ASSERT_EQ(l.recordCount(), 3);
     const struct {
         const char *tipo;
@@ -214,7 +225,7 @@ TEST_F(Conciliacao, AFileWithAFaultKeepsNothingAndAnOpenTransactionIsLeftOut)
 {
     TmovConciliacao &j = abrir();
     importar(extrato("341", TresLinhas));
-    const QString primeira = j.TabelaTrabalho();
+    const int primeira = j.Leitura();
 
     // an amount that does not read: the line is named and nothing of the file is kept
     respostas.clear();
@@ -223,8 +234,9 @@ TEST_F(Conciliacao, AFileWithAFaultKeepsNothingAndAnOpenTransactionIsLeftOut)
     EXPECT_EQ(respostas.texts(), (QStringList{Abrir, QStringLiteral("Valor inválido na linha 27 do arquivo OFX: 12,3x")}));
     EXPECT_EQ(respostas.last().kind, DialogKind::Error);
     // the statement read before stays on the screen
-    EXPECT_EQ(j.TabelaTrabalho(), primeira);
+    EXPECT_EQ(j.Leitura(), primeira);
     EXPECT_EQ(j.tblConciliacao.recordCount(), 3);
+    EXPECT_EQ(linhasDaLeitura(primeira), 3);
 
     // the last transaction lost its end tag: it is not kept, and the user is told
     respostas.clear();
@@ -235,12 +247,123 @@ TEST_F(Conciliacao, AFileWithAFaultKeepsNothingAndAnOpenTransactionIsLeftOut)
               (QStringList{Abrir, QStringLiteral("O lançamento da linha 29 do arquivo OFX não tem o fim </STMTTRN> e não "
                                                      "foi importado.")}));
     EXPECT_EQ(j.tblConciliacao.recordCount(), 2);
-    // the reading it replaced is gone from the scratch database
-    EXPECT_NE(j.TabelaTrabalho(), primeira);
-    EXPECT_FALSE(existeNoRascunho(primeira));
+    // the reading it replaced is gone from the work table
+    EXPECT_NE(j.Leitura(), primeira);
+    EXPECT_EQ(linhasDaLeitura(primeira), 0);
+    EXPECT_EQ(linhasDaLeitura(j.Leitura()), 2);
     // the period runs from the earliest line to the latest, whatever their order
     EXPECT_EQ(j.edtDataInicial->date(), QDate(2024, 3, 16));
     EXPECT_EQ(j.edtDataFinal->date(), QDate(2024, 3, 18));
+}
+
+TEST_F(Conciliacao, TwoWindowsInOneProgramSeeOnlyTheirOwnLines)
+{
+    TmovConciliacao &itau = abrir();
+    importar(extrato("341", TresLinhas));
+    conta(5);
+    auto bradesco = std::make_unique<TmovConciliacao>();
+    respostas.clear();
+    respostas.answerFile(arquivo(extrato("237", "<STMTTRN>\n<DTPOSTED>20240316\n<TRNAMT>-10.00\n</STMTTRN>\n"
+                                                "<STMTTRN>\n<DTPOSTED>20240317\n<TRNAMT>-20.00\n</STMTTRN>\n")));
+    bradesco->mnuImportarArquivo->trigger();
+    EXPECT_EQ(respostas.count(), 1) << respostas.texts().join(u'|').toStdString();
+    ASSERT_NE(bradesco->Leitura(), itau.Leitura());
+    EXPECT_EQ(itau.tblConciliacao.recordCount(), 3);
+    EXPECT_EQ(bradesco->tblConciliacao.recordCount(), 2);
+
+    // line 1 of both is a debit: the one reconciled in one window stays waiting in the other
+    ASSERT_TRUE(bradesco->tblConciliacao.locate(QStringLiteral("ID_CONCILIACAO"), 1));
+    bradesco->cmbContaDespesa->setValue(30);
+    bradesco->cmbFavorecido->setValue(20);
+    bradesco->cmbFormaPagamento->setValue(1);
+    respostas.clear();
+    bradesco->btnAdicionarPagamento->click();
+    EXPECT_EQ(respostas.count(), 0) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(titulos("ORV_PAGAMENTOS"), 1);
+    EXPECT_EQ(valor("SELECT ID_CONTA_DEBITO FROM ORV_PAGAMENTOS").toInt(), 11);
+    auto situacao = [this](int leitura) {
+        return temp->conTemp()
+            .scalar(QStringLiteral("SELECT TP_SITUACAO FROM ORV_CONCILIACAO WHERE ID_LEITURA = ? AND ID_CONCILIACAO = 1"),
+                    {leitura})
+            .toString();
+    };
+    EXPECT_EQ(situacao(bradesco->Leitura()), QStringLiteral("C"));
+    EXPECT_EQ(situacao(itau.Leitura()), QStringLiteral("A"));
+
+    // the window that closes takes only its own lines with it
+    const int leituraBradesco = bradesco->Leitura();
+    bradesco.reset();
+    EXPECT_EQ(linhasDaLeitura(leituraBradesco), 0);
+    EXPECT_EQ(linhasDaLeitura(itau.Leitura()), 3);
+    ASSERT_TRUE(itau.tblConciliacao.refresh());
+    EXPECT_EQ(itau.tblConciliacao.recordCount(), 3);
+}
+
+namespace {
+// Names and formats of the scratch database's own tables and indexes: what
+// metadata work changes.
+QString estrutura(Connection &c)
+{
+    Query q(c);
+    QStringList partes;
+    if (!q.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) || ':' || RDB$RELATION_ID || ':' || COALESCE(RDB$FORMAT, 0) "
+                               "FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                               "UNION ALL SELECT TRIM(RDB$INDEX_NAME) || ':' || RDB$INDEX_ID FROM RDB$INDICES "
+                               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+        return QStringLiteral("?");
+    while (q.next()) partes << q.value(0).toString();
+    partes.sort();
+    return partes.join(u' ');
+}
+}
+
+TEST_F(Conciliacao, TheWorkTableIsMadeOnceAndImportsLeaveTheStructureAsItIs)
+{
+    // the scratch database the module creates empty when it is missing (none
+    // of our domains), with a work table an earlier version left behind
+    QTemporaryDir pastaRascunho;
+    temp.reset();
+    sistema->CaminhoTemp = pastaRascunho.filePath(QStringLiteral("temp.gdb"));
+    temp = std::make_unique<TdtmTemp>();
+    ASSERT_TRUE(temp->Conectado());
+    Connection &c = temp->conTemp();
+    ASSERT_TRUE(c.execDirect(QStringLiteral("CREATE TABLE ORV_CON_150324101010 (ID_CONCILIACAO INTEGER NOT NULL, "
+                                            "TX_DESCRICAO VARCHAR(40), CONSTRAINT XPKORV_CON_150324101010 "
+                                            "PRIMARY KEY (ID_CONCILIACAO))")));
+    ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO ORV_CON_150324101010 VALUES (1, 'ANTIGA')")));
+    const QString antes = estrutura(c);
+
+    TmovConciliacao &j = abrir();
+    importar(extrato("341", TresLinhas));
+    ASSERT_EQ(j.tblConciliacao.recordCount(), 3);
+    // one table of the connection's own rows, in the types that stand for our domains
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT RDB$RELATION_TYPE FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
+                       {TmovConciliacao::Tabela})
+                  .toInt(),
+              4);   // GLOBAL_TEMPORARY_PRESERVE
+    const TableInfo &info = c.tableInfo(TmovConciliacao::Tabela);
+    ASSERT_TRUE(info.exists());
+    EXPECT_EQ(info.column(QStringLiteral("TX_DESCRICAO"))->length, 40);
+    EXPECT_EQ(info.primaryKey, (QStringList{"ID_LEITURA", "ID_CONCILIACAO"}));
+    const QString comATabela = estrutura(c);
+    EXPECT_NE(comATabela, antes);
+
+    // a line reconciled, more readings, the window closed and another one: no metadata work
+    linha(1);
+    escolherPagamento(true, true, true);
+    j.btnAdicionarPagamento->click();
+    EXPECT_EQ(j.tblConciliacao["TP_SITUACAO"].asString(), QStringLiteral("C"));
+    importar(extrato("341", "<STMTTRN>\n<DTPOSTED>20240318\n<TRNAMT>-10.00\n</STMTTRN>\n"));
+    EXPECT_EQ(j.tblConciliacao.recordCount(), 1);
+    delete janela.data();
+    TmovConciliacao &outra = abrir();
+    importar(extrato("341", TresLinhas));
+    EXPECT_EQ(outra.tblConciliacao.recordCount(), 3);
+    EXPECT_EQ(estrutura(c), comATabela);
+    // what the earlier version left stays as it was
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT TX_DESCRICAO FROM ORV_CON_150324101010")).toString(), QStringLiteral("ANTIGA"));
+    delete janela.data();
+    temp.reset();
 }
 
 TEST_F(Conciliacao, ThePeriodSelectsTheTitlesOfEveryAccountAndTheListsComeBackOnClose)
@@ -292,13 +415,15 @@ TEST_F(Conciliacao, ThePeriodSelectsTheTitlesOfEveryAccountAndTheListsComeBackOn
     j.btnSelecionarPeriodo->click();
     EXPECT_EQ(chaves(orvanel->tblPagamentos, "ID_PAGAMENTO"), (QList<int>{901, 902, 903, 904}));
 
-    const QString tabela = j.TabelaTrabalho();
-    ASSERT_TRUE(existeNoRascunho(tabela));
+    const int leitura = j.Leitura();
+    ASSERT_EQ(linhasDaLeitura(leitura), 2);
     j.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(janela.isNull());
-    // the work table is gone and the lists are as they were found
-    EXPECT_FALSE(existeNoRascunho(tabela));
+    // the reading's lines are gone (the work table stays for the next one)
+    // and the lists are as they were found
+    EXPECT_EQ(linhasDaLeitura(leitura), 0);
+    EXPECT_TRUE(existeNoRascunho(TmovConciliacao::Tabela));
     EXPECT_EQ(orvanel->tblPagamentos.sql(),
               QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE TP_PAGAMENTO = 'R' ORDER BY DT_VENCIMENTO"));
     EXPECT_TRUE(orvanel->tblPagamentos.isActive());
@@ -356,8 +481,9 @@ TEST_F(Conciliacao, AddingADebitLineCreatesASettledPayableAndMarksTheLine)
     EXPECT_EQ(p["ID_FORMA_DEBITO"].asInteger(), 1);
     EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_PAGAMENTOS").toString(), QStringLiteral("B"));
     EXPECT_EQ(j.tblConciliacao["TP_SITUACAO"].asString(), QStringLiteral("C"));
-    EXPECT_EQ(rascunho.connection()
-                  .scalar(QStringLiteral("SELECT TP_SITUACAO FROM ") + j.TabelaTrabalho() + QStringLiteral(" WHERE ID_CONCILIACAO = 1"))
+    EXPECT_EQ(temp->conTemp()
+                  .scalar(QStringLiteral("SELECT TP_SITUACAO FROM ORV_CONCILIACAO WHERE ID_LEITURA = ? AND ID_CONCILIACAO = 1"),
+                          {j.Leitura()})
                   .toString(),
               QStringLiteral("C"));
 
@@ -457,6 +583,7 @@ TEST_F(Conciliacao, CancellingTheOpenDialogReadsNothing)
     EXPECT_FALSE(j.tblConciliacao.isActive());
     EXPECT_EQ(respostas.count(), 1);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'ORV_CON_'").toInt(), 0);
+    EXPECT_FALSE(existeNoRascunho(TmovConciliacao::Tabela));
 }
 
 TEST_F(Conciliacao, WithoutTheScratchDatabaseNothingIsCreated)
@@ -528,13 +655,20 @@ TEST_F(Conciliacao, ImportacaoRepetidaAteSerMorta)
 }
 
 // Killed (SIGKILL) while it imports: the scratch database passes gfix's full
-// validation and each work table holds the whole statement or none of it.
-// Kept out of the regular run for now: about one kill in five leaves index
-// page errors in the scratch database (each import creates and drops its
-// work tables, and a kill in the middle of that metadata work is what gfix
-// finds).  Run it by hand with --gtest_also_run_disabled_tests; it passes
-// again once the work tables are kept and only emptied between imports.
-TEST(ConciliacaoInterrompida, DISABLED_ImportacaoMortaNoMeio)
+// validation, the killed connection's lines went with it (a new connection
+// finds the work table empty: the import is absent as a whole, never in
+// part) and the work table takes the next import.
+class ConciliacaoInterrompida : public Conciliacao {
+protected:
+    void TearDown() override
+    {
+        Conciliacao::TearDown();
+        if (!pastaMorta.isEmpty()) QDir(pastaMorta).removeRecursively();
+    }
+    QString pastaMorta;   // the scratch database the child left
+};
+
+TEST_F(ConciliacaoInterrompida, ImportacaoMortaNoMeio)
 {
     QProcessEnvironment ambiente;
     ambiente.insert(QStringLiteral("ORVANEL_MORTE_FILHO"), QStringLiteral("1"));
@@ -543,25 +677,32 @@ TEST(ConciliacaoInterrompida, DISABLED_ImportacaoMortaNoMeio)
     const int inicio = int(filho.saida.indexOf("RASCUNHO ")) + 9;
     const QString caminho = QString::fromLocal8Bit(filho.saida.mid(inicio, filho.saida.indexOf('\n', inicio) - inicio));
     ASSERT_TRUE(QFile::exists(caminho)) << filho.saida.toStdString();
-    struct Apagar {
-        QString pasta;
-        ~Apagar() { QDir(pasta).removeRecursively(); }
-    } apagar{QFileInfo(caminho).absolutePath()};
+    pastaMorta = QFileInfo(caminho).absolutePath();
 
     QString relatorio;
     EXPECT_TRUE(validarBanco(caminho, &relatorio)) << relatorio.toStdString();
-    Connection c;
-    ASSERT_TRUE(c.open(caminho));
-    Query tabelas(c);
-    ASSERT_TRUE(tabelas.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                                            "WHERE RDB$RELATION_NAME STARTING WITH 'ORV_CON_'")));
-    QStringList nomes;
-    while (tabelas.next()) nomes << tabelas.value(0).toString();
-    tabelas.close();
-    EXPECT_FALSE(nomes.isEmpty());
-    for (const QString &t : nomes) {
-        const int linhas = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + t).toInt();
-        EXPECT_TRUE(linhas == 0 || linhas == LinhasGrandes) << t.toStdString() << ": " << linhas;
+    {
+        Connection c;
+        ASSERT_TRUE(c.open(caminho));
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT RDB$RELATION_TYPE FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
+                           {TmovConciliacao::Tabela})
+                      .toInt(),
+                  4);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'ORV_CON_'"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_CONCILIACAO")).toInt(), 0);
+        c.close();
     }
-    c.close();
+
+    // the program started again on that scratch database imports the statement whole
+    temp.reset();
+    sistema->CaminhoTemp = caminho;
+    temp = std::make_unique<TdtmTemp>();
+    ASSERT_TRUE(temp->Conectado());
+    TmovConciliacao &j = abrir();
+    ASSERT_TRUE(j.ImportarArquivo(arquivo(extratoGrande())));
+    EXPECT_EQ(j.tblConciliacao.recordCount(), LinhasGrandes);
+    EXPECT_EQ(linhasDaLeitura(j.Leitura()), LinhasGrandes);
+    EXPECT_GE(filho.execucoes, 1);
 }
