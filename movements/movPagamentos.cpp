@@ -644,7 +644,7 @@ void TmovPagamentos::ligarEventos()
     };
     for (const auto &[edit, campos] : percentuais) {
         const auto [pr, vl] = campos;
-        connect(edit, &DBLineEdit::exited, this, [this, pr, vl] { runGuarded([this, pr, vl] { CalcularPercentual(pr, vl); }); });
+        connect(edit, &DBLineEdit::exited, this, [this, pr = pr, vl = vl] { runGuarded([this, pr, vl] { CalcularPercentual(pr, vl); }); });
     }
     connect(edtValorPago, &DBLineEdit::entered, this, [this] { runGuarded([this] { ProporValorPago(); }); });
     connect(edtValorDocumento, &DBLineEdit::exited, this, [this] {
@@ -668,7 +668,7 @@ void TmovPagamentos::ligarEventos()
     for (const auto &[combo, janela] : registros) {
         const QString classe = QString::fromLatin1(janela);
         combo->setAddButtonVisible(Janelas::Existe(classe));
-        connect(combo, &DBLookupCombo::addClicked, this, [this, classe, combo] {
+        connect(combo, &DBLookupCombo::addClicked, this, [this, classe, combo = combo] {
             runGuarded([this, classe, combo] {
                 Cursor::setBusy();
                 QPointer<QDialog> janela = Janelas::Criar(classe, this);

@@ -472,7 +472,7 @@ void TmovRecebimentos::montarRecebimento()
         {edtPercDescontoDia, "PR_BOLETO_DESCONTO_DIA", "VL_BOLETO_DESCONTO_DIA"},
         {edtPercDescontoFixo, "PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO"}};
     for (const auto &[e, pr, vl] : percentuais)
-        connect(e, &DBLineEdit::exited, this, [this, pr, vl] { runGuarded([this, pr, vl] { edtPercentualExit(pr, vl); }); });
+        connect(e, &DBLineEdit::exited, this, [this, pr = pr, vl = vl] { runGuarded([this, pr, vl] { edtPercentualExit(pr, vl); }); });
 
     const auto clique = [this](QAbstractButton *w, void (TmovRecebimentos::*h)()) {
         connect(w, &QAbstractButton::clicked, this, [this, h] { runGuarded([this, h] { (this->*h)(); }); });

@@ -9,7 +9,7 @@ root=$(pwd)
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
   apt-get update -qq && apt-get install -y -qq xvfb xdotool >/dev/null
 fi
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)" --target orvanel orvanel_criar_banco >/dev/null
 
 work=$(mktemp -d)

@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs each for a bounded time over a corpus
+# UndefinedBehaviorSanitizer (build-asan/, shared with the sanitizer suite),
+# and runs each for a bounded time over a corpus
 # seeded with the shared real files and the tests' fixtures.  A crash stops
-# the script with its input left in build-fuzz/falhas/.
+# the script with its input left in build-asan/fuzz/falhas/.
 #   scripts/fuzz.sh [seconds per target, default 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 segundos=${1:-60}
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=None -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="$flags" -DORVANEL_BUILD_TESTS=OFF -DORVANEL_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target fuzz_todos >/dev/null
+# the fuzz targets live in the sanitizer build (built there when missing)
+bash scripts/build_asan.sh --target fuzz_todos >/dev/null
 shared=../shared/data
 semente() { # target -> seed files
   case "$1" in
@@ -36,30 +35,30 @@ sementes_geradas() { # target corpus-folder
     *) ;;
   esac
 }
-mkdir -p build-fuzz/falhas
+mkdir -p build-asan/fuzz/falhas
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 # the targets run side by side, one process each
 pids=() nomes=()
-for alvo in build-fuzz/tests/fuzz/fuzz_*; do
+for alvo in build-asan/tests/fuzz/fuzz_*; do
   [ -f "$alvo" ] && [ -x "$alvo" ] || continue
   nome=$(basename "$alvo")
-  corpus=build-fuzz/corpus/$nome
+  corpus=build-asan/fuzz/corpus/$nome
   mkdir -p "$corpus"
   while read -r f; do [ -f "$f" ] && cp -n "$f" "$corpus/" 2>/dev/null || true; done < <(semente "$nome")
   sementes_geradas "$nome" "$corpus"
   echo "fuzz: $nome por ${segundos}s"
   "$alvo" -max_total_time="$segundos" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/falhas/"$nome"- "$corpus" 2>build-fuzz/"$nome".log &
+    -artifact_prefix=build-asan/fuzz/falhas/"$nome"- "$corpus" 2>build-asan/fuzz/"$nome".log &
   pids+=($!) nomes+=("$nome")
 done
 falhou=0
 for i in "${!pids[@]}"; do
   nome=${nomes[$i]}
   if ! wait "${pids[$i]}"; then
-    tail -40 build-fuzz/"$nome".log; echo "fuzz: $nome falhou"; falhou=1
+    tail -40 build-asan/fuzz/"$nome".log; echo "fuzz: $nome falhou"; falhou=1
   fi
-  grep -E "stat::number_of_executed_units" build-fuzz/"$nome".log | sed "s/^/$nome: /" || true
+  grep -E "stat::number_of_executed_units" build-asan/fuzz/"$nome".log | sed "s/^/$nome: /" || true
 done
 [ "$falhou" = 0 ] || exit 1
 echo "fuzz: sem falhas"

@@ -3,10 +3,7 @@
 # UndefinedBehaviorSanitizer into build-asan/ and runs every test there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g1"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build build-asan -j"$(nproc)"
+bash scripts/build_asan.sh
 cd build-asan
 # The embedded engine's own threads and caches live as long as the process:
 # leaks are not reported.  Every other finding fails its test.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test through CTest (the
-# server suite included), then runs the fuzz targets for a bounded time and
-# the whole suite again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.  ORVANEL_TESTES=rapidos stops after the first
+# server suite included), then the whole suite again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets of
+# that same build for a bounded time.  ORVANEL_TESTES=rapidos stops after the first
 # run (for a quick check while working).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ bash scripts/build.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300)
 echo "testes: suíte em $((SECONDS - inicio)) s"
 if [ "${ORVANEL_TESTES:-}" = rapidos ]; then exit 0; fi
-bash scripts/fuzz.sh "${ORVANEL_FUZZ_SEGUNDOS:-30}"
-echo "testes: suíte e fuzzing em $((SECONDS - inicio)) s"
 bash scripts/sanitizers.sh
+echo "testes: suíte e suíte com sanitizadores em $((SECONDS - inicio)) s"
+bash scripts/fuzz.sh "${ORVANEL_FUZZ_SEGUNDOS:-30}"
 echo "testes: tudo em $((SECONDS - inicio)) s"

@@ -26,7 +26,7 @@ void preencher(Connection &c)
     };
     exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, CD_CONTA_RECEITAS, CD_CONTA_DESPESAS) VALUES (1, '3', '4')");
     struct Conta { int id; const char *cls, *titulo, *grupo, *tipo, *aprop; QVariant calculo; double pr; };
-    const QVariant nenhuma(QMetaType(QMetaType::Int));
+    const QVariant nenhuma{QMetaType(QMetaType::Int)};
     const Conta contas[] = {
         {30, "3", "RECEITAS", "R", "S", "", nenhuma, 0},
         {31, "3.1", "Vendas", "R", "S", "", nenhuma, 0},

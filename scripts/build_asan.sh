@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures and builds into build-asan/ with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer: the whole test suite and the libFuzzer targets
+# share this one build (the libraries carry libFuzzer's coverage hooks, which
+# do nothing outside a fuzz target).  -O0 keeps the build short; the engine
+# itself is not instrumented, so the suite runs at much the same pace.
+#   scripts/build_asan.sh [cmake --build options, e.g. --target fuzz_todos]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O0 -gline-tables-only"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DORVANEL_FUZZ=ON >/dev/null
+cmake --build build-asan -j"$(nproc)" "$@"
