@@ -19,7 +19,7 @@ std::vector<DataSet *> &liveDataSets()
 
 bool sameValue(const QVariant &a, const QVariant &b)
 {
-    const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
+    const bool an = semValor(a), bn = semValor(b);
     if (an || bn) return an == bn;
     if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
         return a.toDouble() == b.toDouble();
@@ -523,6 +523,17 @@ bool DataSet::open()
     buildFields(*m_query);
     clearRows();
     m_layout = m_query->packedLayout();
+    // posted rows are packed only when each field is one column of the layout
+    m_packFields.assign(m_layout.size(), -1);
+    for (const auto &f : m_fields) {
+        if (f->kind() != FieldKind::Data || f->m_column < 0 || size_t(f->m_column) >= m_packFields.size()
+            || m_packFields[size_t(f->m_column)] >= 0) {
+            m_packFields.clear();
+            break;
+        }
+        m_packFields[size_t(f->m_column)] = f->m_index;
+    }
+    if (std::find(m_packFields.begin(), m_packFields.end(), -1) != m_packFields.end()) m_packFields.clear();
     m_view.clear();
     m_allFetched = false;
     if (m_connection->inTransaction()) {
@@ -783,6 +794,21 @@ const char *DataSet::keepPacked(const std::string &packed)
     return at;
 }
 
+// A row just written is kept packed like the fetched ones (a run posting
+// thousands of rows holds a few dozen bytes for each, not a vector of values);
+// the edit buffer keeps its memory for the next row.
+bool DataSet::keepPosted(Row &row)
+{
+    if (m_packFields.empty() || m_hasCalculated || m_fields.size() != m_packFields.size()) return false;
+    const QVariant *values[256];
+    if (m_packFields.size() > std::size(values)) return false;
+    for (size_t c = 0; c < m_packFields.size(); ++c) values[c] = &m_buffer[size_t(m_packFields[c])];
+    m_packScratch.clear();
+    if (!Query::packValues(m_layout, values, m_packScratch)) return false;
+    row.setPacked(keepPacked(m_packScratch));
+    return true;
+}
+
 void DataSet::clearRows()
 {
     m_rows.clear();
@@ -820,12 +846,20 @@ void DataSet::setSlotValue(Field &field, const QVariant &value)
         qWarning().noquote() << "DataSet" << objectName() << "is not in edit or insert mode; field" << field.name();
         return;
     }
-    QVariant v = field.coerce(value);
-    if (field.onValidate) field.onValidate(field, v); // may Abort()
     QVariant &slot = m_buffer[size_t(field.m_index)];
-    const bool wasNull = slot.isNull(), isNull = v.isNull();
-    if (wasNull == isNull && (isNull || sameValue(slot, v))) return;
-    slot = std::move(v);
+    if (!field.onValidate && !semValor(value) && value.metaType() == field.m_type
+        && (field.m_size <= 0 || field.m_type.id() != QMetaType::QString
+            || static_cast<const QString *>(value.constData())->size() <= field.m_size)) {
+        // already of the field's type and width (most values set by code)
+        if (!semValor(slot) && sameValue(slot, value)) return;
+        slot = value;
+    } else {
+        QVariant v = field.coerce(value);
+        if (field.onValidate) field.onValidate(field, v); // may Abort()
+        const bool wasNull = semValor(slot), isNull = semValor(v);
+        if (wasNull == isNull && (isNull || sameValue(slot, v))) return;
+        slot = std::move(v);
+    }
     if (field.kind() == FieldKind::Data) m_modified = true;
     // Calculated and lookup fields follow each value set; while controls are
     // disabled (a run setting many values of many rows) they are computed
@@ -1183,8 +1217,7 @@ bool DataSet::writeRow()
         m_insertWritten.clear();
         for (const auto &f : m_fields) {
             if (f->kind() != FieldKind::Data || !f->m_writable) continue;
-            const QVariant &v = m_buffer[size_t(f->m_index)];
-            if (v.isNull() || !v.isValid()) continue;
+            if (semValor(m_buffer[size_t(f->m_index)])) continue;
             m_insertWritten.push_back(f->m_index);
         }
         if (m_insertWritten != m_insertColumns || m_insertSql.isEmpty() || m_insertTable != table) {
@@ -1374,7 +1407,7 @@ bool DataSet::postSteps(quint64 attempt, DataSetTransaction &transaction)
     const int rowIndex = m_view[size_t(pos)];
     Row &row = m_rows[size_t(rowIndex)];
     const quint64 rowId = row.id;
-    row.hold(std::move(m_buffer));
+    if (!keepPosted(row)) row.hold(std::move(m_buffer));
     m_buffer.clear();
     m_calcPending = false;
     m_old.clear();

@@ -264,6 +264,10 @@ private:
     std::vector<std::unique_ptr<char[]>> m_chunks;
     size_t m_chunkUsed = 0, m_chunkSize = 0;
     std::string m_packScratch;
+    // the edit buffer's value of each column, when a posted row can be kept
+    // packed (every field a column of the statement, none calculated)
+    std::vector<int> m_packFields;
+    bool keepPosted(Row &row);
 
     bool fire(const Event &e);
     bool fireAfterInsert();

@@ -50,7 +50,7 @@ bool Field::isNull() const
 
 QVariant Field::coerce(const QVariant &v) const
 {
-    if (!v.isValid() || v.isNull()) return QVariant(m_type);
+    if (semValor(v)) return QVariant(m_type);
     if (v.metaType() == m_type) {
         // already of this type: only text may need cutting to the column
         if (m_type.id() != QMetaType::QString || m_size <= 0

@@ -11,6 +11,11 @@
 
 class DataSet;
 
+// True for an empty QVariant and for a typed null: what "no value" means for
+// a field (none of them holds a pointer type).  Read from the variant's own
+// flag, inline: the edit paths ask it several times for every value set.
+inline bool semValor(const QVariant &v) noexcept { return v.data_ptr().is_null; }
+
 enum class FieldKind { Data, Calculated, Lookup };
 
 class Field {

@@ -809,6 +809,100 @@ bool Query::packRow(std::string &out) const
     return true;
 }
 
+bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values, std::string &out)
+{
+    const size_t start = out.size();
+    out.reserve(start + 16 * layout.size());
+    out.append((layout.size() + 7) / 8, '\0');
+    // numbers and text as a dataset's fields hold them are read in place
+    const auto integer = [](const QVariant &v, int scale) -> qint64 {
+        if (scale == 0) {
+            if (v.typeId() == QMetaType::Int) return *static_cast<const int *>(v.constData());
+            if (v.typeId() == QMetaType::LongLong) return *static_cast<const qint64 *>(v.constData());
+        } else if (scale < 0 && v.typeId() == QMetaType::Double) {
+            return std::llround(*static_cast<const double *>(v.constData()) * power10(-scale));
+        }
+        return scaledInteger(v, scale);
+    };
+    const auto text = [&out](const QVariant &v, size_t limit) -> size_t {
+        if (v.typeId() == QMetaType::QString) {
+            const QString &s = *static_cast<const QString *>(v.constData());
+            const size_t n = std::min<size_t>(size_t(s.size()), limit);
+            const ushort *u = s.utf16();
+            size_t i = 0;
+            while (i < n && u[i] < 0x80) ++i;
+            if (i == size_t(s.size())) { // plain ASCII, the usual case
+                for (size_t k = 0; k < n; ++k) out.push_back(char(u[k]));
+                return n;
+            }
+        }
+        const QByteArray b = bytesOf(v);
+        const size_t n = std::min<size_t>(size_t(b.size()), limit);
+        out.append(b.constData(), n);
+        return n;
+    };
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const PackedColumn &c = layout[i];
+        const QVariant &v = *values[i];
+        if (v.data_ptr().is_null) { // no value (the null types hold no pointers)
+            out[start + i / 8] = char(out[start + i / 8] | (1 << (i % 8)));
+            continue;
+        }
+        const auto put = [&out](const auto &x) { out.append(reinterpret_cast<const char *>(&x), sizeof x); };
+        switch (c.type) {
+        case SQL_TEXT: {
+            const size_t n = text(v, c.length);
+            out.append(c.length - n, ' ');
+            break;
+        }
+        case SQL_VARYING: {
+            // the length goes before the bytes: written after them, then moved
+            const size_t at = out.size();
+            const size_t n = text(v, c.length);
+            std::string len;
+            putLength(len, quint32(n));
+            out.insert(at, len);
+            break;
+        }
+        case SQL_SHORT: put(qint16(integer(v, c.scale))); break;
+        case SQL_LONG: put(qint32(integer(v, c.scale))); break;
+        case SQL_INT64: put(qint64(integer(v, c.scale))); break;
+        case SQL_FLOAT: put(float(v.toDouble())); break;
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: put(v.toDouble()); break;
+        case SQL_TYPE_DATE: {
+            const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : dateTimeOf(v).date();
+            if (!d.isValid()) { out.resize(start); return false; }
+            put(encodeDate(d));
+            break;
+        }
+        case SQL_TYPE_TIME: put(encodeTime(v.typeId() == QMetaType::QTime ? v.toTime() : dateTimeOf(v).time())); break;
+        case SQL_TIMESTAMP: {
+            const QDateTime dt = dateTimeOf(v);
+            if (!dt.date().isValid()) { out.resize(start); return false; }
+            put(encodeDate(dt.date()));
+            put(encodeTime(dt.time()));
+            break;
+        }
+        case SQL_BOOLEAN:
+            // what the engine kept of anything but a plain boolean is read back from it
+            if (v.typeId() != QMetaType::Bool) { out.resize(start); return false; }
+            out.push_back(v.toBool() ? char(1) : char(0));
+            break;
+        case SQL_BLOB: {
+            const QByteArray b = bytesOf(v);
+            putLength(out, quint32(b.size()));
+            out.append(b.constData(), size_t(b.size()));
+            break;
+        }
+        default:
+            out.resize(start);
+            return false;
+        }
+    }
+    return true;
+}
+
 QVariant Query::unpackValue(const std::vector<PackedColumn> &layout, const char *row, int column)
 {
     if (column < 0 || size_t(column) >= layout.size()) return QVariant();

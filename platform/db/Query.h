@@ -91,6 +91,10 @@ public:
     // Appends the current row to `out`; false when it cannot be packed (then
     // read it with value()).
     bool packRow(std::string &out) const;
+    // Appends values given column by column (a row just written, as the
+    // engine keeps it: text cut and padded to its column, numbers at the
+    // column's scale); false when a column's type cannot be packed.
+    static bool packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values, std::string &out);
     static QVariant unpackValue(const std::vector<PackedColumn> &layout, const char *row, int column);
 
     const DbError &lastError() const { return m_error; }

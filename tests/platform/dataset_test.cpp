@@ -553,3 +553,54 @@ TEST(DataSetAfterPost, ARowTheAfterPostCouldNotWriteMakesThePostFail)
     EXPECT_EQ(handler.errors.size(), 1u);
     c.setErrorHandler(nullptr);
 }
+
+// A posted row is kept as the engine stored it: reading it back from the
+// dataset gives what a fresh read of the table gives, for every column type.
+TEST_F(DataSetTest, PostedRowsReadBackAsTheDatabaseKeepsThem)
+{
+    exec("CREATE TABLE TIPOS (ID INTEGER NOT NULL PRIMARY KEY, TX VARCHAR(10), CH CHAR(3), SM SMALLINT, "
+         "BI BIGINT, N2 NUMERIC(15,2), N4 NUMERIC(18,4), DB DOUBLE PRECISION, FL FLOAT, DT DATE, HR TIME, "
+         "TS TIMESTAMP, BO BOOLEAN, MEMO BLOB SUB_TYPE TEXT, BIN BLOB SUB_TYPE 0, OC VARCHAR(4) CHARACTER SET OCTETS)");
+    DataSet ds(c);
+    ds.setSql("SELECT * FROM TIPOS ORDER BY ID");
+    ds.setUpdateTable("TIPOS");
+    ASSERT_TRUE(ds.open());
+    struct Linha { int id; QVariantMap valores; };
+    const Linha linhas[] = {
+        {1, {{"TX", QString("ação ÇÃ")}, {"CH", QString("A")}, {"SM", 7}, {"BI", qint64(1) << 40},
+             {"N2", 1234.565}, {"N4", -0.00005}, {"DB", 1.0 / 3}, {"FL", 2.5}, {"DT", QDate(2024, 2, 29)},
+             {"HR", QTime(23, 59, 58, 123)}, {"TS", QDateTime(QDate(1999, 12, 31), QTime(8, 30, 0, 456))},
+             {"BO", true}, {"MEMO", QString("linha 1\nlinha ²")}, {"BIN", QByteArray("\x00\x01\xff", 3)},
+             {"OC", QByteArray("ab")}}},
+        {2, {}}, // every column null
+        {3, {{"TX", QString("")}, {"CH", QString("XYZ")}, {"N2", 0.005}, {"SM", -32768}, {"BO", false}}},
+    };
+    for (const Linha &l : linhas) {
+        ASSERT_TRUE(ds.append());
+        ds["ID"].setAsInteger(l.id);
+        for (auto it = l.valores.begin(); it != l.valores.end(); ++it) ds[it.key()].setValue(it.value());
+        ASSERT_TRUE(ds.post());
+    }
+    // an edited row too
+    ASSERT_TRUE(ds.locate("ID", 3));
+    ASSERT_TRUE(ds.edit());
+    ds["N4"].setAsFloat(12.34567);
+    ds["TX"].setAsString("editado");
+    ASSERT_TRUE(ds.post());
+
+    DataSet lido(c);
+    lido.setSql("SELECT * FROM TIPOS ORDER BY ID");
+    ASSERT_TRUE(lido.open());
+    int n = 0;
+    for (lido.first(), ds.first(); !lido.eof(); lido.next(), ds.next(), ++n) {
+        ASSERT_FALSE(ds.eof());
+        for (int i = 0; i < lido.fieldCount(); ++i) {
+            const QString nome = lido.field(i).name();
+            const QVariant esperado = lido.field(i).value(), obtido = ds[nome].value();
+            EXPECT_EQ(esperado.isNull(), obtido.isNull()) << nome.toStdString() << " linha " << n;
+            EXPECT_EQ(esperado, obtido) << nome.toStdString() << " linha " << n << ": "
+                                        << esperado.toString().toStdString() << " / " << obtido.toString().toStdString();
+        }
+    }
+    EXPECT_EQ(n, 3);
+}
