@@ -785,7 +785,7 @@ const char *DataSet::keepPacked(const std::string &packed)
     constexpr size_t Chunk = 256 * 1024;
     if (m_chunks.empty() || m_chunkUsed + packed.size() > m_chunkSize) {
         m_chunkSize = std::max(Chunk, packed.size());
-        m_chunks.push_back(std::make_unique<char[]>(m_chunkSize));
+        m_chunks.push_back(std::unique_ptr<char[]>(new char[m_chunkSize])); // not zeroed: rows are copied in whole
         m_chunkUsed = 0;
     }
     char *at = m_chunks.back().get() + m_chunkUsed;
@@ -901,7 +901,7 @@ bool DataSet::scrollTo(int position)
     m_cur = position;
     notifyControls([this] { emit currentChanged(); });
     fire(afterScroll);
-    emit masterChanged();
+    if (m_masterChangedWatched) emit masterChanged(); // details follow the row (a walk moves often)
     return true;
 }
 

@@ -350,6 +350,7 @@ struct Query::Private {
     unsigned type = 0;
     std::vector<Column> in, out;
     std::vector<unsigned char> inBuf, outBuf;
+    std::vector<int> packSizes;     // bytes of each column in a packed row (packRow)
     QStringList names;              // placeholder names by position
     std::vector<int> offsets;       // placeholder offsets in fbSql
     QString fbSql;
@@ -375,6 +376,7 @@ struct Query::Private {
         if (stmt) { try { fb::Status st(fb::status()); stmt->free(&st); stmt = nullptr; } catch (...) { fb::release(stmt); } }
         in.clear();
         out.clear();
+        packSizes.clear();
         onRow = singlePending = singleCurrent = false;
         wide.reset();
         useWide = false;
@@ -761,7 +763,10 @@ std::vector<Query::PackedColumn> Query::packedLayout() const
     const Private &x = d->useWide ? *d->wide->d : *d;
     std::vector<PackedColumn> layout;
     layout.reserve(x.out.size());
-    for (const Column &c : x.out) layout.push_back({c.type, c.subType, c.scale, c.charset, c.length, c.meta});
+    for (const Column &c : x.out) {
+        layout.push_back({c.type, c.subType, c.scale, c.charset, c.length, c.meta});
+        layout.back().fixed = packedFixedSize(layout.back());
+    }
     return layout;
 }
 
@@ -769,18 +774,33 @@ bool Query::packRow(std::string &out) const
 {
     if (d->useWide || !d->onRow || d->singleCurrent) return false;
     const std::vector<Column> &cols = d->out;
-    const unsigned char *buf = d->outBuf.data();
-    for (const Column &c : cols) {
-        switch (c.type) {
-        case SQL_TEXT: case SQL_VARYING: case SQL_SHORT: case SQL_LONG: case SQL_INT64: case SQL_FLOAT:
-        case SQL_DOUBLE: case SQL_D_FLOAT: case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_TIMESTAMP:
-        case SQL_BOOLEAN: case SQL_BLOB: break;
-        default: return false;
+    if (d->packSizes.size() != cols.size()) {
+        // each column's bytes in a packed row, worked out once per statement:
+        // fixed, or 0 for the types kept at their length (-1: not packable)
+        d->packSizes.clear();
+        for (const Column &c : cols) {
+            switch (c.type) {
+            case SQL_TEXT: case SQL_VARYING: case SQL_SHORT: case SQL_LONG: case SQL_INT64: case SQL_FLOAT:
+            case SQL_DOUBLE: case SQL_D_FLOAT: case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_TIMESTAMP:
+            case SQL_BOOLEAN: case SQL_BLOB:
+                d->packSizes.push_back(int(packedFixedSize({c.type, c.subType, c.scale, c.charset, c.length, {}})));
+                break;
+            default: d->packSizes.push_back(-1);
+            }
         }
     }
+    const unsigned char *buf = d->outBuf.data();
     const size_t start = out.size();
     const size_t bitmap = (cols.size() + 7) / 8;
-    out.append(bitmap, '\0');
+    // room for the longest row this statement gives (blobs grow it below)
+    size_t room = bitmap;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        if (d->packSizes[i] < 0) return false;
+        room += d->packSizes[i] ? size_t(d->packSizes[i]) : size_t(cols[i].length) + 5;
+    }
+    out.resize(start + room);
+    char *at = out.data() + start + bitmap;
+    std::memset(out.data() + start, 0, bitmap);
     try {
         for (size_t i = 0; i < cols.size(); ++i) {
             const Column &c = cols[i];
@@ -789,23 +809,34 @@ bool Query::packRow(std::string &out) const
                 continue;
             }
             const unsigned char *p = buf + c.offset;
-            if (c.type == SQL_VARYING) {
+            if (const int fixed = d->packSizes[i]) {
+                std::memcpy(at, p, size_t(fixed));
+                at += fixed;
+            } else if (c.type == SQL_VARYING) {
                 const unsigned short len = readAs<unsigned short>(p);
-                putLength(out, len);
-                out.append(reinterpret_cast<const char *>(p + 2), len);
-            } else if (c.type == SQL_BLOB) {
+                quint32 n = len;
+                while (n >= 0x80) { *at++ = char((n & 0x7F) | 0x80); n >>= 7; }
+                *at++ = char(n);
+                std::memcpy(at, p + 2, len);
+                at += len;
+            } else { // SQL_BLOB: its bytes are read now, and the row grows to hold them
                 fb::Status st(fb::status());
                 const QByteArray data = readBlob(st, m_connection.impl()->attachment, d->rsTra, readAs<ISC_QUAD>(p));
-                putLength(out, quint32(data.size()));
-                out.append(data.constData(), size_t(data.size()));
-            } else {
-                out.append(reinterpret_cast<const char *>(p), packedFixedSize({c.type, c.subType, c.scale, c.charset, c.length, {}}));
+                const size_t used = size_t(at - out.data());
+                out.resize(out.size() + size_t(data.size()));
+                at = out.data() + used;
+                quint32 n = quint32(data.size());
+                while (n >= 0x80) { *at++ = char((n & 0x7F) | 0x80); n >>= 7; }
+                *at++ = char(n);
+                std::memcpy(at, data.constData(), size_t(data.size()));
+                at += data.size();
             }
         }
     } catch (const FbException &) {
         out.resize(start);
         return false;
     }
+    out.resize(size_t(at - out.data()));
     return true;
 }
 
@@ -913,8 +944,7 @@ QVariant Query::unpackValue(const std::vector<PackedColumn> &layout, const char 
     const unsigned char *p = bits + (layout.size() + 7) / 8;
     for (size_t i = 0; i < size_t(column); ++i) {
         if (isNullAt(i)) continue;
-        const unsigned fixed = packedFixedSize(layout[i]);
-        if (fixed) p += fixed;
+        if (const unsigned fixed = layout[i].fixed) p += fixed;
         else p += getLength(p);
     }
     switch (c.type) {

@@ -86,6 +86,7 @@ public:
         unsigned charset = 0;
         unsigned length = 0;
         QMetaType meta;
+        unsigned fixed = 0; // bytes of a value of a fixed-size type, 0 for those kept at their length
     };
     std::vector<PackedColumn> packedLayout() const;
     // Appends the current row to `out`; false when it cannot be packed (then
