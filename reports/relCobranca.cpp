@@ -61,16 +61,6 @@ QString SemCaracteresDeCaminho(const QString &nome)
     return out.trimmed();
 }
 
-QStringList Nomes(Connection &c, const QString &sql)
-{
-    QStringList out;
-    DataSet q(&c);
-    q.setSql(sql);
-    if (!q.open()) return out;
-    for (q.first(); !q.eof(); q.next()) out << q.field(0).asString();
-    return out;
-}
-
 const QString ColunasCliente = QStringLiteral(
     "C.ID_CLIENTE, C.ID_PLANOCONTA, C.CD_CLIENTE, C.TX_RESP_NOME, C.TX_TELEFONE, C.TX_CELULAR, C.TX_TELEFONE_RESIDENCIAL, "
     "C.TX_TELEFONE_CELULAR, C.TX_TELEFONE_COMERCIAL, C.TX_TELEFONE_CONTATO, C.TP_SITUACAO, "
@@ -130,13 +120,8 @@ TrelCobranca::TrelCobranca(QWidget *owner, Connection *conexao)
 
     // ---- controls
     // the filters in two columns, so the window fits a small screen
-    auto *raiz = new QVBoxLayout(pnlCorpo);
-    auto *duasColunas = new QHBoxLayout;
-    auto *esquerda = new QVBoxLayout;
-    auto *direita = new QVBoxLayout;
-    duasColunas->addLayout(esquerda, 1);
-    duasColunas->addLayout(direita, 1);
-    raiz->addLayout(duasColunas);
+    const DuasColunas colunas = FiltrosEmDuasColunas(pnlCorpo);
+    QVBoxLayout *const raiz = colunas.raiz, *const esquerda = colunas.esquerda, *const direita = colunas.direita;
     QVBoxLayout *corpo = esquerda;
     GrupoPeriodo(pnlCorpo, corpo, edtDataInicial, edtDataFinal);
     {

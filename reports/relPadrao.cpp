@@ -213,6 +213,25 @@ std::unique_ptr<DataSet> ListaLeitura(Connection &conexao, const QString &sql)
     return ds;
 }
 
+QStringList Nomes(Connection &conexao, const QString &sql)
+{
+    QStringList out;
+    const auto lista = ListaLeitura(conexao, sql);
+    if (!lista->open()) return out;
+    for (lista->first(); !lista->eof(); lista->next()) out << lista->field(0).asString();
+    return out;
+}
+
+DuasColunas FiltrosEmDuasColunas(QWidget *painel, int pesoEsquerda, int pesoDireita)
+{
+    DuasColunas colunas{new QVBoxLayout(painel), new QVBoxLayout, new QVBoxLayout};
+    auto *lado = new QHBoxLayout;
+    lado->addLayout(colunas.esquerda, pesoEsquerda);
+    lado->addLayout(colunas.direita, pesoDireita);
+    colunas.raiz->addLayout(lado);
+    return colunas;
+}
+
 void GrupoOpcoes(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, std::initializer_list<QRadioButton **> botoes,
                  const QStringList &textos)
 {

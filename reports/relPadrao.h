@@ -155,6 +155,16 @@ bool Escolher(const QList<QRadioButton *> &botoes, const QStringList &textos, co
 // A read-only dataset over the connection with this SQL, not yet opened (the
 // lookups and lists of the filter panel).
 std::unique_ptr<DataSet> ListaLeitura(Connection &conexao, const QString &sql);
+// The first column of every row of the SQL as text (the choices of a filter
+// combo); empty when it cannot be read.
+QStringList Nomes(Connection &conexao, const QString &sql);
+// The filter panel in two columns side by side, so a tall panel fits a small
+// screen; the weights share the width between them.  `raiz` is the panel's
+// own layout, for what spans both columns below them.
+struct DuasColunas {
+    QVBoxLayout *raiz = nullptr, *esquerda = nullptr, *direita = nullptr;
+};
+DuasColunas FiltrosEmDuasColunas(QWidget *painel, int pesoEsquerda = 1, int pesoDireita = 1);
 // A row of radio buttons under a title; the first starts checked.
 void GrupoOpcoes(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, std::initializer_list<QRadioButton **> botoes,
                  const QStringList &textos);

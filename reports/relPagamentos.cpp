@@ -127,13 +127,8 @@ TrelPagamentos::TrelPagamentos(QWidget *owner, Connection *conexao)
 
     // ---- controls
     // the filters in two columns, so the window fits a small screen
-    auto *raiz = new QVBoxLayout(pnlCorpo);
-    auto *duasColunas = new QHBoxLayout;
-    auto *esquerda = new QVBoxLayout;
-    auto *direita = new QVBoxLayout;
-    duasColunas->addLayout(esquerda, 3);
-    duasColunas->addLayout(direita, 2);
-    raiz->addLayout(duasColunas);
+    const DuasColunas colunas = FiltrosEmDuasColunas(pnlCorpo, 3, 2);
+    QVBoxLayout *const raiz = colunas.raiz, *const esquerda = colunas.esquerda, *const direita = colunas.direita;
     QVBoxLayout *corpo = esquerda;
     GrupoPeriodo(pnlCorpo, corpo, edtDataInicial, edtDataFinal);
     const auto radios = [&](const QString &titulo, const QStringList &textos, QList<QRadioButton *> &botoes, int colunas) {

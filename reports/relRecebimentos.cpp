@@ -170,16 +170,6 @@ const QStringList TrelRecebimentos::Formatos{QStringLiteral("Todos os Recebiment
 
 namespace {
 
-QStringList Nomes(Connection &c, const QString &sql)
-{
-    QStringList out;
-    DataSet q(&c);
-    q.setSql(sql);
-    if (!q.open()) return out;
-    for (q.first(); !q.eof(); q.next()) out << q.field(0).asString();
-    return out;
-}
-
 // Days from the due date to today, never below zero: titles not yet due owe
 // no interest.
 int DiasAtraso(const QDate &vencimento)
@@ -247,13 +237,8 @@ TrelRecebimentos::TrelRecebimentos(QWidget *owner, Connection *conexao)
 
     // ---- controls
     // the filters in two columns, so the window fits a small screen
-    auto *raiz = new QVBoxLayout(pnlCorpo);
-    auto *duasColunas = new QHBoxLayout;
-    auto *esquerda = new QVBoxLayout;
-    auto *direita = new QVBoxLayout;
-    duasColunas->addLayout(esquerda, 1);
-    duasColunas->addLayout(direita, 1);
-    raiz->addLayout(duasColunas);
+    const DuasColunas colunas = FiltrosEmDuasColunas(pnlCorpo);
+    QVBoxLayout *const raiz = colunas.raiz, *const esquerda = colunas.esquerda, *const direita = colunas.direita;
     QVBoxLayout *corpo = esquerda;
     GrupoPeriodo(pnlCorpo, corpo, edtDataInicial, edtDataFinal);
     {

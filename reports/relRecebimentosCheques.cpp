@@ -79,13 +79,8 @@ TrelRecebimentosCheques::TrelRecebimentosCheques(QWidget *owner, Connection *con
     };
 
     // the filters in two columns, so the window fits a small screen
-    auto *raiz = new QVBoxLayout(pnlCorpo);
-    auto *duasColunas = new QHBoxLayout;
-    auto *esquerda = new QVBoxLayout;
-    auto *direita = new QVBoxLayout;
-    duasColunas->addLayout(esquerda, 1);
-    duasColunas->addLayout(direita, 1);
-    raiz->addLayout(duasColunas);
+    const DuasColunas colunas = FiltrosEmDuasColunas(pnlCorpo);
+    QVBoxLayout *const raiz = colunas.raiz, *const esquerda = colunas.esquerda, *const direita = colunas.direita;
     QVBoxLayout *corpo = esquerda;
     const auto par = [&](const QString &titulo, const QString &todos, DataSet *lookup, const QString &chave,
                          const QString &campo, const QString &rotulo) {

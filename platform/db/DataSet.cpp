@@ -847,9 +847,7 @@ void DataSet::setSlotValue(Field &field, const QVariant &value)
         return;
     }
     QVariant &slot = m_buffer[size_t(field.m_index)];
-    if (!field.onValidate && !semValor(value) && value.metaType() == field.m_type
-        && (field.m_size <= 0 || field.m_type.id() != QMetaType::QString
-            || static_cast<const QString *>(value.constData())->size() <= field.m_size)) {
+    if (!field.onValidate && !semValor(value) && field.fitsAsIs(value)) {
         // already of the field's type and width (most values set by code)
         if (!semValor(slot) && sameValue(slot, value)) return;
         slot = value;

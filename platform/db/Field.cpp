@@ -51,12 +51,7 @@ bool Field::isNull() const
 QVariant Field::coerce(const QVariant &v) const
 {
     if (semValor(v)) return QVariant(m_type);
-    if (v.metaType() == m_type) {
-        // already of this type: only text may need cutting to the column
-        if (m_type.id() != QMetaType::QString || m_size <= 0
-            || static_cast<const QString *>(v.constData())->size() <= m_size)
-            return v;
-    }
+    if (fitsAsIs(v)) return v;
     QVariant out = v;
     switch (m_type.id()) {
     case QMetaType::QString: {

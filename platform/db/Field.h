@@ -1,6 +1,7 @@
 #pragma once
 // One column of a DataSet: typed access to the value in the DataSet's active
 // row, its old value, width, display format and change events.
+#include "Valor.h"
 #include "money/Currency.h"
 #include <QDate>
 #include <QDateTime>
@@ -10,11 +11,6 @@
 #include <functional>
 
 class DataSet;
-
-// True for an empty QVariant and for a typed null: what "no value" means for
-// a field (none of them holds a pointer type).  Read from the variant's own
-// flag, inline: the edit paths ask it several times for every value set.
-inline bool semValor(const QVariant &v) noexcept { return v.data_ptr().is_null; }
 
 enum class FieldKind { Data, Calculated, Lookup };
 
@@ -77,6 +73,13 @@ public:
 
     // Converts `v` to this field's type and width (text cut to the column).
     QVariant coerce(const QVariant &v) const;
+    // A value already of this field's type and width: coerce() keeps it as it is.
+    bool fitsAsIs(const QVariant &v) const
+    {
+        return v.metaType() == m_type
+               && (m_type.id() != QMetaType::QString || m_size <= 0
+                   || static_cast<const QString *>(v.constData())->size() <= m_size);
+    }
 
     // Events: onValidate may Abort() to refuse a value; onChange after it is set.
     std::function<void(Field &)> onChange;

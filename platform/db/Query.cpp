@@ -1,6 +1,7 @@
 #include "Query.h"
 #include "Connection.h"
 #include "FbApi.h"
+#include "Valor.h"
 #include <QDateTime>
 #include <cmath>
 #include <cstring>
@@ -732,10 +733,19 @@ unsigned packedFixedSize(const Query::PackedColumn &c)
     }
 }
 
+// A length before bytes kept at their length: seven bits a byte, the high
+// bit marking that more follow.  Returns the byte after it.
+char *putLength(char *at, quint32 n)
+{
+    while (n >= 0x80) { *at++ = char((n & 0x7F) | 0x80); n >>= 7; }
+    *at++ = char(n);
+    return at;
+}
+
 void putLength(std::string &out, quint32 n)
 {
-    while (n >= 0x80) { out.push_back(char((n & 0x7F) | 0x80)); n >>= 7; }
-    out.push_back(char(n));
+    char bytes[5];
+    out.append(bytes, size_t(putLength(bytes, n) - bytes));
 }
 
 quint32 getLength(const unsigned char *&p)
@@ -814,9 +824,7 @@ bool Query::packRow(std::string &out) const
                 at += fixed;
             } else if (c.type == SQL_VARYING) {
                 const unsigned short len = readAs<unsigned short>(p);
-                quint32 n = len;
-                while (n >= 0x80) { *at++ = char((n & 0x7F) | 0x80); n >>= 7; }
-                *at++ = char(n);
+                at = putLength(at, len);
                 std::memcpy(at, p + 2, len);
                 at += len;
             } else { // SQL_BLOB: its bytes are read now, and the row grows to hold them
@@ -825,9 +833,7 @@ bool Query::packRow(std::string &out) const
                 const size_t used = size_t(at - out.data());
                 out.resize(out.size() + size_t(data.size()));
                 at = out.data() + used;
-                quint32 n = quint32(data.size());
-                while (n >= 0x80) { *at++ = char((n & 0x7F) | 0x80); n >>= 7; }
-                *at++ = char(n);
+                at = putLength(at, quint32(data.size()));
                 std::memcpy(at, data.constData(), size_t(data.size()));
                 at += data.size();
             }
@@ -875,7 +881,7 @@ bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *
     for (size_t i = 0; i < layout.size(); ++i) {
         const PackedColumn &c = layout[i];
         const QVariant &v = *values[i];
-        if (v.data_ptr().is_null) { // no value (the null types hold no pointers)
+        if (semValor(v)) {
             out[start + i / 8] = char(out[start + i / 8] | (1 << (i % 8)));
             continue;
         }
@@ -890,9 +896,8 @@ bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *
             // the length goes before the bytes: written after them, then moved
             const size_t at = out.size();
             const size_t n = text(v, c.length);
-            std::string len;
-            putLength(len, quint32(n));
-            out.insert(at, len);
+            char len[5];
+            out.insert(at, len, size_t(putLength(len, quint32(n)) - len));
             break;
         }
         case SQL_SHORT: put(qint16(integer(v, c.scale))); break;

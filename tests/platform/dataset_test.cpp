@@ -52,6 +52,14 @@ protected:
         ds->setUpdateTable("SIS_GRUPOS");
         return ds;
     }
+    // users with their group's name looked up and a calculated field
+    static void usersWithGroupAndCalculated(DataSet &u, DataSet &groups)
+    {
+        u.setSql("SELECT * FROM SIS_USUARIOS");
+        u.setUpdateTable("SIS_USUARIOS");
+        u.addLookupField("TX_GRUPO", QMetaType(QMetaType::QString), "ID_GRUPO", &groups, "ID_GRUPO", "TX_DESCRICAO");
+        u.addCalculatedField("TX_MAIUSCULO", QMetaType(QMetaType::QString), 20);
+    }
     TestDatabase db;
     Connection *c = nullptr;
 };
@@ -364,10 +372,7 @@ TEST_F(DataSetTest, CalculatedAndLookupFields)
     auto g = groups();
     ASSERT_TRUE(g->open());
     DataSet u(c);
-    u.setSql("SELECT * FROM SIS_USUARIOS");
-    u.setUpdateTable("SIS_USUARIOS");
-    u.addLookupField("TX_GRUPO", QMetaType(QMetaType::QString), "ID_GRUPO", g.get(), "ID_GRUPO", "TX_DESCRICAO");
-    u.addCalculatedField("TX_MAIUSCULO", QMetaType(QMetaType::QString), 20);
+    usersWithGroupAndCalculated(u, *g);
     u.onCalcFields = [](DataSet &d) { d["TX_MAIUSCULO"].setAsString(d["TX_USUARIO"].asString().toUpper()); };
     ASSERT_TRUE(u.open());
     EXPECT_EQ(u["TX_GRUPO"].asString(), "GRUPO 2");
@@ -388,10 +393,7 @@ TEST_F(DataSetTest, CalculatedFieldsWaitForAReadWhileControlsAreDisabled)
     auto g = groups();
     ASSERT_TRUE(g->open());
     DataSet u(c);
-    u.setSql("SELECT * FROM SIS_USUARIOS");
-    u.setUpdateTable("SIS_USUARIOS");
-    u.addLookupField("TX_GRUPO", QMetaType(QMetaType::QString), "ID_GRUPO", g.get(), "ID_GRUPO", "TX_DESCRICAO");
-    u.addCalculatedField("TX_MAIUSCULO", QMetaType(QMetaType::QString), 20);
+    usersWithGroupAndCalculated(u, *g);
     int calculos = 0;
     u.onCalcFields = [&](DataSet &d) {
         ++calculos;

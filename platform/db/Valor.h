@@ -1,0 +1,8 @@
+#pragma once
+#include <QVariant>
+
+// True for an empty QVariant and for a typed null: what "no value" means for
+// a field or a parameter (none of them holds a pointer type).  Read from the
+// variant's own flag, inline: the edit and packing paths ask it several times
+// for every value.
+inline bool semValor(const QVariant &v) noexcept { return v.data_ptr().is_null; }
