@@ -1256,14 +1256,24 @@ bool DataSet::writeRow()
     {
         QStringList sets;
         QStringList unwritten;
+        // The fields written, and the change stamp, must still hold in the
+        // database what was read: a row another user saved since is not
+        // overwritten (the update then touches no row).
+        std::vector<const Field *> unchangedSince;
         for (const auto &f : m_fields) {
             if (f->kind() != FieldKind::Data) continue;
             const QVariant &v = m_buffer[size_t(f->m_index)];
             const QVariant &o = m_old[size_t(f->m_index)];
-            if (sameValue(v, o) && v.isNull() == o.isNull()) continue;
+            const bool stamp = f->m_writable && f->name() == QLatin1String("DT_ATUALIZACAO");
+            const bool changed = !(sameValue(v, o) && v.isNull() == o.isNull());
+            if (!changed) {
+                if (stamp) unchangedSince.push_back(f.get());
+                continue;
+            }
             if (!f->m_writable) { unwritten << f->name(); continue; }
             sets << f->name() + QStringLiteral(" = ?");
             bind(*f, v);
+            unchangedSince.push_back(f.get());
         }
         if (sets.isEmpty()) {
             // fields changed and nothing of them can be written: not a success
@@ -1284,6 +1294,20 @@ bool DataSet::writeRow()
             } else {
                 where << k + QStringLiteral(" = ?");
                 values << o;
+            }
+        }
+        if (!keys.isEmpty()) {
+            for (const Field *f : unchangedSince) {
+                // blobs are not compared; the stamp stands for them
+                if (f->type().id() == QMetaType::QByteArray || (f->isText() && f->size() <= 0)) continue;
+                if (keys.contains(f->name())) continue;
+                const QVariant &o = m_old[size_t(f->m_index)];
+                if (semValor(o)) {
+                    where << f->name() + QStringLiteral(" IS NULL");
+                } else {
+                    where << f->name() + QStringLiteral(" = ?");
+                    bind(*f, o);
+                }
             }
         }
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u','), where.join(QStringLiteral(" AND ")));

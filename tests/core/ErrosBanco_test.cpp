@@ -281,7 +281,7 @@ TEST_F(TratadorErros, ConnectionFailuresAtStartLogAndEnd)
     }
 }
 
-TEST_F(TratadorErros, RowHeldByAnotherComputerWarnsAfterTheWaitAndKeepsTheEdit)
+TEST_F(TratadorErros, RowHeldByAnotherComputerWarnsAfterTheWaitAndIsNotOverwrittenOnceSaved)
 {
     escreverIni("[Dados]\r\nDir=%DB%\r\nEsperaBloqueio=1\r\n[Sistema]\r\nAjustarDataHora=0\r\n");
     auto s = novoSistema();
@@ -307,8 +307,21 @@ TEST_F(TratadorErros, RowHeldByAnotherComputerWarnsAfterTheWaitAndKeepsTheEdit)
     EXPECT_EQ(respostas.last().text, "Este registro está em uso por outro usuário. Clique OK para continuar");
     EXPECT_EQ(paradas, 0);
 
-    // once the other computer saved, the user's post goes through
+    // once the other computer saved, the user's post does not overwrite what
+    // it saved: the concurrent-change message, and the edit stays
     ASSERT_TRUE(outro->commit());
+    EXPECT_FALSE(grupos.post());
+    EXPECT_EQ(grupos.state(), DataSetState::Edit);
+    ASSERT_EQ(respostas.count(), 2);
+    EXPECT_EQ(respostas.last().text, "Ocorreu uma atualização simultânea de registro.");
+    EXPECT_EQ(valor("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 7").toString(), "COMPRAS");
+
+    // read again, the change goes through
+    grupos.cancel();
+    ASSERT_TRUE(grupos.refreshRecord());
+    EXPECT_EQ(grupos.fieldByName("TX_DESCRICAO").asString(), "COMPRAS");
+    ASSERT_TRUE(grupos.edit());
+    grupos.fieldByName("TX_DESCRICAO").setAsString("FINANCEIRO");
     EXPECT_TRUE(grupos.post());
     EXPECT_EQ(valor("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 7").toString(), "FINANCEIRO");
 }

@@ -82,6 +82,68 @@ TEST_F(EscritasSondas, ARowGoneFromTheDatabaseIsNeitherUpdatedNorDeleted)
     EXPECT_TRUE(p.locate("ID_PAGAMENTO", id)) << "the row stays in the list";
 }
 
+// A row read by this user and then saved by another is never overwritten:
+// the post writes only while the fields it changes, and the change stamp,
+// still hold what was read.  Otherwise the concurrent-change message is
+// given, the row stays in edit and, read again, it can be changed.
+TEST_F(EscritasSondas, ARowSavedByAnotherUserSinceItWasReadIsNotOverwritten)
+{
+    const QDateTime depois = Agora.addSecs(60);
+    const struct {
+        const char *caso;
+        const char *outro;  // what the other user wrote, in SQL
+        bool grava;         // whether our change of the description goes through
+        const char *descricao, *documento;  // what the row holds at the end
+    } casos[] = {
+        {"the same field", "UPDATE ORV_PAGAMENTOS SET TX_DESCRICAO = 'Aluguel de abril' WHERE ID_PAGAMENTO = ?",
+         false, "Aluguel de abril", "100,00"},
+        {"another field, stamped",
+         "UPDATE ORV_PAGAMENTOS SET VL_DOCUMENTO = 150, DT_ATUALIZACAO = ? WHERE ID_PAGAMENTO = ?", false, "Aluguel",
+         "150,00"},
+        {"another field, not stamped", "UPDATE ORV_PAGAMENTOS SET VL_DOCUMENTO = 150 WHERE ID_PAGAMENTO = ?", true,
+         "Aluguel de maio", "150,00"},
+        {"the row deleted", "DELETE FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", false, nullptr, nullptr},
+    };
+    DataSet &p = m->tblPagamentos;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        const int id = pagamento("100,00", "Aluguel", 31);
+        ASSERT_TRUE(p.locate("ID_PAGAMENTO", id));
+        auto outra = db.openAnother();
+        QVariantList valores;
+        if (QByteArray(k.outro).contains("DT_ATUALIZACAO")) valores << depois;
+        valores << id;
+        ASSERT_TRUE(outra->exec(k.outro, valores));
+
+        ASSERT_TRUE(p.edit());
+        p["TX_DESCRICAO"].setAsString("Aluguel de maio");
+        EXPECT_EQ(p.post(), k.grava);
+        if (k.grava) {
+            EXPECT_EQ(mensagens(), QStringList{});
+        } else {
+            EXPECT_EQ(mensagens(), QStringList{Simultanea});
+            EXPECT_EQ(p.state(), DataSetState::Edit);
+            p.cancel();
+        }
+        if (!k.descricao) {
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", {id}).toInt(), 0);
+            continue;
+        }
+        EXPECT_EQ(scalar("SELECT TX_DESCRICAO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", {id}).toString(), k.descricao);
+        EXPECT_EQ(Currency::fromDouble(scalar("SELECT VL_DOCUMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", {id}).toDouble()),
+                  reais(k.documento));
+        if (k.grava) continue;
+        // read again, this user's change goes through
+        ASSERT_TRUE(p.refreshRecord());
+        ASSERT_TRUE(p.edit());
+        p["TX_DESCRICAO"].setAsString("Aluguel de junho");
+        EXPECT_TRUE(p.post());
+        EXPECT_EQ(mensagens(), QStringList{});
+        EXPECT_EQ(scalar("SELECT TX_DESCRICAO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", {id}).toString(),
+                  "Aluguel de junho");
+    }
+}
+
 // The update table is declared: a sub-select in the column list does not
 // turn the writes to its table, and a dataset with none writes nothing and
 // says so by failing.
