@@ -2,6 +2,7 @@
 
 #include "FuncoesGerais.h"
 #include "db/Abort.h"
+#include "db/Connection.h"
 #include "db/DataSet.h"
 #include "dtmOrvanel.h"
 #include "ui/DBGrid.h"
@@ -143,6 +144,28 @@ void TmovPagamentosCustos::btnCancelarClick()
         ~Retomar() { s = QStringLiteral("N"); }
     } retomar{m_suspenso};
 
+    // the title's change, the old rows' deletion and the new rows are one
+    // transaction: a refusal leaves the title and its rows as they were
+    Connection &c = o.conexao();
+    const bool propria = !c.inTransaction();
+    if (propria && !c.beginTransaction()) return;
+    bool gravado = false;
+    struct Desfazer {
+        Connection &c;
+        bool propria;
+        bool &gravado;
+        DataSet &t, &custos;
+        ~Desfazer()
+        {
+            if (gravado || !propria) return;
+            if (custos.isEditing()) custos.cancel();
+            if (t.isEditing()) t.cancel();
+            c.rollback();
+            t.refreshRecord();
+            custos.refresh();
+        }
+    } desfazer{c, propria, gravado, t, custos};
+
     // the title gives up its own centre and account: the rows carry them now
     const QVariant centro = t.fieldByName(f("ID_CENTROCUSTO")).value();
     const QVariant conta = t.fieldByName(f("ID_CONTA_DESPESA")).value();
@@ -162,16 +185,21 @@ void TmovPagamentosCustos::btnCancelarClick()
     bool ok = false;
     int n = edtLancamentos->text().trimmed().toInt(&ok);
     if (!ok || n < 1) n = 1;
-    const Currency parte = ArredondarValor(t.fieldByName(f("VL_DOCUMENTO")).asCurrency() / n);
+    // the parts are whole cents, cut down; the last takes what is left, so
+    // the rows add up to the document exactly
+    const Currency documento = t.fieldByName(f("VL_DOCUMENTO")).asCurrency();
+    const Currency parte = Currency::fromRaw(documento.roundedToCents().raw() / 100 / n * 100);
     const QVariant id = t.fieldByName(f("ID_PAGAMENTO")).value();
     for (int i = 0; i < n; ++i) {
         if (!custos.append()) Abort();
         custos.fieldByName(f("ID_PAGAMENTO")).setValue(id);
         custos.fieldByName(f("ID_CENTROCUSTO")).setValue(centro);
         custos.fieldByName(f("ID_CONTA_DESPESA")).setValue(conta);
-        custos.fieldByName(f("VL_PAGAMENTO")).setAsCurrency(parte);
+        custos.fieldByName(f("VL_PAGAMENTO")).setAsCurrency(i == n - 1 ? documento - parte * (n - 1) : parte);
         if (!custos.post()) Abort();
     }
+    if (propria && !c.commit()) Abort();
+    gravado = true;
 }
 
 bool TmovPagamentosCustos::Equilibrar()

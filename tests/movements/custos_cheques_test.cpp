@@ -141,7 +141,8 @@ TEST_F(CustosCheques, SplitMakesEqualRowsAndTheLastAbsorbsTheDifference)
         s.reject();
     });
     j.SpeedButton5Click();
-    EXPECT_EQ(lancadas, (QList<double>{33.33, 33.33, 33.33}));
+    // the rows written add up to the document, the remainder on the last
+    EXPECT_EQ(lancadas, (QList<double>{33.33, 33.33, 33.34}));
     EXPECT_TRUE(centroAposLancar.isNull());
     EXPECT_TRUE(pago(1, "ID_CONTA_DESPESA").isNull());
     EXPECT_EQ(equilibradas, (QList<double>{33.33, 33.33, 33.34}));
@@ -344,11 +345,73 @@ TEST_F(CustosCheques, LeavingAGridColumnBalancesTheRows)
         antes = partes(1);
         QAbstractItemModel *m = s.grdProcurar->model();
         s.grdProcurar->setCurrentIndex(m->index(0, 0));
+        DataSet &c = orvanel->tblPagamentosCustos;
+        EXPECT_TRUE(c.edit());
+        c.fieldByName("VL_PAGAMENTO").setValue(40.0);
         s.grdProcurar->setCurrentIndex(m->index(0, 2));
         depois = partes(1);
         s.reject();
     });
     j.SpeedButton5Click();
-    EXPECT_EQ(antes, (QList<double>{33.33, 33.33, 33.33}));
-    EXPECT_EQ(depois, (QList<double>{33.33, 33.33, 33.34}));
+    EXPECT_EQ(antes, (QList<double>{33.33, 33.33, 33.34}));
+    EXPECT_EQ(depois, (QList<double>{40, 33.33, 26.67}));
+}
+
+// "Lançar" writes rows of whole cents that add up to the payable exactly,
+// the remainder on the last row.
+TEST_F(CustosCheques, TheSplitRowsAddUpToThePayable)
+{
+    const struct {
+        double documento;
+        const char *linhas;
+        QList<double> partes;
+    } casos[] = {
+        {100, "3", {33.33, 33.33, 33.34}},
+        {100, "7", {14.28, 14.28, 14.28, 14.28, 14.28, 14.28, 14.32}},
+        {0.05, "3", {0.01, 0.01, 0.03}},
+        {10, "1", {10}},
+    };
+    int id = 0;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(std::string(k.linhas) + " rows of " + std::to_string(k.documento));
+        pagamento(++id, k.documento);
+        TmovPagamentos &j = abrir(id);
+        QList<double> lancadas;
+        naProximaModal<TmovPagamentosCustos>([&](TmovPagamentosCustos &s) {
+            s.edtLancamentos->setText(QString::fromLatin1(k.linhas));
+            s.btnCancelar->click();
+            lancadas = partes(id);
+            s.reject();
+        });
+        j.SpeedButton5Click();
+        EXPECT_EQ(lancadas, k.partes);
+        EXPECT_EQ(Currency::fromDouble(valor("SELECT SUM(VL_PAGAMENTO) FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = ?",
+                                             {id}).toDouble()),
+                  Currency::fromDouble(k.documento));
+        delete janela.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A refusal by the database while "Lançar" writes leaves the payable and its
+// old rows as they were.
+TEST_F(CustosCheques, ARefusedSplitRowLeavesThePayableAndItsRowsAsTheyWere)
+{
+    pagamento(1, 100);
+    ASSERT_TRUE(db.connection().exec(
+        "INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, VL_PAGAMENTO) VALUES (1, 1, 100)"));
+    ASSERT_TRUE(db.connection().exec("CREATE EXCEPTION E_RATEIO 'rateio recusado'"));
+    ASSERT_TRUE(db.connection().exec("CREATE TRIGGER T_RATEIO FOR ORV_PAGAMENTOS_CUSTOS BEFORE INSERT AS "
+                                     "BEGIN IF (NEW.VL_PAGAMENTO < 30) THEN EXCEPTION E_RATEIO; END"));
+    TmovPagamentos &j = abrir(1);
+    naProximaModal<TmovPagamentosCustos>([&](TmovPagamentosCustos &s) {
+        s.edtLancamentos->setText(QStringLiteral("4"));
+        s.btnCancelar->click();
+        s.reject();
+    });
+    j.SpeedButton5Click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = 1").toInt(), 1);
+    EXPECT_EQ(valor("SELECT VL_PAGAMENTO FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = 1").toDouble(), 100.0);
+    EXPECT_EQ(pago(1, "ID_CENTROCUSTO").toInt(), Centro);
+    EXPECT_EQ(pago(1, "ID_CONTA_DESPESA").toInt(), Despesa);
 }
