@@ -448,14 +448,26 @@ bool TcadAssinantesBaixa::ValidarBaixaAssinante()
 
     if (!m_titulo.isEditing() && !m_titulo.edit()) return false;
     m_titulo[f("ID_FORMA_CREDITO_1")].setValue(m_titulo[f("ID_FORMA_CREDITO")].value());
+    auto total = [this] {
+        return m_titulo[f("VL_JUROS")].asCurrency() + m_titulo[f("VL_MULTA")].asCurrency()
+               - m_titulo[f("VL_DESCONTO")].asCurrency() + m_titulo[f("VL_DOCUMENTO")].asCurrency()
+               + m_titulo[f("VL_BOLETO_TAXA")].asCurrency();
+    };
+    // the amount collected is the rounded total the split was checked
+    // against (the bank fee is part of what the subscriber pays); the parts
+    // are rounded to cents and what their rounding added or lost goes to
+    // the interest, so they still add up to it and the title settles
+    const Currency cobrado = soma > Currency() ? m_titulo[f("VL_RECEBIMENTO")].asCurrency() : ArredondarValor(total());
+    const Currency semArredondar = ArredondarValor(total());
     for (const char *campo : {"VL_DOCUMENTO", "VL_MULTA", "VL_JUROS", "VL_DESCONTO"})
         m_titulo[f(campo)].setAsCurrency(ArredondarValor(m_titulo[f(campo)].asCurrency()));
-    // the amount collected: the bank fee is part of what the subscriber pays
+    const Currency sobra = semArredondar - total();
+    if (!sobra.isZero()) {
+        Field &juros = m_titulo[f(m_titulo[f("VL_JUROS")].asCurrency() + sobra >= Currency() ? "VL_JUROS" : "VL_MULTA")];
+        juros.setAsCurrency(juros.asCurrency() + sobra);
+    }
     m_recalculando = true;
-    m_titulo[f("VL_RECEBIMENTO")].setAsCurrency(m_titulo[f("VL_JUROS")].asCurrency() + m_titulo[f("VL_MULTA")].asCurrency()
-                                                - m_titulo[f("VL_DESCONTO")].asCurrency()
-                                                + m_titulo[f("VL_DOCUMENTO")].asCurrency()
-                                                + m_titulo[f("VL_BOLETO_TAXA")].asCurrency());
+    m_titulo[f("VL_RECEBIMENTO")].setAsCurrency(cobrado);
     m_recalculando = false;
     if (!m_titulo.post()) return false;
     pnlCampos->setEnabled(false);

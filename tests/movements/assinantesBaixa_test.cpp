@@ -225,6 +225,31 @@ TEST_F(AssinantesBaixa, TheSplitMustMatchTheAmountDue)
               QStringLiteral("B|100.0000000000000|20.00000000000000"));
 }
 
+// Fine and interest of fractions of a cent (0,335 each on 120,00): the amount posted is the rounded
+// total the split was checked against, and the parts posted add up to it,
+// so the title settles at what was collected.
+TEST_F(AssinantesBaixa, ThePostedAmountIsTheTotalTheSplitWasCheckedAgainst)
+{
+    abrir(Titulo120);
+    DataSet &r = t();
+    j->edtValorMulta->setValue(0.335);
+    j->edtValorJuros->setValue(0.335);
+    EXPECT_EQ(r["VL_RECEBIMENTO"].asCurrency(), *Currency::fromString("120,67"));
+    r["ID_FORMA_CREDITO"].setAsInteger(1);
+    r["VL_FORMA_1"].setAsCurrency(*Currency::fromString("120,67"));
+    respostas.clear();
+    EXPECT_TRUE(j->ValidarBaixaAssinante());
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(u'|').toStdString();
+    const auto lido = [this](const char *col) {
+        return Currency::fromDouble(
+            valor(QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 101").arg(QLatin1String(col)))
+                .toDouble());
+    };
+    EXPECT_EQ(lido("VL_RECEBIMENTO"), *Currency::fromString("120,67"));
+    EXPECT_EQ(lido("VL_DOCUMENTO") + lido("VL_MULTA") + lido("VL_JUROS"), *Currency::fromString("120,67"));
+    EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 101").toString(), QStringLiteral("B"));
+}
+
 TEST_F(AssinantesBaixa, AnAmountThatDoesNotReadIsRefusedNotTakenAsZero)
 {
     abrir(Titulo);
