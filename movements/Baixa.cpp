@@ -250,3 +250,69 @@ bool TBaixaTitulo::Confirmar()
 {
     return VerificarConfirmacao() && DialogoConfirmacao();
 }
+
+// ---- baixa em lote ------------------------------------------------------------------------------
+
+namespace {
+// The same value whatever form the row holds it in (a date set on a
+// timestamp column, a number of another width, text with its padding).
+bool mesmoValor(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    auto data = [](const QVariant &v) {
+        return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+    };
+    if (data(a) || data(b)) return a.toDateTime() == b.toDateTime();
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return a.toString().trimmed() == b.toString().trimmed();
+    bool na = false, nb = false;
+    const double da = a.toDouble(&na), db = b.toDouble(&nb);
+    if (na && nb) return da == db;
+    return a == b;
+}
+}
+
+TitulosPulados::TitulosPulados(const char *campoChave, const char *campoNumero)
+    : m_chave(QString::fromLatin1(campoChave)), m_numero(QString::fromLatin1(campoNumero))
+{
+}
+
+bool TitulosPulados::Conferir(DataSet &t, bool (*aberto)(DataSet &))
+{
+    if (t.isEditing()) return false;
+    auto numero = [&] {
+        const QString n = m_numero.isEmpty() ? QString() : t.fieldByName(m_numero).asString().trimmed();
+        return n.isEmpty() ? t.fieldByName(m_chave).asString() : n;
+    };
+    // as the list read it
+    std::vector<QVariant> lidos;
+    for (int i = 0; i < t.fieldCount(); ++i)
+        lidos.push_back(t.field(i).isWritable() ? t.field(i).value() : QVariant());
+    const QString antes = numero();
+    if (!t.refreshRecord()) {
+        m_linhas << QStringLiteral("%1 - excluído por outro usuário").arg(antes);
+        return false;
+    }
+    bool mudou = false;
+    for (int i = 0; i < t.fieldCount() && !mudou; ++i) {
+        if (!t.field(i).isWritable()) continue;
+        mudou = !mesmoValor(t.field(i).value(), lidos[size_t(i)]);
+    }
+    if (!aberto(t)) {
+        m_linhas << QStringLiteral("%1 - baixado ou mudado de situação por outro usuário").arg(numero());
+        return false;
+    }
+    if (mudou) {
+        m_linhas << QStringLiteral("%1 - alterado por outro usuário").arg(numero());
+        return false;
+    }
+    return true;
+}
+
+void TitulosPulados::Mostrar() const
+{
+    if (m_linhas.isEmpty()) return;
+    Dialogs::information(QStringLiteral("Os títulos abaixo não foram baixados: foram alterados por outro usuário depois "
+                                        "que a lista foi lida.\r\r")
+                         + m_linhas.join(QStringLiteral("\r")));
+}

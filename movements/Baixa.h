@@ -34,6 +34,7 @@
 #include "money/Currency.h"
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class DataSet;
@@ -134,4 +135,30 @@ private:
     DataSet &m_titulo;
     TipoTitulo m_tipo;
     QString m_campoFoco;
+};
+
+// Baixa em lote sobre uma lista lida antes: o título corrente é lido de novo
+// no banco logo antes de ser baixado.  Um título que outro usuário excluiu,
+// alterou (qualquer coluna) ou baixou desde a leitura da lista não é baixado:
+// fica como o outro usuário o deixou e entra na relação mostrada no fim.
+class TitulosPulados {
+public:
+    // `campoNumero`: a coluna que identifica o título para o usuário
+    // ("CD_CREDITO" dos pagamentos, "CD_DEBITO" dos recebimentos); vazia,
+    // vale a chave.
+    TitulosPulados(const char *campoChave, const char *campoNumero);
+
+    // Lê de novo o título corrente (em navegação).  Devolve true quando ele
+    // está como a lista o leu e `aberto` o aceita; senão guarda o número e o
+    // motivo e devolve false.
+    bool Conferir(DataSet &t, bool (*aberto)(DataSet &));
+
+    bool Vazio() const { return m_linhas.isEmpty(); }
+    QStringList Linhas() const { return m_linhas; }
+    // "Os títulos abaixo não foram baixados: ..." (nada quando não há).
+    void Mostrar() const;
+
+private:
+    QString m_chave, m_numero;
+    QStringList m_linhas;
 };

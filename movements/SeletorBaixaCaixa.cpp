@@ -1,4 +1,5 @@
 #include "SeletorBaixaCaixa.h"
+#include "Baixa.h"
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -176,6 +177,16 @@ void TSeletorBaixaCaixa::Selecionar()
             edtDocumento->text());
 }
 
+namespace {
+bool aindaAberto(DataSet &t, const char *baixa)
+{
+    return t.fieldByName(QString::fromLatin1(baixa)).isNull()
+           && t.fieldByName(QStringLiteral("TP_SITUACAO")).asString() == QLatin1String("A");
+}
+bool recebimentoAberto(DataSet &t) { return aindaAberto(t, "DT_RECEBIMENTO"); }
+bool pagamentoAberto(DataSet &t) { return aindaAberto(t, "DT_PAGAMENTO"); }
+}
+
 bool TSeletorBaixaCaixa::Baixar()
 {
     DataSet &t = *m_titulos;
@@ -185,6 +196,13 @@ bool TSeletorBaixaCaixa::Baixar()
     if (!t.fieldByName(receber ? QStringLiteral("DT_RECEBIMENTO") : QStringLiteral("DT_PAGAMENTO")).isNull()
         || t.fieldByName(QStringLiteral("TP_SITUACAO")).asString() != QLatin1String("A"))
         return false;
+    // read again: one another user settled, changed or deleted since the
+    // list was read is left as the other user left it
+    TitulosPulados pulados(receber ? "ID_RECEBIMENTO" : "ID_PAGAMENTO", receber ? "CD_DEBITO" : "CD_CREDITO");
+    if (!pulados.Conferir(t, receber ? recebimentoAberto : pagamentoAberto)) {
+        pulados.Mostrar();
+        return false;
+    }
     if (!t.edit()) return false;
     if (receber) {
         t.fieldByName(QStringLiteral("DT_RECEBIMENTO")).setValue(m_dia);

@@ -1409,9 +1409,13 @@ void TmovPagamentos::BaixarTodos()
     QVariantList abertos;
     for (t.first(); !t.eof(); t.next())
         if (abertoReal(t)) abertos << campo(t, "ID_PAGAMENTO").value();
+    // each title is read again just before it is settled: one another user
+    // settled, changed or deleted since the list was read is left as it is
+    TitulosPulados pulados("ID_PAGAMENTO", "CD_CREDITO");
     for (const QVariant &id : abertos) {
         QCoreApplication::processEvents();
-        if (!t.locate(QStringLiteral("ID_PAGAMENTO"), id) || !abertoReal(t) || !t.edit()) continue;
+        if (!t.locate(QStringLiteral("ID_PAGAMENTO"), id) || !abertoReal(t)) continue;
+        if (!pulados.Conferir(t, abertoReal) || !t.edit()) continue;
         aplicarBaixaLote();
         if (!t.post()) {
             if (t.isEditing()) t.cancel();
@@ -1420,6 +1424,7 @@ void TmovPagamentos::BaixarTodos()
     }
     t.first();
     TotalizarSelecao();
+    pulados.Mostrar();
 }
 
 void TmovPagamentos::chkAbertosClick()

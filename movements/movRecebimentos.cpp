@@ -49,7 +49,6 @@
 namespace {
 
 const QString SqlVazio = QStringLiteral("SELECT FIRST 1 * FROM ORV_RECEBIMENTOS WHERE 1=2 AND TP_RECEBIMENTO='R' ");
-const QString TextoOrigem = QStringLiteral("Este recebimento não foi lançado pelo ORVANEL e não pode ser apagado");
 const QString TextoBaixadoApagar = QStringLiteral("Este recebimento foi BAIXADO e não pode ser apagado");
 const QString TextoCanceladoApagar = QStringLiteral("Este recebimento foi CANCELADO e não pode ser apagado");
 const QString PerguntaApagar = QStringLiteral("Deseja APAGAR este recebimento?");
@@ -1015,9 +1014,8 @@ void TmovRecebimentos::btnApagarClick()
     DataSet &t = titulos();
     if (!t.isActive() || t.isEmpty()) Abort();
     const QString sit = texto(t, "TP_SITUACAO");
-    if (texto(t, "TP_LANCAMENTO") != QLatin1String("ORV")) {
-        Dialogs::information(TextoOrigem);
-    } else if (sit == QLatin1String("B")) {
+    // a title of any origin (contracts, work orders, imports) can be deleted
+    if (sit == QLatin1String("B")) {
         Dialogs::information(TextoBaixadoApagar);
     } else if (sit == QLatin1String("X")) {
         Dialogs::information(TextoCanceladoApagar);
@@ -1722,6 +1720,16 @@ void TmovRecebimentos::grdRecebimentosDblClick(bool daGrade)
     if (daGrade) TotalizarSelecao();
 }
 
+namespace {
+// A title "Baixar Todos" settles: not received, settled, cancelled nor a forecast.
+bool abertoParaBaixa(DataSet &t)
+{
+    const QString sit = texto(t, "TP_SITUACAO");
+    return !(valor(t, "VL_RECEBIMENTO") > Currency()) && sit != QLatin1String("B") && sit != QLatin1String("X")
+           && texto(t, "TP_RECEBIMENTO") != QLatin1String("P");
+}
+}
+
 void TmovRecebimentos::btnBaixarTodosClick()
 {
     DataSet &t = titulos();
@@ -1731,12 +1739,17 @@ void TmovRecebimentos::btnBaixarTodosClick()
     // the rows are visited by key: settling a title may move it out of a filtered list
     QVariantList chaves;
     for (bool ok = t.first(); ok && !t.eof(); ok = t.next()) chaves << campo(t, "ID_RECEBIMENTO").value();
+    // each title is read again just before it is settled: one another user
+    // settled, changed or deleted since the list was read is left as it is
+    TitulosPulados pulados("ID_RECEBIMENTO", "CD_DEBITO");
     for (const QVariant &k : chaves) {
-        if (!t.locate(QStringLiteral("ID_RECEBIMENTO"), k)) continue;
+        if (!t.locate(QStringLiteral("ID_RECEBIMENTO"), k) || !abertoParaBaixa(t)) continue;
+        if (!pulados.Conferir(t, abertoParaBaixa)) continue;
         baixarLinha(false);
         QCoreApplication::processEvents();
     }
     TotalizarSelecao();
+    pulados.Mostrar();
 }
 
 void TmovRecebimentos::TotalizarSelecao()

@@ -1,4 +1,5 @@
 #include "movRecebimentosBaixa.h"
+#include "Baixa.h"
 
 #include "MarcacaoTitulos.h"
 #include "Relogio.h"
@@ -362,8 +363,12 @@ void TmovRecebimentosBaixa::BaixarTodos()
     if (propria && !c.beginTransaction()) return;
     bool ok = true;
     t.disableControls();
+    // each title is read again just before it is settled: one another user
+    // settled, changed or deleted since the list was read is left as it is
+    TitulosPulados pulados("ID_RECEBIMENTO", "CD_DEBITO");
     for (const QVariant &id : abertos) {
         if (!t.locate(QStringLiteral("ID_RECEBIMENTO"), id)) continue;
+        if (!pulados.Conferir(t, aberto)) continue;
         if (!baixarLinha(false)) {
             ok = false;
             break;
@@ -377,6 +382,7 @@ void TmovRecebimentosBaixa::BaixarTodos()
         t.refresh();
     }
     TotalizarSelecao();
+    if (ok) pulados.Mostrar();
 }
 
 void TmovRecebimentosBaixa::TotalizarSelecao()

@@ -405,6 +405,31 @@ TEST_F(Recebimentos, PesquisasComTextoDigitado)
     EXPECT_FALSE(j->btnSelecionarImprimir->isEnabled());
 }
 
+// "Baixar Todos" sobre uma lista lida antes de outro usuário receber um
+// título: o recebimento do outro fica como está e o título é relacionado no fim.
+TEST_F(Recebimentos, BaixarTodosNaoSobrescreveOutroUsuario)
+{
+    titulo(1, "D1", "A", 100);
+    titulo(2, "D2", "A", 100);
+    abrir();
+    j->chkBxTodos->setChecked(true);
+    j->btnFiltrarClick();
+    EXPECT_EQ(carregados().join(','), "1,2");
+    auto outro = db.openAnother();
+    ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'B', DT_RECEBIMENTO = '2024-08-05', "
+                            "VL_RECEBIMENTO = 95, VL_DESCONTO = 5 WHERE ID_RECEBIMENTO = 1"));
+    j->edtBxData->setText("20/08/2024");
+    j->edtBxConta->setValue(50);
+    j->btnBaixarTodosClick();
+    const QString linhas = "SELECT LIST(L, ' | ') FROM (SELECT ID_RECEBIMENTO || ';' || TP_SITUACAO || ';' || "
+                           "COALESCE(CAST(DT_RECEBIMENTO AS DATE), '') || ';' || COALESCE(CAST(VL_RECEBIMENTO AS DECIMAL(18,2)), '') || ';' "
+                           "|| COALESCE(ID_CONTA_CREDITO, '') AS L FROM ORV_RECEBIMENTOS ORDER BY ID_RECEBIMENTO)";
+    EXPECT_EQ(valor(linhas).toString(), "1;B;2024-08-05;95.00; | 2;B;2024-08-20;100.00;50");
+    EXPECT_EQ(responder.requests().back().text,
+              QStringLiteral("Os títulos abaixo não foram baixados: foram alterados por outro usuário depois que a lista "
+                             "foi lida.\r\rD1 - baixado ou mudado de situação por outro usuário"));
+}
+
 // "Baixar Todos" baixa só os títulos abertos; baixados e cancelados ficam
 // como estavam.  O duplo clique num título recebido o reabre.
 TEST_F(Recebimentos, BaixarTodosSoAbertos)
@@ -450,28 +475,31 @@ TEST_F(Recebimentos, TotaisDaSelecao)
     EXPECT_EQ(j->lblBxReceber->text(), "95,00");
 }
 
-// Exclusão: origem de outro módulo, baixado e cancelado são recusados com
-// seus textos e nada é apagado.
+// Exclusão: baixado e cancelado são recusados com seus textos e nada é
+// apagado; a origem não conta: um título de contrato em aberto é apagado
+// depois da confirmação.
 TEST_F(Recebimentos, ExclusaoRecusada)
 {
-    titulo(1, "E1", "A", 100, 0, "CNC");
-    titulo(2, "E2", "B", 100, 100);
+    titulo(1, "E1", "A", 100, 0, "VSN");
+    titulo(2, "E2", "B", 100, 100, "VSN");
     titulo(3, "E3", "X", 100);
     abrir();
     j->btnSelecionarClick();
     const struct {
         int id;
         const char *texto;
-    } casos[] = {{1, "Este recebimento não foi lançado pelo ORVANEL e não pode ser apagado"},
-                 {2, "Este recebimento foi BAIXADO e não pode ser apagado"},
-                 {3, "Este recebimento foi CANCELADO e não pode ser apagado"}};
+        int restantes;
+    } casos[] = {{2, "Este recebimento foi BAIXADO e não pode ser apagado", 3},
+                 {3, "Este recebimento foi CANCELADO e não pode ser apagado", 3},
+                 {1, "Deseja APAGAR este recebimento?", 2}};
     for (const auto &k : casos) {
         SCOPED_TRACE(k.id);
         ASSERT_TRUE(t().locate("ID_RECEBIMENTO", k.id));
         j->navPrincipal->click(NavButton::Delete);
         EXPECT_EQ(responder.requests().back().text, QString::fromUtf8(k.texto));
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), k.restantes);
     }
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 3);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1").toInt(), 0);
 }
 
 // Situações: as recusas com seus textos e o cancelamento confirmado.

@@ -332,6 +332,46 @@ TEST_F(Pagamentos, BatchSettlesOnlyOpenTitles)
         EXPECT_TRUE(coluna(1, c).isNull()) << c;
 }
 
+// "Baixar Todos" over a list read before another user settled, changed or
+// deleted some of its titles: those are left exactly as the other user left
+// them and listed at the end with their numbers; the rest are settled.
+TEST_F(Pagamentos, BatchOverAStaleListLeavesWhatAnotherUserSaved)
+{
+    titulo({.id = 1, .documento = 200, .documentoTexto = "NF-101"});
+    titulo({.id = 2, .documento = 80, .documentoTexto = "NF-102"});
+    titulo({.id = 3, .documento = 70, .documentoTexto = "NF-103"});
+    titulo({.id = 4, .documento = 50});
+    TmovPagamentos &j = abrir();
+    ASSERT_TRUE(j.Selecionar());
+
+    // another computer, after the list was read
+    auto outro = db.openAnother();
+    ASSERT_TRUE(outro->exec("UPDATE ORV_PAGAMENTOS SET TP_SITUACAO = 'B', DT_PAGAMENTO = '2024-03-01', "
+                            "VL_PAGAMENTO = 150, VL_DESCONTO = 50, ID_CONTA_DEBITO = 11 WHERE ID_PAGAMENTO = 1"));
+    ASSERT_TRUE(outro->exec("UPDATE ORV_PAGAMENTOS SET VL_DOCUMENTO = 85 WHERE ID_PAGAMENTO = 2"));
+    ASSERT_TRUE(outro->exec("DELETE FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 3"));
+
+    j.edtBaixaData->setDate(QDate(2024, 3, 18));
+    j.cmbBaixaConta->setValue(10);
+    respostas.clear();
+    j.btnBaixarTodos->click();
+
+    EXPECT_EQ(coluna(1, "TP_SITUACAO").toString(), QStringLiteral("B"));
+    EXPECT_DOUBLE_EQ(coluna(1, "VL_PAGAMENTO").toDouble(), 150.0);
+    EXPECT_EQ(coluna(1, "DT_PAGAMENTO").toDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(coluna(1, "ID_CONTA_DEBITO").toInt(), 11);
+    EXPECT_EQ(coluna(2, "TP_SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(coluna(2, "VL_DOCUMENTO").toDouble(), 85.0);
+    EXPECT_TRUE(coluna(2, "VL_PAGAMENTO").isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 3")).toInt(), 0);
+    EXPECT_EQ(coluna(4, "TP_SITUACAO").toString(), QStringLiteral("B"));
+    EXPECT_EQ(coluna(4, "DT_PAGAMENTO").toDate(), QDate(2024, 3, 18));
+    EXPECT_EQ(respostas.texts(),
+              QStringList{QStringLiteral("Os títulos abaixo não foram baixados: foram alterados por outro usuário depois que "
+                                         "a lista foi lida.\r\rNF-101 - baixado ou mudado de situação por outro usuário\r"
+                                         "NF-102 - alterado por outro usuário\rNF-103 - excluído por outro usuário")});
+}
+
 TEST_F(Pagamentos, ImportCreatesSuppliersAndSkipsStoredDocuments)
 {
     titulo({.id = 1, .documentoTexto = "D0"});
