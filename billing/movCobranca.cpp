@@ -1021,7 +1021,7 @@ bool TmovCobranca::btnRecebimentosClick()
     else c.rollback();
     AbrirParcelas(QStringLiteral("S"));
     if (ok) {
-        simulada.titulos = int(linhas.size());
+        for (const Linha &l : linhas) simulada.titulos << l.v.value(QStringLiteral("ID_RECEBIMENTO"));
         m_simulacao = simulada;
     }
     return ok;
@@ -1052,16 +1052,27 @@ bool TmovCobranca::SpeedButton3Click()
     TdtmOrvanel &m = *dtmOrvanel;
     Connection &c = m.conexao();
     // sem simulação não há o que ponha no lugar dos débitos
-    const int simulados = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' "
-                                                  "AND ID_LANCAMENTO = ? AND TP_RECEBIMENTO = 'S'"),
-                                   {cliente})
-                              .toInt();
-    if (simulados == 0 || !m_simulacao || m_simulacao->cliente != cliente) {
+    AbrirParcelas(QStringLiteral("S"));
+    QVariantList titulos;
+    QVariant entrada;   // a entrada é o título sem número de parcela
+    QVariantList simulados;
+    for (tblParcelas.first(); !tblParcelas.eof(); tblParcelas.next()) {
+        const QVariant id = campo(tblParcelas, "ID_RECEBIMENTO").value();
+        simulados << id;
+        if (campo(tblParcelas, "NR_PARCELA").isNull() && !entrada.isValid()) entrada = id;
+        else titulos << id;
+    }
+    if (simulados.isEmpty() || !m_simulacao || m_simulacao->cliente != cliente) {
         Dialogs::warning(QStringLiteral("Simule o acordo antes de confirmá-lo."));
         return false;
     }
-    // confirma-se o que foi simulado, nada digitado depois
-    if (!(SimulacaoAtual() == *m_simulacao) || simulados != m_simulacao->titulos) {
+    // confirma-se o que foi simulado, nada digitado depois (nem uma simulação
+    // feita noutra janela no lugar desta)
+    const auto ordenadas = [](QVariantList ids) {
+        std::sort(ids.begin(), ids.end(), [](const QVariant &a, const QVariant &b) { return a.toLongLong() < b.toLongLong(); });
+        return ids;
+    };
+    if (!(SimulacaoAtual() == *m_simulacao) || ordenadas(simulados) != ordenadas(m_simulacao->titulos)) {
         Dialogs::warning(QStringLiteral("O acordo foi alterado depois da simulação. Simule o acordo novamente antes de "
                                         "confirmá-lo."));
         return false;
@@ -1069,14 +1080,6 @@ bool TmovCobranca::SpeedButton3Click()
     if (!Dialogs::confirm(QStringLiteral("Deseja CONFIRMAR este ACORDO?"))) return false;
 
     const QVariantList debitos = m_simulacao->debitos;
-    AbrirParcelas(QStringLiteral("S"));
-    QVariantList titulos;
-    QVariant entrada;   // a entrada é o título sem número de parcela
-    for (tblParcelas.first(); !tblParcelas.eof(); tblParcelas.next()) {
-        const QVariant id = campo(tblParcelas, "ID_RECEBIMENTO").value();
-        if (campo(tblParcelas, "NR_PARCELA").isNull() && !entrada.isValid()) entrada = id;
-        else titulos << id;
-    }
     tblParcelas.close();
     const QVariant receita = edtReceita->value();
     const QString observacao = memObservacao->toPlainText();

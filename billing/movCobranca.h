@@ -167,7 +167,7 @@ private:
         bool remessa = false;
         QVariant conta;
         QVariantList debitos;
-        int titulos = 0;
+        QVariantList titulos;   // as chaves dos títulos simulados
         bool operator==(const Simulacao &o) const;
     };
     Simulacao SimulacaoAtual();

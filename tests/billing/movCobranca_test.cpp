@@ -662,6 +662,11 @@ TEST_F(Cobranca, ABoxChangedAfterSimulatingIsRefused)
         {"interest", [](TmovCobranca &j) { j.edtPercJuros->setText(QStringLiteral("1")); }},
         {"first due date", [](TmovCobranca &j) { j.edtPrimeiroVencimento->setDate(QDate(2025, 8, 1)); }},
         {"agreement amount", [](TmovCobranca &j) { j.edtValorAcordo->setText(QStringLiteral("250")); }},
+        {"simulation replaced in another window",
+         [this](TmovCobranca &) {
+             ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET ID_RECEBIMENTO = ID_RECEBIMENTO + 5000 "
+                                              "WHERE TP_LANCAMENTO = 'DEB' AND TP_RECEBIMENTO = 'S'"));
+         }},
     };
     debito(1, 42, 40, 300);
     TmovCobranca &j = abrir();
@@ -739,4 +744,33 @@ TEST_F(Cobranca, InstalmentsAddUpAndASecondSimulationKeepsTheNumber)
     ASSERT_EQ(s.size(), 2);
     EXPECT_EQ(s[0].documento, QStringLiteral("990100004202"));
     EXPECT_EQ(s[1].documento, QStringLiteral("990200004202"));
+}
+
+// Another user holds the third instalment locked: the confirmation waits its
+// turn, is refused, and leaves the debts and the simulation as they were.
+TEST_F(Cobranca, AConfirmationMeetingARowLockedByAnotherUserChangesNothing)
+{
+    debito(1, 42, 40, 100);
+    debito(2, 42, 35, 200);
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    j.edtParcelas->setText(QStringLiteral("3"));
+    j.edtPercJuros->setText(QStringLiteral("0"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    ASSERT_TRUE(outro->beginTransaction());
+    ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET TL_OBSERVACAO = 'em uso' WHERE TP_LANCAMENTO = 'DEB' "
+                            "AND NR_PARCELA = 3"));
+    dtmOrvanel->conexao().setLockTimeout(1);
+    respostas.answerYes();
+    EXPECT_FALSE(j.SpeedButton3Click());
+    outro->rollback();
+    EXPECT_FALSE(dtmOrvanel->conexao().inTransaction());
+    EXPECT_EQ(respostas.texts().size(), 2); // the question, then the error handler's message
+    for (int id : {1, 2})
+        EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {id}).toString(), "A");
+    for (const Linha &x : acordo(3)) EXPECT_EQ(x.tipo, QStringLiteral("S"));
+    EXPECT_EQ(j.lblStatus->text(), QStringLiteral("ACORDO EM SIMULAÇÃO"));
 }
