@@ -153,16 +153,30 @@ bool TfrmCobrancaFaturamento::Button1Click()
         return false;
     };
     QStringList saida;
+    int faturados = 0;
 
     for (clientes.first(); !clientes.eof(); clientes.next()) {
         const Currency mensalidade = campo(clientes, "VL_MENSALIDADE_1").asCurrency();
         if (mensalidade <= Currency()) continue;
         const QVariant idCliente = campo(clientes, "ID_CLIENTE").value();
 
-        // a referência fica reservada para o cliente antes do título
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_FATURAMENTOS WHERE ID_CLIENTE = ? AND CD_REFERENCIA = ?"),
-                     {idCliente, referencia}).toInt() > 0)
+        // Já faturado na referência enquanto o título dela existir: o cliente
+        // fica de fora e o memo diz por quê.  Uma reserva cujo título foi
+        // apagado não conta mais: sai, e o cliente é faturado de novo.
+        const QVariant titulo = c.scalar(
+            QStringLiteral("SELECT FIRST 1 R.ID_RECEBIMENTO FROM ORV_FATURAMENTOS F JOIN ORV_RECEBIMENTOS R "
+                           "ON R.ID_RECEBIMENTO = F.ID_RECEBIMENTO WHERE F.ID_CLIENTE = ? AND F.CD_REFERENCIA = ?"),
+            {idCliente, referencia});
+        if (titulo.isValid() && !titulo.isNull()) {
+            saida << campo(clientes, "TX_NOME").asString()
+                         + QStringLiteral(" - não faturado: já faturado na referência %1 (título %2)")
+                               .arg(referencia, titulo.toString());
             continue;
+        }
+        if (!c.exec(QStringLiteral("DELETE FROM ORV_FATURAMENTOS WHERE ID_CLIENTE = ? AND CD_REFERENCIA = ?"),
+                    {idCliente, referencia}))
+            return desfazer();
+        // a referência fica reservada para o cliente antes do título
         const int idFaturamento = Chaves::GerarCodigo(c, QStringLiteral("ORV_FATURAMENTOS"));
         if (idFaturamento == 0
             || !c.exec(QStringLiteral("INSERT INTO ORV_FATURAMENTOS (ID_FATURAMENTO, ID_CLIENTE, CD_REFERENCIA, ID_USUARIO, "
@@ -213,8 +227,10 @@ bool TfrmCobrancaFaturamento::Button1Click()
             return desfazer();
 
         saida << campo(clientes, "TX_NOME").asString() + QStringLiteral(" - ") + mensalidade.toString(2, true);
+        ++faturados;
     }
     if (!c.commit()) return desfazer();
+    if (faturados == 0) saida << QStringLiteral("Nenhum título gerado na referência %1.").arg(referencia);
     r.enableControls();
     for (const QString &l : saida) memSaida->appendPlainText(l);
     return true;

@@ -6,8 +6,10 @@
 // - Cada cliente numera o título pelo contador da sua própria conta de crédito
 //   (bancária ou de caixa), tirado como as chaves; a tarifa do boleto é a da
 //   sua conta bancária.
-// - Um cliente já faturado numa referência (ORV_FATURAMENTOS) não é faturado
-//   de novo nela.
+// - Um cliente já faturado numa referência (ORV_FATURAMENTOS), enquanto o
+//   título dessa referência existir, não é faturado de novo nela: o memo o
+//   lista com o motivo.  Apagado o título, o cliente é faturado outra vez.
+// - Uma execução que não gera título nenhum o diz no memo.
 // - O dia de vencimento além do fim do mês cai no último dia do mês.
 // - A referência e os dias de vencimento são conferidos antes do primeiro
 //   título: um valor inválido recusa a execução inteira, sem gravar nada.
@@ -27,7 +29,7 @@ public:
     QPlainTextEdit *memSaida;
 
     // "Gerar Faturamento".  False quando a execução foi recusada ou parou
-    // numa gravação recusada pelo banco (os títulos já gravados ficam).
+    // numa gravação recusada pelo banco (e então nada dela fica gravado).
     bool Button1Click();
 
     // O vencimento do dia `dia` na referência (mês e ano); o dia além do fim

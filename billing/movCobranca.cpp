@@ -833,14 +833,71 @@ void TmovCobranca::AbrirParcelas(const QString &tipo)
     tblParcelas.open();
 }
 
-QString TmovCobranca::DocumentoParcela(int parcela, int acordo) const
+QString TmovCobranca::DocumentoParcela(int parcela, const QString &sufixo) const
 {
     DataSet &cl = dtmOrvanel->tblClientes;
     const qint64 codigo = campo(cl, "CD_CLIENTE").asString().trimmed().toLongLong();
-    QString doc = QStringLiteral("99") + QStringLiteral("%1").arg(parcela, 2, 10, QLatin1Char('0'))
-                + QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0'));
-    if (acordo > 1) doc += QStringLiteral("%1").arg(acordo % 100, 2, 10, QLatin1Char('0'));
-    return doc;
+    return QStringLiteral("99") + QStringLiteral("%1").arg(parcela, 2, 10, QLatin1Char('0'))
+         + QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0')) + sufixo;
+}
+
+// Os dois dígitos que distinguem este acordo dos anteriores do cliente (nada
+// no primeiro).  Uma simulação em curso guarda o seu: simular de novo não tira
+// outro número do contador.
+QString TmovCobranca::SufixoAcordo(const QVariant &cliente)
+{
+    Connection &c = dtmOrvanel->conexao();
+    {
+        const QVariant anterior = c.scalar(
+            QStringLiteral("SELECT FIRST 1 CD_CREDITO FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' AND ID_LANCAMENTO = ? "
+                           "AND TP_RECEBIMENTO = 'S' AND NR_PARCELA IS NOT NULL AND CD_CREDITO STARTING WITH '99' "
+                           "ORDER BY NR_PARCELA"),
+            {cliente});
+        const QString doc = anterior.toString().trimmed();
+        if (doc.size() == 10 || doc.size() == 12) return doc.mid(10);
+    }
+    const int acordo = Chaves::GerarCodigo(c, QStringLiteral("ORV_ACORDOS_") + cliente.toString());
+    return acordo > 1 ? QStringLiteral("%1").arg(acordo % 100, 2, 10, QLatin1Char('0')) : QString();
+}
+
+// Os débitos marcados que a página "Acordo" mostra.
+QVariantList TmovCobranca::DebitosMarcados()
+{
+    QVariantList ids;
+    DataSet &d = dtmOrvanel->tblClientesRecebimentos;
+    if (!d.isActive()) return ids;
+    const int pos = d.recNo();
+    for (d.first(); !d.eof(); d.next())
+        if (campo(d, "TP_PRIORIDADE").asString() == QLatin1String("S")) ids << campo(d, "ID_RECEBIMENTO").value();
+    if (pos >= 0) d.setRecNo(pos);
+    std::sort(ids.begin(), ids.end(), [](const QVariant &a, const QVariant &b) { return a.toLongLong() < b.toLongLong(); });
+    return ids;
+}
+
+TmovCobranca::Simulacao TmovCobranca::SimulacaoAtual()
+{
+    Simulacao s;
+    s.cliente = IdCliente();
+    s.acordo = Valor(edtValorAcordo);
+    s.entrada = Valor(edtValorEntrada);
+    s.txCorreio = Valor(edtTxCorreio);
+    s.txBancaria = Valor(edtTxBancaria);
+    s.desconto = Valor(edtValorDesconto);
+    s.parcelas = int(Numero(edtParcelas));
+    s.juros = Numero(edtPercJuros);
+    s.primeiroVencimento = edtPrimeiroVencimento->date().isValid() ? edtPrimeiroVencimento->date() : Relogio::Hoje();
+    s.remessa = edtIncluirRemessa->isChecked();
+    s.conta = edtContaCorrente->value();
+    s.debitos = DebitosMarcados();
+    return s;
+}
+
+bool TmovCobranca::Simulacao::operator==(const Simulacao &o) const
+{
+    return cliente == o.cliente && acordo == o.acordo && entrada == o.entrada && txCorreio == o.txCorreio
+        && txBancaria == o.txBancaria && desconto == o.desconto && parcelas == o.parcelas && juros == o.juros
+        && primeiroVencimento == o.primeiroVencimento && remessa == o.remessa && conta == o.conta
+        && debitos == o.debitos;
 }
 
 bool TmovCobranca::btnRecebimentosClick()
@@ -851,12 +908,14 @@ bool TmovCobranca::btnRecebimentosClick()
     Connection &c = m.conexao();
     DataSet &cl = m.tblClientes;
     lblStatus->setText(QStringLiteral("ACORDO EM SIMULAÇÃO"));
+    m_simulacao.reset();
 
-    const Currency acordo = Valor(edtValorAcordo);
-    const Currency entrada = Valor(edtValorEntrada);
-    const int n = int(Numero(edtParcelas));
-    const double juros = Numero(edtPercJuros);
-    const QDate primeiro = edtPrimeiroVencimento->date().isValid() ? edtPrimeiroVencimento->date() : Relogio::Hoje();
+    Simulacao simulada = SimulacaoAtual();
+    const Currency acordo = simulada.acordo;
+    const Currency entrada = simulada.entrada;
+    const int n = simulada.parcelas;
+    const double juros = simulada.juros;
+    const QDate primeiro = simulada.primeiroVencimento;
     const QDate hoje = Relogio::Hoje();
     const QVariant contaCliente = campo(cl, "ID_PLANOCONTA").value();
     const double multaConfig = m.tblConfiguracao.isActive() ? campo(m.tblConfiguracao, "PR_MULTA").asFloat() : 0;
@@ -874,9 +933,7 @@ bool TmovCobranca::btnRecebimentosClick()
         automatica = campo(contas, "TP_DOCUMENTO").asString() == QLatin1String("A");
     }
     // o número deste acordo entre os acordos do cliente
-    const int numeroAcordo = n > 0 && !automatica
-        ? Chaves::GerarCodigo(c, QStringLiteral("ORV_ACORDOS_") + cliente.toString())
-        : 0;
+    const QString sufixo = n > 0 && !automatica ? SufixoAcordo(cliente) : QString();
 
     struct Linha {
         QVariantMap v;
@@ -914,11 +971,14 @@ bool TmovCobranca::btnRecebimentosClick()
         linhas << l;
     }
     if (n > 0) {
-        const Currency valorBase = ArredondarValor((acordo - entrada) / n);
+        // as parcelas somam o valor parcelado: o resto do arredondamento fica na última
+        const Currency parcelado = acordo - entrada;
+        const Currency valorBase = ArredondarValor(parcelado / n);
         for (int i = 1; i <= n; ++i) {
-            const Currency valor = ArredondarValor(valorBase + valorBase * (juros / 100 * i));
+            const Currency principal = i < n ? valorBase : parcelado - valorBase * (n - 1);
+            const Currency valor = ArredondarValor(principal + principal * (juros / 100 * i));
             Linha l = base(edtIncluirRemessa->isChecked() && contaPlano.isValid() ? contaDescricao : QStringLiteral("Acordo"));
-            l.v.insert(QStringLiteral("CD_CREDITO"), DocumentoParcela(i, numeroAcordo));
+            l.v.insert(QStringLiteral("CD_CREDITO"), DocumentoParcela(i, sufixo));
             l.v.insert(QStringLiteral("TX_REFERENCIA"), QStringLiteral("Parcela %1/%2").arg(i).arg(n));
             l.v.insert(QStringLiteral("NR_PARCELA"), i);
             l.v.insert(QStringLiteral("NR_PARCELAS"), n);
@@ -960,6 +1020,10 @@ bool TmovCobranca::btnRecebimentosClick()
     if (ok) ok = c.commit();
     else c.rollback();
     AbrirParcelas(QStringLiteral("S"));
+    if (ok) {
+        for (const Linha &l : linhas) simulada.titulos << l.v.value(QStringLiteral("ID_RECEBIMENTO"));
+        m_simulacao = simulada;
+    }
     return ok;
 }
 
@@ -971,6 +1035,7 @@ bool TmovCobranca::apagarAcordo()
     const bool ok = dtmOrvanel->conexao().exec(
         QStringLiteral("DELETE FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' AND ID_LANCAMENTO = ? AND TP_RECEBIMENTO = 'S'"),
         {cliente});
+    if (ok) m_simulacao.reset();
     AbrirParcelas(QStringLiteral("S"));
     return ok;
 }
@@ -984,47 +1049,77 @@ bool TmovCobranca::SpeedButton3Click()
     }
     const QVariant cliente = IdCliente();
     if (!cliente.isValid()) return false;
+    TdtmOrvanel &m = *dtmOrvanel;
+    Connection &c = m.conexao();
     // sem simulação não há o que ponha no lugar dos débitos
-    if (dtmOrvanel->conexao()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' "
-                                   "AND ID_LANCAMENTO = ? AND TP_RECEBIMENTO = 'S'"),
-                    {cliente})
-            .toInt()
-        == 0) {
+    AbrirParcelas(QStringLiteral("S"));
+    QVariantList titulos;
+    QVariant entrada;   // a entrada é o título sem número de parcela
+    QVariantList simulados;
+    for (tblParcelas.first(); !tblParcelas.eof(); tblParcelas.next()) {
+        const QVariant id = campo(tblParcelas, "ID_RECEBIMENTO").value();
+        simulados << id;
+        if (campo(tblParcelas, "NR_PARCELA").isNull() && !entrada.isValid()) entrada = id;
+        else titulos << id;
+    }
+    if (simulados.isEmpty() || !m_simulacao || m_simulacao->cliente != cliente) {
         Dialogs::warning(QStringLiteral("Simule o acordo antes de confirmá-lo."));
         return false;
     }
+    // confirma-se o que foi simulado, nada digitado depois (nem uma simulação
+    // feita noutra janela no lugar desta)
+    const auto ordenadas = [](QVariantList ids) {
+        std::sort(ids.begin(), ids.end(), [](const QVariant &a, const QVariant &b) { return a.toLongLong() < b.toLongLong(); });
+        return ids;
+    };
+    if (!(SimulacaoAtual() == *m_simulacao) || ordenadas(simulados) != ordenadas(m_simulacao->titulos)) {
+        Dialogs::warning(QStringLiteral("O acordo foi alterado depois da simulação. Simule o acordo novamente antes de "
+                                        "confirmá-lo."));
+        return false;
+    }
     if (!Dialogs::confirm(QStringLiteral("Deseja CONFIRMAR este ACORDO?"))) return false;
-    TdtmOrvanel &m = *dtmOrvanel;
 
-    // os débitos do acordo: os marcados
-    btnTodosClick(true);
-    QVariantList debitos;
-    DataSet &d = m.tblClientesRecebimentos;
-    for (d.first(); !d.eof(); d.next()) debitos << campo(d, "ID_RECEBIMENTO").value();
-    for (const QVariant &id : debitos)
-        if (!EditarRecebimento(id, [](DataSet &r) {
-                campo(r, "TP_SITUACAO").setAsString(QStringLiteral("X"));
-                campo(r, "TX_DESCRICAO").setAsString(campo(r, "TX_DESCRICAO").asString() + Liquidado);
-            }))
-            return false;
-
-    AbrirParcelas(QStringLiteral("S"));
-    QVariantList titulos;
-    for (tblParcelas.first(); !tblParcelas.eof(); tblParcelas.next()) titulos << campo(tblParcelas, "ID_RECEBIMENTO").value();
+    const QVariantList debitos = m_simulacao->debitos;
     tblParcelas.close();
     const QVariant receita = edtReceita->value();
     const QString observacao = memObservacao->toPlainText();
 
-    int primeiro = 0;
-    if (Valor(edtValorEntrada) > Currency() && !titulos.isEmpty()) {
-        primeiro = 1;
-        // a entrada passa a título real e vai para a baixa, em edição
-        if (!EditarRecebimento(titulos.first(), [](DataSet &r) {
-                campo(r, "TP_RECEBIMENTO").setAsString(QStringLiteral("R"));
-            }))
-            return false;
-        EditarRecebimento(titulos.first(), [&](DataSet &r) {
+    // os débitos saem e os títulos do acordo entram juntos: uma escrita
+    // recusada desfaz todas, e a simulação fica como estava
+    bool ok = c.beginTransaction();
+    for (int i = 0; ok && i < debitos.size(); ++i)
+        ok = EditarRecebimento(debitos.at(i), [](DataSet &r) {
+            campo(r, "TP_SITUACAO").setAsString(QStringLiteral("X"));
+            campo(r, "TX_DESCRICAO").setAsString(campo(r, "TX_DESCRICAO").asString() + Liquidado);
+        });
+    if (ok && entrada.isValid())
+        ok = EditarRecebimento(entrada, [](DataSet &r) { campo(r, "TP_RECEBIMENTO").setAsString(QStringLiteral("R")); });
+    for (int i = 0; ok && i < titulos.size(); ++i)
+        ok = EditarRecebimento(titulos.at(i), [&](DataSet &r) {
+            campo(r, "ID_CONTA_RECEITA").setValue(receita);
+            campo(r, "TL_OBSERVACAO").setAsString(observacao);
+            campo(r, "TP_RECEBIMENTO").setAsString(QStringLiteral("R"));
+        });
+    if (ok) {
+        ok = c.commit();
+    } else if (c.inTransaction()) {
+        c.rollback();
+    }
+    if (!ok) {
+        DataSet &r = m.tblRecebimentos;
+        if (r.isEditing()) r.cancel();
+        r.close();
+        btnTodosClick(true);
+        tabCobrancaEnter();
+        AbrirParcelas(QStringLiteral("S"));
+        lblStatus->setText(QStringLiteral("ACORDO EM SIMULAÇÃO"));
+        return false;
+    }
+    m_simulacao.reset();
+
+    if (entrada.isValid()) {
+        // a entrada, já real, vai para a baixa, em edição
+        EditarRecebimento(entrada, [&](DataSet &r) {
             campo(r, "DT_RECEBIMENTO").setAsDate(Relogio::Hoje());
             campo(r, "ID_CONTA_RECEITA").setValue(receita);
             campo(r, "VL_DESCONTO").setValue(campo(r, "VL_DESCONTO_ATUAL").value());
@@ -1051,13 +1146,6 @@ bool TmovCobranca::SpeedButton3Click()
             }
         }
     }
-    for (int i = primeiro; i < titulos.size(); ++i)
-        if (!EditarRecebimento(titulos.at(i), [&](DataSet &r) {
-                campo(r, "ID_CONTA_RECEITA").setValue(receita);
-                campo(r, "TL_OBSERVACAO").setAsString(observacao);
-                campo(r, "TP_RECEBIMENTO").setAsString(QStringLiteral("R"));
-            }))
-            return false;
 
     AbrirParcelas(QStringLiteral("R"));
     lblStatus->setText(QStringLiteral("ACORDO CONFIRMADO"));

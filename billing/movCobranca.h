@@ -16,7 +16,15 @@
 // a parcela em dois dígitos e o código do cliente em seis; a partir do
 // segundo acordo do cliente seguem-se dois dígitos do número do acordo (o
 // contador "ORV_ACORDOS_" + ID_CLIENTE), para que dois acordos nunca tenham o
-// mesmo documento.
+// mesmo documento.  Simular de novo mantém o número do acordo em simulação.
+// As parcelas somam o valor parcelado: o resto do arredondamento vai na
+// última.
+//
+// Confirmar o acordo vale só para o que foi simulado: com uma caixa alterada
+// depois da simulação, a confirmação é recusada até que se simule de novo.
+// Os débitos cancelados e os títulos do acordo tornados reais são gravados
+// numa só transação; recusada uma escrita, nada muda e a simulação continua.
+// A baixa da entrada vem depois, com o acordo já gravado.
 //
 // Dois passos ficam em funções trocáveis (os testes respondem por elas):
 // - BaixarEntrada: a baixa da entrada, com o recebimento corrente de
@@ -29,6 +37,7 @@
 #include "db/DataSet.h"
 #include "money/Currency.h"
 #include "mstMaster.h"
+#include <QDate>
 #include <functional>
 #include <optional>
 
@@ -144,7 +153,25 @@ private:
     bool LerDias(int &d1, bool &tem1, int &d2, bool &tem2);
     bool LerValorTotal(QLineEdit *e, std::optional<Currency> &valor);
     void EntregarTaxas();
-    QString DocumentoParcela(int parcela, int acordo) const;
+    QString DocumentoParcela(int parcela, const QString &sufixo) const;
+    QString SufixoAcordo(const QVariant &cliente);
+    QVariantList DebitosMarcados();
+
+    // O que a última simulação usou: a confirmação só vale para ela.
+    struct Simulacao {
+        QVariant cliente;
+        Currency acordo, entrada, txCorreio, txBancaria, desconto;
+        int parcelas = 0;
+        double juros = 0;
+        QDate primeiroVencimento;
+        bool remessa = false;
+        QVariant conta;
+        QVariantList debitos;
+        QVariantList titulos;   // as chaves dos títulos simulados
+        bool operator==(const Simulacao &o) const;
+    };
+    Simulacao SimulacaoAtual();
+    std::optional<Simulacao> m_simulacao;
 
     bool m_mostrado = false;
     int m_paginaAnterior = 0;

@@ -3,6 +3,9 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+#include "db/Connection.h"
+#include "db/Field.h"
+#include "ui/Dialogs.h"
 
 namespace {
 const QString Prefixo = QStringLiteral("pbkdf2-sha256");
@@ -52,4 +55,60 @@ bool ConfereSenha(const QString &senha, const QString &resumo)
 bool EhResumoSenha(const QString &guardada)
 {
     return guardada.startsWith(Prefixo + QLatin1Char('$')) && guardada.count(u'$') == 3;
+}
+
+namespace {
+// A largura das colunas de senha num banco novo.
+constexpr int LarguraSenha = 200;
+
+int tamanhoResumo()
+{
+    static const int tamanho = int(HashSenha(QStringLiteral("X")).size());
+    return tamanho;
+}
+}
+
+bool PorResumoSenha(Field &campo, const QString &senha)
+{
+    const QString resumo = HashSenha(senha);
+    if (campo.isText() && campo.size() > 0 && resumo.size() > campo.size()) {
+        Dialogs::error(QStringLiteral("A senha não foi gravada: a coluna %1 comporta %2 caracteres e a senha cifrada tem %3. "
+                                      "Comunique esta ocorrência ao administrador do sistema.")
+                           .arg(campo.name())
+                           .arg(campo.size())
+                           .arg(resumo.size()));
+        return false;
+    }
+    campo.setAsString(resumo);
+    return true;
+}
+
+bool AlargarColunasSenha(Connection &conexao)
+{
+    QStringList alteracoes;
+    for (const char *nome : {"TX_SENHA", "TX_SENHA2"}) {
+        const QString coluna = QString::fromLatin1(nome);
+        const QVariant largura = conexao.scalar(
+            QStringLiteral("SELECT COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) FROM RDB$RELATION_FIELDS RF "
+                           "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                           "WHERE RF.RDB$RELATION_NAME = 'SIS_USUARIOS' AND RF.RDB$FIELD_NAME = ? AND F.RDB$FIELD_TYPE = 37"),
+            {coluna});
+        if (!largura.isValid() || largura.isNull() || largura.toInt() >= tamanhoResumo()) continue;
+        // o conjunto de caracteres fica o da coluna; só a largura muda
+        const QString conjunto = conexao
+                                     .scalar(QStringLiteral(
+                                                 "SELECT TRIM(CS.RDB$CHARACTER_SET_NAME) FROM RDB$RELATION_FIELDS RF "
+                                                 "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                                 "JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
+                                                 "WHERE RF.RDB$RELATION_NAME = 'SIS_USUARIOS' AND RF.RDB$FIELD_NAME = ?"),
+                                             {coluna})
+                                     .toString();
+        QString tipo = QStringLiteral("VARCHAR(%1)").arg(LarguraSenha);
+        if (!conjunto.isEmpty()) tipo += QStringLiteral(" CHARACTER SET ") + conjunto;
+        alteracoes << QStringLiteral("ALTER %1 TYPE %2").arg(coluna, tipo);
+    }
+    if (alteracoes.isEmpty()) return true;
+    const bool ok = conexao.execDirect(QStringLiteral("ALTER TABLE SIS_USUARIOS ") + alteracoes.join(QStringLiteral(", ")));
+    conexao.clearMetadataCache();
+    return ok;
 }

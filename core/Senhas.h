@@ -15,3 +15,16 @@ bool ConfereSenha(const QString &senha, const QString &resumo);
 // programas mais antigos da família guardavam a senha em texto: essa confere
 // uma vez pela comparação antiga e é trocada pelo resumo no mesmo login.
 bool EhResumoSenha(const QString &guardada);
+
+class Connection;
+class Field;
+
+// Põe em `campo` o resumo de `senha`.  Um resumo que não cabe na coluna não é
+// gravado cortado (ninguém entraria mais com ele): a mensagem é mostrada, o
+// campo fica como estava e a resposta é falso.
+bool PorResumoSenha(Field &campo, const QString &senha);
+
+// Bancos dos programas mais antigos da família têm as colunas de senha de
+// SIS_USUARIOS mais estreitas que um resumo: alarga-as, numa só instrução,
+// antes de qualquer login.  Falso quando o banco recusou (o erro foi mostrado).
+bool AlargarColunasSenha(Connection &conexao);

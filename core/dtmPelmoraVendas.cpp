@@ -7,6 +7,7 @@
 #include "dtmOrvanel.h"
 #include "money/Currency.h"
 #include "ui/Dialogs.h"
+#include <memory>
 
 namespace {
 using ModuloDados::definir;
@@ -182,22 +183,33 @@ void TdtmPelmora::instalarRegrasVendas()
         definirValor(d, "ID_SERIE", serie(d));
         definirValor(d, "TL_MENSAGEM", MensagensFiscais(d));
     });
-    // a sale turned consigned loses its receivables, once the user agrees
-    tblVendas.addBeforePostRule([this](DataSet &d) {
+    // A sale turned consigned loses its receivables, once the user agrees.
+    // The question comes before the write; the receivables go in the sale's
+    // own transaction once its row is written, so a refused sale keeps them.
+    tblVendas.setTransactional(true);
+    auto apagarDaVenda = std::make_shared<QVariant>();
+    const QString ondeRecebimentos = QStringLiteral(" FROM ORV_RECEBIMENTOS WHERE ID_LANCAMENTO = ? AND TP_LANCAMENTO = 'PLM' "
+                                                    "AND TP_RECEBIMENTO = 'R'");
+    tblVendas.addBeforePostRule([this, apagarDaVenda, ondeRecebimentos](DataSet &d) {
+        *apagarDaVenda = QVariant();
         if (texto(d, "TP_SITUACAO") != QLatin1String("C")) return;
-        const QString onde = QStringLiteral(" FROM ORV_RECEBIMENTOS WHERE ID_LANCAMENTO = ? AND TP_LANCAMENTO = 'PLM' "
-                                            "AND TP_RECEBIMENTO = 'R'");
         const QVariant venda = valorDe(d, "ID_VENDA");
-        if (m_conexao.scalar(QStringLiteral("SELECT COUNT(*)") + onde, {venda}).toInt() == 0) return;
+        if (m_conexao.scalar(QStringLiteral("SELECT COUNT(*)") + ondeRecebimentos, {venda}).toInt() == 0) return;
         const DialogButton resposta = Dialogs::message(
             DialogKind::Warning,
             QStringLiteral("Esta venda possui formas de recebimento. Deseja realmente torná-la consignada? Isso irá "
                            "apagar todas os recebimentos."),
             DialogButtons(DialogButton::Yes) | DialogButton::No);
         if (resposta != DialogButton::Yes) Abort();
-        if (!m_conexao.exec(QStringLiteral("DELETE") + onde, {venda})) Abort();
-        if (tblVendasRecebimentos.isActive()) tblVendasRecebimentos.refresh();
+        *apagarDaVenda = venda;
     });
+    tblVendas.afterPost = [this, apagarDaVenda, ondeRecebimentos](DataSet &) {
+        if (!apagarDaVenda->isValid()) return;
+        const QVariant venda = *apagarDaVenda;
+        *apagarDaVenda = QVariant();
+        if (!m_conexao.exec(QStringLiteral("DELETE") + ondeRecebimentos, {venda})) Abort();
+        if (tblVendasRecebimentos.isActive()) tblVendasRecebimentos.refresh();
+    };
 
     r.aplicar(tblVendasProdutos,
               RegraEdicao()

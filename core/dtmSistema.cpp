@@ -246,6 +246,9 @@ bool TdtmSistema::Conectar()
 {
     if (!m_conexao->isOpen()) {
         if (!AbrirBanco() || m_encerrado) return false;
+        // before any login: a password hash must fit its column whole
+        AlargarColunasSenha(*m_conexao);
+        if (m_encerrado) return false;
         if (!VerificarVersao()) return false;
     }
     if (AjustarDataHora) AcertarRelogio(DataHoraServidor());
@@ -338,14 +341,16 @@ bool TdtmSistema::semear()
     if (!tblUsuarios.open()) return false;
     if (tblUsuarios.isEmpty()) {
         // the master user; the password is kept as a hash, to be changed at the first login
-        const QString resumo = HashSenha(m_senhaInicial);
         tblUsuarios.append();
         if (m_encerrado) return false;
         const QString mestre = QStringLiteral("VURIDI");
         tblUsuarios.fieldByName(QStringLiteral("TX_NOME")).setAsString(mestre);
         tblUsuarios.fieldByName(QStringLiteral("TX_USUARIO")).setAsString(mestre);
-        tblUsuarios.fieldByName(QStringLiteral("TX_SENHA")).setAsString(resumo);
-        tblUsuarios.fieldByName(QStringLiteral("TX_SENHA2")).setAsString(resumo);
+        if (!PorResumoSenha(tblUsuarios.fieldByName(QStringLiteral("TX_SENHA")), m_senhaInicial)
+            || !PorResumoSenha(tblUsuarios.fieldByName(QStringLiteral("TX_SENHA2")), m_senhaInicial)) {
+            tblUsuarios.cancel();
+            return false;
+        }
         tblUsuarios.fieldByName(QStringLiteral("TX_DESCRICAO")).setAsString(QStringLiteral("ADMINISTRADOR DO SISTEMA"));
         tblUsuarios.fieldByName(QStringLiteral("TP_ALTERAR_LOGON")).setAsString(QStringLiteral("S"));
         if (!gravarSemente(tblUsuarios)) return false;

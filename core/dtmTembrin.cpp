@@ -487,7 +487,11 @@ void TdtmTembrin::instalarOrdens()
         situacao.setAsString(f.isNull() ? Aberto : Encerrado);
     };
 
-    tblOrdens.beforePost = [this](DataSet &d) {
+    // The attendance is closed in the order's own transaction, once the
+    // order's row is written: a refused order leaves the attendance open, and
+    // a refused attendance undoes the order's write.
+    tblOrdens.setTransactional(true);
+    tblOrdens.afterPost = [this](DataSet &d) {
         if (d.fieldByName(QStringLiteral("DT_ENCERRAMENTO")).isNull()) return;
         if (valor(d, "TP_SITUACAO").toString() == Cancelado) return;
         if (valor(d, "ID_ATENDIMENTO").toInt() == 0) return;
@@ -529,13 +533,17 @@ void TdtmTembrin::fecharAtendimento(DataSet &ordem)
     }
     if (!at) return;
     if (!at->edit()) Abort();
+    const auto desistir = [at] {
+        if (at->isEditing()) at->cancel();
+        Abort();
+    };
     const Field &agendamento = at->fieldByName(QStringLiteral("DT_AGENDAMENTO"));
     definirValor(*at, "DT_ATENDIMENTO", dataVazia(agendamento) ? valor(*at, "DT_INICIO") : agendamento.value());
     if (valor(*at, "TP_SITUACAO").toString() == Aberto) definirValor(*at, "DT_TERMINO", valor(ordem, "DT_ENCERRAMENTO"));
     definirValor(*at, "TL_SOLUCAO", valor(ordem, "TL_SOLUCAO"));
     definirValor(*at, "ID_USUARIO_ENCERRAMENTO", m_regras.idUsuario());
     definirValor(*at, "TP_SITUACAO", Encerrado);
-    if (!at->post()) Abort();
+    if (!at->post()) desistir();
     if (at == &m_atendimentoOrdem) {
         m_atendimentoOrdem.close();
         if (tblAtendimentos.isActive()) tblAtendimentos.refresh();

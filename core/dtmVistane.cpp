@@ -39,6 +39,11 @@ QString TdtmVistane::OrigemRecebimentos()
     return QStringLiteral("VSN");
 }
 
+QString TdtmVistane::OrigemRecebimentosOrdens()
+{
+    return QStringLiteral("SOS");
+}
+
 TdtmVistane::TdtmVistane(QObject *parent) : TdtmVistane(dtmSistema->IBODatabase(), *dtmOrvanel, {}, parent) {}
 
 TdtmVistane::TdtmVistane(Connection &conexao, TdtmOrvanel &orvanel, std::function<int()> idUsuario, QObject *parent)
@@ -75,7 +80,7 @@ void TdtmVistane::criarDataSets(TdtmOrvanel &orvanel)
     // the view and the rows it adds carry one origin code, so a new row stays in it
     definir(tblOrdensRecebimentos, c, "tblOrdensRecebimentos", "ORV_RECEBIMENTOS",
             QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_LANCAMENTO = :ID_ORDEMSERVICO "
-                           "AND TP_LANCAMENTO = '%1' ORDER BY DT_VENCIMENTO").arg(origem));
+                           "AND TP_LANCAMENTO = '%1' ORDER BY DT_VENCIMENTO").arg(OrigemRecebimentosOrdens()));
     for (DataSet *d : {&tblOrdensServicos, &tblOrdensProdutos, &tblOrdensRecebimentos})
         d->setMasterSource(&tblOrdens, QStringList{QStringLiteral("ID_ORDEMSERVICO")});
 
@@ -238,17 +243,17 @@ void TdtmVistane::instalarRecebimentos()
 {
     RegrasEdicao &r = m_regras;
     const QString origem = OrigemRecebimentos();
-    const auto recebimento = [&](DataSet &mestre, const char *chaveMestre) {
+    const auto recebimento = [&](DataSet &mestre, const char *chaveMestre, const QString &origemMestre) {
         return RegraEdicao()
             .chave(QStringLiteral("ID_RECEBIMENTO"))
             .padrao(QStringLiteral("ID_LANCAMENTO"), [&mestre, chaveMestre](DataSet &) { return valor(mestre, chaveMestre); })
-            .padrao(QStringLiteral("TP_LANCAMENTO"), origem)
+            .padrao(QStringLiteral("TP_LANCAMENTO"), origemMestre)
             .padrao(QStringLiteral("TP_RECEBIMENTO"), QStringLiteral("R"))
             .padrao(QStringLiteral("TP_SITUACAO"), Aberto);
     };
 
     // work order: the account, issue date and description when posted
-    r.aplicar(tblOrdensRecebimentos, recebimento(tblOrdens, "ID_ORDEMSERVICO").salvaMestre());
+    r.aplicar(tblOrdensRecebimentos, recebimento(tblOrdens, "ID_ORDEMSERVICO", OrigemRecebimentosOrdens()).salvaMestre());
     tblOrdensRecebimentos.addBeforePostRule([this](DataSet &d) {
         definirValor(d, "ID_CONTA_DEBITO", contaCliente(valor(tblOrdens, "ID_CLIENTE")));
         definirValor(d, "DT_EMISSAO", valor(tblOrdens, "DT_TERMINO"));
@@ -269,9 +274,9 @@ void TdtmVistane::instalarRecebimentos()
             definirValor(d, "TX_DESCRICAO", valor(doc, codigo));
         };
     };
-    r.aplicar(tblNotasRecebimentos, recebimento(tblNotas, "ID_NOTA").salvaMestre());
+    r.aplicar(tblNotasRecebimentos, recebimento(tblNotas, "ID_NOTA", origem).salvaMestre());
     tblNotasRecebimentos.addAfterInsertRule(doDocumento(tblNotas, "DT_EMISSAO", "CD_NOTA"));
-    r.aplicar(tblContratosRecebimentos, recebimento(tblContratos, "ID_CONTRATO").salvaMestre());
+    r.aplicar(tblContratosRecebimentos, recebimento(tblContratos, "ID_CONTRATO", origem).salvaMestre());
     tblContratosRecebimentos.addAfterInsertRule(doDocumento(tblContratos, "DT_CONTRATO", "CD_CONTRATO"));
 }
 
@@ -290,6 +295,12 @@ void TdtmVistane::DataModuleCreate()
     // the invoices' receivables of the older origin code move to the module's
     m_conexao.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET TP_LANCAMENTO = ? WHERE TP_LANCAMENTO = ?"),
                    {OrigemRecebimentos(), QStringLiteral("SNF")});
+    // work-order receivables written with the contracts' origin, told apart
+    // by their description, move to the work orders' own (one statement: all
+    // or none; once moved, nothing matches again)
+    m_conexao.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET TP_LANCAMENTO = ? WHERE TP_LANCAMENTO = ? "
+                                  "AND TX_DESCRICAO STARTING WITH ?"),
+                   {OrigemRecebimentosOrdens(), OrigemRecebimentos(), QStringLiteral("Ordem de Serviço nº ")});
 
     criarNumeracao("VSN_ORCAMENTOS", "Orçamentos de Serviço", "CD_ORCAMENTO");
     criarNumeracao("VSN_ORDENS", "Ordens de Serviço", "CD_ORDEMSERVICO");

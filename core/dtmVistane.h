@@ -41,9 +41,10 @@ public:
     // The last document number the module drew.
     QString UltimoNumero() const { return m_regras.ultimoNumero(); }
 
-    // Origin code of every receivable the module writes (work orders,
-    // invoices and contracts alike).
+    // Origin code of the receivables of invoices and contracts.
     static QString OrigemRecebimentos();
+    // Origin code of a work order's receivables.
+    static QString OrigemRecebimentosOrdens();
 
     // ---- configuration -----------------------------------------------------------------
     DataSet tblConfiguracao;

@@ -151,11 +151,11 @@ void TfrmLogin::trocarSenhaAntiga(const QString &senha)
 {
     DataSet &usuarios = dtmSistema->tblUsuarios;
     if (!usuarios.edit()) return;
-    usuarios.fieldByName(QStringLiteral("TX_SENHA")).setAsString(HashSenha(senha));
+    bool ok = PorResumoSenha(usuarios.fieldByName(QStringLiteral("TX_SENHA")), senha);
     const QString confirmacao = usuarios.fieldByName(QStringLiteral("TX_SENHA2")).asString();
-    if (!confirmacao.isEmpty() && !EhResumoSenha(confirmacao))
-        usuarios.fieldByName(QStringLiteral("TX_SENHA2")).setAsString(HashSenha(confirmacao));
-    if (!usuarios.post() && usuarios.isEditing()) usuarios.cancel();
+    if (ok && !confirmacao.isEmpty() && !EhResumoSenha(confirmacao))
+        ok = PorResumoSenha(usuarios.fieldByName(QStringLiteral("TX_SENHA2")), confirmacao);
+    if ((!ok || !usuarios.post()) && usuarios.isEditing()) usuarios.cancel();
 }
 
 void TfrmLogin::btnCancelarClick()
@@ -195,10 +195,10 @@ void TfrmLogin::trocarSenha()
     DataSet &usuarios = dtmSistema->tblUsuarios;
     bool gravou = usuarios.edit();
     if (gravou) {
-        usuarios.fieldByName(QStringLiteral("TX_SENHA")).setAsString(HashSenha(senha->edtSenha->text()));
-        usuarios.fieldByName(QStringLiteral("TX_SENHA2")).setAsString(HashSenha(senha->edtSenha2->text()));
+        gravou = PorResumoSenha(usuarios.fieldByName(QStringLiteral("TX_SENHA")), senha->edtSenha->text())
+                 && PorResumoSenha(usuarios.fieldByName(QStringLiteral("TX_SENHA2")), senha->edtSenha2->text());
         usuarios.fieldByName(QStringLiteral("TP_ALTERAR_LOGON")).setAsString(QStringLiteral("N"));
-        gravou = usuarios.post();
+        gravou = gravou && usuarios.post();
     }
     if (!gravou) {
         // the password the user had to replace stays: no way in with it

@@ -130,6 +130,41 @@ TEST_F(CobrancaFaturamento, ASecondRunOfTheSameMonthBillsNobodyTwice)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 6);
 }
 
+// The guard holds only while the month's title exists: a client whose title
+// was deleted is billed again; the clients skipped are listed with the
+// reason, and a run that bills nobody says so.
+TEST_F(CobrancaFaturamento, AClientWhoseTitleWasDeletedIsBilledAgainAndTheSkippedAreListed)
+{
+    cliente(1, QStringLiteral("ANA"), 10, 50, 5);
+    cliente(2, QStringLiteral("BETO"), 10, 60, 5);
+    TfrmCobrancaFaturamento &j = abrir(QStringLiteral("12/2024"));
+    ASSERT_TRUE(j.Button1Click());
+    const QVariant tituloAna = valor("SELECT ID_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1001");
+    const QVariant tituloBeto = valor("SELECT ID_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1002");
+    ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {tituloAna}));
+
+    j.memSaida->clear();
+    ASSERT_TRUE(j.Button1Click());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1001").toInt(), 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1002").toInt(), 1);
+    EXPECT_EQ(valor("SELECT F.ID_RECEBIMENTO FROM ORV_FATURAMENTOS F WHERE F.ID_CLIENTE = 1").toInt(),
+              valor("SELECT ID_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1001").toInt());
+    EXPECT_EQ(j.memSaida->toPlainText().split(u'\n'),
+              (QStringList{QStringLiteral("ANA - 50,00"),
+                           QStringLiteral("BETO - não faturado: já faturado na referência 12/2024 (título %1)")
+                               .arg(tituloBeto.toString())}));
+
+    // nobody left to bill: every client listed, and the run says so
+    j.memSaida->clear();
+    ASSERT_TRUE(j.Button1Click());
+    const QStringList linhas = j.memSaida->toPlainText().split(u'\n');
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("ANA - não faturado: já faturado na referência 12/2024")));
+    EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("BETO - não faturado: já faturado na referência 12/2024")));
+    EXPECT_EQ(linhas[2], QStringLiteral("Nenhum título gerado na referência 12/2024."));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 2);
+}
+
 TEST_F(CobrancaFaturamento, SkipsInactiveUnbilledAndZeroClientsAndACashAccountGetsNoInstructions)
 {
     cliente(1, QStringLiteral("ZERO"), 10, 0, 5);

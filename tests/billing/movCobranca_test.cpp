@@ -598,3 +598,179 @@ TEST_F(Cobranca, AutomaticNumberingOfTheBankAccountAndTheRemittanceChoice)
     EXPECT_TRUE(q[QStringLiteral("ID_CONTA_CREDITO")].isNull());
     EXPECT_EQ(q[QStringLiteral("TX_DESCRICAO")].asString(), QStringLiteral("Acordo"));
 }
+
+// The database refuses making the second instalment real: the debts and the
+// whole simulation stay as they were, the user reads the refusal, and the
+// same agreement confirms once the refusal is gone.
+TEST_F(Cobranca, AConfirmationRefusedHalfWayChangesNothing)
+{
+    debito(1, 42, 40, 100);
+    debito(2, 42, 35, 200);
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("CREATE EXCEPTION E_RECUSA 'parcela recusada'"));
+    ASSERT_TRUE(c.exec("CREATE TRIGGER TR_RECUSA FOR ORV_RECEBIMENTOS BEFORE UPDATE AS BEGIN "
+                       "IF (NEW.NR_PARCELA = 2 AND NEW.TP_RECEBIMENTO = 'R') THEN EXCEPTION E_RECUSA; END"));
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    j.edtParcelas->setText(QStringLiteral("3"));
+    j.edtPercJuros->setText(QStringLiteral("0"));
+    j.edtValorEntrada->setText(QStringLiteral("30"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    bool caixa = false;
+    j.BaixarEntrada = [&] { caixa = true; return true; };
+    respostas.answerYes();
+    EXPECT_FALSE(j.SpeedButton3Click());
+    EXPECT_FALSE(caixa);
+    EXPECT_FALSE(dtmOrvanel->conexao().inTransaction());
+    const QStringList textos = respostas.texts();
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_EQ(textos[0], QStringLiteral("Deseja CONFIRMAR este ACORDO?"));
+    EXPECT_FALSE(textos[1].isEmpty()); // the error handler's message
+    for (int id : {1, 2}) {
+        EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {id}).toString(), "A");
+        EXPECT_EQ(valor("SELECT TX_DESCRICAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {id}).toString(),
+                  QStringLiteral("MENSALIDADE"));
+    }
+    const QList<Linha> l = acordo(3);
+    ASSERT_EQ(l.size(), 4);
+    for (const Linha &x : l) EXPECT_EQ(x.tipo, QStringLiteral("S"));
+    EXPECT_TRUE(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' AND ID_CONTA_RECEITA IS NOT NULL")
+                    .toInt() == 0);
+    EXPECT_EQ(j.lblStatus->text(), QStringLiteral("ACORDO EM SIMULAÇÃO"));
+    EXPECT_EQ(j.tblParcelas.recordCount(), 4);
+    EXPECT_EQ(j.lblValorDebitos->text(), QStringLiteral("300,00"));
+
+    ASSERT_TRUE(c.exec("DROP TRIGGER TR_RECUSA"));
+    respostas.clear();
+    respostas.answerYes();
+    ASSERT_TRUE(j.SpeedButton3Click()) << respostas.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(caixa);
+    for (const Linha &x : acordo(3)) EXPECT_EQ(x.tipo, QStringLiteral("R"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_SITUACAO = 'X'").toInt(), 2);
+}
+
+// A box changed after simulating: the confirmation is refused until the
+// agreement is simulated again, and nothing is written or sent to the cashier.
+TEST_F(Cobranca, ABoxChangedAfterSimulatingIsRefused)
+{
+    const struct {
+        const char *caso;
+        std::function<void(TmovCobranca &)> mudar;
+    } casos[] = {
+        {"down payment", [](TmovCobranca &j) { j.edtValorEntrada->setText(QStringLiteral("50")); }},
+        {"instalments", [](TmovCobranca &j) { j.edtParcelas->setText(QStringLiteral("4")); }},
+        {"interest", [](TmovCobranca &j) { j.edtPercJuros->setText(QStringLiteral("1")); }},
+        {"first due date", [](TmovCobranca &j) { j.edtPrimeiroVencimento->setDate(QDate(2025, 8, 1)); }},
+        {"agreement amount", [](TmovCobranca &j) { j.edtValorAcordo->setText(QStringLiteral("250")); }},
+        {"simulation replaced in another window",
+         [this](TmovCobranca &) {
+             ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET ID_RECEBIMENTO = ID_RECEBIMENTO + 5000 "
+                                              "WHERE TP_LANCAMENTO = 'DEB' AND TP_RECEBIMENTO = 'S'"));
+         }},
+    };
+    debito(1, 42, 40, 300);
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        respostas.clear();
+        j.edtValorEntrada->clear();
+        j.edtParcelas->setText(QStringLiteral("3"));
+        j.edtPercJuros->setText(QStringLiteral("0"));
+        j.edtValorAcordo->setText(QStringLiteral("300,00"));
+        j.edtPrimeiroVencimento->setDate(QDate(2025, 7, 10));
+        ASSERT_TRUE(j.btnRecebimentosClick());
+        k.mudar(j);
+        bool caixa = false;
+        j.BaixarEntrada = [&] { caixa = true; return true; };
+        EXPECT_FALSE(j.SpeedButton3Click());
+        EXPECT_FALSE(caixa);
+        EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral(
+                                         "O acordo foi alterado depois da simulação. Simule o acordo novamente antes de "
+                                         "confirmá-lo.")});
+        EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1").toString(), "A");
+        for (const Linha &x : acordo(3)) EXPECT_EQ(x.tipo, QStringLiteral("S"));
+    }
+    // simulated again, what is confirmed is what was simulated
+    respostas.clear();
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    respostas.answerYes();
+    ASSERT_TRUE(j.SpeedButton3Click());
+    const QList<Linha> l = acordo(3, "R");
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0].vencimento, QDate(2025, 7, 10));
+}
+
+// 100,00 in three at 0 %: the last instalment takes the rounding remainder;
+// simulating again keeps the agreement's number, so the first agreement's
+// documents keep their ten digits.
+TEST_F(Cobranca, InstalmentsAddUpAndASecondSimulationKeepsTheNumber)
+{
+    debito(1, 42, 40, 100);
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    j.edtParcelas->setText(QStringLiteral("3"));
+    j.edtPercJuros->setText(QStringLiteral("0"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    QList<Linha> l = acordo(3);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_DOUBLE_EQ(l[0].valor, 33.33);
+    EXPECT_DOUBLE_EQ(l[1].valor, 33.33);
+    EXPECT_DOUBLE_EQ(l[2].valor, 33.34);
+    EXPECT_DOUBLE_EQ(valor("SELECT SUM(VL_DOCUMENTO) FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB'").toDouble(), 100);
+    // with a down payment, the rest splits exactly too
+    j.edtValorEntrada->setText(QStringLiteral("10"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    l = acordo(3);
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_DOUBLE_EQ(l[0].valor, 10);
+    EXPECT_DOUBLE_EQ(l[1].valor + l[2].valor + l[3].valor, 90);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(l[i].documento.size(), 10);
+        EXPECT_EQ(l[i].documento, QStringLiteral("990%1").arg(i) + QStringLiteral("000042"));
+    }
+    respostas.answerYes();
+    j.BaixarEntrada = [] { return false; };
+    ASSERT_TRUE(j.SpeedButton3Click());
+    // the client's next agreement is told apart by its number
+    debito(2, 42, 10, 80);
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    j.edtValorEntrada->clear();
+    j.edtParcelas->setText(QStringLiteral("2"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    const QList<Linha> s = acordo(3, "S");
+    ASSERT_EQ(s.size(), 2);
+    EXPECT_EQ(s[0].documento, QStringLiteral("990100004202"));
+    EXPECT_EQ(s[1].documento, QStringLiteral("990200004202"));
+}
+
+// Another user holds the third instalment locked: the confirmation waits its
+// turn, is refused, and leaves the debts and the simulation as they were.
+TEST_F(Cobranca, AConfirmationMeetingARowLockedByAnotherUserChangesNothing)
+{
+    debito(1, 42, 40, 100);
+    debito(2, 42, 35, 200);
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    j.edtParcelas->setText(QStringLiteral("3"));
+    j.edtPercJuros->setText(QStringLiteral("0"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    ASSERT_TRUE(outro->beginTransaction());
+    ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET TL_OBSERVACAO = 'em uso' WHERE TP_LANCAMENTO = 'DEB' "
+                            "AND NR_PARCELA = 3"));
+    dtmOrvanel->conexao().setLockTimeout(1);
+    respostas.answerYes();
+    EXPECT_FALSE(j.SpeedButton3Click());
+    outro->rollback();
+    EXPECT_FALSE(dtmOrvanel->conexao().inTransaction());
+    EXPECT_EQ(respostas.texts().size(), 2); // the question, then the error handler's message
+    for (int id : {1, 2})
+        EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {id}).toString(), "A");
+    for (const Linha &x : acordo(3)) EXPECT_EQ(x.tipo, QStringLiteral("S"));
+    EXPECT_EQ(j.lblStatus->text(), QStringLiteral("ACORDO EM SIMULAÇÃO"));
+}

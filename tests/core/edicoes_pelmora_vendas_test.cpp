@@ -215,3 +215,48 @@ TEST_F(PelmoraVendasTest, TurningASaleWithReceivablesConsignedAsksAndDeletesThem
     EXPECT_EQ(r.recordCount(), 0);
     EXPECT_EQ(scalar("SELECT TP_SITUACAO FROM PLM_VENDAS").toString(), QStringLiteral("C"));
 }
+
+// The database refuses the sale's write: its receivables are still there, in
+// the database and in the sale's list, and the sale is as it was.
+TEST_F(PelmoraVendasTest, ARefusedConsignedSaleKeepsItsReceivables)
+{
+    RecordingResponder caixas;
+    ScopedDialogResponder escopo(caixas);
+    DataSet &v = p->tblVendas;
+    DataSet &r = p->tblVendasRecebimentos;
+    ASSERT_TRUE(v.open());
+    ASSERT_TRUE(r.open());
+    ASSERT_TRUE(v.append());
+    ASSERT_TRUE(v.post());
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(r.append());
+        ASSERT_TRUE(r.post());
+    }
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.execDirect("CREATE EXCEPTION E_RECUSA 'venda recusada'"));
+    ASSERT_TRUE(c.execDirect("CREATE TRIGGER TR_RECUSA FOR PLM_VENDAS BEFORE UPDATE AS BEGIN "
+                             "IF (NEW.TP_SITUACAO = 'C') THEN EXCEPTION E_RECUSA; END"));
+    ASSERT_TRUE(v.edit());
+    v["TP_SITUACAO"].setAsString(QStringLiteral("C"));
+    caixas.answerYes();
+    RecordingErrorHandler erros;
+    c.setErrorHandler(&erros);
+    EXPECT_FALSE(v.post());
+    c.setErrorHandler(nullptr);
+    EXPECT_FALSE(erros.errors.empty());
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_TRUE(v.isEditing());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 2);
+    EXPECT_EQ(r.recordCount(), 2);
+    EXPECT_EQ(scalar("SELECT TP_SITUACAO FROM PLM_VENDAS").toString(), QStringLiteral("A"));
+    v.cancel();
+
+    // the sale written, the receivables go with it
+    ASSERT_TRUE(c.execDirect("DROP TRIGGER TR_RECUSA"));
+    ASSERT_TRUE(v.edit());
+    v["TP_SITUACAO"].setAsString(QStringLiteral("C"));
+    caixas.answerYes();
+    ASSERT_TRUE(v.post());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 0);
+    EXPECT_EQ(r.recordCount(), 0);
+}

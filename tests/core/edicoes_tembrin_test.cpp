@@ -304,6 +304,51 @@ TEST_F(TembrinTest, ClosingAWorkOrderClosesItsOpenAttendance)
     os.cancel();
 }
 
+// Closing the order and its attendance is one unit: a refusal of either write
+// leaves the order as it was in the database and the attendance open.
+TEST_F(TembrinTest, ARefusedClosingLeavesTheAttendanceOpen)
+{
+    const struct {
+        const char *caso, *tabela;
+    } casos[] = {{"order refused", "TBN_ORDENS"}, {"attendance refused", "TBN_ATENDIMENTOS"}};
+    cliente(1, "Ana", "C");
+    irParaCliente(1);
+    exec("CREATE EXCEPTION E_RECUSA 'recusado'");
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        atender(5);
+        const QVariant atendimento = m.tembrin->tblAtendimentos["ID_ATENDIMENTO"].value();
+        DataSet &os = m.tembrin->tblOrdens;
+        if (!os.isActive()) {
+            ASSERT_TRUE(os.open());
+        }
+        ASSERT_TRUE(os.append());
+        os["ID_ATENDIMENTO"].setValue(atendimento);
+        ASSERT_TRUE(os.post());
+        const QVariant ordem = os["ID_ORDEM"].value();
+        ASSERT_TRUE(c->execDirect(QStringLiteral("CREATE TRIGGER TR_RECUSA FOR %1 BEFORE UPDATE AS BEGIN "
+                                                 "IF (NEW.TP_SITUACAO = 'E') THEN EXCEPTION E_RECUSA; END")
+                                      .arg(QLatin1String(k.tabela))));
+        ASSERT_TRUE(os.edit());
+        os["DT_ENCERRAMENTO"].setAsDateTime(QDateTime(QDate(2024, 5, 11), QTime(16, 0)));
+        os["TL_SOLUCAO"].setAsString("Cabo trocado");
+        RecordingErrorHandler erros;
+        c->setErrorHandler(&erros);
+        EXPECT_FALSE(os.post());
+        c->setErrorHandler(nullptr);
+        EXPECT_FALSE(erros.errors.empty());
+        EXPECT_FALSE(c->inTransaction());
+        EXPECT_TRUE(os.isEditing());
+        os.cancel();
+        EXPECT_EQ(scalar("SELECT TP_SITUACAO || COALESCE(CAST(TL_SOLUCAO AS VARCHAR(40)), '') FROM TBN_ATENDIMENTOS "
+                         "WHERE ID_ATENDIMENTO = ?", {atendimento}).toString(), QStringLiteral("A"));
+        EXPECT_TRUE(scalar("SELECT DT_ENCERRAMENTO FROM TBN_ORDENS WHERE ID_ORDEM = ?", {ordem}).isNull());
+        ASSERT_TRUE(m.tembrin->tblAtendimentos.locate("ID_ATENDIMENTO", atendimento));
+        EXPECT_EQ(m.tembrin->tblAtendimentos["TP_SITUACAO"].asString(), QStringLiteral("A"));
+        ASSERT_TRUE(c->execDirect("DROP TRIGGER TR_RECUSA"));
+    }
+}
+
 TEST_F(TembrinTest, ACancelledWorkOrderStaysCancelledWhenItsClosingDateChanges)
 {
     cliente(1, "Ana", "C");

@@ -7,6 +7,7 @@
 #include "dtmVistane.h"
 #include "support/TestDatabase.h"
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 const QDateTime Agora(QDate(2024, 5, 10), QTime(9, 5, 59));
@@ -180,7 +181,7 @@ TEST_F(VistaneTest, ReceivablesTakeTheDocumentsOwnClientAndStayInTheirView)
                      "FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?",
                      {id})
                   .toString(),
-              QStringLiteral("VSNRA501 Ordem de Serviço nº 00001"));
+              QStringLiteral("SOSRA501 Ordem de Serviço nº 00001"));
     EXPECT_EQ(scalar("SELECT DT_EMISSAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {id}).toDate(), QDate(2024, 5, 8));
     ASSERT_TRUE(rec.refresh());
     EXPECT_EQ(rec.recordCount(), 1);
@@ -235,4 +236,53 @@ TEST_F(VistaneTest, EquipmentAddedFromAClientListsOnlyThatClientsRows)
     v["TX_MODELO"].setAsString(QStringLiteral("Furgão"));
     ASSERT_TRUE(v.post());
     EXPECT_EQ(v["TX_DESCRICAO"].asString(), QStringLiteral("ABC1D23 / Furgão"));
+}
+
+// The first work order and the first contract share key 1; their
+// receivables carry their own origins, so neither lists the other's.  A
+// work order's row written with the contracts' origin moves to its own at
+// start-up, and a contract's row stays.
+TEST_F(VistaneTest, WorkOrdersAndContractsListOnlyTheirOwnReceivables)
+{
+    ASSERT_TRUE(c->exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (1, 'Dono', 501)"));
+    DataSet &os = m.vistane->tblOrdens;
+    DataSet &osRec = m.vistane->tblOrdensRecebimentos;
+    DataSet &ct = m.vistane->tblContratos;
+    DataSet &ctRec = m.vistane->tblContratosRecebimentos;
+    for (DataSet *d : {&os, &osRec, &ct, &ctRec}) ASSERT_TRUE(d->open());
+    ASSERT_TRUE(os.append());
+    os["ID_CLIENTE"].setAsInteger(1);
+    ASSERT_TRUE(os.post());
+    ASSERT_TRUE(osRec.append());
+    osRec["VL_DOCUMENTO"].setAsFloat(80);
+    ASSERT_TRUE(osRec.post());
+    ASSERT_TRUE(ct.append());
+    ct["ID_CLIENTE"].setAsInteger(1);
+    ASSERT_TRUE(ct.post());
+    ASSERT_EQ(ct["ID_CONTRATO"].asInteger(), os["ID_ORDEMSERVICO"].asInteger());
+    for (double valor : {100.0, 100.0}) {
+        ASSERT_TRUE(ctRec.append());
+        ctRec["VL_DOCUMENTO"].setAsFloat(valor);
+        ASSERT_TRUE(ctRec.post());
+    }
+    // a work order's row of the older origin, as an earlier version wrote it
+    ASSERT_TRUE(c->exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_LANCAMENTO, TP_LANCAMENTO, TP_RECEBIMENTO, "
+                        "VL_DOCUMENTO, TX_DESCRICAO) VALUES (9000, ?, 'VSN', 'R', 70, 'Ordem de Serviço nº 00001')",
+                        {os["ID_ORDEMSERVICO"].value()}));
+    const auto valores = [](DataSet &d) {
+        std::multiset<double> r;
+        EXPECT_TRUE(d.refresh());
+        for (d.first(); !d.eof(); d.next()) r.insert(d["VL_DOCUMENTO"].asFloat());
+        return r;
+    };
+    EXPECT_EQ(valores(osRec), (std::multiset<double>{80}));
+
+    m.vistane->DataModuleCreate();
+    EXPECT_EQ(valores(osRec), (std::multiset<double>{70, 80}));
+    EXPECT_EQ(valores(ctRec), (std::multiset<double>{100, 100}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'SOS'").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'VSN'").toInt(), 2);
+    // a second start moves nothing more
+    m.vistane->DataModuleCreate();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'VSN'").toInt(), 2);
 }

@@ -163,3 +163,93 @@ TEST_F(LoginDialogo, SenhaAntigaEmTextoEntraETrocaPeloResumo)
     EXPECT_TRUE(ConfereSenha(QStringLiteral("velha"), guardada));
     EXPECT_TRUE(EhResumoSenha(db.connection().scalar("SELECT TX_SENHA2 FROM SIS_USUARIOS WHERE ID_USUARIO = 20").toString()));
 }
+
+namespace {
+
+// A database of the older programs, whose password columns hold 20
+// characters, started by this program: the columns are widened before any
+// login, and users kept in text (the master user included) log in with the
+// same password before and after their hash replaced it.
+class LoginBancoAntigo : public SistemaTeste {
+protected:
+    int largura(const char *coluna)
+    {
+        return valor("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
+                     "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = 'SIS_USUARIOS' "
+                     "AND RF.RDB$FIELD_NAME = ?",
+                     {QString::fromLatin1(coluna)})
+            .toInt();
+    }
+    bool entrar(const QString &nome, const QString &senha)
+    {
+        TfrmLogin login;
+        login.show();
+        login.edtNome->setText(nome);
+        login.edtSenha->setText(senha);
+        login.btnOK->click();
+        return login.Logado();
+    }
+};
+
+}
+
+TEST_F(LoginBancoAntigo, AColunaEstreitaEAlargadaNoInicioEASenhaEmTextoEntraDuasVezes)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.execDirect("ALTER TABLE SIS_USUARIOS DROP TX_SENHA, DROP TX_SENHA2"));
+    ASSERT_TRUE(c.execDirect("ALTER TABLE SIS_USUARIOS ADD TX_SENHA VARCHAR(20), ADD TX_SENHA2 VARCHAR(20)"));
+    c.clearMetadataCache();
+    ASSERT_EQ(largura("TX_SENHA"), 20);
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (1, 'ADMINISTRADOR DO SISTEMA')"));
+    const struct {
+        int id;
+        const char *login, *senha;
+    } usuarios[] = {{1, "VURIDI", "VURIDI"}, {20, "MARIA", "segredo"}};
+    for (const auto &u : usuarios)
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_NOME, TX_USUARIO, TX_SENHA, TX_SENHA2, ID_GRUPO, "
+                           "TP_ALTERAR_LOGON) VALUES (?, ?, ?, ?, ?, 1, 'N')",
+                           {u.id, QString::fromLatin1(u.login), QString::fromLatin1(u.login),
+                            QString::fromLatin1(u.senha), QString::fromLatin1(u.senha)}));
+
+    iniPadrao();
+    auto sistema = novoSistema();
+    sistema->Sair = [] {};
+    ASSERT_TRUE(iniciar(*sistema));
+    c.clearMetadataCache();
+    EXPECT_GE(largura("TX_SENHA"), int(HashSenha(QStringLiteral("X")).size()));
+    EXPECT_GE(largura("TX_SENHA2"), int(HashSenha(QStringLiteral("X")).size()));
+
+    for (const auto &u : usuarios) {
+        SCOPED_TRACE(u.login);
+        const QString senha = QString::fromLatin1(u.senha).toLower();
+        EXPECT_TRUE(entrar(QString::fromLatin1(u.login), senha));
+        const QString guardada = valor("SELECT TX_SENHA FROM SIS_USUARIOS WHERE ID_USUARIO = ?", {u.id}).toString();
+        EXPECT_TRUE(EhResumoSenha(guardada)) << guardada.toStdString();
+        EXPECT_TRUE(ConfereSenha(senha, guardada));
+        EXPECT_TRUE(entrar(QString::fromLatin1(u.login), senha));
+    }
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(paradas, 0);
+}
+
+// A hash the column cannot hold is not written cut: the field keeps what it
+// had, the user reads why, and nothing is posted.
+TEST_F(LoginBancoAntigo, UmResumoMaiorQueAColunaNaoEGravado)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.execDirect("CREATE TABLE T_SENHAS (ID INTEGER NOT NULL PRIMARY KEY, TX_SENHA VARCHAR(20))"));
+    ASSERT_TRUE(c.exec("INSERT INTO T_SENHAS (ID, TX_SENHA) VALUES (1, 'velha')"));
+    DataSet t(&c);
+    t.setSql(QStringLiteral("SELECT * FROM T_SENHAS"));
+    t.setUpdateTable(QStringLiteral("T_SENHAS"));
+    ASSERT_TRUE(t.open());
+    ASSERT_TRUE(t.edit());
+    EXPECT_FALSE(PorResumoSenha(t.fieldByName(QStringLiteral("TX_SENHA")), QStringLiteral("nova")));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("TX_SENHA")).asString(), QStringLiteral("velha"));
+    t.cancel();
+    EXPECT_EQ(valor("SELECT TX_SENHA FROM T_SENHAS").toString(), QStringLiteral("velha"));
+    ASSERT_EQ(respostas.texts().size(), 1);
+    EXPECT_TRUE(respostas.texts().first().startsWith(QStringLiteral("A senha não foi gravada: a coluna TX_SENHA comporta 20 "
+                                                                   "caracteres")))
+        << respostas.texts().first().toStdString();
+}
