@@ -416,11 +416,13 @@ void TfrmCobrancaRetorno::Button2Click()
         if (!f.open(QIODevice::ReadOnly)) {
             erro = QStringLiteral("Não foi possível abrir o arquivo %1.").arg(QFileInfo(f).fileName());
         } else {
-            const ResultadoDepositos r = DepositosRetorno(conexao()).ler(f.readAll());
-            if (r.ok())
-                tblRetorno.acrescentar(r.linhas);
-            else
+            const ResultadoDepositos r = DepositosRetorno(conexao()).ler(f.readAll(), conta.planoConta);
+            if (!r.ok())
                 erro = r.erro->mensagem;
+            else if (r.semTransacoes)
+                erro = QStringLiteral("O arquivo OFX %1 não traz nenhum lançamento.").arg(QFileInfo(f).fileName());
+            else
+                tblRetorno.acrescentar(r.linhas);
         }
     }
     CalcularTotal();

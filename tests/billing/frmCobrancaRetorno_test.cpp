@@ -298,6 +298,7 @@ TEST_F(JanelaRetorno, DepositosDoExtrato)
     titulo(c, 601, "00123", "A", QVariant());
     titulo(c, 602, "555", "B", QDate(2024, 5, 3));
     titulo(c, 603, "900", "A", QVariant());
+    titulo(c, 604, "777", "A", QVariant(), 62);   // another account's title
 
     auto* j = abrir<TfrmCobrancaRetorno>();
     j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("ITAU COBRANCA")));
@@ -330,7 +331,8 @@ TEST_F(JanelaRetorno, DepositosDoExtrato)
     EXPECT_EQ(a.dtCredito, QDate(2024, 5, 7));
     EXPECT_EQ(a.vlDocumento, Currency(100));
     EXPECT_EQ(j->tblRetorno.at(1).tpSituacao, S("BX"));
-    EXPECT_EQ(j->tblRetorno.at(2).tpSituacao, S("NE"));
+    EXPECT_EQ(j->tblRetorno.at(2).tpSituacao, S("NE"));   // 777 is the Real account's
+    EXPECT_EQ(j->tblRetorno.at(2).idRecebimento, 0);
     EXPECT_EQ(j->tblRetorno.at(3).idRecebimento, 603);
     EXPECT_EQ(j->edtValorTotal->text(), S("460,00"));
     EXPECT_EQ(j->edtValorBaixas->text(), S("350,00"));
@@ -363,6 +365,22 @@ TEST_F(JanelaRetorno, DepositosDoExtrato)
         << respostas.last().text.toStdString();
     EXPECT_EQ(j->tblRetorno.count(), 0);
     EXPECT_EQ(j->edtValorTotal->text(), S("0,00"));
+
+    // a sign-on answer holds no transaction: said, and nothing kept
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n<OFX>\r\n<SIGNONMSGSRSV1>\r\n<SONRS>\r\n"
+                "<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n<DTSERVER>20240507120000\r\n"
+                "<LANGUAGE>POR\r\n</SONRS>\r\n</SIGNONMSGSRSV1>\r\n</OFX>\r\n");
+    }
+    respostas.clear();
+    respostas.answerFile(caminho).answerOk();
+    j->Button2Click();
+    ASSERT_EQ(respostas.count(), 2);
+    EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+    EXPECT_EQ(respostas.last().text, S("O arquivo OFX extrato.ofx não traz nenhum lançamento."));
+    EXPECT_EQ(j->tblRetorno.count(), 0);
     j->close();
 }
 
