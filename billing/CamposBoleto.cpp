@@ -148,8 +148,8 @@ CamposBoleto CalcularCamposBoleto(const ContaBoleto &conta, const TituloBoleto &
         r.Carteira = cart;
         const QString conv = l.Zeros(NomeConvenio, conta.Convenio, 7);
         const QString nn = l.Zeros(NomeNossoNumero, titulo.NossoNumero, 12);
-        // O dígito do nosso número sai dos sete últimos dígitos.
-        const QString n = l.motivo.isEmpty() ? nn + Modulo11Zero(nn.right(7)) : QString(13, u'0');
+        // O dígito do nosso número sai do número inteiro, os doze dígitos.
+        const QString n = l.motivo.isEmpty() ? nn + Modulo11Zero(nn) : QString(13, u'0');
         livre = u'9' + conv + n + u'0' + cart;
         r.NossoNumero = n;
         r.AgenciaCodigo = Impresso(conta.Agencia, 4) + u'-' + conta.AgenciaDv.trimmed()

@@ -6,7 +6,8 @@
 void TotaisRetorno::somar(const LinhaRetorno& l)
 {
     total += l.vlRecebimento;
-    if (l.tpSituacao == u"AG")
+    // as linhas que o processamento vai baixar, e depois as que baixou
+    if (l.tpSituacao == u"AG" || l.baixou)
         baixas += l.vlRecebimento;
     diferenca = total - baixas;
     const int codigo = l.tpOcorrencia.trimmed().toInt();
@@ -33,19 +34,35 @@ struct Candidato {
     QDate vencimento;
     QDate recebimento;
     Currency taxa;
+    bool baixado = false;
 };
 
 }  // namespace
 
-void ConciliacaoRetorno::classificar(LinhaRetorno& l, const QDate& recebimentoDoTitulo, Currency taxaTitulo)
+bool ConciliacaoRetorno::PagamentoSemData(LinhaRetorno& l)
+{
+    if (!(l.vlRecebimento > Currency()) || !l.dtRecebimento.isNull() || !l.dtCredito.isNull())
+        return false;
+    l.tpSituacao = QStringLiteral("ER");
+    l.txObservacao = l.linhaArquivo > 0 ? QStringLiteral("PAGAMENTO SEM DATA - LINHA %1").arg(l.linhaArquivo)
+                                        : QStringLiteral("PAGAMENTO SEM DATA");
+    return true;
+}
+
+void ConciliacaoRetorno::classificar(LinhaRetorno& l, const QDate& recebimentoDoTitulo, Currency taxaTitulo,
+                                     bool tituloBaixado)
 {
     if (!(l.vlRecebimento > Currency())) {
         l.tpSituacao = QStringLiteral("IN");
         return;
     }
-    if (!recebimentoDoTitulo.isNull()) {
+    if (PagamentoSemData(l))
+        return;
+    if (tituloBaixado || !recebimentoDoTitulo.isNull()) {
         l.tpSituacao = QStringLiteral("BX");
-        l.txObservacao = QStringLiteral("BAIXADO EM ") + recebimentoDoTitulo.toString(QStringLiteral("dd/MM/yyyy"));
+        l.txObservacao = recebimentoDoTitulo.isNull()
+                             ? QStringLiteral("BAIXADO")
+                             : QStringLiteral("BAIXADO EM ") + recebimentoDoTitulo.toString(QStringLiteral("dd/MM/yyyy"));
         return;
     }
     l.vlDiferenca = l.vlRecebimento - l.vlDocumento + l.vlDesconto;
@@ -56,8 +73,9 @@ void ConciliacaoRetorno::classificar(LinhaRetorno& l, const QDate& recebimentoDo
 int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliacao& o) const
 {
     static const QString campos = QStringLiteral(
-        "SELECT ID_RECEBIMENTO, ID_CONTA_DEBITO, VL_DOCUMENTO, DT_VENCIMENTO, DT_RECEBIMENTO, VL_BOLETO_TAXA "
-        "FROM ORV_RECEBIMENTOS WHERE COALESCE(TP_SITUACAO, '') <> 'X' AND ");
+        "SELECT ID_RECEBIMENTO, ID_CONTA_DEBITO, VL_DOCUMENTO, DT_VENCIMENTO, DT_RECEBIMENTO, VL_BOLETO_TAXA, "
+        "TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE COALESCE(TP_SITUACAO, '') <> 'X' "
+        "AND ID_CONTA_CREDITO = :ID_CONTA_CREDITO AND ");
     DataSet porAmbos(&m_conexao), porBoleto(&m_conexao), porRegistro(&m_conexao);
     porAmbos.setReadOnly(true);
     porBoleto.setReadOnly(true);
@@ -80,6 +98,7 @@ int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliac
                 q.setParam(QStringLiteral("CD_REGISTRO"), l.cdRegistro);
             if (temBoleto)
                 q.setParam(QStringLiteral("CD_BOLETO"), l.cdBoleto);
+            q.setParam(QStringLiteral("ID_CONTA_CREDITO"), o.contaCredito);
             if (q.open()) {
                 for (q.first(); !q.eof(); q.next())
                     achados.append({q.fieldByName(QStringLiteral("ID_RECEBIMENTO")).asInteger(),
@@ -87,7 +106,8 @@ int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliac
                                     q.fieldByName(QStringLiteral("VL_DOCUMENTO")).asCurrency(),
                                     q.fieldByName(QStringLiteral("DT_VENCIMENTO")).asDate(),
                                     q.fieldByName(QStringLiteral("DT_RECEBIMENTO")).asDate(),
-                                    q.fieldByName(QStringLiteral("VL_BOLETO_TAXA")).asCurrency()});
+                                    q.fieldByName(QStringLiteral("VL_BOLETO_TAXA")).asCurrency(),
+                                    q.fieldByName(QStringLiteral("TP_SITUACAO")).asString() == u"B"});
                 q.close();
             }
         }
@@ -106,6 +126,7 @@ int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliac
         if (!t) {
             l.txObservacao = TextoNaoEncontrado();
             l.tpSituacao = QStringLiteral("NE");
+            PagamentoSemData(l);
         } else {
             if (l.dtVencimento.isNull())
                 l.dtVencimento = t->vencimento;
@@ -118,7 +139,7 @@ int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliac
                 l.vlJuros = l.vlRecebimento - l.vlDocumento;
             l.idRecebimento = t->id;
             l.idContaDebito = t->contaDebito;
-            classificar(l, t->recebimento, t->taxa);
+            classificar(l, t->recebimento, t->taxa, t->baixado);
             if (l.tpSituacao == u"BX")
                 ++jaBaixados;
         }

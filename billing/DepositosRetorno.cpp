@@ -3,7 +3,7 @@
 #include "ofx/OfxReader.h"
 #include "db/DataSet.h"
 
-ResultadoDepositos DepositosRetorno::ler(const QByteArray& bytes, int primeiroId) const
+ResultadoDepositos DepositosRetorno::ler(const QByteArray& bytes, int contaCredito, int primeiroId) const
 {
     ResultadoDepositos res;
     const OfxStatement extrato = OfxReader::read(bytes);
@@ -11,14 +11,17 @@ ResultadoDepositos DepositosRetorno::ler(const QByteArray& bytes, int primeiroId
         res.erro = ErroRetorno{extrato.errorLine, extrato.error};
         return res;
     }
+    res.semTransacoes = extrato.transactions.isEmpty() && extrato.unterminated.isEmpty();
 
     DataSet titulo(&m_conexao), cliente(&m_conexao);
     titulo.setReadOnly(true);
     cliente.setReadOnly(true);
     titulo.setSql(QStringLiteral(
-        "SELECT ID_RECEBIMENTO, ID_CONTA_DEBITO, DT_VENCIMENTO, VL_DOCUMENTO, VL_BOLETO_TAXA, DT_RECEBIMENTO "
-        "FROM ORV_RECEBIMENTOS WHERE CD_CREDITO = :CD_CREDITO AND TP_RECEBIMENTO = 'R' "
-        "AND COALESCE(TP_SITUACAO, '') <> 'X' ORDER BY DT_VENCIMENTO, ID_RECEBIMENTO"));
+        "SELECT ID_RECEBIMENTO, ID_CONTA_DEBITO, DT_VENCIMENTO, VL_DOCUMENTO, VL_BOLETO_TAXA, DT_RECEBIMENTO, "
+        "TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE CD_CREDITO = :CD_CREDITO AND TP_RECEBIMENTO = 'R' "
+        "AND COALESCE(TP_SITUACAO, '') <> 'X' AND ID_CONTA_CREDITO = :ID_CONTA_CREDITO "
+        "ORDER BY DT_VENCIMENTO, ID_RECEBIMENTO"));
+    titulo.setParam(QStringLiteral("ID_CONTA_CREDITO"), contaCredito);
     cliente.setSql(QStringLiteral("SELECT TX_NOME FROM ORV_CLIENTES WHERE ID_PLANOCONTA = :ID_PLANOCONTA"));
 
     int id = primeiroId;
@@ -52,8 +55,9 @@ ResultadoDepositos DepositosRetorno::ler(const QByteArray& bytes, int primeiroId
                 l.dtVencimento = titulo.fieldByName(QStringLiteral("DT_VENCIMENTO")).asDate();
                 l.vlDocumento = titulo.fieldByName(QStringLiteral("VL_DOCUMENTO")).asCurrency();
                 l.vlTarifa = titulo.fieldByName(QStringLiteral("VL_BOLETO_TAXA")).asCurrency();
-                l.tpSituacao = titulo.fieldByName(QStringLiteral("DT_RECEBIMENTO")).isNull() ? QStringLiteral("AG")
-                                                                                             : QStringLiteral("BX");
+                const bool baixado = titulo.fieldByName(QStringLiteral("TP_SITUACAO")).asString() == u"B"
+                                     || !titulo.fieldByName(QStringLiteral("DT_RECEBIMENTO")).isNull();
+                l.tpSituacao = baixado ? QStringLiteral("BX") : QStringLiteral("AG");
             }
             titulo.close();
             if (achou)

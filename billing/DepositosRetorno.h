@@ -4,6 +4,9 @@
 // linha, casada com o recebimento cujo CD_CREDITO é esse número (como está,
 // com zeros à esquerda até cinco dígitos, ou como inteiro sem zeros).
 //
+// Só os títulos da conta bancária do extrato (ID_CONTA_CREDITO) casam, e um
+// título baixado (situação "B" ou data de recebimento) fica "BX".
+//
 // Cada transação começa vazia: uma transação sem CHECKNUM não herda o número
 // da anterior e não dá linha.  A data de crédito é a data do lançamento.  Um
 // valor ou uma data ilegível encerra a leitura com a linha do arquivo, e nada
@@ -15,6 +18,9 @@ class Connection;
 struct ResultadoDepositos {
     QList<LinhaRetorno> linhas;
     std::optional<ErroRetorno> erro;
+    // O extrato não traz nenhuma transação (uma resposta de sign-on ou de
+    // perfil, um extrato vazio).
+    bool semTransacoes = false;
     bool ok() const { return !erro.has_value(); }
 };
 
@@ -22,7 +28,8 @@ class DepositosRetorno {
 public:
     explicit DepositosRetorno(Connection& conexao) : m_conexao(conexao) {}
 
-    ResultadoDepositos ler(const QByteArray& bytes, int primeiroId = 1) const;
+    // contaCredito: o ID_PLANOCONTA da conta bancária do extrato.
+    ResultadoDepositos ler(const QByteArray& bytes, int contaCredito, int primeiroId = 1) const;
 
 private:
     Connection& m_conexao;

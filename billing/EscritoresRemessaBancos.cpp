@@ -110,9 +110,12 @@ void EscritorHsbc400::Trailer(ArquivoRemessa &arq, const ValoresRemessa &, Curre
 
 QString EscritorBancoReal400::DocumentoSacado(const ValoresTitulo &t)
 {
+    // o CPF: os nove primeiros dígitos, "000" e o 10º e o 11º; um CPF mais
+    // curto fica com o que tem nessas posições, e o campo completa com zeros
+    // à esquerda ("1234567890" sai "01234567890000")
     const QString d = t.DocumentoSacado();
-    if (!t.PessoaFisica() || d.size() < 2) return d;
-    return d.left(d.size() - 2) + QStringLiteral("000") + d.right(2);
+    if (!t.PessoaFisica()) return d;
+    return d.left(9) + QStringLiteral("000") + d.mid(9, 2);
 }
 
 void EscritorBancoReal400::Cabecalho(ArquivoRemessa &arq, const ValoresRemessa &r) const

@@ -56,7 +56,7 @@ const Posicoes kPosicoes[] = {
     {"341-109,341-112,341-175,341-198",     400, A(117, 126),  N,            C(127, 134),  C(147, 152), C(153, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(141, 146), C(109, 110), N,           Textos::Itau},
     {"021-01,021-03",                       400, A(117, 126),  N,            A(63, 72),    C(147, 152), C(156, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(111, 116), C(109, 110), N,           Textos::Banestes},
     {"237-06,237-09",                       400, A(38, 62),    A(72, 81),    A(71, 82),    C(147, 152), C(156, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(296, 301), C(109, 110), N,           Textos::Bradesco},
-    {"001-18-7",                            400, A(76, 80),    N,            A(117, 126),  C(147, 152), C(153, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(182, 194), C(111, 116), C(176, 181), C(109, 110), N,           Textos::Banestes},
+    {"001-18-7",                            400, A(76, 80),    N,            A(117, 126),  C(147, 152), C(153, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(182, 188), C(111, 116), C(176, 181), C(109, 110), N,           Textos::Banestes},
     {"389-03",                              400, A(67, 76),    N,            A(117, 126),  C(147, 152), C(153, 163), C(254, 264), C(228, 238), C(241, 251), C(202, 214), N,           C(176, 186), C(111, 116), C(296, 301), C(109, 110), N,           Textos::Mercantil},
     // CNAB 240: segmento T, e a linha seguinte como segmento U.
     {"001-18-7,001-11-7",                   240, T(45, 54, true), T(59, 69, true), N,    T(74, 81),   T(82, 96),   U(78, 92),   U(48, 62),   U(33, 47),   U(18, 32),   N,           T(199, 213), U(138, 145), U(146, 153), U(16, 17),   N,           Textos::Cnab240},
@@ -326,22 +326,101 @@ QStringList linhasDe(const QByteArray& bytes)
     return linhas;
 }
 
-// Formato pela primeira linha: 240 ou 400; 0 quando não é nenhum dos dois.
-int formatoDe(const QString& primeira)
+// A linha sem os brancos do fim.
+QString semBrancosNoFim(const QString& linha)
 {
-    if (primeira.size() == 240 || primeira.size() == 400)
-        return int(primeira.size());
-    // Linha gravada sem os brancos do fim: um header reconhecível.
-    if (primeira.size() < 400 && primeira.startsWith(QLatin1String("02RETORNO")))
+    qsizetype n = linha.size();
+    while (n > 0 && linha.at(n - 1) == u' ')
+        --n;
+    return linha.left(n);
+}
+
+// Formato pela primeira linha: 240 ou 400; 0 quando não é nenhum dos dois.
+int formatoDe(const QString& linha)
+{
+    if (linha.size() == 240 || linha.size() == 400)
+        return int(linha.size());
+    // Brancos depois do registro não contam; uma linha gravada sem os brancos
+    // do fim é aceita quando é um header reconhecível.
+    const QString primeira = semBrancosNoFim(linha);
+    if (primeira.size() <= 400 && primeira.startsWith(QLatin1String("02RETORNO")))
         return 400;
-    if (primeira.size() < 240 && primeira.size() >= 8 && primeira.mid(3, 5) == u"00000")
+    if (primeira.size() <= 240 && primeira.size() >= 8 && primeira.mid(3, 5) == u"00000")
         return 240;
     return 0;
+}
+
+// Onde o header de arquivo traz a agência e a conta da empresa; ini 0 = não traz.
+struct ContaHeader {
+    Campo agencia, conta;
+};
+
+ContaHeader contaDoHeader(const QString& layout, int formato)
+{
+    const QString banco = LayoutsCobranca::BancoDoCodigo(layout);
+    if (formato == 240) {
+        // header de arquivo FEBRABAN: agência 53-57, conta 59-70; a Caixa
+        // põe o código do beneficiário no lugar da conta
+        if (banco == u"001")
+            return {C(53, 57), C(59, 70)};
+        if (banco == u"104")
+            return {C(53, 57), N};
+        return {};
+    }
+    if (layout == u"001-18-7")
+        return {C(27, 30), C(32, 39)};
+    if (banco == u"341")
+        return {C(27, 30), C(33, 37)};
+    return {};
+}
+
+// Os dígitos de um número de agência ou conta sem os zeros da esquerda; vazio
+// quando não há dígito além de zeros.
+QString numeroConta(const QString& texto)
+{
+    QString d;
+    for (QChar c : texto)
+        if (c.isDigit())
+            d += c;
+    qsizetype i = 0;
+    while (i < d.size() && d.at(i) == u'0')
+        ++i;
+    return d.mid(i);
+}
+
+// A conta do cadastro confere com a do arquivo: o mesmo número, com ou sem o
+// dígito que o usuário escreveu depois de um traço.
+bool mesmaConta(const QString& doArquivo, const QString& doCadastro)
+{
+    const QString a = numeroConta(doArquivo);
+    if (a == numeroConta(doCadastro))
+        return true;
+    const qsizetype traco = doCadastro.lastIndexOf(u'-');
+    return traco > 0 && a == numeroConta(doCadastro.left(traco));
 }
 
 }  // namespace
 
 // ------------------------------------------------------------------ público
+
+QString LeitorRetorno::OutraConta(const ResultadoRetorno& arquivo, const QString& agencia, const QString& conta)
+{
+    const bool confereAgencia = numeroConta(arquivo.agencia).isEmpty() || numeroConta(agencia).isEmpty()
+                                || mesmaConta(arquivo.agencia, agencia);
+    const bool confereConta = numeroConta(arquivo.conta).isEmpty() || numeroConta(conta).isEmpty()
+                              || mesmaConta(arquivo.conta, conta);
+    if (confereAgencia && confereConta)
+        return {};
+    auto descricao = [](const QString& ag, const QString& ct) {
+        QString t = QStringLiteral("agência ") + ag.trimmed();
+        if (!ct.trimmed().isEmpty())
+            t += QStringLiteral(", conta ") + ct.trimmed();
+        return t;
+    };
+    return QStringLiteral("Este retorno de cobrança é da %1; a conta bancária selecionada é da %2.")
+        .arg(descricao(numeroConta(arquivo.agencia), numeroConta(arquivo.conta)),
+             descricao(agencia, numeroConta(arquivo.conta).isEmpty() ? QString() : conta));
+}
 
 QString LeitorRetorno::TextoOcorrencia(const QString& layout, int formato, const QString& codigo)
 {
@@ -375,6 +454,8 @@ ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layo
     // Linhas mais longas que o registro não são deste formato; as curtas
     // perderam os brancos do fim.
     for (int i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].size() > formato && semBrancosNoFim(linhas[i]).size() <= formato)
+            linhas[i].truncate(formato);   // só brancos depois do registro
         if (linhas[i].size() > formato)
             return falhar(i + 1, QStringLiteral("Linha %1 do arquivo de retorno: registro com %2 caracteres, "
                                                 "diferente de %3.")
@@ -402,6 +483,10 @@ ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layo
     }
     if (banco != LayoutsCobranca::BancoDoCodigo(layout))
         return falhar(1, MsgOutroBanco);
+
+    const ContaHeader ch = contaDoHeader(layout, formato);
+    res.agencia = lerTexto(header, ch.agencia);
+    res.conta = lerTexto(header, ch.conta);
 
     const Posicoes* p = posicoesDe(layout, formato);
     if (!p)

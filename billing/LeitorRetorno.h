@@ -11,7 +11,9 @@
 // arquivo sem os brancos do fim das linhas: uma primeira linha mais curta que
 // o registro é aceita quando é um header reconhecível (CNAB 400 começando por
 // "02RETORNO", CNAB 240 com lote "0000" e tipo "0"), e as linhas curtas são
-// completadas com brancos.  Uma linha mais longa que o registro é um erro.
+// completadas com brancos.  Brancos depois do fim do registro são
+// descartados; uma linha mais longa que o registro com outros caracteres é um
+// erro.
 //
 // Os dois formatos passam pelas mesmas provas: o header é de um retorno de
 // cobrança (CNAB 400: "02RETORNO01COBRANCA"; CNAB 240: registro "0" com o
@@ -53,6 +55,7 @@ struct LinhaRetorno {
     QString txObservacao;
     QString cdRegistro;
     int linhaArquivo = 0;   // linha do arquivo onde o registro começa (1 = primeira)
+    bool baixou = false;    // o processamento baixou o título com esta linha
 };
 
 struct OpcoesRetorno {
@@ -71,6 +74,10 @@ struct ResultadoRetorno {
     int registros = 0;                  // registros de detalhe lidos
     QList<LinhaRetorno> linhas;         // os registros que as opções mantêm
     std::optional<ErroRetorno> erro;    // com erro, linhas fica vazia
+    // Agência e conta que o header do arquivo traz, como estão no arquivo;
+    // vazias quando o header do layout não as traz.
+    QString agencia;
+    QString conta;
 
     bool ok() const { return !erro.has_value(); }
 };
@@ -92,6 +99,11 @@ public:
     // Texto da ocorrência do código para o layout ("02 - Confirmação de
     // entrada"), ou o próprio código quando o layout não tem texto para ele.
     static QString TextoOcorrencia(const QString& layout, int formato, const QString& codigo);
+
+    // A recusa de um arquivo de outra conta: a agência ou a conta do header
+    // não são as da conta bancária escolhida (comparadas como números).  Vazia
+    // quando conferem, ou quando o arquivo ou a conta não as informam.
+    static QString OutraConta(const ResultadoRetorno& arquivo, const QString& agencia, const QString& conta);
 
     // Layouts cujo detalhe o leitor conhece, para o formato 240 ou 400.
     static bool LayoutLido(const QString& layout, int formato);

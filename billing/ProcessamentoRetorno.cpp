@@ -1,5 +1,6 @@
 #include "ProcessamentoRetorno.h"
 
+#include "ConciliacaoRetorno.h"
 #include "core/dtmOrvanel.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -73,7 +74,8 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
             LinhaRetorno& l = linhas[i];
             if (progresso)
                 progresso(i + 1, n);
-            if (l.tpSituacao == u"ER") {
+            // um pagamento sem data nunca baixa
+            if (l.tpSituacao == u"ER" || ConciliacaoRetorno::PagamentoSemData(l)) {
                 ++cont.ignorados;
                 continue;
             }
@@ -100,13 +102,20 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
             }
 
             if (l.vlRecebimento > Currency() && l.tpSituacao != u"BX") {
-                if (!campo("DT_RECEBIMENTO").isNull()) {
+                if (campo("TP_SITUACAO").asString() == u"B" || !campo("DT_RECEBIMENTO").isNull()) {
                     // baixado por outra linha ou por outra pessoa depois da leitura
                     l.tpSituacao = QStringLiteral("BX");
-                    l.txObservacao = QStringLiteral("BAIXADO EM ")
-                                     + campo("DT_RECEBIMENTO").asDate().toString(QStringLiteral("dd/MM/yyyy"));
+                    l.txObservacao = campo("DT_RECEBIMENTO").isNull()
+                                         ? QStringLiteral("BAIXADO")
+                                         : QStringLiteral("BAIXADO EM ")
+                                               + campo("DT_RECEBIMENTO").asDate().toString(QStringLiteral("dd/MM/yyyy"));
                     continue;
                 }
+                // um pagamento que não baixa o título não fica nele: o título
+                // segue sem data e sem valor recebido, para ser impresso,
+                // enviado e baixado por um pagamento seguinte
+                if (!c.exec(QStringLiteral("SAVEPOINT RETORNO_LINHA")))
+                    return false;
                 if (!r.edit())
                     return false;
                 campo("ID_CONTA_CREDITO").setAsInteger(idContaCredito);
@@ -122,11 +131,22 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
                 if (!r.post())
                     return false;
                 if (campo("TP_SITUACAO").asString() == u"B") {
+                    if (!c.exec(QStringLiteral("RELEASE SAVEPOINT RETORNO_LINHA ONLY")))
+                        return false;
                     l.tpSituacao = QStringLiteral("BX");
+                    l.baixou = true;
                     ++cont.baixas;
                 } else {
+                    const Currency devido = campo("VL_DOCUMENTO").asCurrency() - campo("VL_DESCONTO").asCurrency()
+                                            + campo("VL_MULTA").asCurrency() + campo("VL_JUROS").asCurrency()
+                                            + campo("VL_BOLETO_TAXA").asCurrency();
+                    r.close();
+                    if (!c.exec(QStringLiteral("ROLLBACK TO SAVEPOINT RETORNO_LINHA")))
+                        return false;
                     l.tpSituacao = QStringLiteral("PR");
-                    l.txObservacao = QStringLiteral("RECEBIDO MENOS QUE O DEVIDO - EM ABERTO");
+                    l.txObservacao = l.vlRecebimento < devido
+                                         ? QStringLiteral("RECEBIDO MENOS QUE O DEVIDO - EM ABERTO")
+                                         : QStringLiteral("RECEBIDO MAIS QUE O DEVIDO - EM ABERTO");
                 }
             }
         }

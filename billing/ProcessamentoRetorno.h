@@ -5,8 +5,11 @@
 //
 // As escritas passam pelo conjunto de recebimentos do módulo financeiro, com
 // as suas regras (carimbo de usuário e hora, situação pela diferença entre o
-// recebido e o devido): um pagamento menor que o devido deixa o título em
-// aberto.  Um título que já tem recebimento nunca é baixado de novo.  O texto
+// recebido e o devido).  Um pagamento que não baixa o título (menor ou maior
+// que o devido) não é gravado nele: o título fica em aberto, sem data nem
+// valor recebido, e a linha diz o que foi recebido.  Um título baixado
+// (situação "B" ou data de recebimento) nunca é baixado de novo, e um
+// pagamento sem data nunca baixa.  O texto
 // SQL do conjunto compartilhado é devolvido como estava ao terminar.
 #include "LeitorRetorno.h"
 

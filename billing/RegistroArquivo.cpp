@@ -56,6 +56,23 @@ QString semControle(QStringView v)
         if (c.unicode() < 0x20) c = u' ';
     return r;
 }
+
+// Um acento digitado como marca separada ("e" + U+0301) não tem lugar no
+// Windows-1252 e sairia "?": junta-se à letra (que sai acentuada nos campos
+// que guardam o texto como digitado) ou cai.
+bool temMarca(QStringView v)
+{
+    for (QChar c : v)
+        if (c.category() == QChar::Mark_NonSpacing) return true;
+    return false;
+}
+
+QString semMarca(QStringView v)
+{
+    QString r = v.toString().normalized(QString::NormalizationForm_C);
+    r.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return r;
+}
 }
 
 QString RegistroArquivo::Montar(std::vector<CampoRemessa> *naoCabem) const
@@ -71,6 +88,10 @@ QString RegistroArquivo::Montar(std::vector<CampoRemessa> *naoCabem) const
         QStringView v = QStringView(c.valor);
         if (temControle(v)) {
             limpo = semControle(v);
+            v = limpo;
+        }
+        if (temMarca(v)) {
+            limpo = semMarca(v);
             v = limpo;
         }
         // brancos em volta de um número (" 19") não entram num campo numérico

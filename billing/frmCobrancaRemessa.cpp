@@ -252,6 +252,15 @@ bool TfrmCobrancaRemessa::Selecionar()
     if (!lerData(edtDataInicial, &vi) || !lerData(edtDataFinal, &vf) || !lerData(edtEmissaoInicial, &ei)
         || !lerData(edtEmissaoFinal, &ef))
         return false;
+    // "Todos" desmarcado pede a escolha: sem ela nada é selecionado
+    if (!chkClientes->isChecked() && edtClientes->value().isNull()) {
+        Dialogs::warning(QStringLiteral("Escolha o cliente da remessa ou marque \"Todos\"."));
+        return false;
+    }
+    if (!chkCentrosCusto->isChecked() && edtCentrosCusto->value().isNull()) {
+        Dialogs::warning(QStringLiteral("Escolha o centro de custo da remessa ou marque \"Todos\"."));
+        return false;
+    }
 
     TdtmOrvanel &o = *dtmOrvanel;
     QVariant planoConta;
@@ -313,11 +322,11 @@ bool TfrmCobrancaRemessa::Selecionar()
     // sem conta escolhida nada é selecionado
     sql << QStringLiteral("AND ORV_RECEBIMENTOS.ID_CONTA_CREDITO = :CONTA");
     tblCobranca.setParam(QStringLiteral("CONTA"), planoConta.isNull() ? QVariant(-1) : planoConta);
-    if (!chkClientes->isChecked() && !edtClientes->value().isNull()) {
+    if (!chkClientes->isChecked()) {
         sql << QStringLiteral("AND ORV_CLIENTES.ID_CLIENTE = :CLIENTE");
         tblCobranca.setParam(QStringLiteral("CLIENTE"), edtClientes->value());
     }
-    if (!chkCentrosCusto->isChecked() && !edtCentrosCusto->value().isNull()) {
+    if (!chkCentrosCusto->isChecked()) {
         sql << QStringLiteral("AND ORV_RECEBIMENTOS.ID_CENTROCUSTO = :CENTRO");
         tblCobranca.setParam(QStringLiteral("CENTRO"), edtCentrosCusto->value());
     }

@@ -174,8 +174,8 @@ void TfrmCobrancaRetorno::CarregarContas()
     edtContaBancaria->clear();
     DataSet q(&conexao());
     q.setReadOnly(true);
-    q.setSql(QStringLiteral("SELECT ID_CONTABANCARIA, TX_DESCRICAO, CD_COBRANCA, TP_NUMERACAO, ID_PLANOCONTA "
-                            "FROM ORV_CONTASBANCARIAS ORDER BY TX_DESCRICAO"));
+    q.setSql(QStringLiteral("SELECT ID_CONTABANCARIA, TX_DESCRICAO, CD_COBRANCA, TP_NUMERACAO, ID_PLANOCONTA, "
+                            "CD_AGENCIA, CD_CONTA FROM ORV_CONTASBANCARIAS ORDER BY TX_DESCRICAO"));
     if (!q.open())
         return;
     for (q.first(); !q.eof(); q.next()) {
@@ -185,6 +185,8 @@ void TfrmCobrancaRetorno::CarregarContas()
         c.cobranca = q.fieldByName(QStringLiteral("CD_COBRANCA")).asString();
         c.numeracao = q.fieldByName(QStringLiteral("TP_NUMERACAO")).asString();
         c.planoConta = q.fieldByName(QStringLiteral("ID_PLANOCONTA")).asInteger();
+        c.agencia = q.fieldByName(QStringLiteral("CD_AGENCIA")).asString();
+        c.conta = q.fieldByName(QStringLiteral("CD_CONTA")).asString();
         m_contas.append(c);
         edtContaBancaria->addItem(c.descricao, c.id);
     }
@@ -318,6 +320,15 @@ void TfrmCobrancaRetorno::edtBaixarClick()
             Dialogs::error(msg);
             return;
         }
+        // um arquivo de outra conta do mesmo banco não é lido
+        const QString outraConta = LeitorRetorno::OutraConta(r, conta.agencia, conta.conta);
+        if (!outraConta.isEmpty()) {
+            Mensagem(outraConta);
+            tblRetorno.acrescentar(linhas);
+            Dialogs::error(outraConta + QStringLiteral("\r") + QStringLiteral("Arquivo: ")
+                           + QFileInfo(f).fileName());
+            return;
+        }
         for (const LinhaRetorno& l : r.linhas)
             if (!l.dtCredito.isNull())
                 dtUltimoCredito = l.dtCredito;
@@ -327,6 +338,7 @@ void TfrmCobrancaRetorno::edtBaixarClick()
     // casamento com os recebimentos
     OpcoesConciliacao oc;
     oc.layout = conta.cobranca;
+    oc.contaCredito = conta.planoConta;
     oc.corrigirJuros = chkCorrigirJuros->isChecked();
     oc.prMulta = conexao().scalar(QStringLiteral("SELECT FIRST 1 PR_MULTA FROM ORV_CONFIGURACAO"), {}).toDouble();
     ConciliacaoRetorno casamento(conexao());
@@ -404,11 +416,13 @@ void TfrmCobrancaRetorno::Button2Click()
         if (!f.open(QIODevice::ReadOnly)) {
             erro = QStringLiteral("Não foi possível abrir o arquivo %1.").arg(QFileInfo(f).fileName());
         } else {
-            const ResultadoDepositos r = DepositosRetorno(conexao()).ler(f.readAll());
-            if (r.ok())
-                tblRetorno.acrescentar(r.linhas);
-            else
+            const ResultadoDepositos r = DepositosRetorno(conexao()).ler(f.readAll(), conta.planoConta);
+            if (!r.ok())
                 erro = r.erro->mensagem;
+            else if (r.semTransacoes)
+                erro = QStringLiteral("O arquivo OFX %1 não traz nenhum lançamento.").arg(QFileInfo(f).fileName());
+            else
+                tblRetorno.acrescentar(r.linhas);
         }
     }
     CalcularTotal();

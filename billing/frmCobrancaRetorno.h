@@ -77,6 +77,8 @@ private:
         QString cobranca;      // CD_COBRANCA
         QString numeracao;     // TP_NUMERACAO
         int planoConta = 0;    // ID_PLANOCONTA
+        QString agencia;       // CD_AGENCIA
+        QString conta;         // CD_CONTA
     };
     void CarregarContas();
     bool ContaEscolhida(Conta& conta) const;

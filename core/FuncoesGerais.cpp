@@ -1,4 +1,5 @@
 #include "FuncoesGerais.h"
+
 #include "mail/DesktopMail.h"
 #include "os/ComputerName.h"
 #include "os/SystemClock.h"
@@ -6,6 +7,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -262,6 +264,12 @@ int MesDaData(const QDate &data)
 QString RemoverAcentos(const QString &texto)
 {
     QString r = texto;
+    // um acento digitado como marca separada ("e" + U+0301) junta-se à letra
+    // e sai com ela; uma marca sem letra acentuada que a receba cai
+    if (std::any_of(r.cbegin(), r.cend(), [](QChar c) { return c.category() == QChar::Mark_NonSpacing; })) {
+        r = r.normalized(QString::NormalizationForm_C);
+        r.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    }
     for (QChar &c : r) {
         const char16_t u = c.unicode();
         if (u >= 192 && u <= 196) c = u'A';

@@ -13,6 +13,7 @@
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -449,6 +450,12 @@ bool TmovConciliacao::ImportarArquivo(const QString &arquivo)
     if (!extrato.ok()) {
         Cursor::setNormal();
         Dialogs::error(extrato.error);
+        return false;
+    }
+    // a sign-on or profile answer, or a statement without lines: nothing to keep
+    if (extrato.transactions.isEmpty() && extrato.unterminated.isEmpty()) {
+        Cursor::setNormal();
+        Dialogs::warning(QStringLiteral("O arquivo OFX %1 não traz nenhum lançamento.").arg(QFileInfo(arquivo).fileName()));
         return false;
     }
 

@@ -75,8 +75,8 @@ TEST(CamposBoleto, EachLayoutCodeGivesItsBankFields)
         {"033-101",
          {"033-101", "1333", "1", "0707077", "", "282", {}},
          {"00024", "12345678901", Maio2026, reais("23.00")},
-         "033-7", "101", "0123456789017", "1333-1 / 282", "9000028201234567890170101",
-         "03391144200000023009000028201234567890170101", "03399.00003 28201.234565 78901.701017 1 14420000002300"},
+         "033-7", "101", "0123456789010", "1333-1 / 282", "9000028201234567890100101",
+         "03398144200000023009000028201234567890100101", "03399.00003 28201.234565 78901.001012 8 14420000002300"},
         {"341-175",
          {"341-175", "1724", "", "12345", "8", "", {}},
          {"00025", "4321", Maio2026, reais("10.50")},
@@ -193,6 +193,40 @@ QList<Exemplo> exemplos()
 
 } // namespace
 
+// The Santander bank-number digit is modulo 11 over all twelve digits,
+// weights 2 to 9 from the right and starting again, a remainder of 0 or 1
+// giving 0.  Below 10 000 000 only the last seven digits count, so those
+// numbers keep the digit they always had.
+TEST(CamposBoleto, SantanderDigitOverTheWholeNumber)
+{
+    struct Caso {
+        const char *numero;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        // 0 1 2 3 4 5 6 7 8 9 0 1 from the left, weights 5 4 3 2 9 8 7 6 5 4 3 2:
+        // 0+4+6+6+36+40+42+42+40+36+0+2 = 254 = 23 x 11 + 1 -> 0
+        // (over the last seven, 5678901, the remainder is 4 and the digit 7)
+        {"12345678901", "0123456789010"},
+        // 000050000000: 5 x 9 = 45 = 4 x 11 + 1 -> 0 (the last seven alone gave 0 too)
+        {"50000000", "0000500000000"},
+        // 000010000000: 1 x 9 = 9 -> 11 - 9 = 2 (the last seven alone: all zeros, 0)
+        {"10000000", "0000100000002"},
+        // below 10 000 000: 0001234567 -> 7x2+6x3+5x4+4x5+3x6+2x7+1x8 = 112 = 10 x 11 + 2 -> 9
+        {"1234567", "0000012345679"},
+        // 9999999: 9 x (2+3+4+5+6+7+8) = 315 = 28 x 11 + 7 -> 4
+        {"9999999", "0000099999994"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.numero);
+        const CamposBoleto r = CalcularCamposBoleto({"033-101", "1333", "1", "", "", "282", {}},
+                                                    {"00001", c.numero, Maio2026, reais("10.00")});
+        ASSERT_EQ(r.Erro, QString());
+        EXPECT_EQ(r.NossoNumero, QString::fromLatin1(c.esperado));
+        EXPECT_EQ(r.CampoLivre.mid(8, 13), QString::fromLatin1(c.esperado));
+    }
+}
+
 // Each published boleto is either rebuilt from the account a layout code
 // would hold, or named here with the reason it is not.
 TEST(CamposBoleto, PublishedBoletosOfTheServedLayoutsAreRebuilt)
@@ -211,12 +245,11 @@ TEST(CamposBoleto, PublishedBoletosOfTheServedLayoutsAreRebuilt)
         // portfolio 06 is no code of its own; the 356 free field does not hold the portfolio
         {"eduardocereto/pyboleto tests/test_banco_real.py#L28,L33", {"356-20", "0531", "", "5705853", "", "", {}}},
         {"eduardocereto/pyboleto tests/test_banco_santander.py#L28,L33", {"033-102", "1333", "", "", "", "0707077", {}}},
+        {"openboleto/openboleto tests/Banco/SantanderTest.php#L40", {"033-102", "1234", "", "", "", "1234567", {}}},
     };
     // Rows that differ from the layout's written rule, with the account a
     // user would set up for them: the rule's result is kept.
     const QMap<QString, ContaBoleto> diferentes = {
-        // bank-number digit over the twelve digits; ours is over the last seven
-        {"openboleto/openboleto tests/Banco/SantanderTest.php#L40", {"033-102", "1234", "", "", "", "1234567", {}}},
         // registered HSBC collection; 399-REG builds the CNR free field
         {"eduardocereto/pyboleto tests/test_banco_hsbc_com_registro.py#L27,L32", {"399-REG", "0141", "4", "5000252", "", "5000252", {}}},
         // SIGCB with the beneficiary's check digit; the written 104 free field differs

@@ -33,16 +33,25 @@ protected:
     RetornoTest() : OrvanelTeste(Agora, 7) {}
 
     // A receivable written straight to the table.
+    // A receivable written straight to the table, in the bank account whose
+    // chart row is `conta` (44 unless said).
     int titulo(const char* credito, const char* valor, QDate venc = Venc1, const char* registro = "",
-               const char* situacao = "A", QDate recebido = {}, const char* taxa = "0")
+               const char* situacao = "A", QDate recebido = {}, const char* taxa = "0", int conta = 44)
     {
         const int id = ++m_id;
         exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_CONTA_DEBITO, "
-             "CD_CREDITO, CD_REGISTRO, DT_VENCIMENTO, VL_DOCUMENTO, DT_RECEBIMENTO, VL_BOLETO_TAXA, ID_LANCAMENTO) "
-             "VALUES (?, 'R', ?, 21, ?, ?, ?, ?, ?, ?, ?)",
+             "CD_CREDITO, CD_REGISTRO, DT_VENCIMENTO, VL_DOCUMENTO, DT_RECEBIMENTO, VL_BOLETO_TAXA, ID_LANCAMENTO, "
+             "ID_CONTA_CREDITO) VALUES (?, 'R', ?, 21, ?, ?, ?, ?, ?, ?, ?, ?)",
              {id, S(situacao), S(credito), S(registro), venc, R(valor).toDouble(),
-              recebido.isNull() ? QVariant() : QVariant(recebido), R(taxa).toDouble(), id});
+              recebido.isNull() ? QVariant() : QVariant(recebido), R(taxa).toDouble(), id, conta});
         return id;
+    }
+    // Matching for the bank account whose chart row is `conta`.
+    static OpcoesConciliacao daConta(int conta = 44)
+    {
+        OpcoesConciliacao o;
+        o.contaCredito = conta;
+        return o;
     }
     QVariant col(int id, const char* coluna)
     {
@@ -66,7 +75,7 @@ TEST_F(RetornoTest, CasaPeloNumeroEDesempataPorValorEVencimento)
     QList<LinhaRetorno> l = {linha("777", "150,00", "150,00", Venc2), linha("777", "100,00", "100,00", Venc1),
                              linha("555", "85,00", "85,00", Venc1), linha("123", "60,00"),
                              linha("888", "10,00"), linha("999", "60,00")};
-    const int baixados = ConciliacaoRetorno(*c).casar(l, {});
+    const int baixados = ConciliacaoRetorno(*c).casar(l, daConta());
     EXPECT_EQ(baixados, 0);
     EXPECT_EQ(l[0].idRecebimento, b);
     EXPECT_EQ(l[1].idRecebimento, a);
@@ -90,7 +99,7 @@ TEST_F(RetornoTest, RegistroVazioNaoCasaComRegistroVazio)
     titulo("", "70,00");   // neither number
     QList<LinhaRetorno> l = {linha("", "70,00", "70,00", Venc1), linha("nada", "50,00", "", {}, "REG-9"),
                              linha("000", "70,00", "70,00", Venc1, "")};
-    ConciliacaoRetorno(*c).casar(l, {});
+    ConciliacaoRetorno(*c).casar(l, daConta());
     EXPECT_EQ(l[0].tpSituacao, S("NE"));
     EXPECT_EQ(l[1].idRecebimento, porRegistro);
     EXPECT_EQ(l[2].tpSituacao, S("NE"));
@@ -100,7 +109,7 @@ TEST_F(RetornoTest, JaBaixadoEContado)
 {
     const int id = titulo("321", "100,00", Venc1, "", "B", QDate(2024, 5, 5));
     QList<LinhaRetorno> l = {linha("321", "100,00"), linha("321", "0", "0", {}, "", "02")};
-    EXPECT_EQ(ConciliacaoRetorno(*c).casar(l, {}), 1);
+    EXPECT_EQ(ConciliacaoRetorno(*c).casar(l, daConta()), 1);
     EXPECT_EQ(l[0].idRecebimento, id);
     EXPECT_EQ(l[0].tpSituacao, S("BX"));
     EXPECT_EQ(l[0].txObservacao, S("BAIXADO EM 05/05/2024"));
@@ -112,7 +121,7 @@ TEST_F(RetornoTest, MultaBradescoEJurosCorrigidos)
     titulo("B17", "100,00");
     titulo("REAL", "100,00");
     QList<LinhaRetorno> l = {linha("B17", "105,00", "", {}, "", "17"), linha("REAL", "103,00")};
-    OpcoesConciliacao o;
+    OpcoesConciliacao o = daConta();
     o.layout = S("237-09");
     o.prMulta = 2.0;
     o.corrigirJuros = true;
@@ -156,10 +165,19 @@ TEST(ClassificacaoRetorno, Tabela)
         l.vlJuros = R(c.juros);
         l.vlMulta = R(c.multa);
         l.vlDesconto = R(c.desconto);
+        l.dtRecebimento = QDate(2024, 5, 8);
         ConciliacaoRetorno::classificar(l, c.recebido, R(c.taxa));
         EXPECT_EQ(l.tpSituacao, S(c.situacao));
         EXPECT_EQ(l.vlDiferenca, R(c.diferenca));
     }
+
+    // settled by its situation, with no receipt date
+    LinhaRetorno l;
+    l.vlDocumento = l.vlRecebimento = R("100,00");
+    l.dtCredito = QDate(2024, 5, 9);
+    ConciliacaoRetorno::classificar(l, {}, {}, true);
+    EXPECT_EQ(l.tpSituacao, S("BX"));
+    EXPECT_EQ(l.txObservacao, S("BAIXADO"));
 }
 
 TEST(TotaisRetorno, SomamPorSituacaoECodigo)
@@ -200,7 +218,7 @@ TEST_F(RetornoTest, ProcessarRegistraBaixaEContaTudo)
     LinhaRetorno rj = linha("R1", "0", "0", {}, "", "03");
     LinhaRetorno d1 = linha("D1", "50,00"), d2 = linha("D1", "50,00");
     QList<LinhaRetorno> l = {a, b, ne, d, rj, d1, d2};
-    ConciliacaoRetorno(*c).casar(l, {});
+    ConciliacaoRetorno(*c).casar(l, daConta());
     ASSERT_EQ(l[1].tpSituacao, S("ER"));
     ASSERT_EQ(l[2].tpSituacao, S("NE"));
     ASSERT_EQ(l[3].tpSituacao, S("ER"));
@@ -225,12 +243,16 @@ TEST_F(RetornoTest, ProcessarRegistraBaixaEContaTudo)
     // "ER" and "NE" change nothing
     EXPECT_TRUE(col(errado, "DT_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(errado, "ID_USUARIO").isNull());
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_USUARIO IS NOT NULL").toInt(), 4);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_USUARIO IS NOT NULL").toInt(), 3);
 
-    // short payment: recorded, title still open
+    // short payment: the row says what was received; the title is untouched
     EXPECT_EQ(col(curto, "TP_SITUACAO").toString(), S("A"));
-    EXPECT_EQ(col(curto, "VL_RECEBIMENTO").toDouble(), 90.0);
+    EXPECT_TRUE(col(curto, "VL_RECEBIMENTO").isNull());
+    EXPECT_TRUE(col(curto, "DT_RECEBIMENTO").isNull());
+    EXPECT_TRUE(col(curto, "ID_USUARIO").isNull());
     EXPECT_EQ(l[3].tpSituacao, S("PR"));
+    EXPECT_EQ(l[3].txObservacao, S("RECEBIDO MENOS QUE O DEVIDO - EM ABERTO"));
+    EXPECT_EQ(l[3].vlRecebimento, R("90,00"));
 
     // rejection on a settled title: code and date only
     EXPECT_EQ(col(rejeitado, "TP_OCORRENCIA").toString(), S("03"));
@@ -245,6 +267,154 @@ TEST_F(RetornoTest, ProcessarRegistraBaixaEContaTudo)
     EXPECT_EQ(m->tblRecebimentos.sql(), sqlAntes);
 }
 
+// Each bank account numbers its boletos from 00001: a file read for one
+// account matches and settles only that account's titles.
+TEST_F(RetornoTest, SoOsTitulosDaContaLidaCasamEBaixam)
+{
+    const int daPrimeira = titulo("00001", "100,00", Venc1, "", "B", QDate(2024, 5, 2), "0", 44);
+    const int aberta = titulo("00002", "80,00", Venc1, "", "A", {}, "0", 44);
+    const int daSegunda = titulo("00001", "100,00", Venc1, "", "A", {}, "0", 55);
+
+    QList<LinhaRetorno> l = {linha("00001", "100,00"), linha("00002", "80,00")};
+    EXPECT_EQ(ConciliacaoRetorno(*c).casar(l, daConta(55)), 0);
+    EXPECT_EQ(l[0].idRecebimento, daSegunda);
+    EXPECT_EQ(l[0].tpSituacao, S("AG"));
+    EXPECT_EQ(l[1].tpSituacao, S("NE"));   // the first account's open title is not taken
+
+    ContagemProcessamento cont;
+    ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 55, cont));
+    EXPECT_EQ(cont.baixas, 1);
+    EXPECT_EQ(col(daSegunda, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(col(daSegunda, "ID_CONTA_CREDITO").toInt(), 55);
+    EXPECT_EQ(col(daPrimeira, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 2));
+    EXPECT_EQ(col(aberta, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_EQ(col(aberta, "ID_CONTA_CREDITO").toInt(), 44);
+    EXPECT_TRUE(col(aberta, "DT_RECEBIMENTO").isNull());
+}
+
+// A title counts as settled by its situation; a settled title is never
+// settled again by a later file.
+TEST_F(RetornoTest, TituloBaixadoPelaSituacaoNaoEBaixadoDeNovo)
+{
+    const int semData = titulo("S1", "100,00", Venc1, "", "B");   // settled, no receipt date
+    const int pago = titulo("S2", "100,00");
+
+    QList<LinhaRetorno> primeiro = {linha("S2", "100,00")};
+    ConciliacaoRetorno(*c).casar(primeiro, daConta());
+    ContagemProcessamento cont;
+    ASSERT_TRUE(ProcessamentoRetorno(*m).processar(primeiro, 44, cont));
+    ASSERT_EQ(col(pago, "TP_SITUACAO").toString(), S("B"));
+
+    LinhaRetorno outra = linha("S2", "100,00");
+    outra.dtRecebimento = outra.dtCredito = QDate(2024, 5, 20);
+    QList<LinhaRetorno> segundo = {linha("S1", "100,00"), outra};
+    EXPECT_EQ(ConciliacaoRetorno(*c).casar(segundo, daConta()), 2);
+    EXPECT_EQ(segundo[0].tpSituacao, S("BX"));
+    EXPECT_EQ(segundo[0].txObservacao, S("BAIXADO"));
+    EXPECT_EQ(segundo[1].tpSituacao, S("BX"));
+    EXPECT_EQ(segundo[1].txObservacao, S("BAIXADO EM 08/05/2024"));
+
+    // settled by someone else between the reading and the processing
+    QList<LinhaRetorno> terceiro = {linha("S1", "100,00")};
+    terceiro[0].idRecebimento = semData;
+    terceiro[0].vlDocumento = R("100,00");
+    terceiro[0].tpSituacao = S("AG");
+    ContagemProcessamento cont2;
+    ASSERT_TRUE(ProcessamentoRetorno(*m).processar(terceiro, 44, cont2));
+    EXPECT_EQ(cont2.baixas, 0);
+    EXPECT_EQ(terceiro[0].tpSituacao, S("BX"));
+    EXPECT_TRUE(col(semData, "DT_RECEBIMENTO").isNull());
+    EXPECT_TRUE(col(semData, "VL_RECEBIMENTO").isNull());
+    EXPECT_EQ(col(pago, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 8));
+}
+
+// A paid line with neither occurrence nor credit date is an error row with
+// its line number and settles nothing.
+TEST_F(RetornoTest, PagamentoSemDataEErroESemBaixa)
+{
+    const int id = titulo("N1", "100,00");
+    LinhaRetorno semData = linha("N1", "100,00");
+    semData.dtOcorrencia = semData.dtRecebimento = semData.dtCredito = QDate();
+    semData.linhaArquivo = 12;
+    LinhaRetorno naoAchado = semData;
+    naoAchado.cdBoleto = S("NADA");
+    naoAchado.linhaArquivo = 13;
+    QList<LinhaRetorno> l = {semData, naoAchado};
+    EXPECT_EQ(ConciliacaoRetorno(*c).casar(l, daConta()), 0);
+    EXPECT_EQ(l[0].idRecebimento, id);
+    EXPECT_EQ(l[0].tpSituacao, S("ER"));
+    EXPECT_EQ(l[0].txObservacao, S("PAGAMENTO SEM DATA - LINHA 12"));
+    EXPECT_EQ(l[1].tpSituacao, S("ER"));
+    EXPECT_EQ(l[1].txObservacao, S("PAGAMENTO SEM DATA - LINHA 13"));
+
+    // even a row passed by hand as "AG" settles nothing
+    l[0].tpSituacao = S("AG");
+    ContagemProcessamento cont;
+    ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 44, cont));
+    EXPECT_EQ(cont.texto(), S("Fim do Processamento - Baixas: 0 - Registros: 0 - Rejeições: 0 - Ignorados: 2"));
+    EXPECT_EQ(col(id, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_TRUE(col(id, "DT_RECEBIMENTO").isNull());
+    EXPECT_TRUE(col(id, "ID_USUARIO").isNull());
+}
+
+// A short deposit leaves the title as it was; a later payment of the whole
+// amount settles it.
+TEST_F(RetornoTest, DepositoCurtoDeixaOTituloParaOPagamentoSeguinte)
+{
+    const int id = titulo("00007", "100,00");
+    QList<LinhaRetorno> curto = {linha("00007", "60,00")};
+    ConciliacaoRetorno(*c).casar(curto, daConta());
+    ASSERT_EQ(curto[0].tpSituacao, S("ER"));
+    curto[0].tpSituacao = S("AG");   // passed by the user
+    ContagemProcessamento cont;
+    ASSERT_TRUE(ProcessamentoRetorno(*m).processar(curto, 44, cont));
+    EXPECT_EQ(cont.baixas, 0);
+    EXPECT_EQ(curto[0].txObservacao, S("RECEBIDO MENOS QUE O DEVIDO - EM ABERTO"));
+    EXPECT_EQ(col(id, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_TRUE(col(id, "DT_RECEBIMENTO").isNull());
+    EXPECT_TRUE(col(id, "VL_RECEBIMENTO").isNull());
+    EXPECT_TRUE(col(id, "DT_CREDITO").isNull());
+
+    LinhaRetorno inteiro = linha("00007", "100,00");
+    inteiro.dtRecebimento = QDate(2024, 5, 25);
+    QList<LinhaRetorno> depois = {inteiro};
+    EXPECT_EQ(ConciliacaoRetorno(*c).casar(depois, daConta()), 0);
+    ASSERT_EQ(depois[0].tpSituacao, S("AG"));
+    ContagemProcessamento cont2;
+    ASSERT_TRUE(ProcessamentoRetorno(*m).processar(depois, 44, cont2));
+    EXPECT_EQ(cont2.baixas, 1);
+    EXPECT_EQ(col(id, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(col(id, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 25));
+    EXPECT_EQ(col(id, "VL_RECEBIMENTO").toDouble(), 100.0);
+}
+
+// The totals after processing: what was settled, and what was not.
+TEST_F(RetornoTest, TotaisDepoisDeProcessar)
+{
+    titulo("T1", "100,00");
+    titulo("T2", "100,00");
+    QList<LinhaRetorno> l = {linha("T1", "100,00"), linha("T2", "60,00")};
+    ConciliacaoRetorno(*c).casar(l, daConta());
+    TotaisRetorno t = TotaisRetorno::de(l);
+    EXPECT_EQ(t.baixas, R("100,00"));
+    EXPECT_EQ(t.diferenca, R("60,00"));
+
+    ContagemProcessamento cont;
+    ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 44, cont));
+    t = TotaisRetorno::de(l);
+    EXPECT_EQ(t.total, R("160,00"));
+    EXPECT_EQ(t.baixas, R("100,00"));
+    EXPECT_EQ(t.diferenca, R("60,00"));
+
+    // a title already settled before the file counts as not settled by it
+    QList<LinhaRetorno> deNovo = {linha("T1", "100,00")};
+    ConciliacaoRetorno(*c).casar(deNovo, daConta());
+    ASSERT_TRUE(ProcessamentoRetorno(*m).processar(deNovo, 44, cont));
+    t = TotaisRetorno::de(deNovo);
+    EXPECT_EQ(t.baixas, Currency());
+    EXPECT_EQ(t.diferenca, R("100,00"));
+}
+
 // The file is applied in one transaction: a write the database refuses
 // undoes the ones before it, and the lines and counts are as they were.
 TEST_F(RetornoTest, UmaRecusaDoBancoDesfazOArquivoInteiro)
@@ -256,7 +426,7 @@ TEST_F(RetornoTest, UmaRecusaDoBancoDesfazOArquivoInteiro)
          "IF (NEW.CD_CREDITO = 'F2' AND NEW.DT_RECEBIMENTO IS NOT NULL) THEN EXCEPTION E_RECUSA; END");
     c->clearMetadataCache();
     QList<LinhaRetorno> l = {linha("F1", "100,00", "100,00", Venc1, "REG1", "02"), linha("F2", "100,00")};
-    ConciliacaoRetorno(*c).casar(l, {});
+    ConciliacaoRetorno(*c).casar(l, daConta());
     const QList<LinhaRetorno> antes = l;
 
     ContagemProcessamento cont;

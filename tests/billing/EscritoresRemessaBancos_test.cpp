@@ -294,7 +294,9 @@ TEST(RemessaBancoReal, CpfRewrite)
     const struct {
         const char *cpf, *esperado;
     } casos[] = {{"123.456.789-09", "12345678900009"},   // eleven digits: "000" after the ninth
-                 {"1234567890", "01234567800090"},       // a CPF that lost its leading zero
+                 // shorter: the first nine, "000", then the 10th and 11th it has; zeros on the left
+                 {"1234567890", "01234567890000"},
+                 {"12345", "00000012345000"},
                  {"", ""}};
     for (const auto &c : casos) {
         ValoresTitulo t;
@@ -504,6 +506,15 @@ TEST(RemessaEscritores, EveryCodeWithAWriterWritesWholeWindows1252LinesWithCrLf)
         t.nome = QStringLiteral("Ângela Conceição Müller");
         t.DefinirMensagens(m.join(QStringLiteral("\r\n")));
     }
+    // the same titles with their accents typed as separate combining marks
+    // ("e" + U+0301): the files come out byte for byte the same
+    auto decompostos = titulos;
+    for (ValoresTitulo &t : decompostos) {
+        for (QString *texto : {&t.nome, &t.endereco, &t.complemento, &t.bairro, &t.cidade})
+            *texto = texto->normalized(QString::NormalizationForm_D);
+        t.DefinirMensagens(m.join(QStringLiteral("\r\n")).normalized(QString::NormalizationForm_D));
+    }
+    ASSERT_NE(decompostos[0].nome, titulos[0].nome);
     int servidos = 0;
     for (const LayoutCobranca &layout : LayoutsCobranca::Todos()) {
         if (!layout.TemRemessa()) continue;
@@ -529,6 +540,7 @@ TEST(RemessaEscritores, EveryCodeWithAWriterWritesWholeWindows1252LinesWithCrLf)
             EXPECT_FALSE(res.bytes.contains("\xC3")) << layout.codigo;
             EXPECT_FALSE(res.bytes.contains('?')) << layout.codigo;
             EXPECT_EQ(res.bytes.count("\r\n"), res.registros) << layout.codigo;
+            EXPECT_EQ(e->Gerar(r, decompostos).bytes, res.bytes) << layout.codigo;
         }
     }
     EXPECT_GE(servidos, 20);

@@ -71,7 +71,9 @@ TEST(LeitorRetorno, RecusasDoArquivo)
     QString curta240 = montar(240, {{1, 3, "104"}, {4, 8, "00000"}, {143, 143, "2"}});
     const QString remessa240 = montar(240, {{1, 3, "104"}, {4, 8, "00000"}, {143, 143, "1"}});
     const CasoRecusa casos[] = {
-        {"401 bytes", arquivo({header400("341") + " ", det}), "341-109", "Tamanho de registro diferente de 240 ou 400 bytes.", 1},
+        {"401 bytes, not a blank", arquivo({header400("341") + "X", det}), "341-109", "Tamanho de registro diferente de 240 ou 400 bytes.", 1},
+        {"header with a trailing blank", arquivo({header400("341") + " ", det}), "341-109", nullptr, 0},
+        {"detail with trailing blanks", arquivo({header400("341"), det + "   "}), "341-109", nullptr, 0},
         {"empty file", QByteArray(), "341-109", "Tamanho de registro diferente de 240 ou 400 bytes.", 1},
         {"no collection header", arquivo({montar(400, {{1, 19, "02REMESSA01COBRANCA"}, {77, 79, "341"}}), det}),
          "341-109", "Este arquivo não é um retorno de cobrança.", 1},
@@ -143,6 +145,91 @@ TEST(LeitorRetorno, SegmentoTSemU)
     EXPECT_EQ(r.linhas[0].cdBoleto, S("0000000777"));
     EXPECT_EQ(r.linhas[0].vlRecebimento, V("50,00"));
     EXPECT_EQ(r.linhas[0].txOcorrencia, S("06 - Liquidação"));
+}
+
+// A Banco do Brasil CNAB 240 file whose lot header carries one blank past
+// its 240 columns is read; a line longer by another character is refused
+// with its number.
+TEST(LeitorRetorno, BrancosDepoisDoRegistro)
+{
+    const QString h = montar(240, {{1, 3, "001"}, {4, 8, "00000"}, {143, 143, "2"}});
+    const QString lote = montar(240, {{1, 3, "001"}, {4, 7, "0001"}, {8, 8, "1"}, {9, 9, "T"}}) + " ";
+    const QString t = montar(240, {{1, 3, "001"}, {4, 7, "0001"}, {8, 8, "3"}, {14, 14, "T"}, {45, 54, "777"}});
+    const QString u = montar(240, {{1, 3, "001"}, {4, 7, "0001"}, {8, 8, "3"}, {14, 14, "U"}, {16, 17, "06"},
+                                   {78, 92, "5000"}, {138, 145, "20032026"}});
+    const QString trailer = montar(240, {{1, 3, "001"}, {4, 8, "99999"}});
+    LeitorRetorno leitor;
+
+    ResultadoRetorno r = leitor.ler(arquivo({h, lote, t, u, trailer}), S("001-18-7"), S("N"), todas());
+    ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
+    ASSERT_EQ(r.linhas.size(), 1);
+    EXPECT_EQ(r.linhas[0].vlRecebimento, V("50,00"));
+    EXPECT_EQ(r.linhas[0].linhaArquivo, 3);
+
+    r = leitor.ler(arquivo({h, lote + "  x", t, u, trailer}), S("001-18-7"), S("N"), todas());
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.erro->linha, 2);
+    EXPECT_EQ(r.erro->mensagem, S("Linha 2 do arquivo de retorno: registro com 244 caracteres, diferente de 240."));
+}
+
+// The agency and account of the file's header against the chosen account.
+TEST(LeitorRetorno, ContaDoHeader)
+{
+    const QString bb240 = montar(240, {{1, 3, "001"}, {4, 8, "00000"}, {143, 143, "2"}, {53, 57, "01234"},
+                                       {58, 58, "5"}, {59, 70, "000000005432"}, {71, 71, "1"}});
+    const QString caixa240 = montar(240, {{1, 3, "104"}, {4, 8, "00000"}, {143, 143, "2"}, {53, 57, "01234"},
+                                          {59, 64, "043210"}});
+    const QString bb400 = montar(400, {{27, 30, "3344"}, {31, 31, "8"}, {32, 39, "00001111"}, {40, 40, "3"}},
+                                 header400("001"));
+    const QString itau400 = montar(400, {{27, 30, "0730"}, {31, 32, "00"}, {33, 37, "03511"}, {38, 38, "0"}},
+                                   header400("341"));
+    struct Caso {
+        const char* nome;
+        QString header;
+        const char* layout;
+        const char* agencia;
+        const char* conta;
+        const char* mensagem;   // "" when accepted
+    };
+    const Caso casos[] = {
+        {"BB 240, same", bb240, "001-18-7", "1234", "5432", ""},
+        {"BB 240, account with its digit", bb240, "001-18-7", "01234", "5432-1", ""},
+        {"BB 240, other account", bb240, "001-18-7", "1234", "5433",
+         "Este retorno de cobrança é da agência 1234, conta 5432; a conta bancária selecionada é da agência 1234, "
+         "conta 5433."},
+        {"BB 240, other agency", bb240, "001-11-7", "4321", "5432",
+         "Este retorno de cobrança é da agência 1234, conta 5432; a conta bancária selecionada é da agência 4321, "
+         "conta 5432."},
+        {"account without agency and account", bb240, "001-18-7", "", "", ""},
+        {"Caixa 240: agency only", caixa240, "104-SIGCB-SR", "1235", "999",
+         "Este retorno de cobrança é da agência 1234; a conta bancária selecionada é da agência 1235."},
+        {"Caixa 240, same agency", caixa240, "104-SIGCB-SR", "1234", "999", ""},
+        {"BB 400, same", bb400, "001-18-7", "3344-8", "1111", ""},
+        {"BB 400, other", bb400, "001-18-7", "3344", "1112",
+         "Este retorno de cobrança é da agência 3344, conta 1111; a conta bancária selecionada é da agência 3344, "
+         "conta 1112."},
+        {"Itaú 400, same", itau400, "341-109", "730", "3511", ""},
+        {"Itaú 400, other", itau400, "341-112", "730", "3512",
+         "Este retorno de cobrança é da agência 730, conta 3511; a conta bancária selecionada é da agência 730, "
+         "conta 3512."},
+    };
+    LeitorRetorno leitor;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ResultadoRetorno r = leitor.ler(arquivo({c.header}), S(c.layout), S("N"), todas());
+        ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
+        EXPECT_EQ(LeitorRetorno::OutraConta(r, S(c.agencia), S(c.conta)), S(c.mensagem));
+    }
+
+    // the real files name their accounts
+    const QDir pasta(qEnvironmentVariable("ORVANEL_SHARED_DATA") + QStringLiteral("/cnab/retorno"));
+    QFile bb(pasta.filePath(S("laravel-boleto_tests_Retorno_files_cnab400_banco_brasil.ret")));
+    if (!bb.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "real return files not found in " << pasta.path().toStdString();
+    const ResultadoRetorno r = leitor.ler(bb.readAll(), S("001-18-7"), S("N"), todas());
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(LeitorRetorno::OutraConta(r, S("3344"), S("1111")), QString());
+    EXPECT_FALSE(LeitorRetorno::OutraConta(r, S("3344"), S("2222")).isEmpty());
 }
 
 // ------------------------------------------------------------ extraction
@@ -237,8 +324,8 @@ TEST(LeitorRetorno, ColunasDeCadaLayout)
           "24 - CEP irregular", ""}},
         {"001-18-7", "001",
          {{76, 80, "BB1"}, {117, 126, "REGBB"}, {147, 152, "150326"}, {153, 165, "10000"}, {254, 266, "10200"},
-          {228, 240, "100"}, {241, 253, "200"}, {267, 279, "150"}, {182, 194, "230"}, {111, 116, "200326"},
-          {176, 181, "210326"}, {109, 110, "02"}},
+          {228, 240, "100"}, {241, 253, "200"}, {267, 279, "150"}, {182, 188, "230"}, {189, 201, "9999999999999"},
+          {111, 116, "200326"}, {176, 181, "210326"}, {109, 110, "02"}},
          {"BB1", "", "REGBB", venc, "100", "102", "3", "1,5", "0", "2,3", oc, cr, "02",
           "02 - Confirmação de entrada", ""}},
         {"389-03", "389",

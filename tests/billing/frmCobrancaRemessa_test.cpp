@@ -167,13 +167,18 @@ TEST_F(CobrancaRemessa, ClientsCostCentresAndDates)
     titulos({{1, "1001"}, {2, "1002", "A", "R", 0, nullptr, 10, 100.0, 41}});
     abrir();
     semDatas();
-    // entering the list unticks "Todos"; with no client chosen: every client
+    // entering the list unticks "Todos"; with no client chosen nothing is selected
     emit janela->edtClientes->entered();
     EXPECT_FALSE(janela->chkClientes->isChecked());
     emit janela->edtCentrosCusto->entered();
     EXPECT_FALSE(janela->chkCentrosCusto->isChecked());
-    EXPECT_EQ(selecionados(), (QStringList{"1001", "1002"}));
+    EXPECT_FALSE(janela->Selecionar());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Escolha o cliente da remessa ou marque \"Todos\".")});
     janela->edtClientes->setValue(2);
+    respostas.clear();
+    EXPECT_FALSE(janela->Selecionar());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Escolha o centro de custo da remessa ou marque \"Todos\".")});
+    janela->chkCentrosCusto->click();
     EXPECT_EQ(selecionados(), QStringList{"1002"});
     // ticking "Todos" clears the pick
     janela->chkClientes->click();
@@ -186,6 +191,38 @@ TEST_F(CobrancaRemessa, ClientsCostCentresAndDates)
     EXPECT_TRUE(selecionados().isEmpty());
     janela->edtDataFinal->setDate(QDate(2025, 8, 20));
     EXPECT_EQ(selecionados().size(), 2);
+}
+
+// "Todos" unticked with no client or cost centre picked refuses the run:
+// no file, no number, no row, no marks.
+TEST_F(CobrancaRemessa, NothingPickedRefusesTheRun)
+{
+    titulos({{1, "1001"}, {2, "1002", "A", "R", 0, nullptr, 10, 100.0, 41}});
+    abrir();
+    semDatas();
+    const QString antes = estado();
+    const struct {
+        QCheckBox *todos;
+        const char *mensagem;
+    } casos[] = {
+        {janela->chkClientes, "Escolha o cliente da remessa ou marque \"Todos\"."},
+        {janela->chkCentrosCusto, "Escolha o centro de custo da remessa ou marque \"Todos\"."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        c.todos->click();
+        ASSERT_FALSE(c.todos->isChecked());
+        respostas.clear();
+        respostas.answerFile(arquivo());
+        janela->Button1->click();
+        ASSERT_EQ(respostas.count(), 2);
+        EXPECT_EQ(respostas.last().kind, DialogKind::Warning);
+        EXPECT_EQ(respostas.last().text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(estado(), antes);
+        EXPECT_TRUE(arquivosNaPasta().isEmpty());
+        EXPECT_TRUE(janela->Button1->isEnabled());
+        c.todos->click();
+    }
 }
 
 TEST_F(CobrancaRemessa, TheWindowOpensOnTheFirstAccountWithThisMonth)

@@ -50,12 +50,14 @@ protected:
         titulo(c, 502, "B2", "B", QDate(2024, 5, 3));
         titulo(c, 503, "C3", "A", QVariant());
     }
-    static void titulo(Connection& c, int id, const char* credito, const char* situacao, const QVariant& recebido)
+    // A title of the bank account whose chart row is `conta` (61: the Itaú one).
+    static void titulo(Connection& c, int id, const char* credito, const char* situacao, const QVariant& recebido,
+                       int conta = 61)
     {
         ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, "
-                           "ID_CONTA_DEBITO, CD_CREDITO, DT_VENCIMENTO, VL_DOCUMENTO, DT_RECEBIMENTO, ID_LANCAMENTO) "
-                           "VALUES (?, 'R', ?, 21, ?, '2024-05-01', 100, ?, ?)",
-                           {id, S(situacao), S(credito), recebido, id}));
+                           "ID_CONTA_DEBITO, CD_CREDITO, DT_VENCIMENTO, VL_DOCUMENTO, DT_RECEBIMENTO, ID_LANCAMENTO, "
+                           "ID_CONTA_CREDITO) VALUES (?, 'R', ?, 21, ?, '2024-05-01', 100, ?, ?, ?)",
+                           {id, S(situacao), S(credito), recebido, id, conta}));
     }
 
     QString arquivo(const QString& nome, const QStringList& linhas)
@@ -171,7 +173,7 @@ TEST_F(JanelaRetorno, RecusasELeituraCancelada)
         const char* mensagem;
     };
     const Caso casos[] = {
-        {{header("341") + " ", itau("A1", "06", "0000000010000")}, "Tamanho de registro diferente de 240 ou 400 bytes."},
+        {{header("341") + " X", itau("A1", "06", "0000000010000")}, "Tamanho de registro diferente de 240 ou 400 bytes."},
         {{header("237"), itau("A1", "06", "0000000010000")}, "Este retorno de cobrança não é do BANCO selecionado."},
         {{campos400({{1, "02RETORNO01PAGAMENT"}, {77, "341"}})}, "Este arquivo não é um retorno de cobrança."},
     };
@@ -231,6 +233,54 @@ TEST_F(JanelaRetorno, VariosArquivosNumaLeitura)
     j->close();
 }
 
+// Two Itaú accounts each number their boletos from 00001: a file read for
+// the second settles only the second's title, and a file whose header names
+// another agency or account is refused before anything is shown.
+TEST_F(JanelaRetorno, CadaArquivoSoNaSuaConta)
+{
+    Connection& c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO) VALUES (63, 'ITAU DOIS')"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, "
+                       "CD_COBRANCA, TP_NUMERACAO, CD_AGENCIA, CD_CONTA) "
+                       "VALUES (3, 'ITAU DOIS', 63, '341-109', 'N', '0730', '3511-0')"));
+    titulo(c, 701, "00001", "A", QVariant(), 61);
+    titulo(c, 702, "00001", "A", QVariant(), 63);
+
+    auto* j = abrir<TfrmCobrancaRetorno>();
+    j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("ITAU DOIS")));
+    auto headerDe = [](const char* agencia, const char* conta) {
+        return campos400({{1, "02RETORNO01COBRANCA"}, {27, agencia}, {31, "00"}, {33, conta}, {77, "341"}});
+    };
+
+    respostas.answerFiles({arquivo("outra.ret", {headerDe("0730", "09999"), itau("00001", "06", "0000000010000")})})
+        .answerOk();
+    j->edtBaixarClick();
+    ASSERT_EQ(respostas.count(), 2);
+    EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+    EXPECT_EQ(respostas.last().text, S("Este retorno de cobrança é da agência 730, conta 9999; a conta bancária "
+                                       "selecionada é da agência 0730, conta 3511-0.\rArquivo: outra.ret"));
+    EXPECT_EQ(j->tblRetorno.count(), 0);
+
+    respostas.clear();
+    respostas.answerFiles({arquivo("certa.ret", {headerDe("0730", "03511"), itau("00001", "06", "0000000010000")})});
+    j->edtBaixarClick();
+    EXPECT_EQ(respostas.count(), 1);
+    ASSERT_EQ(j->tblRetorno.count(), 1);
+    EXPECT_EQ(j->tblRetorno.at(0).idRecebimento, 702);
+    EXPECT_EQ(j->tblRetorno.at(0).tpSituacao, S("AG"));
+    j->Button1Click();
+    EXPECT_EQ(col(702, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(col(702, "ID_CONTA_CREDITO").toInt(), 63);
+    EXPECT_EQ(col(701, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_TRUE(col(701, "DT_RECEBIMENTO").isNull());
+    EXPECT_EQ(col(701, "ID_CONTA_CREDITO").toInt(), 61);
+    // the totals tell what was settled
+    EXPECT_EQ(j->edtValorTotal->text(), S("100,00"));
+    EXPECT_EQ(j->edtValorBaixas->text(), S("100,00"));
+    EXPECT_EQ(j->edtValorDiferenca->text(), S("0,00"));
+    j->close();
+}
+
 QByteArray ofx(const char* transacoes)
 {
     QByteArray b("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nENCODING:USASCII\nCHARSET:1252\n\n<OFX>\n<BANKMSGSRSV1>\n"
@@ -248,6 +298,7 @@ TEST_F(JanelaRetorno, DepositosDoExtrato)
     titulo(c, 601, "00123", "A", QVariant());
     titulo(c, 602, "555", "B", QDate(2024, 5, 3));
     titulo(c, 603, "900", "A", QVariant());
+    titulo(c, 604, "777", "A", QVariant(), 62);   // another account's title
 
     auto* j = abrir<TfrmCobrancaRetorno>();
     j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("ITAU COBRANCA")));
@@ -280,7 +331,8 @@ TEST_F(JanelaRetorno, DepositosDoExtrato)
     EXPECT_EQ(a.dtCredito, QDate(2024, 5, 7));
     EXPECT_EQ(a.vlDocumento, Currency(100));
     EXPECT_EQ(j->tblRetorno.at(1).tpSituacao, S("BX"));
-    EXPECT_EQ(j->tblRetorno.at(2).tpSituacao, S("NE"));
+    EXPECT_EQ(j->tblRetorno.at(2).tpSituacao, S("NE"));   // 777 is the Real account's
+    EXPECT_EQ(j->tblRetorno.at(2).idRecebimento, 0);
     EXPECT_EQ(j->tblRetorno.at(3).idRecebimento, 603);
     EXPECT_EQ(j->edtValorTotal->text(), S("460,00"));
     EXPECT_EQ(j->edtValorBaixas->text(), S("350,00"));
@@ -291,9 +343,11 @@ TEST_F(JanelaRetorno, DepositosDoExtrato)
     EXPECT_EQ(col(601, "TP_SITUACAO").toString(), S("B"));
     EXPECT_EQ(col(601, "DT_CREDITO").toDate(), QDate(2024, 5, 7));
     EXPECT_EQ(col(601, "ID_CONTA_CREDITO").toInt(), 61);
-    // a deposit short of the title leaves it open
+    // a deposit that does not settle the title leaves it untouched
     EXPECT_EQ(col(603, "TP_SITUACAO").toString(), S("A"));
-    EXPECT_EQ(col(603, "VL_RECEBIMENTO").toDouble(), 250.0);
+    EXPECT_TRUE(col(603, "VL_RECEBIMENTO").isNull());
+    EXPECT_TRUE(col(603, "DT_RECEBIMENTO").isNull());
+    EXPECT_EQ(j->tblRetorno.at(3).txObservacao, S("RECEBIDO MAIS QUE O DEVIDO - EM ABERTO"));
     EXPECT_EQ(col(602, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 3));
 
     // an amount that cannot be read: the line is named and nothing is kept
@@ -311,6 +365,22 @@ TEST_F(JanelaRetorno, DepositosDoExtrato)
         << respostas.last().text.toStdString();
     EXPECT_EQ(j->tblRetorno.count(), 0);
     EXPECT_EQ(j->edtValorTotal->text(), S("0,00"));
+
+    // a sign-on answer holds no transaction: said, and nothing kept
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n<OFX>\r\n<SIGNONMSGSRSV1>\r\n<SONRS>\r\n"
+                "<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n<DTSERVER>20240507120000\r\n"
+                "<LANGUAGE>POR\r\n</SONRS>\r\n</SIGNONMSGSRSV1>\r\n</OFX>\r\n");
+    }
+    respostas.clear();
+    respostas.answerFile(caminho).answerOk();
+    j->Button2Click();
+    ASSERT_EQ(respostas.count(), 2);
+    EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+    EXPECT_EQ(respostas.last().text, S("O arquivo OFX extrato.ofx não traz nenhum lançamento."));
+    EXPECT_EQ(j->tblRetorno.count(), 0);
     j->close();
 }
 

@@ -134,6 +134,9 @@ TEST(FuncoesGerais, RemovesOnlyTheListedAccents)
               QString::fromUtf8("aaaaaåceeeeiiiiñoooooøuuuuý"));
     EXPECT_EQ(RemoverAcentos(QString::fromUtf8("JOÃO DA CONCEIÇÃO, nº 5")),
               QString::fromUtf8("JOAO DA CONCEICAO, nº 5"));
+    // accents typed as separate combining marks
+    EXPECT_EQ(RemoverAcentos(QString::fromUtf8("Jose\u0301 Conceic\u0327a\u0303o")), QString::fromUtf8("Jose Conceicao"));
+    EXPECT_EQ(RemoverAcentos(QString::fromUtf8("E\u0301 q\u0301")).toUpper(), QString::fromUtf8("E Q"));
 }
 
 TEST(FuncoesGerais, DigitsAndCharacterReplacement)

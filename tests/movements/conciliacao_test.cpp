@@ -256,6 +256,44 @@ TEST_F(Conciliacao, AFileWithAFaultKeepsNothingAndAnOpenTransactionIsLeftOut)
     EXPECT_EQ(j.edtDataFinal->date(), QDate(2024, 3, 18));
 }
 
+// A sign-on answer, a profile answer or a statement without lines holds no
+// transaction: the user is told which file, and the reading on the screen
+// stays as it was.
+TEST_F(Conciliacao, AFileWithoutTransactionsSaysSoAndKeepsNothing)
+{
+    TmovConciliacao &j = abrir();
+    importar(extrato("341", TresLinhas));
+    const int primeira = j.Leitura();
+    const QByteArray semLancamentos[] = {
+        "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n<OFX>\r\n<SIGNONMSGSRSV1>\r\n<SONRS>\r\n<STATUS>\r\n"
+        "<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n<DTSERVER>20240320\r\n<LANGUAGE>POR\r\n</SONRS>\r\n"
+        "</SIGNONMSGSRSV1>\r\n</OFX>\r\n",
+        extrato("341", ""),
+    };
+    for (const QByteArray &conteudo : semLancamentos) {
+        respostas.clear();
+        importar(conteudo);
+        ASSERT_EQ(respostas.count(), 2);
+        EXPECT_EQ(respostas.last().kind, DialogKind::Warning);
+        EXPECT_EQ(respostas.last().text,
+                  QStringLiteral("O arquivo OFX extrato%1.ofx não traz nenhum lançamento.").arg(quantos));
+        EXPECT_EQ(j.Leitura(), primeira);
+        EXPECT_EQ(j.tblConciliacao.recordCount(), 3);
+        EXPECT_EQ(linhasDaLeitura(primeira), 3);
+    }
+
+    // the real files without a transaction
+    const QString pasta = qEnvironmentVariable("ORVANEL_SHARED_DATA") + QStringLiteral("/ofx");
+    const QString real = pasta + QStringLiteral("/jseutter-ofxparse_bank_small.ofx");
+    if (!QFile::exists(real)) GTEST_SKIP() << "real OFX files not found in " << pasta.toStdString();
+    respostas.clear();
+    respostas.answerFile(real);
+    j.mnuImportarArquivo->trigger();
+    EXPECT_EQ(respostas.last().text,
+              QStringLiteral("O arquivo OFX jseutter-ofxparse_bank_small.ofx não traz nenhum lançamento."));
+    EXPECT_EQ(j.Leitura(), primeira);
+}
+
 TEST_F(Conciliacao, TwoWindowsInOneProgramSeeOnlyTheirOwnLines)
 {
     TmovConciliacao &itau = abrir();
