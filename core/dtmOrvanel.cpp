@@ -282,10 +282,12 @@ void TdtmOrvanel::criarDataSets()
     const QStringList diaBanco = {QStringLiteral("ID_CONTABANCARIA"), QStringLiteral("DT_MOVIMENTO")};
     definir(tblBancarioEmitidos, c, "tblBancarioEmitidos", "ORV_CHEQUES",
             QStringLiteral("SELECT * FROM ORV_CHEQUES WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA "
-                           "AND DT_EMISSAO = :DT_MOVIMENTO ORDER BY CD_CHEQUE"));
+                           "AND DT_EMISSAO >= CAST(:DT_MOVIMENTO AS DATE) "
+                           "AND DT_EMISSAO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY CD_CHEQUE"));
     definir(tblBancarioCompensados, c, "tblBancarioCompensados", "ORV_CHEQUES",
             QStringLiteral("SELECT * FROM ORV_CHEQUES WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA "
-                           "AND DT_COMPENSACAO = :DT_MOVIMENTO ORDER BY CD_CHEQUE"));
+                           "AND DT_COMPENSACAO >= CAST(:DT_MOVIMENTO AS DATE) "
+                           "AND DT_COMPENSACAO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY CD_CHEQUE"));
     for (DataSet *d : {&tblBancarioEmitidos, &tblBancarioCompensados})
         d->setMasterSource(&tblBancario, diaBanco);
 

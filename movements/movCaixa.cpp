@@ -43,12 +43,13 @@ QString f(const char *nome) { return QString::fromLatin1(nome); }
 
 bool abrir(DataSet &d) { return d.isActive() || d.open(); }
 
-// A data de um título é a do dia quando cai nele sem hora.
+// A data de um título é a do dia quando cai nele, a qualquer hora: a hora
+// gravada na baixa fica como está.
 bool MesmaData(const QVariant &valor, const QDate &dia)
 {
     if (valor.isNull() || !valor.isValid()) return false;
     if (valor.typeId() == QMetaType::QDate) return valor.toDate() == dia;
-    return valor.toDateTime() == dia.startOfDay();
+    return valor.toDateTime().date() == dia;
 }
 
 bool MesmaConta(const QVariant &valor, const QVariant &conta)

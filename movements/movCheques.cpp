@@ -675,7 +675,14 @@ bool TmovCheques::ImprimirChequeImpressora()
     d.data = campo(c, "DT_VENCIMENTO").asDate();
     d.favorecido = texto(c, "TX_NOMINAL");
     d.cidade = texto(conta, "TX_LOCAL_EMISSAO");
-    return impressora->ImprimirCheque(d);
+    if (!impressora->ImprimirCheque(d)) {
+        // the port refused the commands or took only part of them: the
+        // cheque stays as it was
+        Dialogs::error(QStringLiteral("Não foi possível enviar o cheque à impressora na porta ") + nomePorta
+                       + QStringLiteral(".\rO cheque não foi impresso."));
+        return false;
+    }
+    return true;
 }
 
 void TmovCheques::ImprimirCopia()

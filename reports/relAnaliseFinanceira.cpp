@@ -34,6 +34,15 @@ const Dia *Resultado::em(const QDate &data) const
 
 namespace {
 
+// With one cost centre a split payable counts by its lines in that centre.
+QString Tabela(const QString &tabela, bool umCentro)
+{
+    if (!umCentro || tabela != QLatin1String("ORV_PAGAMENTOS")) return tabela;
+    return PagamentosPorCusto({QStringLiteral("TP_PAGAMENTO"), QStringLiteral("TP_SITUACAO"), QStringLiteral("DT_VENCIMENTO"),
+                               QStringLiteral("DT_PAGAMENTO")})
+           + QStringLiteral(" T");
+}
+
 SqlRelatorio Consulta(const QString &base, const QString &data, const Filtros &f, const QString &condicoes)
 {
     SqlRelatorio sql(base);
@@ -69,7 +78,8 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
     // the opening position: real titles still open, due before the start
     const bool umCentro = f.centroCusto.isValid() && !f.centroCusto.isNull();
     const auto abertos = [&](const QString &tabela, const QString &tipo, const QString &baixa) {
-        SqlRelatorio sql(QStringLiteral("SELECT SUM(VL_DOCUMENTO) FROM %1 WHERE %2 = 'R' AND DT_VENCIMENTO < ").arg(tabela, tipo));
+        SqlRelatorio sql(
+            QStringLiteral("SELECT SUM(VL_DOCUMENTO) FROM %1 WHERE %2 = 'R' AND DT_VENCIMENTO < ").arg(Tabela(tabela, umCentro), tipo));
         sql.Igual(QString(), QDateTime(f.inicio, QTime(0, 0)));
         sql.Texto(QStringLiteral(" AND %1 IS NULL AND TP_SITUACAO <> 'S' AND TP_SITUACAO <> 'X'").arg(baixa));
         if (umCentro) sql.Igual(QStringLiteral(" AND ID_CENTROCUSTO = "), f.centroCusto);
@@ -100,7 +110,8 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
     for (const Consultas &c : consultas) {
         const QString data = QString::fromLatin1(c.data);
         const SqlRelatorio sql = Consulta(QStringLiteral("SELECT CAST(%1 AS DATE), SUM(%2) FROM %3 WHERE %4 = 'R'")
-                                              .arg(data, QString::fromLatin1(c.valor), QString::fromLatin1(c.tabela),
+                                              .arg(data, QString::fromLatin1(c.valor),
+                                                   Tabela(QString::fromLatin1(c.tabela), umCentro),
                                                    QString::fromLatin1(c.tipo)),
                                           data, f, QString::fromLatin1(c.condicoes));
         DataSet q(&conexao);

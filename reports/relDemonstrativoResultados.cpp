@@ -81,23 +81,25 @@ public:
     // The titles of one side and their cost splits by account and column:
     // settled (or issued) in the column, and with "Previsto" the open ones
     // due in it.  `valor` is the title's amount column for settled titles.
+    // `filtrado` false leaves out the title filters (situation, real titles,
+    // cost and accounting flags): the apportionment sums take every title.
     Mapa Somar(Lado lado, const Restricao &restricao, const QString &valor = QStringLiteral("VL_DOCUMENTO"),
-               const QVariant &filtroConta = QVariant())
+               const QVariant &filtroConta = QVariant(), bool filtrado = true)
     {
         Mapa m;
         const QString data = m_f.tipo == Tipo::Apropriado ? QStringLiteral("DT_EMISSAO") : lado.baixa();
         for (bool rateio : {false, true}) {
-            Parte(m, lado, restricao, rateio, data, false, rateio ? lado.valorRateio() : valor, filtroConta);
+            Parte(m, lado, restricao, rateio, data, false, rateio ? lado.valorRateio() : valor, filtroConta, filtrado);
             if (m_f.tipo == Tipo::Previsto)
                 Parte(m, lado, restricao, rateio, QStringLiteral("DT_VENCIMENTO"), true,
-                      rateio ? lado.valorRateio() : QStringLiteral("VL_DOCUMENTO"), filtroConta);
+                      rateio ? lado.valorRateio() : QStringLiteral("VL_DOCUMENTO"), filtroConta, filtrado);
         }
         return m;
     }
 
 private:
     void Parte(Mapa &m, const Lado &lado, const Restricao &restricao, bool rateio, const QString &data, bool abertos,
-               const QString &valor, const QVariant &filtroConta)
+               const QString &valor, const QVariant &filtroConta, bool filtrado)
     {
         const QString conta = (rateio ? QStringLiteral("C.") : QStringLiteral("T.")) + lado.conta();
         const QString dia = QStringLiteral("CAST(T.%1 AS DATE)").arg(data);
@@ -110,11 +112,13 @@ private:
         sql.Igual(QStringLiteral(" AND T.%1 < ").arg(data), m_dias.Depois());
         if (abertos) sql.Texto(QStringLiteral(" AND T.%1 IS NULL").arg(lado.baixa()));
         // real titles, neither suspended nor cancelled, and the flags chosen
-        sql.Texto(QStringLiteral(" AND T.%1 = 'R' AND T.TP_SITUACAO <> 'S' AND T.TP_SITUACAO <> 'X'").arg(lado.real()));
-        if (m_f.custo == QLatin1String("Sim")) sql.Texto(QStringLiteral(" AND T.TP_CUSTO = 'S'"));
-        else if (m_f.custo == QStringLiteral("Não")) sql.Texto(QStringLiteral(" AND T.TP_CUSTO = 'N'"));
-        if (m_f.contabilizado == QLatin1String("Sim")) sql.Texto(QStringLiteral(" AND T.TP_CONTABILIZAR = 'S'"));
-        else if (m_f.contabilizado == QStringLiteral("Não")) sql.Texto(QStringLiteral(" AND T.TP_CONTABILIZAR = 'N'"));
+        if (filtrado) {
+            sql.Texto(QStringLiteral(" AND T.%1 = 'R' AND T.TP_SITUACAO <> 'S' AND T.TP_SITUACAO <> 'X'").arg(lado.real()));
+            if (m_f.custo == QLatin1String("Sim")) sql.Texto(QStringLiteral(" AND T.TP_CUSTO = 'S'"));
+            else if (m_f.custo == QStringLiteral("Não")) sql.Texto(QStringLiteral(" AND T.TP_CUSTO = 'N'"));
+            if (m_f.contabilizado == QLatin1String("Sim")) sql.Texto(QStringLiteral(" AND T.TP_CONTABILIZAR = 'S'"));
+            else if (m_f.contabilizado == QStringLiteral("Não")) sql.Texto(QStringLiteral(" AND T.TP_CONTABILIZAR = 'N'"));
+        }
         // a payable's split carries its own centre; a receivable's split goes by the title's
         restricao.Aplicar(sql, rateio && !lado.receber ? QStringLiteral("C.ID_CENTROCUSTO") : QStringLiteral("T.ID_CENTROCUSTO"));
         if (filtroConta.isValid()) sql.Igual(QStringLiteral(" AND %1 = ").arg(conta), filtroConta);
@@ -231,6 +235,10 @@ Resultado Montar(Connection &conexao, const Filtros &f)
                                    : f.formato == Formato::Semanal ? FormatoColunas::Semanal
                                                                    : FormatoColunas::Diario;
     r.colunas = ColunasPeriodo(formato, f.inicio, f.fim, NumeroColunas(f.formato));
+    // monthly columns are whole months counted from the start, the last one
+    // not cut at the end date
+    if (formato == FormatoColunas::Mensal)
+        for (int c = 0; c < r.colunas.size(); ++c) r.colunas[c].fim = f.inicio.addMonths(c + 1).addDays(-1);
     const int n = int(r.colunas.size());
     if (n == 0) return r;
     const Dias dias(r.colunas);
@@ -319,12 +327,14 @@ Resultado Montar(Connection &conexao, const Filtros &f)
         for (q.first(); !q.eof(); q.next()) {
             const int centro = q[QStringLiteral("ID_CENTROCUSTO")].asInteger();
             const int contaRateio = q[QStringLiteral("ID_CONTA_RATEIO")].asInteger();
-            const Celulas t = somador.Somar({true}, Restricao(), QStringLiteral("VL_DOCUMENTO"), contaRateio).value(contaRateio);
-            const Celulas s = somador.Somar({true}, principal, QStringLiteral("VL_DOCUMENTO"), contaRateio).value(contaRateio);
+            const Celulas t =
+                somador.Somar({true}, Restricao(), QStringLiteral("VL_DOCUMENTO"), contaRateio, false).value(contaRateio);
+            const Celulas s =
+                somador.Somar({true}, principal, QStringLiteral("VL_DOCUMENTO"), contaRateio, false).value(contaRateio);
             Restricao doCentro;
             doCentro.tipo = Restricao::Centro;
             doCentro.centro = centro;
-            const Mapa custos = somador.Somar({false}, doCentro);
+            const Mapa custos = somador.Somar({false}, doCentro, QStringLiteral("VL_DOCUMENTO"), QVariant(), false);
             for (const Conta &c : contas) {
                 if (c.tipo != QLatin1String("A") || c.grupo != QLatin1String("D")) continue;
                 if (c.apropriacao != QLatin1String("D") && c.apropriacao != QLatin1String("R")) continue;

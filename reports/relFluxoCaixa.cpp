@@ -109,6 +109,18 @@ bool Somar(Connection &conexao, const SqlRelatorio &sql, const std::function<voi
     return true;
 }
 
+// The configuration names a root classification the chart does not hold.
+QString SemContaConfigurada(const QString &grupo, const QString &classificacao)
+{
+    if (classificacao.isEmpty())
+        return QStringLiteral("A classificação de %1 não está informada na configuração.\n"
+                              "Corrija a configuração para emitir o Fluxo de Caixa.")
+            .arg(grupo);
+    return QStringLiteral("A classificação de %1 da configuração (\"%2\") não tem conta ativa no plano de contas.\n"
+                          "Corrija a configuração para emitir o Fluxo de Caixa.")
+        .arg(grupo, classificacao);
+}
+
 QString Brancos(const QString &classificacao)
 {
     return QString(qMax(0, int(classificacao.size()) - 1), QLatin1Char(' '));
@@ -214,8 +226,43 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
                 contas << c;
             }
     }
-    for (const Conta &c : contas)
-        if (c.tipo == QLatin1String("C")) r.saldoInicial += c.saldo;
+    // By current account the report opens with the balance kept in the
+    // accounts; by cost centre it opens from 0.
+    if (porConta)
+        for (const Conta &c : contas)
+            if (c.tipo == QLatin1String("C")) r.saldoInicial += c.saldo;
+
+    // The balance kept now already holds what was received, paid and moved to
+    // or from an investment since the period's first day; a period that starts
+    // today or earlier opens before those, so each of them is counted once, in
+    // its column.
+    if (porConta && n > 0 && f.inicio <= Relogio::Hoje()) {
+        const QDateTime desde(r.colunas.first().inicio, QTime(0, 0));
+        const auto soma = [&](const QString &sql, const QVariantList &valores) {
+            const QVariant v = conexao.scalar(sql, valores);
+            if (!v.isValid()) r.ok = false;
+            return Currency::fromDouble(v.toDouble());
+        };
+        for (const Conta &c : contas) {
+            if (c.tipo != QLatin1String("C")) continue;
+            r.saldoInicial -= soma(QStringLiteral("SELECT COALESCE(SUM(VL_DOCUMENTO), 0) FROM ORV_RECEBIMENTOS "
+                                                  "WHERE ID_CONTA_CREDITO = ? AND DT_RECEBIMENTO >= ?"),
+                                   {c.id, desde});
+            r.saldoInicial += soma(QStringLiteral("SELECT COALESCE(SUM(VL_DOCUMENTO), 0) FROM ORV_PAGAMENTOS "
+                                                  "WHERE ID_CONTA_DEBITO = ? AND DT_PAGAMENTO >= ?"),
+                                   {c.id, desde});
+        }
+        for (const Conta &c : contas) {
+            if (c.tipo != QLatin1String("I")) continue;
+            // a redemption raised the cash, an application lowered it
+            r.saldoInicial -= soma(QStringLiteral("SELECT COALESCE(SUM(VL_TRANSFERENCIA), 0) FROM ORV_TRANSFERENCIAS "
+                                                  "WHERE ID_CONTA_DEBITO = ? AND DT_TRANSFERENCIA >= ?"),
+                                   {c.id, desde});
+            r.saldoInicial += soma(QStringLiteral("SELECT COALESCE(SUM(VL_TRANSFERENCIA), 0) FROM ORV_TRANSFERENCIAS "
+                                                  "WHERE ID_CONTA_CREDITO = ? AND DT_TRANSFERENCIA >= ?"),
+                                   {c.id, desde});
+        }
+    }
 
     if (porConta) {
         for (const Conta &c : contas) {
@@ -280,15 +327,32 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
             }
     }
     // The expense root leaves the balance: the row of the configured expense
-    // classification, or else the account titled "DESPESAS".
+    // classification, or else (none configured) the account titled "DESPESAS".
+    // A configured classification with no row would leave every payment out
+    // of the balance, so the report stops and says so.
     {
         int raiz = -1;
         for (int i = primeiraDespesa; i < r.linhas.size(); ++i)
             if (!raizDespesas.isEmpty() && r.linhas[i].classificacao == raizDespesas) { raiz = i; break; }
-        if (raiz < 0)
+        if (raiz < 0 && raizDespesas.isEmpty())
             for (int i = primeiraDespesa; i < r.linhas.size(); ++i)
                 if (r.linhas[i].titulo.trimmed() == QLatin1String("DESPESAS")) { raiz = i; break; }
         if (raiz >= 0) r.linhas[raiz].calculo = QStringLiteral("-");
+        else {
+            r.ok = false;
+            r.mensagem = SemContaConfigurada(QStringLiteral("despesas"), raizDespesas);
+            return r;
+        }
+        if (!raizReceitas.isEmpty()
+            && conexao.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PLANOCONTAS WHERE TRIM(CD_CLASSIFICACAO) = ? "
+                                             "AND TP_SITUACAO = 'A'"),
+                              {raizReceitas})
+                       .toInt()
+                   == 0) {
+            r.ok = false;
+            r.mensagem = SemContaConfigurada(QStringLiteral("receitas"), raizReceitas);
+            return r;
+        }
     }
     Linha saldoFinal;
     saldoFinal.titulo = QStringLiteral(" SALDO FINAL");
@@ -344,19 +408,29 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
             r.ok &= transferencias(QStringLiteral("ID_CONTA_CREDITO"), false);
         }
 
-        // what was paid and what is still to pay, per expense account
-        const auto pagos = [&](const QString &data, const QString &condicoes) {
-            SqlRelatorio sql(QStringLiteral("SELECT ID_CONTA_DESPESA, CAST(%1 AS DATE), SUM(VL_DOCUMENTO) FROM ORV_PAGAMENTOS WHERE %1 >= ")
-                                 .arg(data));
-            sql.Igual(QString(), dias.Antes()).Igual(QStringLiteral(" AND %1 < ").arg(data), dias.Depois()).Texto(condicoes);
-            if (umaConta) sql.Igual(QStringLiteral(" AND ID_CONTA_DEBITO = "), f.contaCorrente);
-            sql.Texto(QStringLiteral(" GROUP BY ID_CONTA_DESPESA, CAST(%1 AS DATE)").arg(data));
+        // what was paid and what is still to pay, per expense account; a
+        // payable whose cost is split counts by its split lines' accounts
+        const auto pagos = [&](const QString &data, const QString &condicoes, bool rateados) {
+            SqlRelatorio sql(rateados ? QStringLiteral("SELECT C.ID_CONTA_DESPESA, CAST(P.%1 AS DATE), SUM(C.VL_PAGAMENTO) "
+                                                       "FROM ORV_PAGAMENTOS P JOIN ORV_PAGAMENTOS_CUSTOS C "
+                                                       "ON C.ID_PAGAMENTO = P.ID_PAGAMENTO WHERE P.%1 >= ")
+                                                .arg(data)
+                                      : QStringLiteral("SELECT P.ID_CONTA_DESPESA, CAST(P.%1 AS DATE), SUM(P.VL_DOCUMENTO) "
+                                                       "FROM ORV_PAGAMENTOS P WHERE NOT EXISTS (SELECT 1 FROM "
+                                                       "ORV_PAGAMENTOS_CUSTOS C WHERE C.ID_PAGAMENTO = P.ID_PAGAMENTO) AND P.%1 >= ")
+                                                .arg(data));
+            sql.Igual(QString(), dias.Antes()).Igual(QStringLiteral(" AND P.%1 < ").arg(data), dias.Depois()).Texto(condicoes);
+            if (umaConta) sql.Igual(QStringLiteral(" AND P.ID_CONTA_DEBITO = "), f.contaCorrente);
+            sql.Texto(QStringLiteral(" GROUP BY 1, 2"));
             return Somar(conexao, sql, somarEm(QStringLiteral("D:"), true));
         };
-        r.ok &= pagos(QStringLiteral("DT_PAGAMENTO"), QString());
-        r.ok &= pagos(QStringLiteral("DT_VENCIMENTO"),
-                      QStringLiteral(" AND DT_PAGAMENTO IS NULL AND TP_SITUACAO <> 'S' AND TP_SITUACAO <> 'X'"
-                                     " AND TP_PAGAMENTO = 'R'"));
+        for (const bool rateados : {false, true}) {
+            r.ok &= pagos(QStringLiteral("DT_PAGAMENTO"), QString(), rateados);
+            r.ok &= pagos(QStringLiteral("DT_VENCIMENTO"),
+                          QStringLiteral(" AND P.DT_PAGAMENTO IS NULL AND P.TP_SITUACAO <> 'S' AND P.TP_SITUACAO <> 'X'"
+                                         " AND P.TP_PAGAMENTO = 'R'"),
+                          rateados);
+        }
     }
 
     // ---- synthetic rows, by whole segments of the classification
@@ -371,12 +445,6 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
         }
         s.valores = soma;
     }
-    // By cost centre the receipts total is that of the analytic centres, so the
-    // receipts still enter the balance.
-    if (!porConta)
-        for (const Linha &l : r.linhas)
-            if (l.idCentroCusto.isValid() && l.conta == QLatin1String("A"))
-                for (int c = 0; c < n; ++c) r.linhas[1].valores[size_t(c)] += l.valores[size_t(c)];
 
     // ---- totals, averages and shares
     const auto totalDe = [&](const QString &classificacao) {
@@ -585,7 +653,10 @@ void TrelFluxoCaixa::btnVisualizarClick()
         BusyCursor ampulheta;
         UltimoResultado = FluxoCaixa::Calcular(m_conexao, f);
     }
-    if (!UltimoResultado.ok) return;
+    if (!UltimoResultado.ok) {
+        if (!UltimoResultado.mensagem.isEmpty()) Dialogs::warning(UltimoResultado.mensagem);
+        return;
+    }
     Colunas.clear();
     for (const ColunaPeriodo &c : UltimoResultado.colunas) Colunas << c.titulo;
     // No cost centre is chosen here: the heading says so, and names the

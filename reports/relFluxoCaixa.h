@@ -87,6 +87,7 @@ struct Resultado {
     QList<Linha> linhas;
     Currency saldoInicial;
     bool ok = true;         // false when a query failed (the error went to the connection)
+    QString mensagem;       // why the report cannot be made, when it is not a database error
 
     const Linha *linha(const QString &titulo) const; // by trimmed title
 };

@@ -50,9 +50,12 @@ void Opcoes(SqlRelatorio &sql, const QString &tabela, const Filtros &f)
 
 } // namespace
 
-Resultado Calcular(Connection &conexao, const Filtros &f)
+Resultado Calcular(Connection &conexao, const Filtros &filtros)
 {
     Resultado r;
+    // a period without an end ends today
+    Filtros f = filtros;
+    if (!f.fim.isValid()) f.fim = Relogio::Hoje();
     QHash<int, int> indice;
 
     // ---- the accounts, inactive ones too, with their opening balances
@@ -96,10 +99,18 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
     {
         SqlRelatorio sql(QStringLiteral(
             "SELECT ORV_PAGAMENTOS.ID_CONTA_DEBITO, ORV_PAGAMENTOS.DT_PAGAMENTO, F.TX_TITULO AS TX_FAVORECIDO, ORV_PAGAMENTOS.TX_DESCRICAO, "
-            "FP.TX_DESCRICAO AS TX_FORMA_CREDITO, ORV_PAGAMENTOS.VL_PAGAMENTO FROM ORV_PAGAMENTOS "
+            "FP.TX_DESCRICAO AS TX_FORMA_CREDITO, ORV_PAGAMENTOS.VL_PAGAMENTO FROM %1 "
             "LEFT JOIN ORV_PLANOCONTAS F ON F.ID_PLANOCONTA = ORV_PAGAMENTOS.ID_CONTA_CREDITO "
             "LEFT JOIN ORV_FORMASPAGAMENTO FP ON FP.ID_FORMAPAGAMENTO = ORV_PAGAMENTOS.ID_FORMA_CREDITO "
-            "WHERE ORV_PAGAMENTOS.TP_PAGAMENTO = 'R' AND ORV_PAGAMENTOS.DT_PAGAMENTO IS NOT NULL"));
+            "WHERE ORV_PAGAMENTOS.TP_PAGAMENTO = 'R' AND ORV_PAGAMENTOS.DT_PAGAMENTO IS NOT NULL")
+                             // with one cost centre a split payable shows its line in that centre
+                             .arg(Ativo(f.centroCusto)
+                                      ? PagamentosPorCusto({QStringLiteral("ID_CONTA_DEBITO"), QStringLiteral("DT_PAGAMENTO"),
+                                                            QStringLiteral("TX_DESCRICAO"), QStringLiteral("ID_CONTA_CREDITO"),
+                                                            QStringLiteral("ID_FORMA_CREDITO"), QStringLiteral("TP_PAGAMENTO"),
+                                                            QStringLiteral("TP_CUSTO"), QStringLiteral("TP_CONTABILIZAR")})
+                                            + QStringLiteral(" ORV_PAGAMENTOS")
+                                      : QStringLiteral("ORV_PAGAMENTOS")));
         if (Ativo(f.contaCorrente)) sql.Igual(QStringLiteral(" AND ORV_PAGAMENTOS.ID_CONTA_DEBITO = "), f.contaCorrente);
         sql.Periodo(QStringLiteral("ORV_PAGAMENTOS.DT_PAGAMENTO"), f.inicio, f.fim);
         Opcoes(sql, QStringLiteral("ORV_PAGAMENTOS"), f);
@@ -358,7 +369,8 @@ void TrelMovimentoDiario::btnVisualizarClick()
     }
     if (!UltimoResultado.ok) return;
     Titulo = QStringLiteral("Centro de Custo: ") + (f.centroCusto.isValid() ? m_filtroCentro->Texto() : QStringLiteral("TODOS"));
-    Periodo = TextoPeriodo(edtDataInicial->Texto(), edtDataFinal->Texto());
+    // an empty end is today, and the heading says so
+    Periodo = TextoPeriodo(f.inicio, f.fim.isValid() ? f.fim : Relogio::Hoje());
     m_pipelines->Preencher(UltimoResultado);
     Report layout = MovimentoDiario::Layout();
     QList<DataPipeline *> pipelines = m_pipelines->Lista();

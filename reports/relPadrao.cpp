@@ -64,6 +64,20 @@ SqlRelatorio &SqlRelatorio::ExcluirCanceladosSuspensos(const QString &coluna)
     return *this;
 }
 
+QString PagamentosPorCusto(const QStringList &colunas)
+{
+    QString proprias;
+    for (const QString &c : colunas) proprias += QStringLiteral("P.") + c + QStringLiteral(", ");
+    return QStringLiteral("(SELECT %1P.ID_CONTA_DESPESA, P.ID_CENTROCUSTO, P.VL_DOCUMENTO, P.VL_PAGAMENTO "
+                          "FROM ORV_PAGAMENTOS P WHERE NOT EXISTS (SELECT 1 FROM ORV_PAGAMENTOS_CUSTOS C "
+                          "WHERE C.ID_PAGAMENTO = P.ID_PAGAMENTO) "
+                          "UNION ALL SELECT %1C.ID_CONTA_DESPESA, C.ID_CENTROCUSTO, C.VL_PAGAMENTO, "
+                          "CASE WHEN P.VL_DOCUMENTO <> 0 THEN P.VL_PAGAMENTO * C.VL_PAGAMENTO / P.VL_DOCUMENTO "
+                          "ELSE C.VL_PAGAMENTO END "
+                          "FROM ORV_PAGAMENTOS P JOIN ORV_PAGAMENTOS_CUSTOS C ON C.ID_PAGAMENTO = P.ID_PAGAMENTO)")
+        .arg(proprias);
+}
+
 SqlRelatorio &SqlRelatorio::SimNao(const QString &coluna, const QString &escolha)
 {
     if (escolha == QStringLiteral("Sim")) m_sql += QStringLiteral(" AND %1 = 'S'").arg(coluna);

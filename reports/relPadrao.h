@@ -68,6 +68,14 @@ private:
     QVariantMap m_parametros;
 };
 
+// The payables as a derived table, one row per cost line: a payable whose
+// cost is split gives one row per split line with the line's expense account,
+// cost centre and amount (and its share of the paid amount); the others keep
+// their own row.  `colunas` are further columns of the payable itself.  The
+// rows carry `ID_CONTA_DESPESA`, `ID_CENTROCUSTO`, `VL_DOCUMENTO` and
+// `VL_PAGAMENTO` besides them.
+QString PagamentosPorCusto(const QStringList &colunas);
+
 // ---- header texts ----------------------------------------------------------
 
 // "Período: Todos", "Período: Após 01/03/2026", "Período: Até 31/03/2026",

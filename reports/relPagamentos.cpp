@@ -263,7 +263,9 @@ void TrelPagamentos::MontarSql(SqlRelatorio &sql)
     const QVariantList centros = Marcados(m_centros), despesas = Marcados(m_despesas);
     const bool porCentro = multi || filtroCentroCusto->Ativo() || m_restrito;
     const bool porDespesa = multi || filtroContaDespesa->Ativo();
-    const bool rateio = porCentro || porDespesa;
+    // the list by expense account shows a split payable under each of its lines' accounts
+    const bool porConta = Formato() == 4;
+    const bool rateio = porCentro || porDespesa || porConta;
 
     QStringList colunas;
     for (const QString &c : m_colunas) colunas << QStringLiteral("ORV_PAGAMENTOS.") + c;
@@ -372,7 +374,8 @@ void TrelPagamentos::MontarSql(SqlRelatorio &sql)
                                     : QStringLiteral(" ORDER BY ORV_PAGAMENTOS.DT_PAGAMENTO"));
         break;
     case 4:
-        sql.Texto(QStringLiteral(" ORDER BY ORV_PAGAMENTOS.ID_CONTA_DESPESA, ORV_PAGAMENTOS.DT_PAGAMENTO"));
+        sql.Texto(QStringLiteral(" ORDER BY COALESCE(ORV_PAGAMENTOS_CUSTOS.ID_CONTA_DESPESA, ORV_PAGAMENTOS.ID_CONTA_DESPESA), "
+                                 "ORV_PAGAMENTOS.DT_PAGAMENTO"));
         break;
     case 5:
         // Still open after the end of the period.

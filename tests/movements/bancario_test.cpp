@@ -71,6 +71,11 @@ protected:
     }
     void cheque(int id, double valor, const QDate &emissao, const QDate &compensacao)
     {
+        cheque(id, valor, QDateTime(emissao, QTime(0, 0)),
+               compensacao.isValid() ? QDateTime(compensacao, QTime(0, 0)) : QDateTime());
+    }
+    void cheque(int id, double valor, const QDateTime &emissao, const QDateTime &compensacao)
+    {
         ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_CHEQUES (ID_CHEQUE, ID_CONTABANCARIA, CD_CHEQUE, DT_EMISSAO, "
                                          "DT_VENCIMENTO, DT_COMPENSACAO, VL_CHEQUE, TP_SITUACAO) VALUES (?, 4, ?, ?, ?, ?, ?, 'E')",
                                          {id, QStringLiteral("%1").arg(id, 6, 10, QLatin1Char('0')), emissao, emissao,
@@ -133,6 +138,33 @@ TEST_F(MovBancario, ChequesMoveTheAvailableBalanceWhenIssuedAndTheBookBalanceWhe
     EXPECT_DOUBLE_EQ(dia(Dia1, "VL_DISPONIVEL_ATUAL"), 500);
     EXPECT_DOUBLE_EQ(dia(Dia3, "VL_DISPONIVEL_ANTERIOR"), 500);
     EXPECT_DOUBLE_EQ(dia(Dia3, "VL_SALDO_ATUAL"), 500);
+}
+
+// Cheque dates written with a time of day still fall in their days, like the
+// titles and the transfers.
+TEST_F(MovBancario, AChequeWithATimeOfDayCountsOnceInTheDaysItWasIssuedAndCleared)
+{
+    cheque(1, 300, QDateTime(Dia1, QTime(11, 0)), QDateTime(Dia3, QTime(8, 0)));
+    pagamento(1, 300, Dia1, Dia3, 1);
+    TmovBancario &w = abrir();
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_EMITIDOS"), -300);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 1000);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_DISPONIVEL_ATUAL"), 700);
+    w.btnNovo->click();
+    w.btnConfirmar->click();
+    ASSERT_FALSE(orvanel->tblBancario.isEditing());
+    w.btnNovo->click();
+    ASSERT_EQ(orvanel->tblBancario.fieldByName("DT_MOVIMENTO").asDate(), Dia3);
+    w.btnConfirmar->click();
+    const QDate dia2 = Dia1.addDays(1);
+    EXPECT_DOUBLE_EQ(dia(dia2, "VL_EMITIDOS"), 0);
+    EXPECT_DOUBLE_EQ(dia(dia2, "VL_COMPENSADOS"), 0);
+    EXPECT_DOUBLE_EQ(dia(dia2, "VL_DISPONIVEL_ATUAL"), 700);
+    EXPECT_DOUBLE_EQ(dia(Dia3, "VL_EMITIDOS"), 0);
+    EXPECT_DOUBLE_EQ(dia(Dia3, "VL_COMPENSADOS"), -300);
+    EXPECT_DOUBLE_EQ(dia(Dia3, "VL_PAGAMENTOS"), 0);
+    EXPECT_DOUBLE_EQ(dia(Dia3, "VL_SALDO_ATUAL"), 700);
+    EXPECT_DOUBLE_EQ(dia(Dia3, "VL_DISPONIVEL_ATUAL"), 700);
 }
 
 TEST_F(MovBancario, PaymentsCountByTheirDebitDateAndTransfersPaidByChequeCountOnce)

@@ -183,6 +183,25 @@ TEST_F(MovCaixa, DayTotalsComeFromItsTitlesAndTransfersAndMoveTheAccountBalance)
     EXPECT_FALSE(w.grpCabecalho->isEnabled());
 }
 
+// Confirming the day keeps the time each title was settled at.
+TEST_F(MovCaixa, ConfirmingTheDayKeepsTheTimeOfEachSettlement)
+{
+    const QDateTime tarde(Dia1, QTime(23, 59, 59));
+    const int recebido = receber(80, Dia1);
+    const int pago = pagar(30, Dia1);
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET DT_RECEBIMENTO = ? WHERE ID_RECEBIMENTO = ?", {tarde, recebido}));
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_PAGAMENTOS SET DT_PAGAMENTO = ? WHERE ID_PAGAMENTO = ?",
+                                     {QDateTime(Dia1, QTime(11, 0)), pago}));
+    abrir();
+    confirmar();
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_RECEBIMENTOS"), 80);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_PAGAMENTOS"), -30);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {recebido}).toDateTime(),
+              tarde);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?"), {pago}).toDateTime(),
+              QDateTime(Dia1, QTime(11, 0)));
+}
+
 TEST_F(MovCaixa, NewDaysFollowTheLastDayRowAndAnOlderDayNeverMovesTheBalanceBack)
 {
     TmovCaixa &w = abrir();

@@ -464,6 +464,27 @@ TEST_F(ChequesImpressora, APrinterWithoutAChequeInPlaceGivesTheMessageAndThePort
     EXPECT_FALSE(PortaAberta(par.programa));
 }
 
+// A port that takes the position question but fails the cheque's commands.
+TEST_F(Cheques, AFailedWriteToThePrinterNamesThePortAndLeavesTheChequeAlone)
+{
+    struct Falha : ImpressoraCheque {
+        QString Modelo() const override { return QStringLiteral("Chronos"); }
+        bool Ativar(const QString &, QString *) override { return ativa = true; }
+        bool Ativa() const override { return ativa; }
+        bool ChequePosicionado() override { return true; }
+        bool ImprimirCheque(const DadosCheque &) override { return false; }
+        void Desativar() override { ativa = false; }
+        bool ativa = false;
+    };
+    DefinirFabricaImpressoraCheque([](QChar) { return std::make_unique<Falha>(); });
+    chequeGravado(1, "000121", 103);
+    TmovCheques &w = abrir();
+    EXPECT_FALSE(w.ImprimirChequeImpressora());
+    EXPECT_EQ(respostas.texts(),
+              QStringList{QStringLiteral("Não foi possível enviar o cheque à impressora na porta COM2.\rO cheque não foi impresso.")});
+    EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", 1, "TP_SITUACAO").toString(), QStringLiteral("A"));
+}
+
 TEST(ImpressorasCheque, EveryModelHasItsOwnCommandSetBehindTheSameInterface)
 {
     DadosCheque d{QStringLiteral("1"), Currency::fromDouble(1234.5), QDate(2024, 12, 31), QStringLiteral("José"),

@@ -122,6 +122,35 @@ TEST_F(AnaliseTest, ACostCentreLeavesOutOtherCentresAndTitlesWithout)
     EXPECT_EQ(v(r, 9, Pago), 150);
 }
 
+// A payable whose cost is split counts in a centre by its line there: paid on
+// the 5th, 600 of which 200 in centre 1 and 400 in centre 2, paid with 60 of
+// interest (shared in the same parts); an open split one due on the 7th.
+TEST_F(AnaliseTest, ASplitPayableCountsInACentreByItsLine)
+{
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_SITUACAO, TP_PAGAMENTO, DT_EMISSAO, DT_VENCIMENTO, DT_PAGAMENTO, "
+         "VL_DOCUMENTO, VL_PAGAMENTO) VALUES (5, 'B', 'R', ?, ?, ?, 600, 660)",
+         {dia(1), dia(5), dia(5, 3, 9)});
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO, VL_PAGAMENTO) "
+         "VALUES (1, 5, NULL, ?, 200)", {1});
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO, VL_PAGAMENTO) "
+         "VALUES (2, 5, NULL, ?, 400)", {2});
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_SITUACAO, TP_PAGAMENTO, DT_EMISSAO, DT_VENCIMENTO, "
+         "VL_DOCUMENTO, VL_PAGAMENTO) VALUES (6, 'A', 'R', ?, ?, 90, 0)",
+         {dia(1), dia(7)});
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO, VL_PAGAMENTO) "
+         "VALUES (3, 6, NULL, ?, 90)", {1});
+    const Resultado um = calcular(false, 1);
+    EXPECT_EQ(v(um, 5, Pago), 220);          // 200 of 600, with its share of the interest
+    EXPECT_EQ(v(um, 7, Pagar), 90);
+    EXPECT_EQ(v(um, 10, Despesas, true), 860); // 400 open before + 150 + 220 + 90
+    const Resultado dois = calcular(false, 2);
+    EXPECT_EQ(v(dois, 5, Pago), 440);
+    EXPECT_EQ(v(dois, 7, Pagar), 0);
+    const Resultado todos = calcular(false);
+    EXPECT_EQ(v(todos, 5, Pago), 660);       // all centres: the payable once, whole
+    EXPECT_EQ(v(todos, 7, Pagar), 90);
+}
+
 TEST_F(AnaliseTest, EndBeforeStartGivesNoDays)
 {
     Filtros f;

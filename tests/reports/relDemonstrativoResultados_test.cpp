@@ -153,18 +153,36 @@ TEST_F(DemonstrativoTest, SyntheticPreviewedAndOpenTitles)
     EXPECT_TRUE(r.linha(QStringLiteral("Sem Movimento")));
 }
 
-TEST_F(DemonstrativoTest, MonthlyColumnsStopAtTheEnd)
+TEST_F(DemonstrativoTest, MonthlyColumnsAreWholeMonthsFromTheStart)
 {
+    // 15/01 to 15/03: three whole months, the last one not cut at the end date
+    Filtros tres = marco();
+    tres.inicio = QDate(2026, 1, 15);
+    tres.fim = QDate(2026, 3, 15);
+    tres.formato = Formato::Mensal;
+    const Resultado meses = Calcular(db.connection(), tres);
+    ASSERT_EQ(meses.colunas.size(), 3);
+    const QDate inicios[] = {{2026, 1, 15}, {2026, 2, 15}, {2026, 3, 15}}, fins[] = {{2026, 2, 14}, {2026, 3, 14}, {2026, 4, 14}};
+    const char *titulosColunas[] = {"JAN/26", "FEV/26", "MAR/26"};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(meses.colunas[c].inicio, inicios[c]);
+        EXPECT_EQ(meses.colunas[c].fim, fins[c]);
+        EXPECT_EQ(meses.colunas[c].titulo, QString::fromLatin1(titulosColunas[c]));
+    }
+    // the third column runs past the end date: the 400 of the 20th and the 250 of the 31st are in it
+    EXPECT_EQ(meses.linha(32)->valores[2].toDouble(), 400);
+    EXPECT_EQ(meses.linha(33)->valores[2].toDouble(), 300);
+
     Filtros f = marco();
     f.inicio = QDate(2026, 2, 15);
     f.formato = Formato::Mensal;
     const Resultado r = Calcular(db.connection(), f);
     ASSERT_EQ(r.colunas.size(), 2);
     EXPECT_EQ(r.colunas[0].titulo, QStringLiteral("FEV/26"));
-    EXPECT_EQ(r.colunas[1].fim, QDate(2026, 3, 31));
+    EXPECT_EQ(r.colunas[1].fim, QDate(2026, 4, 14));
     const auto cel = [&](int id, int c) { return r.linha(id)->valores[size_t(c)].toDouble(); };
     EXPECT_EQ(cel(32, 0), 600);  // 15/02 to 14/03
-    EXPECT_EQ(cel(32, 1), 400);  // 15/03 to 31/03
+    EXPECT_EQ(cel(32, 1), 400);  // 15/03 to 14/04
     EXPECT_EQ(cel(33, 1), 300);
     EXPECT_EQ(cel(42, 0), 300);
     EXPECT_EQ(cel(42, 1), 500);
@@ -174,7 +192,7 @@ TEST_F(DemonstrativoTest, MonthlyColumnsStopAtTheEnd)
     EXPECT_EQ(r.linha(IdResultado)->medio.toDouble(), 210);
 }
 
-TEST_F(DemonstrativoTest, OneCentreWithApportionmentOfRealTitlesOnly)
+TEST_F(DemonstrativoTest, OneCentreWithApportionmentOfEveryTitle)
 {
     Filtros f = marco();
     f.centroCusto = 1;
@@ -182,11 +200,12 @@ TEST_F(DemonstrativoTest, OneCentreWithApportionmentOfRealTitlesOnly)
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(total(r, "Vendas à Vista"), 600);
     EXPECT_EQ(total(r, "Serviços"), 250); // a receivable's split goes by the title's centre
-    // Loja has 600 of the 1000 of "Vendas à Vista": 60 % of the 500 booked to
-    // Administração; the cancelled 200 is not apportioned.
-    EXPECT_EQ(total(r, "Aluguel"), 600);
+    // Loja has 600 of the 1000 of "Vendas à Vista": 60 % of what was booked
+    // to Administração; the apportionment takes the cancelled 200 too, as it
+    // applies none of the title filters: 300 + 60 % of 700.
+    EXPECT_EQ(total(r, "Aluguel"), 720);
     EXPECT_EQ(total(r, "Comissões"), 30);
-    EXPECT_EQ(r.linha(IdResultado)->total.toDouble(), 850 - 630);
+    EXPECT_EQ(r.linha(IdResultado)->total.toDouble(), 850 - 750);
 
     // a user limited to centres without any allowed sees nothing
     Filtros nenhum = marco();
@@ -194,6 +213,33 @@ TEST_F(DemonstrativoTest, OneCentreWithApportionmentOfRealTitlesOnly)
     nenhum.somenteComMovimento = false;
     const Resultado vazio = Calcular(db.connection(), nenhum);
     for (const Linha &l : vazio.linhas) EXPECT_EQ(l.total, Currency()) << l.titulo.toStdString();
+}
+
+// A payable whose cost is split counts in its lines' expense accounts and
+// centres, and in the result.
+TEST_F(DemonstrativoTest, ASplitPayableCountsByItsLines)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_SITUACAO, TP_PAGAMENTO, DT_EMISSAO, "
+                                      "DT_VENCIMENTO, DT_PAGAMENTO, VL_DOCUMENTO, VL_PAGAMENTO) VALUES (9, 'B', 'R', ?, ?, ?, 500, 500)"),
+                       {dia(1), dia(8), dia(8, 3, 10)}));
+    ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, "
+                                      "ID_CENTROCUSTO, VL_PAGAMENTO) VALUES (1, 9, 42, 1, 350)")));
+    ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, "
+                                      "ID_CENTROCUSTO, VL_PAGAMENTO) VALUES (2, 9, 44, 3, 150)")));
+    const Resultado r = Calcular(db.connection(), marco());
+    EXPECT_EQ(total(r, "Aluguel"), 1150);         // 800 + 350
+    EXPECT_EQ(total(r, "Sem Movimento"), 150);
+    EXPECT_EQ(total(r, "Comissões"), 115);        // 10 % of the 1150 paid on "Aluguel"
+    EXPECT_EQ(total(r, "DESPESAS"), 1415);        // 1150 + 115 + 150
+    EXPECT_EQ(r.linha(IdResultado)->total.toDouble(), 1300 - 1415);
+
+    Filtros fabrica = marco();
+    fabrica.centroCusto = 3;
+    const Resultado f = Calcular(db.connection(), fabrica);
+    EXPECT_EQ(total(f, "Sem Movimento"), 150);     // the line booked to the centre
+    // of "Aluguel" only the apportionment: 40 % (400 of 1000) of the 700 of Administração
+    EXPECT_EQ(total(f, "Aluguel"), 280);
 }
 
 TEST_F(DemonstrativoTest, TwoRunsAtOnceOnTwoConnectionsKeepApartAndLeaveNothing)
@@ -214,7 +260,7 @@ TEST_F(DemonstrativoTest, TwoRunsAtOnceOnTwoConnectionsKeepApartAndLeaveNothing)
         return c.scalar(QStringLiteral("SELECT VL_TOTAL FROM ") + tabela + QStringLiteral(" WHERE ID_PLANOCONTA = ?"), {IdResultado}).toDouble();
     };
     EXPECT_EQ(resultado(db.connection(), a.tabela), 420);
-    EXPECT_EQ(resultado(*outra, b.tabela), 220);
+    EXPECT_EQ(resultado(*outra, b.tabela), 100); // the Loja run, with the apportionment
     EXPECT_TRUE(ApagarTabela(db.connection(), a.tabela));
     EXPECT_TRUE(ApagarTabela(*outra, b.tabela));
     EXPECT_EQ(tabelasDeTrabalho(db.connection()), 0);

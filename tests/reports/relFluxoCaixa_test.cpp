@@ -4,6 +4,8 @@
 // by hand below.
 #include "relFluxoCaixa.h"
 #include "relPadrao.h"
+#include "Relogio.h"
+#include "ui/Dialogs.h"
 #include "db/Connection.h"
 #include "report/DataPipeline.h"
 #include "report/ReportEngine.h"
@@ -22,6 +24,9 @@ class FluxoCaixaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // the March periods below start after today, so they open with the
+        // balance kept in the accounts
+        Relogio::DefinirParaTestes([] { return QDateTime(QDate(2026, 3, 1), QTime(10, 0)); });
         ASSERT_DB_OK(db);
         exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, CD_CONTA_RECEITAS, CD_CONTA_DESPESAS) VALUES (1, '3', '4')");
         struct Conta { int id; const char *cls, *titulo, *grupo, *tipo, *corrente; };
@@ -78,6 +83,8 @@ protected:
         exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, VL_TRANSFERENCIA, ID_CONTA_DEBITO, ID_CONTA_CREDITO) "
              "VALUES (2, ?, 200, 10, 12)", {dia(23)});
     }
+
+    void TearDown() override { Relogio::DefinirParaTestes({}); }
 
     void exec(const char *sql, const QVariantList &v = {})
     {
@@ -214,8 +221,11 @@ TEST_F(FluxoCaixaTest, ByCostCentre)
                                        "Despesas Administrativas", "Aluguel", "Impostos", "SALDO FINAL"}));
     EXPECT_EQ(celulas(r, "Recebimentos Loja"), L{600});
     EXPECT_EQ(celulas(r, "Recebimentos Matriz"), L{600});
-    EXPECT_EQ(celulas(r, "RECEBIMENTOS"), L{600}); // the analytic centres still enter the balance
-    EXPECT_EQ(celulas(r, "SALDO FINAL"), L{1280});
+    // by cost centre the report opens from 0 and the receipts stay out of the balance
+    EXPECT_EQ(r.saldoInicial.toDouble(), 0);
+    EXPECT_EQ(celulas(r, "SALDO INICIAL"), L{0});
+    EXPECT_EQ(celulas(r, "RECEBIMENTOS"), L{0});
+    EXPECT_EQ(celulas(r, "SALDO FINAL"), L{-520});
 }
 
 TEST_F(FluxoCaixaTest, ChosenCurrentAccountNarrowsReceiptsPaymentsAndBalance)
@@ -276,4 +286,126 @@ TEST_F(FluxoCaixaTest, TheMonthlyLayoutPrintsHeadingsRowsAndBalances)
     for (const char *texto : {"Relatório de Fluxo de Caixa Mensal", "Título da Conta", "MAR/26", "Média Mensal", "Total Período",
                               "Distr. (%)", " SALDO INICIAL", " SALDO FINAL", "1.810,00", "100,00 %"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto << "\n" << t.join(u'|').toStdString();
+}
+
+// A payable whose cost is split counts in its split lines' expense accounts,
+// and so in the balance.
+TEST_F(FluxoCaixaTest, ASplitPayableCountsInItsLinesAccountsAndTheBalance)
+{
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_DEBITO, TP_SITUACAO, TP_PAGAMENTO, DT_VENCIMENTO, DT_PAGAMENTO, "
+         "VL_DOCUMENTO, VL_PAGAMENTO) VALUES (4, 10, 'B', 'R', ?, ?, 500, 500)",
+         {dia(5), dia(5, 3, 15)});
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO, VL_PAGAMENTO) "
+         "VALUES (1, 4, 22, 2, 300)");
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO, VL_PAGAMENTO) "
+         "VALUES (2, 4, 23, 3, 200)");
+    // an open split payable still to pay, due in the period
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_SITUACAO, TP_PAGAMENTO, DT_VENCIMENTO, VL_DOCUMENTO) "
+         "VALUES (5, 'A', 'R', ?, 90)", {dia(25)});
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, VL_PAGAMENTO) VALUES (3, 5, 22, 90)");
+
+    const FluxoCaixa::Resultado r = calcular(FluxoCaixa::Formato::Mensal);
+    EXPECT_EQ(celulas(r, "Aluguel"), L{790});                  // 400 + 300 + 90
+    EXPECT_EQ(celulas(r, "Impostos"), L{320});                 // 120 + 200
+    EXPECT_EQ(celulas(r, "Despesas Administrativas"), L{790});
+    EXPECT_EQ(celulas(r, "DESPESAS"), L{1110});
+    EXPECT_EQ(celulas(r, "SALDO FINAL"), L{1220});             // 1200 + 830 + 300 - 1110
+}
+
+// The configured expense root has no row: the report says so and shows nothing.
+TEST_F(FluxoCaixaTest, AConfiguredRootMissingFromTheChartIsReported)
+{
+    struct Janela : TrelFluxoCaixa {
+        using TrelFluxoCaixa::TrelFluxoCaixa;
+        void Exibir(Report &, const QList<DataPipeline *> &) override { ++exibidos; }
+        int exibidos = 0;
+    } janela(nullptr, &db.connection());
+    janela.edtDataInicial->setData(QDate(2026, 3, 2));
+    janela.edtDataFinal->setData(QDate(2026, 3, 31));
+    RecordingResponder respostas;
+    ScopedDialogResponder escopo{respostas};
+    const struct {
+        const char *receitas, *despesas, *mensagem;
+    } casos[] = {
+        {"3", "9", "A classificação de despesas da configuração (\"9\") não tem conta ativa no plano de contas.\n"
+                   "Corrija a configuração para emitir o Fluxo de Caixa."},
+        {"7", "4", "A classificação de receitas da configuração (\"7\") não tem conta ativa no plano de contas.\n"
+                   "Corrija a configuração para emitir o Fluxo de Caixa."},
+    };
+    for (const auto &c : casos) {
+        exec("UPDATE ORV_CONFIGURACAO SET CD_CONTA_RECEITAS = ?, CD_CONTA_DESPESAS = ?", {c.receitas, c.despesas});
+        respostas.clear();
+        janela.btnVisualizarClick();
+        EXPECT_EQ(respostas.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(janela.exibidos, 0);
+    }
+}
+
+// A period that starts today opens with the balance before today, so what was
+// received and paid today is counted once, in its column.
+class FluxoCaixaHoje : public ::testing::Test {
+protected:
+    const QDate Hoje{2026, 12, 13};
+    void SetUp() override
+    {
+        Relogio::DefinirParaTestes([this] { return QDateTime(Hoje, QTime(16, 0)); });
+        ASSERT_DB_OK(db);
+        Connection &c = db.connection();
+        const auto exec = [&c](const char *sql, const QVariantList &v = {}) {
+            ASSERT_TRUE(c.exec(QString::fromUtf8(sql), v)) << sql;
+        };
+        exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, CD_CONTA_RECEITAS, CD_CONTA_DESPESAS) VALUES (1, '3', '4')");
+        for (const char *conta : {"10, '1.1.01', 'Banco', 'A', 'A', 'S'", "11, '1.1.02', 'Caixa', 'A', 'A', 'S'",
+                                  "30, '3', 'RECEITAS', 'R', 'S', 'N'", "20, '4', 'DESPESAS', 'D', 'S', 'N'",
+                                  "21, '4.1', 'Material', 'D', 'A', 'N'"})
+            ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_GRUPO, "
+                                              "TP_CONTA, TP_CONTACORRENTE, TP_SITUACAO) VALUES (%1, 'A')")
+                                   .arg(QString::fromLatin1(conta))));
+        // the balances kept now: 1 000,00 + 100,00 in the bank, 500,00 - 150,00 in the cash
+        exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, TP_CONTA, VL_SALDO_BANCARIO) "
+             "VALUES (1, 'Banco', 10, 'C', 1100)");
+        exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA, VL_SALDO) VALUES (1, 'Caixa', 11, 350)");
+        exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_CREDITO, TP_SITUACAO, TP_RECEBIMENTO, DT_VENCIMENTO, "
+             "DT_RECEBIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO) VALUES (1, 10, 'B', 'R', ?, ?, 100, 100)",
+             {QDateTime(Hoje, QTime(0, 0)), QDateTime(Hoje, QTime(10, 30))});
+        for (int mes : {1, 2})
+            exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_CREDITO, TP_SITUACAO, TP_RECEBIMENTO, DT_VENCIMENTO, "
+                 "VL_DOCUMENTO) VALUES (?, 10, 'A', 'R', ?, 100)",
+                 {1 + mes, QDateTime(QDate(2027, mes, 15), QTime(0, 0))});
+        exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CONTA_DEBITO, TP_SITUACAO, TP_PAGAMENTO, "
+             "DT_VENCIMENTO, DT_PAGAMENTO, VL_DOCUMENTO, VL_PAGAMENTO) VALUES (1, 21, 11, 'B', 'R', ?, ?, 150, 150)",
+             {QDateTime(Hoje, QTime(0, 0)), QDateTime(Hoje, QTime(11, 0))});
+    }
+    void TearDown() override { Relogio::DefinirParaTestes({}); }
+    TestDatabase db;
+};
+
+TEST_F(FluxoCaixaHoje, TheWorkedMonthlyCaseOpensBeforeTodayAndCountsEachAmountOnce)
+{
+    FluxoCaixa::Filtros f;
+    f.inicio = Hoje;
+    f.fim = QDate(2027, 3, 31);
+    f.formato = FluxoCaixa::Formato::Mensal;
+    f.analitico = true;
+    const FluxoCaixa::Resultado r = FluxoCaixa::Calcular(db.connection(), f);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.colunas.size(), 4); // 13/12-12/01, 13/01-12/02, 13/02-12/03, 13/03-31/03
+    const auto celulas = [&r](const char *titulo) {
+        const FluxoCaixa::Linha *l = r.linha(QString::fromUtf8(titulo));
+        QList<double> v;
+        if (l)
+            for (int c = 0; c < r.colunas.size(); ++c) v << l->valores[size_t(c)].toDouble();
+        return v;
+    };
+    EXPECT_EQ(r.saldoInicial.toDouble(), 1500);
+    EXPECT_EQ(celulas("RECEBIMENTOS"), (L{100, 100, 100, 0}));
+    EXPECT_EQ(celulas("DESPESAS"), (L{150, 0, 0, 0}));
+    EXPECT_EQ(celulas("SALDO INICIAL"), (L{1500, 1450, 1550, 1650}));
+    EXPECT_EQ(celulas("SALDO FINAL"), (L{1450, 1550, 1650, 1650}));
+
+    // a period that starts later opens with the balance kept now
+    f.inicio = QDate(2027, 1, 1);
+    const FluxoCaixa::Resultado depois = FluxoCaixa::Calcular(db.connection(), f);
+    EXPECT_EQ(depois.saldoInicial.toDouble(), 1450);
+    EXPECT_EQ(depois.linha(QStringLiteral("SALDO FINAL"))->valores[2].toDouble(), 1650);
 }

@@ -3,6 +3,7 @@
 // forecast and an open title left out, and the options; figures by hand.
 #include "relMovimentoDiario.h"
 #include "relPadrao.h"
+#include "Relogio.h"
 #include "db/Connection.h"
 #include "report/ReportEngine.h"
 #include "support/TestDatabase.h"
@@ -22,6 +23,8 @@ class MovimentoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // today is the 20th: the receipt of the 31st is still to come
+        Relogio::DefinirParaTestes([] { return QDateTime(QDate(2026, 3, 20), QTime(9, 0)); });
         ASSERT_DB_OK(db);
         exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTACORRENTE, TP_SITUACAO) VALUES (10, 'Caixa Loja', 'S', 'A')");
         exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTACORRENTE, TP_SITUACAO) VALUES (20, 'Banco Real', 'S', 'A')");
@@ -60,14 +63,17 @@ protected:
         exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, VL_TRANSFERENCIA, ID_CONTA_DEBITO, ID_CONTA_CREDITO, "
              "TX_DESCRICAO) VALUES (1, ?, 50, 20, 10, 'Suprimento')", {dia(15)});
     }
+    void TearDown() override { Relogio::DefinirParaTestes({}); }
     void exec(const char *sql, const QVariantList &v = {}) { ASSERT_TRUE(db.connection().exec(QString::fromUtf8(sql), v)) << sql; }
-    Resultado calcular(QDate inicio = {2026, 3, 1}, QDate fim = {2026, 3, 31}, const char *custo = "Todos", QVariant conta = {})
+    Resultado calcular(QDate inicio = {2026, 3, 1}, QDate fim = {2026, 3, 31}, const char *custo = "Todos", QVariant conta = {},
+                       QVariant centro = {})
     {
         Filtros f;
         f.inicio = inicio;
         f.fim = fim;
         f.custo = QString::fromUtf8(custo);
         f.contaCorrente = conta;
+        f.centroCusto = centro;
         Resultado r = Calcular(db.connection(), f);
         EXPECT_TRUE(r.ok);
         EXPECT_TRUE(db.connection().defaultHandler().errors.empty());
@@ -117,10 +123,33 @@ TEST_F(MovimentoTest, OptionsAccountAndEmptyDates)
     conferir(calcular({2026, 3, 1}, {2026, 3, 31}, "Sim"), {1150, 0, 40, 50, 50, 1110}, "Custo Sim: transfers stay");
     conferir(calcular({2026, 3, 1}, {2026, 3, 31}, "Não"), {1150, 100, 0, 50, 50, 1250}, "Custo Não");
     conferir(calcular({2026, 3, 1}, {2026, 3, 31}, "Todos", 10), {150, 100, 40, 50, 0, 260}, "one account");
-    // no start: from the first day of each account, the February payment included
-    conferir(calcular({}, {}), {890, 600, 70, 50, 50, 1420}, "datas vazias");
+    // no start: from the first day of each account, the February payment
+    // included; no end: to today, the 20th, so the receipt of the 31st is out
+    conferir(calcular({}, {}), {890, 100, 70, 50, 50, 920}, "datas vazias");
     conferir(calcular({}, {2026, 3, 9}), {890, 0, 70, 0, 0, 820}, "somente fim");
-    conferir(calcular({2026, 3, 10}, {}), {0, 600, 0, 50, 50, 600}, "no day on the start: opening 0");
+    conferir(calcular({2026, 3, 10}, {}), {0, 100, 0, 50, 50, 100}, "no day on the start: opening 0");
+}
+
+// With one cost centre a split payable shows its line in that centre.
+TEST_F(MovimentoTest, ACostCentreTakesTheSplitLinesOfAPayable)
+{
+    exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO, TP_SITUACAO) VALUES (1, 'Loja', 'A')");
+    exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO, TP_SITUACAO) VALUES (2, ?, 'A')", {QStringLiteral("Fábrica")});
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_DEBITO, ID_CONTA_CREDITO, ID_FORMA_CREDITO, TP_PAGAMENTO, "
+         "TP_SITUACAO, DT_VENCIMENTO, DT_PAGAMENTO, VL_DOCUMENTO, VL_PAGAMENTO, TX_DESCRICAO, TP_CUSTO) "
+         "VALUES (5, 10, 50, 1, 'R', 'B', ?, ?, 300, 300, 'Material', 'S')",
+         {dia(7), dia(7, 3, 11)});
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CENTROCUSTO, VL_PAGAMENTO) VALUES (1, 5, 1, 100)");
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CENTROCUSTO, VL_PAGAMENTO) VALUES (2, 5, 2, 200)");
+    // the titles without a centre are left out; the transfers take no option
+    conferir(calcular({2026, 3, 1}, {2026, 3, 31}, "Todos", {}, 1), {1150, 0, 100, 50, 50, 1050}, "Loja");
+    conferir(calcular({2026, 3, 1}, {2026, 3, 31}, "Todos", {}, 2), {1150, 0, 200, 50, 50, 950}, "Fábrica");
+    const Resultado loja = calcular({2026, 3, 1}, {2026, 3, 31}, "Sim", {}, 1);
+    ASSERT_EQ(loja.conta(10)->pagamentos.size(), 1);
+    EXPECT_EQ(loja.conta(10)->pagamentos[0].descricao, QStringLiteral("Material"));
+    EXPECT_EQ(loja.conta(10)->pagamentos[0].nome, QStringLiteral("Fornecedor Luz"));
+    // all centres: the payable once, whole
+    conferir(calcular(), {1150, 600, 340, 50, 50, 1410}, "todos");
 }
 
 TEST_F(MovimentoTest, WindowHeadingAndTheLayoutOfTheAccounts)
@@ -141,12 +170,13 @@ TEST_F(MovimentoTest, WindowHeadingAndTheLayoutOfTheAccounts)
     janela.cmbContaCorrente->setCurrentIndex(janela.cmbContaCorrente->findText(QStringLiteral("Caixa Loja")));
     janela.chkContaCorrente->setChecked(false);
     janela.btnVisualizarClick();
-    EXPECT_EQ(janela.Periodo, QStringLiteral("Período: Todos"));
+    // no end date: the period ends today, and the heading says so
+    EXPECT_EQ(janela.Periodo, QStringLiteral("Período: Até 20/03/2026"));
     EXPECT_EQ(janela.Titulo, QStringLiteral("Centro de Custo: TODOS"));
     EXPECT_EQ(janela.pplConfiguracao().value(QStringLiteral("VL_SALDO_ATUAL")).toDouble(), 90 - 40 + 100 + 50);
     const QStringList &t = janela.textos;
     EXPECT_TRUE(t.contains(QStringLiteral("Conta: Caixa Loja")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Data: Período: Todos")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Data: Período: Até 20/03/2026")));
     EXPECT_TRUE(t.contains(QStringLiteral("Fornecedor Luz")));
     EXPECT_TRUE(t.contains(QStringLiteral("Transferências - Créditos")));
     EXPECT_TRUE(t.contains(QStringLiteral("Saldo Atual")));

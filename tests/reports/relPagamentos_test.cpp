@@ -210,15 +210,15 @@ TEST_F(PagamentosTest, ByExpenseAccountGroupsUnderTheAccountWithSubtotalsAndTota
     rodar(j, QStringLiteral("Pagamentos por Despesa"));
     EXPECT_EQ(j.layout, QStringLiteral("Relatório de Pagamentos por Conta de Despesa"));
     // every title of the period, open ones included, by account then payment date;
-    // the split title keeps no account of its own and comes first
+    // the split title is listed under each of its lines' accounts with the line's amount
     const QVariantList ids = j.coluna(QStringLiteral("ID_PAGAMENTO"));
-    ASSERT_EQ(ids.size(), 6);
-    EXPECT_EQ(ids[0], 5);
-    EXPECT_EQ((QSet<int>{ids[1].toInt(), ids[2].toInt()}), (QSet<int>{1, 4}));   // both open, same account
-    EXPECT_EQ(ids.mid(3), (QVariantList{6, 2, 3}));
+    ASSERT_EQ(ids.size(), 7);
+    EXPECT_EQ((QSet<int>{ids[0].toInt(), ids[1].toInt()}), (QSet<int>{1, 4}));   // both open, same account
+    EXPECT_EQ(ids.mid(2), (QVariantList{6, 5, 2, 5, 3}));
     QStringList contas;
     for (const QVariant &v : j.coluna(QStringLiteral("TX_CONTA_DESPESA"))) contas << v.toString();
-    EXPECT_EQ(contas, (QStringList{QString(), "Despesas Gerais", "Despesas Gerais", "Despesas Gerais", "Material", "Material"}));
+    EXPECT_EQ(contas, (QStringList{"Despesas Gerais", "Despesas Gerais", "Despesas Gerais", "Despesas Gerais", "Material",
+                                   "Material", "Material"}));
 
     const QString tudo = j.texto();
     const auto reais = [&](double v) { return ReportFormat::formatNumber(v, f); };
@@ -229,11 +229,10 @@ TEST_F(PagamentosTest, ByExpenseAccountGroupsUnderTheAccountWithSubtotalsAndTota
     ASSERT_GT(material, gerais);
     EXPECT_TRUE(tudo.contains(QStringLiteral("09/03/2026\nCompanhia d'Água\nMulta paga\n%1\n").arg(reais(55))));
     EXPECT_TRUE(tudo.contains(QStringLiteral("16/03/2026\nPapelaria Central\nCadernos\n%1\n").arg(reais(82))));
-    const qsizetype sub1 = tudo.indexOf(QStringLiteral("Subtotal\n%1\n").arg(reais(100)));
-    const qsizetype sub2 = tudo.indexOf(QStringLiteral("Subtotal\n%1\n").arg(reais(55)), gerais);
-    const qsizetype sub3 = tudo.indexOf(QStringLiteral("Subtotal\n%1\n").arg(reais(82)), material);
-    EXPECT_GE(sub1, 0);
-    EXPECT_LT(sub1, gerais);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("12/03/2026\nPapelaria Central\nRateio de material\n%1\n").arg(reais(60))));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("12/03/2026\nPapelaria Central\nRateio de material\n%1\n").arg(reais(40))));
+    const qsizetype sub2 = tudo.indexOf(QStringLiteral("Subtotal\n%1\n").arg(reais(115)), gerais);   // 55 + 60
+    const qsizetype sub3 = tudo.indexOf(QStringLiteral("Subtotal\n%1\n").arg(reais(122)), material); // 40 + 82
     EXPECT_GT(sub2, gerais);
     EXPECT_LT(sub2, material);
     EXPECT_GT(sub3, material);
