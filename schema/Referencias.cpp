@@ -1,5 +1,7 @@
 #include "Referencias.h"
 #include "db/Connection.h"
+#include "db/DataSet.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 
 namespace Referencias {
@@ -203,6 +205,34 @@ QString referenciadoPor(Connection &c, const QString &tabela, const QVariant &id
             return r.tabela + QLatin1Char('.') + r.coluna;
     }
     return {};
+}
+
+bool recusarSeReferenciado(Connection &c, const QString &tabela, const QVariant &id, const QVariant &planoConta)
+{
+    const QString por = referenciadoPor(c, tabela, id, planoConta);
+    if (por.isEmpty()) return false;
+    // what Firebird says when a foreign key holds the row
+    DbError e;
+    e.codes = {335544466, 335544838};
+    e.sqlCode = -530;
+    e.text = QStringLiteral("violation of FOREIGN KEY constraint on table \"%1\"\n"
+                            "Foreign key references are present for the record\n"
+                            "Problematic key value (\"%2\")")
+                 .arg(por.section(QLatin1Char('.'), 0, 0), por);
+    e.driverText = QStringLiteral("Delete refused: the row of %1 is referenced").arg(tabela.toUpper());
+    c.reportError(e);
+    return true;
+}
+
+bool recusarSeReferenciado(DataSet &ds)
+{
+    Connection *c = ds.connection();
+    const QStringList chave = ds.keyFields();
+    if (!c || ds.updateTable().isEmpty() || chave.size() != 1 || !ds.isActive() || ds.isEmpty()) return false;
+    const Field *id = ds.findField(chave.first());
+    if (!id) return false;
+    const Field *conta = ds.findField(QStringLiteral("ID_PLANOCONTA"));
+    return recusarSeReferenciado(*c, ds.updateTable(), id->value(), conta ? conta->value() : QVariant());
 }
 
 QString Orfa::texto() const

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 class Connection;
+class DataSet;
 
 namespace Referencias {
 
@@ -43,6 +44,16 @@ QStringList ddl();
 // pointing at that chart row hold the owner too, since the owner's delete
 // takes its chart row with it.  A failed query counts as referenced.
 QString referenciadoPor(Connection &c, const QString &tabela, const QVariant &id, const QVariant &planoConta = {});
+
+// Checks the row before a delete: when a row points at it (see
+// referenciadoPor) the refusal goes to the connection's error handler as the
+// database's own integrity error would, and true is returned; the caller then
+// deletes nothing.
+bool recusarSeReferenciado(Connection &c, const QString &tabela, const QVariant &id,
+                           const QVariant &planoConta = {});
+// The same for the current row of a dataset with a one-column key and an
+// update table (the owner's chart row is taken from its ID_PLANOCONTA).
+bool recusarSeReferenciado(DataSet &ds);
 
 // Rows that would break a reference: each names its table, its key, the
 // column and the value that points at nothing.
