@@ -1,5 +1,6 @@
 #include "mstCadastro.h"
 
+#include "Referencias.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -170,7 +171,9 @@ void TmstCadastro::btnApagarClick()
 {
     RecusarSePendente();
     if (Dialogs::confirm(QStringLiteral("Deseja apagar este registro?"))) {
-        if (!m_ds || !m_ds->deleteRecord())
+        // a row others point at is refused through the error handler, as the
+        // database's integrity rule refuses it
+        if (!m_ds || Referencias::recusarSeReferenciado(*m_ds) || !m_ds->deleteRecord())
             Dialogs::warning(QStringLiteral(
                 "Este registro está sendo utilizado pelo sistema ou contém dependências e não pode ser apagado"));
     }

@@ -1,5 +1,6 @@
 #include "mstLista.h"
 
+#include "Referencias.h"
 #include "db/Abort.h"
 #include "db/DataSet.h"
 #include "dtmSistema.h"
@@ -105,7 +106,9 @@ void TmstLista::dtsDBDataChange()
 void TmstLista::btnApagarClick()
 {
     if (Dialogs::confirm(QStringLiteral("Deseja apagar este registro?"))) {
-        if (!m_ds || !m_ds->deleteRecord())
+        // a row others point at is refused through the error handler, as the
+        // database's integrity rule refuses it
+        if (!m_ds || Referencias::recusarSeReferenciado(*m_ds) || !m_ds->deleteRecord())
             Dialogs::warning(QStringLiteral("Este registro está sendo utilizado pelo sistema e não pode ser apagado"));
     }
     Abort();

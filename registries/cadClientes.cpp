@@ -5,6 +5,7 @@
 #include "FuncoesGerais.h"
 #include "InscricaoEstadual.h"
 #include "Janelas.h"
+#include "Referencias.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -1007,24 +1008,6 @@ void TcadClientes::btnCancelarClick()
     HabilitarPaginas(false);
 }
 
-bool TcadClientes::ClienteReferenciado(const QVariant &idCliente, const QVariant &idConta)
-{
-    Connection &c = dtmOrvanel->conexao();
-    QVariantList v;
-    QString sql = QStringLiteral("SELECT FIRST 1 1 FROM RDB$DATABASE WHERE "
-                                 "EXISTS (SELECT 1 FROM ORV_CONTRATOS_CLIENTES WHERE ID_CLIENTE = ?) "
-                                 "OR EXISTS (SELECT 1 FROM PLM_VENDAS WHERE ID_CLIENTE = ?) "
-                                 "OR EXISTS (SELECT 1 FROM VSN_EQUIPAMENTOS WHERE ID_CLIENTE = ?)");
-    v << idCliente << idCliente << idCliente;
-    if (!idConta.isNull() && idConta.toInt() != 0) {
-        sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = ?) "
-                              "OR EXISTS (SELECT 1 FROM ORV_PAGAMENTOS WHERE ID_CONTA_CREDITO = ? OR ID_CONTA_DEBITO = ?)");
-        v << idConta << idConta << idConta;
-    }
-    const QVariant r = c.scalar(sql, v);
-    return r.isValid() && !r.isNull();
-}
-
 void TcadClientes::btnApagarClick()
 {
     RecusarSePendente();
@@ -1034,14 +1017,13 @@ void TcadClientes::btnApagarClick()
 
     const QVariant id = ds.fieldByName(QStringLiteral("ID_CLIENTE")).value();
     const QVariant conta = ds.fieldByName(QStringLiteral("ID_PLANOCONTA")).value();
-    if (ClienteReferenciado(id, conta)) {
-        Dialogs::warning(S(TextoReferenciado));
-        Abort();
-    }
 
-    // children, the client and its chart row go together or not at all
+    // children, the client and its chart row go together or not at all; a
+    // client that other rows point at is refused through the error handler,
+    // as the database's own integrity rule refuses it
     Connection &c = dtmOrvanel->conexao();
     bool ok = c.beginTransaction();
+    ok = ok && !Referencias::recusarSeReferenciado(c, QStringLiteral("ORV_CLIENTES"), id, conta);
     for (const char *tabela : {"ORV_CLIENTES_CONTATOS", "ORV_CLIENTES_COMERCIAIS", "ORV_CLIENTES_BANCOS",
                                "CRM_CLIENTES_HISTORICO"})
         ok = ok && c.exec(QStringLiteral("DELETE FROM %1 WHERE ID_CLIENTE = ?").arg(QLatin1String(tabela)), {id});
@@ -1051,6 +1033,7 @@ void TcadClientes::btnApagarClick()
     if (!ok) {
         if (c.inTransaction()) c.rollback();
         ds.refresh();
+        ds.locate(QStringLiteral("ID_CLIENTE"), id);
         Dialogs::warning(S(TextoReferenciado));
     }
     for (DataSet *d : {&dtmOrvanel->tblClientesContatos, &dtmOrvanel->tblClientesComerciais,

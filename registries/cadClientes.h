@@ -181,7 +181,6 @@ private:
     void avisarDuplicidade(const char *coluna, const QString &texto, const QString &mensagem);
     bool acrescentarGeografia(class DataSet &tabela, const QString &texto, DBComboBox *combo);
     void enviarEmail(const QString &endereco);
-    bool ClienteReferenciado(const QVariant &idCliente, const QVariant &idConta);
     // Opens a registry of the window table modally ("Opção em Desenvolvimento"
     // while it does not exist yet).
     void AbrirLista(const QString &classe);

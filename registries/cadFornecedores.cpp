@@ -1,12 +1,12 @@
 #include "cadFornecedores.h"
 
 #include "BuscaCep.h"
-#include "ErrosBanco.h"
 #include "FuncoesGerais.h"
 #include "InscricaoEstadual.h"
 #include "Janelas.h"
 #include "MontagemCadastro.h"
 #include "cadFornecedoresProdutos.h"
+#include "Referencias.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -723,22 +723,6 @@ void TcadFornecedores::btnCancelarClick()
     HabilitarPaginas(false);
 }
 
-bool TcadFornecedores::FornecedorReferenciado(const QVariant &idFornecedor, const QVariant &idConta)
-{
-    QVariantList v;
-    QString sql = QStringLiteral("SELECT FIRST 1 1 FROM RDB$DATABASE WHERE "
-                                 "EXISTS (SELECT 1 FROM ORV_CONTRATOS_FORNECEDORES WHERE ID_FORNECEDOR = ?) "
-                                 "OR EXISTS (SELECT 1 FROM PLM_COMPRAS WHERE ID_FORNECEDOR = ?)");
-    v << idFornecedor << idFornecedor;
-    if (!idConta.isNull() && idConta.toInt() != 0) {
-        sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM ORV_PAGAMENTOS WHERE ID_CONTA_CREDITO = ? OR ID_CONTA_DEBITO = ?) "
-                              "OR EXISTS (SELECT 1 FROM ORV_RECEBIMENTOS WHERE ID_CONTA_CREDITO = ? OR ID_CONTA_DEBITO = ?)");
-        v << idConta << idConta << idConta << idConta;
-    }
-    const QVariant r = dtmOrvanel->conexao().scalar(sql, v);
-    return r.isValid() && !r.isNull();
-}
-
 void TcadFornecedores::btnApagarClick()
 {
     RecusarSePendente();
@@ -748,17 +732,13 @@ void TcadFornecedores::btnApagarClick()
 
     const QVariant id = ds.fieldByName(QStringLiteral("ID_FORNECEDOR")).value();
     const QVariant conta = ds.fieldByName(QStringLiteral("ID_PLANOCONTA")).value();
-    if (FornecedorReferenciado(id, conta)) {
-        // the refusal the database's integrity rule would give, in its words
-        const ErroBanco &e = ErroBancoPorStatus(335544466);
-        Dialogs::message(e.tipo, e.mensagem, DialogButton::Ok);
-        Abort();
-    }
 
     // children, the supplier and its chart row go together or not at all; a
-    // refusal is reported by the database error handler
+    // supplier that other rows point at, like any refusal, is reported by the
+    // database error handler
     Connection &c = dtmOrvanel->conexao();
     bool ok = c.beginTransaction();
+    ok = ok && !Referencias::recusarSeReferenciado(c, QStringLiteral("ORV_FORNECEDORES"), id, conta);
     for (const char *tabela : {"ORV_FORNECEDORES_CONTATOS", "ORV_FORNECEDORES_COMERCIAIS", "ORV_FORNECEDORES_BANCOS",
                                "CRM_FORNECEDORES_HISTORICO", "PLM_PRODUTOS_FORNECEDORES"})
         ok = ok && c.exec(QStringLiteral("DELETE FROM %1 WHERE ID_FORNECEDOR = ?").arg(QLatin1String(tabela)), {id});

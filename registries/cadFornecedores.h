@@ -167,7 +167,6 @@ private:
     void marcarTodos(const QString &valor);
     void avisarDuplicidade(const char *coluna, const QString &texto, const QString &mensagem);
     bool acrescentarGeografia(DataSet &tabela, const QString &texto);
-    bool FornecedorReferenciado(const QVariant &idFornecedor, const QVariant &idConta);
     void AbrirLista(const QString &classe);
     void imprimirEtiquetas(bool contatos);
 

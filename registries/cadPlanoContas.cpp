@@ -1,6 +1,7 @@
 #include "cadPlanoContas.h"
 #include "cadPlanoContasEditar.h"
 #include "VisualizarRelatorio.h"
+#include "Referencias.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
@@ -363,7 +364,7 @@ void TcadPlanoContas::VerificarFornecedores1Click()
         const bool ok = EmTransacao([&] {
             for (const QVariant &conta : orfas) {
                 if (!pc.locate(QStringLiteral("ID_PLANOCONTA"), conta)) continue;
-                if (!pc.deleteRecord()) return false;
+                if (Referencias::recusarSeReferenciado(pc) || !pc.deleteRecord()) return false;
             }
             return true;
         });
@@ -389,7 +390,8 @@ void TcadPlanoContas::LimparPlanodeContas1Click()
     EmTransacao([&] {
         for (const QVariant &conta : contas) {
             if (!pc.locate(QStringLiteral("ID_PLANOCONTA"), conta)) continue;
-            if (!pc.deleteRecord()) return false;
+            // a row that titles point at stops the run, as the database refuses it
+            if (Referencias::recusarSeReferenciado(pc) || !pc.deleteRecord()) return false;
         }
         return true;
     });

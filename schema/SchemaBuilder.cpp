@@ -1,4 +1,5 @@
 #include "SchemaBuilder.h"
+#include "Referencias.h"
 #include "db/Connection.h"
 #include "db/Script.h"
 #include <QDir>
@@ -21,6 +22,8 @@ QStringList statements()
         if (!file.open(QIODevice::ReadOnly)) continue;
         out += Script::split(QString::fromUtf8(file.readAll()));
     }
+    // the foreign keys last, once every table they join exists
+    out += Referencias::ddl();
     return out;
 }
 

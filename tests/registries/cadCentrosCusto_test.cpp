@@ -106,6 +106,42 @@ TEST_F(CadCentrosCusto, CentroDoSistemaEditaTudoMenosOTituloENaoEApagado)
     EXPECT_EQ(centros(), 2);
 }
 
+// A cost centre that a title, a split or a registry row names is refused
+// through the error handler with the integrity message, then the list's own;
+// once nothing names it, it goes.
+TEST_F(CadCentrosCusto, CentroReferenciadoNaoEApagado)
+{
+    struct Caso { const char *tabela; const char *chave; };
+    const Caso casos[] = {{"ORV_PAGAMENTOS", "ID_PAGAMENTO"}, {"ORV_RECEBIMENTOS_CUSTOS", "ID_CUSTO"},
+                          {"ORV_CLIENTES", "ID_CLIENTE"}};
+    exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, CD_CLASSIFICACAO, TX_TITULO, TP_SITUACAO, TP_ACESSO, "
+         "TP_CONTA) VALUES (3, '03', 'OBRA', 'A', 'N', 'A')");
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.tabela);
+        exec(QStringLiteral("INSERT INTO %1 (%2, ID_CENTROCUSTO) VALUES (7, 3)")
+                 .arg(QLatin1String(k.tabela), QLatin1String(k.chave)));
+        cc().refresh();
+        ASSERT_TRUE(cc().locate("ID_CENTROCUSTO", 3));
+        respostas.clear();
+        respostas.answerYes();
+        janela->btnApagar->click();
+        EXPECT_EQ(respostas.texts(),
+                  (QStringList{"Deseja apagar este registro?",
+                               QString::fromUtf8("Houve uma violação de integridade no sistema. Não é possível "
+                                                 "realizar esta operação."),
+                               QString::fromUtf8("Este registro está sendo utilizado pelo sistema e não pode ser "
+                                                 "apagado")}));
+        EXPECT_EQ(centros("ID_CENTROCUSTO = 3"), 1);
+        exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(k.tabela)));
+    }
+    ASSERT_TRUE(cc().locate("ID_CENTROCUSTO", 3));
+    respostas.clear();
+    respostas.answerYes();
+    janela->btnApagar->click();
+    EXPECT_EQ(respostas.texts(), QStringList{"Deseja apagar este registro?"});
+    EXPECT_EQ(centros("ID_CENTROCUSTO = 3"), 0);
+}
+
 TEST_F(CadCentrosCusto, SelecoesEOTituloDaLinhaEOSqlDeVoltaAoFechar)
 {
     EXPECT_EQ(cc().recordCount(), 1);

@@ -256,23 +256,48 @@ protected:
     }
 };
 
+// A client that any other row points at, directly or through its chart row,
+// is refused through the error handler with the integrity message, then the
+// window's own; its details and chart row stay.
 TEST_F(CadClientesApagarTest, AReferencedClientKeepsEverything)
 {
+    struct Caso { const char *tabela; const char *chave; const char *coluna; bool pelaConta; const char *mais; };
+    const Caso casos[] = {
+        {"ORV_RECEBIMENTOS", "ID_RECEBIMENTO", "ID_CONTA_DEBITO", true, ""},
+        {"ORV_CONTRATOS_CLIENTES", "ID_CONTRATO", "ID_CLIENTE", false, ""},
+        {"TBN_CONTRATOS", "ID_CONTRATO", "ID_CLIENTE", false, ""},
+        {"ORV_FATURAMENTOS", "ID_FATURAMENTO", "ID_CLIENTE", false, ", CD_REFERENCIA"},
+        {"PLM_PEDIDOS", "ID_PEDIDO", "ID_CLIENTE", false, ""},
+        {"PLM_VENDAS", "ID_VENDA", "ID_CLIENTE", false, ""},
+        {"ORV_CLIENTES_CHEQUES", "ID_CHEQUE", "ID_CLIENTE", false, ""},
+        {"VSN_EQUIPAMENTOS", "ID_EQUIPAMENTO", "ID_CLIENTE", false, ""},
+    };
     abrir();
-    const int id = comFilhos(QStringLiteral("DEVEDOR"));
-    const QVariant conta = valor("SELECT ID_PLANOCONTA FROM ORV_CLIENTES WHERE ID_CLIENTE = ?", {id});
-    exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_DEBITO, VL_DOCUMENTO, TP_SITUACAO) "
-         "VALUES (1, ?, 10, 'A')",
-         {conta});
-    ASSERT_TRUE(clientes().locate(QStringLiteral("ID_CLIENTE"), id));
-    respostas.answerYes();
-    janela->navPrincipal->click(NavButton::Delete);
-    EXPECT_EQ(respostas.texts(),
-              (QStringList{QStringLiteral("Todos dados desse CLIENTE serão apagados. Confirma?"),
-                           QStringLiteral("Este CLIENTE está sendo referenciado no sistema e não pode ser apagado")}));
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_CLIENTES WHERE ID_CLIENTE = ?", {id}).toInt(), 1);
-    EXPECT_EQ(filhos(id), 4);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?", {conta}).toInt(), 1);
+    int n = 0;
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.tabela);
+        const int id = comFilhos(QStringLiteral("DEVEDOR %1").arg(++n));
+        const QVariant conta = valor("SELECT ID_PLANOCONTA FROM ORV_CLIENTES WHERE ID_CLIENTE = ?", {id});
+        QVariantList v{n, k.pelaConta ? conta : QVariant(id)};
+        if (*k.mais) v << QStringLiteral("2026-01");
+        exec(QStringLiteral("INSERT INTO %1 (%2, %3%4) VALUES (?, ?%5)")
+                 .arg(QLatin1String(k.tabela), QLatin1String(k.chave), QLatin1String(k.coluna), QLatin1String(k.mais),
+                      *k.mais ? QStringLiteral(", ?") : QString()),
+             v);
+        ASSERT_TRUE(clientes().locate(QStringLiteral("ID_CLIENTE"), id));
+        respostas.clear();
+        respostas.answerYes();
+        janela->navPrincipal->click(NavButton::Delete);
+        EXPECT_EQ(respostas.texts(),
+                  (QStringList{QStringLiteral("Todos dados desse CLIENTE serão apagados. Confirma?"),
+                               QStringLiteral("Houve uma violação de integridade no sistema. Não é possível realizar "
+                                              "esta operação."),
+                               QStringLiteral("Este CLIENTE está sendo referenciado no sistema e não pode ser apagado")}));
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_CLIENTES WHERE ID_CLIENTE = ?", {id}).toInt(), 1);
+        EXPECT_EQ(filhos(id), 4);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?", {conta}).toInt(), 1);
+        EXPECT_EQ(clientes()[QStringLiteral("ID_CLIENTE")].asInteger(), id);
+    }
 }
 
 TEST_F(CadClientesApagarTest, AnUnreferencedClientGoesWithItsChildrenAndChartRow)

@@ -302,24 +302,38 @@ protected:
     }
 };
 
+// A supplier that any other row points at, directly or through its chart
+// row, is refused through the error handler with the integrity message.
 TEST_F(CadFornecedoresApagarTest, AReferencedSupplierKeepsItsContactsAndProductLinks)
 {
+    struct Caso { const char *tabela; const char *chave; const char *coluna; bool pelaConta; };
+    const Caso casos[] = {
+        {"ORV_PAGAMENTOS", "ID_PAGAMENTO", "ID_CONTA_CREDITO", true},
+        {"ORV_CONTRATOS_FORNECEDORES", "ID_CONTRATO", "ID_FORNECEDOR", false},
+        {"PLM_COMPRAS", "ID_COMPRA", "ID_FORNECEDOR", false},
+        {"PLM_ORDENSCOMPRA", "ID_ORDEMCOMPRA", "ID_FORNECEDOR", false},
+    };
     abrirFornecedores();
-    const int id = comFilhos(QStringLiteral("CREDOR"));
-    const QVariant conta = valor("SELECT ID_PLANOCONTA FROM ORV_FORNECEDORES WHERE ID_FORNECEDOR = ?", {id});
-    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_CREDITO, VL_DOCUMENTO, TP_SITUACAO) "
-         "VALUES (1, ?, 10, 'A')",
-         {conta});
-    ASSERT_TRUE(fornecedores().locate(QStringLiteral("ID_FORNECEDOR"), id));
-    respostas.answerYes();
-    forn->navPrincipal->click(NavButton::Delete);
-    EXPECT_EQ(respostas.texts(),
-              (QStringList{QStringLiteral("Todos dados desse FORNECEDOR serão apagados. Confirma?"),
-                           QStringLiteral("Houve uma violação de integridade no sistema. Não é possível realizar "
-                                          "esta operação.")}));
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_FORNECEDORES WHERE ID_FORNECEDOR = ?", {id}).toInt(), 1);
-    EXPECT_EQ(filhos(id), 5);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?", {conta}).toInt(), 1);
+    int n = 0;
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.tabela);
+        const int id = comFilhos(QStringLiteral("CREDOR %1").arg(++n));
+        const QVariant conta = valor("SELECT ID_PLANOCONTA FROM ORV_FORNECEDORES WHERE ID_FORNECEDOR = ?", {id});
+        exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                 .arg(QLatin1String(k.tabela), QLatin1String(k.chave), QLatin1String(k.coluna)),
+             {n, k.pelaConta ? conta : QVariant(id)});
+        ASSERT_TRUE(fornecedores().locate(QStringLiteral("ID_FORNECEDOR"), id));
+        respostas.clear();
+        respostas.answerYes();
+        forn->navPrincipal->click(NavButton::Delete);
+        EXPECT_EQ(respostas.texts(),
+                  (QStringList{QStringLiteral("Todos dados desse FORNECEDOR serão apagados. Confirma?"),
+                               QStringLiteral("Houve uma violação de integridade no sistema. Não é possível realizar "
+                                              "esta operação.")}));
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_FORNECEDORES WHERE ID_FORNECEDOR = ?", {id}).toInt(), 1);
+        EXPECT_EQ(filhos(id), 5);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?", {conta}).toInt(), 1);
+    }
 }
 
 TEST_F(CadFornecedoresApagarTest, AnUnreferencedSupplierGoesWithItsChildrenAndChartRow)

@@ -410,9 +410,10 @@ TEST(SchemaFinanceiro, ChangeStampsEndEveryTableButRemittancesAndPortfolios)
     }
 }
 
-// Deleting an owner deletes its chart row; titles, sheets and transfers that
-// named the row keep the dangling reference.
-TEST(SchemaFinanceiro, OwnerAndChartRowCanBeDeletedWhileTitlesPointAtThem)
+// Deleting an owner deletes its chart row; while titles and transfers name the
+// row, the database refuses the chart row, and the owner's delete, in the same
+// transaction, is undone with it.
+TEST(SchemaFinanceiro, OwnerAndChartRowAreKeptWhileTitlesPointAtThem)
 {
     TestDatabase db;
     ASSERT_DB_OK(db);
@@ -440,10 +441,13 @@ TEST(SchemaFinanceiro, OwnerAndChartRowCanBeDeletedWhileTitlesPointAtThem)
                                           "VL_TRANSFERENCIA) VALUES (?, ?, ?, 10)"),
                            {row, row, row}));
 
+        ASSERT_TRUE(c.beginTransaction());
         EXPECT_TRUE(c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {row}));
-        EXPECT_TRUE(c.exec(QStringLiteral("DELETE FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?"), {row}));
-        EXPECT_EQ(c.scalar(QStringLiteral("SELECT ID_CONTA_DEBITO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {row}).toInt(),
-                  row);
+        EXPECT_FALSE(c.exec(QStringLiteral("DELETE FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?"), {row}));
+        ASSERT_TRUE(c.rollback());
+        ASSERT_FALSE(c.defaultHandler().errors.empty());
+        EXPECT_EQ(c.defaultHandler().errors.back().status(), 335544466);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, key), {row}).toInt(), 1);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?"), {row}).toInt(), 1);
     }
-    EXPECT_TRUE(c.defaultHandler().errors.empty());
 }
