@@ -328,4 +328,5 @@ std::unique_ptr<EscritorArquivoRemessa> EscritoresRemessa::Criar(const QString &
     case EscritorRemessa::Mercantil: return std::make_unique<EscritorMercantil400>();
     case EscritorRemessa::Nenhum: return nullptr;
     }
+    return nullptr; // a value outside the enumeration (a corrupt layout)
 }

@@ -9,5 +9,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O0 -gline-tables-only"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DORVANEL_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DORVANEL_FUZZ=ON -DORVANEL_WERROR=ON >/dev/null
 cmake --build build-asan -j"$(nproc)" "$@"

@@ -393,7 +393,9 @@ TEST(RemessaUnibanco, RemittanceNumbersPast999KeepTheirLastThreeDigits)
         const auto res = gerar(r, doisTitulos().mid(1));
         EXPECT_TRUE(res.problemas.isEmpty());
         const auto l = linhas(res.bytes, 400);
-        if (QByteArray(codigo) == "409-20") EXPECT_EQ(l.first().mid(391, 3), "007");
+        if (QByteArray(codigo) == "409-20") {
+            EXPECT_EQ(l.first().mid(391, 3), "007");
+        }
         EXPECT_EQ(l.last().mid(391, 3), codigo == QByteArray("409-06") ? "007" : "000") << codigo;
     }
 }
@@ -448,7 +450,9 @@ TEST(RemessaBanestes, SecondRecordFollowsTheLineCountOfTheMessage)
         EXPECT_EQ(l[1].mid(107, 1), "1");
         if (c.linhas == 4) {
             EXPECT_EQ(l[2].mid(108, 2), "76");
-            if (QByteArray(c.texto).startsWith("uma")) EXPECT_EQ(l[2].mid(139, 198), QByteArray(198, ' '));
+            if (QByteArray(c.texto).startsWith("uma")) {
+                EXPECT_EQ(l[2].mid(139, 198), QByteArray(198, ' '));
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 // the shared data folder compared position by position where our layouts and
 // theirs meet.
 #include "billing/EscritoresRemessa.h"
+#include "support/AmostrasReais.h"
 #include "text/Cp1252.h"
 
 #include <QFile>
@@ -453,9 +454,10 @@ TEST(RemessaEscritores, ValuesWiderThanTheirFieldAreReportedNotCut)
     // the trailer's total does not fit either
     EXPECT_TRUE(vistos.contains(QStringLiteral("0|Total da remessa|8"))) << vistos.join(u';').toStdString();
     for (const ProblemaRemessa &p : res.problemas)
-        if (p.idRecebimento == 101)
+        if (p.idRecebimento == 101) {
             EXPECT_EQ(p.Texto().toStdString(), QStringLiteral("Título 101 (documento 1001): Valor do título (127-139) tem 14 "
                                                 "caracteres e o campo aceita 13").toStdString());
+        }
 }
 
 TEST(RemessaEscritores, AFieldTableWithAHoleIsAProgramError)
@@ -529,7 +531,7 @@ namespace {
 
 QByteArray arquivoReal(const char *nome)
 {
-    QFile f(qEnvironmentVariable("ORVANEL_SHARED_DATA") + QStringLiteral("/cnab/remessa/") + QString::fromLatin1(nome));
+    QFile f(pastaAmostras() + QStringLiteral("/cnab/remessa/") + QString::fromLatin1(nome));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
     return f.readAll();
 }
@@ -583,6 +585,7 @@ QList<QByteArray> linhasReais(const char *nome)
 
 TEST(RemessaArquivosReais, SantanderMeetsTheRealFile)
 {
+    PULAR_SEM_AMOSTRAS("/cnab/remessa");
     const auto real = linhasReais("brcobranca_remessa-santander-cnab400.rem");
     ValoresRemessa r = execucao("033-101");
     // its transmission code 17777751042700080112 is agency, agreement and account
@@ -604,6 +607,7 @@ TEST(RemessaArquivosReais, SantanderMeetsTheRealFile)
 
 TEST(RemessaArquivosReais, ItauMeetsTheRealFile)
 {
+    PULAR_SEM_AMOSTRAS("/cnab/remessa");
     const auto real = linhasReais("brcobranca_remessa-itau-cnab400.rem");
     ValoresRemessa r = execucao("341-109");
     r.DefinirConta(QStringLiteral("Sociedade Brasileira de Zoologia Ltda"), QStringLiteral("12345678910"),
@@ -611,6 +615,8 @@ TEST(RemessaArquivosReais, ItauMeetsTheRealFile)
                    QString(), QString());
     r.dataArquivo = QDate(2015, 7, 14);
     const auto l = linhas(gerar(r, {tituloReal("6969")}).bytes, 400);
+    ASSERT_EQ(l.size(), 3);
+    ASSERT_GE(real.size(), 3);
     mesmasPosicoes(l[0], real[0], {{1, 400}}, "header");
     mesmasPosicoes(l[1], real[1],
                    {{1, 1}, {4, 37}, {38, 62}, {71, 83}, {87, 110}, {121, 147}, {150, 173}, {180, 234}, {265, 274},
@@ -623,6 +629,7 @@ TEST(RemessaArquivosReais, ItauMeetsTheRealFile)
 
 TEST(RemessaArquivosReais, BradescoMeetsTheRealFile)
 {
+    PULAR_SEM_AMOSTRAS("/cnab/remessa");
     const auto real = linhasReais("brcobranca_remessa-bradesco-cnab400.rem");
     ValoresRemessa r = execucao("237-09");
     r.DefinirConta(QStringLiteral("Sociedade Brasileira de Zoologia Ltda"), QString(), QStringLiteral("12345"), QString(),
@@ -641,6 +648,7 @@ TEST(RemessaArquivosReais, BradescoMeetsTheRealFile)
 
 TEST(RemessaArquivosReais, BancoBrasilMeetsTheRealFiles)
 {
+    PULAR_SEM_AMOSTRAS("/cnab/remessa");
     ValoresRemessa r = execucao("001-11-7", "400");
     r.DefinirConta(QStringLiteral("Sociedade Brasileira de Zoologia Ltda"), QStringLiteral("12345678910"),
                    QStringLiteral("1234"), QStringLiteral("3"), QStringLiteral("1234"), QStringLiteral("3"),

@@ -1,6 +1,7 @@
 // Return file reader: refusals, the columns of every layout, the numbering
 // rewrites, the filter of rows, broken lines and the real return files.
 #include "billing/LeitorRetorno.h"
+#include "support/AmostrasReais.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -525,7 +526,8 @@ TEST(LeitorRetorno, ArquivosReais)
         {"laravel-boleto_tests_Retorno_files_cnab240_caixa.ret", "104-SIGCB-SR", 240, 9, 9},
         {"laravel-boleto_tests_Retorno_files_cnab400_banco_brasil.ret", "001-18-7", 400, 1, 1},
     };
-    const QDir pasta(qEnvironmentVariable("ORVANEL_SHARED_DATA") + QStringLiteral("/cnab/retorno"));
+    PULAR_SEM_AMOSTRAS("/cnab/retorno");
+    const QDir pasta(pastaAmostras() + QStringLiteral("/cnab/retorno"));
     LeitorRetorno leitor;
     for (const CasoReal& c : casos) {
         SCOPED_TRACE(c.arquivo);
@@ -541,7 +543,8 @@ TEST(LeitorRetorno, ArquivosReais)
 
 TEST(LeitorRetorno, RemessasReaisNaoSaoRetornos)
 {
-    const QDir pasta(qEnvironmentVariable("ORVANEL_SHARED_DATA") + QStringLiteral("/cnab/remessa"));
+    PULAR_SEM_AMOSTRAS("/cnab/remessa");
+    const QDir pasta(pastaAmostras() + QStringLiteral("/cnab/remessa"));
     const std::pair<const char*, const char*> casos[] = {
         {"brcobranca_remessa-banco_brasil-cnab240.rem", "001-11-7"},
         {"brcobranca_remessa-itau-cnab400.rem", "341-109"},

@@ -411,7 +411,9 @@ TEST_F(CobrancaRemessa, EveryNewBankCodeIsServedByTheRun)
         const QList<QByteArray> l = bytes.split('\n');
         ASSERT_EQ(l.size(), c.linhas + 1);
         EXPECT_EQ(bytes.size(), c.linhas * 402);
-        if (*c.banco) EXPECT_EQ(l[0].mid(76, 3), QByteArray(c.banco));
+        if (*c.banco) {
+            EXPECT_EQ(l[0].mid(76, 3), QByteArray(c.banco));
+        }
         EXPECT_EQ(valor(QStringLiteral("SELECT ID_REMESSA FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {id}).isNull(), false);
         ++id;
     }

@@ -199,7 +199,9 @@ TEST_F(PelmoraComprasTest, StockMovementsTakeTheirDefaultsNumbersAndItems)
         ASSERT_TRUE(m.append());
         EXPECT_EQ(m["TP_SITUACAO"].asString(), QStringLiteral("A")) << k.codigo;
         EXPECT_EQ(m[k.data].asDate(), Agora.date()) << k.codigo;
-        if (k.estoque) EXPECT_EQ(m[k.estoque].asInteger(), 6) << k.codigo;
+        if (k.estoque) {
+            EXPECT_EQ(m[k.estoque].asInteger(), 6) << k.codigo;
+        }
         // an item saves the movement still being inserted, which draws its number
         ASSERT_TRUE(i.append());
         EXPECT_EQ(m[k.codigo].asString(), QStringLiteral("00001")) << k.codigo;

@@ -51,7 +51,9 @@ TEST_F(PelmoraDocumentosTest, ProductDetailsSaveAnInsertingProductAndTakeTheirKe
         EXPECT_EQ(prod.state(), DataSetState::Edit);
         EXPECT_EQ(prod["CD_PRODUTO"].asString(), QStringLiteral("%1").arg(produtos, 5, 10, QLatin1Char('0')));
         EXPECT_EQ(d["ID_PRODUTO"].value(), prod["ID_PRODUTO"].value()) << d.objectName().toStdString();
-        if (k.chave) EXPECT_EQ(d[k.chave].asInteger(), 1) << d.objectName().toStdString();
+        if (k.chave) {
+            EXPECT_EQ(d[k.chave].asInteger(), 1) << d.objectName().toStdString();
+        }
         else d["ID_FORNECEDOR"].setAsInteger(5);
         ASSERT_TRUE(d.post()) << d.objectName().toStdString();
         EXPECT_EQ(d["ID_USUARIO"].asInteger(), 4);
@@ -217,8 +219,12 @@ TEST_F(PelmoraDocumentosTest, OtherSellingDocumentsTakeTheirDefaultsNumbersAndIt
         ASSERT_TRUE(d.append());
         EXPECT_EQ(d["TP_SITUACAO"].asString(), QStringLiteral("A")) << nome;
         EXPECT_EQ(d[k.data].asDate(), Agora.date()) << nome;
-        if (k.estoque) EXPECT_EQ(d["ID_ESTOQUE"].asInteger(), 6) << nome;
-        if (k.tabela) EXPECT_EQ(d["TP_TABELA"].asString(), QStringLiteral("C")) << nome;
+        if (k.estoque) {
+            EXPECT_EQ(d["ID_ESTOQUE"].asInteger(), 6) << nome;
+        }
+        if (k.tabela) {
+            EXPECT_EQ(d["TP_TABELA"].asString(), QStringLiteral("C")) << nome;
+        }
         // an item saves the document still being inserted, which draws its number
         ASSERT_TRUE(i.append());
         const QString esperado = k.ds == &p->tblConsultas ? QStringLiteral("00042") : QStringLiteral("00001");
@@ -349,10 +355,11 @@ TEST_F(PelmoraDocumentosTest, SalesAndOrdersBelongToTheCurrentManufacturerInAppl
         for (DataSet *d : {&p->tblVendas, &p->tblPedidos}) {
             ASSERT_TRUE(d->open());
             ASSERT_TRUE(d->append());
-            if (s(modo) == QLatin1String("R"))
+            if (s(modo) == QLatin1String("R")) {
                 EXPECT_EQ((*d)["ID_FABRICANTE"].asInteger(), 3) << d->objectName().toStdString();
-            else
+            } else {
                 EXPECT_TRUE((*d)["ID_FABRICANTE"].isNull()) << d->objectName().toStdString();
+            }
             d->cancel();
         }
     }

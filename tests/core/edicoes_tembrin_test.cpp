@@ -53,7 +53,9 @@ protected:
     void irParaCliente(int id)
     {
         DataSet &cli = m.orvanel->tblClientes;
-        if (!cli.isActive()) ASSERT_TRUE(cli.open());
+        if (!cli.isActive()) {
+            ASSERT_TRUE(cli.open());
+        }
         else ASSERT_TRUE(cli.refresh());
         ASSERT_TRUE(cli.locate("ID_CLIENTE", id));
     }
@@ -61,7 +63,9 @@ protected:
     QString atender(int tipo = 1)
     {
         DataSet &at = m.tembrin->tblAtendimentos;
-        if (!at.isActive()) EXPECT_TRUE(at.open());
+        if (!at.isActive()) {
+            EXPECT_TRUE(at.open());
+        }
         EXPECT_TRUE(at.append());
         at["ID_TIPOATENDIMENTO"].setAsInteger(tipo);
         EXPECT_TRUE(at.post());
@@ -424,7 +428,9 @@ protected:
     void nota(const QDate &emissao, const char *cfop = "5307")
     {
         DataSet &nf = m.tembrin->tblNotas;
-        if (!nf.isActive()) ASSERT_TRUE(nf.open());
+        if (!nf.isActive()) {
+            ASSERT_TRUE(nf.open());
+        }
         ASSERT_TRUE(nf.append());
         nf["DT_EMISSAO"].setAsDate(emissao);
         nf["CD_CFOP"].setAsString(QString::fromLatin1(cfop));
@@ -433,7 +439,9 @@ protected:
     void item(double servico, double base, double pr)
     {
         DataSet &it = m.tembrin->tblNotasItens;
-        if (!it.isActive()) ASSERT_TRUE(it.open());
+        if (!it.isActive()) {
+            ASSERT_TRUE(it.open());
+        }
         ASSERT_TRUE(it.append());
         it["TX_SERVICO"].setAsString("Assinatura");
         it["VL_SERVICO"].setAsFloat(servico);
@@ -510,7 +518,9 @@ TEST_F(TembrinNotas, ItemsStayOnTheirOwnInvoiceAndNumbersRunPerMonth)
     nf["DT_EMISSAO"].setAsDate(QDate(2024, 6, 2));
     item(10, 10, 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBN_NOTAS_ITENS WHERE ID_NOTA = ?", {nf["ID_NOTA"].value()}).toInt(), 1);
-    if (nf.isEditing()) ASSERT_TRUE(nf.post());
+    if (nf.isEditing()) {
+        ASSERT_TRUE(nf.post());
+    }
 
     // deleting an invoice deletes its items first
     ASSERT_TRUE(nf.locate("ID_NOTA", primeira));

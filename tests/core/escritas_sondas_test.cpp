@@ -36,7 +36,9 @@ protected:
     int pagamento(const char *documento, const QString &descricao, int credor, const char *situacao = "A")
     {
         DataSet &p = m->tblPagamentos;
-        if (!p.isActive()) EXPECT_TRUE(p.open());
+        if (!p.isActive()) {
+            EXPECT_TRUE(p.open());
+        }
         EXPECT_TRUE(p.append());
         p["ID_CONTA_CREDITO"].setAsInteger(credor);
         p["TX_DESCRICAO"].setAsString(descricao);
@@ -49,7 +51,9 @@ protected:
     int recebimento(const char *documento, const QString &descricao)
     {
         DataSet &r = m->tblRecebimentos;
-        if (!r.isActive()) EXPECT_TRUE(r.open());
+        if (!r.isActive()) {
+            EXPECT_TRUE(r.open());
+        }
         EXPECT_TRUE(r.append());
         r["ID_CONTA_DEBITO"].setAsInteger(41);
         r["TX_DESCRICAO"].setAsString(descricao);
@@ -295,7 +299,9 @@ TEST_F(EscritasSondas, ARefusedBalanceFailsTheSheet)
     } casos[] = {{"5000,00", false}, {"500,00", true}};
     for (const auto &k : casos) {
         SCOPED_TRACE(k.saldo);
-        if (!caixa.isEditing()) ASSERT_TRUE(caixa.append());
+        if (!caixa.isEditing()) {
+            ASSERT_TRUE(caixa.append());
+        }
         caixa["DT_MOVIMENTO"].setAsDate(Pagamento);
         caixa["VL_SALDO_ATUAL"].setAsCurrency(reais(k.saldo));
         EXPECT_EQ(caixa.post(), k.grava);

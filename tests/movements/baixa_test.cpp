@@ -43,7 +43,9 @@ protected:
     int novoTitulo(TipoTitulo tipo, const char *documento, const std::function<void(DataSet &)> &preencher = {})
     {
         DataSet &t = titulos(tipo);
-        if (!t.isActive()) EXPECT_TRUE(t.open());
+        if (!t.isActive()) {
+            EXPECT_TRUE(t.open());
+        }
         EXPECT_TRUE(t.append());
         t["TX_DESCRICAO"].setAsString("Aluguel");
         t["DT_VENCIMENTO"].setAsDate(Vencimento);

@@ -90,7 +90,9 @@ protected:
                 const QDate &vencimento = QDate(2026, 3, 5), int cliente = Cliente)
     {
         DataSet &t = orvanel->tblRecebimentos;
-        if (!t.isActive()) EXPECT_TRUE(t.open());
+        if (!t.isActive()) {
+            EXPECT_TRUE(t.open());
+        }
         EXPECT_TRUE(t.append());
         t.fieldByName("ID_CONTA_DEBITO").setValue(cliente);
         t.fieldByName("VL_DOCUMENTO").setValue(valor);
@@ -103,15 +105,18 @@ protected:
         }
         EXPECT_TRUE(t.post());
         const int id = t.fieldByName("ID_RECEBIMENTO").asInteger();
-        if (situacao)
+        if (situacao) {
             EXPECT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = ? WHERE ID_RECEBIMENTO = ?",
                                              {QString::fromLatin1(situacao), id}));
+        }
         return id;
     }
     int pagar(double valor, const QDate &dia = {}, const QString &documento = QString())
     {
         DataSet &t = orvanel->tblPagamentos;
-        if (!t.isActive()) EXPECT_TRUE(t.open());
+        if (!t.isActive()) {
+            EXPECT_TRUE(t.open());
+        }
         EXPECT_TRUE(t.append());
         t.fieldByName("ID_CONTA_CREDITO").setValue(Fornecedor);
         t.fieldByName("VL_DOCUMENTO").setValue(valor);
@@ -128,7 +133,9 @@ protected:
     void transferir(double valor, int debito, int credito, const QDate &dia)
     {
         DataSet &t = orvanel->tblTransferencias;
-        if (!t.isActive()) ASSERT_TRUE(t.open());
+        if (!t.isActive()) {
+            ASSERT_TRUE(t.open());
+        }
         ASSERT_TRUE(t.append());
         t.fieldByName("ID_CONTA_DEBITO").setValue(debito);
         t.fieldByName("ID_CONTA_CREDITO").setValue(credito);

@@ -206,7 +206,9 @@ TEST_F(Contratos, TheLaunchReservesItsKeysAtOnceAndARefusedOneLeavesAGap)
     EXPECT_FALSE(parcelas().controlsDisabled());
     EXPECT_EQ(valor(contador).toInt(), antes + 7);
 
-    if (!contratos().isEditing()) ASSERT_TRUE(contratos().edit());
+    if (!contratos().isEditing()) {
+        ASSERT_TRUE(contratos().edit());
+    }
     contratos()["VL_PARCELA"].setAsCurrency(Currency(150));
     ASSERT_TRUE(j->LancarRecebimentos());
     EXPECT_EQ(coluna(chaves), seguidas(antes + 8, 4));

@@ -226,7 +226,9 @@ TEST_F(LancamentoRecebimentos, TheSaleReservesItsKeysAtOnceAndARefusedOneLeavesA
         while (q.next()) chaves << q.value(0).toString();
         EXPECT_EQ(chaves, c.chaves);
         EXPECT_EQ(valor(contador).toInt(), c.contador);
-        if (!c.gravada) EXPECT_TRUE(j->memSaida->toPlainText().isEmpty());
+        if (!c.gravada) {
+            EXPECT_TRUE(j->memSaida->toPlainText().isEmpty());
+        }
         fechar();
     }
 }

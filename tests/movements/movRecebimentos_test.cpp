@@ -269,7 +269,9 @@ TEST_F(Recebimentos, DuasConexoesNuncaRepetemONumero)
     for (int i = 0; i < 20; ++i) {
         for (TdtmOrvanel *m : {orvanel.get(), &segundo}) {
             DataSet &r = m->tblRecebimentos;
-            if (!r.isActive()) ASSERT_TRUE(r.open());
+            if (!r.isActive()) {
+                ASSERT_TRUE(r.open());
+            }
             ASSERT_TRUE(r.append());
             r["ID_CONTA_CREDITO"].setAsInteger(50);
             r["ID_FORMA_CREDITO"].setAsInteger(1);

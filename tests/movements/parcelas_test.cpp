@@ -46,7 +46,9 @@ protected:
     int novoTitulo(T tipo, const QDate &vencimento, int parcelas = 3, const std::function<void(DataSet &)> &preencher = {})
     {
         DataSet &t = titulos(tipo);
-        if (!t.isActive()) EXPECT_TRUE(t.open());
+        if (!t.isActive()) {
+            EXPECT_TRUE(t.open());
+        }
         EXPECT_TRUE(t.append());
         t["TX_DESCRICAO"].setAsString("Aluguel");
         t["DT_EMISSAO"].setAsDate(QDate(2024, 1, 5));

@@ -1,6 +1,7 @@
 // Bank statements in OFX: tag events, text rules, amounts, dates, encodings,
 // sloppy files, and every statement of the collected samples.
 #include "ofx/OfxReader.h"
+#include "support/AmostrasReais.h"
 #include "text/Cp1252.h"
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ QByteArray extratoExemplo()
 
 QString dadosOfx()
 {
-    return qEnvironmentVariable("ORVANEL_SHARED_DATA") + QStringLiteral("/ofx/");
+    return pastaAmostras() + QStringLiteral("/ofx/");
 }
 
 }
@@ -238,7 +239,8 @@ TEST(OfxReader, EncodingsByTheHeader)
 // transactions SAMPLES.tsv gives for it.
 TEST(OfxReader, EverySampleStatementIsRead)
 {
-    QFile indice(qEnvironmentVariable("ORVANEL_SHARED_DATA") + QStringLiteral("/SAMPLES.tsv"));
+    PULAR_SEM_AMOSTRAS("/ofx");
+    QFile indice(pastaAmostras() + QStringLiteral("/SAMPLES.tsv"));
     ASSERT_TRUE(indice.open(QIODevice::ReadOnly)) << indice.fileName().toStdString();
     QHash<QString, int> esperado;
     for (const QByteArray &linha : indice.readAll().split('\n')) {
@@ -251,7 +253,9 @@ TEST(OfxReader, EverySampleStatementIsRead)
         const std::string nome = arquivo.toStdString();
         const OfxStatement s = OfxReader::readFile(dadosOfx() + arquivo);
         EXPECT_TRUE(s.ok()) << nome << ": " << s.error.toStdString();
-        if (esperado.contains(arquivo)) EXPECT_EQ(s.transactions.size(), esperado.value(arquivo)) << nome;
+        if (esperado.contains(arquivo)) {
+            EXPECT_EQ(s.transactions.size(), esperado.value(arquivo)) << nome;
+        }
         EXPECT_TRUE(s.unterminated.isEmpty()) << nome;
         for (const OfxTransaction &t : s.transactions) {
             EXPECT_TRUE(t.posted.isValid()) << nome << " line " << t.line;

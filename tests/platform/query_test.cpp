@@ -94,7 +94,9 @@ TEST_F(QueryTest, EveryTypeRoundTripsThroughTheMessageBuffers)
         const QVariant got = q.value(0);
         const QVariant want = k.expected.isValid() ? k.expected : k.value;
         EXPECT_EQ(got.typeId(), int(k.type));
-        if (k.type == QMetaType::Double) EXPECT_DOUBLE_EQ(got.toDouble(), want.toDouble());
+        if (k.type == QMetaType::Double) {
+            EXPECT_DOUBLE_EQ(got.toDouble(), want.toDouble());
+        }
         else EXPECT_EQ(got, want) << got.toString().left(80).toStdString();
         // the other column of the row is NULL, typed
         EXPECT_TRUE(q.value(1).isNull());

@@ -64,7 +64,9 @@ TEST_F(ChequesTest, NumberAccountSituationAndDueOrderNarrowTheList)
     for (const Caso &c : casos) {
         Capturada<TrelCheques> j(nullptr, &db.connection());
         j.edtCheque->setText(QString::fromLatin1(c.numero));
-        if (c.conta) ASSERT_TRUE(j.filtroContaBancaria->Escolher(c.conta));
+        if (c.conta) {
+            ASSERT_TRUE(j.filtroContaBancaria->Escolher(c.conta));
+        }
         QRadioButton *sit[] = {j.rdbTodos, j.rdbAguardando, j.rdbCompensados, j.rdbCancelados};
         sit[c.situacao]->setChecked(true);
         (c.porVencimento ? j.rdbOrdemVencimento : j.rdbOrdemNumero)->setChecked(true);
@@ -157,8 +159,12 @@ TEST_F(RecebimentosChequesTest, SellerClientValueAndTypedPrefixes)
     };
     for (const Caso &c : casos) {
         Capturada<TrelRecebimentosCheques> j(nullptr, &db.connection());
-        if (c.vendedor) ASSERT_TRUE(j.filtroVendedor->Escolher(c.vendedor));
-        if (c.cliente) ASSERT_TRUE(j.filtroCliente->Escolher(c.cliente));
+        if (c.vendedor) {
+            ASSERT_TRUE(j.filtroVendedor->Escolher(c.vendedor));
+        }
+        if (c.cliente) {
+            ASSERT_TRUE(j.filtroCliente->Escolher(c.cliente));
+        }
         j.edtValor->setText(QString::fromLatin1(c.valor));
         j.edtEmitente->setText(QString::fromUtf8(c.emitente));
         j.btnVisualizarClick();

@@ -151,7 +151,9 @@ TEST(ColunasPeriodo, MonthsWeeksAndDays)
         const QList<ColunaPeriodo> col = ColunasPeriodo(c.f, c.i, c.e, c.max);
         QStringList t;
         for (const ColunaPeriodo &p : col) t << p.titulo;
-        if (!c.titulos.isEmpty()) EXPECT_EQ(t, c.titulos) << c.i.toString().toStdString();
+        if (!c.titulos.isEmpty()) {
+            EXPECT_EQ(t, c.titulos) << c.i.toString().toStdString();
+        }
         else EXPECT_EQ(col.size(), 31);
         EXPECT_EQ(col.last().fim, c.ultimoFim) << c.i.toString().toStdString();
         for (int k = 1; k < col.size(); ++k) EXPECT_EQ(col[k].inicio, col[k - 1].fim.addDays(1));

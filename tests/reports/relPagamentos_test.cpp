@@ -121,8 +121,12 @@ TEST_F(PagamentosTest, CostCentreAndExpenseFiltersListTheMatchingSplitLine)
     };
     for (const Caso &c : casos) {
         Capturada<TrelPagamentos> j(nullptr, &db.connection());
-        if (c.centro) ASSERT_TRUE(j.filtroCentroCusto->Escolher(c.centro));
-        if (c.despesa) ASSERT_TRUE(j.filtroContaDespesa->Escolher(c.despesa));
+        if (c.centro) {
+            ASSERT_TRUE(j.filtroCentroCusto->Escolher(c.centro));
+        }
+        if (c.despesa) {
+            ASSERT_TRUE(j.filtroContaDespesa->Escolher(c.despesa));
+        }
         rodar(j, QStringLiteral("Todos os Pagamentos"));
         EXPECT_EQ(j.coluna(QStringLiteral("ID_PAGAMENTO")), c.ids) << c.centro << "/" << c.despesa;
         QVariantList pagos;

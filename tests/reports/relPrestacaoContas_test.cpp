@@ -139,7 +139,9 @@ TEST(PrestacaoContasLeitura, AmountsAreReadWithTheDecimalCommaOnly)
     for (const auto &c : casos) {
         const std::optional<Currency> v = TrelPrestacaoContas::LerValor(QString::fromUtf8(c.texto));
         ASSERT_EQ(v.has_value(), c.valor.has_value()) << c.texto;
-        if (v) EXPECT_EQ(v->toDouble(), *c.valor) << c.texto;
+        if (v) {
+            EXPECT_EQ(v->toDouble(), *c.valor) << c.texto;
+        }
     }
 }
 
