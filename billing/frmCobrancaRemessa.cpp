@@ -23,9 +23,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QVBoxLayout>
+#include <sys/file.h>
 
 namespace {
 
@@ -64,6 +66,24 @@ QString linhas(const QStringList &itens)
 QString nomeAoLado(const QString &arquivo, const char *sufixo)
 {
     return arquivo + QStringLiteral(".%1%2").arg(QLatin1String(sufixo)).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+// A cópia temporária fica trancada (flock) enquanto a execução que a escreve
+// vive; o sistema solta a tranca quando o processo morre, de qualquer jeito.
+bool trancar(QFile &f) { return ::flock(f.handle(), LOCK_EX | LOCK_NB) == 0; }
+
+// As cópias temporárias que execuções interrompidas deixaram na pasta: as
+// que ninguém tranca são apagadas; a de uma execução em andamento (deste ou
+// de outro computador) fica.
+void apagarTemporariosAbandonados(const QString &arquivo)
+{
+    static const QRegularExpression nome(QStringLiteral("^.+\\.tmp[0-9a-f]{8}$"));
+    const QDir pasta = QFileInfo(arquivo).absoluteDir();
+    for (const QString &n : pasta.entryList(QDir::Files | QDir::Hidden)) {
+        if (!nome.match(n).hasMatch()) continue;
+        QFile f(pasta.filePath(n));
+        if (f.open(QIODevice::ReadWrite) && trancar(f)) QFile::remove(f.fileName());
+    }
 }
 
 }  // namespace
@@ -467,20 +487,24 @@ bool TfrmCobrancaRemessa::GerarRemessa(const QString &arquivo)
     ProgressBar->setMaximum(static_cast<int>(titulos.size()));
     ProgressBar->setValue(1);
 
-    // ---- o arquivo escrito ao lado do escolhido
+    // ---- o arquivo escrito ao lado do escolhido, trancado até o fim da execução
+    apagarTemporariosAbandonados(arquivo);
     const QString temporario = nomeAoLado(arquivo, "tmp");
-    auto gravar = [&temporario](const QByteArray &bytes) {
-        QFile f(temporario);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
-            const QString erro = f.errorString();
-            f.close();
-            QFile::remove(temporario);
-            Dialogs::error(QStringLiteral("Não foi possível gravar o arquivo de remessa \"%1\": %2")
-                               .arg(QDir::toNativeSeparators(temporario), erro));
-            return false;
+    QFile copia(temporario);
+    auto gravar = [&copia, &temporario](const QByteArray &bytes) {
+        if (!copia.isOpen()) {
+            // sem tranca (um sistema de arquivos que não a tem) a cópia só
+            // não é reconhecida como abandonada
+            if (copia.open(QIODevice::ReadWrite | QIODevice::Truncate)) trancar(copia);
         }
-        f.close();
-        return true;
+        if (copia.isOpen() && copia.resize(0) && copia.seek(0) && copia.write(bytes) == bytes.size() && copia.flush())
+            return true;
+        const QString erro = copia.errorString();
+        copia.close();
+        QFile::remove(temporario);
+        Dialogs::error(QStringLiteral("Não foi possível gravar o arquivo de remessa \"%1\": %2")
+                           .arg(QDir::toNativeSeparators(temporario), erro));
+        return false;
     };
     if (!gravar(arq.bytes)) return false;
 

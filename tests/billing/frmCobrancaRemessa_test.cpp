@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <sys/file.h>
 
 namespace {
 
@@ -461,6 +462,34 @@ TEST_F(CobrancaRemessa, AnOldFileOfTheSameNameIsReplacedOnlyBySuccess)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().size(), 4 * 402);
     EXPECT_EQ(arquivosNaPasta(), QStringList{"341.rem"});
+}
+
+// A run that was killed left its temporary copy beside the chosen file; the
+// next run in that folder removes it, but not the copy another run is still
+// writing (it holds a lock on it) nor files that only look alike.
+TEST_F(CobrancaRemessa, TheNextRunRemovesTheCopyAKilledRunLeft)
+{
+    titulos({{1, "1001"}});
+    const auto criar = [this](const char *nome) {
+        QFile f(arquivo(nome));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("copia de uma execucao interrompida");
+    };
+    criar("341.rem.tmp0123abcd");
+    criar("outra.rem.tmpfe01dc23");
+    criar("notas.tmp");
+    criar("341.rem.tmp0123");
+    criar("emAndamento.rem.tmp89abcdef");
+    QFile emAndamento(arquivo("emAndamento.rem.tmp89abcdef"));
+    ASSERT_TRUE(emAndamento.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(emAndamento.handle(), LOCK_EX | LOCK_NB), 0);
+
+    abrir();
+    semDatas();
+    respostas.answerFile(arquivo());
+    janela->Button1->click();
+    EXPECT_EQ(estado(), QStringLiteral("nr=8 remessas=2 marcas=1"));
+    EXPECT_EQ(arquivosNaPasta(), (QStringList{"341.rem", "341.rem.tmp0123", "emAndamento.rem.tmp89abcdef", "notas.tmp"}));
 }
 
 TEST_F(CobrancaRemessa, TheSharedListsGetTheirFiltersBack)

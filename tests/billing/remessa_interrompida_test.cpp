@@ -6,6 +6,8 @@
 // The parent test fills a database and starts this same test program as a
 // child (RemessaInterrompida.Filho, with ORVANEL_MORTE_BANCO naming the file)
 // that runs the remittance over and over, and kills it in the middle of a run.
+// The temporary copy a killed run left beside the file is gone after the next
+// child's first run.
 #include "Relogio.h"
 #include "SchemaBuilder.h"
 #include "billing/frmCobrancaRemessa.h"
@@ -15,6 +17,7 @@
 #include "support/TestDatabase.h"
 #include "ui/DBDateEdit.h"
 #include <QCheckBox>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -60,9 +63,9 @@ TEST(RemessaInterrompida, Filho)
     janela->edtDataInicial->setDate(QDate());
     janela->edtDataFinal->setDate(QDate());
     janela->chkReenviar->setChecked(true);
-    QTemporaryDir pasta;
+    const QString pasta = qEnvironmentVariable("ORVANEL_MORTE_PASTA");
     for (int n = 1;; ++n) {
-        ASSERT_TRUE(janela->GerarRemessa(pasta.filePath(QStringLiteral("remessa.rem"))));
+        ASSERT_TRUE(janela->GerarRemessa(QDir(pasta).filePath(QStringLiteral("remessa.rem"))));
         std::printf("EXECUCAO %d\n", n);
         std::fflush(stdout);
     }
@@ -75,13 +78,20 @@ TEST(RemessaInterrompida, MetadeDeUmaExecucao)
     preencher(db.connection());
     db.connection().close();
     int feitas = 0; // runs committed by the children so far
+    QTemporaryDir pasta;
+    const auto copiasTemporarias = [&pasta] {
+        return QDir(pasta.path()).entryList({QStringLiteral("remessa.rem.tmp*")}, QDir::Files);
+    };
 
     // killed at a different moment of a run each time
     for (int tentativa = 0; tentativa < 3; ++tentativa) {
         QProcessEnvironment ambiente;
         ambiente.insert(QStringLiteral("ORVANEL_MORTE_BANCO"), db.path());
+        ambiente.insert(QStringLiteral("ORVANEL_MORTE_PASTA"), pasta.path());
         const FilhoInterrompido filho = interromperFilho(QStringLiteral("RemessaInterrompida.Filho"), ambiente);
         ASSERT_TRUE(filho.ok) << filho.saida.toStdString();
+        // at most the copy of the run this child was killed in
+        EXPECT_LE(copiasTemporarias().size(), 1) << copiasTemporarias().join(u' ').toStdString();
 
         QString relatorio;
         EXPECT_TRUE(validarBanco(db.path(), &relatorio)) << relatorio.toStdString();
