@@ -142,8 +142,11 @@ bool TBaixaTitulo::VerificarConfirmacao()
             erro = QStringLiteral("Não é possível confirmar uma BAIXA NEGATIVA.");
         else if (campo(t, "DT_VENCIMENTO").isNull())
             erro = QStringLiteral("Não é possível confirmar um PAGAMENTO SEM DATA DE VENCIMENTO.");
-        // toda baixa com valor pago precisa da conta de onde o dinheiro saiu
-        else if (campo(t, n.conta).asInteger() == 0 && pago > zero)
+        // a conta é pedida de um título já baixado; a primeira baixa pode
+        // não ter conta (um pagamento feito só com cheques de clientes, que
+        // conta uma vez, pelos cheques)
+        else if (campo(t, n.conta).asInteger() == 0 && pago > zero
+                 && campo(t, "TP_SITUACAO").asString() == QLatin1String("B"))
             erro = QStringLiteral("Você deve selecionar uma CONTA para o débito deste pagamento.");
         if (erro.isEmpty()) return true;
         caixa(DialogKind::Error, erro);

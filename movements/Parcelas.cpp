@@ -5,6 +5,9 @@
 #include "db/DataSet.h"
 #include "dtmOrvanel.h"
 #include "ui/Dialogs.h"
+#include "FuncoesGerais.h"
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -204,14 +207,58 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
     Connection &c = m.conexao();
     const QString doLancamento = QStringLiteral("FROM %1 WHERE ((ID_LANCAMENTO = ? AND TP_LANCAMENTO = ?) OR %2 = ?)")
                                      .arg(QString::fromLatin1(tab.tabela), QString::fromLatin1(tab.chave));
-    const QVariant baixados =
-        c.scalar(QStringLiteral("SELECT COUNT(*) ") + doLancamento + QStringLiteral(" AND TP_SITUACAO = 'B'"),
-                 {lancamento, origem, id});
-    if (!baixados.isValid()) return false;
-    if (baixados.toInt() > 0) {
+    const QString chavesDoLancamento =
+        QStringLiteral("SELECT %1 ").arg(QString::fromLatin1(tab.chave)) + doLancamento;
+    auto temBaixada = [&]() -> std::optional<bool> {
+        const QVariant baixados =
+            c.scalar(QStringLiteral("SELECT COUNT(*) ") + doLancamento + QStringLiteral(" AND TP_SITUACAO = 'B'"),
+                     {lancamento, origem, id});
+        if (!baixados.isValid()) return std::nullopt;
+        if (baixados.toInt() == 0) return false;
         Dialogs::error(QStringLiteral("Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente."));
-        return false;
+        return true;
+    };
+    if (temBaixada().value_or(true)) return false;
+
+    // a client's cheque tied to a payable of the launch stays with it: the
+    // launch is not rebuilt
+    if (pagamento) {
+        DataSet q(&c);
+        q.setReadOnly(true);
+        q.setSql(QStringLiteral("SELECT FIRST 1 TX_CHEQUE, TX_EMITENTE FROM ORV_RECEBIMENTOS WHERE ID_PAGAMENTO IN (")
+                 + QStringLiteral("SELECT ID_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ((ID_LANCAMENTO = :LANCAMENTO AND "
+                                  "TP_LANCAMENTO = :ORIGEM) OR ID_PAGAMENTO = :ID)) ORDER BY ID_RECEBIMENTO"));
+        q.setParam(QStringLiteral("LANCAMENTO"), lancamento);
+        q.setParam(QStringLiteral("ORIGEM"), origem);
+        q.setParam(QStringLiteral("ID"), id);
+        if (!q.open()) return false;
+        if (!q.isEmpty()) {
+            Dialogs::error(QStringLiteral("Este lançamento está pago com o cheque %1 de %2 e não pode ser parcelado "
+                                          "novamente.")
+                               .arg(campo(q, "TX_CHEQUE").asString().trimmed(), campo(q, "TX_EMITENTE").asString().trimmed()));
+            return false;
+        }
     }
+
+    // the cost split of the title: each new instalment gets the same rows,
+    // in the same proportions
+    struct Rateio {
+        QVariant centro, conta;
+        Currency valor;
+    };
+    std::vector<Rateio> rateio;
+    if (pagamento) {
+        DataSet q(&c);
+        q.setReadOnly(true);
+        q.setSql(QStringLiteral("SELECT ID_CENTROCUSTO, ID_CONTA_DESPESA, VL_PAGAMENTO FROM ORV_PAGAMENTOS_CUSTOS "
+                                "WHERE ID_PAGAMENTO = :ID ORDER BY ID_CUSTO"));
+        q.setParam(QStringLiteral("ID"), id);
+        if (!q.open()) return false;
+        for (q.first(); !q.eof(); q.next())
+            rateio.push_back({campo(q, "ID_CENTROCUSTO").value(), campo(q, "ID_CONTA_DESPESA").value(),
+                              campo(q, "VL_PAGAMENTO").asCurrency()});
+    }
+    const Currency documentoRateado = campo(t, "VL_DOCUMENTO").asCurrency();
 
     QVariantList copiados;
     for (const QString &nome : tab.copiadas) copiados << t.fieldByName(nome).value();
@@ -229,7 +276,27 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
         return false;
     };
 
-    if (!c.exec(QStringLiteral("DELETE ") + doLancamento, {lancamento, origem, id})) return desfazer();
+    // checked again inside the transaction: an instalment settled meanwhile
+    // is never deleted
+    const std::optional<bool> baixada = temBaixada();
+    if (!baixada || *baixada) return desfazer();
+    const QVariantList doLancamentoValores{lancamento, origem, id};
+    // what belongs to the old instalments goes with them: their cost split
+    // and, of receivables, their card-fee payables (each new instalment
+    // gets its own when it is posted)
+    const QString dependentes =
+        pagamento ? QStringLiteral("DELETE FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO IN (%1)")
+                  : QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO IN (%1)");
+    if (!c.exec(dependentes.arg(chavesDoLancamento), doLancamentoValores)) return desfazer();
+    if (!c.exec(QStringLiteral("DELETE ") + doLancamento + QStringLiteral(" AND TP_SITUACAO IS DISTINCT FROM 'B'"),
+                doLancamentoValores))
+        return desfazer();
+    const QVariant restantes = c.scalar(QStringLiteral("SELECT COUNT(*) ") + doLancamento, doLancamentoValores);
+    if (!restantes.isValid()) return desfazer();
+    if (restantes.toInt() > 0) {
+        Dialogs::error(QStringLiteral("Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente."));
+        return desfazer();
+    }
 
     QVariant primeiraCriada;
     for (int k = p0; k <= total; ++k) {
@@ -248,6 +315,28 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
             return desfazer();
         }
         if (k == p0) primeiraCriada = campo(t, tab.chave).value();
+        if (!rateio.empty()) {
+            // the same split in the same proportions, the remainder on the last row
+            const Currency parcela = campo(t, "VL_DOCUMENTO").asCurrency();
+            Currency lancado;
+            for (size_t r = 0; r < rateio.size(); ++r) {
+                const Currency parte =
+                    r + 1 == rateio.size() ? parcela - lancado
+                    : documentoRateado.isZero()
+                        ? rateio[r].valor
+                        : ArredondarValor(Currency::fromDouble(parcela.toDouble() * rateio[r].valor.toDouble()
+                                                               / documentoRateado.toDouble()));
+                lancado += parte;
+                const int chave = Chaves::GerarCodigo(c, QStringLiteral("ORV_PAGAMENTOS_CUSTOS"));
+                if (chave <= 0) return desfazer();
+                if (!c.exec(QStringLiteral("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CENTROCUSTO, "
+                                           "ID_CONTA_DESPESA, VL_PAGAMENTO, ID_USUARIO, DT_ATUALIZACAO) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                            {chave, campo(t, tab.chave).value(), rateio[r].centro, rateio[r].conta, parte.toDouble(),
+                             m.IdUsuarioCarimbo(), Relogio::Agora()}))
+                    return desfazer();
+            }
+        }
     }
     if (propria && !c.commit()) {
         reler(t, tab.chave, id);

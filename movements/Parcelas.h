@@ -57,9 +57,16 @@ bool PrepararParcelas(TdtmOrvanel &modulo, TipoTitulo tipo, QString *campoFoco =
 // - intervalo até zero: "O intervalo entre os vencimentos deve ser maior que
 //   zero.";
 // - lançamento com título baixado: "Este lançamento possui parcelas BAIXADAS e
-//   não pode ser parcelado novamente.".
-// Depois, numa transação: os títulos do lançamento (e o próprio título) são
-// apagados e as parcelas p0..N são criadas, cada uma com o valor inteiro do
+//   não pode ser parcelado novamente." (conferido de novo dentro da
+//   transação, onde só parcelas em aberto são apagadas);
+// - pagamento com cheque de cliente vinculado: "Este lançamento está pago com
+//   o cheque <número> de <emitente> e não pode ser parcelado novamente.".
+// Depois, numa transação: o rateio de custo das parcelas antigas (pagamentos)
+// ou seus pagamentos de taxa de cartão (recebimentos) são apagados com elas;
+// cada parcela nova de pagamento recebe o rateio do título nas mesmas
+// proporções (a sobra do arredondamento na última linha); os títulos do
+// lançamento (e o próprio título) são apagados e as parcelas p0..N são
+// criadas, cada uma com o valor inteiro do
 // documento, as colunas copiadas do título, o vencimento e o documento:
 // - pagamentos: a parcela c = k - p0 vence no primeiro vencimento + c meses
 //   (ou c x intervalo); CD_CREDITO vazio conta como "00001"; "Nenhuma" repete

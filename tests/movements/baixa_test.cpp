@@ -265,6 +265,7 @@ TEST_F(BaixaTest, ConfirmationChecks)
         bool semVencimento, semConta;
         DialogKind caixa;
         const char *texto;
+        const char *situacao = "A";
     };
     const Caso casos[] = {
         {T::Pagamento, "0", "0", false, false, DialogKind::Error, "Não é possível confirmar um PAGAMENTO SEM VALOR."},
@@ -272,9 +273,11 @@ TEST_F(BaixaTest, ConfirmationChecks)
         {T::Pagamento, "100,00", "-1,00", true, false, DialogKind::Error, "Não é possível confirmar uma BAIXA NEGATIVA."},
         {T::Pagamento, "100,00", "0", true, true, DialogKind::Error,
          "Não é possível confirmar um PAGAMENTO SEM DATA DE VENCIMENTO."},
-        // título ainda aberto: a conta é exigida em toda baixa com valor pago
+        // pagamento já baixado: a conta é exigida
         {T::Pagamento, "100,00", "100,00", false, true, DialogKind::Error,
-         "Você deve selecionar uma CONTA para o débito deste pagamento."},
+         "Você deve selecionar uma CONTA para o débito deste pagamento.", "B"},
+        // pagamento aberto (pago com cheques de clientes): baixado sem conta
+        {T::Pagamento, "100,00", "100,00", false, true, DialogKind::Error, nullptr},
         {T::Recebimento, "0", "0", false, false, DialogKind::Plain, "Não é possível confirmar um RECEBIMENTO SEM VALOR"},
         {T::Recebimento, "-1,00", "0", false, false, DialogKind::Plain,
          "Não é possível confirmar um RECEBIMENTO NEGATIVO."},
@@ -295,6 +298,7 @@ TEST_F(BaixaTest, ConfirmationChecks)
         t[dataBaixa(k.tipo)].setAsDate(Vencimento);
         if (k.semVencimento) t["DT_VENCIMENTO"].clear();
         if (k.semConta) t[k.tipo == T::Pagamento ? "ID_CONTA_DEBITO" : "ID_CONTA_CREDITO"].clear();
+        t["TP_SITUACAO"].setAsString(k.situacao);
         RecordingResponder r(nullptr, false);
         ScopedDialogResponder escopo(r);
         TBaixaTitulo baixa(*m, t, k.tipo);

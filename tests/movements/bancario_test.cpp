@@ -221,6 +221,36 @@ TEST_F(MovBancario, TheBankPickerSettlesOnTheDayWithTheDebitDateAndNoForm)
     EXPECT_TRUE(w.btnBaixarRecebimento->isHidden());
 }
 
+// A payable another user settled after the picker listed it is left as the
+// other user left it, and the picker says so with its number.
+TEST_F(MovBancario, TheBankPickerLeavesAPayableAnotherUserSettledMeanwhile)
+{
+    pagamento(1, 200, {}, {});
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_PAGAMENTOS SET CD_CREDITO = 'NF-77' WHERE ID_PAGAMENTO = 1"));
+    TmovBancario &w = abrir();
+    w.btnModificar->click();
+    bool baixou = true;
+    QStringList textos;
+    naProximaModal<TmovBancarioPagamentos>([&](TmovBancarioPagamentos &s) {
+        auto outro = db.openAnother();
+        EXPECT_TRUE(outro->exec("UPDATE ORV_PAGAMENTOS SET TP_SITUACAO = 'B', VL_PAGAMENTO = 150, VL_DESCONTO = 50, "
+                                "DT_PAGAMENTO = '2026-03-01' WHERE ID_PAGAMENTO = 1"));
+        respostas.clear();
+        baixou = s.Baixar();
+        textos = respostas.texts();
+        s.reject();
+    });
+    w.btnBaixarPagamento->click();
+    EXPECT_FALSE(baixou);
+    EXPECT_EQ(textos, QStringList{QStringLiteral("Os títulos abaixo não foram baixados: foram alterados por outro usuário "
+                                                 "depois que a lista foi lida.\r\rNF-77 - baixado ou mudado de situação "
+                                                 "por outro usuário")});
+    EXPECT_DOUBLE_EQ(valor("SELECT VL_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").toDouble(), 150);
+    EXPECT_EQ(valor("SELECT DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").toDate(), QDate(2026, 3, 1));
+    EXPECT_TRUE(valor("SELECT DT_DEBITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").isNull());
+    EXPECT_TRUE(valor("SELECT ID_CONTA_DEBITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").isNull());
+}
+
 TEST_F(MovBancario, NewWorkingDaysSkipTheWeekendAndPendingChangesAreRefused)
 {
     const struct {

@@ -3,6 +3,7 @@
 #include "core/PrincipalTeste.h"
 #include "db/Connection.h"
 #include "frmVisualizarRelatorio.h"
+#include "movements/Baixa.h"
 #include "movements/movPagamentos.h"
 #include "movements/movPagamentosCheques.h"
 #include "movements/movPagamentosCustos.h"
@@ -286,6 +287,36 @@ TEST_F(CustosCheques, TiedChequesPayThePayableOnItsPaymentDateAndUntyingClearsTh
     ASSERT_TRUE(t.post());
     EXPECT_DOUBLE_EQ(pago(1, "VL_CHEQUES").toDouble(), 200);
     EXPECT_DOUBLE_EQ(pago(1, "VL_COMPLEMENTO").toDouble(), 40);
+}
+
+// A payable paid wholly with clients' cheques is settled without a cash or
+// bank account: its amount counts through the cheques only.
+TEST_F(CustosCheques, APayablePaidWithClientsChequesSettlesWithoutAnAccount)
+{
+    pagamento(1, 500);
+    cheque(1, 300, "000111");
+    cheque(2, 200, "000222");
+    TmovPagamentos &j = abrir(1);
+    naProximaModal<TmovPagamentosCheques>([&](TmovPagamentosCheques &s) {
+        for (const char *n : {"000111", "000222"}) {
+            s.edtCheque->setText(QString::fromLatin1(n));
+            EXPECT_TRUE(s.btnFiltrarClick());
+            EXPECT_TRUE(s.grdPagamentosDblClick());
+        }
+        s.reject();
+    });
+    j.btnAdicionarCheque->click();
+    DataSet &t = orvanel->tblPagamentos;
+    if (!t.isEditing()) ASSERT_TRUE(t.edit());
+    EXPECT_DOUBLE_EQ(t.fieldByName("VL_PAGAMENTO").asFloat(), 500);
+    t.fieldByName("ID_CONTA_DEBITO").clear();
+    respostas.clear();
+    EXPECT_TRUE(TBaixaTitulo(*orvanel, t, TipoTitulo::Pagamento).Confirmar());
+    EXPECT_EQ(respostas.texts(), QStringList{});
+    ASSERT_TRUE(t.post());
+    EXPECT_EQ(pago(1, "TP_SITUACAO").toString(), QStringLiteral("B"));
+    EXPECT_TRUE(pago(1, "ID_CONTA_DEBITO").isNull());
+    EXPECT_DOUBLE_EQ(pago(1, "VL_PAGAMENTO").toDouble(), 500);
 }
 
 TEST_F(CustosCheques, ATiedChequeClickedAgainIsFreedAndThePageFollowsTheTitlesSituation)

@@ -331,6 +331,94 @@ TEST_F(ParcelasTest, LaunchWithASettledInstalmentIsRefused)
     }
 }
 
+// Uma parcela baixada por outro usuário enquanto o lançamento é refeito (a
+// baixa gravada em transação própria, por um gatilho, depois da primeira
+// conferência): a parcela fica, baixada, e nada do lançamento muda.
+TEST_F(ParcelasTest, AnInstalmentSettledMeanwhileIsKept)
+{
+    const int id = novoTitulo(T::Pagamento, QDate(2024, 1, 31), 3);
+    ASSERT_TRUE(gerar(T::Pagamento, pedido("3", QDate(2024, 1, 31))));
+    const int segunda = scalar("SELECT ID_PAGAMENTO FROM ORV_PAGAMENTOS WHERE NR_PARCELA = 2").toInt();
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, VL_PAGAMENTO) "
+         "SELECT ID_PAGAMENTO + 500, ID_PAGAMENTO, 1000 FROM ORV_PAGAMENTOS");
+    exec("CREATE TRIGGER T_OUTRO_USUARIO FOR ORV_PAGAMENTOS_CUSTOS AFTER DELETE AS BEGIN "
+         "IN AUTONOMOUS TRANSACTION DO UPDATE ORV_PAGAMENTOS SET TP_SITUACAO = 'B', VL_PAGAMENTO = 1000, "
+         "DT_PAGAMENTO = '2024-02-01' WHERE ID_PAGAMENTO = " + QString::number(segunda) + " AND TP_SITUACAO = 'A'; END");
+    DataSet &t = titulos(T::Pagamento);
+    ASSERT_TRUE(t.locate("NR_PARCELA", 1));
+    const QString antes = retrato(T::Pagamento);
+    RecordingResponder r(nullptr, false);
+    ScopedDialogResponder escopo(r);
+    EXPECT_FALSE(LancarParcelas(*m, T::Pagamento, pedido("4", QDate(2024, 1, 31))));
+    EXPECT_GE(r.count(), 1);
+    EXPECT_EQ(scalar("SELECT TP_SITUACAO || ';' || CAST(VL_PAGAMENTO AS INTEGER) FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?",
+                     {segunda})
+                  .toString(),
+              "B;1000");
+    EXPECT_EQ(retrato(T::Pagamento), QString(antes).replace(QString::number(segunda) + ";" + QString::number(id) + ";2;2024-02-29;00001;A",
+                                                            QString::number(segunda) + ";" + QString::number(id) + ";2;2024-02-29;00001;B"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_PAGAMENTOS_CUSTOS").toInt(), 3);
+}
+
+// Um pagamento com rateio de custo: cada parcela nova recebe o mesmo rateio,
+// nas mesmas proporções, somando o valor da parcela; nenhuma linha de rateio
+// fica sem seu pagamento.
+TEST_F(ParcelasTest, TheCostSplitFollowsEachNewInstalment)
+{
+    exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, CD_CENTROCUSTO, TX_TITULO, TP_SITUACAO) VALUES (5, 'ADM', 'ADM', 'A')");
+    exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, CD_CENTROCUSTO, TX_TITULO, TP_SITUACAO) VALUES (6, 'VND', 'VENDAS', 'A')");
+    const int id = novoTitulo(T::Pagamento, QDate(2024, 1, 31), 3);
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CENTROCUSTO, VL_PAGAMENTO) VALUES (901, ?, 5, 333.33)",
+         {id});
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CENTROCUSTO, VL_PAGAMENTO) VALUES (902, ?, 6, 666.67)",
+         {id});
+    ASSERT_TRUE(gerar(T::Pagamento, pedido("3", QDate(2024, 1, 31))));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_PAGAMENTOS_CUSTOS C WHERE NOT EXISTS "
+                     "(SELECT 1 FROM ORV_PAGAMENTOS P WHERE P.ID_PAGAMENTO = C.ID_PAGAMENTO)")
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar("SELECT LIST(L, ' | ') FROM (SELECT P.NR_PARCELA || ':' || C.ID_CENTROCUSTO || '=' || "
+                     "CAST(C.VL_PAGAMENTO AS DECIMAL(18,2)) AS L FROM ORV_PAGAMENTOS_CUSTOS C JOIN ORV_PAGAMENTOS P "
+                     "ON P.ID_PAGAMENTO = C.ID_PAGAMENTO ORDER BY P.NR_PARCELA, C.ID_CENTROCUSTO)")
+                  .toString(),
+              "1:5=333.33 | 1:6=666.67 | 2:5=333.33 | 2:6=666.67 | 3:5=333.33 | 3:6=666.67");
+}
+
+// Um pagamento com um cheque de cliente vinculado não é parcelado de novo: a
+// mensagem diz o cheque e nada muda.
+TEST_F(ParcelasTest, APayablePaidWithAClientsChequeIsNotRebuilt)
+{
+    const int id = novoTitulo(T::Pagamento, QDate(2024, 1, 31), 3);
+    exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_CONTA_DEBITO, VL_DOCUMENTO, "
+         "DT_VENCIMENTO, TX_CHEQUE, TX_EMITENTE, ID_PAGAMENTO) VALUES (900, 'R', 'B', 31, 1000, '2024-02-10', '000123', "
+         "'JOSE DA SILVA', ?)",
+         {id});
+    ASSERT_TRUE(PrepararParcelas(*m, T::Pagamento));
+    const QString antes = retrato(T::Pagamento);
+    RecordingResponder r(nullptr, false);
+    ScopedDialogResponder escopo(r);
+    EXPECT_FALSE(LancarParcelas(*m, T::Pagamento, pedido("3", QDate(2024, 1, 31))));
+    ASSERT_EQ(r.count(), 1);
+    EXPECT_EQ(r.last().text, "Este lançamento está pago com o cheque 000123 de JOSE DA SILVA e não pode ser parcelado novamente.");
+    EXPECT_EQ(retrato(T::Pagamento), antes);
+    EXPECT_EQ(scalar("SELECT ID_PAGAMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 900").toInt(), id);
+}
+
+// Os pagamentos de taxa de cartão das parcelas antigas de um recebimento vão
+// com elas: nenhum fica devido por um recebimento que não existe mais.
+TEST_F(ParcelasTest, TheOldInstalmentsCardFeesGoWithThem)
+{
+    const int id = novoTitulo(T::Recebimento, QDate(2024, 1, 31), 3);
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, ID_CONTA_CREDITO, VL_DOCUMENTO, "
+         "DT_VENCIMENTO, ID_RECEBIMENTO) VALUES (800, 'R', 'A', 31, 24, '2024-01-31', ?)",
+         {id});
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, ID_CONTA_CREDITO, VL_DOCUMENTO, "
+         "DT_VENCIMENTO) VALUES (801, 'R', 'A', 31, 50, '2024-01-31')");
+    ASSERT_TRUE(gerar(T::Recebimento, pedido("3", QDate(2024, 1, 31))));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 800").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 801").toInt(), 1);
+}
+
 // O banco recusa uma das parcelas no meio, ou a exclusão de uma parcela
 // antiga: tudo é desfeito numa só transação, e a tela volta ao título de onde
 // partiu.
