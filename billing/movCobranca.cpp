@@ -847,15 +847,14 @@ QString TmovCobranca::DocumentoParcela(int parcela, const QString &sufixo) const
 QString TmovCobranca::SufixoAcordo(const QVariant &cliente)
 {
     Connection &c = dtmOrvanel->conexao();
-    {
-        const QVariant anterior = c.scalar(
-            QStringLiteral("SELECT FIRST 1 CD_CREDITO FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' AND ID_LANCAMENTO = ? "
-                           "AND TP_RECEBIMENTO = 'S' AND NR_PARCELA IS NOT NULL AND CD_CREDITO STARTING WITH '99' "
-                           "ORDER BY NR_PARCELA"),
-            {cliente});
-        const QString doc = anterior.toString().trimmed();
-        if (doc.size() == 10 || doc.size() == 12) return doc.mid(10);
-    }
+    const QString anterior =
+        c.scalar(QStringLiteral("SELECT FIRST 1 CD_CREDITO FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' "
+                                "AND ID_LANCAMENTO = ? AND TP_RECEBIMENTO = 'S' AND NR_PARCELA IS NOT NULL "
+                                "AND CD_CREDITO STARTING WITH '99' ORDER BY NR_PARCELA"),
+                 {cliente})
+            .toString()
+            .trimmed();
+    if (anterior.size() == 10 || anterior.size() == 12) return anterior.mid(10);
     const int acordo = Chaves::GerarCodigo(c, QStringLiteral("ORV_ACORDOS_") + cliente.toString());
     return acordo > 1 ? QStringLiteral("%1").arg(acordo % 100, 2, 10, QLatin1Char('0')) : QString();
 }
