@@ -146,7 +146,13 @@ bool ImprimirRelatorioPdf(Report &relatorio, const QList<DataPipeline *> &pipeli
     PipelinesSistema sistema(conexao);
     ReportEngine engine;
     for (DataPipeline *p : pipelines) engine.addPipeline(p);
-    for (DataPipeline *p : sistema.Lista()) engine.addPipeline(p);
+    for (DataPipeline *p : sistema.Lista())
+        if (!engine.pipeline(p->name())) engine.addPipeline(p);
+    const QString incompleto = LayoutIncompleto(relatorio, engine);
+    if (!incompleto.isEmpty()) {
+        if (erro) *erro = incompleto;
+        return false;
+    }
     engine.setPrintDateTime(Relogio::Agora());
     const GeneratedReport paginas = engine.generate(relatorio);
     return ReportRenderer::writePdf(paginas, arquivo, erro);

@@ -19,6 +19,11 @@ class QWidget;
 class ReportDesigner;
 class ReportPreview;
 
+// Why a layout cannot be printed with the engine's pipelines: the fields and
+// pipelines it names that they do not have, in the user's words; empty when
+// nothing is missing.
+QString LayoutIncompleto(const Report &relatorio, const ReportEngine &engine);
+
 class TfrmVisualizarRelatorio : public QDialog {
     Q_OBJECT
 public:

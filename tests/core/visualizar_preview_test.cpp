@@ -418,3 +418,50 @@ TEST_F(VisualizarTest, PdfWithoutDialogUsesTheKeptLayoutAndWritesNoRow)
     EXPECT_EQ(embutido.main.bands[0].items[0].text, QStringLiteral("Título Guardado"));
     EXPECT_EQ(linhasGuardadas(), 1);
 }
+
+// A kept layout naming a field or a pipeline the report does not have stops
+// with a message naming them and the layout; nothing is shown or written.
+TEST_F(VisualizarTest, AKeptLayoutNamingDataTheReportLacksIsReported)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(Report &)> estragar;
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {"unknown field",
+         [](Report &r) { r.main.bands[1].addField(QStringLiteral("VL_SUMIDO"), {70, 1, 30, 5}, QStringLiteral("Linhas")); },
+         "o campo \"VL_SUMIDO\" não existe no pipeline de dados \"Linhas\""},
+        {"unknown pipeline", [](Report &r) { r.main.pipeline = QStringLiteral("Antigo"); },
+         "o pipeline de dados \"Antigo\" não existe neste relatório"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(db.connection().exec(QStringLiteral("DELETE FROM SIS_RELATORIOS")));
+        Report guardado = layoutEmbutido();
+        c.estragar(guardado);
+        LayoutsRelatorio layouts(db.connection(), [] { return 7; });
+        ASSERT_TRUE(layouts.Gravar(Nome, guardado.toXml()));
+        const QString mensagem = QStringLiteral("O layout \"%1\" não pode ser impresso:\r%2.\r"
+                                                "Corrija o layout no editor ou apague-o para voltar ao layout original.")
+                                     .arg(Nome, QString::fromUtf8(c.motivo));
+
+        auto dados = linhas(3);
+        Report r = layoutEmbutido();
+        TfrmVisualizarRelatorio frm;
+        frm.setRelatorio(&r, {dados.get()});
+        caixas.clear();
+        frm.tmrShowTimer();
+        EXPECT_EQ(caixas.texts(), QStringList{mensagem});
+        EXPECT_EQ(frm.ppViewer->pageCount(), 0);
+        EXPECT_EQ(layoutGuardado(), guardado.toXml());
+
+        // the PDF made without a dialog fails with the same reason, and writes no file
+        Report semDialogo = layoutEmbutido();
+        const QString pdf = pasta.filePath(QStringLiteral("carta.pdf"));
+        QString erro;
+        EXPECT_FALSE(ImprimirRelatorioPdf(semDialogo, {dados.get()}, pdf, &erro));
+        EXPECT_EQ(erro, mensagem);
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
