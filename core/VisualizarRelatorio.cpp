@@ -134,8 +134,10 @@ void VisualizarRelatorio(Report &relatorio, const QList<DataPipeline *> &pipelin
     frm.exec();
 }
 
-bool ImprimirRelatorioPdf(Report &relatorio, const QList<DataPipeline *> &pipelines, const QString &arquivo, QString *erro)
+bool ImprimirRelatorioPdf(Report &embutido, const QList<DataPipeline *> &pipelines, const QString &arquivo, QString *erro)
 {
+    // the kept layout is loaded into a copy: the caller's report stays built in
+    Report relatorio = embutido;
     Connection &conexao = dtmSistema->IBODatabase();
     LayoutsRelatorio layouts(conexao, [] { return dtmSistema ? dtmSistema->IdUsuario : 0; });
     QString motivo;

@@ -196,7 +196,8 @@ QString LayoutIncompleto(const Report &relatorio, const ReportEngine &engine)
 
 void TfrmVisualizarRelatorio::setRelatorio(Report *relatorio, const QList<DataPipeline *> &pipelines)
 {
-    m_relatorio = relatorio;
+    if (relatorio) m_copia = *relatorio;
+    m_relatorio = relatorio ? &m_copia : nullptr;
     m_engine.clearPipelines();
     for (DataPipeline *p : pipelines) m_engine.addPipeline(p);
     // A window's own pipeline of the same name comes first.
