@@ -297,6 +297,7 @@ bool TmovEnviarRectoEmail::btnEnviarClick()
     m_total = int(envios.size());
     m_enviados = 0;
     m_respondidos = 0;
+    m_falhas.clear();
     barProgresso->setMaximum(std::max(m_total, 1));
     barProgresso->setValue(0);
     if (m_total == 0) {
@@ -324,9 +325,11 @@ bool TmovEnviarRectoEmail::btnEnviarClick()
     return true;
 }
 
-void TmovEnviarRectoEmail::Resultado(int indice, bool aceito, const QString &)
+void TmovEnviarRectoEmail::Resultado(int indice, bool aceito, const QString &motivo)
 {
     ++m_respondidos;
+    if (!aceito)
+        m_falhas << m_envios.at(indice).mensagem.to.join(QStringLiteral(", ")) + QStringLiteral(": ") + motivo.left(300);
     if (aceito) {
         ++m_enviados;
         const Envio &e = m_envios.at(indice);
@@ -346,6 +349,13 @@ void TmovEnviarRectoEmail::Concluir()
 {
     if (m_thread) m_thread->wait();
     lblProgresso->setText(QStringLiteral("Concluído - %1 de %2 boletos enviados").arg(m_enviados).arg(m_total));
+    // beside the count, why the others were not sent
+    if (!m_falhas.isEmpty()) {
+        QStringList linhas = m_falhas.mid(0, 10);
+        if (m_falhas.size() > 10) linhas << QStringLiteral("... e mais %1").arg(m_falhas.size() - 10);
+        Dialogs::warning(lblProgresso->text() + QStringLiteral("\rNão foram enviados:\r") + linhas.join(QLatin1Char('\r')));
+        m_falhas.clear();
+    }
     edtContaCorrenteExit();
     emit envioConcluido();
 }

@@ -79,5 +79,6 @@ private:
     QList<Envio> m_envios;
     std::unique_ptr<QThread> m_thread;
     int m_enviados = 0, m_total = 0, m_respondidos = 0;
+    QStringList m_falhas;  // address and the server's reason of each message not sent
     QString m_cdCobranca;
 };

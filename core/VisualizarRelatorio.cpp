@@ -134,8 +134,10 @@ void VisualizarRelatorio(Report &relatorio, const QList<DataPipeline *> &pipelin
     frm.exec();
 }
 
-bool ImprimirRelatorioPdf(Report &relatorio, const QList<DataPipeline *> &pipelines, const QString &arquivo, QString *erro)
+bool ImprimirRelatorioPdf(Report &embutido, const QList<DataPipeline *> &pipelines, const QString &arquivo, QString *erro)
 {
+    // the kept layout is loaded into a copy: the caller's report stays built in
+    Report relatorio = embutido;
     Connection &conexao = dtmSistema->IBODatabase();
     LayoutsRelatorio layouts(conexao, [] { return dtmSistema ? dtmSistema->IdUsuario : 0; });
     QString motivo;
@@ -146,7 +148,13 @@ bool ImprimirRelatorioPdf(Report &relatorio, const QList<DataPipeline *> &pipeli
     PipelinesSistema sistema(conexao);
     ReportEngine engine;
     for (DataPipeline *p : pipelines) engine.addPipeline(p);
-    for (DataPipeline *p : sistema.Lista()) engine.addPipeline(p);
+    for (DataPipeline *p : sistema.Lista())
+        if (!engine.pipeline(p->name())) engine.addPipeline(p);
+    const QString incompleto = LayoutIncompleto(relatorio, engine);
+    if (!incompleto.isEmpty()) {
+        if (erro) *erro = incompleto;
+        return false;
+    }
     engine.setPrintDateTime(Relogio::Agora());
     const GeneratedReport paginas = engine.generate(relatorio);
     return ReportRenderer::writePdf(paginas, arquivo, erro);

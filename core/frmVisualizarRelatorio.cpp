@@ -176,9 +176,28 @@ void TfrmVisualizarRelatorio::buildUi()
     connect(ppViewer, &ReportPreview::zoomChanged, this, [this](int) { MostrarPercentual(); });
 }
 
+QString LayoutIncompleto(const Report &relatorio, const ReportEngine &engine)
+{
+    const QList<ReportEngine::MissingData> faltas = engine.missingData(relatorio);
+    if (faltas.isEmpty()) return QString();
+    QStringList motivos;
+    for (const ReportEngine::MissingData &f : faltas) {
+        if (f.field.isEmpty())
+            motivos << QStringLiteral("o pipeline de dados \"%1\" não existe neste relatório").arg(f.pipeline);
+        else if (f.pipeline.isEmpty())
+            motivos << QStringLiteral("o campo \"%1\" não existe em nenhum pipeline de dados deste relatório").arg(f.field);
+        else
+            motivos << QStringLiteral("o campo \"%1\" não existe no pipeline de dados \"%2\"").arg(f.field, f.pipeline);
+    }
+    return QStringLiteral("O layout \"%1\" não pode ser impresso:\r%2.\r"
+                          "Corrija o layout no editor ou apague-o para voltar ao layout original.")
+        .arg(relatorio.name, motivos.join(QStringLiteral(";\r")));
+}
+
 void TfrmVisualizarRelatorio::setRelatorio(Report *relatorio, const QList<DataPipeline *> &pipelines)
 {
-    m_relatorio = relatorio;
+    if (relatorio) m_copia = *relatorio;
+    m_relatorio = relatorio ? &m_copia : nullptr;
     m_engine.clearPipelines();
     for (DataPipeline *p : pipelines) m_engine.addPipeline(p);
     // A window's own pipeline of the same name comes first.
@@ -212,6 +231,13 @@ void TfrmVisualizarRelatorio::tmrShowTimer()
         // No fallback to the built-in layout: the user sees why and the preview stays empty.
         if (!erro.isEmpty())
             Dialogs::error(QStringLiteral("O layout do relatório \"%1\" não pôde ser lido.\r%2").arg(m_relatorio->name, erro));
+        return;
+    }
+    // A layout naming data this report does not have is not shown with blank
+    // cells: the user reads what is missing, and the preview stays empty.
+    const QString incompleto = LayoutIncompleto(*m_relatorio, m_engine);
+    if (!incompleto.isEmpty()) {
+        Dialogs::error(incompleto);
         return;
     }
     QCoreApplication::processEvents();

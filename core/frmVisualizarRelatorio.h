@@ -19,6 +19,11 @@ class QWidget;
 class ReportDesigner;
 class ReportPreview;
 
+// Why a layout cannot be printed with the engine's pipelines: the fields and
+// pipelines it names that they do not have, in the user's words; empty when
+// nothing is missing.
+QString LayoutIncompleto(const Report &relatorio, const ReportEngine &engine);
+
 class TfrmVisualizarRelatorio : public QDialog {
     Q_OBJECT
 public:
@@ -102,6 +107,11 @@ private:
     const GeneratedReport *PaginasCompletas();
 
     Report *m_relatorio = nullptr;
+    // The window's own copy of the report handed in: the kept layout is loaded
+    // into it, so the owner's report keeps its built-in layout, and a layout
+    // reset by deleting its row is written back as built in, never as it was
+    // loaded before.
+    Report m_copia;
     ReportEngine m_engine;
     std::unique_ptr<PipelinesSistema> m_sistema;
     std::unique_ptr<LayoutsRelatorio> m_layouts;

@@ -13,7 +13,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -516,16 +518,28 @@ void TrelCobranca::EnviarCartasCobranca()
     if (!ConfiguracaoSmtp.host.isEmpty())
         remetente = CriarRemetente ? CriarRemetente(ConfiguracaoSmtp) : std::make_unique<SmtpSender>(ConfiguracaoSmtp);
     // A server that cannot be reached, or refuses the login, stops here:
-    // nothing is printed, sent or recorded.
-    if (!remetente || !remetente->verificarConexao().accepted) {
+    // nothing is printed, sent or recorded, and the user reads why.
+    const SendResult conexao = remetente ? remetente->verificarConexao() : SendResult();
+    if (!conexao.accepted) {
         txtProgesso->setText(QStringLiteral("Falha ao conectar no servidor de email"));
         stbStatus->showMessage(QStringLiteral("Desconectado"));
+        Dialogs::error(QStringLiteral("Falha ao conectar no servidor de email.\r")
+                       + (remetente ? conexao.error.left(300)
+                                    : QStringLiteral("O servidor de email (SMTP) não está informado no cadastro da empresa.")));
         return;
     }
     Report &layout = LayoutEscolhido();
-    const QString pasta = dtmSistema ? dtmSistema->PastaSistema : QString();
+    // The program folder, or the user's data folder where the program folder
+    // cannot be written, as the preview does with its PDF.
+    QString pasta = dtmSistema ? dtmSistema->PastaSistema : QString();
+    const auto gravavel = [](const QString &p) { return !p.isEmpty() && QFileInfo(p).isDir() && QFileInfo(p).isWritable(); };
+    if (!gravavel(pasta) && dtmSistema) {
+        pasta = dtmSistema->PastaDadosUsuario;
+        QDir().mkpath(pasta);
+    }
     const QString nomeArquivo = SemCaracteresDeCaminho(QStringLiteral("Comunicado ") + m_empresa) + QStringLiteral(".pdf");
-    const QString arquivo = pasta + nomeArquivo;
+    const QString arquivo = QDir(pasta).filePath(nomeArquivo);
+    QStringList falhas;
     const QString assunto = Formatos[Formato()];
 
     QByteArray logo;
@@ -561,9 +575,12 @@ void TrelCobranca::EnviarCartasCobranca()
         const QString endereco = enderecoValido(qryRecebimentos.fieldByName(QStringLiteral("TX_EMAIL")).asString());
         const bool gerada = !endereco.isEmpty() && GerarCarta(layout, arquivo);
         qryRecebimentos.setFiltered(false);
-        if (!gerada) continue;
+        if (endereco.isEmpty()) continue;
         QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly)) continue;
+        if (!gerada || !f.open(QIODevice::ReadOnly)) {
+            falhas << QStringLiteral("%1: não foi possível gravar a carta em %2").arg(endereco, arquivo);
+            continue;
+        }
         Message m;
         m.to << endereco;
         m.subject = assunto;
@@ -572,12 +589,17 @@ void TrelCobranca::EnviarCartasCobranca()
         if (!logo.isEmpty()) m.inlineParts << InlinePart{QStringLiteral("logo"), logo, QStringLiteral("image/jpeg"), {}};
         m.attachments << Attachment{nomeArquivo, f.readAll(), QStringLiteral("application/pdf")};
         f.close();
-        // A message the server refuses is skipped; the next client follows.
-        if (remetente->send(m).accepted) ClientesEnviados << id;
+        // A message the server refuses is skipped, with its reason; the next client follows.
+        const SendResult enviado = remetente->send(m);
+        if (enviado.accepted) ClientesEnviados << id;
+        else falhas << endereco + QStringLiteral(": ") + enviado.error.left(300);
     }
     QFile::remove(arquivo);
     stbStatus->showMessage(QStringLiteral("Desconectado"));
     txtProgesso->setText(QStringLiteral("%1 emails enviados com sucesso").arg(ClientesEnviados.size()));
+    if (!falhas.isEmpty())
+        Dialogs::warning(QStringLiteral("%1 emails enviados com sucesso.\rNão foram enviados:\r").arg(ClientesEnviados.size())
+                         + falhas.join(QLatin1Char('\r')));
     if (chkRegistrarEmissao->isChecked()) Registrar(ClientesEnviados, true);
 }
 

@@ -5,6 +5,7 @@
 #include "dtmSistema.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "report/ReportEngine.h"
 #include "ui/Cursor.h"
 #include "ui/Dialogs.h"
 #include <QCheckBox>
@@ -559,16 +560,24 @@ Report LayoutPlanilha(const QString &nome, const QString &titulo, const QString 
     for (Item &it : cabecalho.items)
         if (it.name == QLatin1String("lblTitulo")) it.text = titulo;
     const double y = AlturaCabecalhoPadrao;
-    cabecalho.addLabel(rotuloConta, {0, y, conta, 5}).setBold().setFontSize(fonte + 1);
+    // the closing headings are wider than a value column: they wrap onto a
+    // second line of the heading row instead of running into each other
+    FontSpec negrito;
+    negrito.size = fonte;
+    negrito.bold = true;
+    const double altura = 2 * ReportEngine::lineHeight(negrito) + 1;
+    const double base = y + altura - 5;
+    cabecalho.addLabel(rotuloConta, {0, base, conta, 5}).setBold().setFontSize(fonte + 1);
     for (int c = 1; c <= colunas; ++c)
         cabecalho.addField(QStringLiteral("TX_COLUNA_%1").arg(c, 2, 10, QLatin1Char('0')),
-                           {conta + (c - 1) * largura, y, largura, 5}, QStringLiteral("Configuracao"))
+                           {conta + (c - 1) * largura, base, largura, 5}, QStringLiteral("Configuracao"))
             .setBold().setFontSize(fonte).setAlign(Align::Right);
     const QString finais[] = {rotuloMedia, rotuloTotal, rotuloDistribuicao};
     for (int k = 0; k < 3; ++k)
-        cabecalho.addLabel(finais[k], {conta + (colunas + k) * largura, y, largura, 5}).setBold().setFontSize(fonte).setAlign(Align::Right);
-    cabecalho.addLine({0, y + 5.5, w, 0});
-    cabecalho.height = y + 6.5;
+        cabecalho.addLabel(finais[k], {conta + (colunas + k) * largura + 0.5, y, largura - 0.5, altura})
+            .setBold().setFontSize(fonte).setAlign(Align::Right).setWordWrap();
+    cabecalho.addLine({0, y + altura + 0.5, w, 0});
+    cabecalho.height = y + altura + 1.5;
 
     Band &detalhe = r.main.addBand(BandType::Detail, 4);
     detalhe.addField(QStringLiteral("TX_TITULO"), {0, 0, conta, 4}).setFontSize(fonte + 1);

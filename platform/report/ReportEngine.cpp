@@ -4,6 +4,7 @@
 #include "Barcode.h"
 #include "money/Currency.h"
 #include <QFontMetricsF>
+#include <functional>
 #include <QHash>
 #include <QSet>
 #include <QImage>
@@ -614,6 +615,49 @@ DataPipeline *ReportEngine::pipeline(const QString &name) const
     for (DataPipeline *p : m_pipelines)
         if (p->name().compare(name, Qt::CaseInsensitive) == 0) return p;
     return nullptr;
+}
+
+QList<ReportEngine::MissingData> ReportEngine::missingData(const Report &report) const
+{
+    QList<MissingData> missing;
+    const auto add = [&missing](const QString &pipeline, const QString &field) {
+        const MissingData m{pipeline, field};
+        if (!missing.contains(m)) missing << m;
+    };
+    // the sections' pipelines, innermost last, as the run's stack holds them
+    std::vector<const DataPipeline *> walked;
+    std::function<void(const Section &)> visit = [&](const Section &section) {
+        const DataPipeline *own = nullptr;
+        if (!section.pipeline.isEmpty()) {
+            own = pipeline(section.pipeline);
+            if (!own) add(section.pipeline, QString());
+        }
+        walked.push_back(own);
+        for (const Band &band : section.bands)
+            for (const Item &it : band.items) {
+                if (it.type == ItemType::SubReport) {
+                    for (const Section &sub : it.sub) visit(sub);
+                    continue;
+                }
+                const bool data = it.type == ItemType::Field || it.type == ItemType::Image || it.type == ItemType::Barcode
+                                  || (it.type == ItemType::Aggregate && it.expression.isEmpty());
+                if (!data || it.field.isEmpty()) continue;
+                if (!it.pipeline.isEmpty()) {
+                    const DataPipeline *p = pipeline(it.pipeline);
+                    if (!p || !p->hasField(it.field)) add(it.pipeline, it.field);
+                    continue;
+                }
+                bool served = false;
+                for (const DataPipeline *p : walked)
+                    if (p && p->hasField(it.field)) served = true;
+                for (const DataPipeline *p : m_pipelines)
+                    if (p->hasField(it.field)) served = true;
+                if (!served) add(QString(), it.field);
+            }
+        walked.pop_back();
+    };
+    visit(report.main);
+    return missing;
 }
 
 GeneratedReport ReportEngine::generate(const Report &report)

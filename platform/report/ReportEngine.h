@@ -43,6 +43,18 @@ public:
     // Problems met by the last run (bad expressions, unknown pipelines).
     QStringList errors() const { return m_errors; }
 
+    // A data item or section of a layout that names a pipeline or a field the
+    // engine's pipelines do not have (pipeline empty: a plain field name that
+    // no pipeline serves; field empty: a section's pipeline).
+    struct MissingData {
+        QString pipeline, field;
+        bool operator==(const MissingData &) const = default;
+    };
+    // What a layout needs and the pipelines added do not have, found before
+    // anything is generated, so a layout that cannot be printed is never
+    // shown with blank cells.
+    QList<MissingData> missingData(const Report &report) const;
+
     // Height in millimetres of one line of text in the font.
     static double lineHeight(const FontSpec &font);
     // Width in millimetres of a text in the font.

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace {
@@ -254,6 +255,38 @@ TEST_F(EnviarBoletos, ARefusedMessageIsNeitherCountedNorRecorded)
     EXPECT_EQ(observacoes(1), 1);
     EXPECT_EQ(observacoes(2), 0);
     EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - 1 de 2 boletos enviados"));
+    // beside the count, the refused address with the server's reason
+    const QString inicio = QStringLiteral("Concluído - 1 de 2 boletos enviados\rNão foram enviados:\rbeto@cliente.com.br: ");
+    ASSERT_FALSE(respostas.texts().isEmpty());
+    EXPECT_TRUE(respostas.texts().last().startsWith(inicio)) << respostas.texts().last().toStdString();
+    EXPECT_GT(respostas.texts().last().size(), inicio.size());
+}
+
+// A server that cannot be reached: nothing is sent and the reason is shown.
+TEST_F(EnviarBoletos, AServerThatIsDownShowsWhyBesideTheCount)
+{
+    titulo(1, 40, "00101", "01/2025");
+    int fechada = 0;
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        fechada = livre.serverPort();
+    }
+    iniciarModulos();
+    janela = new TmovEnviarRectoEmail;
+    TmovEnviarRectoEmail &j = *janela;
+    j.ConfiguracaoSmtp.port = quint16(fechada);
+    j.ConfiguracaoSmtp.timeoutSeconds = 5;
+    j.chkRegistrarEnvio->setChecked(true);
+    ASSERT_TRUE(j.btnEnviarClick());
+    j.AguardarEnvio();
+    EXPECT_EQ(j.Enviados(), 0);
+    EXPECT_EQ(observacoes(1), 0);
+    EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - 0 de 1 boletos enviados"));
+    const QString inicio = QStringLiteral("Concluído - 0 de 1 boletos enviados\rNão foram enviados:\rana@cliente.com.br: ");
+    ASSERT_FALSE(respostas.texts().isEmpty());
+    EXPECT_TRUE(respostas.texts().last().startsWith(inicio)) << respostas.texts().last().toStdString();
+    EXPECT_GT(respostas.texts().last().size(), inicio.size());
 }
 
 TEST_F(EnviarBoletos, ATemporaryRefusalIsTriedThreeTimes)

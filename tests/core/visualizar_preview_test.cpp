@@ -163,9 +163,12 @@ TEST_F(VisualizarTest, FirstPreviewKeepsTheBuiltInLayoutAndLaterPreviewsReadIt)
         EXPECT_EQ(frm.resultadoLayout(), LayoutsRelatorio::Resultado::Carregado);
         ASSERT_GT(frm.ppViewer->pageCount(), 0);
         EXPECT_EQ(frm.ppViewer->report()->pageTexts(0).first(), QStringLiteral("Pagamentos do Mês"));
+        // the window shows the kept layout under the report's name; the
+        // caller's report keeps its built-in layout
+        EXPECT_EQ(frm.relatorio()->name, Nome);
+        EXPECT_EQ(frm.relatorio()->main.bands[0].items[0].text, QStringLiteral("Pagamentos do Mês"));
     }
-    EXPECT_EQ(segundo.name, Nome);
-    EXPECT_EQ(segundo.main.bands[0].items[0].text, QStringLiteral("Pagamentos do Mês"));
+    EXPECT_EQ(segundo, layoutEmbutido());
     EXPECT_EQ(linhasGuardadas(), 1);
     EXPECT_TRUE(c.defaultHandler().errors.empty());
 }
@@ -366,7 +369,7 @@ TEST_F(VisualizarTest, DesignerSavesTheMovedItemToTheLayoutRow)
     });
     frm.btnEditar->click();
     EXPECT_TRUE(salvou);
-    EXPECT_EQ(r.main.bands[0].items[0].rect, QRectF(30, 2, 120, 6));
+    EXPECT_EQ(frm.relatorio()->main.bands[0].items[0].rect, QRectF(30, 2, 120, 6));
     EXPECT_EQ(frm.ppViewer->pageCount(), 5); // generated again
 
     auto guardado = Report::fromXml(layoutGuardado());
@@ -379,7 +382,7 @@ TEST_F(VisualizarTest, DesignerSavesTheMovedItemToTheLayoutRow)
     TfrmVisualizarRelatorio frm2;
     frm2.setRelatorio(&outro, {dados.get()});
     frm2.tmrShowTimer();
-    EXPECT_EQ(outro.main.bands[0].items[0].rect, QRectF(30, 2, 120, 6));
+    EXPECT_EQ(frm2.relatorio()->main.bands[0].items[0].rect, QRectF(30, 2, 120, 6));
 }
 
 TEST_F(VisualizarTest, DamagedKeptLayoutIsReportedWithoutFallingBack)
@@ -415,6 +418,86 @@ TEST_F(VisualizarTest, PdfWithoutDialogUsesTheKeptLayoutAndWritesNoRow)
     ASSERT_TRUE(layouts.Gravar(Nome, guardado.toXml()));
     Report embutido = layoutEmbutido();
     ASSERT_TRUE(ImprimirRelatorioPdf(embutido, {dados.get()}, pdf));
-    EXPECT_EQ(embutido.main.bands[0].items[0].text, QStringLiteral("Título Guardado"));
+    EXPECT_TRUE(QFile::exists(pdf));
+    // the kept layout was printed; the caller's report keeps its built-in layout
+    EXPECT_EQ(embutido, layoutEmbutido());
     EXPECT_EQ(linhasGuardadas(), 1);
+}
+
+// A window keeps its report between previews. A layout reset by deleting its
+// row while the window is open is written again as built in, not as the
+// window last loaded it.
+TEST_F(VisualizarTest, AResetLayoutIsNotWrittenBackByAWindowOpenBeforeTheReset)
+{
+    Report guardado = layoutEmbutido();
+    guardado.main.bands[0].items[0].text = QStringLiteral("Título Guardado");
+    LayoutsRelatorio layouts(db.connection(), [] { return 7; });
+    ASSERT_TRUE(layouts.Gravar(Nome, guardado.toXml()));
+    auto dados = linhas(3);
+    Report daJanela = layoutEmbutido(); // the owning window's member, used by every preview
+    {
+        TfrmVisualizarRelatorio frm;
+        frm.setRelatorio(&daJanela, {dados.get()});
+        frm.tmrShowTimer();
+        EXPECT_EQ(frm.resultadoLayout(), LayoutsRelatorio::Resultado::Carregado);
+        EXPECT_EQ(frm.relatorio()->main.bands[0].items[0].text, QStringLiteral("Título Guardado"));
+    }
+    EXPECT_EQ(daJanela, layoutEmbutido());
+
+    ASSERT_TRUE(db.connection().exec(QStringLiteral("DELETE FROM SIS_RELATORIOS")));
+    {
+        TfrmVisualizarRelatorio frm;
+        frm.setRelatorio(&daJanela, {dados.get()});
+        frm.tmrShowTimer();
+        EXPECT_EQ(frm.resultadoLayout(), LayoutsRelatorio::Resultado::Gravado);
+    }
+    EXPECT_EQ(layoutGuardado(), layoutEmbutido().toXml());
+    EXPECT_TRUE(caixas.texts().isEmpty()) << caixas.texts().join(u'|').toStdString();
+}
+
+// A kept layout naming a field or a pipeline the report does not have stops
+// with a message naming them and the layout; nothing is shown or written.
+TEST_F(VisualizarTest, AKeptLayoutNamingDataTheReportLacksIsReported)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(Report &)> estragar;
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {"unknown field",
+         [](Report &r) { r.main.bands[1].addField(QStringLiteral("VL_SUMIDO"), {70, 1, 30, 5}, QStringLiteral("Linhas")); },
+         "o campo \"VL_SUMIDO\" não existe no pipeline de dados \"Linhas\""},
+        {"unknown pipeline", [](Report &r) { r.main.pipeline = QStringLiteral("Antigo"); },
+         "o pipeline de dados \"Antigo\" não existe neste relatório"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(db.connection().exec(QStringLiteral("DELETE FROM SIS_RELATORIOS")));
+        Report guardado = layoutEmbutido();
+        c.estragar(guardado);
+        LayoutsRelatorio layouts(db.connection(), [] { return 7; });
+        ASSERT_TRUE(layouts.Gravar(Nome, guardado.toXml()));
+        const QString mensagem = QStringLiteral("O layout \"%1\" não pode ser impresso:\r%2.\r"
+                                                "Corrija o layout no editor ou apague-o para voltar ao layout original.")
+                                     .arg(Nome, QString::fromUtf8(c.motivo));
+
+        auto dados = linhas(3);
+        Report r = layoutEmbutido();
+        TfrmVisualizarRelatorio frm;
+        frm.setRelatorio(&r, {dados.get()});
+        caixas.clear();
+        frm.tmrShowTimer();
+        EXPECT_EQ(caixas.texts(), QStringList{mensagem});
+        EXPECT_EQ(frm.ppViewer->pageCount(), 0);
+        EXPECT_EQ(layoutGuardado(), guardado.toXml());
+
+        // the PDF made without a dialog fails with the same reason, and writes no file
+        Report semDialogo = layoutEmbutido();
+        const QString pdf = pasta.filePath(QStringLiteral("carta.pdf"));
+        QString erro;
+        EXPECT_FALSE(ImprimirRelatorioPdf(semDialogo, {dados.get()}, pdf, &erro));
+        EXPECT_EQ(erro, mensagem);
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
 }

@@ -245,6 +245,12 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
     EXPECT_EQ(j.ClientesEnviados, (QList<int>{1, 2}));
     EXPECT_EQ(j.txtProgesso->text(), QStringLiteral("2 emails enviados com sucesso"));
     EXPECT_FALSE(QFile::exists(sistema.PastaSistema + QStringLiteral("Comunicado Comércio Exemplo Ltda.pdf")));
+    // the refused message is named with the server's reason
+    const QStringList avisos = responder.texts();
+    ASSERT_EQ(avisos.size(), 1) << avisos.join(u'|').toStdString();
+    EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("2 emails enviados com sucesso.\rNão foram enviados:\rjose@ex.com: ")))
+        << avisos[0].toStdString();
+    EXPECT_GT(avisos[0].size(), QStringLiteral("2 emails enviados com sucesso.\rNão foram enviados:\rjose@ex.com: ").size());
 
     const QList<QByteArray> msgs = servidor.mensagens();
     ASSERT_EQ(msgs.size(), 2);
@@ -281,6 +287,45 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
     EXPECT_EQ(lidas, (QStringList{"1 Emissão Email Cobrança", "2 Emissão Email Cobrança"}));
 }
 
+// A program folder that cannot be written: the letters are made in the
+// user's data folder and sent from there.
+TEST_F(CobrancaTest, LettersAreMadeInTheUserDataFolderWhenTheProgramFolderCannotBeWritten)
+{
+    ServidorSmtp::Opcoes opcoes;
+    opcoes.usuario = QStringLiteral("cobranca@exemplo.com.br");
+    opcoes.senha = QStringLiteral("segredo");
+    ServidorSmtp servidor(opcoes);
+    if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
+    ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = '127.0.0.1', TX_EMAIL_SMTP_PORTA = ?, TX_EMAIL_USUARIO = ?, "
+                     "TX_EMAIL_SENHA = ?",
+                     {servidor.porta(), opcoes.usuario, opcoes.senha}));
+    // a "folder" that is a file: nothing can be written under it, not even by root
+    QFile arquivo(pasta.filePath(QStringLiteral("programa")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    sistema.PastaSistema = arquivo.fileName() + QLatin1Char('/');
+    sistema.PastaDadosUsuario = pasta.filePath(QStringLiteral("dados")) + QLatin1Char('/');
+
+    struct Gravadas : Cobranca {
+        using Cobranca::Cobranca;
+        QStringList arquivos;
+        bool GerarCarta(Report &layout, const QString &arquivo) override
+        {
+            arquivos << arquivo;
+            return Cobranca::GerarCarta(layout, arquivo);
+        }
+    } j(nullptr, &db.connection());
+    j.edtDataInicial->setData(QDate(2026, 2, 1));
+    j.edtDataFinal->setData(QDate(2026, 3, 31));
+    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
+    j.btnVisualizarClick(true);
+    ASSERT_EQ(j.arquivos.size(), 3);
+    for (const QString &a : j.arquivos) EXPECT_TRUE(a.startsWith(sistema.PastaDadosUsuario)) << a.toStdString();
+    EXPECT_EQ(j.ClientesEnviados, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(servidor.mensagens().size(), 3);
+    EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u'|').toStdString();
+}
+
 TEST_F(CobrancaTest, ServerThatCannotBeReachedStopsBeforeSending)
 {
     // A port nobody listens on: taken and let go again.
@@ -302,6 +347,11 @@ TEST_F(CobrancaTest, ServerThatCannotBeReachedStopsBeforeSending)
         ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Aviso Final")));
         j.btnVisualizarClick(true);
         EXPECT_EQ(j.txtProgesso->text(), QStringLiteral("Falha ao conectar no servidor de email")) << c.nome;
+        // the reason is shown
+        ASSERT_EQ(responder.texts().size(), 1) << c.nome;
+        EXPECT_TRUE(responder.texts()[0].startsWith(QStringLiteral("Falha ao conectar no servidor de email.\r"))) << c.nome;
+        EXPECT_GT(responder.texts()[0].size(), 40) << c.nome;
+        responder.clear();
         EXPECT_TRUE(j.cartas.isEmpty()) << c.nome;
         EXPECT_TRUE(j.ClientesEnviados.isEmpty()) << c.nome;
         EXPECT_EQ(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM TBN_OBSERVACOES"), {}).toInt(), 0) << c.nome;

@@ -285,7 +285,8 @@ TEST_F(FluxoCaixaTest, TheMonthlyLayoutPrintsHeadingsRowsAndBalances)
     janela.edtDataFinal->setData(QDate(2026, 3, 31));
     janela.btnVisualizarClick();
     const QStringList &t = janela.textos;
-    for (const char *texto : {"Relatório de Fluxo de Caixa Mensal", "Título da Conta", "MAR/26", "Média Mensal", "Total Período",
+    // the closing headings wrap onto two lines
+    for (const char *texto : {"Relatório de Fluxo de Caixa Mensal", "Título da Conta", "MAR/26", "Média", "Mensal", "Total", "Período",
                               "Distr. (%)", " SALDO INICIAL", " SALDO FINAL", "1.810,00", "100,00 %"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto << "\n" << t.join(u'|').toStdString();
 }
@@ -410,4 +411,45 @@ TEST_F(FluxoCaixaHoje, TheWorkedMonthlyCaseOpensBeforeTodayAndCountsEachAmountOn
     const FluxoCaixa::Resultado depois = FluxoCaixa::Calcular(db.connection(), f);
     EXPECT_EQ(depois.saldoInicial.toDouble(), 1450);
     EXPECT_EQ(depois.linha(QStringLiteral("SALDO FINAL"))->valores[2].toDouble(), 1650);
+}
+
+// The closing headings of every format fit their columns and never run into
+// each other: each line of text is narrower than its box, and the boxes are
+// apart.
+TEST_F(FluxoCaixaTest, TheClosingHeadingsOfEveryFormatDoNotOverlap)
+{
+    for (const FluxoCaixa::Formato formato : {FluxoCaixa::Formato::Mensal, FluxoCaixa::Formato::Semanal,
+                                              FluxoCaixa::Formato::Diario15, FluxoCaixa::Formato::Diario31}) {
+        const FluxoCaixa::Resultado r = calcular(formato);
+        TablePipeline fluxo(QStringLiteral("Fluxo"), FluxoCaixa::CamposPipeline());
+        FluxoCaixa::PreencherPipeline(r, fluxo);
+        CallbackPipeline configuracao(QStringLiteral("Configuracao"), [](const QString &) { return QVariant(); });
+        ReportEngine e;
+        e.addPipeline(&fluxo);
+        e.addPipeline(&configuracao);
+        Report layout = FluxoCaixa::Layout(formato);
+        const GeneratedReport g = e.generate(layout);
+        ASSERT_GE(g.pageCount(), 1);
+        std::vector<const Primitive *> cabecalhos;
+        for (const Primitive &p : g.pages[0].items)
+            if (p.kind == Primitive::Text
+                && QStringList({"Média", "Mensal", "Total", "Período", "Distr.", "(%)", "Média Mensal", "Total Período", "Distr. (%)"})
+                       .contains(p.text))
+                cabecalhos.push_back(&p);
+        ASSERT_GE(cabecalhos.size(), 3u) << layout.name.toStdString();
+        for (const Primitive *p : cabecalhos) {
+            EXPECT_LE(ReportEngine::textWidth(p->font, p->text), p->rect.width() + 1e-6)
+                << layout.name.toStdString() << ": " << p->text.toStdString();
+            for (const Primitive *q : cabecalhos) {
+                if (p == q) continue;
+                // the drawn texts, right-aligned in their boxes, do not meet
+                const auto desenho = [](const Primitive *x) {
+                    const double largura = ReportEngine::textWidth(x->font, x->text);
+                    return QRectF(x->rect.right() - largura, x->rect.top(), largura, x->rect.height());
+                };
+                EXPECT_FALSE(desenho(p).intersects(desenho(q)))
+                    << layout.name.toStdString() << ": " << p->text.toStdString() << " / " << q->text.toStdString();
+            }
+        }
+    }
 }
