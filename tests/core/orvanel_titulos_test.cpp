@@ -12,6 +12,7 @@ Currency reais(const char *texto) { return *Currency::fromString(QString::fromLa
 class TitulosTest : public OrvanelTeste {
 protected:
     TitulosTest() : OrvanelTeste(Agora, 7) {}
+    void AntesDoModulo() override { contasPlano({21, 31, 61}); }
     // Counts every insert and update of a table from now on.
     void contarEscritas(const QString &tabela)
     {
