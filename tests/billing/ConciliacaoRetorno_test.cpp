@@ -31,6 +31,7 @@ LinhaRetorno linha(const char* boleto, const char* pago, const char* valor = "0"
 class RetornoTest : public OrvanelTeste {
 protected:
     RetornoTest() : OrvanelTeste(Agora, 7) {}
+    void AntesDoModulo() override { contasPlano({21}); }
 
     // A receivable written straight to the table.
     int titulo(const char* credito, const char* valor, QDate venc = Venc1, const char* registro = "",
