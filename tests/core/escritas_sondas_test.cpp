@@ -33,8 +33,14 @@ protected:
         return out;
     }
 
+    // the chart row a title names, made when it is not there yet
+    void garantirConta(int id)
+    {
+        if (scalar("SELECT COUNT(*) FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?", {id}).toInt() == 0) contasPlano({id});
+    }
     int pagamento(const char *documento, const QString &descricao, int credor, const char *situacao = "A")
     {
+        garantirConta(credor);
         DataSet &p = m->tblPagamentos;
         if (!p.isActive()) EXPECT_TRUE(p.open());
         EXPECT_TRUE(p.append());
@@ -48,6 +54,7 @@ protected:
     }
     int recebimento(const char *documento, const QString &descricao)
     {
+        garantirConta(41);
         DataSet &r = m->tblRecebimentos;
         if (!r.isActive()) EXPECT_TRUE(r.open());
         EXPECT_TRUE(r.append());
