@@ -228,6 +228,7 @@ TEST_F(EscritasSondas, ARefusedReceivableRemainderKeepsWhatIsOwed)
 // A cash sheet whose balance the account refuses is not written either.
 TEST_F(EscritasSondas, ARefusedBalanceFailsTheSheet)
 {
+    garantirConta(51);
     exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA) VALUES (1, 'Caixa', 51)");
     exec("ALTER TABLE ORV_CONTASCAIXA ADD CONSTRAINT CK_SALDO_LIMITE CHECK (VL_SALDO IS NULL OR VL_SALDO < 1000)");
     DataSet &contas = m->tblContasCaixa;
