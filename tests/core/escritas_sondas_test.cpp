@@ -441,6 +441,7 @@ TEST_F(EscritasSondas, IncrementalSearchFetchesOnlyAsFarAsTheMatch)
 // stored with its date.
 TEST_F(EscritasSondas, DayViewsTakeTheWholeDay)
 {
+    garantirConta(51);
     exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA) VALUES (1, 'Caixa', 51)");
     exec("INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, DT_MOVIMENTO) VALUES (1, 1, ?)",
          {QDateTime(Pagamento, QTime())});
