@@ -75,13 +75,13 @@ protected:
             {502, dia(6, 3, 14, 30), 1234.5, 2, 3, 1, dia(6), dia(6), "88", "cadeira \"gamer\"", "S"},
             {503, dia(1, 4), 10, 2, 3, 1, dia(1), dia(1), "1", "fora do período", "S"},
             {504, dia(9), 0, 2, 3, 1, dia(1), dia(1), "2", "nada pago", "S"},
-            {505, dia(31, 3, 23, 10), 80.1, 2, 8, 99, dia(31), dia(31), "7", "gasolina", "N"},
+            {505, dia(31, 3, 23, 10), 80.1, 2, 8, 0, dia(31), dia(31), "7", "gasolina", "N"}, // no payee
         };
         for (const auto &p : pags)
             exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, DT_PAGAMENTO, VL_PAGAMENTO, "
                  "ID_CONTA_DESPESA, ID_CONTA_DEBITO, ID_CONTA_CREDITO, ID_CENTROCUSTO, DT_VENCIMENTO, DT_LANCAMENTO, "
                  "CD_CREDITO, TX_DESCRICAO, TP_CONTABILIZAR, VL_DOCUMENTO) VALUES (?, 'R', 'B', ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)",
-                 {p.id, p.pago, p.valor, p.despesa, p.conta, p.favorecido, p.vencimento, p.lancamento,
+                 {p.id, p.pago, p.valor, p.despesa, p.conta, p.favorecido ? QVariant(p.favorecido) : QVariant(), p.vencimento, p.lancamento,
                   QString::fromLatin1(p.documento), QString::fromUtf8(p.descricao), QString::fromLatin1(p.contabilizar),
                   p.valor});
         exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO, VL_PAGAMENTO) "

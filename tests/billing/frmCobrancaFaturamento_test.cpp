@@ -38,6 +38,10 @@ protected:
     void cliente(int id, const QString &nome, int conta, double mensalidade, int dia, const char *situacao = "A",
                  const char *cobranca = "S")
     {
+        // the client's own chart row, which its receivables name
+        ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_SITUACAO) "
+                                         "VALUES (?, ?, 'A', 'A')",
+                                         {1000 + id, nome}));
         ASSERT_TRUE(db.connection().exec(
             "INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA, TP_SITUACAO, TP_COBRANCA, ID_CONTA_CREDITO, "
             "VL_MENSALIDADE_1, NR_VENCIMENTO_1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",

@@ -32,6 +32,14 @@ protected:
 
     void exec(const QString &sql, const QVariantList &v = {}) { ASSERT_TRUE(c->exec(sql, v)) << sql.toStdString(); }
     QVariant scalar(const QString &sql, const QVariantList &v = {}) { return c->scalar(sql, v); }
+    // Analytic chart rows that the fixture's titles name (the database keeps
+    // a title from naming a row that is not there).
+    void contasPlano(std::initializer_list<int> ids)
+    {
+        for (int id : ids)
+            exec(QStringLiteral("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA) VALUES (?, ?, 'A')"),
+                 {id, QStringLiteral("CONTA %1").arg(id)});
+    }
 
     TestDatabase db;
     Connection *c = nullptr;

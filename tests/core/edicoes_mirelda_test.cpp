@@ -105,8 +105,8 @@ TEST_F(MireldaTest, AttendantsAreTheStaffOfTheConfiguredFunctionByName)
     EXPECT_EQ(coluna(crm.tblAtendentes, "TX_NOME"), QStringList({"Bruno", "Zélia"}));
 
     // history rows show the attendant's name
-    exec("INSERT INTO CRM_CLIENTES_HISTORICO (ID_HISTORICO, ID_CLIENTE, ID_FUNCIONARIO) VALUES (1, 1, 1)");
     exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME) VALUES (1, 'Ana')");
+    exec("INSERT INTO CRM_CLIENTES_HISTORICO (ID_HISTORICO, ID_CLIENTE, ID_FUNCIONARIO) VALUES (1, 1, 1)");
     ASSERT_TRUE(m.orvanel->tblClientes.open());
     ASSERT_TRUE(crm.tblClientesHistorico.open());
     EXPECT_EQ(crm.tblClientesHistorico["TX_ATENDENTE"].asString(), "Zélia");

@@ -130,6 +130,10 @@ TEST_F(PelmoraComprasTest, PurchasingDocumentDefaultsAndStatusTexts)
 
 TEST_F(PelmoraComprasTest, InstalmentsArePayableToTheDocumentsOwnSupplierAndOpen)
 {
+    // the chart rows and cost centre the payables name
+    for (int conta : {701, 702, 40})
+        exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA) VALUES (?, 'Conta', 'A')", {conta});
+    exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO) VALUES (9, 'Centro')");
     exec("INSERT INTO ORV_FORNECEDORES (ID_FORNECEDOR, TX_NOME, ID_PLANOCONTA) VALUES (1, 'Do pedido', 701)");
     exec("INSERT INTO ORV_FORNECEDORES (ID_FORNECEDOR, TX_NOME, ID_PLANOCONTA) VALUES (2, 'Outro', 702)");
     // the financial module's supplier list stands on the other supplier

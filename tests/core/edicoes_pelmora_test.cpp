@@ -131,6 +131,11 @@ protected:
     void SetUp() override
     {
         PelmoraTest::SetUp();
+        // the chart rows of this client and of another one (22, client 502),
+        // which the titles and sales name
+        for (int conta : {21, 22})
+            exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA) VALUES (?, 'Cliente', 'A')", {conta});
+        exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (502, 'Outro', 22)");
         exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA, VL_COMPRAS_TOTAL, VL_COMPRAS_MEDIO, "
              "VL_COMPRAS_ULTIMA, VL_DISPONIVEL, VL_SALDO, DT_COMPRA, DT_SALDO) "
              "VALUES (501, 'Ana', 21, 1, 2, 3, 4, 5, '2020-01-01', '2020-01-02')");

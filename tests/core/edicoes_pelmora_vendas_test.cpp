@@ -145,7 +145,10 @@ TEST_F(PelmoraVendasTest, ConsignedSaleRefusesReceivables)
 TEST_F(PelmoraVendasTest, OrderReceivablesAreForecastsOfTheOrdersOwnClientAndStockPlace)
 {
     exec("INSERT INTO PLM_CONFIGURACAO (ID_CONFIGURACAO, ID_ESTOQUE_PEDIDO, TP_TABELA) VALUES (1, 5, 'B')");
+    exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO) VALUES (33, 'Loja')");
     exec("INSERT INTO PLM_ESTOQUES (ID_ESTOQUE, TX_DESCRICAO, ID_CENTROCUSTO) VALUES (5, 'Loja', 33)");
+    for (int conta : {601, 602})
+        exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA) VALUES (?, 'Cliente', 'A')", {conta});
     exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (1, 'Do pedido', 601)");
     exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (2, 'Outro', 602)");
     ASSERT_TRUE(m.orvanel->tblClientes.open());

@@ -157,6 +157,9 @@ TEST_F(VistaneTest, InvoiceKeysFollowTheOrdersAndEachSeriesHasItsNumbering)
 TEST_F(VistaneTest, ReceivablesTakeTheDocumentsOwnClientAndStayInTheirView)
 {
     // two clients with their chart rows; the client list stands on the other one
+    for (int conta : {501, 300})
+        ASSERT_TRUE(c->exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA) VALUES (?, 'Conta', 'A')",
+                            {conta}));
     ASSERT_TRUE(c->exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (1, 'Dono', 501)"));
     ASSERT_TRUE(c->exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (2, 'Outro', 502)"));
     ASSERT_TRUE(m.orvanel->tblClientes.open());

@@ -33,8 +33,14 @@ protected:
         return out;
     }
 
+    // the chart row a title names, made when it is not there yet
+    void garantirConta(int id)
+    {
+        if (scalar("SELECT COUNT(*) FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?", {id}).toInt() == 0) contasPlano({id});
+    }
     int pagamento(const char *documento, const QString &descricao, int credor, const char *situacao = "A")
     {
+        garantirConta(credor);
         DataSet &p = m->tblPagamentos;
         if (!p.isActive()) {
             EXPECT_TRUE(p.open());
@@ -50,6 +56,7 @@ protected:
     }
     int recebimento(const char *documento, const QString &descricao)
     {
+        garantirConta(41);
         DataSet &r = m->tblRecebimentos;
         if (!r.isActive()) {
             EXPECT_TRUE(r.open());
@@ -287,6 +294,7 @@ TEST_F(EscritasSondas, ARefusedReceivableRemainderKeepsWhatIsOwed)
 // A cash sheet whose balance the account refuses is not written either.
 TEST_F(EscritasSondas, ARefusedBalanceFailsTheSheet)
 {
+    garantirConta(51);
     exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA) VALUES (1, 'Caixa', 51)");
     exec("ALTER TABLE ORV_CONTASCAIXA ADD CONSTRAINT CK_SALDO_LIMITE CHECK (VL_SALDO IS NULL OR VL_SALDO < 1000)");
     DataSet &contas = m->tblContasCaixa;
@@ -501,6 +509,7 @@ TEST_F(EscritasSondas, IncrementalSearchFetchesOnlyAsFarAsTheMatch)
 // stored with its date.
 TEST_F(EscritasSondas, DayViewsTakeTheWholeDay)
 {
+    garantirConta(51);
     exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA) VALUES (1, 'Caixa', 51)");
     exec("INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, DT_MOVIMENTO) VALUES (1, 1, ?)",
          {QDateTime(Pagamento, QTime())});

@@ -20,14 +20,13 @@ protected:
     void prepararBanco() override
     {
         Connection &c = db.connection();
-        ASSERT_TRUE(c.exec("ALTER TABLE ORV_CLIENTES_CONTATOS ADD CONSTRAINT FK_TESTE_CLIENTE "
-                           "FOREIGN KEY (ID_CLIENTE) REFERENCES ORV_CLIENTES"));
         const char *nomes[] = {"ANA", "BRUNO", "CARLA", "DANIEL"};
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(c.exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_USUARIO, DT_ATUALIZACAO) "
                                "VALUES (?, ?, 7, ?)",
                                {i + 1, QString::fromLatin1(nomes[i]), QDateTime(QDate(2024, 3, 5 + i), QTime(9, 30))}));
-        ASSERT_TRUE(c.exec("INSERT INTO ORV_CLIENTES_CONTATOS (ID_CONTATO, ID_CLIENTE, TX_NOME) VALUES (1, 3, 'X')"));
+        // a returned cheque holds its client
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CLIENTES_CHEQUES (ID_CHEQUE, ID_CLIENTE) VALUES (1, 3)"));
         ASSERT_TRUE(c.exec("INSERT INTO QLT_IDENTIFICACOES (ID_IDENTIFICACAO, TX_FORMULARIO, TX_IDENTIFICACAO) "
                            "VALUES (1, 'Cadastro de Clientes', 'FQ-012 REV. 3')"));
     }

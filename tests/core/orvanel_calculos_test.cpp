@@ -33,6 +33,8 @@ protected:
         ASSERT_DB_OK(db);
         c = &db.connection();
         fixarDia(QDate(2024, 5, 10));
+        // the client's chart row that the titles name
+        exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA) VALUES (10, 'Ana', 'A')");
         m = std::make_unique<TdtmOrvanel>(*c, [] { return 3; });
     }
     void TearDown() override

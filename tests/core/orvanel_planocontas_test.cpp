@@ -282,11 +282,24 @@ TEST_F(PlanoContasTest, SupplierCodesAndDeletingASupplierDeletesItsRowOnly)
     exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_CREDITO, VL_DOCUMENTO) VALUES (1, ?, 10)", {idConta});
     ASSERT_EQ(contas(), 2);
     m->ContextoEdicao.clear(); // deleting does not depend on the context
+    // the payable holds the supplier's row: the database refuses it, and the
+    // supplier's delete is undone with it
+    ASSERT_TRUE(f.locate("ID_PLANOCONTA", idConta));
+    RecordingErrorHandler erros;
+    c->setErrorHandler(&erros);
+    EXPECT_FALSE(f.deleteRecord());
+    c->setErrorHandler(nullptr);
+    ASSERT_FALSE(erros.errors.empty());
+    EXPECT_EQ(erros.errors.front().status(), 335544466);
+    EXPECT_EQ(contas(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_FORNECEDORES WHERE ID_PLANOCONTA = ?", {idConta}).toInt(), 1);
+    // without it both go
+    exec("DELETE FROM ORV_PAGAMENTOS");
+    f.refresh();
     ASSERT_TRUE(f.locate("ID_PLANOCONTA", idConta));
     ASSERT_TRUE(f.deleteRecord());
     EXPECT_EQ(contas(), 1);
     EXPECT_TRUE(conta(idConta, "ID_PLANOCONTA").isEmpty());
-    EXPECT_EQ(scalar("SELECT ID_CONTA_CREDITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1"), idConta);
 
     // deleting a chart row deletes no owner
     DataSet &pc = m->tblPlanoContas;

@@ -11,6 +11,7 @@ const QDateTime AgoraRegras(QDate(2024, 5, 10), QTime(11, 0, 0));
 class RegrasTest : public OrvanelTeste {
 protected:
     RegrasTest() : OrvanelTeste(AgoraRegras, 9) {}
+    void AntesDoModulo() override { contasPlano({40, 50}); }
 
     // A new cheque of the current bank account, posted.
     static QString novoCheque(TdtmOrvanel &modulo, const QString &digitado = {})

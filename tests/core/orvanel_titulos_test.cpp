@@ -12,6 +12,7 @@ Currency reais(const char *texto) { return *Currency::fromString(QString::fromLa
 class TitulosTest : public OrvanelTeste {
 protected:
     TitulosTest() : OrvanelTeste(Agora, 7) {}
+    void AntesDoModulo() override { contasPlano({21, 31, 61}); }
     // Counts every insert and update of a table from now on.
     void contarEscritas(const QString &tabela)
     {
@@ -382,6 +383,9 @@ TEST_F(TitulosTest, LinkedPayableIsSettledWhileThePayablesAreClosed)
 
 TEST_F(TitulosTest, ContractInstalmentsTakeTheContractsData)
 {
+    contasPlano({55, 56});
+    exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO) VALUES (3, 'Centro')");
+    exec("INSERT INTO ORV_TIPOSDOCUMENTOS (ID_TIPODOCUMENTO) VALUES (8)");
     exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (4, 'Cliente do Contrato', 55)");
     exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (5, 'Outro', 56)");
     DataSet &k = m->tblContratosClientes;

@@ -134,6 +134,8 @@ TEST_F(VisoesTest, ChartViewsListTheirAccountsByTitle)
 
 TEST_F(VisoesTest, AClientsReceivablesAreItsRealTitles)
 {
+    conta(10, "Ana", "A", "A", "N", "A");
+    conta(20, "Bruno", "A", "A", "N", "A");
     exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (1, 'Ana', 10)");
     exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (2, 'Bruno', 20)");
     const struct { int id, conta; const char *tipo; int dia; } titulos[] = {
@@ -189,6 +191,7 @@ TEST_F(VisoesTest, TitlesShowTheNamesOfTheirAccounts)
 TEST_F(VisoesTest, CashDayViewsFollowTheAccountAndTheDay)
 {
     const QDate dia(2024, 3, 4);
+    for (int id : {50, 60, 70}) conta(id, QStringLiteral("Conta %1").arg(id), "A", "A", "S", "A");
     exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA) VALUES (1, 'Caixa Loja', 50)");
     exec("INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, DT_MOVIMENTO) VALUES (1, 1, ?)", {dia});
     exec("INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, DT_MOVIMENTO) VALUES (2, 1, ?)", {dia.addDays(1)});
@@ -276,6 +279,9 @@ TEST_F(VisoesTest, ClientsLookUpTheClassificationsOfAnotherModule)
     exec("CREATE TABLE T_ATIVIDADES (ID_ATIVIDADE INTEGER NOT NULL PRIMARY KEY, TX_DESCRICAO VARCHAR(60))");
     exec("INSERT INTO T_SEGMENTOS VALUES (4, 'Varejo')");
     exec("INSERT INTO T_ATIVIDADES VALUES (9, 'Padaria')");
+    // the client's own code tables, which its columns point at
+    exec("INSERT INTO CRM_SEGMENTOS (ID_SEGMENTO, TX_DESCRICAO) VALUES (4, 'Segmento')");
+    exec("INSERT INTO CRM_ATIVIDADES (ID_ATIVIDADE, TX_DESCRICAO) VALUES (9, 'Atividade')");
     exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_SEGMENTO, ID_ATIVIDADE) VALUES (1, 'Ana', 4, 9)");
     segmentos.setSql("SELECT * FROM T_SEGMENTOS");
     atividades.setSql("SELECT * FROM T_ATIVIDADES");

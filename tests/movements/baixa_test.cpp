@@ -26,6 +26,7 @@ protected:
     BaixaTest() : OrvanelTeste(Agora, 7) {}
     void AntesDoModulo() override
     {
+        contasPlano({11});
         // formas de recebimento: 1 cobra multa e juros, 2 só juros
         exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS) "
              "VALUES (1, 'Boleto', 'S', 'S')");

@@ -37,6 +37,7 @@ PedidoParcelas pedido(const char *total, const QDate &primeiro, TipoVencimento v
 class ParcelasTest : public OrvanelTeste {
 protected:
     ParcelasTest() : OrvanelTeste(Agora, 7) {}
+    void AntesDoModulo() override { contasPlano({31, 41, 50, 51, 60}); }
 
     DataSet &titulos(T tipo) { return tipo == T::Pagamento ? m->tblPagamentos : m->tblRecebimentos; }
     static QString tabela(T tipo) { return tipo == T::Pagamento ? "ORV_PAGAMENTOS" : "ORV_RECEBIMENTOS"; }

@@ -18,6 +18,9 @@ protected:
             {4, "DANIEL 100% COSTA", "B", "1985-07-15", QVariant(), "Curitiba", "PR", "41 3000-4000", ""},
             {5, "EDUARDO LIMA", "A", nullptr, 2, "Curitiba", "PR", "41 3100-5000", "edu@ex.com.br"},
             {6, "FABIANA ROCHA", "A", "1970-12-31", QVariant(), "Santa Barbara d'Oeste", "SP", "19 3455-6000", ""}};
+        for (int perfil : {1, 2})
+            exec(QStringLiteral("INSERT INTO CRM_PERFISCLIENTES (ID_PERFIL, TX_DESCRICAO) VALUES (?, ?)"),
+                 {perfil, QStringLiteral("PERFIL %1").arg(perfil)});
         for (const C &c : cs)
             exec(QStringLiteral("INSERT INTO ORV_CLIENTES (ID_CLIENTE, CD_CLIENTE, TX_NOME, TX_FANTASIA, TP_SITUACAO, "
                                 "DT_NASCIMENTO, ID_PERFIL, TX_ENDERECO, NR_NUMERO, TX_COMPLEMENTO, TX_BAIRRO, TX_CIDADE, "

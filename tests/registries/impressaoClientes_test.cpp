@@ -162,6 +162,7 @@ protected:
     void prepararBanco() override
     {
         ImpressaoClientesTeste::prepararBanco();
+        exec(QStringLiteral("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA) VALUES (500, 'ANA', 'A')"));
         exec(QStringLiteral("UPDATE ORV_CLIENTES SET ID_PLANOCONTA = 500 WHERE ID_CLIENTE = 1"));
         exec(QStringLiteral("INSERT INTO ORV_CLIENTES_CONTATOS (ID_CONTATO, ID_CLIENTE, TX_NOME, TX_SETOR) "
                             "VALUES (1, 1, 'MARTA', 'COMPRAS')"));

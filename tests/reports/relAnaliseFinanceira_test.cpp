@@ -21,6 +21,9 @@ protected:
     void SetUp() override
     {
         ASSERT_DB_OK(db);
+        for (int centro : {1, 2})
+            exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO) VALUES (?, ?)",
+                 {centro, QStringLiteral("CENTRO %1").arg(centro)});
         struct Titulo { int id; QVariant centro; const char *sit, *tipo; QDateTime emissao, venc; QVariant baixa; double valor; };
         const Titulo recs[] = {
             {1, 1, "A", "R", dia(4, 3, 10), dia(10), SemData, 500},   // issued on the 4th, due on the 10th, open

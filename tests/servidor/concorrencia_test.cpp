@@ -23,6 +23,9 @@ protected:
         caminho = servidor.caminho(QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".fdb"));
         QString erro;
         ASSERT_TRUE(SchemaBuilder::createDatabase(caminho, servidor.usuario, servidor.senha, &erro)) << erro.toStdString();
+        // the supplier's chart row that the computers' payables name
+        ASSERT_TRUE(conectar()->exec(QStringLiteral("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA) "
+                                                    "VALUES (31, 'FORNECEDOR', 'A')")));
         Relogio::DefinirParaTestes([] { return QDateTime(QDate(2024, 5, 10), QTime(9, 0)); });
     }
     void TearDown() override { Relogio::DefinirParaTestes({}); }
