@@ -9,6 +9,7 @@
 #include "frmSplash.h"
 #include "os/SingleInstance.h"
 #include "ui/Dialogs.h"
+#include "ui/QtTranslations.h"
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -21,6 +22,8 @@ Programa::Programa(QApplication &app, const QStringList &argumentos, const QStri
     : m_app(app), m_argumentos(argumentos), m_pasta(pastaPrograma),
       m_instancia(std::make_unique<SingleInstance>(chaveInstancia))
 {
+    // as janelas do próprio Qt (impressão, arquivos, cores) em português
+    installQtTranslations();
 }
 
 Programa::~Programa()

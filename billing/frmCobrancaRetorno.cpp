@@ -11,6 +11,7 @@
 #include "relPadrao.h"
 #include "report/DataPipeline.h"
 #include "ui/Cursor.h"
+#include "ui/DBGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/StatusBar.h"
 
@@ -110,6 +111,9 @@ TfrmCobrancaRetorno::TfrmCobrancaRetorno(QWidget* parent)
     grdBaixas->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #000080; "
                                             "selection-color: white; }"));
     corpo->addWidget(grdBaixas, 1);
+    // every title whole, also after a file is read
+    DBGrid::fitColumnTitles(grdBaixas);
+    connect(&tblRetorno, &QAbstractItemModel::modelReset, grdBaixas, [this] { DBGrid::fitColumnTitles(grdBaixas); });
 
     auto* totais = new QGridLayout;
     struct Total {

@@ -71,10 +71,10 @@ bool AC(const QString &n, const Digitos &d)
 
 bool AL(const QString &n, const Digitos &d)
 {
-    // 24, tipo de empresa no terceiro dígito (0 normal, 3 produtor rural,
-    // 5 substituta, 7 micro ambulante, 8 microempresa)
+    // 24 e o tipo de empresa no terceiro dígito; o estado cria tipos novos
+    // de tempos em tempos, então vale o dígito verificador, qualquer que seja
+    // o tipo
     if (d.size() != 9 || !n.startsWith(QLatin1String("24"))) return false;
-    if (!QStringLiteral("03578").contains(n[2])) return false;
     const int dv = (somaDireita(d, 8) * 10) % 11;
     return (dv == 10 ? 0 : dv) == d[8];
 }
@@ -124,7 +124,8 @@ bool BA(const QString &n, const Digitos &d)
 
 bool DF(const QString &n, const Digitos &d)
 {
-    if (d.size() != 13 || !n.startsWith(QLatin1String("07"))) return false;
+    // 07 ou 08 no início
+    if (d.size() != 13 || !prefixo(n, {"07", "08"})) return false;
     return mod11Zero(somaDireita(d, 11)) == d[11] && mod11Zero(somaDireita(d, 12)) == d[12];
 }
 
@@ -236,8 +237,9 @@ bool SP(const QString &n, const Digitos &d)
 {
     auto dvSP = [](int s) { return (s % 11) % 10; };
     if (n.startsWith(u'P')) {
-        // produtor rural: P, oito dígitos, o verificador e três dígitos
-        if (d.size() != 12) return false;
+        // produtor rural: P, oito dígitos começando por 0, o verificador
+        // (décima posição) e três dígitos
+        if (d.size() != 12 || d[0] != 0) return false;
         return dvSP(soma(d, {1, 3, 4, 5, 6, 7, 8, 10})) == d[8];
     }
     if (d.size() != 12) return false;

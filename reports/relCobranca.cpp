@@ -191,25 +191,33 @@ TrelCobranca::TrelCobranca(QWidget *owner, Connection *conexao)
         filtroCidade = new FiltroNome(chk, cmb, QStringLiteral("Cidade: "), this);
         filtroCidade->Preencher(Nomes(c, QStringLiteral("SELECT DISTINCT TX_NOME FROM CRM_CIDADES WHERE TX_NOME IS NOT NULL ORDER BY 1")));
     }
-    GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" SPC "), {&rdbSpcTodos, &rdbSpcSim, &rdbSpcNao},
-                {QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")});
     const auto radios = [&](const QString &titulo, const QStringList &textos, QList<QRadioButton *> &botoes, int colunas) {
         GrupoEscolhas(pnlCorpo, corpo, titulo, textos, botoes, colunas);
     };
-    radios(QStringLiteral(" Formato "), Formatos, rdgFormato, 3);
+    // the ten formats in two rows, and the SPC choice on the left: the
+    // window fits a 1366x768 screen
+    radios(QStringLiteral(" Formato "), Formatos, rdgFormato, 5);
     corpo = esquerda;
+    GrupoOpcoes(pnlCorpo, corpo, QStringLiteral(" SPC "), {&rdbSpcTodos, &rdbSpcSim, &rdbSpcNao},
+                {QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")});
     radios(QStringLiteral(" Ordem "), Ordens, rdgOrdem, 4);
     esquerda->addStretch();
     direita->addStretch();
     corpo = raiz;
     chkEmail = new QCheckBox(QStringLiteral("Somente com email"), pnlCorpo);
     chkRegistrarEmissao = new QCheckBox(QStringLiteral("Registrar Emissão das Cartas"), pnlCorpo);
-    corpo->addWidget(chkEmail);
-    corpo->addWidget(chkRegistrarEmissao);
+    // side by side, each pair on one row
+    auto *marcas = new QHBoxLayout;
+    marcas->addWidget(chkEmail);
+    marcas->addWidget(chkRegistrarEmissao);
+    marcas->addStretch();
+    corpo->addLayout(marcas);
     txtProgesso = new QLabel(pnlCorpo);
     ProgressBar = new QProgressBar(pnlCorpo);
-    corpo->addWidget(txtProgesso);
-    corpo->addWidget(ProgressBar);
+    auto *progresso = new QHBoxLayout;
+    progresso->addWidget(txtProgesso);
+    progresso->addWidget(ProgressBar, 1);
+    corpo->addLayout(progresso);
     auto *botoes = new QHBoxLayout;
     btnEnviar = new QPushButton(QStringLiteral("Enviar Emails"), pnlCorpo);
     btnEnviar->setObjectName(QStringLiteral("btnEnviar"));

@@ -10,6 +10,7 @@ PACKAGES=(
   libxlsxwriter-dev unzip
   libcurl4-openssl-dev qt6-serialport-dev python3-aiosmtpd socat openssl
   clang libclang-rt-14-dev
+  qt6-translations-l10n
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

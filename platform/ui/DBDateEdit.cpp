@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 DBDateEdit::DBDateEdit(QWidget *parent) : DBLineEdit(parent)
@@ -14,6 +15,35 @@ DBDateEdit::DBDateEdit(QWidget *parent) : DBLineEdit(parent)
     QAction *open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     open->setToolTip(QStringLiteral("Calendário"));
     connect(open, &QAction::triggered, this, &DBDateEdit::showCalendar);
+}
+
+namespace {
+// The width that shows "00/00/0000" whole beside the calendar button.
+int wholeDateWidth(const QLineEdit &e)
+{
+    const QStyle *st = e.style();
+    const int button = st->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &e) + 8;
+    const QMargins m = e.textMargins();
+    const int text = e.fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 2 * 2 + m.left() + m.right() + 2;
+    QStyleOptionFrame opt;
+    opt.initFrom(&e);
+    opt.lineWidth = st->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &e);
+    return st->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(text + button, e.fontMetrics().height()), &e).width();
+}
+}
+
+QSize DBDateEdit::minimumSizeHint() const
+{
+    QSize s = DBLineEdit::minimumSizeHint();
+    s.setWidth(std::max(s.width(), wholeDateWidth(*this)));
+    return s;
+}
+
+QSize DBDateEdit::sizeHint() const
+{
+    QSize s = DBLineEdit::sizeHint();
+    s.setWidth(std::max(s.width(), wholeDateWidth(*this)));
+    return s;
 }
 
 QDate DBDateEdit::date() const
@@ -53,6 +83,11 @@ bool DBDateEdit::readText(const QString &text, QVariant *value) const
     else
         *value = d;
     return true;
+}
+
+QString DBDateEdit::unreadableMessage(const QString &typed) const
+{
+    return QStringLiteral("'%1' não é uma data válida.").arg(typed);
 }
 
 void DBDateEdit::keyPressEvent(QKeyEvent *event)

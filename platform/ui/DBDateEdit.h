@@ -2,7 +2,7 @@
 // Data-aware date picker: typed as "dd/mm/yyyy" (digits only, the slashes
 // stand) or picked from a calendar (the button at the right, F4 or Alt+Down).
 // Cleared, it writes an empty (NULL) date; a date still incomplete or not a
-// real date is not written.  On a column that keeps a time of day the time
+// real date (31/02/2027) is not written, and leaving it says so and keeps it.  On a column that keeps a time of day the time
 // already there is kept.  Binding and write-back: ui/DataControl.h.
 #include "ui/DBEdit.h"
 
@@ -23,10 +23,14 @@ public:
     void showCalendar();
     // The calendar while it is open (nullptr otherwise).
     QCalendarWidget *calendar() const { return m_calendar.data(); }
+    // Never narrower than a whole date and the calendar button.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
 protected:
     QString textForValue(bool editing) const override;
     bool readText(const QString &text, QVariant *value) const override;
+    QString unreadableMessage(const QString &typed) const override;
     void updateLimits() override {}
     void keyPressEvent(QKeyEvent *event) override;
 

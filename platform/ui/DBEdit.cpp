@@ -1,8 +1,10 @@
 #include "ui/DBEdit.h"
 
 #include "db/DataSet.h"
+#include "ui/Dialogs.h"
 
-#include <QRegularExpressionValidator>
+#include <QApplication>
+#include <QMouseEvent>
 
 namespace {
 QString plainText(const QVariant &v)
@@ -31,15 +33,14 @@ DBLineEdit::DBLineEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldDat
 {
     m_focus = new FocusTracker(this,
                                [this] {
-                                   reload();
+                                   if (!m_keepTyped) reload();
                                    emit entered();
                                },
-                               [this] {
-                                   leaving();
-                                   reload();
-                                   emit exited();
-                               });
-    connect(m_link, &FieldDataLink::dataChanged, this, &DBLineEdit::reload);
+                               [this] { left(); });
+    connect(m_link, &FieldDataLink::dataChanged, this, [this] {
+        m_keepTyped = false;
+        reload();
+    });
     connect(m_link, &FieldDataLink::stateChanged, this, &DBLineEdit::updateState);
     connect(this, &QLineEdit::textEdited, this, &DBLineEdit::userEdited);
 }
@@ -70,6 +71,40 @@ void DBLineEdit::reload()
 {
     const QString t = textForValue(hasFocusInside());
     if (t != text()) setText(t);
+}
+
+// Text that does not read as a value is never dropped in silence: when the
+// focus moves on to another control of the window, the text stays as typed
+// (it was not written) and the user is told why.  Leaving for another window
+// (a message, a closing window) shows the value again, as before.
+void DBLineEdit::left()
+{
+    leaving();
+    QVariant v;
+    const QString typed = text();
+    if (m_link->canModify() && !readText(typed, &v)) {
+        const QWidget *now = QApplication::focusWidget();
+        if (now && now->window() == window() && isVisible()) {
+            m_keepTyped = true;
+            emit exited();
+            Dialogs::error(unreadableMessage(typed.trimmed()));
+            return;
+        }
+    }
+    m_keepTyped = false;
+    reload();
+    emit exited();
+}
+
+QString DBLineEdit::unreadableMessage(const QString &typed) const
+{
+    return QStringLiteral("'%1' não é um valor válido.").arg(typed);
+}
+
+bool DBLineEdit::hasUnreadableText() const
+{
+    QVariant v;
+    return !readText(text(), &v);
 }
 
 void DBLineEdit::updateState()
@@ -108,6 +143,7 @@ bool DBLineEdit::readText(const QString &text, QVariant *value) const
 
 void DBLineEdit::userEdited(const QString &typed)
 {
+    m_keepTyped = false;
     QString t = typed;
     if (m_charCase == CharCase::Upper) t = t.toUpper();
     else if (m_charCase == CharCase::Lower) t = t.toLower();
@@ -133,6 +169,17 @@ void DBLineEdit::userEdited(const QString &typed)
         }
     }
     emit valueChanged();
+}
+
+void DBLineEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    // a click into an empty masked box starts typing at its first position
+    if (event->button() == Qt::LeftButton && !inputMask().isEmpty() && !hasSelectedText()) {
+        bool typed = false;
+        for (const QChar c : text()) typed = typed || c.isLetterOrNumber();
+        if (!typed) setCursorPosition(0);
+    }
 }
 
 // ---- DBMaskEdit -------------------------------------------------------------------
@@ -190,7 +237,6 @@ bool DBMaskEdit::readText(const QString &text, QVariant *value) const
 DBCurrencyEdit::DBCurrencyEdit(QWidget *parent) : DBLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9.,]*")), this));
 }
 
 void DBCurrencyEdit::setDecimals(int decimals)

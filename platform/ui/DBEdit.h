@@ -41,6 +41,8 @@ public:
     void setValue(const QVariant &value);
     // Shows the field's value again, dropping text that was not written.
     void reload();
+    // The text shown does not read as a value (it was not written).
+    bool hasUnreadableText() const;
 
 signals:
     void entered();
@@ -58,6 +60,10 @@ protected:
     virtual void updateLimits();
     // Runs when the control loses the focus, before exited() is sent.
     virtual void leaving() {}
+    // What the user is told when the text left in the control does not read
+    // as a value.
+    virtual QString unreadableMessage(const QString &typed) const;
+    void mousePressEvent(QMouseEvent *event) override;
 
     FieldDataLink *link() const { return m_link; }
     bool hasFocusInside() const;
@@ -65,11 +71,15 @@ protected:
 private:
     void userEdited(const QString &text);
     void updateState();
+    void left();
 
     FieldDataLink *m_link;
     FocusTracker *m_focus;
     CharCase m_charCase = CharCase::Normal;
     bool m_readOnly = false;
+    // the text typed did not read as a value and is kept until the user
+    // changes it or the field changes
+    bool m_keepTyped = false;
 };
 
 // A picture mask: '#' a digit, '?' a letter, '@' any character, '&' a letter
@@ -98,7 +108,8 @@ private:
 
 // An amount in Brazilian notation: shown "1.234,56" (thousands separated,
 // `decimals` places, right-aligned), typed "1.234,56", "1234,56" or "1234.56".
-// The value is rounded to the places shown before it is written.
+// The value is rounded to the places shown before it is written.  Text that is
+// no amount ("abc12x") is not written; leaving it says so and keeps it.
 class DBCurrencyEdit : public DBLineEdit {
     Q_OBJECT
 public:

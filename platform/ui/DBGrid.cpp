@@ -200,6 +200,9 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(null
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::titleClick);
     connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
+    // the header lays its sections out anew on these; the titles then widen them
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { fitColumnTitles(this); });
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { fitColumnTitles(this); });
     new FocusTracker(this, [this] { emit entered(); },
                      [this] {
                          leave();
@@ -253,6 +256,18 @@ void DBGrid::setPickList(const QString &fieldName, const QStringList &items)
 void DBGrid::setColumnWidths(const QList<int> &widths)
 {
     for (int i = 0; i < widths.size(); ++i) setColumnWidth(i, widths[i]);
+    fitColumnTitles(this);
+}
+
+void DBGrid::fitColumnTitles(QTableView *view)
+{
+    const QAbstractItemModel *m = view->model();
+    if (!m) return;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (view->isColumnHidden(c)) continue;
+        const int need = view->horizontalHeader()->sectionSizeHint(c);
+        if (view->columnWidth(c) < need) view->setColumnWidth(c, need);
+    }
 }
 
 void DBGrid::setCheckColumn(const QString &fieldName, const QString &checked, const QString &unchecked)

@@ -33,7 +33,10 @@ public:
 
     // Fields shown in order, with their titles (empty: the fields' labels).
     void setColumns(const QStringList &fieldNames, const QStringList &titles = {});
+    // Widths in pixels; a column is never narrower than its title.
     void setColumnWidths(const QList<int> &widths);
+    // Widens the columns of a table whose title would be cut.
+    static void fitColumnTitles(QTableView *view);
     // A column shown as a check box that stores `checked` / `unchecked`.
     void setCheckColumn(const QString &fieldName, const QString &checked = QStringLiteral("S"),
                         const QString &unchecked = QStringLiteral("N"));

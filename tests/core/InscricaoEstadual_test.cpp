@@ -67,9 +67,8 @@ TEST(InscricaoEstadual, SizeAndPrefixOfEachStateAreChecked)
     const Caso invalidas[] = {
         {"AC", "0200482300112"},  // must begin with 01
         {"AL", "250000048"},      // must begin with 24
-        {"AL", "241000048"},      // company type 1 does not exist
         {"AP", "040123459"},      // must begin with 03
-        {"DF", "0830000100109"},  // must begin with 07
+        {"DF", "0930000100109"},  // must begin with 07 or 08
         {"GO", "129876547"},      // 12 is no prefix of Goiás
         {"MA", "130000385"},      // must begin with 12
         {"MS", "293123109"},      // 28 or 50
@@ -79,6 +78,7 @@ TEST(InscricaoEstadual, SizeAndPrefixOfEachStateAreChecked)
         {"TO", "29040227836"},    // type 04 does not exist
         {"SP", "11004249011"},    // eleven digits
         {"SP", "P0110042430"},    // rural producer with too few digits
+        {"SP", "P0110042430020"}, // rural producer with too many digits
         {"MG", "06230790400811"}, // fourteen digits
         {"CE", "0600000015"},     // ten digits
         {"RJ", "9999999A"},       // a letter
@@ -87,6 +87,36 @@ TEST(InscricaoEstadual, SizeAndPrefixOfEachStateAreChecked)
     };
     for (const Caso &c : invalidas)
         EXPECT_FALSE(ValidarInscricaoEstadual(QLatin1String(c.uf), QLatin1String(c.ie))) << c.uf << " " << c.ie;
+}
+
+// Alagoas judges by the check digit whatever the company type in the third
+// place; the Federal District issues numbers beginning 07 and 08; a São Paulo
+// rural producer is "P0", seven digits, the check digit and three digits.
+TEST(InscricaoEstadual, NumbersAsTheStatesIssueThem)
+{
+    const struct {
+        const char *uf;
+        const char *ie;
+        bool valida;
+    } casos[] = {
+        {"AL", "24000004-8", true},    // type 0
+        {"AL", "24100004-1", true},    // type 1
+        {"AL", "24.4.00004-2", true},  // type 4
+        {"AL", "24.4.00004-8", false}, // type 4, wrong check digit
+        {"AL", "24100004-8", false},   // type 1, wrong check digit
+        {"DF", "07.300001.001-09", true},
+        {"DF", "08.300001.001-72", true},
+        {"DF", "08.300001.001-70", false},
+        {"DF", "06.300001.001-09", false},
+        {"SP", "P-01100424.3/002", true},
+        {"SP", "P-01100424.3/999", true},  // the last three are no check digits
+        {"SP", "P-11100424.4/002", false}, // no "0" after the P
+        {"SP", "P-01100424.4/002", false}, // wrong check digit
+        {"SP", "P-01100424.0/023", false}, // check digit at the end
+        {"SP", "X-01100424.3/002", false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(ValidarInscricaoEstadual(QLatin1String(c.uf), QString::fromUtf8(c.ie)), c.valida) << c.uf << " " << c.ie;
 }
 
 TEST(InscricaoEstadual, SeparatorsAreIgnoredAndExemptIsAccepted)

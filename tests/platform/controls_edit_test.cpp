@@ -6,6 +6,7 @@
 #include "ui/DBEdit.h"
 #include "ui/DBImage.h"
 #include "ui/DBMemo.h"
+#include "ui/Dialogs.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -268,17 +269,128 @@ TEST_F(ControlsEdit, LeavingShowsTheFieldAgainAndMemoWrites)
     EXPECT_EQ(amount->text(), "12,50") << "no suffix while typing";
     date->setFocus();
     EXPECT_EQ(amount->text(), "12,50 %");
+    // a complete date typed is written; leaving shows it again
     date->setCursorPosition(0);
-    QTest::keyClicks(date, "99");
+    QTest::keyClicks(date, "16");
     memo->setFocus();
     EXPECT_EQ(exits, 1);
-    EXPECT_EQ(date->text(), "15/03/2024") << "what was not a date is dropped on leaving";
+    EXPECT_EQ(date->text(), "16/03/2024");
+    EXPECT_EQ(ds["DT_VENCIMENTO"].asDate(), QDate(2024, 3, 16));
 
     QTest::keyClicks(memo, "linha 1");
     QTest::keyClick(memo, Qt::Key_Return);
     QTest::keyClicks(memo, "linha 2");
     ASSERT_TRUE(ds.post());
     EXPECT_EQ(stored("TL_OBSERVACAO").toString(), "linha 1\nlinha 2");
+}
+
+// Text that is no amount or no date is neither written nor dropped: leaving
+// the box keeps it and says why; the field keeps its value.
+TEST_F(ControlsEdit, TextThatIsNoValueIsKeptAndReportedOnLeaving)
+{
+    ASSERT_TRUE(ds.open());
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    auto *date = new DBDateEdit;
+    auto *amount = new DBCurrencyEdit;
+    auto *unbound = new DBCurrencyEdit;
+    auto *other = new DBLineEdit;
+    for (QWidget *e : std::initializer_list<QWidget *>{date, amount, unbound, other}) layout->addWidget(e);
+    date->setDataSource(&ds, "DT_VENCIMENTO");
+    amount->setDataSource(&ds, "VL_DOCUMENTO");
+    w.show();
+    QApplication::setActiveWindow(&w);
+
+    const struct {
+        DBLineEdit *edit;
+        const char *typed;
+        const char *shown;
+        const char *message;
+    } cases[] = {
+        {amount, "abc12x", "abc12x", "'abc12x' não é um valor válido."},
+        {unbound, "abc12x", "abc12x", "'abc12x' não é um valor válido."},
+        {date, "31022027", "31/02/2027", "'31/02/2027' não é uma data válida."},
+        {date, "0103", "01/03/    ", "'01/03/' não é uma data válida."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        RecordingResponder box;
+        box.answerOk();
+        ScopedDialogResponder guard(box);
+        c.edit->setFocus();
+        ASSERT_TRUE(c.edit->hasFocus());
+        c.edit->selectAll();
+        QTest::keyClick(c.edit, Qt::Key_Delete);
+        c.edit->setCursorPosition(0);
+        QTest::keyClicks(c.edit, QString::fromLatin1(c.typed));
+        other->setFocus();
+        ASSERT_EQ(box.count(), 1) << box.texts().join(u'|').toStdString();
+        EXPECT_EQ(box.last().kind, DialogKind::Error);
+        EXPECT_EQ(box.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(c.edit->displayText(), QString::fromLatin1(c.shown)) << "the text typed stays";
+        EXPECT_TRUE(c.edit->hasUnreadableText());
+        // coming back to it keeps it too, for the user to mend; leaving it
+        // unmended says so again
+        box.answerOk();
+        c.edit->setFocus();
+        EXPECT_EQ(c.edit->displayText(), QString::fromLatin1(c.shown));
+        other->setFocus();
+        EXPECT_EQ(box.count(), 2);
+    }
+    // nothing that was not an amount or a date reached the row
+    EXPECT_TRUE(ds["VL_DOCUMENTO"].isNull());
+    EXPECT_TRUE(ds["DT_VENCIMENTO"].isNull());
+
+    // mended, the value is written and nothing is said
+    RecordingResponder none;
+    ScopedDialogResponder guard(none);
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    date->setCursorPosition(0);
+    QTest::keyClicks(date, "28022027");
+    other->setFocus();
+    EXPECT_EQ(none.count(), 0);
+    EXPECT_EQ(ds["DT_VENCIMENTO"].asDate(), QDate(2027, 2, 28));
+    EXPECT_EQ(date->text(), "28/02/2027");
+    // another row shows its own value, whatever was left typed before
+    amount->setFocus();
+    QTest::keyClicks(amount, "x");
+    ds.cancel();
+    EXPECT_EQ(amount->text(), "1.234,56");
+}
+
+// A click into an empty masked box, wherever it lands, starts typing at the
+// first position; a click into a box already typed in moves the cursor there.
+TEST_F(ControlsEdit, AClickIntoAnEmptyMaskStartsAtItsFirstPosition)
+{
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    auto *cnpj = new DBMaskEdit;
+    auto *date = new DBDateEdit;
+    layout->addWidget(cnpj);
+    layout->addWidget(date);
+    cnpj->setEditMask("##.###.###/####-##");
+    cnpj->setMinimumWidth(300);
+    w.show();
+    QApplication::setActiveWindow(&w);
+
+    const QPoint middle(cnpj->width() / 2, cnpj->height() / 2);
+    QTest::mouseClick(cnpj, Qt::LeftButton, {}, middle);
+    ASSERT_TRUE(cnpj->hasFocus());
+    EXPECT_EQ(cnpj->cursorPosition(), 0);
+    QTest::keyClicks(cnpj, "11222333000181");
+    EXPECT_EQ(cnpj->text(), "11.222.333/0001-81");
+    EXPECT_EQ(cnpj->value().toString(), "11.222.333/0001-81");
+
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() / 2, date->height() / 2));
+    ASSERT_TRUE(date->hasFocus());
+    QTest::keyClicks(date, "05012027");
+    EXPECT_EQ(date->date(), QDate(2027, 1, 5));
+
+    // typed in already: the click places the cursor where it lands
+    QTest::mouseClick(cnpj, Qt::LeftButton, {}, middle);
+    EXPECT_GT(cnpj->cursorPosition(), 0);
 }
 
 TEST_F(ControlsEdit, ImageShowsAndWritesTheBlob)
