@@ -14,8 +14,86 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <pthread.h>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
+
+namespace {
+int g_sinal[2] = {-1, -1};
+std::atomic<bool> g_terminoPedido{false};
+
+void aoSinal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_sinal[0], &c, 1);
+}
+
+void instalarTratador()
+{
+    if (g_sinal[0] < 0) return;
+    struct sigaction acao = {};
+    acao.sa_handler = aoSinal;
+    sigemptyset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &acao, nullptr);
+    sigaction(SIGINT, &acao, nullptr);
+}
+}
+
+void Programa::TratarSinaisDeTermino(QCoreApplication &app, int limiteSegundos)
+{
+    if (g_sinal[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_sinal) != 0) return;
+    auto *aviso = new QSocketNotifier(g_sinal[1], QSocketNotifier::Read, &app);
+    QObject::connect(aviso, &QSocketNotifier::activated, &app, [limiteSegundos] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(g_sinal[1], &c, 1);
+        if (g_terminoPedido.exchange(true)) return;
+        // o último recurso: nada espera para sempre
+        std::thread([limiteSegundos] {
+            std::this_thread::sleep_for(std::chrono::seconds(limiteSegundos));
+            std::_Exit(EXIT_FAILURE);
+        }).detach();
+        // os laços terminam e as janelas abertas depois voltam na hora
+        if (dtmSistema) dtmSistema->PedirEncerramento();
+        else QCoreApplication::exit(0);
+    });
+    instalarTratador();
+    // Um sinal entregue a uma linha de execução do motor do banco
+    // interrompe as esperas dela, e o motor depois gira sem fim ao fechar a
+    // conexão.  As linhas criadas daqui em diante (as do motor também) nascem
+    // com os sinais de término bloqueados, e uma linha só os recebe.
+    sigset_t termino;
+    sigemptyset(&termino);
+    sigaddset(&termino, SIGTERM);
+    sigaddset(&termino, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &termino, nullptr);
+    std::thread([termino] {
+        for (;;) {
+            int sinal = 0;
+            if (sigwait(&termino, &sinal) == 0) aoSinal(sinal);
+        }
+    }).detach();
+}
+
+void Programa::RetomarSinaisDoMotor()
+{
+    // A biblioteca do banco, ao carregar, pôs o tratador dela na frente do
+    // nosso: num sinal ela começava a fechar as conexões numa linha de
+    // execução própria enquanto o programa ainda as usava (e o fechamento
+    // do programa girava no motor).  O tratador volta a ser só o nosso, e a
+    // biblioteca recusa o fechamento que um sinal pedir.
+    EmbeddedEngine::leaveSignalsToProgram();
+    instalarTratador();
+}
+
+bool Programa::TerminoPedido() { return g_terminoPedido; }
 
 Programa::Programa(QApplication &app, const QStringList &argumentos, const QString &pastaPrograma,
                    const QString &chaveInstancia)
@@ -74,7 +152,9 @@ bool Programa::Criar()
     m_remoto->Configurar(m_pasta);
 
     m_sistema = std::make_unique<TdtmSistema>();
-    if (!m_sistema->Iniciar(m_argumentos, m_pasta)) return false;
+    const bool iniciado = m_sistema->Iniciar(m_argumentos, m_pasta);
+    RetomarSinaisDoMotor();
+    if (!iniciado) return false;
 
     m_cep = std::make_unique<TdtmCep>();
     m_temp = std::make_unique<TdtmTemp>();
@@ -101,6 +181,8 @@ bool Programa::Criar()
 
 int Programa::Rodar()
 {
+    // um pedido de término durante a abertura: o laço não começa
+    if (TerminoPedido()) return 0;
     // sem gerenciador de janelas que a maximize, ocupa a tela assim mesmo
     if (const QScreen *tela = QGuiApplication::primaryScreen()) m_janela->setGeometry(tela->availableGeometry());
     m_janela->showMaximized();

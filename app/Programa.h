@@ -11,6 +11,7 @@
 #include <memory>
 
 class QApplication;
+class QCoreApplication;
 class SingleInstance;
 class TdtmCep;
 class QObject;
@@ -43,6 +44,17 @@ public:
     bool Criar();
     // 4. Mostra a janela principal maximizada e roda o laço de mensagens.
     int Rodar();
+
+    // A termination request (SIGTERM, SIGINT: a logout, a shutdown) ends the
+    // program through its event loops: the window or question on the screen
+    // closes, the start stops, the connections are closed in order.  Installed
+    // once per process, before the first connection.  Should the ending stall,
+    // the process ends anyway after `limiteSegundos`.
+    static void TratarSinaisDeTermino(QCoreApplication &app, int limiteSegundos = 20);
+    static bool TerminoPedido();
+    // Once the database library is loaded (the first connection): the
+    // termination signals come to the program alone.
+    static void RetomarSinaisDoMotor();
 
     SingleInstance &Instancia() { return *m_instancia; }
     TfrmOrvanel *JanelaPrincipal() const { return m_janela.get(); }

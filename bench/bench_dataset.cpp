@@ -158,6 +158,31 @@ void BM_Walk_DataSet(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 
+// The DataSet side of the loop above: every column of every row read.
+void BM_Walk_DataSetAllColumns(benchmark::State &state)
+{
+    Connection &c = fixture().conn;
+    for (auto _ : state) {
+        DataSet ds(&c);
+        ds.setSql(Select);
+        ds.open();
+        const int columns = ds.fieldCount();
+        QList<Field *> campos;
+        for (int i = 0; i < columns; ++i) campos << &ds.field(i);
+        Field &id = ds["ID"];
+        qint64 sum = 0;
+        int n = 0;
+        for (ds.first(); !ds.eof(); ds.next()) {
+            for (Field *f : std::as_const(campos)) benchmark::DoNotOptimize(f->value());
+            sum += id.asInteger();
+            ++n;
+        }
+        if (n != Rows) state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+
 void BM_Grid_FirstRowShown(benchmark::State &state)
 {
     Connection &c = fixture().conn;
@@ -342,6 +367,7 @@ void BM_Memory_Walk1M_Query(benchmark::State &state)
 BENCHMARK(BM_Walk_Query)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Walk_QueryAllColumns)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Walk_DataSet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Walk_DataSetAllColumns)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Grid_FirstRowShown)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Post<insertRowsPlain>)->Name("BM_Post_PlainPreparedInsert")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Post<insertRowsDataSet>)->Name("BM_Post_DataSet")->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -2,14 +2,19 @@
 // Itaú account, beside the plain alternative:
 //  - the run: selection, checks, the file built and written aside, number,
 //    remittance row and 10 000 marks in one transaction, the file put in place;
-//  - plain: the same selection read row by row through a read-only DataSet
-//    and the same bytes written to a file.
+//  - plain: the same work without the window and its layers: the same
+//    selection read through a plain Query, the same bytes written to a file,
+//    the number drawn, the remittance row and the 10 000 marks written in one
+//    transaction and committed;
+//  - reading and writing alone: the selection through the window's read-only
+//    DataSet and the bytes written (no number, row or marks).
 // The marks are cleared between iterations, outside the timing.
 #include "SchemaBuilder.h"
 #include "billing/EscritoresRemessa.h"
 #include "billing/frmCobrancaRemessa.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "db/Query.h"
 #include "dtmOrvanel.h"
 #include "ui/DBDateEdit.h"
 #include <QApplication>
@@ -107,6 +112,64 @@ void BM_Remessa_LeituraEEscrita(benchmark::State &state)
     state.counters["titulos/s"] = benchmark::Counter(double(Titulos), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The plain side of the run: the same selection, bytes, number, row and
+// marks, in one transaction, straight on the connection.
+void BM_Remessa_Simples(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    if (!QFile::exists(f.arquivo) && !f.janela->GerarRemessa(f.arquivo)) state.SkipWithError("run failed");
+    QFile origem(f.arquivo);
+    origem.open(QIODevice::ReadOnly);
+    const QByteArray bytes = origem.readAll();
+    const QString destino = f.dir.filePath(QStringLiteral("simples.rem"));
+    f.janela->Selecionar();
+    QString selecao = f.janela->tblCobranca.sql();
+    selecao.replace(QStringLiteral(":CONTA"), QStringLiteral("?"));
+    int idRemessa = 1000000;
+    for (auto _ : state) {
+        Connection &c = f.conn;
+        c.beginTransaction();
+        QList<int> ids;
+        {
+            Query q(c);
+            q.prepare(selecao);
+            q.bind(0, 10);
+            q.exec();
+            const int colunas = q.columnCount();
+            qint64 soma = 0;
+            while (q.next()) {
+                for (int i = 0; i < colunas; ++i) soma += q.value(i).toString().size();
+                ids << q.value(0).toInt();
+            }
+            benchmark::DoNotOptimize(soma);
+        }
+        QFile saida(destino);
+        saida.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        saida.write(bytes);
+        saida.close();
+        const QVariant numero = c.scalar(QStringLiteral("UPDATE ORV_CONTASBANCARIAS SET NR_REMESSA = COALESCE(NR_REMESSA, 0) + 1 "
+                                                        "WHERE ID_CONTABANCARIA = 4 RETURNING NR_REMESSA"));
+        benchmark::DoNotOptimize(numero);
+        ++idRemessa;
+        c.exec(QStringLiteral("INSERT INTO ORV_REMESSAS (ID_REMESSA, ID_CONTABANCARIA, TX_ARQUIVO, VL_TOTAL) VALUES (?, 4, ?, ?)"),
+               {idRemessa, destino, 1.0});
+        constexpr int Lote = 1000;
+        for (qsizetype i = 0; i < ids.size(); i += Lote) {
+            const qsizetype n = std::min<qsizetype>(Lote, ids.size() - i);
+            QVariantList valores{idRemessa};
+            for (qsizetype k = 0; k < n; ++k) valores << ids.at(i + k);
+            c.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET ID_REMESSA = ? WHERE ID_RECEBIMENTO IN (%1)")
+                       .arg(QStringList(n, QStringLiteral("?")).join(u',')),
+                   valores);
+        }
+        if (!c.commit() || ids.size() != Titulos) state.SkipWithError("plain run failed");
+        state.PauseTiming();
+        f.conn.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET ID_REMESSA = NULL"));
+        state.ResumeTiming();
+    }
+    state.counters["titulos/s"] = benchmark::Counter(double(Titulos), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // The writer alone: the bytes of 10 000 titles, without the database.
 void BM_Remessa_SoEscritor(benchmark::State &state)
 {
@@ -143,6 +206,7 @@ void BM_Remessa_SoEscritor(benchmark::State &state)
 
 BENCHMARK(BM_Remessa_SoEscritor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Remessa_LeituraEEscrita)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Remessa_Simples)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Remessa_Execucao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)

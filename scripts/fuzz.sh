@@ -15,9 +15,30 @@ semente() { # target -> seed files
   case "$1" in
     fuzz_ofx) ls "$shared"/ofx/* tests/data/ofx/* 2>/dev/null || true ;;
     fuzz_ini) ls tests/data/*.ini tests/data/ini/* 2>/dev/null || true ;;
-    fuzz_retorno) ls "$shared"/cnab/retorno/* 2>/dev/null || true ;;
     *) ;;
   esac
+}
+# The return reader's target takes its layout from the first byte of the input
+# (bits 3 and up: the index in its list of layouts; bits 0 and 1: registered
+# and rejected titles read too).  Each real return file is seeded once for
+# each layout of its bank (positions 77-79 of a CNAB 400 header, 1-3 of a
+# CNAB 240 line), prefixed with that layout's byte.
+layouts_retorno=(033-101 356-57 356-20 409-06 409-20 399-REG 399-CNR 341-109 021-01 237-09 001-18-7 389-03 001-11-7
+  104-SIGCB-SR 999-XX)
+sementes_retorno() { # corpus-folder
+  local f nome linha banco i byte
+  for f in "$shared"/cnab/retorno/*; do
+    [ -f "$f" ] || continue
+    nome=$(basename "$f")
+    rm -f "$1/$nome" # a copy of an older run, read without its layout byte
+    linha=$(head -c 1000 "$f" | head -n 1 | tr -d '\r\n')
+    if [ "${#linha}" -ge 400 ]; then banco=${linha:76:3}; else banco=${linha:0:3}; fi
+    for i in "${!layouts_retorno[@]}"; do
+      [ "${layouts_retorno[$i]:0:3}" = "$banco" ] || continue
+      byte=$(( (i << 3) | 3 ))
+      { printf "\\$(printf '%03o' "$byte")"; cat "$f"; } >"$1/$nome.${layouts_retorno[$i]}"
+    done
+  done
 }
 # small seeds written here for the readers without sample files
 sementes_geradas() { # target corpus-folder
@@ -30,6 +51,7 @@ sementes_geradas() { # target corpus-folder
     fuzz_cmc7)
       printf '<34112345<0180000123456>123456789012:' >"$2/cmc7.txt"
       printf '<001' >"$2/curta.txt" ;;
+    fuzz_retorno) sementes_retorno "$2" ;;
     fuzz_ini)
       printf '[Dados]\r\nDir=servidor:/dados/ORVANEL.FDB\r\nUsuario=SYSDBA\r\n[Sistema]\r\nAjustarDataHora=0\r\n' >"$2/sistema.ini" ;;
     *) ;;
@@ -59,6 +81,8 @@ for i in "${!pids[@]}"; do
     tail -40 build-asan/fuzz/"$nome".log; echo "fuzz: $nome falhou"; falhou=1
   fi
   grep -E "stat::number_of_executed_units" build-asan/fuzz/"$nome".log | sed "s/^/$nome: /" || true
+  # the coverage the seeds alone reach, before any mutation
+  grep -m1 -E "INITED" build-asan/fuzz/"$nome".log | sed "s/^/$nome: sementes: /" || true
 done
 [ "$falhou" = 0 ] || exit 1
 echo "fuzz: sem falhas"

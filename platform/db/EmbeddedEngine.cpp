@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <dlfcn.h>
+#include <ibase.h>
+#include <mutex>
 
 namespace EmbeddedEngine {
 
@@ -42,6 +44,19 @@ QStringList candidates()
         << QStringLiteral("/opt/firebird");
     return out;
 }
+}
+
+namespace {
+int refuseSignalShutdown(const int reason, const int, void *) { return reason == fb_shutrsn_signal ? 1 : 0; }
+}
+
+void leaveSignalsToProgram()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ISC_STATUS_ARRAY status{};
+        fb_shutdown_callback(status, refuseSignalShutdown, fb_shut_confirmation, nullptr);
+    });
 }
 
 QStringList rootEntries()

@@ -37,4 +37,12 @@ bool buildSharedRoot(const QString &folder, const QString &systemRootFolder);
 // default mode).
 QString prepareSharedEngine(const QString &folder);
 
+// The client library answers SIGINT and SIGTERM itself: its handler goes in
+// front of the program's (calling it afterwards) and starts closing every
+// attachment of the process from a thread of its own, while the program is
+// still using them.  A program that ends itself on these signals calls this
+// (once is enough): the library then refuses the shutdowns that a signal
+// starts, and the program alone closes its connections.
+void leaveSignalsToProgram();
+
 }

@@ -2,14 +2,17 @@
 // copy; No brings the running one to the front and ends, Yes opens a second
 // program on the same embedded database, and both post to it.
 #include "support/CopiaPrograma.h"
+#include "support/Interrupcao.h"
 #include "support/TestDatabase.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -88,6 +91,72 @@ TEST(ProgramaDuasCopias, SecondStartAsksNoRaisesTheFirstYesSharesTheDatabase)
     ASSERT_TRUE(c->isOpen());
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM SIS_GRUPOS WHERE TX_DESCRICAO IN "
                                        "('PRIMEIRA COPIA', 'SEGUNDA COPIA')")).toInt(), 2);
+}
+
+// A termination request (SIGTERM, as a logout or a shutdown sends it) while a
+// modal window or question is on the screen: the program closes it, closes
+// its connections and ends within seconds, and the database is left clean.
+TEST(ProgramaTermino, SigtermAtAWindowOrQuestionEndsTheProgramCleanly)
+{
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    ASSERT_TRUE(db.connection().exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (1, 'ANA', 1)"));
+    db.connection().close();
+
+    QTemporaryDir pasta, dados;
+    {
+        QFile ini(QDir(pasta.path()).filePath(QStringLiteral("sistema.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Dados]\r\nDir=%1\r\n[Sistema]\r\nAjustarDataHora=0\r\n").arg(db.path()).toUtf8());
+    }
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("FIREBIRD"));
+    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados.path());
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), dados.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString chave = QStringLiteral("TfrmOrvanel-termino-") + QUuid::createUuid().toString(QUuid::Id128);
+
+    // ends the copy with SIGTERM once it shows `janela`; true when it ended
+    // by itself, in order, within a few seconds (its own guard ends it
+    // without order after ten)
+    const auto terminarEm = [](Copia &copia, const QString &janela) {
+        if (!copia.esperar(janela)) {
+            ADD_FAILURE() << "no " << janela.toStdString() << ":\n" << copia.saida();
+            return;
+        }
+        QElapsedTimer relogio;
+        relogio.start();
+        ::kill(pid_t(copia.p.processId()), SIGTERM);
+        ASSERT_TRUE(copia.p.waitForFinished(Espera)) << copia.saida();
+        copia.esperar(QStringLiteral("--fim--"));
+        EXPECT_LT(relogio.elapsed(), 8000) << janela.toStdString();
+        EXPECT_EQ(copia.p.exitStatus(), QProcess::NormalExit) << copia.saida();
+        EXPECT_EQ(copia.p.exitCode(), 0) << copia.saida();
+    };
+
+    const struct {
+        const char *modo, *janela;
+    } casos[] = {{"notas", "JANELA:TfrmNotas"}, {"login", "JANELA:TfrmLogin"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.modo);
+        Copia copia(pasta.path(), chave, QStringLiteral("nao"), ambiente, {QString::fromLatin1(c.modo)});
+        terminarEm(copia, QString::fromLatin1(c.janela));
+        EXPECT_TRUE(copia.linhas.contains(QStringLiteral("SAIU"))) << copia.saida();
+    }
+    {
+        SCOPED_TRACE("already open");
+        Copia primeira(pasta.path(), chave, QStringLiteral("nao"), ambiente, {QStringLiteral("minimizar")});
+        ASSERT_TRUE(primeira.esperar(QStringLiteral("PRONTO"))) << primeira.saida();
+        Copia segunda(pasta.path(), chave, QStringLiteral("esperar"), ambiente);
+        terminarEm(segunda, Pergunta);
+        EXPECT_TRUE(segunda.linhas.contains(QStringLiteral("FIM"))) << segunda.saida();
+        // and the first one, at its main window
+        terminarEm(primeira, QStringLiteral("PRONTO"));
+        EXPECT_TRUE(primeira.linhas.contains(QStringLiteral("SAIU"))) << primeira.saida();
+    }
+
+    QString relatorio;
+    EXPECT_TRUE(validarBanco(db.path(), &relatorio)) << relatorio.toStdString();
 }
 
 #include "Programa.h"

@@ -5,13 +5,19 @@
 //   gravar <texto>   posts a new group with that description
 //   sair             ends the message loop
 //
-// Arguments: <program folder> <instance key> <answer: sim|nao> [minimizar]
+// Arguments: <program folder> <instance key> <answer: sim|nao|esperar> [minimizar|notas|login]
+//   esperar  leaves each box on the screen (until a termination request)
+//   notas    runs the program's own login, release notes first
+//   login    the same with the release notes hidden: the login window first
+// It ends on SIGTERM as the program does, and says which modal window each
+// time one appears ("JANELA:<class>").
 #include "Programa.h"
 #include "dtmSistema.h"
 #include "frmOrvanel.h"
 #include "os/SingleInstance.h"
 #include "ui/Dialogs.h"
 #include <QApplication>
+#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
@@ -26,16 +32,35 @@ void dizer(const QString &linha)
 
 class Respostas : public DialogResponder {
 public:
-    explicit Respostas(bool sim) : m_sim(sim) {}
+    explicit Respostas(const QString &resposta) : m_resposta(resposta) {}
     DialogAnswer respond(const DialogRequest &r) override
     {
         dizer(QStringLiteral("CAIXA:") + r.text);
-        if (r.buttons.has(DialogButton::Yes)) return m_sim ? DialogAnswer::yes() : DialogAnswer::no();
+        if (m_resposta == QLatin1String("esperar")) {
+            // a box on the screen: a modal loop that only a termination ends
+            QEventLoop modal;
+            modal.exec();
+            return r.buttons.has(DialogButton::No) ? DialogAnswer::no() : DialogAnswer::cancel();
+        }
+        if (r.buttons.has(DialogButton::Yes))
+            return m_resposta == QLatin1String("sim") ? DialogAnswer::yes() : DialogAnswer::no();
         return DialogAnswer::ok();
     }
 
 private:
-    bool m_sim;
+    QString m_resposta;
+};
+
+// Names each modal window as it appears.
+class Janelas : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow()
+            && static_cast<QWidget *>(o)->isModal())
+            dizer(QStringLiteral("JANELA:") + QString::fromLatin1(o->metaObject()->className()));
+        return false;
+    }
 };
 
 void gravar(const QString &descricao)
@@ -51,9 +76,13 @@ void gravar(const QString &descricao)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    Programa::TratarSinaisDeTermino(app, 10);
     const QStringList args = app.arguments();
     if (args.size() < 4) return 2;
-    Respostas respostas(args.at(3) == QLatin1String("sim"));
+    Janelas janelas;
+    app.installEventFilter(&janelas);
+    Respostas respostas(args.at(3));
+    const QString modo = args.value(4);
     ScopedDialogResponder escopo(respostas);
 
     Programa programa(app, {}, args.at(1), args.at(2));
@@ -69,7 +98,9 @@ int main(int argc, char **argv)
         return 1;
     }
     TfrmOrvanel *janela = programa.JanelaPrincipal();
-    janela->Login = [] { return ResultadoLogin::Entrou; };
+    if (modo == QLatin1String("login")) programa.Sistema()->GravarOcultarNotas(true);
+    else if (modo == QLatin1String("notas")) programa.Sistema()->GravarOcultarNotas(false);
+    else janela->Login = [] { return ResultadoLogin::Entrou; };
     QObject::connect(&programa.Instancia(), &SingleInstance::raiseRequested, janela, [janela] {
         dizer(QStringLiteral("ELEVADA:visivel=%1,minimizada=%2")
                   .arg(int(janela->isVisible()))
@@ -96,7 +127,7 @@ int main(int argc, char **argv)
     });
 
     QTimer::singleShot(0, &app, [&] {
-        if (args.value(4) == QLatin1String("minimizar")) janela->showMinimized();
+        if (modo == QLatin1String("minimizar")) janela->showMinimized();
         dizer(QStringLiteral("PRONTO"));
     });
     const int codigo = programa.Rodar();

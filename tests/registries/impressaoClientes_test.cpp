@@ -1,6 +1,7 @@
 #include "SelecaoClientesTeste.h"
 #include "registries/FerramentasClientes.h"
 #include "registries/cadClientesRegistro.h"
+#include "frmVisualizarRelatorio.h"
 #include "report/ReportEngine.h"
 #include "report/ReportRenderer.h"
 
@@ -244,10 +245,19 @@ TEST_F(ImpressaoClientesTeste, TheBuiltInLayoutIsKeptOnFirstUse)
 {
     FerramentasClientes::DefinirExibicao({});
     TcadClientes &j = abrir();
-    QTimer::singleShot(200, [] {
-        if (QWidget *w = QApplication::activeModalWidget()) w->close();
+    // the preview is closed once it is on the screen, however long it takes
+    QTimer vigia;
+    bool vista = false;
+    QObject::connect(&vigia, &QTimer::timeout, &vigia, [&] {
+        auto *previa = qobject_cast<TfrmVisualizarRelatorio *>(QApplication::activeModalWidget());
+        if (!previa) return;
+        vista = true;
+        vigia.stop();
+        previa->close();
     });
+    vigia.start(5);
     j.mnuImpressaoRelacaoClientes->trigger();
+    EXPECT_TRUE(vista);
     EXPECT_EQ(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM SIS_RELATORIOS WHERE TX_RELATORIO = ?"),
                                      {U("Relação de Clientes")}).toInt(), 1);
 }

@@ -1,10 +1,46 @@
 // Test programs run inside a QApplication (offscreen in CI).  A box that a
 // test did not answer with a responder of its own fails that test instead of
-// waiting for a click that never comes.
+// waiting for a click that never comes; so does a modal window that stays on
+// the screen: after a while the test fails with its name and the window is
+// closed, instead of the program waiting for CTest's timeout.
 #include "ui/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+// A modal window on the screen for this long has no one to answer it.
+constexpr qint64 LimiteModalMs = 60000;
+
+void vigiarModais(QApplication &app)
+{
+    auto *vigia = new QTimer(&app);
+    auto janela = std::make_shared<QPointer<QWidget>>();
+    auto desde = std::make_shared<QElapsedTimer>();
+    QObject::connect(vigia, &QTimer::timeout, vigia, [janela, desde] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w != janela->data()) {
+            *janela = w;
+            desde->start();
+            return;
+        }
+        if (!w || desde->elapsed() < LimiteModalMs) return;
+        const ::testing::TestInfo *teste = ::testing::UnitTest::GetInstance()->current_test_info();
+        ADD_FAILURE() << "the modal window " << w->metaObject()->className() << " (\""
+                      << w->windowTitle().toStdString() << "\") was left on the screen by "
+                      << (teste ? std::string(teste->test_suite_name()) + '.' + teste->name() : std::string("?"));
+        *janela = nullptr;
+        if (auto *d = qobject_cast<QDialog *>(w)) d->reject();
+        else w->close();
+    });
+    vigia->start(500);
+}
+}
 
 int main(int argc, char **argv)
 {
@@ -20,5 +56,6 @@ int main(int argc, char **argv)
         ADD_FAILURE() << "no responder installed by the test: " << problem.toStdString();
     });
     ScopedDialogResponder guard(unanswered);
+    vigiarModais(app);
     return RUN_ALL_TESTS();
 }
