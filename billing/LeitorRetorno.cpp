@@ -350,9 +350,10 @@ int formatoDe(const QString& linha)
     return 0;
 }
 
-// Onde o header de arquivo traz a agência e a conta da empresa; ini 0 = não traz.
+// Onde o header de arquivo traz a agência, a conta e o convênio da empresa;
+// ini 0 = não traz.
 struct ContaHeader {
-    Campo agencia, conta;
+    Campo agencia, conta, convenio;
 };
 
 ContaHeader contaDoHeader(const QString& layout, int formato)
@@ -362,15 +363,18 @@ ContaHeader contaDoHeader(const QString& layout, int formato)
         // header de arquivo FEBRABAN: agência 53-57, conta 59-70; a Caixa
         // põe o código do beneficiário no lugar da conta
         if (banco == u"001")
-            return {C(53, 57), C(59, 70)};
+            return {C(53, 57), C(59, 70), N};
         if (banco == u"104")
-            return {C(53, 57), N};
+            return {C(53, 57), N, N};
         return {};
     }
     if (layout == u"001-18-7")
-        return {C(27, 30), C(32, 39)};
+        return {C(27, 30), C(32, 39), N};
     if (banco == u"341")
-        return {C(27, 30), C(33, 37)};
+        return {C(27, 30), C(33, 37), N};
+    // Bradesco: o código da empresa, o convênio que a remessa leva no header
+    if (banco == u"237")
+        return {N, N, C(27, 46)};
     return {};
 }
 
@@ -403,23 +407,32 @@ bool mesmaConta(const QString& doArquivo, const QString& doCadastro)
 
 // ------------------------------------------------------------------ público
 
-QString LeitorRetorno::OutraConta(const ResultadoRetorno& arquivo, const QString& agencia, const QString& conta)
+QString LeitorRetorno::OutraConta(const ResultadoRetorno& arquivo, const QString& agencia, const QString& conta,
+                                  const QString& convenio)
 {
-    const bool confereAgencia = numeroConta(arquivo.agencia).isEmpty() || numeroConta(agencia).isEmpty()
-                                || mesmaConta(arquivo.agencia, agencia);
-    const bool confereConta = numeroConta(arquivo.conta).isEmpty() || numeroConta(conta).isEmpty()
-                              || mesmaConta(arquivo.conta, conta);
-    if (confereAgencia && confereConta)
-        return {};
-    auto descricao = [](const QString& ag, const QString& ct) {
-        QString t = QStringLiteral("agência ") + ag.trimmed();
-        if (!ct.trimmed().isEmpty())
-            t += QStringLiteral(", conta ") + ct.trimmed();
-        return t;
+    struct Item {
+        const char* nome;
+        const QString& doArquivo;
+        const QString& daConta;
     };
-    return QStringLiteral("Este retorno de cobrança é da %1; a conta bancária selecionada é da %2.")
-        .arg(descricao(numeroConta(arquivo.agencia), numeroConta(arquivo.conta)),
-             descricao(agencia, numeroConta(arquivo.conta).isEmpty() ? QString() : conta));
+    const Item itens[] = {{"agência", arquivo.agencia, agencia},
+                          {"conta", arquivo.conta, conta},
+                          {"convênio", arquivo.convenio, convenio}};
+    // só conta o que o arquivo e o cadastro informam
+    QStringList doArquivo, daConta;
+    bool confere = true;
+    for (const Item& i : itens) {
+        if (numeroConta(i.doArquivo).isEmpty() || numeroConta(i.daConta).isEmpty())
+            continue;
+        confere = confere && mesmaConta(i.doArquivo, i.daConta);
+        doArquivo << QString::fromUtf8(i.nome) + u' ' + numeroConta(i.doArquivo);
+        daConta << QString::fromUtf8(i.nome) + u' ' + i.daConta.trimmed();
+    }
+    if (confere)
+        return {};
+    return QStringLiteral("Este retorno de cobrança é de outra conta: o arquivo traz %1; a conta bancária "
+                          "selecionada tem %2.")
+        .arg(doArquivo.join(QStringLiteral(", ")), daConta.join(QStringLiteral(", ")));
 }
 
 QString LeitorRetorno::TextoOcorrencia(const QString& layout, int formato, const QString& codigo)
@@ -487,6 +500,7 @@ ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layo
     const ContaHeader ch = contaDoHeader(layout, formato);
     res.agencia = lerTexto(header, ch.agencia);
     res.conta = lerTexto(header, ch.conta);
+    res.convenio = lerTexto(header, ch.convenio);
 
     const Posicoes* p = posicoesDe(layout, formato);
     if (!p)

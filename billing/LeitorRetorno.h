@@ -74,10 +74,11 @@ struct ResultadoRetorno {
     int registros = 0;                  // registros de detalhe lidos
     QList<LinhaRetorno> linhas;         // os registros que as opções mantêm
     std::optional<ErroRetorno> erro;    // com erro, linhas fica vazia
-    // Agência e conta que o header do arquivo traz, como estão no arquivo;
-    // vazias quando o header do layout não as traz.
+    // Agência, conta e convênio (código da empresa) que o header do arquivo
+    // traz, como estão no arquivo; vazios quando o header do layout não os traz.
     QString agencia;
     QString conta;
+    QString convenio;
 
     bool ok() const { return !erro.has_value(); }
 };
@@ -100,10 +101,12 @@ public:
     // entrada"), ou o próprio código quando o layout não tem texto para ele.
     static QString TextoOcorrencia(const QString& layout, int formato, const QString& codigo);
 
-    // A recusa de um arquivo de outra conta: a agência ou a conta do header
-    // não são as da conta bancária escolhida (comparadas como números).  Vazia
-    // quando conferem, ou quando o arquivo ou a conta não as informam.
-    static QString OutraConta(const ResultadoRetorno& arquivo, const QString& agencia, const QString& conta);
+    // A recusa de um arquivo de outra conta: a agência, a conta ou o convênio
+    // do header não são os da conta bancária escolhida (comparados como
+    // números).  Vazia quando conferem, ou quando o arquivo ou a conta não os
+    // informam.
+    static QString OutraConta(const ResultadoRetorno& arquivo, const QString& agencia, const QString& conta,
+                              const QString& convenio = {});
 
     // Layouts cujo detalhe o leitor conhece, para o formato 240 ou 400.
     static bool LayoutLido(const QString& layout, int formato);

@@ -179,7 +179,7 @@ void TfrmCobrancaRetorno::CarregarContas()
     DataSet q(&conexao());
     q.setReadOnly(true);
     q.setSql(QStringLiteral("SELECT ID_CONTABANCARIA, TX_DESCRICAO, CD_COBRANCA, TP_NUMERACAO, ID_PLANOCONTA, "
-                            "CD_AGENCIA, CD_CONTA FROM ORV_CONTASBANCARIAS ORDER BY TX_DESCRICAO"));
+                            "CD_AGENCIA, CD_CONTA, CD_CONVENIO FROM ORV_CONTASBANCARIAS ORDER BY TX_DESCRICAO"));
     if (!q.open())
         return;
     for (q.first(); !q.eof(); q.next()) {
@@ -191,6 +191,7 @@ void TfrmCobrancaRetorno::CarregarContas()
         c.planoConta = q.fieldByName(QStringLiteral("ID_PLANOCONTA")).asInteger();
         c.agencia = q.fieldByName(QStringLiteral("CD_AGENCIA")).asString();
         c.conta = q.fieldByName(QStringLiteral("CD_CONTA")).asString();
+        c.convenio = q.fieldByName(QStringLiteral("CD_CONVENIO")).asString();
         m_contas.append(c);
         edtContaBancaria->addItem(c.descricao, c.id);
     }
@@ -325,7 +326,7 @@ void TfrmCobrancaRetorno::edtBaixarClick()
             return;
         }
         // um arquivo de outra conta do mesmo banco não é lido
-        const QString outraConta = LeitorRetorno::OutraConta(r, conta.agencia, conta.conta);
+        const QString outraConta = LeitorRetorno::OutraConta(r, conta.agencia, conta.conta, conta.convenio);
         if (!outraConta.isEmpty()) {
             Mensagem(outraConta);
             tblRetorno.acrescentar(linhas);

@@ -79,6 +79,7 @@ private:
         int planoConta = 0;    // ID_PLANOCONTA
         QString agencia;       // CD_AGENCIA
         QString conta;         // CD_CONTA
+        QString convenio;      // CD_CONVENIO
     };
     void CarregarContas();
     bool ContaEscolhida(Conta& conta) const;

@@ -416,6 +416,57 @@ TEST_F(RetornoTest, TotaisDepoisDeProcessar)
     EXPECT_EQ(t.diferenca, R("100,00"));
 }
 
+// Another user settles the title on a second connection between the reading
+// and the processing: processing leaves what that user saved.
+TEST_F(RetornoTest, BaixaDeOutroUsuarioDepoisDaLeituraFica)
+{
+    const int id = titulo("U1", "100,00");
+    QList<LinhaRetorno> l = {linha("U1", "100,00")};
+    ConciliacaoRetorno(*c).casar(l, daConta());
+    ASSERT_EQ(l[0].tpSituacao, S("AG"));
+
+    auto outro = db.openAnother();
+    ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'B', VL_RECEBIMENTO = 98, ID_CONTA_CREDITO = 44 "
+                            "WHERE ID_RECEBIMENTO = ?",
+                            {id}));
+    ContagemProcessamento cont;
+    ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 44, cont));
+    EXPECT_EQ(cont.baixas, 0);
+    EXPECT_EQ(l[0].tpSituacao, S("BX"));
+    EXPECT_FALSE(l[0].baixou);
+    EXPECT_EQ(col(id, "VL_RECEBIMENTO").toDouble(), 98.0);
+    EXPECT_TRUE(col(id, "DT_RECEBIMENTO").isNull());
+    EXPECT_TRUE(col(id, "ID_USUARIO").isNull());
+}
+
+// A short payment undone inside the file and a later refusal by the
+// database: nothing of the file is kept, the short title included.
+TEST_F(RetornoTest, RecusaDepoisDeUmPagamentoCurtoNadaFica)
+{
+    const int curto = titulo("K1", "100,00");
+    const int pago = titulo("K2", "100,00");
+    const int recusado = titulo("K3", "100,00");
+    exec("CREATE EXCEPTION E_RECUSA_K 'baixa recusada'");
+    exec("CREATE TRIGGER TR_RECUSA_K FOR ORV_RECEBIMENTOS BEFORE UPDATE AS BEGIN "
+         "IF (NEW.CD_CREDITO = 'K3' AND NEW.DT_RECEBIMENTO IS NOT NULL) THEN EXCEPTION E_RECUSA_K; END");
+    c->clearMetadataCache();
+    QList<LinhaRetorno> l = {linha("K1", "40,00"), linha("K2", "100,00"), linha("K3", "100,00")};
+    ConciliacaoRetorno(*c).casar(l, daConta());
+    l[0].tpSituacao = S("AG");
+    ContagemProcessamento cont;
+    EXPECT_FALSE(ProcessamentoRetorno(*m).processar(l, 44, cont));
+    EXPECT_EQ(c->defaultHandler().errors.size(), 1u);
+    c->defaultHandler().errors.clear();
+    EXPECT_FALSE(c->inTransaction());
+    for (const int id : {curto, pago, recusado}) {
+        EXPECT_EQ(col(id, "TP_SITUACAO").toString(), S("A"));
+        EXPECT_TRUE(col(id, "DT_RECEBIMENTO").isNull());
+        EXPECT_TRUE(col(id, "VL_RECEBIMENTO").isNull());
+    }
+    EXPECT_FALSE(l[1].baixou);
+    EXPECT_EQ(l[1].tpSituacao, S("AG"));
+}
+
 // The file is applied in one transaction: a write the database refuses
 // undoes the ones before it, and the lines and counts are as they were.
 TEST_F(RetornoTest, UmaRecusaDoBancoDesfazOArquivoInteiro)

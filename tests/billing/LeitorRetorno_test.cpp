@@ -184,42 +184,45 @@ TEST(LeitorRetorno, ContaDoHeader)
                                  header400("001"));
     const QString itau400 = montar(400, {{27, 30, "0730"}, {31, 32, "00"}, {33, 37, "03511"}, {38, 38, "0"}},
                                    header400("341"));
+    const QString bradesco400 = montar(400, {{27, 46, "00000000000004540691"}}, header400("237"));
+    const char* outra = "Este retorno de cobrança é de outra conta: o arquivo traz ";
     struct Caso {
         const char* nome;
         QString header;
         const char* layout;
         const char* agencia;
         const char* conta;
-        const char* mensagem;   // "" when accepted
+        const char* convenio;
+        const char* mensagem;   // "" when accepted; else what follows "o arquivo traz "
     };
     const Caso casos[] = {
-        {"BB 240, same", bb240, "001-18-7", "1234", "5432", ""},
-        {"BB 240, account with its digit", bb240, "001-18-7", "01234", "5432-1", ""},
-        {"BB 240, other account", bb240, "001-18-7", "1234", "5433",
-         "Este retorno de cobrança é da agência 1234, conta 5432; a conta bancária selecionada é da agência 1234, "
-         "conta 5433."},
-        {"BB 240, other agency", bb240, "001-11-7", "4321", "5432",
-         "Este retorno de cobrança é da agência 1234, conta 5432; a conta bancária selecionada é da agência 4321, "
-         "conta 5432."},
-        {"account without agency and account", bb240, "001-18-7", "", "", ""},
-        {"Caixa 240: agency only", caixa240, "104-SIGCB-SR", "1235", "999",
-         "Este retorno de cobrança é da agência 1234; a conta bancária selecionada é da agência 1235."},
-        {"Caixa 240, same agency", caixa240, "104-SIGCB-SR", "1234", "999", ""},
-        {"BB 400, same", bb400, "001-18-7", "3344-8", "1111", ""},
-        {"BB 400, other", bb400, "001-18-7", "3344", "1112",
-         "Este retorno de cobrança é da agência 3344, conta 1111; a conta bancária selecionada é da agência 3344, "
-         "conta 1112."},
-        {"Itaú 400, same", itau400, "341-109", "730", "3511", ""},
-        {"Itaú 400, other", itau400, "341-112", "730", "3512",
-         "Este retorno de cobrança é da agência 730, conta 3511; a conta bancária selecionada é da agência 730, "
-         "conta 3512."},
+        {"BB 240, same", bb240, "001-18-7", "1234", "5432", "", ""},
+        {"BB 240, account with its digit", bb240, "001-18-7", "01234", "5432-1", "", ""},
+        {"BB 240, other account", bb240, "001-18-7", "1234", "5433", "",
+         "agência 1234, conta 5432; a conta bancária selecionada tem agência 1234, conta 5433."},
+        {"BB 240, other agency", bb240, "001-11-7", "4321", "5432", "",
+         "agência 1234, conta 5432; a conta bancária selecionada tem agência 4321, conta 5432."},
+        {"account without agency and account", bb240, "001-18-7", "", "", "", ""},
+        {"Caixa 240: agency only", caixa240, "104-SIGCB-SR", "1235", "999", "",
+         "agência 1234; a conta bancária selecionada tem agência 1235."},
+        {"Caixa 240, same agency", caixa240, "104-SIGCB-SR", "1234", "999", "", ""},
+        {"BB 400, same", bb400, "001-18-7", "3344-8", "1111", "", ""},
+        {"BB 400, other", bb400, "001-18-7", "3344", "1112", "",
+         "agência 3344, conta 1111; a conta bancária selecionada tem agência 3344, conta 1112."},
+        {"Itaú 400, same", itau400, "341-109", "730", "3511", "", ""},
+        {"Itaú 400, other", itau400, "341-112", "730", "3512", "",
+         "agência 730, conta 3511; a conta bancária selecionada tem agência 730, conta 3512."},
+        {"Bradesco 400, same agreement", bradesco400, "237-09", "1234", "99", "4540691", ""},
+        {"Bradesco 400, other agreement", bradesco400, "237-06", "1234", "99", "4540692",
+         "convênio 4540691; a conta bancária selecionada tem convênio 4540692."},
     };
     LeitorRetorno leitor;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const ResultadoRetorno r = leitor.ler(arquivo({c.header}), S(c.layout), S("N"), todas());
         ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
-        EXPECT_EQ(LeitorRetorno::OutraConta(r, S(c.agencia), S(c.conta)), S(c.mensagem));
+        EXPECT_EQ(LeitorRetorno::OutraConta(r, S(c.agencia), S(c.conta), S(c.convenio)),
+                  *c.mensagem ? S(outra) + S(c.mensagem) : QString());
     }
 
     // the real files name their accounts

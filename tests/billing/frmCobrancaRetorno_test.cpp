@@ -257,8 +257,9 @@ TEST_F(JanelaRetorno, CadaArquivoSoNaSuaConta)
     j->edtBaixarClick();
     ASSERT_EQ(respostas.count(), 2);
     EXPECT_EQ(respostas.last().kind, DialogKind::Error);
-    EXPECT_EQ(respostas.last().text, S("Este retorno de cobrança é da agência 730, conta 9999; a conta bancária "
-                                       "selecionada é da agência 0730, conta 3511-0.\rArquivo: outra.ret"));
+    EXPECT_EQ(respostas.last().text, S("Este retorno de cobrança é de outra conta: o arquivo traz agência 730, "
+                                       "conta 9999; a conta bancária selecionada tem agência 0730, conta 3511-0."
+                                       "\rArquivo: outra.ret"));
     EXPECT_EQ(j->tblRetorno.count(), 0);
 
     respostas.clear();
