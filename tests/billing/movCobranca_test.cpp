@@ -402,10 +402,11 @@ TEST_F(Cobranca, DiscountNeedsAuthorisationAndAJustification)
     respostas.answerText(QStringLiteral("6294"));
     j.SenhadeAutorizao1Click();
     EXPECT_FALSE(j.edtValorDesconto->isReadOnly());
-    // the code is typed in a masked prompt
-    ASSERT_FALSE(respostas.requests().empty());
-    EXPECT_EQ(respostas.requests().back().kind, DialogKind::Input);
-    EXPECT_TRUE(respostas.requests().back().masked);
+    // the code is typed in a masked prompt (then "Autorizado!" is shown)
+    ASSERT_GE(respostas.requests().size(), 2u);
+    const DialogRequest &pedido = respostas.requests()[respostas.requests().size() - 2];
+    EXPECT_EQ(pedido.kind, DialogKind::Input);
+    EXPECT_TRUE(pedido.masked);
 
     j.edtValorDesconto->setText(QStringLiteral("30"));
     j.edtValorDescontoExit();
