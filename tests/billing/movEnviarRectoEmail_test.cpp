@@ -174,6 +174,7 @@ protected:
         iniciarModulos();
         janela = new TmovEnviarRectoEmail;
         janela->ConfiguracaoSmtp.port = srv.porta();
+        janela->ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
         janela->ConfiguracaoSmtp.timeoutSeconds = 20;
         return *janela;
     }
@@ -275,6 +276,7 @@ TEST_F(EnviarBoletos, ATemporaryRefusalIsTriedThreeTimes)
         TmovEnviarRectoEmail j;
         EXPECT_EQ(j.ConfiguracaoSmtp.attempts, 3);
         j.ConfiguracaoSmtp.port = srv.porta();
+        j.ConfiguracaoSmtp.allowPlain = true;
         j.chkRegistrarEnvio->setChecked(true);
         ASSERT_TRUE(j.btnEnviarClick());
         j.AguardarEnvio();
@@ -347,6 +349,7 @@ TEST_F(EnviarBoletos, AnAccountWithoutItsLogoTakesTheBanksFromTheLogoFolder)
         ASSERT_TRUE(srv.ativo());
         TmovEnviarRectoEmail j;
         j.ConfiguracaoSmtp.port = srv.porta();
+        j.ConfiguracaoSmtp.allowPlain = true;
         j.PastaLogos = pasta;
         ASSERT_TRUE(j.btnEnviarClick());
         j.AguardarEnvio();
