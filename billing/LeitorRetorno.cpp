@@ -1,4 +1,5 @@
 #include "LeitorRetorno.h"
+#include <QLocale>
 
 #include "LayoutsCobranca.h"
 #include "core/FuncoesGerais.h"
@@ -326,6 +327,21 @@ QStringList linhasDe(const QByteArray& bytes)
     return linhas;
 }
 
+// Quantas linhas o arquivo tem (CR LF, LF ou CR acabam uma), contadas sem
+// separá-las: um arquivo só de fins de linha não vira milhões de textos.
+qsizetype contarLinhas(const QByteArray& bytes)
+{
+    qsizetype n = 1;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+            ++n;
+    }
+    return n;
+}
+
+// Mais linhas do que cabem no maior arquivo que um banco envia.
+constexpr qsizetype MaxLinhas = 1000000;
+
 // A linha sem os brancos do fim.
 QString semBrancosNoFim(const QString& linha)
 {
@@ -456,6 +472,10 @@ ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layo
         return res;
     };
 
+    if (contarLinhas(bytes) > MaxLinhas)
+        return falhar(1, QStringLiteral("O arquivo de retorno tem mais de %1 linhas, mais do que qualquer banco envia; "
+                                        "ele não foi lido.")
+                             .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(MaxLinhas)));
     QStringList linhas = linhasDe(bytes);
     if (linhas.isEmpty())
         return falhar(1, MsgTamanho);

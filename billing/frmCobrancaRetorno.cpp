@@ -8,6 +8,7 @@
 #include "core/dtmOrvanel.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "ofx/OfxReader.h"
 #include "relPadrao.h"
 #include "report/DataPipeline.h"
 #include "ui/Cursor.h"
@@ -299,8 +300,11 @@ void TfrmCobrancaRetorno::edtBaixarClick()
     const int nArquivos = int(arquivos.size());
     for (int a = 0; a < nArquivos; ++a) {
         QFile f(arquivos[a]);
-        if (!f.open(QIODevice::ReadOnly)) {
-            const QString msg = QStringLiteral("Não foi possível abrir o arquivo %1.").arg(QFileInfo(f).fileName());
+        const QString recusa = OfxReader::sizeRefusal(arquivos[a]);
+        if (!recusa.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+            const QString msg = !recusa.isEmpty()
+                ? recusa
+                : QStringLiteral("Não foi possível abrir o arquivo %1.").arg(QFileInfo(f).fileName());
             Mensagem(msg);
             Dialogs::error(msg);
             tblRetorno.acrescentar(linhas);
@@ -418,7 +422,9 @@ void TfrmCobrancaRetorno::Button2Click()
         edtMensagem->setStyleSheet(QString());
         m_contaLida = conta;
         QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly)) {
+        if (const QString recusa = OfxReader::sizeRefusal(arquivo); !recusa.isEmpty()) {
+            erro = recusa;
+        } else if (!f.open(QIODevice::ReadOnly)) {
             erro = QStringLiteral("Não foi possível abrir o arquivo %1.").arg(QFileInfo(f).fileName());
         } else {
             const ResultadoDepositos r = DepositosRetorno(conexao()).ler(f.readAll(), conta.planoConta);

@@ -86,7 +86,7 @@ TmovCobranca::TmovCobranca(QWidget *parent) : TmstMaster(QStringLiteral("movCobr
     CodigoAutorizacao = QStringLiteral("6294");
     if (dtmSistema) {
         const IniFile ini(dtmSistema->PastaSistema + QStringLiteral("sistema.ini"));
-        const QString lido = ini.readString(QStringLiteral("Cobranca"), QStringLiteral("SenhaAutorizacao"), CodigoAutorizacao);
+        const QString lido = ini.readString(QStringLiteral("Cobranca"), QStringLiteral("Autorizacao"), CodigoAutorizacao);
         if (!lido.isEmpty()) CodigoAutorizacao = lido;
     }
 
@@ -807,8 +807,8 @@ void TmovCobranca::SenhadeAutorizao1Click()
             if (auto *e = dlg->findChild<QLineEdit *>(QStringLiteral("edtSenha"))) senha = e->text();
     } else {
         bool ok = false;
-        const QString t = Dialogs::inputText(QStringLiteral("Autenticação"), QStringLiteral("Digite a Senha de Autenticação:"),
-                                             QString(), &ok);
+        const QString t = Dialogs::inputPassword(QStringLiteral("Autenticação"), QStringLiteral("Digite a Senha de Autenticação:"),
+                                                 &ok);
         if (ok) senha = t;
     }
     // o código só vale quando o pedido foi confirmado

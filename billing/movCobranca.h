@@ -106,7 +106,7 @@ public:
     DataSet qrySelecionarCliente;
     DataSet tblParcelas;
 
-    // O código que autoriza o desconto (sistema.ini [Cobranca] SenhaAutorizacao, "6294" por padrão).
+    // O código que autoriza o desconto (sistema.ini [Cobranca] Autorizacao, "6294" por padrão).
     QString CodigoAutorizacao;
     std::function<bool()> BaixarEntrada;
     std::function<std::optional<QString>()> PedirSenha;

@@ -128,6 +128,7 @@ TmovEnviarRectoEmail::TmovEnviarRectoEmail(QWidget *parent) : TmstMaster(QString
         ConfiguracaoSmtp.fromName = campo(empresa, "TX_NOME").asString();
     }
     ConfiguracaoSmtp.attempts = 3;
+    ConfiguracaoSmtp.allowPlain = envioSemCriptografiaPermitido(dtmSistema ? dtmSistema->PastaSistema : QString());
     PastaLogos = (dtmSistema ? dtmSistema->PastaSistema : QString()) + QStringLiteral("Logos/Colorido");
 
     for (DataSet *d : {&m.tblContasBancarias, &m.tblContasReceitas})

@@ -6,10 +6,16 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
-BuscaCep::BuscaCep(QObject *parent) : QObject(parent), m_rede(new QNetworkAccessManager(this)), m_base(EnderecoPadrao())
+BuscaCep::BuscaCep(QObject *parent)
+    : QObject(parent), m_rede(new QNetworkAccessManager(this)), m_prazo(new QTimer(this)), m_base(EnderecoPadrao())
 {
+    m_prazo->setSingleShot(true);
+    connect(m_prazo, &QTimer::timeout, this, [this] {
+        interromper(QStringLiteral("o serviço de CEP não respondeu em %1 segundos").arg((m_tempoLimite + 999) / 1000));
+    });
 }
 
 BuscaCep::~BuscaCep()
@@ -49,19 +55,40 @@ void BuscaCep::BuscarPorCep(const QString &cep)
     }
     Enderecos.clear();
     Erro.clear();
+    m_interrupcao.clear();
     QNetworkRequest pedido(QUrl(m_base + cep + QStringLiteral("/json/")));
     pedido.setTransferTimeout(m_tempoLimite);
     pedido.setRawHeader("Accept", "application/json");
     m_resposta = m_rede->get(pedido);
     QNetworkReply *r = m_resposta;
+    // o que o servidor mandar além do limite nem chega à memória
+    r->setReadBufferSize(MaxResposta + 1);
+    connect(r, &QNetworkReply::downloadProgress, this, [this, r](qint64 recebido, qint64 total) {
+        if (r == m_resposta && (recebido > MaxResposta || total > MaxResposta))
+            interromper(QStringLiteral("a resposta do serviço de CEP passou de %1 kB").arg(MaxResposta / 1024));
+    });
     connect(r, &QNetworkReply::finished, this, [this, r] { terminou(r); });
+    m_prazo->start(m_tempoLimite);
+}
+
+void BuscaCep::interromper(const QString &motivo)
+{
+    if (!m_resposta) return;
+    m_interrupcao = motivo;
+    m_resposta->abort();   // emite finished: terminou() dá o motivo
 }
 
 void BuscaCep::terminou(QNetworkReply *r)
 {
     if (r != m_resposta) return;
     m_resposta = nullptr;
+    m_prazo->stop();
     r->deleteLater();
+    if (!m_interrupcao.isEmpty()) {
+        Erro = m_interrupcao;
+        emit BuscaEfetuada();
+        return;
+    }
 
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray corpo = r->readAll();

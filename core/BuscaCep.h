@@ -6,6 +6,10 @@
 // serviço não conhece o CEP) ou com Erro preenchido quando o serviço não
 // respondeu.
 //
+// A resposta é limitada: no máximo MaxResposta bytes e um prazo total (o
+// tempo limite) para a busca inteira, faça o servidor o que fizer; passado
+// um ou outro, a busca termina com Erro preenchido.
+//
 // O endereço base vem de sistema.ini, seção "Cep", chave "Url", na pasta do
 // programa; sem ela, o serviço público do ViaCEP.
 #include <QList>
@@ -14,6 +18,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 struct EnderecoCep {
     QString CEP, Logradouro, Complemento, Bairro, Municipio, UF, IBGE_Municipio;
@@ -32,8 +37,10 @@ public:
 
     void setEnderecoBase(const QString &url);
     QString enderecoBase() const { return m_base; }
-    // Espera máxima de uma resposta, em milissegundos.
+    // Prazo da busca inteira (conexão e resposta), em milissegundos.
     void setTempoLimite(int ms) { m_tempoLimite = ms; }
+    // Uma resposta do ViaCEP tem poucas centenas de bytes.
+    static constexpr qint64 MaxResposta = 64 * 1024;
 
     // Pede o endereço de um CEP de 8 dígitos.  Um pedido em andamento é
     // abandonado.
@@ -48,9 +55,12 @@ signals:
 
 private:
     void terminou(QNetworkReply *resposta);
+    void interromper(const QString &motivo);
 
     QNetworkAccessManager *m_rede;
     QNetworkReply *m_resposta = nullptr;
+    QTimer *m_prazo;
     QString m_base;
-    int m_tempoLimite = 15000;
+    QString m_interrupcao;   // por que a busca foi interrompida por nós
+    int m_tempoLimite = 8000;
 };

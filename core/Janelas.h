@@ -26,7 +26,16 @@ void Registrar(const QString &classe)
 }
 
 bool Existe(const QString &classe);
-// A janela criada, ou nullptr quando a classe não está registrada.
+// O código de acesso da janela (o do seu item no menu; vazio: nenhum).
+QString CodigoAcesso(const QString &classe);
+// "Este usuário não tem acesso a esta opção."
+extern const QString MsgSemAcesso;
+// Se o usuário pode abrir a janela: sem código, ou TemAcesso do dtmSistema
+// (sem dtmSistema, pode).  Recusada, avisa com MsgSemAcesso.
+bool Permitida(const QString &classe);
+// A janela criada, ou nullptr quando a classe não está registrada ou o
+// usuário não tem o código de acesso dela (avisado por Permitida).  Vale para
+// toda abertura: pelo menu ou por outra janela.
 QDialog *Criar(const QString &classe, QWidget *dono);
 // Mostra a janela como o registro manda (modal por padrão).
 void Exibir(const QString &classe, QDialog *janela);

@@ -468,8 +468,9 @@ void TdtmSistema::VerificarNotas()
 
 bool TdtmSistema::TemAcesso(const QString &codigo)
 {
-    // Rights that cannot be read deny, with a message; only a code or a group
-    // that is not there allows.
+    // Rights that cannot be read deny, with a message; a user whose group is
+    // not there has no rights at all; only a code that is not listed, or not
+    // given to the group, allows.
     const auto negado = [] {
         Dialogs::warning(QStringLiteral("Não foi possível ler os direitos de acesso deste usuário.\r\r"
                                         "O acesso foi negado."));
@@ -477,8 +478,7 @@ bool TdtmSistema::TemAcesso(const QString &codigo)
     };
     if (!tblGrupos.isActive() && !tblGrupos.open()) return negado();
     const QString idGrupo = QStringLiteral("ID_GRUPO");
-    // a group that is not there has no rights of its own
-    if (!tblGrupos.locate(idGrupo, IdGrupo)) return true;
+    if (!tblGrupos.locate(idGrupo, IdGrupo)) return false;
     if (!tblAcessos.isActive() && !tblAcessos.open()) return negado();
     if (!tblGruposAcessos.isActive() && !tblGruposAcessos.open()) return negado();
     if (!tblAcessos.locate(QStringLiteral("CD_ACESSO"), codigo)) return true;

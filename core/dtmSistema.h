@@ -127,7 +127,8 @@ public:
     // The release notes, shown modally unless the user hid them.
     void VerificarNotas();
     // Whether the current group (IdGrupo) may use the access code `codigo`:
-    // a code not in SIS_ACESSOS, or without a right row for the group, is
+    // a group that is not there (a user without a group) may use none; a
+    // code not in SIS_ACESSOS, or without a right row for the group, is
     // allowed; a right row allows only with TP_ACESSO "S".
     bool TemAcesso(const QString &codigo);
 

@@ -36,9 +36,19 @@ const ComandosImpressoraCheque Modelos[] = {
      b(ESC, "i"), QByteArray(1, CR), false, 14},
 };
 
+// A text as the printer receives it: without accents, in capitals, and with
+// no control character (a CR or an ESC in a payee would start a command of
+// its own), each turned into a space.
 QByteArray textoImpressora(const QString &t)
 {
-    return RemoverAcentos(t.trimmed()).toUpper().toLatin1();
+    QString limpo = RemoverAcentos(t).toUpper();
+    for (QChar &ch : limpo) {
+        const QChar::Category cat = ch.category();
+        if (cat == QChar::Other_Control || cat == QChar::Other_Format || cat == QChar::Separator_Line
+            || cat == QChar::Separator_Paragraph)
+            ch = u' ';
+    }
+    return limpo.trimmed().toLatin1();
 }
 
 FabricaImpressoraCheque &fabrica()

@@ -491,7 +491,8 @@ void TmovBancario::AbrirTitulo(const QString &classe, DataSet &visao, bool novo,
     }
     QPointer<QDialog> janela = Janelas::Criar(classe, this);
     if (!janela) {
-        Dialogs::information(SemJanela);
+        // a window the user may not open was refused with its own message
+        if (!Janelas::Existe(classe)) Dialogs::information(SemJanela);
         return;
     }
     if (!novo) {

@@ -448,7 +448,8 @@ void TmovCaixa::AbrirTitulo(const QString &classe, DataSet &visao, bool novo, co
     }
     QPointer<QDialog> janela = Janelas::Criar(classe, this);
     if (!janela) {
-        Dialogs::information(SemJanela);
+        // a window the user may not open was refused with its own message
+        if (!Janelas::Existe(classe)) Dialogs::information(SemJanela);
         return;
     }
     if (novo) {

@@ -1448,7 +1448,7 @@ void TmovRecebimentos::btnContaDebitoClick()
     QDialog *j = Janelas::Criar(QStringLiteral("TcadClientes"), this);
     Cursor::setNormal();
     if (!j) {
-        Dialogs::information(QStringLiteral("Opção em Desenvolvimento"));
+        if (!Janelas::Existe(QStringLiteral("TcadClientes"))) Dialogs::information(QStringLiteral("Opção em Desenvolvimento"));
         return;
     }
     Janelas::Exibir(QStringLiteral("TcadClientes"), j);
@@ -1471,7 +1471,7 @@ void TmovRecebimentos::RxSpeedButton4Click()
         // the chart window opens on its revenue group
         if (auto *receitas = j->findChild<QAction *>(QStringLiteral("mnuSelecionarGrupoReceitas"))) receitas->trigger();
         Janelas::Exibir(QStringLiteral("TcadPlanoContas"), j);
-    } else {
+    } else if (!Janelas::Existe(QStringLiteral("TcadPlanoContas"))) {
         Dialogs::information(QStringLiteral("Opção em Desenvolvimento"));
     }
     // the chart list is put back as it was

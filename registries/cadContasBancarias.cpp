@@ -424,7 +424,7 @@ void TcadContasBancarias::RxSpeedButton5Click()
     const QString classe = QStringLiteral("TcadFormasRecebimento");
     QPointer<QDialog> janela = Janelas::Criar(classe, this);
     if (!janela) {
-        Dialogs::information(QStringLiteral("Opção em Desenvolvimento"));
+        if (!Janelas::Existe(classe)) Dialogs::information(QStringLiteral("Opção em Desenvolvimento"));
         return;
     }
     Janelas::Exibir(classe, janela);

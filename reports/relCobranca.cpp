@@ -261,6 +261,7 @@ void TrelCobranca::LerConfiguracao()
         m_empresa = emp.field(4).asString();
         ConfiguracaoSmtp.fromName = m_empresa;
     }
+    ConfiguracaoSmtp.allowPlain = envioSemCriptografiaPermitido(dtmSistema ? dtmSistema->PastaSistema : QString());
 }
 
 bool TrelCobranca::EscolherFormato(const QString &texto) { return Escolher(rdgFormato, Formatos, texto); }

@@ -9,6 +9,7 @@
 #include "ui/Dialogs.h"
 #include <QRegularExpression>
 #include <cmath>
+#include <vector>
 
 namespace {
 const QString Dados = QStringLiteral("Dados");
@@ -70,17 +71,20 @@ void TrelPrestacaoContas::Carregar(const QString &arquivo)
     const IniFile ini(arquivo);
     Periodo = ini.readString(Dados, QStringLiteral("Periodo"));
     int n = ini.readInteger(Dados, QStringLiteral("Qtde_Empresas"), 0);
-    // rows past the last company the file holds would all be empty: a count
-    // written wrong (or huge) never makes the list run past them
-    int ultima = 0;
+    // Only the company sections the file holds are visited, in number order:
+    // a count written wrong (or huge) never makes the list run past them nor
+    // fill it with empty rows.
+    std::vector<int> numeros;
     for (const QString &secao : ini.readSections()) {
         if (!secao.startsWith(QLatin1String("Empresa_"), Qt::CaseInsensitive)) continue;
+        const QString sufixo = secao.mid(8);
         bool ok = false;
-        const int k = secao.mid(8).toInt(&ok);
-        if (ok && k > ultima) ultima = k;
+        const int k = sufixo.toInt(&ok);
+        // "Empresa_%d" spells the number one way only
+        if (ok && k >= 1 && k <= n && QString::number(k) == sufixo) numeros.push_back(k);
     }
-    n = std::min(n, ultima);
-    for (int i = 1; i <= n; ++i) {
+    std::sort(numeros.begin(), numeros.end());
+    for (const int i : numeros) {
         const QString secao = QStringLiteral("Empresa_%1").arg(i);
         tblPrestacaoContas.append();
         tblPrestacaoContas.setValue(QStringLiteral("ID"), i);

@@ -40,6 +40,12 @@ sementes_retorno() { # corpus-folder
     done
   done
 }
+# an INI of about 800 kB: many company sections, and one section of many keys
+secoes_grandes() {
+  awk 'BEGIN { printf "[Dados]\r\nQtde_Empresas=12000\r\n";
+               for (i = 1; i <= 12000; i++) printf "[Empresa_%d]\r\nTX_FANTASIA=Loja %d\r\nValor=1,00\r\n", i, i;
+               printf "[Chaves]\r\n"; for (i = 1; i <= 12000; i++) printf "k%d=%d\r\n", i, i }' >"$1"
+}
 # small seeds written here for the readers without sample files
 sementes_geradas() { # target corpus-folder
   case "$1" in
@@ -47,13 +53,17 @@ sementes_geradas() { # target corpus-folder
       printf 'ID\tTX_NOME\tVL_VALOR\tDT_DATA\r\n1\tJOSÉ\t1234,50\t31/12/2024\r\n2\t\t\t\r\n' >"$2/tabela1.txt"
       printf 'tx_nome\tOUTRA\tID\r\nMARIA\tx\t7\r\n' >"$2/tabela2.txt" ;;
     fuzz_prestacao)
-      printf '[Dados]\r\nPeriodo=01/2024 a 03/2024\r\nQtde_Empresas=2\r\n[Empresa_1]\r\nTX_FANTASIA=Loja Um\r\nCNPJ=11.222.333/0001-81\r\nValor=1234,56\r\n[Empresa_2]\r\nTX_FANTASIA=Loja Dois\r\nCNPJ=11222333000181\r\nValor=1.234,56\r\n' >"$2/prestacao.ini" ;;
+      printf '[Dados]\r\nPeriodo=01/2024 a 03/2024\r\nQtde_Empresas=2\r\n[Empresa_1]\r\nTX_FANTASIA=Loja Um\r\nCNPJ=11.222.333/0001-81\r\nValor=1234,56\r\n[Empresa_2]\r\nTX_FANTASIA=Loja Dois\r\nCNPJ=11222333000181\r\nValor=1.234,56\r\n' >"$2/prestacao.ini"
+      # a count of two billion with one far section
+      printf '[Dados]\r\nQtde_Empresas=2000000000\r\n[Empresa_2000000000]\r\nTX_FANTASIA=Z\r\nValor=9,00\r\n' >"$2/contagem.ini"
+      secoes_grandes "$2/muitas.ini" ;;
     fuzz_cmc7)
       printf '<34112345<0180000123456>123456789012:' >"$2/cmc7.txt"
       printf '<001' >"$2/curta.txt" ;;
     fuzz_retorno) sementes_retorno "$2" ;;
     fuzz_ini)
-      printf '[Dados]\r\nDir=servidor:/dados/ORVANEL.FDB\r\nUsuario=SYSDBA\r\n[Sistema]\r\nAjustarDataHora=0\r\n' >"$2/sistema.ini" ;;
+      printf '[Dados]\r\nDir=servidor:/dados/ORVANEL.FDB\r\nUsuario=SYSDBA\r\n[Sistema]\r\nAjustarDataHora=0\r\n' >"$2/sistema.ini"
+      secoes_grandes "$2/muitas.ini" ;;
     *) ;;
   esac
 }

@@ -1,5 +1,7 @@
 #include "mail/SmtpSender.h"
+#include "settings/IniFile.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <curl/curl.h>
 #include <memory>
@@ -62,11 +64,13 @@ CURL *abrirSessao(const SmtpConfig &config)
                                .toUtf8();
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     if (!smtps) {
-        long uso = CURLUSESSL_TRY;
+        // The login never goes in clear by default: STARTTLS is required,
+        // and libcurl stops before AUTH when the server does not offer it.
+        long uso = CURLUSESSL_ALL;
         if (config.security == SmtpConfig::Security::None)
             uso = CURLUSESSL_NONE;
-        else if (config.security == SmtpConfig::Security::StartTls)
-            uso = CURLUSESSL_ALL;
+        else if (config.security == SmtpConfig::Security::Auto && config.allowPlain)
+            uso = CURLUSESSL_TRY;
         curl_easy_setopt(curl, CURLOPT_USE_SSL, uso);
     }
     if (!config.verifyPeer) {
@@ -85,6 +89,8 @@ CURL *abrirSessao(const SmtpConfig &config)
 
 QString textoErro(CURL *curl, CURLcode rc)
 {
+    if (rc == CURLE_USE_SSL_FAILED)
+        return mensagemSemCriptografia();
     long resposta = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &resposta);
     return resposta > 0 ? QStringLiteral("%1 %2").arg(resposta).arg(QString::fromUtf8(curl_easy_strerror(rc)))
@@ -92,6 +98,19 @@ QString textoErro(CURL *curl, CURLcode rc)
 }
 
 } // namespace
+
+QString mensagemSemCriptografia()
+{
+    return QStringLiteral("O servidor de e-mail não oferece conexão segura (STARTTLS); a senha não foi enviada. "
+                          "O envio sem criptografia só é feito quando o sistema.ini o permite "
+                          "([Email] EnvioSemCriptografia=1).");
+}
+
+bool envioSemCriptografiaPermitido(const QString &programFolder)
+{
+    const IniFile ini(QDir(programFolder).filePath(QStringLiteral("sistema.ini")));
+    return ini.readBool(QStringLiteral("Email"), QStringLiteral("EnvioSemCriptografia"), false);
+}
 
 QString nomeAnexoSeguro(const QString &name)
 {

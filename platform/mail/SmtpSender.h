@@ -1,7 +1,7 @@
 #pragma once
 // Sends messages straight to an SMTP server through libcurl: AUTH when a user
-// is given, STARTTLS when the server offers it (or required), SMTPS on port
-// 465, an HTML body in UTF-8 with a plain-text alternative, images the HTML
+// is given, over TLS only (STARTTLS, or SMTPS on port 465) unless the
+// configuration explicitly allows a session in clear, an HTML body in UTF-8 with a plain-text alternative, images the HTML
 // shows inline (multipart/related, named by Content-ID), file attachments,
 // and a few attempts before giving up.  The password is never logged.
 //
@@ -22,8 +22,12 @@ struct SmtpConfig {
     QString user;              // empty: no AUTH
     QString password;
     enum class Security { Auto, None, StartTls, Ssl };
-    // Auto: SMTPS on 465, otherwise STARTTLS when the server offers it.
+    // Auto: SMTPS on 465, otherwise STARTTLS, which the server must offer;
+    // a server without it is refused before the login is sent, unless
+    // `allowPlain` says a session in clear is acceptable.  None: always in
+    // clear (only for a configuration that asked for it).
     Security security = Security::Auto;
+    bool allowPlain = false;   // sistema.ini [Email] EnvioSemCriptografia=1
     bool verifyPeer = true;    // tests against a self-signed server turn it off
     QString fromAddress;
     QString fromName;
@@ -82,6 +86,14 @@ private:
     SendResult sendOnce(const Message &message);
     SmtpConfig m_config;
 };
+
+// The refusal given when the server offers no STARTTLS and the session in
+// clear is not allowed.
+QString mensagemSemCriptografia();
+
+// Whether sistema.ini in `programFolder` allows sending in clear to a server
+// without STARTTLS ([Email] EnvioSemCriptografia=1; absent: no).
+bool envioSemCriptografiaPermitido(const QString &programFolder);
 
 // An attachment name with nothing that could act as a path or break a header.
 QString nomeAnexoSeguro(const QString &name);

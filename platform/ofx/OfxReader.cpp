@@ -1,6 +1,7 @@
 #include "ofx/OfxReader.h"
 #include "text/Cp1252.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -78,7 +79,7 @@ QString message(const char *format, int line)
 
 QString message(const char *format, int line, const QString &text)
 {
-    return QString::fromUtf8(format).arg(line).arg(text);
+    return QString::fromUtf8(format).arg(line).arg(OfxReader::quoted(text));
 }
 
 }
@@ -291,8 +292,31 @@ bool OfxReader::sameBank(const QString &bankId, const QString &bankCode)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+QString OfxReader::sizeRefusal(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= MaxFileBytes) return {};
+    return QStringLiteral("O arquivo %1 tem %2 MB, mais do que qualquer arquivo de banco (até %3 MB); ele não foi lido.")
+        .arg(info.fileName())
+        .arg((info.size() + 1024 * 1024 - 1) / (1024 * 1024))
+        .arg(MaxFileBytes / (1024 * 1024));
+}
+
+QString OfxReader::quoted(const QString &value)
+{
+    constexpr qsizetype Max = 40;
+    if (value.size() <= Max) return value;
+    const qsizetype corte = value.at(Max - 1).isHighSurrogate() ? Max - 1 : Max;
+    return value.left(corte) + QStringLiteral("…");
+}
+
 OfxStatement OfxReader::readFile(const QString &path)
 {
+    if (const QString recusa = sizeRefusal(path); !recusa.isEmpty()) {
+        OfxStatement s;
+        s.error = recusa;
+        return s;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         OfxStatement s;

@@ -81,6 +81,15 @@ struct OfxStatement {
 class OfxReader {
 public:
     static OfxStatement readFile(const QString &path);
+    // No bank sends a statement or a return file this large; a larger file is
+    // refused before it is read.
+    static constexpr qint64 MaxFileBytes = 64LL * 1024 * 1024;
+    // The refusal for the file at `path` when it is larger than MaxFileBytes;
+    // empty when it is not (or cannot be seen).
+    static QString sizeRefusal(const QString &path);
+    // A value read from a file as a message quotes it: cut to its first
+    // characters, so a huge value neither slows the message nor fills it.
+    static QString quoted(const QString &value);
     static OfxStatement read(const QByteArray &bytes);
 
     // TRNAMT: an optional sign, digits, and "." or "," as the decimal mark;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <optional>
 
@@ -12,6 +13,12 @@ namespace {
 bool sameName(const QString &a, const QString &b)
 {
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+// The form two names that sameName() takes as one share.
+QString nameKey(const QString &name)
+{
+    return name.toCaseFolded();
 }
 
 QString unquote(const QString &value)
@@ -121,6 +128,7 @@ IniFile::IniFile(const QString &fileName)
 void IniFile::parse(const QString &text)
 {
     m_blocks.clear();
+    m_indexed = false;
     m_blocks.emplace_back();  // lines before the first section
     QStringList rows = text.split(u'\n');
     if (!rows.isEmpty() && rows.back().isEmpty())
@@ -156,12 +164,19 @@ void IniFile::parse(const QString &text)
 
 const IniFile::Block *IniFile::findBlock(const QString &section) const
 {
-    const QString name = section.trimmed();
-    for (const Block &b : m_blocks) {
-        if (b.hasHeader && sameName(b.name, name))
-            return &b;
+    if (!m_indexed) {
+        m_blockIndex.clear();
+        for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+            if (!m_blocks[i].hasHeader)
+                continue;
+            const QString chave = nameKey(m_blocks[i].name);
+            if (!m_blockIndex.contains(chave))
+                m_blockIndex.insert(chave, i);   // the first one counts
+        }
+        m_indexed = true;
     }
-    return nullptr;
+    const auto it = m_blockIndex.constFind(nameKey(section.trimmed()));
+    return it == m_blockIndex.cend() ? nullptr : &m_blocks[*it];
 }
 
 IniFile::Block *IniFile::findBlock(const QString &section)
@@ -199,9 +214,12 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
 QStringList IniFile::readSections() const
 {
     QStringList names;
+    QSet<QString> seen;
     for (const Block &b : m_blocks) {
-        if (b.hasHeader && !names.contains(b.name, Qt::CaseInsensitive))
+        if (b.hasHeader && !seen.contains(nameKey(b.name))) {
+            seen.insert(nameKey(b.name));
             names << b.name;
+        }
     }
     return names;
 }
@@ -210,9 +228,12 @@ QStringList IniFile::readSection(const QString &section) const
 {
     QStringList keys;
     if (const Block *block = findBlock(section)) {
+        QSet<QString> seen;
         for (const Line &l : block->lines) {
-            if (l.kind == Line::Key && !keys.contains(l.name, Qt::CaseInsensitive))
+            if (l.kind == Line::Key && !seen.contains(nameKey(l.name))) {
+                seen.insert(nameKey(l.name));
                 keys << l.name;
+            }
         }
     }
     return keys;
@@ -220,9 +241,17 @@ QStringList IniFile::readSection(const QString &section) const
 
 QStringList IniFile::readSectionValues(const QString &section) const
 {
+    // one pass: the first line of each key gives its value, as readString
     QStringList pairs;
-    for (const QString &key : readSection(section))
-        pairs << key + u'=' + readString(section, key);
+    if (const Block *block = findBlock(section)) {
+        QSet<QString> seen;
+        for (const Line &l : block->lines) {
+            if (l.kind == Line::Key && !seen.contains(nameKey(l.name))) {
+                seen.insert(nameKey(l.name));
+                pairs << l.name + u'=' + l.value;
+            }
+        }
+    }
     return pairs;
 }
 
@@ -254,6 +283,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         fresh.name = section.trimmed();
         fresh.lines.push_back(Line{Line::Section, u'[' + fresh.name + u']', fresh.name, {}});
         m_blocks.push_back(std::move(fresh));
+        m_indexed = false;
         block = &m_blocks.back();
     }
 
@@ -299,6 +329,7 @@ void IniFile::eraseSection(const QString &section)
     const QString name = section.trimmed();
     const auto before = m_blocks.size();
     std::erase_if(m_blocks, [&](const Block &b) { return b.hasHeader && sameName(b.name, name); });
+    m_indexed = false;
     if (m_blocks.size() != before)
         m_modified = true;
 }

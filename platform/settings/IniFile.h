@@ -24,6 +24,7 @@
 // in memory; save() writes it back to the file, replacing it atomically.
 // Comments, blank lines and lines this class does not understand survive a
 // save unchanged; only the lines of keys written or deleted change.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -109,6 +110,11 @@ private:
 
     QString m_fileName;
     std::vector<Block> m_blocks;
+    // Folded section name -> index of its first block in m_blocks, built on
+    // the first look-up and dropped whenever blocks are added or removed, so
+    // reading every section of a large file stays linear.
+    mutable QHash<QString, std::size_t> m_blockIndex;
+    mutable bool m_indexed = false;
     Encoding m_encoding = Encoding::Utf8;
     bool m_bom = false;
     bool m_crLf = true;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -105,6 +106,8 @@ DialogAnswer showInput(const DialogRequest &r)
     dlg.setLabelText(Dialogs::displayText(r.text));
     dlg.setInputMode(QInputDialog::TextInput);
     dlg.setTextValue(r.defaultValue);
+    if (r.masked)
+        dlg.setTextEchoMode(QLineEdit::Password);
     dlg.setOkButtonText(QStringLiteral("OK"));
     dlg.setCancelButtonText(QStringLiteral("Cancelar"));
     if (dlg.exec() != QDialog::Accepted)
@@ -308,6 +311,21 @@ QString Dialogs::inputText(const QString &caption, const QString &prompt, const 
     if (ok)
         *ok = accepted;
     return accepted ? a.text : defaultValue;
+}
+
+QString Dialogs::inputPassword(const QString &caption, const QString &prompt, bool *ok)
+{
+    DialogRequest r;
+    r.kind = DialogKind::Input;
+    r.title = caption;
+    r.text = prompt;
+    r.masked = true;
+    r.buttons = DialogButton::Ok | DialogButton::Cancel;
+    const DialogAnswer a = ask(r);
+    const bool accepted = a.button == DialogButton::Ok;
+    if (ok)
+        *ok = accepted;
+    return accepted ? a.text : QString();
 }
 
 static DialogAnswer askFile(DialogKind kind, const FileDialogOptions &options)

@@ -74,6 +74,7 @@ struct DialogRequest {
     DialogButtons buttons;                    // messages only
     DialogButton defaultButton = DialogButton::None;
     QString defaultValue;                     // input: the proposed text
+    bool masked = false;                      // input: the typed text echoes as a password
     FileDialogOptions file;                   // file and folder dialogs
 
     bool isMessage() const { return kind <= DialogKind::Plain; }
@@ -124,6 +125,10 @@ public:
     // typed; Cancel gives the proposed text back and sets *ok false.
     static QString inputText(const QString &caption, const QString &prompt,
                              const QString &defaultValue = {}, bool *ok = nullptr);
+    // Input box whose typed text echoes masked (a password or an
+    // authorisation code); nothing is proposed.  OK gives the text typed;
+    // Cancel gives an empty text and sets *ok false.
+    static QString inputPassword(const QString &caption, const QString &prompt, bool *ok = nullptr);
 
     // File and folder dialogs: the path chosen, empty (or an empty list) when
     // cancelled.

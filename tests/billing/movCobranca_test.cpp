@@ -402,6 +402,11 @@ TEST_F(Cobranca, DiscountNeedsAuthorisationAndAJustification)
     respostas.answerText(QStringLiteral("6294"));
     j.SenhadeAutorizao1Click();
     EXPECT_FALSE(j.edtValorDesconto->isReadOnly());
+    // the code is typed in a masked prompt (then "Autorizado!" is shown)
+    ASSERT_GE(respostas.requests().size(), 2u);
+    const DialogRequest &pedido = respostas.requests()[respostas.requests().size() - 2];
+    EXPECT_EQ(pedido.kind, DialogKind::Input);
+    EXPECT_TRUE(pedido.masked);
 
     j.edtValorDesconto->setText(QStringLiteral("30"));
     j.edtValorDescontoExit();
@@ -501,7 +506,10 @@ TEST_F(Cobranca, TheAgreementReportAndTheSharedListsPutBack)
 
 TEST_F(Cobranca, TheAuthorisationCodeComesFromTheSettings)
 {
-    escreverIni(QStringLiteral("[Dados]\r\nDir=%DB%\r\n[Sistema]\r\nAjustarDataHora=0\r\n[Cobranca]\r\nSenhaAutorizacao=4321\r\n"));
+    // one key holds the code, the one the cashier's prompt reads too; the old
+    // second key is not read
+    escreverIni(QStringLiteral("[Dados]\r\nDir=%DB%\r\n[Sistema]\r\nAjustarDataHora=0\r\n[Cobranca]\r\nAutorizacao=4321\r\n"
+                               "SenhaAutorizacao=9999\r\n"));
     debito(1, 42, 40, 300);
     TmovCobranca &j = abrir();
     EXPECT_EQ(j.CodigoAutorizacao, QStringLiteral("4321"));

@@ -175,6 +175,7 @@ protected:
         iniciarModulos();
         janela = new TmovEnviarRectoEmail;
         janela->ConfiguracaoSmtp.port = srv.porta();
+        janela->ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
         janela->ConfiguracaoSmtp.timeoutSeconds = 20;
         return *janela;
     }
@@ -308,6 +309,7 @@ TEST_F(EnviarBoletos, ATemporaryRefusalIsTriedThreeTimes)
         TmovEnviarRectoEmail j;
         EXPECT_EQ(j.ConfiguracaoSmtp.attempts, 3);
         j.ConfiguracaoSmtp.port = srv.porta();
+        j.ConfiguracaoSmtp.allowPlain = true;
         j.chkRegistrarEnvio->setChecked(true);
         ASSERT_TRUE(j.btnEnviarClick());
         j.AguardarEnvio();
@@ -380,6 +382,7 @@ TEST_F(EnviarBoletos, AnAccountWithoutItsLogoTakesTheBanksFromTheLogoFolder)
         ASSERT_TRUE(srv.ativo());
         TmovEnviarRectoEmail j;
         j.ConfiguracaoSmtp.port = srv.porta();
+        j.ConfiguracaoSmtp.allowPlain = true;
         j.PastaLogos = pasta;
         ASSERT_TRUE(j.btnEnviarClick());
         j.AguardarEnvio();

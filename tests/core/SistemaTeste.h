@@ -46,7 +46,15 @@ protected:
         s->PastaDadosUsuario = dadosUsuario.path() + QStringLiteral("/");
         return s;
     }
-    bool iniciar(TdtmSistema &s, const QStringList &argumentos = {}) { return s.Iniciar(argumentos, pasta.path()); }
+    // Started, the module acts for a user of the first group (the one start-up
+    // seeds in a new database, which has no right rows: everything allowed)
+    // unless the test chose a group before.
+    bool iniciar(TdtmSistema &s, const QStringList &argumentos = {})
+    {
+        if (!s.Iniciar(argumentos, pasta.path())) return false;
+        if (s.IdGrupo == 0) s.IdGrupo = db.connection().scalar(QStringLiteral("SELECT MIN(ID_GRUPO) FROM SIS_GRUPOS")).toInt();
+        return true;
+    }
 
     QVariant valor(const QString &sql, const QVariantList &valores = {}) { return db.connection().scalar(sql, valores); }
     int contar(const QString &tabela) { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toInt(); }

@@ -1,5 +1,7 @@
 // Access rights by code for the current group.
 #include "SistemaTeste.h"
+#include "Janelas.h"
+#include <QDialog>
 
 namespace {
 
@@ -51,7 +53,9 @@ TEST_F(TemAcessoTeste, RegrasDoCatalogoEDosDireitos)
         {5, "ORV.03", false},     // "C"
         {6, "ORV.01.05", true},   // another group, its own rights
         {5, "ORV.03", false},     // and back
-        {42, "ORV.01.05", true},  // a group that does not exist has no rights
+        {42, "ORV.01.05", false}, // a user whose group is not there is denied
+        {42, "ORV.99", false},
+        {0, "ORV", false},        // nor is a user without a group allowed
     };
     for (const auto &caso : casos) {
         sistema->IdGrupo = caso.grupo;
@@ -59,6 +63,32 @@ TEST_F(TemAcessoTeste, RegrasDoCatalogoEDosDireitos)
             << "group " << caso.grupo << ", " << caso.codigo;
     }
     EXPECT_TRUE(respostas.texts().isEmpty());
+}
+
+// Every opening of a window with an access code checks it, whoever opens
+// it; a window without a code opens for anyone.
+TEST_F(TemAcessoTeste, JanelasComCodigoSoAbremComOAcesso)
+{
+    for (const char *classe : {"TcadClientes", "TcadIndices"})
+        Janelas::Registrar(QString::fromLatin1(classe), [](QWidget *dono) -> QDialog * { return new QDialog(dono); });
+    EXPECT_EQ(Janelas::CodigoAcesso(QStringLiteral("TcadClientes")), QStringLiteral("ORV.01.05"));
+    const struct {
+        int grupo;
+        const char *classe;
+        bool abre;
+    } casos[] = {
+        {5, "TcadClientes", false}, {6, "TcadClientes", true}, {42, "TcadClientes", false},
+        {5, "TcadIndices", true},   {42, "TcadIndices", true},
+    };
+    for (const auto &caso : casos) {
+        sistema->IdGrupo = caso.grupo;
+        respostas.clear();
+        std::unique_ptr<QDialog> janela(Janelas::Criar(QString::fromLatin1(caso.classe), nullptr));
+        EXPECT_EQ(janela != nullptr, caso.abre) << "group " << caso.grupo << ", " << caso.classe;
+        EXPECT_EQ(respostas.texts(), caso.abre ? QStringList() : QStringList{Janelas::MsgSemAcesso})
+            << "group " << caso.grupo << ", " << caso.classe;
+    }
+    Janelas::Limpar();
 }
 
 TEST_F(TemAcessoTeste, AbreOsDadosQuandoEstaoFechados)

@@ -1,8 +1,11 @@
 // sistema.ini and other INI files written by hand or by older programs: any
-// bytes must read, and what is written back must read back the same.
+// bytes must read, listings must agree with the key-by-key reads (the
+// sections are looked up through an index), and what is written back must
+// read back the same.
 #include "settings/IniFile.h"
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -17,11 +20,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         f.write(reinterpret_cast<const char *>(data), qint64(size));
     }
     IniFile ini(nome);
-    for (const QString &secao : ini.readSections())
-        for (const QString &chave : ini.readSection(secao)) {
-            (void)ini.readInteger(secao, chave);
-            (void)ini.readBool(secao, chave);
+    QSet<QString> secoes;
+    for (const QString &secao : ini.readSections()) {
+        // each section once, however it is spelled
+        if (secoes.contains(secao.toCaseFolded())) __builtin_trap();
+        secoes.insert(secao.toCaseFolded());
+        const QStringList chaves = ini.readSection(secao);
+        const QStringList pares = ini.readSectionValues(secao);
+        if (pares.size() != chaves.size()) __builtin_trap();
+        for (qsizetype i = 0; i < chaves.size(); ++i) {
+            if (pares[i] != chaves[i] + u'=' + ini.readString(secao, chaves[i])) __builtin_trap();
+            if (!ini.valueExists(secao, chaves[i])) __builtin_trap();
+            (void)ini.readInteger(secao, chaves[i]);
+            (void)ini.readBool(secao, chaves[i]);
         }
+    }
     (void)ini.readString(QStringLiteral("Dados"), QStringLiteral("Dir"));
     if (ini.writeString(QStringLiteral("Sistema"), QStringLiteral("Teste"), QStringLiteral(" valor ção ")) && ini.save()) {
         IniFile relido(nome);

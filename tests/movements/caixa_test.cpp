@@ -629,3 +629,28 @@ TEST_F(MovCaixa, ReceiptsPickerNarrowsByDueDatesClientAndDocument)
         EXPECT_EQ(vistos, caso.valores);
     }
 }
+
+// The title windows opened from the cash day check their own access codes,
+// as the menu does: a group refused the receivables code gets the message and
+// no window; the payables window, allowed, still opens.
+TEST_F(MovCaixa, TheReceivablesWindowIsRefusedToAGroupWithoutItsCode)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (90, 'CAIXA')"));
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (900, 'ORV.02.21')"));
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (90, 900, 'N')"));
+    for (DataSet *d : {&sistema->tblGruposAcessos, &sistema->tblAcessos, &sistema->tblGrupos}) d->close();
+    sistema->IdGrupo = 90;
+    TmovCaixa &w = abrir();
+    registrarFalsa(QStringLiteral("TmovRecebimentos"));
+    registrarFalsa(QStringLiteral("TmovPagamentos"));
+    abertas.clear();
+    respostas.clear();
+    w.btnNovo->click();
+    w.btnAdicionarRecebimento->click();
+    EXPECT_TRUE(abertas.isEmpty());
+    EXPECT_EQ(respostas.texts(), QStringList{Janelas::MsgSemAcesso});
+    w.btnAdicionarPagamento->click();
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("TmovPagamentos")});
+    EXPECT_EQ(respostas.count(), 1);
+}

@@ -507,6 +507,33 @@ TEST(ImpressorasCheque, EveryModelHasItsOwnCommandSetBehindTheSameInterface)
     EXPECT_EQ(CriarImpressoraCheque(QChar::fromLatin1('Z')), nullptr);
 }
 
+// Texts reach the printer plain: a control byte in the payee or the place
+// (a CR that would end the field and start a second value command, an ESC,
+// a field separator) becomes a space, for every model.
+TEST(ImpressorasCheque, TextsCarryNoControlCharacters)
+{
+    const DadosCheque limpo{QStringLiteral("1"), Currency::fromDouble(10), QDate(2024, 12, 31),
+                            QStringLiteral("JOSE  V000009999999"), QStringLiteral("VITORIA")};
+    const struct {
+        const char *nome;
+        QString favorecido, cidade;
+    } casos[] = {
+        {"CR and a field separator", QStringLiteral("José\r\x1CV000009999999"), QStringLiteral("Vitória")},
+        {"ESC, LF and a C1 byte", QStringLiteral("José\x1B\nV000009999999"), QStringLiteral("Vitória\u0085")},
+        {"line separator and DEL", QStringLiteral("José\u2028\x7FV000009999999"), QStringLiteral("\tVitória\r")},
+    };
+    for (const char m : {'B', 'C', 'H', 'P', 'S'}) {
+        const ComandosImpressoraCheque *c = ComandosDoModelo(QChar::fromLatin1(m));
+        ASSERT_NE(c, nullptr) << m;
+        for (const auto &caso : casos) {
+            DadosCheque d = limpo;
+            d.favorecido = caso.favorecido;
+            d.cidade = caso.cidade;
+            EXPECT_EQ(MontarComandosCheque(*c, d), MontarComandosCheque(*c, limpo)) << m << ": " << caso.nome;
+        }
+    }
+}
+
 TEST_F(Cheques, TransfersPaidByTheChequeTakeItsDateAndAccountAndMakeItsValue)
 {
     TmovCheques &w = abrir();

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -189,6 +191,44 @@ TEST(Dialogs, RealMessageBoxHasPortugueseButtons)
     EXPECT_EQ(shownText, "Linha 1\nLinha 2");
     buttonTexts.sort();
     EXPECT_EQ(buttonTexts, (QStringList{"Não", "Sim"}));
+}
+
+// A password prompt echoes masked on the screen, and says so to a responder;
+// the text typed comes back on OK.
+TEST(Dialogs, PasswordPromptIsMasked)
+{
+    RecordingResponder respostas;
+    {
+        ScopedDialogResponder escopo(respostas);
+        respostas.answerText(QStringLiteral("6294"));
+        EXPECT_EQ(Dialogs::inputPassword(QStringLiteral("Autenticação"), QStringLiteral("Digite:")), QStringLiteral("6294"));
+        ASSERT_EQ(respostas.requests().size(), 1u);
+        EXPECT_TRUE(respostas.requests().front().masked);
+        EXPECT_EQ(respostas.requests().front().kind, DialogKind::Input);
+    }
+
+    DialogResponder *saved = Dialogs::setResponder(nullptr);
+    QLineEdit::EchoMode modo = QLineEdit::Normal;
+    bool visto = false;
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        auto *dlg = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;   // not on the screen yet
+        espera.stop();
+        visto = true;
+        modo = dlg->textEchoMode();
+        dlg->setTextValue(QStringLiteral("1357"));
+        dlg->accept();
+    });
+    espera.start(10);
+    bool ok = false;
+    const QString digitado = Dialogs::inputPassword(QStringLiteral("Autenticação"), QStringLiteral("Digite:"), &ok);
+    Dialogs::setResponder(saved);
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(modo, QLineEdit::Password);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(digitado, QStringLiteral("1357"));
 }
 
 TEST(EventGuard, AbortIsQuietAndOtherErrorsAreShown)

@@ -247,6 +247,24 @@ TEST_F(IniFileTest, EraseSectionAndDeleteKey)
     EXPECT_EQ(bytesOf(path), QByteArray("[Vazia]\r\n[B]\r\nz=3\r\n"));
 }
 
+// Sections and keys are looked up through an index: the first of two
+// sections spelled alike counts, and sections added or erased are seen at once.
+TEST_F(IniFileTest, ListingsAndLookupsFollowFirstSectionAndLaterChanges)
+{
+    IniFile ini(write("[A]\r\nx=1\r\nX=2\r\ny=3\r\n[b]\r\nz=4\r\n[a]\r\nx=9\r\nw=5\r\n"));
+    EXPECT_EQ(ini.readSections(), QStringList({QStringLiteral("A"), QStringLiteral("b")}));
+    EXPECT_EQ(ini.readSection(QStringLiteral("a")), QStringList({QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(ini.readSectionValues(QStringLiteral("A")), QStringList({QStringLiteral("x=1"), QStringLiteral("y=3")}));
+    EXPECT_EQ(ini.readString(QStringLiteral("a"), QStringLiteral("w"), QStringLiteral("-")), QStringLiteral("-"));
+
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Nova"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_EQ(ini.readString(QStringLiteral("NOVA"), QStringLiteral("k")), QStringLiteral("v"));
+    ini.eraseSection(QStringLiteral("a"));   // both sections spelled "a"
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("A"), QStringLiteral("x")));
+    EXPECT_EQ(ini.readString(QStringLiteral("B"), QStringLiteral("z")), QStringLiteral("4"));
+    EXPECT_EQ(ini.readSections(), QStringList({QStringLiteral("b"), QStringLiteral("Nova")}));
+}
+
 TEST_F(IniFileTest, UnwritableFileReportsFailure)
 {
     IniFile ini(dir.filePath(QStringLiteral("nao/existe/sistema.ini")));

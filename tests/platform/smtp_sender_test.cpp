@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QMessageAuthenticationCode>
 #include <QTcpServer>
+#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace orvanel::mail;
@@ -19,6 +22,7 @@ SmtpConfig configPara(const ServidorSmtp &srv)
     c.fromName = QStringLiteral("Cobrança Empresa");
     c.attempts = 1;
     c.timeoutSeconds = 20;
+    c.allowPlain = true;   // most of these servers speak in clear
     return c;
 }
 
@@ -84,6 +88,47 @@ TEST(SmtpSender, StartTlsAndAuthWhenTheServerRequiresThem)
     const SendResult r = SmtpSender(c).send(mensagem());
     EXPECT_TRUE(r.accepted) << r.error.toStdString();
     EXPECT_EQ(srv.mensagens().size(), 1);
+}
+
+TEST(SmtpSender, ServerWithoutStartTlsIsRefusedBeforeTheLoginUnlessAllowed)
+{
+    ServidorSmtp::Opcoes o;
+    o.usuario = QStringLiteral("cobranca");
+    o.senha = QStringLiteral("s3nh@");
+    ServidorSmtp srv(o);
+    ASSERT_TRUE(srv.ativo());
+    SmtpConfig c = configPara(srv);
+    c.user = QStringLiteral("cobranca");
+    c.password = QStringLiteral("s3nh@");
+    c.allowPlain = false;
+    for (const bool verificar : {false, true}) {
+        const SendResult r = verificar ? SmtpSender(c).verificarConexao() : SmtpSender(c).send(mensagem());
+        EXPECT_FALSE(r.accepted);
+        EXPECT_EQ(r.error, mensagemSemCriptografia());
+    }
+    EXPECT_EQ(srv.logins(), 0);
+    EXPECT_TRUE(srv.mensagens().isEmpty());
+
+    c.allowPlain = true;
+    const SendResult r = SmtpSender(c).send(mensagem());
+    EXPECT_TRUE(r.accepted) << r.error.toStdString();
+    EXPECT_EQ(srv.logins(), 1);
+    EXPECT_EQ(srv.mensagens().size(), 1);
+}
+
+TEST(SmtpSender, PlainSessionIsAllowedOnlyBySistemaIni)
+{
+    QTemporaryDir pasta;
+    EXPECT_FALSE(envioSemCriptografiaPermitido(pasta.path()));
+    struct Caso { const char *linha; bool permitido; };
+    const Caso casos[] = {{"EnvioSemCriptografia=1", true}, {"EnvioSemCriptografia=0", false}, {"", false}};
+    for (const Caso &k : casos) {
+        QFile f(QDir(pasta.path()).filePath(QStringLiteral("sistema.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[Email]\r\n") + k.linha + "\r\n");
+        f.close();
+        EXPECT_EQ(envioSemCriptografiaPermitido(pasta.path()), k.permitido) << k.linha;
+    }
 }
 
 TEST(SmtpSender, AddressesAndAttachmentNames)

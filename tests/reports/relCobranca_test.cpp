@@ -234,6 +234,7 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
     ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET BL_LOGOMARCA = ?", {logo}));
 
     Cobranca j(nullptr, &db.connection());
+    j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
     j.edtDataInicial->setData(QDate(2026, 2, 1));
     j.edtDataFinal->setData(QDate(2026, 3, 31));
     ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
@@ -342,6 +343,7 @@ TEST_F(CobrancaTest, ServerThatCannotBeReachedStopsBeforeSending)
                          {QString::fromLatin1(c.servidor), c.porta}));
         Cobranca j(nullptr, &db.connection());
         j.ConfiguracaoSmtp.timeoutSeconds = 5;
+        j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
         j.edtDataInicial->setData(QDate(2026, 2, 1));
         j.edtDataFinal->setData(QDate(2026, 3, 31));
         ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Aviso Final")));

@@ -91,19 +91,36 @@ TEST_F(PrestacaoContas, ANegativeSumPrintsInParentheses)
     EXPECT_TRUE(janela.textos.contains(QStringLiteral("(7,25)")));
 }
 
-// A count written wrong: the list stops after the last company the file
-// holds (a gap in between still gives its empty row), so a huge count does
-// not run away.
-TEST_F(PrestacaoContas, ACountPastTheLastCompanyStopsAtIt)
+// A count written wrong: only the company sections the file holds are listed
+// (a gap gives no empty row), so a huge count neither runs away nor fills the
+// list; numbers past the count, zero or spelled another way are not read.
+TEST_F(PrestacaoContas, OnlyTheCompanySectionsTheFileHoldsAreListed)
 {
-    Janela janela;
-    respostas.answerFile(escrever(QStringLiteral("[Dados]\r\nQtde_Empresas=2000000000\r\n"
-                                                 "[Empresa_1]\r\nTX_FANTASIA=A\r\nValor=1,00\r\n"
-                                                 "[Empresa_3]\r\nTX_FANTASIA=C\r\nValor=3,00\r\n")));
-    janela.CarregarPrestacaoContas();
-    ASSERT_EQ(janela.previas, 1);
-    EXPECT_EQ(janela.linhas, 3);
-    EXPECT_TRUE(janela.textos.contains(QStringLiteral("R$4,00"))) << janela.textos.join(u'|').toStdString();
+    const struct {
+        const char *nome;
+        QString texto;
+        int linhas;
+        QString soma;
+    } casos[] = {
+        {"gap", QStringLiteral("[Dados]\r\nQtde_Empresas=2000000000\r\n[Empresa_1]\r\nTX_FANTASIA=A\r\nValor=1,00\r\n"
+                               "[Empresa_3]\r\nTX_FANTASIA=C\r\nValor=3,00\r\n"),
+         2, QStringLiteral("R$4,00")},
+        {"one huge section", QStringLiteral("[Dados]\r\nQtde_Empresas=2000000000\r\n"
+                                            "[Empresa_2000000000]\r\nTX_FANTASIA=Z\r\nValor=9,00\r\n"),
+         1, QStringLiteral("R$9,00")},
+        {"past the count, zero, other spellings",
+         QStringLiteral("[Dados]\r\nQtde_Empresas=2\r\n[Empresa_2]\r\nValor=2,00\r\n[Empresa_3]\r\nValor=30,00\r\n"
+                        "[Empresa_0]\r\nValor=40,00\r\n[Empresa_01]\r\nValor=50,00\r\n[Empresa_+1]\r\nValor=60,00\r\n"),
+         1, QStringLiteral("R$2,00")},
+    };
+    for (const auto &c : casos) {
+        Janela janela;
+        respostas.answerFile(escrever(c.texto));
+        janela.CarregarPrestacaoContas();
+        ASSERT_EQ(janela.previas, 1) << c.nome;
+        EXPECT_EQ(janela.linhas, c.linhas) << c.nome;
+        EXPECT_TRUE(janela.textos.contains(c.soma)) << c.nome << ": " << janela.textos.join(u'|').toStdString();
+    }
 }
 
 TEST_F(PrestacaoContas, ACancelledDialogShowsNothing)

@@ -82,6 +82,13 @@ public:
         return out;
     }
 
+    // How many logins (AUTH commands) the server received.
+    int logins() const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("caixa/logins.txt")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+    }
+
     static QString script()
     {
         return QStringLiteral(ORVANEL_TESTS_SOURCE_DIR) + QStringLiteral("/support/smtp_teste.py");

@@ -76,6 +76,9 @@ def main():
         usuario, senha = a.auth.split(":", 1)
 
         def autenticar(server, session, envelope, mechanism, auth_data):
+            # every login the server receives, so a test can tell none came
+            with open(os.path.join(a.pasta, "logins.txt"), "a") as f:
+                f.write(mechanism + "\n")
             ok = isinstance(auth_data, LoginPassword) and \
                 auth_data.login.decode() == usuario and auth_data.password.decode() == senha
             return AuthResult(success=ok, handled=False)
