@@ -46,7 +46,7 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QToolButton;
-class Report;
+struct Report;
 class TfrmCobrancaImpressao;
 
 class TmovRecebimentos : public TmstCadastro {
