@@ -136,7 +136,7 @@ void TfrmCobrancaRemessa::montarTela()
     resize(560, 520);
     auto *raiz = new QVBoxLayout(pnlCorpo);
 
-    auto lookup = [this](QWidget *dono, const char *nome, DataSet &lista, const char *chave, const char *textoCampo) {
+    auto lookup = [](QWidget *dono, const char *nome, DataSet &lista, const char *chave, const char *textoCampo) {
         auto *c = new DBLookupCombo(dono);
         c->setObjectName(QString::fromLatin1(nome));
         c->setLookup(&lista, QString::fromLatin1(chave), QString::fromLatin1(textoCampo));
@@ -181,7 +181,7 @@ void TfrmCobrancaRemessa::montarTela()
     lcc->addWidget(edtCentrosCusto, 1);
     raiz->addWidget(grpCentrosCusto);
 
-    auto datas = [this](QGroupBox *g, DBDateEdit *&de, DBDateEdit *&ate, const char *nomeDe, const char *nomeAte) {
+    auto datas = [](QGroupBox *g, DBDateEdit *&de, DBDateEdit *&ate, const char *nomeDe, const char *nomeAte) {
         auto *l = new QHBoxLayout(g);
         de = new DBDateEdit(g);
         de->setObjectName(QString::fromLatin1(nomeDe));

@@ -154,7 +154,7 @@ TmovCaixa::TmovCaixa(QWidget *parent) : TmstCadastro(QStringLiteral("movCaixa"),
     pcClientes->insertTab(1, tabPagamentos, QStringLiteral("&Pagamentos"));
     pcClientes->insertTab(2, tabTransferencias, QStringLiteral("Transferências"));
 
-    auto pagina = [this](QWidget *p, DataSet *visao, const char *nomeGrade, const QStringList &campos,
+    auto pagina = [](QWidget *p, DataSet *visao, const char *nomeGrade, const QStringList &campos,
                          const QStringList &titulos, QList<QPair<const char *, QPushButton **>> botoes) {
         auto *v = new QVBoxLayout(p);
         auto *g = new DBGrid(p);

@@ -221,8 +221,8 @@ TmovCheques::TmovCheques(QWidget *parent) : TmstCadastro(QStringLiteral("movCheq
     connect(btnAdicionarTransferencia, &QPushButton::clicked, this, [this] { runGuarded([this] { AdicionarTransferencia(); }); });
     connect(btnCancelarTransferencia, &QPushButton::clicked, this, [this] { runGuarded([this] { CancelarTransferencia(); }); });
     connect(btnGravarTransferencia, &QPushButton::clicked, this, [this] { runGuarded([this] { GravarTransferencia(); }); });
-    connect(btnDesistirTransferencia, &QPushButton::clicked, this, [this] {
-        runGuarded([this] {
+    connect(btnDesistirTransferencia, &QPushButton::clicked, this, [] {
+        runGuarded([] {
             DataSet &t = mod().tblChequesTransferencias;
             if (t.isEditing()) t.cancel();
         });

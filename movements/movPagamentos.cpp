@@ -613,8 +613,8 @@ void TmovPagamentos::ligarEventos()
     estreitar(cmbTipoPagamento, o.tblTiposPagamento);
     estreitar(cmbTipoDocumento, o.tblTiposDocumentos);
 
-    connect(cmbContaDespesa, &DBLookupCombo::exited, this, [this] {
-        runGuarded([this] {
+    connect(cmbContaDespesa, &DBLookupCombo::exited, this, [] {
+        runGuarded([] {
             DataSet &t = titulos();
             if (!t.isEditing() || campo(t, "ID_CONTA_DESPESA").isNull()) return;
             DataSet &d = mod().tblContasDespesas;
@@ -623,8 +623,8 @@ void TmovPagamentos::ligarEventos()
             campo(t, "TP_CUSTO").setValue(d.lookup(QStringLiteral("ID_PLANOCONTA"), chave, QStringLiteral("TP_CUSTO")));
         });
     });
-    connect(cmbCentroCusto, &DBLookupCombo::exited, this, [this] {
-        runGuarded([this] {
+    connect(cmbCentroCusto, &DBLookupCombo::exited, this, [] {
+        runGuarded([] {
             DataSet &t = titulos();
             if (!t.isEditing() || campo(t, "ID_CENTROCUSTO").isNull()) return;
             DataSet &c = mod().tblCentrosCusto;

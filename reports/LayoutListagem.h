@@ -14,7 +14,7 @@ struct Coluna {
     QString titulo;
     QString campo;      // a field of the main pipeline, or an expression when it starts with '='
     double x = 0, w = 20;
-    QString formato;    // display format; amounts and counts are right aligned
+    QString formato{};  // display format; amounts and counts are right aligned
     bool direita = false;
 };
 

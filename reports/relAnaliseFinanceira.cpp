@@ -186,7 +186,7 @@ Report Base(const QString &nome, double primeira, double *largura, Band **cabeca
     r.paper = Paper::a4(Orientation::Landscape);
     r.main.pipeline = QStringLiteral("Analise");
     const double w = LarguraUtil(r);
-    *largura = (w - primeira) / Medidas;
+    *largura = (w - primeira) / int(Medidas);
     Band &c = CabecalhoPadrao(r, RotuloSistema::Brivasol);
     const double y = AlturaCabecalhoPadrao;
     for (int m = 0; m < Medidas; ++m)
@@ -195,7 +195,7 @@ Report Base(const QString &nome, double primeira, double *largura, Band **cabeca
     c.addLabel(QStringLiteral("Posição"), {0, y + 4.5, primeira, 4}).setBold().setFontSize(6);
     const struct { Medida m; const char *campo; } posicao[] = {{Receber, "VL_RECEBER"}, {Pagar, "VL_PAGAR"}, {Previsto, "VL_PREVISTO"}};
     for (const auto &p : posicao)
-        c.addField(QString::fromLatin1(p.campo), {primeira + p.m * *largura, y + 4.5, *largura, 4}, QStringLiteral("Configuracao"))
+        c.addField(QString::fromLatin1(p.campo), {primeira + int(p.m) * *largura, y + 4.5, *largura, 4}, QStringLiteral("Configuracao"))
             .setFormat(QStringLiteral("#,0.00;-#,0.00")).setAlign(Align::Right).setFontSize(6);
     c.addLine({0, y + 9, w, 0});
     c.height = y + 10;

@@ -31,7 +31,7 @@ LinhaRetorno linha(const char* boleto, const char* pago, const char* valor = "0"
 class RetornoTest : public OrvanelTeste {
 protected:
     RetornoTest() : OrvanelTeste(Agora, 7) {}
-    void AntesDoModulo() override { contasPlano({21}); }
+    void AntesDoModulo() override { contasPlano({21, 44, 55}); }
 
     // A receivable written straight to the table.
     // A receivable written straight to the table, in the bank account whose

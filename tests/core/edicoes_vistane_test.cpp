@@ -247,6 +247,7 @@ TEST_F(VistaneTest, EquipmentAddedFromAClientListsOnlyThatClientsRows)
 // start-up, and a contract's row stays.
 TEST_F(VistaneTest, WorkOrdersAndContractsListOnlyTheirOwnReceivables)
 {
+    ASSERT_TRUE(c->exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA) VALUES (501, 'Conta', 'A')"));
     ASSERT_TRUE(c->exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (1, 'Dono', 501)"));
     DataSet &os = m.vistane->tblOrdens;
     DataSet &osRec = m.vistane->tblOrdensRecebimentos;

@@ -186,6 +186,21 @@ TEST_F(MovBancario, PaymentsCountByTheirDebitDateAndTransfersPaidByChequeCountOn
     EXPECT_DOUBLE_EQ(dia(Dia1, "VL_DISPONIVEL_ATUAL"), 920);
 }
 
+TEST_F(MovBancario, APayablePaidWithClientsChequesCountsInNoBankDay)
+{
+    pagamento(1, 70, Dia1, Dia1);
+    // settled wholly with clients' cheques: no account of ours paid it, so it
+    // counts through the cheques only, never in a day of the account
+    ASSERT_TRUE(db.connection().exec(
+        "INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_CREDITO, "
+        "VL_DOCUMENTO, VL_PAGAMENTO, DT_VENCIMENTO, DT_PAGAMENTO, DT_DEBITO) VALUES (2, 'R', 'B', 'ORV', ?, 500, 500, ?, ?, ?)",
+        {Fornecedor, Dia1, Dia1, Dia1}));
+    abrir();
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_PAGAMENTOS"), -70);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 930);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_DISPONIVEL_ATUAL"), 930);
+}
+
 TEST_F(MovBancario, TheBankPickerSettlesOnTheDayWithTheDebitDateAndNoForm)
 {
     pagamento(1, 80, {}, {});

@@ -307,7 +307,9 @@ TEST_F(CustosCheques, APayablePaidWithClientsChequesSettlesWithoutAnAccount)
     });
     j.btnAdicionarCheque->click();
     DataSet &t = orvanel->tblPagamentos;
-    if (!t.isEditing()) ASSERT_TRUE(t.edit());
+    if (!t.isEditing()) {
+        ASSERT_TRUE(t.edit());
+    }
     EXPECT_DOUBLE_EQ(t.fieldByName("VL_PAGAMENTO").asFloat(), 500);
     t.fieldByName("ID_CONTA_DEBITO").clear();
     respostas.clear();

@@ -245,12 +245,13 @@ TEST_F(ImpressaoClientesTeste, TheBuiltInLayoutIsKeptOnFirstUse)
 {
     FerramentasClientes::DefinirExibicao({});
     TcadClientes &j = abrir();
-    // the preview is closed once it is on the screen, however long it takes
+    // the preview is closed once it is on the screen and has read (or kept)
+    // its layout, however long that takes
     QTimer vigia;
     bool vista = false;
     QObject::connect(&vigia, &QTimer::timeout, &vigia, [&] {
         auto *previa = qobject_cast<TfrmVisualizarRelatorio *>(QApplication::activeModalWidget());
-        if (!previa) return;
+        if (!previa || previa->resultadoLayout() == LayoutsRelatorio::Resultado::Ausente) return;
         vista = true;
         vigia.stop();
         previa->close();

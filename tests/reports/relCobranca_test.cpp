@@ -316,6 +316,7 @@ TEST_F(CobrancaTest, LettersAreMadeInTheUserDataFolderWhenTheProgramFolderCannot
             return Cobranca::GerarCarta(layout, arquivo);
         }
     } j(nullptr, &db.connection());
+    j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
     j.edtDataInicial->setData(QDate(2026, 2, 1));
     j.edtDataFinal->setData(QDate(2026, 3, 31));
     ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
