@@ -57,6 +57,7 @@ protected:
     void escolher(DataSet &contas, const char *chave, int id, QStringList *vistas = nullptr, QString *total = nullptr)
     {
         naProximaModal<Seletor>([&contas, chave, id, vistas, total](Seletor &s) {
+            (void)total;   // read only by the cash picker
             if (vistas) {
                 for (int i = 0; i < contas.recordCount(); ++i)
                     *vistas << contas.valueAt(i, contas.fieldByName("TX_DESCRICAO").index()).toString();
