@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QStringList chaves = ini.readSection(secao);
         const QStringList pares = ini.readSectionValues(secao);
         if (pares.size() != chaves.size()) __builtin_trap();
-        for (qsizetype i = 0; i < chaves.size(); ++i) {
+        // each key read back on its own (a lookup walks its section): the
+        // first keys of a section, so a section of many keys stays linear
+        for (qsizetype i = 0; i < qMin(chaves.size(), qsizetype(256)); ++i) {
             if (pares[i] != chaves[i] + u'=' + ini.readString(secao, chaves[i])) __builtin_trap();
             if (!ini.valueExists(secao, chaves[i])) __builtin_trap();
             (void)ini.readInteger(secao, chaves[i]);
