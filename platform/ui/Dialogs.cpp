@@ -298,34 +298,33 @@ DialogButton Dialogs::question(const QString &text, const QString &title, Dialog
                    DialogButton::Yes | DialogButton::No | DialogButton::Cancel, title, defaultButton);
 }
 
-QString Dialogs::inputText(const QString &caption, const QString &prompt, const QString &defaultValue, bool *ok)
+namespace {
+// A one-line prompt with OK and Cancel: the typed text, or `defaultValue` when cancelled.
+QString input(const QString &caption, const QString &prompt, const QString &defaultValue, bool masked, bool *ok)
 {
     DialogRequest r;
     r.kind = DialogKind::Input;
     r.title = caption;
     r.text = prompt;
     r.defaultValue = defaultValue;
+    r.masked = masked;
     r.buttons = DialogButton::Ok | DialogButton::Cancel;
-    const DialogAnswer a = ask(r);
+    const DialogAnswer a = Dialogs::ask(r);
     const bool accepted = a.button == DialogButton::Ok;
     if (ok)
         *ok = accepted;
     return accepted ? a.text : defaultValue;
 }
+} // namespace
+
+QString Dialogs::inputText(const QString &caption, const QString &prompt, const QString &defaultValue, bool *ok)
+{
+    return input(caption, prompt, defaultValue, false, ok);
+}
 
 QString Dialogs::inputPassword(const QString &caption, const QString &prompt, bool *ok)
 {
-    DialogRequest r;
-    r.kind = DialogKind::Input;
-    r.title = caption;
-    r.text = prompt;
-    r.masked = true;
-    r.buttons = DialogButton::Ok | DialogButton::Cancel;
-    const DialogAnswer a = ask(r);
-    const bool accepted = a.button == DialogButton::Ok;
-    if (ok)
-        *ok = accepted;
-    return accepted ? a.text : QString();
+    return input(caption, prompt, QString(), true, ok);
 }
 
 static DialogAnswer askFile(DialogKind kind, const FileDialogOptions &options)
