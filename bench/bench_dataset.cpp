@@ -383,6 +383,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     fixture(); // the database is filled before the clocks start
-    bigTable();
+    // the million rows only when a memory benchmark may run
+    bool memoria = true;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg.startsWith("--benchmark_filter=")) memoria = arg.contains("Memory") || arg.contains("Walk1M");
+    }
+    if (memoria) bigTable();
     return BenchPadrao::executar(argc, argv);
 }

@@ -6,9 +6,57 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace {
 constexpr int FirstFetch = 64;
+
+// Blocks of fetched rows given back by closed datasets, for the next one to
+// fill: a program that opens and closes datasets all day writes its rows into
+// memory it already holds instead of asking the system for fresh pages (each
+// one faulted in and zeroed) on every open.  At most a few megabytes are kept.
+class RowBlocks
+{
+public:
+    static constexpr size_t Size = 256 * 1024;
+    static constexpr size_t Kept = 64; // 16 MB
+
+    static std::unique_ptr<char[]> take()
+    {
+        RowBlocks &p = instance();
+        {
+            const std::lock_guard lock(p.m_mutex);
+            if (!p.m_free.empty()) {
+                std::unique_ptr<char[]> b = std::move(p.m_free.back());
+                p.m_free.pop_back();
+                return b;
+            }
+        }
+        return std::unique_ptr<char[]>(new char[Size]); // not zeroed: rows are copied in whole
+    }
+
+    static void giveBack(std::vector<std::unique_ptr<char[]>> &blocks, size_t lastSize)
+    {
+        if (blocks.empty()) return;
+        RowBlocks &p = instance();
+        const std::lock_guard lock(p.m_mutex);
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            // a block made larger for one large row is not the common size
+            const bool common = i + 1 < blocks.size() || lastSize == Size;
+            if (common && blocks[i] && p.m_free.size() < Kept) p.m_free.push_back(std::move(blocks[i]));
+        }
+        blocks.clear();
+    }
+
+private:
+    static RowBlocks &instance()
+    {
+        static RowBlocks p;
+        return p;
+    }
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<char[]>> m_free;
+};
 
 // Every DataSet alive, in the order they were made (masters before details).
 std::vector<DataSet *> &liveDataSets()
@@ -245,6 +293,7 @@ DataSet::~DataSet()
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     m_master = nullptr;
     releaseCursor();
+    clearRows();
 }
 
 QList<DataSet *> DataSet::openDataSets(const Connection *connection)
@@ -663,7 +712,17 @@ bool DataSet::fetchRow()
     Row row;
     row.id = m_nextId++;
     m_packScratch.clear();
-    if (m_query->packRow(m_packScratch)) {
+    if (const size_t room = m_query->packedRowRoom(); room && room <= RowBlocks::Size) {
+        // packed straight into the block that keeps it
+        if (m_chunks.empty() || m_chunkUsed + room > m_chunkSize) {
+            m_chunkSize = RowBlocks::Size;
+            m_chunks.push_back(RowBlocks::take());
+            m_chunkUsed = 0;
+        }
+        char *at = m_chunks.back().get() + m_chunkUsed;
+        m_chunkUsed += (m_query->packRowTo(at) + 1) & ~size_t(1); // even addresses (see Row)
+        row.setPacked(at);
+    } else if (m_query->packRow(m_packScratch)) {
         row.setPacked(keepPacked(m_packScratch));
     } else {
         std::vector<QVariant> &held = row.hold(std::vector<QVariant>(m_fields.size()));
@@ -782,10 +841,14 @@ QVariant DataSet::rowValue(const Row &row, size_t index) const
 const char *DataSet::keepPacked(const std::string &packed)
 {
     // rows are copied into large chunks, one allocation for many rows
-    constexpr size_t Chunk = 256 * 1024;
     if (m_chunks.empty() || m_chunkUsed + packed.size() > m_chunkSize) {
-        m_chunkSize = std::max(Chunk, packed.size());
-        m_chunks.push_back(std::unique_ptr<char[]>(new char[m_chunkSize])); // not zeroed: rows are copied in whole
+        if (packed.size() <= RowBlocks::Size) {
+            m_chunkSize = RowBlocks::Size;
+            m_chunks.push_back(RowBlocks::take());
+        } else {
+            m_chunkSize = packed.size();
+            m_chunks.push_back(std::unique_ptr<char[]>(new char[m_chunkSize])); // not zeroed: rows are copied in whole
+        }
         m_chunkUsed = 0;
     }
     char *at = m_chunks.back().get() + m_chunkUsed;
@@ -812,7 +875,7 @@ bool DataSet::keepPosted(Row &row)
 void DataSet::clearRows()
 {
     m_rows.clear();
-    m_chunks.clear();
+    RowBlocks::giveBack(m_chunks, m_chunkSize);
     m_chunkUsed = m_chunkSize = 0;
 }
 

@@ -352,6 +352,7 @@ struct Query::Private {
     std::vector<Column> in, out;
     std::vector<unsigned char> inBuf, outBuf;
     std::vector<int> packSizes;     // bytes of each column in a packed row (packRow)
+    size_t packRoom = 0;            // the longest packed row, 0 when a column is a blob or not packable
     QStringList names;              // placeholder names by position
     std::vector<int> offsets;       // placeholder offsets in fbSql
     QString fbSql;
@@ -378,6 +379,7 @@ struct Query::Private {
         in.clear();
         out.clear();
         packSizes.clear();
+        packRoom = 0;
         onRow = singlePending = singleCurrent = false;
         wide.reset();
         useWide = false;
@@ -780,25 +782,73 @@ std::vector<Query::PackedColumn> Query::packedLayout() const
     return layout;
 }
 
+void Query::preparePacking() const
+{
+    const std::vector<Column> &cols = d->out;
+    if (d->packSizes.size() == cols.size()) return;
+    // each column's bytes in a packed row, worked out once per statement:
+    // fixed, or 0 for the types kept at their length (-1: not packable)
+    d->packSizes.clear();
+    size_t room = (cols.size() + 7) / 8;
+    bool direct = true;
+    for (const Column &c : cols) {
+        switch (c.type) {
+        case SQL_TEXT: case SQL_VARYING: case SQL_SHORT: case SQL_LONG: case SQL_INT64: case SQL_FLOAT:
+        case SQL_DOUBLE: case SQL_D_FLOAT: case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_TIMESTAMP:
+        case SQL_BOOLEAN: case SQL_BLOB: {
+            const int fixed = int(packedFixedSize({c.type, c.subType, c.scale, c.charset, c.length, {}}));
+            d->packSizes.push_back(fixed);
+            room += fixed ? size_t(fixed) : size_t(c.length) + 5;
+            if (c.type == SQL_BLOB) direct = false; // its bytes are read when the row is packed
+            break;
+        }
+        default:
+            d->packSizes.push_back(-1);
+            direct = false;
+        }
+    }
+    d->packRoom = direct ? room : 0;
+}
+
+size_t Query::packedRowRoom() const
+{
+    if (d->useWide || !d->onRow || d->singleCurrent) return 0;
+    preparePacking();
+    return d->packRoom;
+}
+
+size_t Query::packRowTo(char *out) const
+{
+    const std::vector<Column> &cols = d->out;
+    const unsigned char *buf = d->outBuf.data();
+    const size_t bitmap = (cols.size() + 7) / 8;
+    std::memset(out, 0, bitmap);
+    char *at = out + bitmap;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const Column &c = cols[i];
+        if (readAs<short>(buf + c.nullOffset)) {
+            out[i / 8] = char(out[i / 8] | (1 << (i % 8)));
+            continue;
+        }
+        const unsigned char *p = buf + c.offset;
+        if (const int fixed = d->packSizes[i]) {
+            std::memcpy(at, p, size_t(fixed));
+            at += fixed;
+        } else { // SQL_VARYING (a statement with blobs is packed by packRow)
+            const unsigned short len = readAs<unsigned short>(p);
+            at = putLength(at, len);
+            std::memcpy(at, p + 2, len);
+            at += len;
+        }
+    }
+    return size_t(at - out);
+}
+
 bool Query::packRow(std::string &out) const
 {
     if (d->useWide || !d->onRow || d->singleCurrent) return false;
     const std::vector<Column> &cols = d->out;
-    if (d->packSizes.size() != cols.size()) {
-        // each column's bytes in a packed row, worked out once per statement:
-        // fixed, or 0 for the types kept at their length (-1: not packable)
-        d->packSizes.clear();
-        for (const Column &c : cols) {
-            switch (c.type) {
-            case SQL_TEXT: case SQL_VARYING: case SQL_SHORT: case SQL_LONG: case SQL_INT64: case SQL_FLOAT:
-            case SQL_DOUBLE: case SQL_D_FLOAT: case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_TIMESTAMP:
-            case SQL_BOOLEAN: case SQL_BLOB:
-                d->packSizes.push_back(int(packedFixedSize({c.type, c.subType, c.scale, c.charset, c.length, {}})));
-                break;
-            default: d->packSizes.push_back(-1);
-            }
-        }
-    }
+    preparePacking();
     const unsigned char *buf = d->outBuf.data();
     const size_t start = out.size();
     const size_t bitmap = (cols.size() + 7) / 8;

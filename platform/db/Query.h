@@ -92,6 +92,12 @@ public:
     // Appends the current row to `out`; false when it cannot be packed (then
     // read it with value()).
     bool packRow(std::string &out) const;
+    // The most bytes packRowTo() may write for a row of this statement; 0
+    // when its rows are packed only by packRow() (blobs) or not at all.
+    size_t packedRowRoom() const;
+    // Packs the current row at `out`, which has packedRowRoom() bytes;
+    // returns the bytes written.
+    size_t packRowTo(char *out) const;
     // Appends values given column by column (a row just written, as the
     // engine keeps it: text cut and padded to its column, numbers at the
     // column's scale); false when a column's type cannot be packed.
@@ -108,6 +114,7 @@ private:
     void release();           // the attachment or the metadata changed
     bool cursorOn(const void *transaction) const;
     void fail(const DbError &e);
+    void preparePacking() const;
 
     Connection &m_connection;
     std::shared_ptr<bool> m_alive; // false once the connection is gone
