@@ -6,6 +6,9 @@
 //  - time to the first row shown in a grid;
 //  - posting 10 000 new rows with key and stamp events, in one transaction
 //    and committed one by one (DataSet vs a prepared INSERT loop);
+//  - editing two fields of 10 000 stored rows and posting each, with the
+//    stamp event, in one transaction (DataSet vs a Query loop and a prepared
+//    UPDATE with the same lost-update condition);
 //  - peak memory of walking 1 000 000 rows of four columns, per row.
 #include "SchemaBuilder.h"
 #include "db/Connection.h"
@@ -87,6 +90,25 @@ Connection &bigTable()
                                  "INSERT INTO BENCH_BIG VALUES (:I, 'TEXTO ' || :I, :I * 1.25, "
                                  "DATEADD(:I SECOND TO TIMESTAMP '2024-01-01 00:00:00')); I = I + 1; END END")
                       .arg(BigRows));
+    }
+    return conn;
+}
+
+// The table whose stored rows are edited: BENCH_POST's columns, 10 000 rows
+// stamped, made on first use.
+Connection &updateTable()
+{
+    Connection &conn = fixture().conn;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        conn.exec(QStringLiteral("CREATE TABLE BENCH_UPD (%1, ID_USUARIO INTEGER, DT_ATUALIZACAO TIMESTAMP)").arg(columnsDdl()));
+        QStringList names;
+        for (int i = 1; i <= 29; ++i) names << QStringLiteral("C%1").arg(i);
+        conn.exec(QStringLiteral("INSERT INTO BENCH_UPD (ID, %1, ID_USUARIO, DT_ATUALIZACAO) SELECT ID, %1, 1, "
+                                 "DATEADD(ID SECOND TO TIMESTAMP '2024-02-01 08:00:00') FROM BENCH WHERE ID <= %2")
+                      .arg(names.join(u','))
+                      .arg(Posts));
     }
     return conn;
 }
@@ -286,6 +308,85 @@ void BM_PostCommitted(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * CommittedPosts);
 }
 
+// The two changed values of a stored row, the same on both sides.
+QString changedText(int id) { return QStringLiteral("ALTERADO %1").arg(id); }
+double changedNumber(int id) { return id * 2.5; }
+
+// A window's edit of stored rows: each row edited, two fields changed, the
+// stamp event, posted (the update names the key and the read values of the
+// changed fields and of the stamp, and must change one row).
+bool updateRowsDataSet(Connection &c)
+{
+    DataSet ds(&c);
+    ds.setSql(QStringLiteral("SELECT * FROM BENCH_UPD"));
+    ds.setUpdateTable(QStringLiteral("BENCH_UPD"));
+    ds.beforePost = [](DataSet &d) {
+        d["ID_USUARIO"].setAsInteger(1);
+        d["DT_ATUALIZACAO"].setAsDateTime(QDateTime::currentDateTime());
+    };
+    if (!ds.open()) return false;
+    Field &id = ds["ID"], &c1 = ds["C1"], &c2 = ds["C2"];
+    int n = 0;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        if (!ds.edit()) return false;
+        const int r = id.asInteger();
+        c1.setAsString(changedText(r));
+        c2.setAsFloat(changedNumber(r));
+        if (!ds.post()) return false;
+        ++n;
+    }
+    return n == Posts;
+}
+
+// The plain loop: the same rows read by a Query, the same UPDATE prepared
+// once and run for each row, its affected-row count checked.
+bool updateRowsPlain(Connection &c)
+{
+    Query sel(c);
+    if (!sel.exec(QStringLiteral("SELECT * FROM BENCH_UPD"))) return false;
+    const int id = sel.columnIndex(QStringLiteral("ID")), c1 = sel.columnIndex(QStringLiteral("C1")),
+              c2 = sel.columnIndex(QStringLiteral("C2")), stamp = sel.columnIndex(QStringLiteral("DT_ATUALIZACAO"));
+    Query upd(c);
+    if (!upd.prepare(QStringLiteral("UPDATE BENCH_UPD SET C1 = ?, C2 = ?, DT_ATUALIZACAO = ? "
+                                    "WHERE ID = ? AND C1 = ? AND C2 = ? AND DT_ATUALIZACAO = ?")))
+        return false;
+    int n = 0;
+    while (sel.next()) {
+        const QVariant key = sel.value(id);
+        const int r = key.toInt();
+        upd.bind(0, changedText(r));
+        upd.bind(1, changedNumber(r));
+        upd.bind(2, QDateTime::currentDateTime());
+        upd.bind(3, key);
+        upd.bind(4, sel.value(c1));
+        upd.bind(5, sel.value(c2));
+        upd.bind(6, sel.value(stamp));
+        if (!upd.exec() || upd.rowsAffected() != 1) return false;
+        ++n;
+    }
+    return n == Posts;
+}
+
+// Each run edits the rows as they were stored: the transaction is rolled
+// back off the clock.
+template <bool (*Update)(Connection &)>
+void BM_Update(benchmark::State &state)
+{
+    Connection &c = updateTable();
+    for (auto _ : state) {
+        c.beginTransaction();
+        const bool ok = Update(c);
+        state.PauseTiming();
+        c.rollback();
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("a row was not updated");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * Posts);
+}
+
 // The process's peak resident memory in bytes; resetPeak() starts a new peak
 // from the memory in use now.
 qint64 peakResident()
@@ -371,6 +472,8 @@ BENCHMARK(BM_Walk_DataSetAllColumns)->Unit(benchmark::kMillisecond)->MinTime(2.0
 BENCHMARK(BM_Grid_FirstRowShown)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Post<insertRowsPlain>)->Name("BM_Post_PlainPreparedInsert")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Post<insertRowsDataSet>)->Name("BM_Post_DataSet")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Update<updateRowsPlain>)->Name("BM_Update_PlainPrepared")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Update<updateRowsDataSet>)->Name("BM_Update_DataSet")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PostCommitted<insertRowsPlainCommitted>)->Name("BM_PostCommitted_PlainPreparedInsert")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PostCommitted<insertRowsDataSetCommitted>)->Name("BM_PostCommitted_DataSet")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Memory_Walk1M_Query)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -390,5 +493,6 @@ int main(int argc, char **argv)
         if (arg.startsWith("--benchmark_filter=")) memoria = arg.contains("Memory") || arg.contains("Walk1M");
     }
     if (memoria) bigTable();
+    updateTable();
     return BenchPadrao::executar(argc, argv);
 }

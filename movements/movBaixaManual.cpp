@@ -1,5 +1,6 @@
 #include "movBaixaManual.h"
 
+#include "Baixa.h"
 #include "MarcacaoTitulos.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -38,6 +39,13 @@ Currency devido(DataSet &t)
 bool baixado(DataSet &t)
 {
     return !campo(t, "DT_RECEBIMENTO").isNull() || campo(t, "TP_SITUACAO").asString() == QLatin1String("B");
+}
+
+// Still to be settled: neither settled nor cancelled, and a real title.
+bool aberto(DataSet &t)
+{
+    return !baixado(t) && campo(t, "TP_SITUACAO").asString() != QLatin1String("X")
+           && campo(t, "TP_RECEBIMENTO").asString() == QLatin1String("R");
 }
 } // namespace
 
@@ -102,7 +110,10 @@ bool TmovBaixaManual::eventFilter(QObject *objeto, QEvent *evento)
 
 bool TmovBaixaManual::abrirDocumento(const QString &documento)
 {
-    return m_recebimentos->Abrir(SqlDocumento, {{QStringLiteral("DOCUMENTO"), documento}});
+    m_documentoLido.clear();
+    if (!m_recebimentos->Abrir(SqlDocumento, {{QStringLiteral("DOCUMENTO"), documento}})) return false;
+    m_documentoLido = documento;
+    return true;
 }
 
 bool TmovBaixaManual::VerificarDocumento()
@@ -147,12 +158,22 @@ bool TmovBaixaManual::Baixar()
         edtDataBaixa->setFocus();
         return false;
     }
-    // the title as it is now; one settled meanwhile is left as it is
+    // The title as it was read when the number was checked (the amount was
+    // proposed from it), or read now.  One another user settled, changed or
+    // deleted since is left as that user left it, and the user is told.
     TdtmOrvanel &o = *dtmOrvanel;
     DataSet &t = o.tblRecebimentos;
-    if (!abrirDocumento(documento) || t.isEmpty()) return false;
+    if (t.isEditing()) t.cancel();
+    if ((documento != m_documentoLido || !t.isActive()) && !abrirDocumento(documento)) return false;
+    if (t.isEmpty()) return false;
     t.first();
-    if (baixado(t)) return false;
+    if (!aberto(t)) return false;
+    TitulosPulados pulado("ID_RECEBIMENTO", "CD_CREDITO");
+    if (!pulado.Conferir(t, aberto)) {
+        m_documentoLido.clear();
+        pulado.Mostrar();
+        return false;
+    }
     if (!t.edit()) return false;
     const Currency documentoValor = campo(t, "VL_DOCUMENTO").asCurrency();
     campo(t, "DT_RECEBIMENTO").setAsDate(data);
@@ -162,8 +183,11 @@ bool TmovBaixaManual::Baixar()
     // payment does)
     if (recebido < documentoValor) campo(t, "VL_DESCONTO").setAsCurrency(documentoValor - recebido);
     else campo(t, "VL_DESCONTO").clear();
+    // the post writes only while the title still holds what was read (the
+    // update's condition); otherwise the concurrent-change message is given
     if (!t.post()) {
         if (t.isEditing()) t.cancel();
+        m_documentoLido.clear();
         return false;
     }
     const QVariant cliente = o.conexao().scalar(

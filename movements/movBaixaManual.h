@@ -31,7 +31,10 @@ public:
     // Leaving "Nº Documento": false (after the message, focus back in the
     // box) when the document is unknown or settled; fills "Valor Recebido".
     bool VerificarDocumento();
-    // "Baixar": true when the receivable was settled.
+    // "Baixar": true when the receivable was settled.  The title is settled
+    // as it was read when the number was checked; one that another user
+    // settled, changed or deleted since is left as it is and named in a
+    // message.
     bool Baixar();
 
 protected:
@@ -41,5 +44,7 @@ protected:
 private:
     bool abrirDocumento(const QString &documento);
     bool m_fechada = false;
+    // the document number whose titles the list holds, as read
+    QString m_documentoLido;
     std::unique_ptr<ListaCompartilhada> m_recebimentos;
 };

@@ -513,6 +513,7 @@ void DataSet::buildFields(const Query &record)
     m_fields.clear();
     m_fieldIndex.clear();
     m_insertSql.clear();
+    m_updateSql.clear();
     for (int c = 0; c < record.columnCount(); ++c) {
         const QString name = record.columnName(c).toUpper();
         std::unique_ptr<Field> f;
@@ -868,6 +869,12 @@ bool DataSet::keepPosted(Row &row)
     for (size_t c = 0; c < m_packFields.size(); ++c) values[c] = &m_buffer[size_t(m_packFields[c])];
     m_packScratch.clear();
     if (!Query::packValues(m_layout, values, m_packScratch)) return false;
+    // an edited row is written over its old bytes when it fits in them (a run
+    // changing thousands of rows takes no new memory for them)
+    if (const char *was = row.packed(); was && m_packScratch.size() <= Query::packedSize(m_layout, was)) {
+        std::memcpy(const_cast<char *>(was), m_packScratch.data(), m_packScratch.size());
+        return true;
+    }
     row.setPacked(keepPacked(m_packScratch));
     return true;
 }
@@ -1200,7 +1207,15 @@ bool DataSet::edit()
     // the old platform appends when asked to edit an empty dataset
     if (isEmpty()) return append();
     if (!fire(beforeEdit)) return false;
-    m_buffer = rowValues(m_rows[size_t(m_view[size_t(m_cur)])]);
+    // A packed row stays packed while it is edited (the post writes the new
+    // row over it when it fits); the buffer gets its values.
+    const Row &row = m_rows[size_t(m_view[size_t(m_cur)])];
+    if (row.packed()) {
+        m_buffer.resize(m_fields.size());
+        for (size_t i = 0; i < m_buffer.size(); ++i) m_buffer[i] = rowValue(row, i);
+    } else {
+        m_buffer = rowValues(row);
+    }
     m_calcPending = false;
     m_old = m_buffer;
     m_state = DataSetState::Edit;
@@ -1308,82 +1323,102 @@ bool DataSet::writeRow()
         return true;
     }
     const QStringList keys = keyFields();
-    QString sql;
-    QVariantList values;
-    auto bind = [&](const Field &f, const QVariant &v) {
-        if (tooLong(f, v))
-            values << v.toString().left(f.size());
-        else
-            values << v;
+    // The fields written, and the change stamp, must still hold in the
+    // database what was read: a row another user saved since is not
+    // overwritten (the update then touches no row).  The statement's shape
+    // (the fields it sets, the fields its condition names and which of
+    // those are null) is kept with its text, so a run posting many rows the
+    // same way makes the text once; the values go straight from the edit
+    // buffer and the values read to the statement's parameters.
+    std::vector<int> &shape = m_updateShapeNow;
+    shape.clear();
+    // the fields set, in field order
+    bool unwritten = false;
+    for (const auto &f : m_fields) {
+        if (f->kind() != FieldKind::Data) continue;
+        const QVariant &v = m_buffer[size_t(f->m_index)];
+        const QVariant &o = m_old[size_t(f->m_index)];
+        if (sameValue(v, o) && v.isNull() == o.isNull()) continue;
+        if (!f->m_writable) { unwritten = true; continue; }
+        shape.push_back(f->m_index);
+    }
+    if (shape.empty()) {
+        // fields changed and nothing of them can be written: not a success
+        if (!unwritten) return true;
+        QStringList names;
+        for (const auto &f : m_fields) {
+            if (f->kind() != FieldKind::Data || f->m_writable) continue;
+            const QVariant &v = m_buffer[size_t(f->m_index)], &o = m_old[size_t(f->m_index)];
+            if (!(sameValue(v, o) && v.isNull() == o.isNull())) names << f->name();
+        }
+        qWarning().noquote() << "DataSet" << objectName() << ": changed fields not in" << table << ":" << names.join(u',');
+        return false;
+    }
+    const size_t setCount = shape.size();
+    // the condition: the key (or, without one, every column read), then the
+    // fields set and the stamp, each at the value read; an entry is the
+    // field's index times two, plus one when the value read is null
+    auto compare = [&](const Field &f) {
+        shape.push_back(f.m_index * 2 + (semValor(m_old[size_t(f.m_index)]) ? 1 : 0));
     };
-    {
-        QStringList sets;
-        QStringList unwritten;
-        // The fields written, and the change stamp, must still hold in the
-        // database what was read: a row another user saved since is not
-        // overwritten (the update then touches no row).
-        std::vector<const Field *> unchangedSince;
+    const QStringList matchCols = keys.isEmpty() ? writableColumns() : keys;
+    for (const QString &k : matchCols) {
+        const Field *f = findField(k);
+        if (!f) continue;
+        if (keys.isEmpty() && (f->type().id() == QMetaType::QByteArray)) continue;
+        const QVariant &o = m_old[size_t(f->m_index)];
+        shape.push_back(f->m_index * 2 + ((o.isNull() || !o.isValid()) ? 1 : 0));
+    }
+    if (!keys.isEmpty()) {
+        size_t nextSet = 0;
         for (const auto &f : m_fields) {
             if (f->kind() != FieldKind::Data) continue;
-            const QVariant &v = m_buffer[size_t(f->m_index)];
-            const QVariant &o = m_old[size_t(f->m_index)];
-            const bool stamp = f->m_writable && f->name() == QLatin1String("DT_ATUALIZACAO");
-            const bool changed = !(sameValue(v, o) && v.isNull() == o.isNull());
-            if (!changed) {
-                if (stamp) unchangedSince.push_back(f.get());
-                continue;
-            }
-            if (!f->m_writable) { unwritten << f->name(); continue; }
-            sets << f->name() + QStringLiteral(" = ?");
-            bind(*f, v);
-            unchangedSince.push_back(f.get());
+            const bool set = nextSet < setCount && shape[nextSet] == f->m_index;
+            if (set) ++nextSet;
+            // the stamp, when not set, is compared all the same
+            if (!set && !(f->m_writable && f->name() == QLatin1String("DT_ATUALIZACAO"))) continue;
+            // blobs are not compared; the stamp stands for them
+            if (f->type().id() == QMetaType::QByteArray || (f->isText() && f->size() <= 0)) continue;
+            if (keys.contains(f->name())) continue;
+            compare(*f);
         }
-        if (sets.isEmpty()) {
-            // fields changed and nothing of them can be written: not a success
-            if (unwritten.isEmpty()) return true;
-            qWarning().noquote() << "DataSet" << objectName() << ": changed fields not in" << table << ":"
-                                 << unwritten.join(u',');
-            return false;
-        }
-        QStringList where;
-        const QStringList matchCols = keys.isEmpty() ? writableColumns() : keys;
-        for (const QString &k : matchCols) {
-            const Field *f = findField(k);
-            if (!f) continue;
-            const QVariant &o = m_old[size_t(f->m_index)];
-            if (keys.isEmpty() && (f->type().id() == QMetaType::QByteArray)) continue;
-            if (o.isNull() || !o.isValid()) {
-                where << k + QStringLiteral(" IS NULL");
-            } else {
-                where << k + QStringLiteral(" = ?");
-                values << o;
-            }
-        }
-        if (!keys.isEmpty()) {
-            for (const Field *f : unchangedSince) {
-                // blobs are not compared; the stamp stands for them
-                if (f->type().id() == QMetaType::QByteArray || (f->isText() && f->size() <= 0)) continue;
-                if (keys.contains(f->name())) continue;
-                const QVariant &o = m_old[size_t(f->m_index)];
-                if (semValor(o)) {
-                    where << f->name() + QStringLiteral(" IS NULL");
-                } else {
-                    where << f->name() + QStringLiteral(" = ?");
-                    bind(*f, o);
-                }
-            }
-        }
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u','), where.join(QStringLiteral(" AND ")));
-        if (keys.isEmpty()) sql += QStringLiteral(" ROWS 1");
     }
-    Query *q = preparedWrite(sql);
+    if (keys.isEmpty()) shape.push_back(-1);
+    if (m_updateSql.isEmpty() || shape != m_updateShape || m_updateSetCount != setCount || m_updateSqlTable != table) {
+        QStringList sets, where;
+        for (size_t i = 0; i < setCount; ++i) sets << m_fields[size_t(shape[i])]->name() + QStringLiteral(" = ?");
+        for (size_t i = setCount; i < shape.size() && shape[i] >= 0; ++i) {
+            const QString &name = m_fields[size_t(shape[i] / 2)]->name();
+            where << name + ((shape[i] & 1) ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+        }
+        m_updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u','), where.join(QStringLiteral(" AND ")));
+        if (keys.isEmpty()) m_updateSql += QStringLiteral(" ROWS 1");
+        m_updateShape = shape;
+        m_updateSetCount = setCount;
+        m_updateSqlTable = table;
+    }
+    Query *q = preparedWrite(m_updateSql);
     if (!q) return false;
-    if (values.size() != q->paramCount()) q->clearBindings();
-    q->bindValues(values);
+    int param = 0;
+    auto bind = [&](const Field &f, const QVariant &v) {
+        if (tooLong(f, v))
+            q->bind(param++, static_cast<const QString *>(v.constData())->left(f.size()));
+        else
+            q->bind(param++, v);
+    };
+    for (size_t i = 0; i < setCount; ++i) {
+        const Field &f = *m_fields[size_t(shape[i])];
+        bind(f, m_buffer[size_t(f.m_index)]);
+    }
+    for (size_t i = setCount; i < shape.size() && shape[i] >= 0; ++i) {
+        if (shape[i] & 1) continue;
+        const Field &f = *m_fields[size_t(shape[i] / 2)];
+        bind(f, m_old[size_t(f.m_index)]);
+    }
     if (!q->exec()) return false;
     m_rowsAffected = q->rowsAffected();
     if (m_state == DataSetState::Edit && m_rowsAffected == 0) {
-        reportNothingChanged(sql);
+        reportNothingChanged(m_updateSql);
         return false;
     }
     ++m_writeCount;

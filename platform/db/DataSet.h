@@ -305,6 +305,11 @@ private:
     std::vector<int> m_insertColumns; // the columns of m_insertSql
     std::vector<int> m_insertWritten; // the columns the row being inserted writes
     QString m_insertSql, m_insertTable;
+    // the update of the last shape posted (writeRow): its fields set, then
+    // the fields of its condition; the text made for it
+    std::vector<int> m_updateShape, m_updateShapeNow;
+    size_t m_updateSetCount = 0;
+    QString m_updateSql, m_updateSqlTable;
     Connection *m_watchedConnection = nullptr;
     std::vector<QMetaObject::Connection> m_statementLinks;
     QMetaObject::Connection m_cursorLink;

@@ -1044,3 +1044,15 @@ QVariant Query::unpackValue(const std::vector<PackedColumn> &layout, const char 
     default: return QVariant();
     }
 }
+
+size_t Query::packedSize(const std::vector<PackedColumn> &layout, const char *row)
+{
+    const unsigned char *bits = reinterpret_cast<const unsigned char *>(row);
+    const unsigned char *p = bits + (layout.size() + 7) / 8;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        if ((bits[i / 8] >> (i % 8)) & 1) continue;
+        if (const unsigned fixed = layout[i].fixed) p += fixed;
+        else p += getLength(p);
+    }
+    return size_t(p - bits);
+}

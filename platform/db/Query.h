@@ -103,6 +103,8 @@ public:
     // column's scale); false when a column's type cannot be packed.
     static bool packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values, std::string &out);
     static QVariant unpackValue(const std::vector<PackedColumn> &layout, const char *row, int column);
+    // Bytes a packed row takes.
+    static size_t packedSize(const std::vector<PackedColumn> &layout, const char *row);
 
     const DbError &lastError() const { return m_error; }
     bool hasError() const { return !m_error.codes.empty() || !m_error.text.isEmpty(); }

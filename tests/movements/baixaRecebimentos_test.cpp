@@ -207,6 +207,159 @@ TEST_F(BaixaRecebimentos, BatchSettlesOnlyTheOpenRowsAndKeepsItsTotals)
     EXPECT_FALSE(t().fieldByName("VL_DOCUMENTO").readOnly());
 }
 
+const QString Pulados = QStringLiteral("Os títulos abaixo não foram baixados: foram alterados por outro usuário "
+                                       "depois que a lista foi lida.\r\r");
+const QString Simultanea = QStringLiteral("Ocorreu uma atualização simultânea de registro.");
+
+// What another user writes, on a second connection, to the title `id`.
+struct OutroUsuario {
+    const char *caso;
+    const char *sql;    // with the title's key as its one parameter
+    const char *motivo; // how the skipped title is named
+};
+const OutroUsuario OutrosUsuarios[] = {
+    {"settled", "UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'B', DT_RECEBIMENTO = '2024-05-08', VL_RECEBIMENTO = 95, "
+                "VL_DESCONTO = 5, ID_CONTA_CREDITO = 51 WHERE ID_RECEBIMENTO = ?",
+     "baixado ou mudado de situação por outro usuário"},
+    {"amount changed", "UPDATE ORV_RECEBIMENTOS SET VL_DOCUMENTO = 130 WHERE ID_RECEBIMENTO = ?",
+     "alterado por outro usuário"},
+    {"deleted", "DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", "excluído por outro usuário"},
+    {"cancelled", "UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'X' WHERE ID_RECEBIMENTO = ?",
+     "baixado ou mudado de situação por outro usuário"},
+};
+
+// The whole row, to see it is exactly as the other user left it.
+const QString LinhaInteira = QStringLiteral(
+    "SELECT TP_SITUACAO || ' ' || CAST(VL_DOCUMENTO AS NUMERIC(18, 2)) || ' ' || "
+    "COALESCE(CAST(VL_RECEBIMENTO AS NUMERIC(18, 2)), '-') || ' ' || COALESCE(CAST(VL_DESCONTO AS NUMERIC(18, 2)), '-') "
+    "|| ' ' || COALESCE(CAST(DT_RECEBIMENTO AS DATE), '-') || ' ' || COALESCE(ID_CONTA_CREDITO, '-') || ' ' || "
+    "COALESCE(CAST(DT_CREDITO AS DATE), '-') || ' ' || COALESCE(ID_FORMA_CREDITO, '-') "
+    "FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?");
+
+// The quick settlement settles the title as it was read when its number was
+// checked: one another user settled, changed, deleted or cancelled since is
+// left exactly as that user left it and named in a message; one saved by
+// another user while it is being written is not overwritten either (the
+// post's condition), and read again it shows what was saved.
+TEST_F(BaixaRecebimentos, QuickSettlementLeavesWhatAnotherUserSavedSinceTheTitleWasRead)
+{
+    auto outro = db.openAnother();
+    auto *j = abrir<TmovBaixaManual>();
+    j->edtDataBaixa->setText(QStringLiteral("10/05/2024"));
+    int id = 0;
+    for (const OutroUsuario &k : OutrosUsuarios) {
+        SCOPED_TRACE(k.caso);
+        ++id;
+        const QString numero = QStringLiteral("0009%1").arg(id);
+        recebimento(id, qPrintable(numero), 100, QDate(2024, 5, 20));
+        j->edtDocumento->setText(numero);
+        ASSERT_TRUE(j->VerificarDocumento());
+        EXPECT_EQ(j->edtValorRecebido->text(), QStringLiteral("100,00"));
+        ASSERT_TRUE(outro->exec(QString::fromUtf8(k.sql), {id}));
+        const QVariant deixado = valor(LinhaInteira, {id});
+        respostas.clear();
+        EXPECT_FALSE(j->Baixar());
+        EXPECT_EQ(respostas.texts(), QStringList{Pulados + numero + QStringLiteral(" - ") + QString::fromUtf8(k.motivo)});
+        EXPECT_EQ(valor(LinhaInteira, {id}), deixado);
+        EXPECT_FALSE(t().isEditing());
+    }
+    EXPECT_TRUE(j->memSaida->toPlainText().isEmpty());
+
+    // saved by another user between the last reading and the write
+    recebimento(9, "00099", 100, QDate(2024, 5, 20));
+    bool escreveu = false;
+    t().addBeforePostRule([&](DataSet &) {
+        if (escreveu) return;
+        escreveu = true;
+        EXPECT_TRUE(outro->exec(QString::fromUtf8(OutrosUsuarios[0].sql), {9}));
+    });
+    j->edtDocumento->setText(QStringLiteral("00099"));
+    ASSERT_TRUE(j->VerificarDocumento());
+    respostas.clear();
+    EXPECT_FALSE(j->Baixar());
+    EXPECT_TRUE(escreveu);
+    EXPECT_EQ(respostas.texts(), QStringList{Simultanea});
+    EXPECT_EQ(valor(LinhaInteira, {9}).toString(), "B 100.00 95.00 5.00 2024-05-08 51 - -");
+    EXPECT_FALSE(t().isEditing());
+    EXPECT_TRUE(j->memSaida->toPlainText().isEmpty());
+    // read again, the title shows the other user's settlement
+    respostas.clear();
+    EXPECT_FALSE(j->VerificarDocumento());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Este documento já foi BAIXADO.")});
+    EXPECT_FALSE(j->Baixar());
+    EXPECT_EQ(valor(LinhaInteira, {9}).toString(), "B 100.00 95.00 5.00 2024-05-08 51 - -");
+
+    // a title nobody touched is settled as before
+    recebimento(10, "00100", 100, QDate(2024, 5, 20));
+    j->edtDocumento->setText(QStringLiteral("00100"));
+    ASSERT_TRUE(j->VerificarDocumento());
+    respostas.clear();
+    ASSERT_TRUE(j->Baixar());
+    EXPECT_TRUE(respostas.texts().isEmpty());
+    EXPECT_EQ(situacao(10), "B 100.00 0.00 2024-05-10");
+    EXPECT_EQ(j->memSaida->toPlainText(), QStringLiteral("00100 - 100,00 - CLIENTE A"));
+}
+
+// "&Baixar Todos" over a list read before another user settled, changed,
+// deleted or cancelled some of its titles: those are left exactly as the
+// other user left them and named at the end, the rest are settled.
+TEST_F(BaixaRecebimentos, BatchOverAStaleListLeavesWhatAnotherUserSaved)
+{
+    const int intocado = int(std::size(OutrosUsuarios)) + 1;
+    for (int id = 1; id < intocado; ++id)
+        recebimento(id, qPrintable(QStringLiteral("D%1").arg(id)), 100, QDate(2024, 5, 20).addDays(id));
+    recebimento(intocado, "D9", 60, QDate(2024, 5, 30));
+    auto *j = abrir<TmovRecebimentosBaixa>();
+    j->cmbContaCorrente->setValue(50);
+    j->cmbFormaBaixa->setValue(1);
+    ASSERT_TRUE(j->Selecionar());
+    ASSERT_EQ(t().recordCount(), intocado);
+
+    auto outro = db.openAnother();
+    QStringList linhas;
+    std::vector<QVariant> deixados;
+    int id = 0;
+    for (const OutroUsuario &k : OutrosUsuarios) {
+        ++id;
+        ASSERT_TRUE(outro->exec(QString::fromUtf8(k.sql), {id})) << k.caso;
+        deixados.push_back(valor(LinhaInteira, {id}));
+        linhas << QStringLiteral("D%1 - %2").arg(id).arg(QString::fromUtf8(k.motivo));
+    }
+    respostas.clear();
+    j->BaixarTodos();
+    EXPECT_EQ(respostas.texts(), QStringList{Pulados + linhas.join(u'\r')});
+    for (id = 1; id < intocado; ++id) EXPECT_EQ(valor(LinhaInteira, {id}), deixados[size_t(id - 1)]) << OutrosUsuarios[id - 1].caso;
+    EXPECT_EQ(valor(LinhaInteira, {intocado}).toString(), "B 60.00 60.00 - 2024-05-10 50 2024-05-10 1");
+    fechar();
+}
+
+// A title another user saves while "&Baixar Todos" writes it (after it was
+// read again) is not overwritten: the post's condition fails, the
+// concurrent-change message is shown, and the click is undone as a whole.
+TEST_F(BaixaRecebimentos, BatchMeetingAWriteOfAnotherUserIsUndoneWhole)
+{
+    recebimento(1, "D1", 80, QDate(2024, 5, 20));
+    recebimento(2, "D2", 120, QDate(2024, 5, 21));
+    auto *j = abrir<TmovRecebimentosBaixa>();
+    j->cmbContaCorrente->setValue(50);
+    ASSERT_TRUE(j->Selecionar());
+    auto outro = db.openAnother();
+    bool escreveu = false;
+    t().addBeforePostRule([&](DataSet &d) {
+        if (escreveu || d["ID_RECEBIMENTO"].asInteger() != 2) return;
+        escreveu = true;
+        EXPECT_TRUE(outro->exec(QString::fromUtf8(OutrosUsuarios[0].sql), {2}));
+    });
+    respostas.clear();
+    j->BaixarTodos();
+    EXPECT_TRUE(escreveu);
+    EXPECT_EQ(respostas.texts(), QStringList{Simultanea});
+    EXPECT_EQ(valor(LinhaInteira, {1}).toString(), "A 80.00 - - - - - -");
+    EXPECT_EQ(valor(LinhaInteira, {2}).toString(), "B 120.00 95.00 5.00 2024-05-08 51 - -");
+    EXPECT_FALSE(t().isEditing());
+    fechar();
+}
+
 } // namespace
 
 // "&Baixar Todos" is one unit: a row the database refuses leaves every row

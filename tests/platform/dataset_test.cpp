@@ -590,19 +590,40 @@ TEST_F(DataSetTest, PostedRowsReadBackAsTheDatabaseKeepsThem)
     ds["TX"].setAsString("editado");
     ASSERT_TRUE(ds.post());
 
-    DataSet lido(c);
-    lido.setSql("SELECT * FROM TIPOS ORDER BY ID");
-    ASSERT_TRUE(lido.open());
-    int n = 0;
-    for (lido.first(), ds.first(); !lido.eof(); lido.next(), ds.next(), ++n) {
-        ASSERT_FALSE(ds.eof());
-        for (int i = 0; i < lido.fieldCount(); ++i) {
-            const QString nome = lido.field(i).name();
-            const QVariant esperado = lido.field(i).value(), obtido = ds[nome].value();
-            EXPECT_EQ(esperado.isNull(), obtido.isNull()) << nome.toStdString() << " linha " << n;
-            EXPECT_EQ(esperado, obtido) << nome.toStdString() << " linha " << n << ": "
-                                        << esperado.toString().toStdString() << " / " << obtido.toString().toStdString();
+    auto comoNoBanco = [&](const char *fase) {
+        DataSet lido(c);
+        lido.setSql("SELECT * FROM TIPOS ORDER BY ID");
+        ASSERT_TRUE(lido.open());
+        int n = 0;
+        for (lido.first(), ds.first(); !lido.eof(); lido.next(), ds.next(), ++n) {
+            ASSERT_FALSE(ds.eof());
+            for (int i = 0; i < lido.fieldCount(); ++i) {
+                const QString nome = lido.field(i).name();
+                const QVariant esperado = lido.field(i).value(), obtido = ds[nome].value();
+                EXPECT_EQ(esperado.isNull(), obtido.isNull()) << fase << ' ' << nome.toStdString() << " linha " << n;
+                EXPECT_EQ(esperado, obtido) << fase << ' ' << nome.toStdString() << " linha " << n << ": "
+                                            << esperado.toString().toStdString() << " / " << obtido.toString().toStdString();
+            }
         }
+        EXPECT_EQ(n, 3) << fase;
+    };
+    comoNoBanco("posted");
+
+    // fetched rows edited: a shorter row is written over its own bytes, a
+    // longer one elsewhere, and the rows beside them stay whole
+    ds.close();
+    ASSERT_TRUE(ds.open());
+    const struct {
+        int id;
+        const char *campo;
+        QVariant valor;
+    } edicoes[] = {{1, "TX", QString("a")}, {2, "MEMO", QString("agora com texto")}, {3, "TX", QString("0123456789")},
+                   {1, "OC", QVariant(QMetaType(QMetaType::QByteArray))}, {3, "TX", QString("b")}};
+    for (const auto &e : edicoes) {
+        ASSERT_TRUE(ds.locate("ID", e.id));
+        ASSERT_TRUE(ds.edit());
+        ds[e.campo].setValue(e.valor);
+        ASSERT_TRUE(ds.post()) << e.campo;
     }
-    EXPECT_EQ(n, 3);
+    comoNoBanco("edited");
 }
