@@ -47,19 +47,16 @@ void instalarTratador()
 }
 }
 
-void Programa::TratarSinaisDeTermino(QCoreApplication &app, int limiteSegundos)
+void Programa::TratarSinaisDeTermino(QCoreApplication &app, std::chrono::milliseconds limite)
 {
     if (g_sinal[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_sinal) != 0) return;
     auto *aviso = new QSocketNotifier(g_sinal[1], QSocketNotifier::Read, &app);
-    QObject::connect(aviso, &QSocketNotifier::activated, &app, [limiteSegundos] {
+    QObject::connect(aviso, &QSocketNotifier::activated, &app, [limite] {
         char c;
         [[maybe_unused]] const ssize_t n = ::read(g_sinal[1], &c, 1);
         if (g_terminoPedido.exchange(true)) return;
         // o último recurso: nada espera para sempre
-        std::thread([limiteSegundos] {
-            std::this_thread::sleep_for(std::chrono::seconds(limiteSegundos));
-            std::_Exit(EXIT_FAILURE);
-        }).detach();
+        EmbeddedEngine::endProcessAfter(limite, EXIT_FAILURE);
         // os laços terminam e as janelas abertas depois voltam na hora
         if (dtmSistema) dtmSistema->PedirEncerramento();
         else QCoreApplication::exit(0);
@@ -74,10 +71,14 @@ void Programa::TratarSinaisDeTermino(QCoreApplication &app, int limiteSegundos)
     sigaddset(&termino, SIGTERM);
     sigaddset(&termino, SIGINT);
     pthread_sigmask(SIG_BLOCK, &termino, nullptr);
-    std::thread([termino] {
+    // O último recurso conta daqui, não do laço de mensagens: um programa
+    // preso num trabalho longo também termina dentro do limite.
+    std::thread([termino, limite] {
         for (;;) {
             int sinal = 0;
-            if (sigwait(&termino, &sinal) == 0) aoSinal(sinal);
+            if (sigwait(&termino, &sinal) != 0) continue;
+            EmbeddedEngine::endProcessAfter(limite, EXIT_FAILURE);
+            aoSinal(sinal);
         }
     }).detach();
 }
@@ -183,8 +184,11 @@ int Programa::Rodar()
 {
     // um pedido de término durante a abertura: o laço não começa
     if (TerminoPedido()) return 0;
+    if (m_sistema->Encerrado()) return EXIT_FAILURE;
     // sem gerenciador de janelas que a maximize, ocupa a tela assim mesmo
     if (const QScreen *tela = QGuiApplication::primaryScreen()) m_janela->setGeometry(tela->availableGeometry());
     m_janela->showMaximized();
-    return m_app.exec();
+    const int codigo = m_sistema->Encerrado() ? EXIT_FAILURE : m_app.exec();
+    // parado por um erro do banco (Encerrar): termina em ordem, com falha
+    return m_sistema->Encerrado() ? EXIT_FAILURE : codigo;
 }

@@ -8,6 +8,7 @@
 // rodá-los um a um (os testes de duas cópias do programa).
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 
 class QApplication;
@@ -48,9 +49,11 @@ public:
     // A termination request (SIGTERM, SIGINT: a logout, a shutdown) ends the
     // program through its event loops: the window or question on the screen
     // closes, the start stops, the connections are closed in order.  Installed
-    // once per process, before the first connection.  Should the ending stall,
-    // the process ends anyway after `limiteSegundos`.
-    static void TratarSinaisDeTermino(QCoreApplication &app, int limiteSegundos = 20);
+    // once per process, before the first connection.  Should the ending stall
+    // (even with the main thread stuck in its work), the process ends anyway
+    // `limite` after the signal, the database engine closed first.
+    static void TratarSinaisDeTermino(QCoreApplication &app,
+                                      std::chrono::milliseconds limite = std::chrono::seconds(20));
     static bool TerminoPedido();
     // Once the database library is loaded (the first connection): the
     // termination signals come to the program alone.

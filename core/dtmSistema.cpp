@@ -10,6 +10,7 @@
 #include "settings/IniFile.h"
 #include "ui/DBGrid.h"
 #include "ui/Dialogs.h"
+#include "db/EmbeddedEngine.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
@@ -69,7 +70,10 @@ TdtmSistema::TdtmSistema(QObject *parent)
     const QString dados = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     PastaDadosUsuario = comBarra(QDir(dados.isEmpty() ? QDir::homePath() : dados)
                                      .filePath(AppVerInfo.CompanyName() + u'/' + AppVerInfo.OriginalFilename()));
-    Encerrar = [] { std::_Exit(EXIT_FAILURE); };
+    Encerrar = [this] {
+        EmbeddedEngine::endProcessAfter(LimiteEncerramento, EXIT_FAILURE);
+        QCoreApplication::exit(EXIT_FAILURE);
+    };
     Sair = [] { QCoreApplication::exit(0); };
     m_conexao->setErrorHandler(m_tratador.get());
     IB_Script.setSilent(true);

@@ -17,6 +17,7 @@ class DataPipeline;
 class QWidget;
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -83,10 +84,15 @@ public:
     QString VersaoPrograma;
     // Where the log and other files go when PastaSistema cannot be written.
     QString PastaDadosUsuario;
-    // Ends the process at once (by default without returning).  Tests put a
-    // function here that records the stop and returns; the stopped operation
-    // then reports failure.
+    // Stops the program after a fatal database error.  By default the event
+    // loops end (the windows on the screen close, those shown afterwards
+    // return at once), the operation under way reports failure, and the
+    // program closes its windows and connections in order and ends with a
+    // failure code; should that stall, the process ends anyway after
+    // LimiteEncerramento, with the database engine closed first.  Tests put a
+    // function here that records the stop.
     std::function<void()> Encerrar;
+    std::chrono::milliseconds LimiteEncerramento{std::chrono::seconds(20)};
 
     // ---- start-up ----
     // The whole start: formats, sistema.ini, database choice, connection,

@@ -3,9 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
+#include <future>
 #include <ibase.h>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace EmbeddedEngine {
 
@@ -57,6 +63,30 @@ void leaveSignalsToProgram()
         ISC_STATUS_ARRAY status{};
         fb_shutdown_callback(status, refuseSignalShutdown, fb_shut_confirmation, nullptr);
     });
+}
+
+void endProcessAfter(const std::chrono::milliseconds limit, const int code, const std::chrono::milliseconds engineLimit)
+{
+    static std::atomic<bool> started{false};
+    if (started.exchange(true)) return;
+    std::thread([limit, code, engineLimit] {
+        std::this_thread::sleep_for(limit);
+        // The engine's own shutdown may stall as well: it runs in a thread of
+        // its own, waited for no longer than its limit.
+        auto done = std::make_shared<std::promise<int>>();
+        std::future<int> result = done->get_future();
+        std::thread([done, engineLimit] {
+            done->set_value(fb_shutdown(static_cast<unsigned>(engineLimit.count()), fb_shutrsn_app_stopped));
+        }).detach();
+        const bool closed = result.wait_for(engineLimit + std::chrono::seconds(1)) == std::future_status::ready
+                            && result.get() == 0;
+        std::fprintf(stderr, "The program did not end within %lld ms of the request; %s\n",
+                     static_cast<long long>(limit.count()),
+                     closed ? "the database engine was closed and the process ends"
+                            : "the database engine did not close in time and the process ends");
+        std::fflush(stderr);
+        std::_Exit(code);
+    }).detach();
 }
 
 QStringList rootEntries()

@@ -12,6 +12,7 @@
 // first connection of the process; a FIREBIRD already set is left alone.
 #include <QString>
 #include <QStringList>
+#include <chrono>
 
 namespace EmbeddedEngine {
 
@@ -44,5 +45,14 @@ QString prepareSharedEngine(const QString &folder);
 // (once is enough): the library then refuses the shutdowns that a signal
 // starts, and the program alone closes its connections.
 void leaveSignalsToProgram();
+
+// The last resort of a program that has been asked to end: should the
+// process still run after `limit` (its ending stalled), a thread of its own
+// closes the engine -- every attachment of the process rolled back and
+// detached, waiting at most `engineLimit` for it -- and ends the process with
+// `code` at once.  Only the first call starts it; the ending in order stays
+// the program's own work, this only bounds it.
+void endProcessAfter(std::chrono::milliseconds limit, int code,
+                     std::chrono::milliseconds engineLimit = std::chrono::seconds(5));
 
 }

@@ -139,12 +139,8 @@ protected:
         EXPECT_TRUE(j.btnRecebimentosClick());
         QString documento;
         bool vista = false;
-        std::function<void()> responder = [&] {
-            auto *caixa = qobject_cast<TcadAssinantesBaixa *>(QApplication::activeModalWidget());
-            if (!caixa) {
-                QTimer::singleShot(20, responder);
-                return;
-            }
+        Modais::quandoAbrir<TcadAssinantesBaixa>([&](TcadAssinantesBaixa &janelaCaixa) {
+            TcadAssinantesBaixa *caixa = &janelaCaixa;
             vista = true;
             documento = caixa->edtDocumento->text();
             if (confirmar) {
@@ -156,8 +152,7 @@ protected:
             }
             (confirmar ? caixa->btnConfirmar : caixa->btnCancelar)->click();
             if (caixa->isVisible()) caixa->reject();
-        };
-        QTimer::singleShot(0, responder);
+        });
         respostas.answerYes();
         EXPECT_TRUE(j.SpeedButton3Click());
         Janelas::Limpar();

@@ -64,6 +64,8 @@ TEST(RemessaInterrompida, Filho)
     janela->edtDataFinal->setDate(QDate());
     janela->chkReenviar->setChecked(true);
     const QString pasta = qEnvironmentVariable("ORVANEL_MORTE_PASTA");
+    std::printf("INICIO\n");
+    std::fflush(stdout);
     for (int n = 1;; ++n) {
         ASSERT_TRUE(janela->GerarRemessa(QDir(pasta).filePath(QStringLiteral("remessa.rem"))));
         std::printf("EXECUCAO %d\n", n);
@@ -77,6 +79,8 @@ TEST(RemessaInterrompida, MetadeDeUmaExecucao)
     ASSERT_DB_OK(db);
     preencher(db.connection());
     db.connection().close();
+    // below CTest's timeout even on a loaded machine
+    PrazoInterrupcao prazo;
     int feitas = 0; // runs committed by the children so far
     QTemporaryDir pasta;
     const auto copiasTemporarias = [&pasta] {
@@ -89,13 +93,14 @@ TEST(RemessaInterrompida, MetadeDeUmaExecucao)
         ambiente.insert(QStringLiteral("ORVANEL_MORTE_BANCO"), db.path());
         ambiente.insert(QStringLiteral("ORVANEL_MORTE_PASTA"), pasta.path());
         const FilhoInterrompido filho = interromperFilho(QStringLiteral("RemessaInterrompida.Filho"), ambiente);
-        ASSERT_TRUE(filho.ok) << filho.saida.toStdString();
+        ASSERT_TRUE(filho.ok) << filho.relato();
         // at most the copy of the run this child was killed in
         EXPECT_LE(copiasTemporarias().size(), 1) << copiasTemporarias().join(u' ').toStdString();
 
         QString relatorio;
         EXPECT_TRUE(validarBanco(db.path(), &relatorio)) << relatorio.toStdString();
 
+        PrazoInterrupcao::passo("opening the database the killed child left");
         Connection c;
         ASSERT_TRUE(c.open(db.path()));
         const int numero = c.scalar("SELECT NR_REMESSA FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 4").toInt();

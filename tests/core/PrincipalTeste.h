@@ -6,6 +6,7 @@
 #include "SistemaTeste.h"
 #include "dtmOrvanel.h"
 #include "os/OutsideProgram.h"
+#include "support/Modais.h"
 #include "ui/Cursor.h"
 #include <QApplication>
 #include <QDialog>
@@ -78,14 +79,7 @@ protected:
     // Runs `acao` on the next modal window, once it is on the screen.
     static void naProximaModal(std::function<void(QWidget *)> acao)
     {
-        QTimer::singleShot(0, qApp, [acao] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w) {
-                ADD_FAILURE() << "no modal window";
-                return;
-            }
-            acao(w);
-        });
+        Modais::quandoAbrir<QWidget>([acao](QWidget &w) { acao(&w); });
     }
     template <class T>
     static void naProximaModal(std::function<void(T &)> acao)
@@ -102,20 +96,11 @@ protected:
     }
 
     // Runs `acao` once a modal window of class T is on the screen (for
-    // windows that open later, from a timer).
+    // windows that open later, after others).
     template <class T>
     static void quandoAbrir(std::function<void(T &)> acao)
     {
-        auto *vigia = new QTimer(qApp);
-        vigia->setInterval(5);
-        QObject::connect(vigia, &QTimer::timeout, vigia, [vigia, acao] {
-            T *t = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!t) return;
-            vigia->stop();
-            vigia->deleteLater();
-            acao(*t);
-        });
-        vigia->start();
+        Modais::quandoAbrir<T>(std::move(acao));
     }
 
     std::unique_ptr<TdtmSistema> sistema;

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -120,7 +121,9 @@ TEST(ProgramaTermino, SigtermAtAWindowOrQuestionEndsTheProgramCleanly)
     // by itself, in order, within a few seconds (its own guard ends it
     // without order after ten)
     const auto terminarEm = [](Copia &copia, const QString &janela) {
-        if (!copia.esperar(janela)) {
+        const bool visto = std::any_of(copia.linhas.cbegin(), copia.linhas.cend(),
+                                       [&janela](const QString &l) { return l.startsWith(janela); });
+        if (!visto && !copia.esperar(janela)) {
             ADD_FAILURE() << "no " << janela.toStdString() << ":\n" << copia.saida();
             return;
         }
@@ -157,6 +160,68 @@ TEST(ProgramaTermino, SigtermAtAWindowOrQuestionEndsTheProgramCleanly)
 
     QString relatorio;
     EXPECT_TRUE(validarBanco(db.path(), &relatorio)) << relatorio.toStdString();
+}
+
+// The ways out that no window asks for: a fatal database error stops the
+// program in order (the message loop ends, the windows and connections are
+// closed, the code says failure); a program stuck in its work when asked to
+// end is ended by its last resort once its limit passes, the engine closed
+// first.  Either way the work left uncommitted is absent and the database is
+// clean.
+TEST(ProgramaTermino, AFatalStopEndsInOrderAndAStuckProgramEndsAtItsLimit)
+{
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    db.connection().close();
+    QTemporaryDir pasta, dados;
+    {
+        QFile ini(QDir(pasta.path()).filePath(QStringLiteral("sistema.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Dados]\r\nDir=%1\r\n[Sistema]\r\nAjustarDataHora=0\r\n").arg(db.path()).toUtf8());
+    }
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("FIREBIRD"));
+    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados.path());
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), dados.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString chave = QStringLiteral("TfrmOrvanel-parada-") + QUuid::createUuid().toString(QUuid::Id128);
+
+    {
+        SCOPED_TRACE("fatal database error");
+        Copia copia(pasta.path(), chave, QStringLiteral("nao"), ambiente, {QStringLiteral("minimizar")});
+        ASSERT_TRUE(copia.esperar(QStringLiteral("PRONTO"))) << copia.saida();
+        copia.mandar(QStringLiteral("terminar"));
+        ASSERT_TRUE(copia.p.waitForFinished(Espera)) << copia.saida();
+        copia.esperar(QStringLiteral("--fim--"));
+        // the message loop returned: the ending went through the program's own order
+        EXPECT_TRUE(copia.linhas.contains(QStringLiteral("SAIU"))) << copia.saida();
+        EXPECT_EQ(copia.p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(copia.p.exitCode(), EXIT_FAILURE) << copia.saida();
+    }
+    {
+        SCOPED_TRACE("stuck at SIGTERM");
+        QProcessEnvironment curto = ambiente;
+        curto.insert(QStringLiteral("ORVANEL_LIMITE_TERMINO_MS"), QStringLiteral("500"));
+        Copia copia(pasta.path(), chave, QStringLiteral("nao"), curto, {QStringLiteral("minimizar")});
+        ASSERT_TRUE(copia.esperar(QStringLiteral("PRONTO"))) << copia.saida();
+        copia.mandar(QStringLiteral("travar PRESO"));
+        ASSERT_TRUE(copia.esperar(QStringLiteral("TRAVADO"))) << copia.saida();
+        QElapsedTimer relogio;
+        relogio.start();
+        ::kill(pid_t(copia.p.processId()), SIGTERM);
+        ASSERT_TRUE(copia.p.waitForFinished(Espera)) << copia.saida();
+        copia.esperar(QStringLiteral("--fim--"));
+        EXPECT_LT(relogio.elapsed(), 8000);
+        EXPECT_FALSE(copia.linhas.contains(QStringLiteral("SAIU"))) << copia.saida();
+        EXPECT_EQ(copia.p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(copia.p.exitCode(), EXIT_FAILURE) << copia.saida();
+    }
+
+    QString relatorio;
+    EXPECT_TRUE(validarBanco(db.path(), &relatorio)) << relatorio.toStdString();
+    auto c = db.openAnother();
+    ASSERT_TRUE(c->isOpen());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM SIS_GRUPOS WHERE TX_DESCRICAO = 'PRESO'")).toInt(), 0);
 }
 
 #include "Programa.h"

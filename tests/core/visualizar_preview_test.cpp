@@ -1,3 +1,4 @@
+#include "support/Modais.h"
 #include "frmVisualizarRelatorio.h"
 #include "VisualizarRelatorio.h"
 #include "FuncoesGerais.h"
@@ -355,7 +356,7 @@ TEST_F(VisualizarTest, DesignerSavesTheMovedItemToTheLayoutRow)
     bool salvou = false;
     QObject::connect(&frm, &TfrmVisualizarRelatorio::designerAberto, &frm, [&](ReportDesigner *designer) {
         EXPECT_EQ(designer->windowTitle(), QStringLiteral("Editar Relatório"));
-        QTimer::singleShot(0, designer, [&, designer] {
+        Modais::quandoAbrir<ReportDesigner>([&, designer](ReportDesigner &) {
             DesignCanvas *canvas = designer->canvas();
             const double s = canvas->scale();
             // The title label of the page header goes 30 mm right and 2 mm down.

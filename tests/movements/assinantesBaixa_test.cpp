@@ -2,6 +2,7 @@
 // three forms, the posted amount, the text receipt on the till's printer,
 // "Cálculo Proporcional", "Troco", closing without confirming, and the
 // access-code prompt.
+#include "support/Modais.h"
 #include "core/FormasBase.h"
 
 #include "Relogio.h"
@@ -468,7 +469,7 @@ TEST_F(AssinantesBaixa, TheAccessCodePromptChecksOnlyWhenConfirmed)
         bool autorizado;
     } casos[] = {{"6294", true, true}, {"6295", true, false}, {"6294", false, false}, {"", true, false}};
     for (const Caso &k : casos) {
-        QTimer::singleShot(0, &prompt, [&] {
+        Modais::quandoAbrir<TfrmAutenticacao>([&](TfrmAutenticacao &) {
             prompt.edtSenha->setText(QString::fromLatin1(k.digitado));
             (k.confirma ? prompt.btnOK : prompt.btnCancelar)->click();
         });

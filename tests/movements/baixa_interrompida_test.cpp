@@ -59,17 +59,19 @@ TEST_F(BaixaInterrompida, Filho)
 
 TEST(BaixaInterrompidaPai, MetadeDeUmClique)
 {
+    PrazoInterrupcao prazo;
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
         QProcessEnvironment ambiente;
         ambiente.insert(QStringLiteral("ORVANEL_MORTE_BAIXA"), QStringLiteral("1"));
         const FilhoInterrompido filho = interromperFilho(QStringLiteral("BaixaInterrompida.Filho"), ambiente);
-        ASSERT_TRUE(filho.ok) << filho.saida.toStdString();
+        ASSERT_TRUE(filho.ok) << filho.relato();
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("BANCO ([^\\n]+)\\n")).match(QString::fromUtf8(filho.saida));
         ASSERT_TRUE(m.hasMatch()) << filho.saida.toStdString();
         const QString caminho = m.captured(1);
         QString relatorio;
         EXPECT_TRUE(validarBanco(caminho, &relatorio)) << relatorio.toStdString();
         {
+            PrazoInterrupcao::passo("opening the database the killed child left");
             Connection c;
             ASSERT_TRUE(c.open(caminho));
             const int baixados =

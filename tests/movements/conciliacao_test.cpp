@@ -708,10 +708,11 @@ protected:
 
 TEST_F(ConciliacaoInterrompida, ImportacaoMortaNoMeio)
 {
+    PrazoInterrupcao prazo;
     QProcessEnvironment ambiente;
     ambiente.insert(QStringLiteral("ORVANEL_MORTE_FILHO"), QStringLiteral("1"));
     const FilhoInterrompido filho = interromperFilho(QStringLiteral("Conciliacao.ImportacaoRepetidaAteSerMorta"), ambiente);
-    ASSERT_TRUE(filho.ok) << filho.saida.toStdString();
+    ASSERT_TRUE(filho.ok) << filho.relato();
     const int inicio = int(filho.saida.indexOf("RASCUNHO ")) + 9;
     const QString caminho = QString::fromLocal8Bit(filho.saida.mid(inicio, filho.saida.indexOf('\n', inicio) - inicio));
     ASSERT_TRUE(QFile::exists(caminho)) << filho.saida.toStdString();
@@ -720,6 +721,7 @@ TEST_F(ConciliacaoInterrompida, ImportacaoMortaNoMeio)
     QString relatorio;
     EXPECT_TRUE(validarBanco(caminho, &relatorio)) << relatorio.toStdString();
     {
+        PrazoInterrupcao::passo("opening the database the killed child left");
         Connection c;
         ASSERT_TRUE(c.open(caminho));
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT RDB$RELATION_TYPE FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),

@@ -2,6 +2,7 @@
 // Recebimentos", their numbers from the bank account's counter, the boleto
 // text and amounts from the configuration's rates, and a regeneration that
 // is refused when an instalment was settled.
+#include "support/Modais.h"
 #include "TitulosTeste.h"
 
 #include "Janelas.h"
@@ -161,9 +162,9 @@ TEST_F(Contratos, DoubleClickOpensTheReceivablesWindowOverTheInstalment)
     RegistrarJanelas();
     ASSERT_TRUE(parcelas().locate("NR_PARCELA", 2));
     QString visto;
-    QTimer::singleShot(0, qApp, [this, &visto] {
+    Modais::quandoAbrir<QWidget>([this, &visto](QWidget &w) {
         visto = orvanel->tblRecebimentos.fieldByName("CD_CREDITO").asString();
-        if (QWidget *w = QApplication::activeModalWidget()) w->close();
+        w.close();
     });
     j->grdRecebimentosDblClick();
     EXPECT_EQ(visto, QStringLiteral("00043"));

@@ -2,6 +2,7 @@
 // release with its totals and planning, driven without a screen over a real
 // database; each one lists what its own selection asks for, whatever another
 // window left on the shared list, and gives the list back when it closes.
+#include "support/Modais.h"
 #include "TitulosTeste.h"
 
 #include "Janelas.h"
@@ -248,9 +249,9 @@ TEST_F(Marcacao, VisualizarWithTheRealPayablesWindow)
     ASSERT_TRUE(j->Selecionar());
     ASSERT_TRUE(pagamentos().locate("ID_PAGAMENTO", 2));
     QString visto;
-    QTimer::singleShot(0, qApp, [this, &visto] {
+    Modais::quandoAbrir<QWidget>([this, &visto](QWidget &w) {
         visto = pagamentos().fieldByName("CD_CREDITO").asString();
-        if (QWidget *w = QApplication::activeModalWidget()) w->close();
+        w.close();
     });
     j->Visualizar();
     EXPECT_EQ(visto, QStringLiteral("A2"));

@@ -1,3 +1,4 @@
+#include "support/Modais.h"
 #include "db/Abort.h"
 #include "ui/Cursor.h"
 #include "ui/Dialogs.h"
@@ -168,10 +169,8 @@ TEST(Dialogs, RealMessageBoxHasPortugueseButtons)
     DialogResponder *saved = Dialogs::setResponder(nullptr);
     QString shownText;
     QStringList buttonTexts;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    Modais::quandoAbrir<QMessageBox>([&](QMessageBox &caixa) {
+        QMessageBox *box = &caixa;
         shownText = box->text();
         QPushButton *no = nullptr;
         for (QAbstractButton *b : box->buttons()) {

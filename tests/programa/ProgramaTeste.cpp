@@ -4,6 +4,13 @@
 // one line each, and takes orders from standard input:
 //   gravar <texto>   posts a new group with that description
 //   sair             ends the message loop
+//   terminar         stops the program as a fatal database error does
+//   travar <texto>   inserts a group in a transaction left open, then
+//                    blocks the main thread for good (a program stuck in
+//                    its work)
+//
+// ORVANEL_LIMITE_TERMINO_MS, when set, is the limit after which the ending
+// stops waiting for the program and closes the engine itself.
 //
 // Arguments: <program folder> <instance key> <answer: sim|nao|esperar> [minimizar|notas|login]
 //   esperar  leaves each box on the screen (until a termination request)
@@ -19,7 +26,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
@@ -71,12 +80,25 @@ void gravar(const QString &descricao)
     dizer(ok ? QStringLiteral("GRAVOU:%1").arg(grupos.fieldByName(QStringLiteral("ID_GRUPO")).asInteger())
              : QStringLiteral("FALHOU"));
 }
+
+void travar(const QString &descricao)
+{
+    Connection &c = dtmSistema->IBODatabase();
+    const bool ok = c.beginTransaction()
+                    && c.exec(QStringLiteral("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (9999, ?)"),
+                              {descricao});
+    dizer(ok ? QStringLiteral("TRAVADO") : QStringLiteral("FALHOU"));
+    for (;;) QThread::sleep(60);
+}
 }
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    Programa::TratarSinaisDeTermino(app, 10);
+    const int limiteMs = qEnvironmentVariableIsSet("ORVANEL_LIMITE_TERMINO_MS")
+                             ? qEnvironmentVariableIntValue("ORVANEL_LIMITE_TERMINO_MS")
+                             : 10000;
+    Programa::TratarSinaisDeTermino(app, std::chrono::milliseconds(limiteMs));
     const QStringList args = app.arguments();
     if (args.size() < 4) return 2;
     Janelas janelas;
@@ -97,6 +119,7 @@ int main(int argc, char **argv)
         dizer(QStringLiteral("PAROU"));
         return 1;
     }
+    programa.Sistema()->LimiteEncerramento = std::chrono::milliseconds(limiteMs);
     TfrmOrvanel *janela = programa.JanelaPrincipal();
     if (modo == QLatin1String("login")) programa.Sistema()->GravarOcultarNotas(true);
     else if (modo == QLatin1String("notas")) programa.Sistema()->GravarOcultarNotas(false);
@@ -123,6 +146,8 @@ int main(int argc, char **argv)
             pendente.remove(0, fim + 1);
             if (ordem == QLatin1String("sair")) QCoreApplication::quit();
             else if (ordem.startsWith(QLatin1String("gravar "))) gravar(ordem.mid(7));
+            else if (ordem == QLatin1String("terminar")) programa.Sistema()->Terminar();
+            else if (ordem.startsWith(QLatin1String("travar "))) travar(ordem.mid(7));
         }
     });
 

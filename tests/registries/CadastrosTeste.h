@@ -5,6 +5,7 @@
 #include "core/SistemaTeste.h"
 #include "dtmMirelda.h"
 #include "dtmOrvanel.h"
+#include "support/Modais.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -71,11 +72,11 @@ protected:
     template <class T>
     static void naProximaModal(std::function<void(T &)> acao)
     {
-        QTimer::singleShot(0, qApp, [acao] {
-            T *t = qobject_cast<T *>(QApplication::activeModalWidget());
+        Modais::quandoAbrir<QWidget>([acao](QWidget &w) {
+            T *t = qobject_cast<T *>(&w);
             if (!t) {
-                ADD_FAILURE() << "expected modal window not shown";
-                if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) d->reject();
+                ADD_FAILURE() << "expected modal window not shown; on the screen: " << w.metaObject()->className();
+                if (auto *d = qobject_cast<QDialog *>(&w)) d->reject();
                 return;
             }
             acao(*t);

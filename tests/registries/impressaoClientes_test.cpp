@@ -1,3 +1,4 @@
+#include "support/Modais.h"
 #include "SelecaoClientesTeste.h"
 #include "registries/FerramentasClientes.h"
 #include "registries/cadClientesRegistro.h"
@@ -225,12 +226,10 @@ TEST_F(ImpressaoClientesTeste, InTheClientRelationsEditionTheLabelsAskForTheHist
     marcar({1, 6});
     respostas.answerText(QStringLiteral("1"));
     int vistos = -1;
-    QTimer::singleShot(0, [&] {
-        auto *r = qobject_cast<TcadClientesRegistro *>(QApplication::activeModalWidget());
-        if (!r) return;
+    Modais::quandoAbrir<TcadClientesRegistro>([&](TcadClientesRegistro &r) {
         vistos = clientes().recordCount();   // the list holds the labelled clients only
-        r->edtData->setDate(QDate(2026, 6, 1));
-        r->btnRegistrar->click();
+        r.edtData->setDate(QDate(2026, 6, 1));
+        r.btnRegistrar->click();
     });
     j.mnuImpEtiquetasNome->trigger();
     EXPECT_EQ(vistos, 2);
