@@ -332,6 +332,7 @@ void DataSet::detailSync()
 
 Field &DataSet::addDataField(const QString &name)
 {
+    m_fieldsBuiltFor = 0;
     if (Field *f = findField(name)) return *f;
     auto f = std::make_unique<Field>(this, name, FieldKind::Data, QMetaType(QMetaType::QString), 0);
     f->m_declared = true;
@@ -343,6 +344,7 @@ Field &DataSet::addDataField(const QString &name)
 
 Field &DataSet::addCalculatedField(const QString &name, QMetaType type, int size)
 {
+    m_fieldsBuiltFor = 0;
     auto f = std::make_unique<Field>(this, name, FieldKind::Calculated, type, size);
     f->m_declared = true;
     Field &ref = *f;
@@ -355,6 +357,7 @@ Field &DataSet::addCalculatedField(const QString &name, QMetaType type, int size
 Field &DataSet::addLookupField(const QString &name, QMetaType type, const QString &keyFields,
                                DataSet *lookupDataSet, const QString &lookupKeyFields, const QString &resultField)
 {
+    m_fieldsBuiltFor = 0;
     auto f = std::make_unique<Field>(this, name, FieldKind::Lookup, type, 0);
     f->m_declared = true;
     f->keyFields = keyFields;
@@ -520,7 +523,10 @@ bool DataSet::open()
     if (!m_query->prepare(m_sql)) return false;
     for (auto it = m_params.begin(); it != m_params.end(); ++it) m_query->bind(it.key(), it.value());
     if (!m_query->exec()) return false;
-    buildFields(*m_query);
+    if (m_query->preparation() != m_fieldsBuiltFor) {
+        buildFields(*m_query);
+        m_fieldsBuiltFor = m_query->preparation();
+    }
     clearRows();
     m_layout = m_query->packedLayout();
     // posted rows are packed only when each field is one column of the layout
@@ -561,7 +567,6 @@ void DataSet::close()
     if (isEditing()) cancel();
     fire(beforeClose);
     releaseCursor();
-    m_writeStatements.clear();
     clearRows();
     m_view.clear();
     m_cur = -1;
@@ -782,9 +787,12 @@ QVariant DataSet::rowValue(const Row &row, size_t index) const
 const char *DataSet::keepPacked(const std::string &packed)
 {
     // rows are copied into large chunks, one allocation for many rows
-    constexpr size_t Chunk = 256 * 1024;
+    // (from a small one up: a dataset opened again and again on one row
+    // does not take and give back a large block each time)
+    constexpr size_t Chunk = 256 * 1024, FirstChunk = 8 * 1024;
     if (m_chunks.empty() || m_chunkUsed + packed.size() > m_chunkSize) {
-        m_chunkSize = std::max(Chunk, packed.size());
+        const size_t next = m_chunks.empty() ? FirstChunk : std::min(Chunk, m_chunkSize * 2);
+        m_chunkSize = std::max(next, packed.size());
         m_chunks.push_back(std::unique_ptr<char[]>(new char[m_chunkSize])); // not zeroed: rows are copied in whole
         m_chunkUsed = 0;
     }
@@ -1329,18 +1337,21 @@ bool DataSet::writeRow()
 
 Query *DataSet::preparedWrite(const QString &sql)
 {
+    // Statements belong to the attachment, whatever the transaction, and
+    // stay prepared while the dataset is closed and opened again (a run
+    // reading each row again before writing it); they are forgotten when
+    // the attachment closes or the dataset moves to another connection.
+    if (m_watchedConnection != m_connection) {
+        m_writeStatements.clear();
+        for (const auto &link : m_statementLinks) disconnect(link);
+        m_watchedConnection = m_connection;
+        auto forget = [this] { m_writeStatements.clear(); };
+        m_statementLinks = {connect(m_connection, &Connection::closing, this, forget)};
+    }
     for (size_t i = 0; i < m_writeStatements.size(); ++i) {
         if (m_writeStatements[i].first != sql) continue;
         if (i > 0) std::swap(m_writeStatements[i], m_writeStatements[0]);
         return m_writeStatements[0].second.get();
-    }
-    if (m_watchedConnection != m_connection) {
-        // forget prepared statements whenever the transaction or attachment changes
-        for (const auto &link : m_statementLinks) disconnect(link);
-        m_watchedConnection = m_connection;
-        // statements belong to the attachment, whatever the transaction
-        auto forget = [this] { m_writeStatements.clear(); };
-        m_statementLinks = {connect(m_connection, &Connection::closing, this, forget)};
     }
     auto q = std::make_unique<Query>(*m_connection);
     if (!q->prepare(sql)) return nullptr;
