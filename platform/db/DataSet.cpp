@@ -567,6 +567,11 @@ void DataSet::close()
     if (isEditing()) cancel();
     fire(beforeClose);
     releaseCursor();
+    // A run reading each row again inside its transaction keeps its write
+    // statements prepared; otherwise they are prepared afresh once the
+    // dataset is opened again, and see what another attachment changed in
+    // the table since (a trigger created or dropped).
+    if (!m_connection || !m_connection->inTransaction()) m_writeStatements.clear();
     clearRows();
     m_view.clear();
     m_cur = -1;
@@ -1337,10 +1342,9 @@ bool DataSet::writeRow()
 
 Query *DataSet::preparedWrite(const QString &sql)
 {
-    // Statements belong to the attachment, whatever the transaction, and
-    // stay prepared while the dataset is closed and opened again (a run
-    // reading each row again before writing it); they are forgotten when
-    // the attachment closes or the dataset moves to another connection.
+    // Statements belong to the attachment, whatever the transaction; they are
+    // forgotten when the attachment closes, the dataset moves to another
+    // connection or it is closed outside a transaction (see close()).
     if (m_watchedConnection != m_connection) {
         m_writeStatements.clear();
         for (const auto &link : m_statementLinks) disconnect(link);

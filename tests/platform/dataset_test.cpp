@@ -483,9 +483,11 @@ TEST(DataSetStatements, PreparedWritesFollowTheTransactionInForce)
 }
 
 // A dataset opened again and again on one row (a run reading each row again
-// before writing it) keeps its fields and write statements between opens, and
-// still follows the table when its metadata changes in between: a new column
-// is read and written, a new trigger refuses the next write.
+// before writing it) keeps its fields and, inside a transaction, its write
+// statements between opens; it still follows the table when its metadata
+// changes in between: a new column is read and written, and a trigger
+// another attachment creates refuses the next write made outside a
+// transaction.
 TEST(DataSetStatements, OpenedAgainItFollowsAChangedTable)
 {
     TestDatabase db;
@@ -503,8 +505,10 @@ TEST(DataSetStatements, OpenedAgainItFollowsAChangedTable)
         ds["TX_DESCRICAO"].setAsString(texto);
         return ds.post();
     };
+    ASSERT_TRUE(c.beginTransaction());
     ASSERT_TRUE(renomear(1, "A1"));
     ASSERT_TRUE(renomear(2, "B1"));
+    ASSERT_TRUE(c.commit());
 
     ASSERT_TRUE(c.exec("ALTER TABLE SIS_GRUPOS ADD TX_SIGLA VARCHAR(5)"));
     ds.close();
@@ -516,15 +520,21 @@ TEST(DataSetStatements, OpenedAgainItFollowsAChangedTable)
     ASSERT_TRUE(ds.post());
     EXPECT_EQ(c.scalar("SELECT TX_SIGLA FROM SIS_GRUPOS WHERE ID_GRUPO = 1").toString(), "GA");
 
-    ASSERT_TRUE(c.exec("CREATE EXCEPTION E_GRUPO 'grupo recusado'"));
-    ASSERT_TRUE(c.exec("CREATE TRIGGER TR_GRUPO FOR SIS_GRUPOS BEFORE UPDATE AS BEGIN "
-                       "IF (NEW.TX_DESCRICAO = 'X') THEN EXCEPTION E_GRUPO; END"));
     EXPECT_TRUE(renomear(1, "A2"));
+    EXPECT_TRUE(renomear(2, "B2"));
+    ds.close();
+    {
+        auto outra = db.openAnother();
+        ASSERT_TRUE(outra->exec("CREATE EXCEPTION E_GRUPO 'grupo recusado'"));
+        ASSERT_TRUE(outra->exec("CREATE TRIGGER TR_GRUPO FOR SIS_GRUPOS BEFORE UPDATE AS BEGIN "
+                                "IF (NEW.TX_DESCRICAO = 'X') THEN EXCEPTION E_GRUPO; END"));
+    }
+    EXPECT_TRUE(renomear(1, "A3"));
     EXPECT_FALSE(renomear(2, "X"));
     EXPECT_EQ(c.defaultHandler().errors.size(), 1u);
     EXPECT_EQ(c.scalar("SELECT LIST(TX_DESCRICAO) FROM (SELECT TX_DESCRICAO FROM SIS_GRUPOS ORDER BY ID_GRUPO)")
                   .toString(),
-              "A2,B1");
+              "A3,B2");
 }
 
 TEST(FormatValue, MasksOfNumbersAndDates)
