@@ -5,7 +5,9 @@
 #include "Relogio.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
+#include "db/Query.h"
 #include "dtmOrvanel.h"
+#include <memory>
 
 namespace {
 const QString PrefixoParcial = QStringLiteral("Pgtº.Parc. - ");
@@ -220,6 +222,21 @@ void TdtmOrvanel::BaixarPagamentoVinculado(DataSet &recebimento)
     if (texto(recebimento, "TP_SITUACAO") != QLatin1String("B")) return;
     const QVariant id = campo(recebimento, "ID_RECEBIMENTO").value();
     if (id.isNull()) return;
+    // most receivables have none: asked first by one statement the
+    // connection keeps prepared (a run settling thousands asks it for each)
+    {
+        const QString existe = QStringLiteral("SELECT FIRST 1 ID_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = ? "
+                                              "AND COALESCE(TP_SITUACAO, 'A') IN ('A', 'B')");
+        Query *q = m_conexao.statement(existe);
+        std::unique_ptr<Query> propria;
+        if (q->isActive()) q = (propria = std::make_unique<Query>(m_conexao)).get();
+        if (!q->exec(existe, {id})) Abort();   // the error was shown
+        const bool algum = q->next();
+        const bool falhou = q->hasError();
+        q->close();
+        if (falhou) Abort();
+        if (!algum) return;
+    }
     const QVariant dataRecebimento = campo(recebimento, "DT_RECEBIMENTO").value();
     DataSet vinculado(&m_conexao);
     vinculado.setObjectName(QStringLiteral("tblPagamentoVinculado"));

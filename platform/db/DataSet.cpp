@@ -381,6 +381,7 @@ void DataSet::detailSync()
 
 Field &DataSet::addDataField(const QString &name)
 {
+    m_fieldsBuiltFor = 0;
     if (Field *f = findField(name)) return *f;
     auto f = std::make_unique<Field>(this, name, FieldKind::Data, QMetaType(QMetaType::QString), 0);
     f->m_declared = true;
@@ -392,6 +393,7 @@ Field &DataSet::addDataField(const QString &name)
 
 Field &DataSet::addCalculatedField(const QString &name, QMetaType type, int size)
 {
+    m_fieldsBuiltFor = 0;
     auto f = std::make_unique<Field>(this, name, FieldKind::Calculated, type, size);
     f->m_declared = true;
     Field &ref = *f;
@@ -404,6 +406,7 @@ Field &DataSet::addCalculatedField(const QString &name, QMetaType type, int size
 Field &DataSet::addLookupField(const QString &name, QMetaType type, const QString &keyFields,
                                DataSet *lookupDataSet, const QString &lookupKeyFields, const QString &resultField)
 {
+    m_fieldsBuiltFor = 0;
     auto f = std::make_unique<Field>(this, name, FieldKind::Lookup, type, 0);
     f->m_declared = true;
     f->keyFields = keyFields;
@@ -570,7 +573,10 @@ bool DataSet::open()
     if (!m_query->prepare(m_sql)) return false;
     for (auto it = m_params.begin(); it != m_params.end(); ++it) m_query->bind(it.key(), it.value());
     if (!m_query->exec()) return false;
-    buildFields(*m_query);
+    if (m_query->preparation() != m_fieldsBuiltFor) {
+        buildFields(*m_query);
+        m_fieldsBuiltFor = m_query->preparation();
+    }
     clearRows();
     m_layout = m_query->packedLayout();
     // posted rows are packed only when each field is one column of the layout
@@ -611,7 +617,11 @@ void DataSet::close()
     if (isEditing()) cancel();
     fire(beforeClose);
     releaseCursor();
-    m_writeStatements.clear();
+    // A run reading each row again inside its transaction keeps its write
+    // statements prepared; otherwise they are prepared afresh once the
+    // dataset is opened again, and see what another attachment changed in
+    // the table since (a trigger created or dropped).
+    if (!m_connection || !m_connection->inTransaction()) m_writeStatements.clear();
     clearRows();
     m_view.clear();
     m_cur = -1;
@@ -1427,18 +1437,20 @@ bool DataSet::writeRow()
 
 Query *DataSet::preparedWrite(const QString &sql)
 {
+    // Statements belong to the attachment, whatever the transaction; they are
+    // forgotten when the attachment closes, the dataset moves to another
+    // connection or it is closed outside a transaction (see close()).
+    if (m_watchedConnection != m_connection) {
+        m_writeStatements.clear();
+        for (const auto &link : m_statementLinks) disconnect(link);
+        m_watchedConnection = m_connection;
+        auto forget = [this] { m_writeStatements.clear(); };
+        m_statementLinks = {connect(m_connection, &Connection::closing, this, forget)};
+    }
     for (size_t i = 0; i < m_writeStatements.size(); ++i) {
         if (m_writeStatements[i].first != sql) continue;
         if (i > 0) std::swap(m_writeStatements[i], m_writeStatements[0]);
         return m_writeStatements[0].second.get();
-    }
-    if (m_watchedConnection != m_connection) {
-        // forget prepared statements whenever the transaction or attachment changes
-        for (const auto &link : m_statementLinks) disconnect(link);
-        m_watchedConnection = m_connection;
-        // statements belong to the attachment, whatever the transaction
-        auto forget = [this] { m_writeStatements.clear(); };
-        m_statementLinks = {connect(m_connection, &Connection::closing, this, forget)};
     }
     auto q = std::make_unique<Query>(*m_connection);
     if (!q->prepare(sql)) return nullptr;

@@ -50,7 +50,7 @@ public:
     // Table written by post/delete and its key columns (by default the table's
     // primary key; a table without one is written by matching old values).
     // The table is always declared: a dataset without one writes nothing.
-    void setUpdateTable(const QString &table) { m_updateTable = table.toUpper(); }
+    void setUpdateTable(const QString &table) { m_updateTable = table.toUpper(); m_fieldsBuiltFor = 0; }
     QString updateTable() const { return m_updateTable; }
     void setKeyFields(const QString &fields) { m_keyFields = splitNames(fields); }
     QStringList keyFields() const;
@@ -337,6 +337,9 @@ private:
     bool m_hasCalculated = false;
 
     std::unique_ptr<Query> m_query;
+    // the preparation of m_query the fields were built from: opened again on
+    // the same prepared statement, the fields stand as they are
+    quint64 m_fieldsBuiltFor = 0;
     bool m_allFetched = true;
     bool m_transactionCursor = false;
     std::vector<Row> m_rows;

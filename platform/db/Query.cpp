@@ -3,6 +3,7 @@
 #include "FbApi.h"
 #include "Valor.h"
 #include <QDateTime>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -458,6 +459,8 @@ bool Query::prepare(const QString &sql)
         return false;
     }
     if (d->params.size() < d->in.size()) d->params.resize(d->in.size());
+    static std::atomic<quint64> preparations{0};
+    m_preparation = ++preparations;
     return true;
 }
 

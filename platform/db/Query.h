@@ -40,6 +40,10 @@ public:
     bool prepare(const QString &sql);
     QString sql() const { return m_sql; }
     bool isPrepared() const;
+    // A number that changes whenever the statement is prepared again (another
+    // text, or the same text after the attachment or the metadata changed);
+    // never the same for two preparations, of this query or of another.
+    quint64 preparation() const { return m_preparation; }
     // True for statements that return rows through a cursor (SELECT).
     bool isSelect() const;
 
@@ -124,5 +128,6 @@ private:
     std::unique_ptr<Private> d;
     DbError m_error;
     int m_rowsAffected = 0;
+    quint64 m_preparation = 0;
     bool m_silent = false;
 };

@@ -16,8 +16,13 @@ int64_t roundDiv(__int128 num, __int128 den)
 Currency Currency::fromDouble(double value)
 {
     // Decimal text of the double first, so 2.345 is taken as written and not as
-    // 2.34499999...
-    return fromRaw(int64_t(std::llround(QString::number(value * Scale, 'f', 6).toDouble())));
+    // 2.34499999...  A value within a thousandth of a whole number of units
+    // (every amount read from a money column) rounds to that number either
+    // way, without the text.
+    const double units = value * Scale;
+    const double whole = std::nearbyint(units);
+    if (std::fabs(units - whole) < 1e-3 && std::fabs(whole) < 9e15) return fromRaw(int64_t(whole));
+    return fromRaw(int64_t(std::llround(QString::number(units, 'f', 6).toDouble())));
 }
 
 std::optional<Currency> Currency::fromString(const QString &input)

@@ -482,6 +482,61 @@ TEST(DataSetStatements, PreparedWritesFollowTheTransactionInForce)
     EXPECT_TRUE(c.defaultHandler().errors.empty());
 }
 
+// A dataset opened again and again on one row (a run reading each row again
+// before writing it) keeps its fields and, inside a transaction, its write
+// statements between opens; it still follows the table when its metadata
+// changes in between: a new column is read and written, and a trigger
+// another attachment creates refuses the next write made outside a
+// transaction.
+TEST(DataSetStatements, OpenedAgainItFollowsAChangedTable)
+{
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (1, 'A')"));
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (2, 'B')"));
+    DataSet ds(&c);
+    ds.setSql("SELECT * FROM SIS_GRUPOS WHERE ID_GRUPO = :ID");
+    ds.setUpdateTable("SIS_GRUPOS");
+    auto renomear = [&](int id, const QString &texto) {
+        ds.close();
+        ds.setParam("ID", id);
+        if (!ds.open() || ds.isEmpty() || !ds.edit()) return false;
+        ds["TX_DESCRICAO"].setAsString(texto);
+        return ds.post();
+    };
+    ASSERT_TRUE(c.beginTransaction());
+    ASSERT_TRUE(renomear(1, "A1"));
+    ASSERT_TRUE(renomear(2, "B1"));
+    ASSERT_TRUE(c.commit());
+
+    ASSERT_TRUE(c.exec("ALTER TABLE SIS_GRUPOS ADD TX_SIGLA VARCHAR(5)"));
+    ds.close();
+    ds.setParam("ID", 1);
+    ASSERT_TRUE(ds.open());
+    ASSERT_NE(ds.findField("TX_SIGLA"), nullptr);
+    ASSERT_TRUE(ds.edit());
+    ds["TX_SIGLA"].setAsString("GA");
+    ASSERT_TRUE(ds.post());
+    EXPECT_EQ(c.scalar("SELECT TX_SIGLA FROM SIS_GRUPOS WHERE ID_GRUPO = 1").toString(), "GA");
+
+    EXPECT_TRUE(renomear(1, "A2"));
+    EXPECT_TRUE(renomear(2, "B2"));
+    ds.close();
+    {
+        auto outra = db.openAnother();
+        ASSERT_TRUE(outra->exec("CREATE EXCEPTION E_GRUPO 'grupo recusado'"));
+        ASSERT_TRUE(outra->exec("CREATE TRIGGER TR_GRUPO FOR SIS_GRUPOS BEFORE UPDATE AS BEGIN "
+                                "IF (NEW.TX_DESCRICAO = 'X') THEN EXCEPTION E_GRUPO; END"));
+    }
+    EXPECT_TRUE(renomear(1, "A3"));
+    EXPECT_FALSE(renomear(2, "X"));
+    EXPECT_EQ(c.defaultHandler().errors.size(), 1u);
+    EXPECT_EQ(c.scalar("SELECT LIST(TX_DESCRICAO) FROM (SELECT TX_DESCRICAO FROM SIS_GRUPOS ORDER BY ID_GRUPO)")
+                  .toString(),
+              "A3,B2");
+}
+
 TEST(FormatValue, MasksOfNumbersAndDates)
 {
     const struct { QVariant valor; const char *mascara, *esperado; } casos[] = {
