@@ -108,8 +108,10 @@ private:
 
 // An amount in Brazilian notation: shown "1.234,56" (thousands separated,
 // `decimals` places, right-aligned), typed "1.234,56", "1234,56" or "1234.56".
-// The value is rounded to the places shown before it is written.  Text that is
-// no amount ("abc12x") is not written; leaving it says so and keeps it.
+// The value is rounded to the places shown before it is written.  A keystroke
+// that would make the text no amount (a letter: "12,5x") is refused as it is
+// typed; text that is no amount all the same (set by the program) is not
+// written, and leaving it says so and keeps it.
 class DBCurrencyEdit : public DBLineEdit {
     Q_OBJECT
 public:
