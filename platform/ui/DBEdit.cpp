@@ -80,6 +80,11 @@ void DBLineEdit::reload()
 // (a message, a closing window) shows the value again, as before.
 void DBLineEdit::left()
 {
+    if (m_telling) {
+        // the message of confirmReadable(): the text stays as typed
+        emit exited();
+        return;
+    }
     leaving();
     QVariant v;
     const QString typed = text();
@@ -106,6 +111,34 @@ bool DBLineEdit::hasUnreadableText() const
 {
     QVariant v;
     return !readText(text(), &v);
+}
+
+bool DBLineEdit::confirmReadable()
+{
+    if (!hasUnreadableText()) return true;
+    m_keepTyped = true;
+    m_telling = true;
+    Dialogs::error(unreadableMessage(text().trimmed()));
+    m_telling = false;
+    setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool confirmTypedValues(QWidget *window)
+{
+    if (!window) return true;
+    for (DBLineEdit *e : window->findChildren<DBLineEdit *>()) {
+        if (e->dataSet() || !e->isVisibleTo(window) || !e->isEnabled() || e->isReadOnly()) continue;
+        if (!e->confirmReadable()) return false;
+    }
+    return true;
+}
+
+bool confirmTypedValues(std::initializer_list<DBLineEdit *> boxes)
+{
+    for (DBLineEdit *e : boxes)
+        if (e && e->isEnabled() && !e->isReadOnly() && !e->confirmReadable()) return false;
+    return true;
 }
 
 void DBLineEdit::updateState()

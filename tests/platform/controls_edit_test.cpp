@@ -407,6 +407,65 @@ TEST_F(ControlsEdit, TextThatIsNoValueIsKeptAndReportedOnLeaving)
     EXPECT_EQ(amount->text(), "1.234,56");
 }
 
+// Before a run, a window asks its unbound boxes (filters): the first whose
+// text is no date or no amount says so, keeps its text and takes the focus,
+// and the run stops; empty or readable boxes pass, and bound or hidden boxes
+// are not asked.
+TEST_F(ControlsEdit, UnboundBoxesThatDoNotReadStopARun)
+{
+    ASSERT_TRUE(ds.open());
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    auto *inicio = new DBDateEdit;
+    auto *valor = new DBCurrencyEdit;
+    auto *ligada = new DBDateEdit;
+    auto *oculta = new DBDateEdit;
+    auto *other = new DBLineEdit;
+    for (QWidget *e : std::initializer_list<QWidget *>{inicio, valor, ligada, oculta, other}) layout->addWidget(e);
+    ligada->setDataSource(&ds, "DT_VENCIMENTO");
+    w.show();
+    QApplication::setActiveWindow(&w);
+    oculta->hide();
+
+    const struct {
+        const char *data, *valor;
+        DBLineEdit *recusada;
+        const char *mensagem;
+    } cases[] = {
+        {"31/02/2027", "", inicio, "'31/02/2027' não é uma data válida."},
+        {"01/03/", "12", inicio, "'01/03/' não é uma data válida."},
+        {"28/02/2027", "12,5x", valor, "'12,5x' não é um valor válido."},
+        {"28/02/2027", "1.234,56", nullptr, nullptr},
+        {"", "", nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.data);
+        RecordingResponder box;
+        ScopedDialogResponder guard(box);
+        // (leaving the box the last case refused says so again)
+        box.answerOk();
+        other->setFocus();
+        box.clear();
+        box.answerOk();
+        // text the boxes were given, readable or not, written nowhere
+        inicio->setText(QString::fromLatin1(c.data));
+        valor->setText(QString::fromLatin1(c.valor));
+        ligada->setText(QStringLiteral("99/99/9999"));
+        oculta->setText(QStringLiteral("99/99/9999"));
+        const QString mostrado = c.recusada ? c.recusada->displayText() : QString();
+        EXPECT_EQ(confirmTypedValues(&w), c.recusada == nullptr);
+        EXPECT_EQ(confirmTypedValues({inicio, valor}), c.recusada == nullptr);
+        if (!c.recusada) {
+            EXPECT_EQ(box.count(), 0) << box.texts().join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(box.texts(), (QStringList{QString::fromUtf8(c.mensagem), QString::fromUtf8(c.mensagem)}));
+        EXPECT_EQ(box.last().kind, DialogKind::Error);
+        EXPECT_TRUE(c.recusada->hasFocus());
+        EXPECT_EQ(c.recusada->displayText(), mostrado) << "the text stays for the user to mend";
+    }
+}
+
 // A click into an empty masked box, wherever it lands, starts typing at the
 // first position; a click into a box already typed in moves the cursor there.
 TEST_F(ControlsEdit, AClickIntoAnEmptyMaskStartsAtItsFirstPosition)
