@@ -152,8 +152,21 @@ bool Programa::Criar()
     m_remoto = std::make_unique<TdtmRemoto>();
     m_remoto->Configurar(m_pasta);
 
+    // the start-up window, shown early only while the database is awaited
+    TfrmSplash abertura;
     m_sistema = std::make_unique<TdtmSistema>();
+    m_sistema->AoEsperarBanco = [this, &abertura](bool esperando) {
+        abertura.MostrarEspera(esperando ? TfrmSplash::TextoEsperaBanco() : QString());
+        if (!esperando) {
+            abertura.hide();
+            return;
+        }
+        abertura.show();
+        abertura.repaint();
+        m_app.processEvents();
+    };
     const bool iniciado = m_sistema->Iniciar(m_argumentos, m_pasta);
+    m_sistema->AoEsperarBanco = nullptr;
     RetomarSinaisDoMotor();
     if (!iniciado) return false;
 
@@ -164,19 +177,16 @@ bool Programa::Criar()
     QObject::connect(m_instancia.get(), &SingleInstance::raiseRequested, m_janela.get(), &TfrmOrvanel::Elevar);
     m_instancia->listen();
 
-    {
-        TfrmSplash abertura;
-        abertura.show();
-        abertura.repaint();
-        m_app.processEvents();
+    abertura.show();
+    abertura.repaint();
+    m_app.processEvents();
 
-        // dtmMirelda, dtmOrvanel, dtmPelmora (e os das edições que vierem
-        // depois), cada um com as suas linhas iniciais e correções
-        m_modulos = std::make_unique<QObject>();
-        CriarModulosEdicao(m_modulos.get());
+    // dtmMirelda, dtmOrvanel, dtmPelmora (e os das edições que vierem
+    // depois), cada um com as suas linhas iniciais e correções
+    m_modulos = std::make_unique<QObject>();
+    CriarModulosEdicao(m_modulos.get());
 
-        abertura.hide();
-    }
+    abertura.hide();
     return !m_sistema->Encerrado();
 }
 

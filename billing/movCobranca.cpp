@@ -509,6 +509,7 @@ bool TmovCobranca::LerValorTotal(QLineEdit *e, std::optional<Currency> &valor)
 // As condições dos débitos comuns à seleção de clientes e à lista de débitos.
 bool TmovCobranca::CondicoesDebitos(QString &sql, QVariantMap &valores)
 {
+    if (!confirmTypedValues({edtVencimentoInicial, edtVencimentoFinal})) return false;
     int d1 = 0, d2 = 0;
     bool tem1 = false, tem2 = false;
     if (!LerDias(d1, tem1, d2, tem2)) return false;
@@ -588,6 +589,7 @@ bool TmovCobranca::SpeedButton1Click()
         edtSituacao->setFocus();
         return false;
     }
+    if (!confirmTypedValues({edtAgendaInicial, edtAgendaFinal})) return false;
     QString sql = QStringLiteral(
         " SELECT  ORV_CLIENTES.*  FROM  ORV_CLIENTES WHERE ID_CLIENTE IN  (SELECT ID_CLIENTE FROM "
         "CRM_CLIENTES_HISTORICO WHERE ID_SITUACAO = :SITUACAO");

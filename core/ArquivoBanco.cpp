@@ -105,6 +105,11 @@ QString MensagemFalhaBanco(CausaFalhaBanco causa, const QString &caminho)
                               "Vários usuários de um mesmo computador precisam de um servidor Firebird: "
                               "informe o banco como servidor:caminho em Dados/Dir no arquivo SISTEMA.INI.")
             .arg(caminho);
+    case CausaFalhaBanco::SemResposta:
+        return QStringLiteral("O banco de dados está em uso por outro programa, que não o libera, "
+                              "e não pôde ser aberto:\r%1\r\r"
+                              "Feche os outros programas que usam este banco de dados e tente novamente.")
+            .arg(caminho);
     case CausaFalhaBanco::Nenhuma:
         break;
     }

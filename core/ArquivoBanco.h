@@ -11,6 +11,7 @@ enum class CausaFalhaBanco {
     SemPermissao, // sem permissão para ler ou gravar o arquivo
     NaoFirebird,  // o arquivo não é um banco de dados Firebird
     EmUso,        // travado por outro usuário deste computador
+    SemResposta,  // aberto por outro programa que não o libera (a espera passou do limite)
 };
 
 // As verificações do arquivo; `depoisDeFalhar` acrescenta as das travas, que

@@ -7,6 +7,7 @@
 #include "Relogio.h"
 #include "Senhas.h"
 #include "frmNotas.h"
+#include "db/OpenProbe.h"
 #include "settings/IniFile.h"
 #include "ui/DBGrid.h"
 #include "ui/Dialogs.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdlib>
 
 TdtmSistema *dtmSistema = nullptr;
@@ -238,6 +240,8 @@ bool TdtmSistema::Iniciar(const QStringList &argumentos, const QString &pastaPro
     // Seconds a write waits for a row another computer holds before it gives
     // the record-in-use warning.
     m_conexao->setLockTimeout(ini.readInteger(QStringLiteral("Dados"), QStringLiteral("EsperaBloqueio"), 5));
+    // Seconds the start waits for a database file another program holds.
+    m_esperaAbertura = ini.readInteger(QStringLiteral("Dados"), QStringLiteral("EsperaAbertura"), 60);
 
     if (!Conectar()) return false;
 
@@ -276,6 +280,7 @@ bool TdtmSistema::AbrirBanco()
             return false;
         }
     }
+    if (arquivo && !AguardarBanco()) return false;
     RecordingErrorHandler gravador;
     if (arquivo) m_conexao->setErrorHandler(&gravador);
     const bool aberto = m_conexao->open(CaminhoBanco, m_usuarioBanco, m_senhaBanco);
@@ -290,6 +295,31 @@ bool TdtmSistema::AbrirBanco()
         return false;
     }
     for (const DbError &e : gravador.errors) m_tratador->handleError(*m_conexao, e);
+    return false;
+}
+
+bool TdtmSistema::AguardarBanco()
+{
+    // a wait this long is shown; a shorter one passes unseen
+    constexpr qint64 AvisoMs = 1000;
+    bool avisado = false;
+    const qint64 limiteMs = qint64(std::max(m_esperaAbertura, 1)) * 1000;
+    const OpenProbe::Result r = OpenProbe::run(CaminhoBanco, m_usuarioBanco, m_senhaBanco,
+                                               QStringLiteral("SELECT COUNT(*) FROM SIS_VERSAO"), [&](qint64 ms) {
+        if (m_encerramentoPedido) return false;
+        if (!avisado && ms >= AvisoMs) {
+            avisado = true;
+            if (AoEsperarBanco) AoEsperarBanco(true);
+        }
+        return ms < limiteMs;
+    });
+    if (avisado && AoEsperarBanco) AoEsperarBanco(false);
+    if (r == OpenProbe::Result::Answered) return true;
+    // The probe stays in the engine until the other program lets go, and the
+    // engine's own end of the process would wait for it: the program stops at
+    // once, as every stop of the start does (nothing of it is open yet).
+    if (!m_encerramentoPedido) Dialogs::error(MensagemFalhaBanco(CausaFalhaBanco::SemResposta, CaminhoBanco));
+    Terminar();
     return false;
 }
 

@@ -107,6 +107,16 @@ public:
     // The version check run on every connect; stops on a mismatch.
     bool VerificarVersao();
     bool AbrirBanco();
+    // Before the open of a database file: a connection of its own, on a
+    // thread of its own, reads the version row.  While it has not answered
+    // after a moment, AoEsperarBanco(true) is told (the start-up window says
+    // the database is awaited); when it answers, AoEsperarBanco(false).  After
+    // EsperaAbertura seconds without an answer (sistema.ini, Dados), the
+    // database is named as held by another program and the program stops;
+    // an end asked for while waiting stops it too, without a message.  False
+    // when it stopped.
+    bool AguardarBanco();
+    std::function<void(bool esperando)> AoEsperarBanco;
     // Connects the main connection again (after a lost connection).
     void Reconectar();
     // Stops the program through Encerrar.
@@ -146,6 +156,7 @@ private:
     std::unique_ptr<TratadorErrosBanco> m_tratador;
     QString m_usuarioBanco, m_senhaBanco;
     QString m_senhaInicial;
+    int m_esperaAbertura = 60;
     bool m_encerrado = false;
     bool m_encerramentoPedido = false;
 };

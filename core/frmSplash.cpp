@@ -34,6 +34,13 @@ TfrmSplash::TfrmSplash(QWidget *parent) : QDialog(parent)
     txtVersao->setStyleSheet(QStringLiteral("color: #c8d2e0; font-size: 13px;"));
     txtVersao->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+    lblEspera = new QLabel(this);
+    lblEspera->setObjectName(QStringLiteral("lblEspera"));
+    lblEspera->setGeometry(24, 262, 452, 24);
+    lblEspera->setStyleSheet(QStringLiteral("color: #f1c40f; font-size: 13px;"));
+    lblEspera->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblEspera->hide();
+
     tmrClose = new QTimer(this);
     tmrClose->setObjectName(QStringLiteral("tmrClose"));
     tmrClose->setInterval(10000);
@@ -70,6 +77,17 @@ QPixmap TfrmSplash::Figura(const QSize &tamanho)
                Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ORVANEL"));
     g.end();
     return p;
+}
+
+QString TfrmSplash::TextoEsperaBanco()
+{
+    return QStringLiteral("Aguardando o banco de dados, em uso por outro programa...");
+}
+
+void TfrmSplash::MostrarEspera(const QString &texto)
+{
+    lblEspera->setText(texto);
+    lblEspera->setVisible(!texto.isEmpty());
 }
 
 void TfrmSplash::showEvent(QShowEvent *event)

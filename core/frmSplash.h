@@ -2,7 +2,8 @@
 // Janela de abertura: a figura do sistema com a descrição e a versão do
 // programa.  Mostrada enquanto os módulos de dados são criados e, pelo menu
 // "Sobre", modal até que o temporizador a feche (10 segundos) ou um clique na
-// figura.
+// figura.  Na abertura, enquanto o banco de dados não responde, diz que o
+// aguarda.
 #include <QDialog>
 
 class QLabel;
@@ -16,7 +17,13 @@ public:
     QLabel *imgSplash;
     QLabel *lblDescricao;
     QLabel *txtVersao;
+    QLabel *lblEspera;
     QTimer *tmrClose;
+
+    // O aviso de espera pelo banco de dados, em uso por outro programa.
+    static QString TextoEsperaBanco();
+    // Mostra `texto` sob a versão (vazio: nenhum aviso).
+    void MostrarEspera(const QString &texto);
 
     // A figura da janela (também usada como ícone do programa).
     static QPixmap Figura(const QSize &tamanho);

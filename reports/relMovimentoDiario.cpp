@@ -362,6 +362,7 @@ QVariant TrelMovimentoDiario::pplConfiguracaoGetFieldValue(const QString &campo)
 
 void TrelMovimentoDiario::btnVisualizarClick()
 {
+    if (!FiltrosLegiveis(this)) return;
     const MovimentoDiario::Filtros f = FiltrosEscolhidos();
     {
         BusyCursor ampulheta;

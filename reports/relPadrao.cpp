@@ -2,6 +2,8 @@
 #include "Relogio.h"
 #include "db/DataSet.h"
 #include "ui/Cursor.h"
+#include "ui/DBEdit.h"
+#include "ui/Dialogs.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -139,6 +141,20 @@ QString CaixaData::Texto() const
 {
     const QDate d = Data();
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+bool FiltrosLegiveis(QWidget *janela)
+{
+    for (CaixaData *c : janela->findChildren<CaixaData *>()) {
+        if (!c->isVisibleTo(janela) || !c->isEnabled() || c->isReadOnly()) continue;
+        bool digitada = false;
+        for (const QChar ch : c->text()) digitada = digitada || ch.isDigit();
+        if (!digitada || c->Data().isValid()) continue;
+        Dialogs::error(QStringLiteral("'%1' não é uma data válida.").arg(c->text().trimmed()));
+        c->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return confirmTypedValues(janela);
 }
 
 void DatasPadrao(CaixaData *inicio, CaixaData *fim)
@@ -374,6 +390,7 @@ QVariant TrelPadrao::pplConfiguracaoGetFieldValue(const QString &campo) const
 
 void TrelPadrao::btnVisualizarClick()
 {
+    if (!FiltrosLegiveis(this)) return;
     DataSet &consulta = Consulta();
     bool aberta = false;
     {

@@ -100,6 +100,13 @@ public:
     QString Texto() const;
 };
 
+// Before a run: every visible, enabled date box of `janela` is empty or holds
+// a date, and every unbound amount or date box of the platform reads
+// (confirmTypedValues).  Otherwise the first box that does not is named in a
+// message ("'31/02/2027' não é uma data válida."), takes the focus, and the
+// answer is false: nothing runs.
+bool FiltrosLegiveis(QWidget *janela);
+
 // Start of the month and today, the dates the receivables, payables and
 // collection windows open with.
 void DatasPadrao(CaixaData *inicio, CaixaData *fim);

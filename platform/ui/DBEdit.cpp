@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QValidator>
 
 namespace {
 QString plainText(const QVariant &v)
@@ -79,6 +80,11 @@ void DBLineEdit::reload()
 // (a message, a closing window) shows the value again, as before.
 void DBLineEdit::left()
 {
+    if (m_telling) {
+        // the message of confirmReadable(): the text stays as typed
+        emit exited();
+        return;
+    }
     leaving();
     QVariant v;
     const QString typed = text();
@@ -105,6 +111,34 @@ bool DBLineEdit::hasUnreadableText() const
 {
     QVariant v;
     return !readText(text(), &v);
+}
+
+bool DBLineEdit::confirmReadable()
+{
+    if (!hasUnreadableText()) return true;
+    m_keepTyped = true;
+    m_telling = true;
+    Dialogs::error(unreadableMessage(text().trimmed()));
+    m_telling = false;
+    setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool confirmTypedValues(QWidget *window)
+{
+    if (!window) return true;
+    for (DBLineEdit *e : window->findChildren<DBLineEdit *>()) {
+        if (e->dataSet() || !e->isVisibleTo(window) || !e->isEnabled() || e->isReadOnly()) continue;
+        if (!e->confirmReadable()) return false;
+    }
+    return true;
+}
+
+bool confirmTypedValues(std::initializer_list<DBLineEdit *> boxes)
+{
+    for (DBLineEdit *e : boxes)
+        if (e && e->isEnabled() && !e->isReadOnly() && !e->confirmReadable()) return false;
+    return true;
 }
 
 void DBLineEdit::updateState()
@@ -234,9 +268,35 @@ bool DBMaskEdit::readText(const QString &text, QVariant *value) const
 
 // ---- DBCurrencyEdit ---------------------------------------------------------------
 
+namespace {
+// Typing that would leave the box holding no amount is refused as it is typed
+// (a letter, a second comma): the box never shows more than what was written.
+// On the way to an amount, a lone sign is allowed.
+class ValidadorValor : public QValidator {
+public:
+    explicit ValidadorValor(DBCurrencyEdit *edit) : QValidator(edit), m_edit(edit) {}
+    State validate(QString &input, int &) const override
+    {
+        QString t = input.trimmed();
+        const QString sufixo = m_edit->suffix().trimmed();
+        if (!sufixo.isEmpty() && t.endsWith(sufixo)) t = t.chopped(sufixo.size()).trimmed();
+        if (t.isEmpty()) return Acceptable;
+        if (t.startsWith(u'-') && !m_edit->allowNegative()) return Invalid;
+        if (t == QLatin1String("-") || t == QLatin1String("+")) return Intermediate;
+        const auto lido = DBCurrencyEdit::parse(t);
+        if (!lido) return Invalid;
+        return m_edit->allowNegative() || !(*lido < Currency()) ? Acceptable : Invalid;
+    }
+
+private:
+    DBCurrencyEdit *m_edit;
+};
+}
+
 DBCurrencyEdit::DBCurrencyEdit(QWidget *parent) : DBLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setValidator(new ValidadorValor(this));
 }
 
 void DBCurrencyEdit::setDecimals(int decimals)

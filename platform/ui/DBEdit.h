@@ -6,6 +6,7 @@
 #include "ui/DataControl.h"
 
 #include <QLineEdit>
+#include <initializer_list>
 #include <optional>
 
 class FieldDataLink;
@@ -43,6 +44,9 @@ public:
     void reload();
     // The text shown does not read as a value (it was not written).
     bool hasUnreadableText() const;
+    // True when the text reads; otherwise says why (as leaving the box does),
+    // keeps the text and gives the box the focus, for the user to mend.
+    bool confirmReadable();
 
 signals:
     void entered();
@@ -80,7 +84,18 @@ private:
     // the text typed did not read as a value and is kept until the user
     // changes it or the field changes
     bool m_keepTyped = false;
+    // confirmReadable()'s message is on the screen
+    bool m_telling = false;
 };
+
+// Before a window runs a search, a report or an operation with its unbound
+// boxes (filters and criteria, whose text is written nowhere), it calls this:
+// the first visible and enabled unbound box of `window` whose text does not
+// read as a date or an amount says so and takes the focus, and the window
+// stops (false).  True when every such box reads.
+bool confirmTypedValues(QWidget *window);
+// The same for the boxes a run reads, in this order.
+bool confirmTypedValues(std::initializer_list<DBLineEdit *> boxes);
 
 // A picture mask: '#' a digit, '?' a letter, '@' any character, '&' a letter
 // and '!' any character turned to upper case; everything else is written as it
@@ -108,8 +123,10 @@ private:
 
 // An amount in Brazilian notation: shown "1.234,56" (thousands separated,
 // `decimals` places, right-aligned), typed "1.234,56", "1234,56" or "1234.56".
-// The value is rounded to the places shown before it is written.  Text that is
-// no amount ("abc12x") is not written; leaving it says so and keeps it.
+// The value is rounded to the places shown before it is written.  A keystroke
+// that would make the text no amount (a letter: "12,5x") is refused as it is
+// typed; text that is no amount all the same (set by the program) is not
+// written, and leaving it says so and keeps it.
 class DBCurrencyEdit : public DBLineEdit {
     Q_OBJECT
 public:

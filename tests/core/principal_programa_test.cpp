@@ -224,6 +224,72 @@ TEST(ProgramaTermino, AFatalStopEndsInOrderAndAStuckProgramEndsAtItsLimit)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM SIS_GRUPOS WHERE TX_DESCRICAO = 'PRESO'")).toInt(), 0);
 }
 
+// Another copy that stopped with the database open (halted, or hung in its
+// own exit) makes every other copy's engine wait for it.  The start-up window
+// says the database is awaited; when the other copy goes on, so does the
+// start; when it never does, after the limit the database is named as held
+// and the program ends.
+TEST(ProgramaEsperaBanco, TheSplashSaysTheDatabaseIsAwaitedAndTheWaitHasALimit)
+{
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    db.connection().close();
+
+    QTemporaryDir pasta, pastaLimite, dados;
+    const auto escreverIni = [&db](const QTemporaryDir &onde, const QString &extra) {
+        QFile ini(QDir(onde.path()).filePath(QStringLiteral("sistema.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Dados]\r\nDir=%1\r\n%2[Sistema]\r\nAjustarDataHora=0\r\n").arg(db.path(), extra).toUtf8());
+    };
+    escreverIni(pasta, {});
+    escreverIni(pastaLimite, QStringLiteral("EsperaAbertura=2\r\n"));
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("FIREBIRD"));
+    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados.path());
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), dados.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const auto chave = [] { return QStringLiteral("TfrmOrvanel-espera-") + QUuid::createUuid().toString(QUuid::Id128); };
+    const QString aguardando = QStringLiteral("ABERTURA:Aguardando o banco de dados, em uso por outro programa...");
+
+    // the first copy alone on the file, then halted
+    Copia parada(pasta.path(), chave(), QStringLiteral("nao"), ambiente, {QStringLiteral("minimizar")});
+    ASSERT_TRUE(parada.esperar(QStringLiteral("PRONTO"))) << parada.saida();
+    const pid_t pidParada = pid_t(parada.p.processId());
+    ASSERT_EQ(::kill(pidParada, SIGSTOP), 0);
+
+    {
+        SCOPED_TRACE("the limit passes");
+        Copia limitada(pastaLimite.path(), chave(), QStringLiteral("nao"), ambiente);
+        ASSERT_TRUE(limitada.esperar(QStringLiteral("ABERTURA:"))) << limitada.saida();
+        EXPECT_EQ(limitada.linhas.last(), aguardando);
+        ASSERT_TRUE(limitada.esperar(QStringLiteral("CAIXA:"))) << limitada.saida();
+        EXPECT_EQ(limitada.linhas.last(),
+                  QStringLiteral("CAIXA:O banco de dados está em uso por outro programa, que não o libera, "
+                                 "e não pôde ser aberto:\r") + db.path()
+                      + QStringLiteral("\r\rFeche os outros programas que usam este banco de dados e tente novamente."));
+        ASSERT_TRUE(limitada.p.waitForFinished(Espera)) << limitada.saida();
+        EXPECT_EQ(limitada.p.exitCode(), 1);
+        limitada.esperar(QStringLiteral("--fim--"));
+        EXPECT_FALSE(limitada.linhas.contains(QStringLiteral("PRONTO"))) << limitada.saida();
+    }
+    {
+        SCOPED_TRACE("the other copy goes on");
+        Copia seguinte(pasta.path(), chave(), QStringLiteral("nao"), ambiente);
+        ASSERT_TRUE(seguinte.esperar(QStringLiteral("ABERTURA:"))) << seguinte.saida();
+        EXPECT_EQ(seguinte.linhas.last(), aguardando);
+        ASSERT_EQ(::kill(pidParada, SIGCONT), 0);
+        ASSERT_TRUE(seguinte.esperar(QStringLiteral("PRONTO"))) << seguinte.saida();
+        // the window of the start itself, without the notice, and no box
+        EXPECT_TRUE(seguinte.linhas.contains(QStringLiteral("ABERTURA:"))) << seguinte.saida();
+        for (const QString &l : std::as_const(seguinte.linhas)) EXPECT_FALSE(l.startsWith(QStringLiteral("CAIXA:"))) << l.toStdString();
+        EXPECT_TRUE(seguinte.terminar()) << seguinte.saida();
+    }
+    EXPECT_TRUE(parada.terminar()) << parada.saida();
+
+    QString relatorio;
+    EXPECT_TRUE(validarBanco(db.path(), &relatorio)) << relatorio.toStdString();
+}
+
 #include "Programa.h"
 #include "os/SingleInstance.h"
 #include "SistemaTeste.h"

@@ -284,8 +284,59 @@ TEST_F(ControlsEdit, LeavingShowsTheFieldAgainAndMemoWrites)
     EXPECT_EQ(stored("TL_OBSERVACAO").toString(), "linha 1\nlinha 2");
 }
 
-// Text that is no amount or no date is neither written nor dropped: leaving
-// the box keeps it and says why; the field keeps its value.
+// An amount box refuses, as they are typed, the keys that would make its text
+// no amount, so what it shows is what was written; bound or not.
+TEST_F(ControlsEdit, AnAmountBoxRefusesKeysThatMakeItNoAmount)
+{
+    ASSERT_TRUE(ds.open());
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    auto *amount = new DBCurrencyEdit;
+    auto *unbound = new DBCurrencyEdit;
+    auto *positive = new DBCurrencyEdit;
+    auto *percent = new DBPercentEdit;
+    auto *other = new DBLineEdit;
+    for (QWidget *e : std::initializer_list<QWidget *>{amount, unbound, positive, percent, other}) layout->addWidget(e);
+    amount->setDataSource(&ds, "VL_DOCUMENTO");
+    positive->setAllowNegative(false);
+    w.show();
+    QApplication::setActiveWindow(&w);
+
+    const struct {
+        DBCurrencyEdit *edit;
+        const char *typed;
+        const char *shown;
+        double value;
+    } cases[] = {
+        {amount, "abc12x", "12", 12},
+        {amount, "12,5x", "12,5", 12.5},
+        {amount, "1,2,3", "1,23", 1.23},
+        {amount, "-7,5", "-7,5", -7.5},
+        {unbound, "12,5x", "12,5", 12.5},
+        {unbound, "-x3", "-3", -3},
+        {positive, "-4a", "4", 4},
+        {percent, "2,5%x", "2,5%", 2.5},
+    };
+    RecordingResponder box;
+    ScopedDialogResponder guard(box);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.edit->setFocus();
+        ASSERT_TRUE(c.edit->hasFocus());
+        c.edit->selectAll();
+        QTest::keyClick(c.edit, Qt::Key_Delete);
+        QTest::keyClicks(c.edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.shown));
+        EXPECT_FALSE(c.edit->hasUnreadableText());
+        EXPECT_DOUBLE_EQ(c.edit->value().toDouble(), c.value);
+        other->setFocus();
+    }
+    EXPECT_EQ(box.count(), 0) << box.texts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(ds["VL_DOCUMENTO"].asFloat(), -7.5);
+}
+
+// Text that is no date is neither written nor dropped: leaving the box keeps
+// it and says why; the field keeps its value.
 TEST_F(ControlsEdit, TextThatIsNoValueIsKeptAndReportedOnLeaving)
 {
     ASSERT_TRUE(ds.open());
@@ -293,9 +344,8 @@ TEST_F(ControlsEdit, TextThatIsNoValueIsKeptAndReportedOnLeaving)
     auto *layout = new QVBoxLayout(&w);
     auto *date = new DBDateEdit;
     auto *amount = new DBCurrencyEdit;
-    auto *unbound = new DBCurrencyEdit;
     auto *other = new DBLineEdit;
-    for (QWidget *e : std::initializer_list<QWidget *>{date, amount, unbound, other}) layout->addWidget(e);
+    for (QWidget *e : std::initializer_list<QWidget *>{date, amount, other}) layout->addWidget(e);
     date->setDataSource(&ds, "DT_VENCIMENTO");
     amount->setDataSource(&ds, "VL_DOCUMENTO");
     w.show();
@@ -307,8 +357,6 @@ TEST_F(ControlsEdit, TextThatIsNoValueIsKeptAndReportedOnLeaving)
         const char *shown;
         const char *message;
     } cases[] = {
-        {amount, "abc12x", "abc12x", "'abc12x' não é um valor válido."},
-        {unbound, "abc12x", "abc12x", "'abc12x' não é um valor válido."},
         {date, "31022027", "31/02/2027", "'31/02/2027' não é uma data válida."},
         {date, "0103", "01/03/    ", "'01/03/' não é uma data válida."},
     };
@@ -337,8 +385,7 @@ TEST_F(ControlsEdit, TextThatIsNoValueIsKeptAndReportedOnLeaving)
         other->setFocus();
         EXPECT_EQ(box.count(), 2);
     }
-    // nothing that was not an amount or a date reached the row
-    EXPECT_TRUE(ds["VL_DOCUMENTO"].isNull());
+    // nothing that was not a date reached the row
     EXPECT_TRUE(ds["DT_VENCIMENTO"].isNull());
 
     // mended, the value is written and nothing is said
@@ -358,6 +405,65 @@ TEST_F(ControlsEdit, TextThatIsNoValueIsKeptAndReportedOnLeaving)
     QTest::keyClicks(amount, "x");
     ds.cancel();
     EXPECT_EQ(amount->text(), "1.234,56");
+}
+
+// Before a run, a window asks its unbound boxes (filters): the first whose
+// text is no date or no amount says so, keeps its text and takes the focus,
+// and the run stops; empty or readable boxes pass, and bound or hidden boxes
+// are not asked.
+TEST_F(ControlsEdit, UnboundBoxesThatDoNotReadStopARun)
+{
+    ASSERT_TRUE(ds.open());
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    auto *inicio = new DBDateEdit;
+    auto *valor = new DBCurrencyEdit;
+    auto *ligada = new DBDateEdit;
+    auto *oculta = new DBDateEdit;
+    auto *other = new DBLineEdit;
+    for (QWidget *e : std::initializer_list<QWidget *>{inicio, valor, ligada, oculta, other}) layout->addWidget(e);
+    ligada->setDataSource(&ds, "DT_VENCIMENTO");
+    w.show();
+    QApplication::setActiveWindow(&w);
+    oculta->hide();
+
+    const struct {
+        const char *data, *valor;
+        DBLineEdit *recusada;
+        const char *mensagem;
+    } cases[] = {
+        {"31/02/2027", "", inicio, "'31/02/2027' não é uma data válida."},
+        {"01/03/", "12", inicio, "'01/03/' não é uma data válida."},
+        {"28/02/2027", "12,5x", valor, "'12,5x' não é um valor válido."},
+        {"28/02/2027", "1.234,56", nullptr, nullptr},
+        {"", "", nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.data);
+        RecordingResponder box;
+        ScopedDialogResponder guard(box);
+        // (leaving the box the last case refused says so again)
+        box.answerOk();
+        other->setFocus();
+        box.clear();
+        box.answerOk();
+        // text the boxes were given, readable or not, written nowhere
+        inicio->setText(QString::fromLatin1(c.data));
+        valor->setText(QString::fromLatin1(c.valor));
+        ligada->setText(QStringLiteral("99/99/9999"));
+        oculta->setText(QStringLiteral("99/99/9999"));
+        const QString mostrado = c.recusada ? c.recusada->displayText() : QString();
+        EXPECT_EQ(confirmTypedValues(&w), c.recusada == nullptr);
+        EXPECT_EQ(confirmTypedValues({inicio, valor}), c.recusada == nullptr);
+        if (!c.recusada) {
+            EXPECT_EQ(box.count(), 0) << box.texts().join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(box.texts(), (QStringList{QString::fromUtf8(c.mensagem), QString::fromUtf8(c.mensagem)}));
+        EXPECT_EQ(box.last().kind, DialogKind::Error);
+        EXPECT_TRUE(c.recusada->hasFocus());
+        EXPECT_EQ(c.recusada->displayText(), mostrado) << "the text stays for the user to mend";
+    }
 }
 
 // A click into an empty masked box, wherever it lands, starts typing at the

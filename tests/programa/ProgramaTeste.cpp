@@ -17,10 +17,12 @@
 //   notas    runs the program's own login, release notes first
 //   login    the same with the release notes hidden: the login window first
 // It ends on SIGTERM as the program does, and says which modal window each
-// time one appears ("JANELA:<class>").
+// time one appears ("JANELA:<class>"), and the start-up window's notice each
+// time that window appears ("ABERTURA:<notice>", empty without one).
 #include "Programa.h"
 #include "dtmSistema.h"
 #include "frmOrvanel.h"
+#include "frmSplash.h"
 #include "os/SingleInstance.h"
 #include "ui/Dialogs.h"
 #include <QApplication>
@@ -60,7 +62,7 @@ private:
     QString m_resposta;
 };
 
-// Names each modal window as it appears.
+// Names each modal window as it appears, and what the start-up window says.
 class Janelas : public QObject {
 public:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -68,6 +70,9 @@ public:
         if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow()
             && static_cast<QWidget *>(o)->isModal())
             dizer(QStringLiteral("JANELA:") + QString::fromLatin1(o->metaObject()->className()));
+        if (e->type() == QEvent::Show)
+            if (auto *abertura = qobject_cast<TfrmSplash *>(o))
+                dizer(QStringLiteral("ABERTURA:") + abertura->lblEspera->text());
         return false;
     }
 };

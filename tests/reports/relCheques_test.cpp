@@ -81,6 +81,42 @@ TEST_F(ChequesTest, NumberAccountSituationAndDueOrderNarrowTheList)
     EXPECT_EQ(j.coluna(QStringLiteral("ID_CHEQUE")), (QVariantList{3, 4}));
 }
 
+// A date filter that holds typed text which is no date stops the run with a
+// message naming it, before anything runs; the box keeps its text and takes
+// the focus.
+TEST_F(ChequesTest, ADateFilterThatIsNoDateStopsTheRun)
+{
+    const struct {
+        CaixaData *TrelCheques::*caixa;
+        const char *texto;
+        const char *mensagem;
+    } casos[] = {
+        {&TrelCheques::edtEmissaoInicial, "31/02/2027", "'31/02/2027' não é uma data válida."},
+        {&TrelCheques::edtVencimentoFinal, "0103", "'01/03/' não é uma data válida."},
+        {&TrelCheques::edtCompensacaoFinal, "99/99/9999", "'99/99/9999' não é uma data válida."},
+        {&TrelCheques::edtEmissaoInicial, "04/03/2026", nullptr},
+        {&TrelCheques::edtEmissaoFinal, "", nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        responder.clear();
+        Capturada<TrelCheques> j(nullptr, &db.connection());
+        CaixaData *caixa = j.*c.caixa;
+        caixa->setText(QString::fromLatin1(c.texto));
+        const QString mostrado = caixa->displayText();
+        responder.answerOk();
+        j.btnVisualizar->click();
+        if (!c.mensagem) {
+            EXPECT_EQ(j.vezes, 1);
+            EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(j.vezes, 0);
+        EXPECT_EQ(responder.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(caixa->displayText(), mostrado);
+    }
+}
+
 class RecebimentosChequesTest : public RelatoriosTeste {
 protected:
     void SetUp() override
