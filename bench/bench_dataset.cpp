@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include "BenchPadrao.h"
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 constexpr int Rows = 100000;
@@ -417,6 +418,9 @@ void BM_Memory_Walk1M_DataSet(benchmark::State &state)
 {
     Connection &c = bigTable();
     for (auto _ : state) {
+        // the walk's own memory, not what earlier benchmarks left free
+        DataSet::releaseRowBlocks();
+        malloc_trim(0);
         const qint64 before = resident();
         resetPeak();
         DataSet ds(&c);
@@ -446,6 +450,9 @@ void BM_Memory_Walk1M_Query(benchmark::State &state)
 {
     Connection &c = bigTable();
     for (auto _ : state) {
+        // the walk's own memory, not what earlier benchmarks left free
+        DataSet::releaseRowBlocks();
+        malloc_trim(0);
         const qint64 before = resident();
         resetPeak();
         Query q(c);

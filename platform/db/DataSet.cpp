@@ -14,12 +14,13 @@ constexpr int FirstFetch = 64;
 // Blocks of fetched rows given back by closed datasets, for the next one to
 // fill: a program that opens and closes datasets all day writes its rows into
 // memory it already holds instead of asking the system for fresh pages (each
-// one faulted in and zeroed) on every open.  At most a few megabytes are kept.
+// one faulted in and zeroed) on every open.  At most 64 MB are kept: the
+// rows of a report of a few hundred thousand titles.
 class RowBlocks
 {
 public:
     static constexpr size_t Size = 256 * 1024;
-    static constexpr size_t Kept = 64; // 16 MB
+    static constexpr size_t Kept = 256; // 64 MB
 
     static std::unique_ptr<char[]> take()
     {
@@ -46,6 +47,13 @@ public:
             if (common && blocks[i] && p.m_free.size() < Kept) p.m_free.push_back(std::move(blocks[i]));
         }
         blocks.clear();
+    }
+
+    static void release()
+    {
+        RowBlocks &p = instance();
+        const std::lock_guard lock(p.m_mutex);
+        p.m_free.clear();
     }
 
 private:
@@ -285,6 +293,11 @@ DataSet::DataSet(Connection *connection, QObject *parent)
 {
     m_nullField = std::make_unique<Field>(nullptr, QString(), FieldKind::Data, QMetaType(QMetaType::QString), 0);
     liveDataSets().push_back(this);
+}
+
+void DataSet::releaseRowBlocks()
+{
+    RowBlocks::release();
 }
 
 DataSet::~DataSet()

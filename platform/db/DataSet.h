@@ -201,6 +201,9 @@ public:
 
     // The open DataSets of a connection (of every connection when null), in
     // the order they were made.
+    // Gives back to the system the blocks of rows that closed datasets keep
+    // for the next ones (after a large report, say).
+    static void releaseRowBlocks();
     static QList<DataSet *> openDataSets(const Connection *connection);
 
 signals:

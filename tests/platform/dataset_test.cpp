@@ -682,3 +682,41 @@ TEST_F(DataSetTest, PostedRowsReadBackAsTheDatabaseKeepsThem)
     }
     comoNoBanco("edited");
 }
+
+// Closed datasets hand their blocks of rows to the next ones: rows fetched
+// into reused blocks, over several blocks, read back whole, and a dataset
+// still open keeps its own rows while others close, reopen and the kept
+// blocks are given back.
+TEST_F(DataSetTest, RowsInBlocksReusedFromClosedDataSetsReadBackWhole)
+{
+    exec("CREATE TABLE LONGAS (ID INTEGER NOT NULL PRIMARY KEY, TX VARCHAR(2000))");
+    constexpr int Linhas = 600; // about 1 kB a row: a few blocks
+    const auto texto = [](int id, QChar letra) { return QString(900 + id % 50, letra) + QString::number(id); };
+    exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                        "INSERT INTO LONGAS VALUES (:I, RPAD('', 900 + MOD(:I, 50), 'A') || :I); I = I + 1; END END")
+             .arg(Linhas));
+    const auto conferir = [&](DataSet &ds, QChar letra, const char *quem) {
+        int n = 0;
+        for (ds.first(); !ds.eof(); ds.next()) {
+            ++n;
+            ASSERT_EQ(ds["ID"].asInteger(), n) << quem;
+            ASSERT_EQ(ds["TX"].asString(), texto(n, letra)) << quem << " row " << n;
+        }
+        EXPECT_EQ(n, Linhas) << quem;
+    };
+    DataSet a(c), b(c);
+    a.setSql("SELECT * FROM LONGAS ORDER BY ID");
+    b.setSql("SELECT ID, REPLACE(TX, 'A', 'B') AS TX FROM LONGAS ORDER BY ID");
+    ASSERT_TRUE(a.open());
+    conferir(a, u'A', "a");
+    a.close(); // its blocks go to the next
+    ASSERT_TRUE(b.open());
+    conferir(b, u'B', "b in a's blocks");
+    ASSERT_TRUE(a.open());
+    conferir(a, u'A', "a again");
+    a.close();
+    DataSet::releaseRowBlocks();
+    ASSERT_TRUE(a.open());
+    conferir(a, u'A', "a after the kept blocks were given back");
+    conferir(b, u'B', "b, open all along");
+}
