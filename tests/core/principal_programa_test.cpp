@@ -38,16 +38,8 @@ TEST(ProgramaDuasCopias, SecondStartAsksNoRaisesTheFirstYesSharesTheDatabase)
     db.connection().close();
 
     QTemporaryDir pasta, dados;
-    {
-        QFile ini(QDir(pasta.path()).filePath(QStringLiteral("sistema.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Dados]\r\nDir=%1\r\n[Sistema]\r\nAjustarDataHora=0\r\n").arg(db.path()).toUtf8());
-    }
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.remove(QStringLiteral("FIREBIRD"));
-    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados.path());
-    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), dados.path());
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ASSERT_TRUE(escreverIniCopia(pasta.path(), db.path()));
+    QProcessEnvironment ambiente = ambienteCopia(dados.path());
     const QString chave = QStringLiteral("TfrmOrvanel-teste-") + QUuid::createUuid().toString(QUuid::Id128);
 
     Copia primeira(pasta.path(), chave, QStringLiteral("nao"), ambiente, {QStringLiteral("minimizar")});
@@ -105,16 +97,8 @@ TEST(ProgramaTermino, SigtermAtAWindowOrQuestionEndsTheProgramCleanly)
     db.connection().close();
 
     QTemporaryDir pasta, dados;
-    {
-        QFile ini(QDir(pasta.path()).filePath(QStringLiteral("sistema.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Dados]\r\nDir=%1\r\n[Sistema]\r\nAjustarDataHora=0\r\n").arg(db.path()).toUtf8());
-    }
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.remove(QStringLiteral("FIREBIRD"));
-    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados.path());
-    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), dados.path());
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ASSERT_TRUE(escreverIniCopia(pasta.path(), db.path()));
+    QProcessEnvironment ambiente = ambienteCopia(dados.path());
     const QString chave = QStringLiteral("TfrmOrvanel-termino-") + QUuid::createUuid().toString(QUuid::Id128);
 
     // ends the copy with SIGTERM once it shows `janela`; true when it ended
@@ -174,16 +158,8 @@ TEST(ProgramaTermino, AFatalStopEndsInOrderAndAStuckProgramEndsAtItsLimit)
     ASSERT_DB_OK(db);
     db.connection().close();
     QTemporaryDir pasta, dados;
-    {
-        QFile ini(QDir(pasta.path()).filePath(QStringLiteral("sistema.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Dados]\r\nDir=%1\r\n[Sistema]\r\nAjustarDataHora=0\r\n").arg(db.path()).toUtf8());
-    }
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.remove(QStringLiteral("FIREBIRD"));
-    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados.path());
-    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), dados.path());
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ASSERT_TRUE(escreverIniCopia(pasta.path(), db.path()));
+    QProcessEnvironment ambiente = ambienteCopia(dados.path());
     const QString chave = QStringLiteral("TfrmOrvanel-parada-") + QUuid::createUuid().toString(QUuid::Id128);
 
     {
@@ -236,18 +212,9 @@ TEST(ProgramaEsperaBanco, TheSplashSaysTheDatabaseIsAwaitedAndTheWaitHasALimit)
     db.connection().close();
 
     QTemporaryDir pasta, pastaLimite, dados;
-    const auto escreverIni = [&db](const QTemporaryDir &onde, const QString &extra) {
-        QFile ini(QDir(onde.path()).filePath(QStringLiteral("sistema.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Dados]\r\nDir=%1\r\n%2[Sistema]\r\nAjustarDataHora=0\r\n").arg(db.path(), extra).toUtf8());
-    };
-    escreverIni(pasta, {});
-    escreverIni(pastaLimite, QStringLiteral("EsperaAbertura=2\r\n"));
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.remove(QStringLiteral("FIREBIRD"));
-    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados.path());
-    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), dados.path());
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ASSERT_TRUE(escreverIniCopia(pasta.path(), db.path()));
+    ASSERT_TRUE(escreverIniCopia(pastaLimite.path(), db.path(), QStringLiteral("EsperaAbertura=2\r\n")));
+    QProcessEnvironment ambiente = ambienteCopia(dados.path());
     const auto chave = [] { return QStringLiteral("TfrmOrvanel-espera-") + QUuid::createUuid().toString(QUuid::Id128); };
     const QString aguardando = QStringLiteral("ABERTURA:Aguardando o banco de dados, em uso por outro programa...");
 

@@ -80,16 +80,8 @@ TEST(ArranqueComServidorLocal, TwentyStartsOnAnEmbeddedDatabaseNeverKnockOnTheLo
         GTEST_SKIP() << "127.0.0.1:3050 is taken by another program";
     }
     QTemporaryDir pasta, dados;
-    {
-        QFile ini(QDir(pasta.path()).filePath(QStringLiteral("sistema.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Dados]\r\nDir=%1\r\n[Sistema]\r\nAjustarDataHora=0\r\n").arg(db.path()).toUtf8());
-    }
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.remove(QStringLiteral("FIREBIRD"));
-    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados.path());
-    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), dados.path());
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ASSERT_TRUE(escreverIniCopia(pasta.path(), db.path()));
+    QProcessEnvironment ambiente = ambienteCopia(dados.path());
     const QString rascunho = db.folder() + QStringLiteral("/temp.gdb");
 
     qint64 pior = 0;
@@ -130,11 +122,7 @@ TEST(ArranqueComServidorLocal, TheProgramStartsOnADatabaseOfTheServerAndPostsToI
                       .arg(caminho, servidor.usuario, servidor.senha)
                       .toUtf8());
     }
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.remove(QStringLiteral("FIREBIRD"));
-    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados.path());
-    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), dados.path());
-    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment ambiente = ambienteCopia(dados.path());
     CopiaPrograma copia(QStringLiteral(ORVANEL_PROGRAMA_TESTE), pasta.path(),
                         QStringLiteral("TfrmOrvanel-servidor-") + QUuid::createUuid().toString(QUuid::Id128),
                         QStringLiteral("nao"), ambiente);

@@ -2,10 +2,35 @@
 // A copy of the program block run as a process of its own (the test program
 // orvanel_programa_teste), read line by line and told what to do on its
 // standard input.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <string>
+
+// The program folder of a copy: a sistema.ini naming the database (and any
+// more lines of its [Dados] section), the computer's clock left alone.
+inline bool escreverIniCopia(const QString &pasta, const QString &banco, const QString &maisDados = {})
+{
+    QFile ini(QDir(pasta).filePath(QStringLiteral("sistema.ini")));
+    if (!ini.open(QIODevice::WriteOnly)) return false;
+    const QString texto =
+        QStringLiteral("[Dados]\r\nDir=%1\r\n%2[Sistema]\r\nAjustarDataHora=0\r\n").arg(banco, maisDados);
+    return ini.write(texto.toUtf8()) == texto.toUtf8().size();
+}
+
+// The environment of a copy: its own data and settings folder, no screen, the
+// embedded engine found on its own.
+inline QProcessEnvironment ambienteCopia(const QString &dados)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("FIREBIRD"));
+    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados);
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), dados);
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return ambiente;
+}
 
 class CopiaPrograma {
 public:
