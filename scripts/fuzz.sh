@@ -80,7 +80,12 @@ for alvo in build-asan/tests/fuzz/fuzz_*; do
   while read -r f; do [ -f "$f" ] && cp -n "$f" "$corpus/" 2>/dev/null || true; done < <(semente "$nome")
   sementes_geradas "$nome" "$corpus"
   echo "fuzz: $nome por ${segundos}s"
-  "$alvo" -max_total_time="$segundos" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # One input may take a while under ASan on a loaded machine (the generated
+  # INI seed of 24 000 lines takes 12 s of CPU at load 17, nearly all of it
+  # the allocator and page faults): 30 s before an input counts as a hang.
+  # Leaks are not checked (see ASAN_OPTIONS), so libFuzzer does not run an
+  # input again to look for them.
+  "$alvo" -max_total_time="$segundos" -timeout=30 -detect_leaks=0 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix=build-asan/fuzz/falhas/"$nome"- "$corpus" 2>build-asan/fuzz/"$nome".log &
   pids+=($!) nomes+=("$nome")
 done
