@@ -738,12 +738,7 @@ bool DataSet::fetchRow()
     m_packScratch.clear();
     if (const size_t room = m_query->packedRowRoom(); room && room <= RowBlocks::Size) {
         // packed straight into the block that keeps it
-        if (m_chunks.empty() || m_chunkUsed + room > m_chunkSize) {
-            m_chunkSize = RowBlocks::Size;
-            m_chunks.push_back(RowBlocks::take());
-            m_chunkUsed = 0;
-        }
-        char *at = m_chunks.back().get() + m_chunkUsed;
+        char *at = blockRoom(room);
         m_chunkUsed += (m_query->packRowTo(at) + 1) & ~size_t(1); // even addresses (see Row)
         row.setPacked(at);
     } else if (m_query->packRow(m_packScratch)) {
@@ -862,20 +857,26 @@ QVariant DataSet::rowValue(const Row &row, size_t index) const
     return column >= 0 ? Query::unpackValue(m_layout, packed, column) : QVariant();
 }
 
-const char *DataSet::keepPacked(const std::string &packed)
+// Where the next row of up to `size` bytes goes: rows are kept in large
+// blocks, one allocation for many rows.
+char *DataSet::blockRoom(size_t size)
 {
-    // rows are copied into large chunks, one allocation for many rows
-    if (m_chunks.empty() || m_chunkUsed + packed.size() > m_chunkSize) {
-        if (packed.size() <= RowBlocks::Size) {
+    if (m_chunks.empty() || m_chunkUsed + size > m_chunkSize) {
+        if (size <= RowBlocks::Size) {
             m_chunkSize = RowBlocks::Size;
             m_chunks.push_back(RowBlocks::take());
         } else {
-            m_chunkSize = packed.size();
+            m_chunkSize = size;
             m_chunks.push_back(std::unique_ptr<char[]>(new char[m_chunkSize])); // not zeroed: rows are copied in whole
         }
         m_chunkUsed = 0;
     }
-    char *at = m_chunks.back().get() + m_chunkUsed;
+    return m_chunks.back().get() + m_chunkUsed;
+}
+
+const char *DataSet::keepPacked(const std::string &packed)
+{
+    char *at = blockRoom(packed.size());
     std::memcpy(at, packed.data(), packed.size());
     m_chunkUsed += (packed.size() + 1) & ~size_t(1); // even addresses (see Row)
     return at;

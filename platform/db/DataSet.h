@@ -261,6 +261,7 @@ private:
     };
     std::vector<QVariant> &rowValues(const Row &row) const;
     QVariant rowValue(const Row &row, size_t index) const;
+    char *blockRoom(size_t size);
     const char *keepPacked(const std::string &packed);
     void clearRows();
     std::vector<Query::PackedColumn> m_layout;
