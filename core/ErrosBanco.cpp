@@ -148,11 +148,16 @@ void TratadorErrosBanco::handleError(Connection &conexao, const DbError &erro)
         Dialogs::message(linha.tipo, mensagem, DialogButton::Ok);
         return;
     case DesfechoErro::Encerrar:
+        // o que estava sendo gravado é desfeito já, antes da mensagem, e
+        // nada mais da operação chega ao banco enquanto o programa encerra
+        conexao.stopWriting();
+        m_sistema.IBODatabase().stopWriting();
         Dialogs::message(linha.tipo, mensagem, DialogButton::Ok);
         m_sistema.Terminar();
         return;
     case DesfechoErro::Reconectar:
         if (!Dialogs::confirm(mensagem)) {
+            conexao.stopWriting();
             m_sistema.Terminar();
             return;
         }

@@ -347,6 +347,7 @@ void TdtmSistema::Reconectar()
 void TdtmSistema::Terminar()
 {
     m_encerrado = true;
+    m_conexao->stopWriting();
     if (Encerrar) Encerrar();
 }
 

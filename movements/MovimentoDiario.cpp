@@ -1,4 +1,5 @@
 #include "MovimentoDiario.h"
+#include "ExclusaoTitulos.h"
 
 #include "db/Abort.h"
 #include "db/DataSet.h"
@@ -82,10 +83,19 @@ bool ExcluirTransferencia(DataSet &visao, DataSet &t)
 {
     if (!visao.isActive() || visao.isEmpty()) return false;
     const QVariant id = visao.fieldByName(f("ID_TRANSFERENCIA")).value();
+    // deleted only while it is what the day's list shows: changed or deleted
+    // by another user since, it is left alone
+    const Field *carimbo = visao.findField(f("DT_ATUALIZACAO"));
+    const QVariant visto = carimbo ? carimbo->value() : QVariant();
     t.setFiltered(false);
     if (t.isActive()) t.refresh();
     else t.open();
-    if (t.locate(f("ID_TRANSFERENCIA"), id)) t.deleteRecord();
+    if (!t.locate(f("ID_TRANSFERENCIA"), id)
+        || (carimbo && t.fieldByName(f("DT_ATUALIZACAO")).value() != visto)) {
+        InformarAlteradoPorOutro(*t.connection(), QStringLiteral("ORV_TRANSFERENCIAS"));
+        return true; // the list is read again
+    }
+    t.deleteRecord();
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "Parcelas.h"
+#include "ExclusaoTitulos.h"
 #include "ChavesCarimbos.h"
 #include "Relogio.h"
 #include "db/Connection.h"
+#include "db/Query.h"
 #include "db/DataSet.h"
 #include "dtmOrvanel.h"
 #include "ui/Dialogs.h"
@@ -221,24 +223,21 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
     if (temBaixada().value_or(true)) return false;
 
     // a client's cheque tied to a payable of the launch stays with it: the
-    // launch is not rebuilt
-    if (pagamento) {
-        DataSet q(&c);
-        q.setReadOnly(true);
-        q.setSql(QStringLiteral("SELECT FIRST 1 TX_CHEQUE, TX_EMITENTE FROM ORV_RECEBIMENTOS WHERE ID_PAGAMENTO IN (")
-                 + QStringLiteral("SELECT ID_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ((ID_LANCAMENTO = :LANCAMENTO AND "
-                                  "TP_LANCAMENTO = :ORIGEM) OR ID_PAGAMENTO = :ID)) ORDER BY ID_RECEBIMENTO"));
-        q.setParam(QStringLiteral("LANCAMENTO"), lancamento);
-        q.setParam(QStringLiteral("ORIGEM"), origem);
-        q.setParam(QStringLiteral("ID"), id);
-        if (!q.open()) return false;
-        if (!q.isEmpty()) {
-            Dialogs::error(QStringLiteral("Este lançamento está pago com o cheque %1 de %2 e não pode ser parcelado "
-                                          "novamente.")
-                               .arg(campo(q, "TX_CHEQUE").asString().trimmed(), campo(q, "TX_EMITENTE").asString().trimmed()));
-            return false;
-        }
-    }
+    // launch is not rebuilt (asked again inside the transaction)
+    auto chequeLigado = [&]() -> std::optional<bool> {
+        if (!pagamento) return false;
+        Query q(c);
+        if (!q.exec(QStringLiteral("SELECT TX_CHEQUE, TX_EMITENTE FROM ORV_RECEBIMENTOS WHERE ID_PAGAMENTO IN (")
+                        + chavesDoLancamento + QStringLiteral(") ORDER BY ID_RECEBIMENTO"),
+                    {lancamento, origem, id}))
+            return std::nullopt;
+        if (!q.next()) return false;
+        Dialogs::error(QStringLiteral("Este lançamento está pago com o cheque %1 de %2 e não pode ser parcelado "
+                                      "novamente.")
+                           .arg(q.value(0).toString().trimmed(), q.value(1).toString().trimmed()));
+        return true;
+    };
+    if (chequeLigado().value_or(true)) return false;
 
     // the cost split of the title: each new instalment gets the same rows,
     // in the same proportions
@@ -280,14 +279,27 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
     // is never deleted
     const std::optional<bool> baixada = temBaixada();
     if (!baixada || *baixada) return desfazer();
+    const std::optional<bool> ligado = chequeLigado();
+    if (!ligado || *ligado) return desfazer();
     const QVariantList doLancamentoValores{lancamento, origem, id};
     // what belongs to the old instalments goes with them: their cost split
-    // and, of receivables, their card-fee payables (each new instalment
-    // gets its own when it is posted)
+    // and, of receivables, their open card-fee payables (each new instalment
+    // gets its own when it is posted); a fee already paid holds money, and
+    // the launch is then not rebuilt
     const QString dependentes =
         pagamento ? QStringLiteral("DELETE FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO IN (%1)")
-                  : QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO IN (%1)");
+                  : QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO IN (%1) AND ") + CondicaoLigadoAberto();
     if (!c.exec(dependentes.arg(chavesDoLancamento), doLancamentoValores)) return desfazer();
+    if (!pagamento) {
+        QString pago;
+        if (!PagamentoLigadoPago(c, chavesDoLancamento, doLancamentoValores, pago)) return desfazer();
+        if (!pago.isEmpty()) {
+            Dialogs::error(QStringLiteral("Este lançamento não pode ser parcelado novamente: %1, ligado a uma das "
+                                          "parcelas, já foi pago.")
+                               .arg(pago));
+            return desfazer();
+        }
+    }
     if (!c.exec(QStringLiteral("DELETE ") + doLancamento + QStringLiteral(" AND TP_SITUACAO IS DISTINCT FROM 'B'"),
                 doLancamentoValores))
         return desfazer();

@@ -1,4 +1,5 @@
 #include "movCheques.h"
+#include "ExclusaoTitulos.h"
 
 #include "Janelas.h"
 #include "Relogio.h"
@@ -49,7 +50,10 @@ const QString Encerrado = QStringLiteral("Este CHEQUE está CANCELADO ou COMPENS
 const QString SqlSoltar = QStringLiteral(
     "UPDATE ORV_PAGAMENTOS SET ID_CHEQUE = NULL, ID_CONTA_DEBITO = NULL, ID_FORMA_DEBITO = NULL, "
     "ID_TIPOPAGAMENTO = NULL, VL_PAGAMENTO = NULL, VL_MULTA = NULL, VL_JUROS = NULL, DT_PAGAMENTO = NULL, "
-    "DT_DEBITO = NULL, CD_DEBITO = '', TP_SITUACAO = 'A' WHERE ID_PAGAMENTO = ?");
+    "DT_DEBITO = NULL, CD_DEBITO = '', TP_SITUACAO = 'A' WHERE ID_PAGAMENTO = ? AND ID_CHEQUE = ? "
+    // only while it is still on this cheque, and the cheque is not cleared
+    "AND EXISTS (SELECT 1 FROM ORV_CHEQUES C WHERE C.ID_CHEQUE = ORV_PAGAMENTOS.ID_CHEQUE "
+    "AND C.TP_SITUACAO IS DISTINCT FROM 'C' AND C.DT_COMPENSACAO IS NULL)");
 
 }  // namespace
 
@@ -427,10 +431,15 @@ void TmovCheques::AdicionarPagamentos()
 bool TmovCheques::soltarPagamentos(const QVariantList &ids)
 {
     Connection &con = mod().conexao();
+    const QVariant cheque = campo(cheques(), "ID_CHEQUE").value();
     const bool propria = !con.inTransaction();
     if (propria && !con.beginTransaction()) return false;
     for (const QVariant &id : ids) {
-        if (!con.exec(SqlSoltar, {id})) {
+        const bool ok = con.exec(SqlSoltar, {id, cheque});
+        // a payable another user took off the cheque, or a cheque cleared
+        // meanwhile: nothing is released
+        if (ok && con.rowsAffected() == 0) InformarAlteradoPorOutro(con, QStringLiteral("ORV_PAGAMENTOS"));
+        if (!ok || con.rowsAffected() == 0) {
             if (propria) con.rollback();
             return false;
         }
@@ -498,14 +507,26 @@ bool TmovCheques::CancelarCheque()
     }
     if (c.isEditing()) c.cancel();
     const QVariant id = campo(c, "ID_CHEQUE").value();
+    const QVariant carimbo = campo(c, "DT_ATUALIZACAO").value();
     Connection &con = o.conexao();
     const bool propria = !con.inTransaction();
     if (propria && !con.beginTransaction()) return false;
-    bool ok = soltarPagamentos(pagamentos)
-              && con.exec(QStringLiteral("DELETE FROM ORV_TRANSFERENCIAS WHERE ID_CHEQUE = ?"), {id})
-              && con.exec(QStringLiteral("UPDATE ORV_CHEQUES SET VL_CHEQUE = 0, TX_NOMINAL = NULL, TX_DESCRICAO = NULL, "
-                                         "TP_SITUACAO = 'X', ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_CHEQUE = ?"),
-                          {dtmSistema ? QVariant(dtmSistema->IdUsuario) : QVariant(), Relogio::Agora(), id});
+    // the cheque as the list shows it, still open: cancelled only then, with
+    // exactly the payables the user was asked about
+    bool ok = con.exec(QStringLiteral("UPDATE ORV_CHEQUES SET VL_CHEQUE = 0, TX_NOMINAL = NULL, TX_DESCRICAO = NULL, "
+                                      "TP_SITUACAO = 'X', ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_CHEQUE = ? "
+                                      "AND DT_ATUALIZACAO IS NOT DISTINCT FROM ? AND TP_SITUACAO IS DISTINCT FROM 'C' "
+                                      "AND TP_SITUACAO IS DISTINCT FROM 'X' AND DT_COMPENSACAO IS NULL"),
+                       {dtmSistema ? QVariant(dtmSistema->IdUsuario) : QVariant(), Relogio::Agora(), id, carimbo});
+    bool mudou = ok && con.rowsAffected() == 0;
+    ok = ok && !mudou && soltarPagamentos(pagamentos);
+    if (ok) {
+        const QVariant restantes = con.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ?"), {id});
+        mudou = restantes.isValid() && restantes.toInt() > 0;
+        ok = restantes.isValid() && !mudou;
+    }
+    ok = ok && con.exec(QStringLiteral("DELETE FROM ORV_TRANSFERENCIAS WHERE ID_CHEQUE = ?"), {id});
+    if (mudou) InformarAlteradoPorOutro(con, QStringLiteral("ORV_CHEQUES"));
     if (!ok) {
         if (propria) con.rollback();
         return false;
@@ -524,6 +545,7 @@ bool TmovCheques::ApagarCheque()
     DataSet &c = cheques();
     if (!c.isActive() || c.isEmpty()) return false;
     const QVariant id = campo(c, "ID_CHEQUE").value();
+    const QVariant carimbo = campo(c, "DT_ATUALIZACAO").value();
     Connection &con = o.conexao();
     if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ?"), {id}).toInt() > 0) {
         Dialogs::information(QStringLiteral("Antes de apagar o CHEQUE cancele os PAGAMENTOS realizados."));
@@ -551,7 +573,16 @@ bool TmovCheques::ApagarCheque()
     if (!Dialogs::confirm(QStringLiteral("Este CHEQUE será apagado. Confirma?"))) return false;
     const bool propria = !con.inTransaction();
     if (propria && !con.beginTransaction()) return false;
-    bool ok = con.exec(QStringLiteral("DELETE FROM ORV_CHEQUES WHERE ID_CHEQUE = ?"), {id});
+    // deleted only as the list showed it, and still without payables or
+    // transfers (another user may have given it some meanwhile)
+    bool ok = con.exec(QStringLiteral("DELETE FROM ORV_CHEQUES WHERE ID_CHEQUE = ? AND DT_ATUALIZACAO IS NOT DISTINCT FROM ? "
+                                      "AND NOT EXISTS (SELECT 1 FROM ORV_PAGAMENTOS P WHERE P.ID_CHEQUE = ?) "
+                                      "AND NOT EXISTS (SELECT 1 FROM ORV_TRANSFERENCIAS T WHERE T.ID_CHEQUE = ?)"),
+                       {id, carimbo, id, id});
+    if (ok && con.rowsAffected() == 0) {
+        InformarAlteradoPorOutro(con, QStringLiteral("ORV_CHEQUES"));
+        ok = false;
+    }
     bool ehNumero = false;
     const qlonglong n = numero.toLongLong(&ehNumero);
     if (ok && automatica && ehNumero && n > 0) {

@@ -1,4 +1,5 @@
 #include "movContratosClientes.h"
+#include "ExclusaoTitulos.h"
 
 #include "ChavesCarimbos.h"
 #include "ListaCompartilhada.h"
@@ -294,14 +295,39 @@ bool TmovContratosClientes::LancarRecebimentos()
         return false;
     };
 
+    // judged again inside the transaction: an instalment received, or a
+    // card fee paid, meanwhile by another user is never deleted
     const QString doContrato =
         QStringLiteral("SELECT ID_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC' AND ID_LANCAMENTO = ?");
+    const QString recebida = QStringLiteral("(TP_SITUACAO IS NOT DISTINCT FROM 'B' OR DT_RECEBIMENTO IS NOT NULL "
+                                            "OR COALESCE(VL_RECEBIMENTO, 0) <> 0)");
     if (!c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS_CUSTOS WHERE ID_RECEBIMENTO IN (") + doContrato
                     + QStringLiteral(")"),
                 {idContrato})
-        || !c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC' AND ID_LANCAMENTO = ?"),
+        || !c.exec(QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO IN (") + doContrato
+                       + QStringLiteral(") AND ") + CondicaoLigadoAberto(),
                    {idContrato}))
         return desfazer();
+    QString taxaPaga;
+    if (!PagamentoLigadoPago(c, doContrato, {idContrato}, taxaPaga)) return desfazer();
+    if (!taxaPaga.isEmpty()) {
+        Dialogs::error(QStringLiteral("As parcelas deste contrato não podem ser geradas novamente: %1, ligado a uma "
+                                      "delas, já foi pago.")
+                           .arg(taxaPaga));
+        return desfazer();
+    }
+    if (!c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC' AND ID_LANCAMENTO = ? AND NOT ")
+                    + recebida,
+                {idContrato}))
+        return desfazer();
+    const QVariant ficaram = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC' "
+                                                     "AND ID_LANCAMENTO = ?"),
+                                      {idContrato});
+    if (!ficaram.isValid()) return desfazer();
+    if (ficaram.toInt() > 0) {
+        Dialogs::error(ComBaixadas);
+        return desfazer();
+    }
     parcelas.close();
     if (!parcelas.open()) return desfazer();
 

@@ -1,4 +1,5 @@
 #include "movLancamentoRecebimentos.h"
+#include "ExclusaoTitulos.h"
 
 #include "ChavesCarimbos.h"
 #include "FuncoesGerais.h"
@@ -283,34 +284,22 @@ bool TmovLancamentoRecebimentos::Apagar()
         return false;
     }
 
-    // the rules of the receivables window's deletion
-    DataSet titulo(&c);
-    titulo.setReadOnly(true);
-    titulo.setSql(QStringLiteral("SELECT ID_RECEBIMENTO, TP_LANCAMENTO, TP_SITUACAO FROM ORV_RECEBIMENTOS "
-                                 "WHERE ID_RECEBIMENTO = :ID"));
-    titulo.setParam(QStringLiteral("ID"), id);
-    if (!titulo.open()) return false;
-    if (titulo.isEmpty()) {
+    // the rules of the receivables window's deletion, judged on the row as
+    // the database holds it inside the deletion's transaction
+    const QVariant existe = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {id});
+    if (!existe.isValid() || existe.toInt() == 0) {
         edtNumero->setFocus();
         return false;
     }
-    const QString situacao = campo(titulo, "TP_SITUACAO").asString();
-    QString recusa;
-    if (campo(titulo, "TP_LANCAMENTO").asString() != QLatin1String("ORV")) recusa = TextoOrigem;
-    else if (situacao == QLatin1String("B")) recusa = TextoBaixado;
-    else if (situacao == QLatin1String("X")) recusa = TextoCancelado;
-    if (!recusa.isEmpty()) {
-        Dialogs::information(recusa);
-        edtNumero->setFocus();
-        return false;
-    }
-    // the cost split, the card-fee payable and the title go together
-    const bool propria = !c.inTransaction();
-    if (propria && !c.beginTransaction()) return false;
-    bool apagado = c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS_CUSTOS WHERE ID_RECEBIMENTO = ?"), {id})
-                   && c.exec(QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = ?"), {id})
-                   && c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {id});
-    if (propria) apagado = apagado ? c.commit() : (c.rollback(), false);
+    RegrasExclusao regras;
+    regras.somenteOrigemOrv = true;
+    regras.textoOrigem = TextoOrigem;
+    regras.textoBaixado = TextoBaixado;
+    regras.textoCancelado = TextoCancelado;
+    // a number typed, not a row read before: the row is judged as it is now
+    TituloLido lido{id, {}};
+    lido.conferirCarimbo = false;
+    const bool apagado = ApagarRecebimento(c, lido, regras);
     if (apagado) {
         escrever(QString());
         escrever(QStringLiteral("Apagado: %1").arg(id));

@@ -1,4 +1,5 @@
 #include "movPagamentos.h"
+#include "ExclusaoTitulos.h"
 #include "FiltroSituacao.h"
 #include "Parcelas.h"
 #include "Relogio.h"
@@ -1218,6 +1219,12 @@ void TmovPagamentos::CancelarPagamento()
 
 // ---- deletion -----------------------------------------------------------------------------------------
 
+namespace {
+const QString TextoOrigemApagar = QStringLiteral("Este pagamento não foi lançado pelo ORVANEL e não pode ser apagado");
+const QString TextoBaixadoApagar = QStringLiteral("Este pagamento foi BAIXADO e não pode ser apagado");
+const QString TextoCanceladoApagar = QStringLiteral("Este pagamento foi CANCELADO e não pode ser apagado");
+}
+
 void TmovPagamentos::btnApagarClick()
 {
     RecusarSePendente();
@@ -1225,38 +1232,33 @@ void TmovPagamentos::btnApagarClick()
     if (!t.isActive() || t.isEmpty()) Abort();
     const QString s = texto(t, "TP_SITUACAO");
     if (texto(t, "TP_LANCAMENTO") != QLatin1String("ORV"))
-        mensagem(QStringLiteral("Este pagamento não foi lançado pelo ORVANEL e não pode ser apagado"));
+        mensagem(TextoOrigemApagar);
     else if (s == Baixado)
-        mensagem(QStringLiteral("Este pagamento foi BAIXADO e não pode ser apagado"));
+        mensagem(TextoBaixadoApagar);
     else if (s == Cancelado)
-        mensagem(QStringLiteral("Este pagamento foi CANCELADO e não pode ser apagado"));
+        mensagem(TextoCanceladoApagar);
     else if (Dialogs::confirm(QStringLiteral("Deseja APAGAR este pagamento?")))
         apagarTitulo(campo(t, "ID_PAGAMENTO").value());
     Abort();
 }
 
 // The title, its cost splits and the tie of the clients' cheques that paid it
-// go in one transaction: a refusal leaves everything as it was.
+// go in one transaction, judged on the row as the database holds it then (the
+// list may be old): a refusal leaves everything as it was.
 bool TmovPagamentos::apagarTitulo(const QVariant &id)
 {
-    Connection &c = mod().conexao();
-    const bool propria = !c.inTransaction();
-    if (propria && !c.beginTransaction()) return false;
-    const bool ok =
-        c.exec(QStringLiteral("DELETE FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = ?"), {id})
-        && c.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET ID_PAGAMENTO = NULL, DT_RECEBIMENTO = NULL, "
-                                 "VL_RECEBIMENTO = NULL, ID_CONTA_CREDITO = NULL, ID_FORMA_CREDITO = NULL, "
-                                 "TP_SITUACAO = CASE WHEN TP_SITUACAO = 'B' THEN 'A' ELSE TP_SITUACAO END "
-                                 "WHERE ID_PAGAMENTO = ?"),
-                  {id})
-        && c.exec(QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?"), {id});
-    if (!ok) {
-        if (propria) c.rollback();
-        return false;
-    }
-    if (propria && !c.commit()) return false;
-    titulos().refresh();
-    return true;
+    DataSet &t = titulos();
+    const TituloLido lido{id, campo(t, "DT_ATUALIZACAO").value()};
+    RegrasExclusao regras;
+    regras.somenteOrigemOrv = true;
+    regras.textoOrigem = TextoOrigemApagar;
+    regras.textoBaixado = TextoBaixadoApagar;
+    regras.textoCancelado = TextoCanceladoApagar;
+    regras.tipo = DialogKind::Plain;
+    const bool ok = ApagarPagamento(mod().conexao(), lido, regras);
+    // deleted, or refused because the row changed: the list shows the database
+    if (!t.isEditing()) t.refresh();
+    return ok;
 }
 
 // ---- new rows from the lookups -----------------------------------------------------------------------

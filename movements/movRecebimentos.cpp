@@ -1,4 +1,5 @@
 #include "movRecebimentos.h"
+#include "ExclusaoTitulos.h"
 
 #include "FiltroSituacao.h"
 #include "FuncoesGerais.h"
@@ -1020,17 +1021,14 @@ void TmovRecebimentos::btnApagarClick()
     } else if (sit == QLatin1String("X")) {
         Dialogs::information(TextoCanceladoApagar);
     } else if (Dialogs::confirm(PerguntaApagar)) {
-        // the cost split, the card-fee payable and the title go together
-        Connection &c = dtmOrvanel->conexao();
-        const QVariant id = campo(t, "ID_RECEBIMENTO").value();
-        const bool propria = !c.inTransaction();
-        if (!propria || c.beginTransaction()) {
-            bool ok = c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS_CUSTOS WHERE ID_RECEBIMENTO = ?"), {id})
-                      && c.exec(QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = ?"), {id})
-                      && t.deleteRecord();
-            if (propria) ok = ok ? c.commit() : (c.rollback(), false);
-            if (!ok && t.isActive()) t.refresh();
-        }
+        // the cost split, the open card-fee payable and the title go
+        // together, judged on the rows as the database holds them then
+        RegrasExclusao regras;
+        regras.textoBaixado = TextoBaixadoApagar;
+        regras.textoCancelado = TextoCanceladoApagar;
+        ApagarRecebimento(dtmOrvanel->conexao(),
+                          {campo(t, "ID_RECEBIMENTO").value(), campo(t, "DT_ATUALIZACAO").value()}, regras);
+        if (t.isActive() && !t.isEditing()) t.refresh();
         DataSet &pg = dtmOrvanel->tblPagamentos;
         if (pg.isActive() && !pg.isEditing()) pg.refresh();
     }

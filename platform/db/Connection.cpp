@@ -218,6 +218,7 @@ bool Connection::createDatabase(const QString &databasePath, const QString &user
 bool Connection::open(const QString &databasePath, const QString &user, const QString &password)
 {
     close();
+    m_writingStopped = false;
     m_path = databasePath;
     m_user = user;
     m_password = password;
@@ -331,6 +332,7 @@ void Connection::endCursors(const void *transaction)
 
 bool Connection::beginTransaction()
 {
+    if (m_writingStopped) return false;
     if (m_inTransaction) return true;
     if (!d->attachment) {
         DbError e;
@@ -352,6 +354,7 @@ bool Connection::beginTransaction()
 
 bool Connection::commit()
 {
+    if (m_writingStopped) return false;
     if (!m_inTransaction) return true;
     emit transactionEnding();
     endCursors(d->explicitTra);
@@ -389,6 +392,26 @@ bool Connection::rollback()
         return false;
     }
     return true;
+}
+
+void Connection::stopWriting()
+{
+    m_writingStopped = true;
+    if (m_side) m_side->stopWriting();
+    if (!m_inTransaction) return;
+    emit transactionEnding();
+    endCursors(d->explicitTra);
+    m_inTransaction = false;
+    ITransaction *t = d->explicitTra;
+    d->explicitTra = nullptr;
+    if (!t) return;
+    // the program is ending: a failure here only releases the transaction
+    fb::Status st(fb::status());
+    try {
+        t->rollback(&st);
+    } catch (const FbException &) {
+        t->release();
+    }
 }
 
 // ---- statements ---------------------------------------------------------------------
@@ -439,6 +462,10 @@ QVariant Connection::scalar(const QString &sql, const QVariantList &values)
 
 bool Connection::execDirect(const QString &sql, DbError *error)
 {
+    if (m_writingStopped) {
+        if (error) error->text = QStringLiteral("the program is ending: nothing more is written");
+        return false;
+    }
     if (!d->attachment) {
         DbError e;
         e.text = QStringLiteral("the database is not open");
@@ -515,9 +542,12 @@ Connection *Connection::sideConnection()
         m_side = std::make_unique<Connection>();
         m_side->setLockTimeout(m_lockTimeout);
     }
+    if (m_writingStopped) m_side->m_writingStopped = true;
     // the handler in force now, not the one of the first use
     m_side->setErrorHandler(errorHandler());
-    if (!m_side->isOpen() && !m_side->open(m_path, m_user, m_password))
-        return nullptr;
+    if (!m_side->isOpen()) {
+        if (!m_side->open(m_path, m_user, m_password)) return nullptr;
+        if (m_writingStopped) m_side->m_writingStopped = true;
+    }
     return m_side.get();
 }

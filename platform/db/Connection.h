@@ -84,6 +84,13 @@ public:
     bool commit();
     bool rollback();
     bool inTransaction() const { return m_inTransaction; }
+    // After a fatal error, while the program ends: the transaction under way
+    // is rolled back and nothing more is written through this connection
+    // (or its side connection).  Writes, new transactions and commits fail
+    // without a report; reads still answer.  Opening the connection again
+    // ends it.
+    void stopWriting();
+    bool writingStopped() const { return m_writingStopped; }
 
     // Runs one statement with positional (?) bound values.  Errors go to the
     // handler and false is returned.  The statement stays prepared for the
@@ -143,6 +150,7 @@ private:
     ErrorHandler *m_handler = nullptr;
     std::unique_ptr<RecordingErrorHandler> m_defaultHandler;
     bool m_inTransaction = false;
+    bool m_writingStopped = false;
     QHash<QString, TableInfo> m_tables;
     std::unique_ptr<Connection> m_side;
 };

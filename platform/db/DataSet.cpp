@@ -84,16 +84,6 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 // What a write that found no row to change reports: another user deleted or
 // changed the row since it was read.
-DbError nothingChanged(const QString &statement)
-{
-    DbError e;
-    e.codes = {335544345};
-    e.text = QStringLiteral("lock conflict on no wait transaction\n"
-                            "no row was changed: the row was deleted or changed by another user");
-    e.statement = statement;
-    return e;
-}
-
 QString joinKey(const QVariantList &values, bool caseInsensitive)
 {
     QString k;
@@ -1298,6 +1288,74 @@ QVariant DataSet::keyValue(const std::vector<QVariant> &values, const QStringLis
     return l;
 }
 
+// Text is cut to the column's width before it reaches the database.
+static void bindCut(Query &q, int param, const Field &f, const QVariant &v)
+{
+    if (f.isText() && f.size() > 0 && v.typeId() == QMetaType::QString
+        && static_cast<const QString *>(v.constData())->size() > f.size())
+        q.bind(param, static_cast<const QString *>(v.constData())->left(f.size()));
+    else
+        q.bind(param, v);
+}
+
+bool DataSet::isStamp(const Field &f)
+{
+    return f.m_writable && f.kind() == FieldKind::Data && f.name() == QLatin1String("DT_ATUALIZACAO");
+}
+
+// The condition of a guarded write (the UPDATE of a post, the DELETE): the
+// row is written only while it still holds, in the database, what was read.
+// It names the key (or, without one, every column read) and, with a key, the
+// fields `compared` picks and the change stamp, each at the value in `read`.
+// An entry of `shape` is the field's index times two, plus one when the
+// value read is null; the text and the values come from the same entries.
+void DataSet::appendGuard(const std::vector<QVariant> &read, std::vector<int> &shape,
+                          const std::function<bool(const Field &)> &compared) const
+{
+    auto add = [&](const Field &f) { shape.push_back(f.m_index * 2 + (semValor(read[size_t(f.m_index)]) ? 1 : 0)); };
+    const QStringList keys = keyFields();
+    for (const QString &k : keys.isEmpty() ? writableColumns() : keys) {
+        const Field *f = findField(k);
+        if (!f) continue;
+        if (keys.isEmpty() && f->type().id() == QMetaType::QByteArray) continue;
+        add(*f);
+    }
+    if (keys.isEmpty()) {
+        shape.push_back(-1); // the condition ends here; the statement takes one row
+        return;
+    }
+    for (const auto &f : m_fields) {
+        if (f->kind() != FieldKind::Data) continue;
+        if (!isStamp(*f) && !compared(*f)) continue;
+        // blobs are not compared; the stamp stands for them
+        if (f->type().id() == QMetaType::QByteArray || (f->isText() && f->size() <= 0)) continue;
+        if (keys.contains(f->name())) continue;
+        add(*f);
+    }
+}
+
+QString DataSet::guardText(const std::vector<int> &shape, size_t from) const
+{
+    QStringList where;
+    for (size_t i = from; i < shape.size() && shape[i] >= 0; ++i) {
+        const QString &name = m_fields[size_t(shape[i] / 2)]->name();
+        where << name + ((shape[i] & 1) ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+    }
+    QString text = where.join(QStringLiteral(" AND "));
+    if (!shape.empty() && shape.back() < 0) text += QStringLiteral(" ROWS 1");
+    return text;
+}
+
+void DataSet::bindGuard(Query &q, int &param, const std::vector<int> &shape, size_t from,
+                        const std::vector<QVariant> &read) const
+{
+    for (size_t i = from; i < shape.size() && shape[i] >= 0; ++i) {
+        if (shape[i] & 1) continue;
+        const Field &f = *m_fields[size_t(shape[i] / 2)];
+        bindCut(q, param++, f, read[size_t(f.m_index)]);
+    }
+}
+
 bool DataSet::writeRow()
 {
     const QString table = updateTable();
@@ -1305,11 +1363,6 @@ bool DataSet::writeRow()
         qWarning() << "DataSet" << objectName() << "has no update table";
         return false;
     }
-    // text is cut to the column's width before it reaches the database
-    auto tooLong = [](const Field &f, const QVariant &v) {
-        return f.isText() && f.size() > 0 && v.typeId() == QMetaType::QString
-               && static_cast<const QString *>(v.constData())->size() > f.size();
-    };
     if (m_state == DataSetState::Insert) {
         // the values go straight from the edit buffer to the prepared
         // statement; its text is made again only when another set of columns
@@ -1335,18 +1388,13 @@ bool DataSet::writeRow()
         if (!q) return false;
         for (size_t k = 0; k < m_insertWritten.size(); ++k) {
             const Field &f = *m_fields[size_t(m_insertWritten[k])];
-            const QVariant &v = m_buffer[size_t(f.m_index)];
-            if (tooLong(f, v))
-                q->bind(int(k), static_cast<const QString *>(v.constData())->left(f.size()));
-            else
-                q->bind(int(k), v);
+            bindCut(*q, int(k), f, m_buffer[size_t(f.m_index)]);
         }
         if (!q->exec()) return false;
         m_rowsAffected = q->rowsAffected();
         ++m_writeCount;
         return true;
     }
-    const QStringList keys = keyFields();
     // The fields written, and the change stamp, must still hold in the
     // database what was read: a row another user saved since is not
     // overwritten (the update then touches no row).  The statement's shape
@@ -1379,44 +1427,14 @@ bool DataSet::writeRow()
         return false;
     }
     const size_t setCount = shape.size();
-    // the condition: the key (or, without one, every column read), then the
-    // fields set and the stamp, each at the value read; an entry is the
-    // field's index times two, plus one when the value read is null
-    auto compare = [&](const Field &f) {
-        shape.push_back(f.m_index * 2 + (semValor(m_old[size_t(f.m_index)]) ? 1 : 0));
-    };
-    const QStringList matchCols = keys.isEmpty() ? writableColumns() : keys;
-    for (const QString &k : matchCols) {
-        const Field *f = findField(k);
-        if (!f) continue;
-        if (keys.isEmpty() && (f->type().id() == QMetaType::QByteArray)) continue;
-        const QVariant &o = m_old[size_t(f->m_index)];
-        shape.push_back(f->m_index * 2 + ((o.isNull() || !o.isValid()) ? 1 : 0));
-    }
-    if (!keys.isEmpty()) {
-        size_t nextSet = 0;
-        for (const auto &f : m_fields) {
-            if (f->kind() != FieldKind::Data) continue;
-            const bool set = nextSet < setCount && shape[nextSet] == f->m_index;
-            if (set) ++nextSet;
-            // the stamp, when not set, is compared all the same
-            if (!set && !(f->m_writable && f->name() == QLatin1String("DT_ATUALIZACAO"))) continue;
-            // blobs are not compared; the stamp stands for them
-            if (f->type().id() == QMetaType::QByteArray || (f->isText() && f->size() <= 0)) continue;
-            if (keys.contains(f->name())) continue;
-            compare(*f);
-        }
-    }
-    if (keys.isEmpty()) shape.push_back(-1);
+    // the condition: the row as read, by the fields set (and the stamp)
+    appendGuard(m_old, shape, [&](const Field &f) {
+        return std::binary_search(shape.begin(), shape.begin() + std::ptrdiff_t(setCount), f.m_index);
+    });
     if (m_updateSql.isEmpty() || shape != m_updateShape || m_updateSetCount != setCount || m_updateSqlTable != table) {
-        QStringList sets, where;
+        QStringList sets;
         for (size_t i = 0; i < setCount; ++i) sets << m_fields[size_t(shape[i])]->name() + QStringLiteral(" = ?");
-        for (size_t i = setCount; i < shape.size() && shape[i] >= 0; ++i) {
-            const QString &name = m_fields[size_t(shape[i] / 2)]->name();
-            where << name + ((shape[i] & 1) ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
-        }
-        m_updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u','), where.join(QStringLiteral(" AND ")));
-        if (keys.isEmpty()) m_updateSql += QStringLiteral(" ROWS 1");
+        m_updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u','), guardText(shape, setCount));
         m_updateShape = shape;
         m_updateSetCount = setCount;
         m_updateSqlTable = table;
@@ -1424,21 +1442,11 @@ bool DataSet::writeRow()
     Query *q = preparedWrite(m_updateSql);
     if (!q) return false;
     int param = 0;
-    auto bind = [&](const Field &f, const QVariant &v) {
-        if (tooLong(f, v))
-            q->bind(param++, static_cast<const QString *>(v.constData())->left(f.size()));
-        else
-            q->bind(param++, v);
-    };
     for (size_t i = 0; i < setCount; ++i) {
         const Field &f = *m_fields[size_t(shape[i])];
-        bind(f, m_buffer[size_t(f.m_index)]);
+        bindCut(*q, param++, f, m_buffer[size_t(f.m_index)]);
     }
-    for (size_t i = setCount; i < shape.size() && shape[i] >= 0; ++i) {
-        if (shape[i] & 1) continue;
-        const Field &f = *m_fields[size_t(shape[i] / 2)];
-        bind(f, m_old[size_t(f.m_index)]);
-    }
+    bindGuard(*q, param, shape, setCount, m_old);
     if (!q->exec()) return false;
     m_rowsAffected = q->rowsAffected();
     if (m_state == DataSetState::Edit && m_rowsAffected == 0) {
@@ -1477,7 +1485,7 @@ Query *DataSet::preparedWrite(const QString &sql)
 void DataSet::reportNothingChanged(const QString &sql)
 {
     m_writeStatements.clear();
-    m_connection->reportError(nothingChanged(sql));
+    m_connection->reportError(concurrentChangeError(sql));
 }
 
 // The transaction of a post or delete of a transactional dataset: begun
@@ -1654,25 +1662,22 @@ bool DataSet::deleteRecord()
     DataSetTransaction transaction;
     if (!transaction.begin(m_connection, m_transactional)) return false;
     if (!fire(beforeDelete)) return false;
-    const QStringList keys = keyFields();
+    // Deleted only while the row still holds, in the database, what was
+    // read: its change stamp where the table has one, else every value read
+    // (the same condition as the update of a post).  A row another user
+    // changed or deleted since is left alone, and the delete fails.
     const int pos = m_cur;
     const std::vector<QVariant> vals = rowValues(m_rows[size_t(m_view[size_t(pos)])]);
-    QStringList where;
-    QVariantList values;
-    const QStringList matchCols = keys.isEmpty() ? writableColumns() : keys;
-    for (const QString &k : matchCols) {
-        const Field *f = findField(k);
-        if (!f || f->type().id() == QMetaType::QByteArray) continue;
-        const QVariant &v = vals[size_t(f->index())];
-        if (v.isNull() || !v.isValid()) where << k + QStringLiteral(" IS NULL");
-        else { where << k + QStringLiteral(" = ?"); values << v; }
-    }
-    QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
-    if (keys.isEmpty()) sql += QStringLiteral(" ROWS 1");
+    bool stamped = false;
+    for (const auto &f : m_fields) stamped = stamped || isStamp(*f);
+    std::vector<int> shape;
+    appendGuard(vals, shape, [stamped](const Field &f) { return !stamped && f.m_writable; });
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, guardText(shape, 0));
     Query *q = preparedWrite(sql);
     if (!q) return false;
     q->clearBindings();
-    q->bindValues(values);
+    int param = 0;
+    bindGuard(*q, param, shape, 0, vals);
     if (!q->exec()) return false;
     m_rowsAffected = q->rowsAffected();
     if (m_rowsAffected == 0) {
@@ -1798,4 +1803,14 @@ void DataSet::sortBy(const QString &fieldName, bool ascending)
     m_cur = keep ? positionOfRow(keep) : (m_view.empty() ? -1 : 0);
     ++m_version;
     notifyControls([this] { emit layoutReset(); emit currentChanged(); });
+}
+
+DbError concurrentChangeError(const QString &statement)
+{
+    DbError e;
+    e.codes = {335544345};
+    e.text = QStringLiteral("lock conflict on no wait transaction\n"
+                            "no row was changed: the row was deleted or changed by another user");
+    e.statement = statement;
+    return e;
 }

@@ -297,6 +297,13 @@ private:
     bool moveTo(int position);
     bool scrollTo(int position);
     bool writeRow();
+    // the change stamp of the update table, when the row holds it
+    static bool isStamp(const Field &f);
+    void appendGuard(const std::vector<QVariant> &read, std::vector<int> &shape,
+                     const std::function<bool(const Field &)> &compared) const;
+    QString guardText(const std::vector<int> &shape, size_t from) const;
+    void bindGuard(Query &q, int &param, const std::vector<int> &shape, size_t from,
+                   const std::vector<QVariant> &read) const;
     bool postSteps(quint64 attempt, DataSetTransaction &transaction);
     bool deleteSteps();
     void restoreAfterFailedPost(quint64 rowId, int rowIndex, int pos, DataSetState state,

@@ -22,6 +22,10 @@ struct DbError {
     QStringList lines() const;
 };
 
+// The error of a write that found its row no longer as it was read (changed
+// or deleted by another user): reported as Firebird's concurrent-change code.
+DbError concurrentChangeError(const QString &statement);
+
 class Connection;
 
 // Receives every error of a connection.  The system data module installs the

@@ -572,6 +572,12 @@ bool Query::exec()
         return true;
     }
 
+    if (m_connection.m_writingStopped && !isSelect()) {
+        // the program is ending after a fatal error: nothing more is written
+        m_error.text = QStringLiteral("the program is ending: nothing more is written");
+        m_error.statement = m_sql;
+        return false;
+    }
     fb::Status st(fb::status());
     ITransaction *own = nullptr;
     try {

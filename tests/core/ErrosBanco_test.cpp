@@ -1,6 +1,7 @@
 #include "ErrosBanco.h"
 #include "FuncoesGerais.h"
 #include "SistemaTeste.h"
+#include "db/Connection.h"
 
 namespace {
 const QByteArray Fecho = QByteArray(82, '=') + "\r\n";
@@ -324,4 +325,71 @@ TEST_F(TratadorErros, RowHeldByAnotherComputerWarnsAfterTheWaitAndIsNotOverwritt
     grupos.fieldByName("TX_DESCRICAO").setAsString("FINANCEIRO");
     EXPECT_TRUE(grupos.post());
     EXPECT_EQ(valor("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 7").toString(), "FINANCEIRO");
+}
+
+// A fatal error half-way through an operation that writes several rows: the
+// transaction under way is rolled back at once, before the message, and
+// nothing the operation writes afterwards reaches the database, in the same
+// transaction, in a new one or committed at once, although the program only
+// ends a moment later.
+TEST_F(TratadorErros, FatalErrorRollsBackAndStopsEveryLaterWrite)
+{
+    iniPadrao();
+    auto s = novoSistema();
+    ASSERT_TRUE(iniciar(*s));
+    {
+        auto outra = db.openAnother();
+        ASSERT_TRUE(outra->exec("CREATE EXCEPTION E_GRUPO 'grupo recusado'"));
+        ASSERT_TRUE(outra->exec("CREATE TRIGGER TR_GRUPO FOR SIS_GRUPOS BEFORE INSERT AS BEGIN "
+                                "IF (NEW.ID_GRUPO = 62) THEN EXCEPTION E_GRUPO; END"));
+    }
+    Connection &c = s->IBODatabase();
+    const int antes = contar(QStringLiteral("SIS_GRUPOS"));
+    // what another user sees while the message is shown
+    struct Olhar : DialogResponder {
+        std::function<void()> olhar;
+        QStringList textos;
+        DialogAnswer respond(const DialogRequest &r) override
+        {
+            textos << r.text;
+            olhar();
+            return DialogAnswer::ok();
+        }
+    } caixa;
+    int duranteMensagem = -1;
+    auto outro = db.openAnother();
+    outro->setLockTimeout(0);
+    caixa.olhar = [&] {
+        duranteMensagem = outro->scalar("SELECT COUNT(*) FROM SIS_GRUPOS WHERE ID_GRUPO IN (60, 61)").toInt();
+        // the rows the operation had written are no longer held
+        if (!outro->exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (60, 'OUTRO')")) duranteMensagem = -2;
+    };
+    ScopedDialogResponder escopoCaixa(caixa);
+    ASSERT_TRUE(c.beginTransaction());
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (60, 'A')"));
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (61, 'B')"));
+    EXPECT_FALSE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (62, 'C')"));
+    EXPECT_EQ(paradas, 1);
+    ASSERT_EQ(caixa.textos.size(), 1);
+    EXPECT_TRUE(caixa.textos.last().contains("A execução do sistema será interrompida"));
+    EXPECT_EQ(duranteMensagem, 0);
+    EXPECT_FALSE(c.inTransaction());
+
+    // the operation goes on as if nothing happened: nothing of it is written
+    EXPECT_FALSE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (63, 'D')"));
+    EXPECT_FALSE(c.commit());
+    EXPECT_FALSE(c.beginTransaction());
+    EXPECT_FALSE(c.exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'X'"));
+    DataSet &grupos = s->tblGrupos;
+    ASSERT_TRUE(grupos.open());
+    ASSERT_TRUE(grupos.append());
+    grupos.fieldByName("ID_GRUPO").setAsInteger(64);
+    EXPECT_FALSE(grupos.post());
+    EXPECT_FALSE(c.execDirect("DELETE FROM SIS_GRUPOS"));
+    // no further message, and reads still answer while the program ends
+    EXPECT_EQ(caixa.textos.size(), 1);
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM SIS_GRUPOS").toInt(), antes + 1);
+    EXPECT_EQ(contar(QStringLiteral("SIS_GRUPOS")), antes + 1); // the other user's row alone
+    EXPECT_EQ(valor("SELECT LIST(TX_DESCRICAO) FROM SIS_GRUPOS WHERE ID_GRUPO >= 60").toString(), "OUTRO");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM SIS_GRUPOS WHERE TX_DESCRICAO = 'X'").toInt(), 0);
 }

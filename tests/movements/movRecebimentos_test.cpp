@@ -504,6 +504,78 @@ TEST_F(Recebimentos, ExclusaoRecusada)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1").toInt(), 0);
 }
 
+// "Apagar" sobre uma lista lida antes de outro usuário mudar o título ou a
+// taxa do cartão dele: o título e a taxa são julgados como o banco os tem
+// dentro da transação da exclusão; recebido, mudado ou apagado no meio, ou
+// com a taxa do cartão já paga, nada é apagado e o que o outro gravou fica.
+TEST_F(Recebimentos, ExclusaoSobreListaVelha)
+{
+    const struct {
+        const char *caso, *outro, *mensagem;
+    } casos[] = {
+        {"recebido no meio",
+         "UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'B', VL_RECEBIMENTO = 100, DT_RECEBIMENTO = '2024-08-14' "
+         "WHERE ID_RECEBIMENTO = 1",
+         "Este recebimento foi BAIXADO e não pode ser apagado"},
+        {"cancelado no meio", "UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'X' WHERE ID_RECEBIMENTO = 1",
+         "Este recebimento foi CANCELADO e não pode ser apagado"},
+        {"taxa do cartão paga no meio",
+         "UPDATE ORV_PAGAMENTOS SET TP_SITUACAO = 'B', VL_PAGAMENTO = 3, DT_PAGAMENTO = '2024-08-14' "
+         "WHERE ID_PAGAMENTO = 70",
+         "Este recebimento não pode ser apagado: o pagamento 70 (TAXA CARTAO), ligado a ele, já foi pago."},
+        {"mudado no meio",
+         "UPDATE ORV_RECEBIMENTOS SET VL_DOCUMENTO = 150, DT_ATUALIZACAO = '2024-08-15 09:59:00' "
+         "WHERE ID_RECEBIMENTO = 1",
+         "Ocorreu uma atualização simultânea de registro."},
+        {"apagado no meio", "DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1",
+         "Ocorreu uma atualização simultânea de registro."},
+    };
+    auto outro = db.openAnother();
+    auto retrato = [&] {
+        return valor("SELECT LIST(L, ' | ') FROM (SELECT 'R' || ID_RECEBIMENTO || ';' || TP_SITUACAO || ';' || "
+                     "VL_DOCUMENTO || ';' || COALESCE(VL_RECEBIMENTO, '') AS L FROM ORV_RECEBIMENTOS "
+                     "UNION ALL SELECT 'P' || ID_PAGAMENTO || ';' || TP_SITUACAO || ';' || COALESCE(VL_PAGAMENTO, '') "
+                     "FROM ORV_PAGAMENTOS UNION ALL SELECT 'C' || ID_CUSTO FROM ORV_RECEBIMENTOS_CUSTOS)")
+            .toString();
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        for (const char *limpar : {"DELETE FROM ORV_RECEBIMENTOS_CUSTOS", "DELETE FROM ORV_PAGAMENTOS",
+                                   "DELETE FROM ORV_RECEBIMENTOS"})
+            ASSERT_TRUE(principal().exec(QString::fromLatin1(limpar)));
+        titulo(1, "V1");
+        titulo(2, "V2");
+        // a taxa do cartão de cada um, em aberto, e o rateio do primeiro
+        for (const auto &[pagamento, recebimento] : {std::pair{70, 1}, {71, 2}})
+            ASSERT_TRUE(principal().exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, "
+                                         "TP_LANCAMENTO, ID_RECEBIMENTO, TX_DESCRICAO, VL_DOCUMENTO) "
+                                         "VALUES (?, 'R', 'A', 'ORV', ?, 'TAXA CARTAO', 3)",
+                                         {pagamento, recebimento}));
+        ASSERT_TRUE(principal().exec("INSERT INTO ORV_RECEBIMENTOS_CUSTOS (ID_CUSTO, ID_RECEBIMENTO, VL_RECEBIMENTO) "
+                                     "VALUES (1, 1, 100)"));
+        abrir();
+        j->btnSelecionarClick();
+        ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 1));
+        ASSERT_TRUE(outro->exec(QString::fromUtf8(k.outro)));
+        const QString depoisDoOutro = retrato();
+
+        responder.clear();
+        j->navPrincipal->click(NavButton::Delete);
+        EXPECT_EQ(responder.texts(), (QStringList{"Deseja APAGAR este recebimento?", QString::fromUtf8(k.mensagem)}));
+        EXPECT_EQ(retrato(), depoisDoOutro);
+        EXPECT_EQ(paradas, 0);
+
+        // o outro título, intocado, sai com a sua taxa em aberto
+        ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 2));
+        j->navPrincipal->click(NavButton::Delete);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 2").toInt(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 71").toInt(), 0);
+        j->close();
+        delete j.data();
+        liberar();
+    }
+}
+
 // Situações: as recusas com seus textos e o cancelamento confirmado.
 TEST_F(Recebimentos, MudancasDeSituacao)
 {

@@ -301,6 +301,103 @@ TEST_F(Pagamentos, DeletionRules)
     EXPECT_EQ(orvanel->tblPagamentos.recordCount(), 4);
 }
 
+// "Apagar" over a list read before another user changed the title: the
+// title is judged as the database holds it inside the deletion's
+// transaction, so a title settled, cancelled, paid with a cheque, changed or
+// deleted meanwhile is not deleted; the other user's rows, the cost splits
+// and the client's cheque tied to it stay as they were.
+TEST_F(Pagamentos, DeletionOverAStaleListLeavesWhatAnotherUserSaved)
+{
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_CHEQUES (ID_CHEQUE, ID_CONTABANCARIA, CD_CHEQUE, TP_SITUACAO) "
+                                     "VALUES (5, 4, '000123', 'A')"));
+    const struct {
+        const char *caso, *outro, *mensagem;
+    } casos[] = {
+        {"settled meanwhile",
+         "UPDATE ORV_PAGAMENTOS SET TP_SITUACAO = 'B', VL_PAGAMENTO = 100, DT_PAGAMENTO = '2024-03-19', "
+         "ID_CONTA_DEBITO = 11 WHERE ID_PAGAMENTO = 1",
+         "Este pagamento foi BAIXADO e não pode ser apagado"},
+        {"cancelled meanwhile", "UPDATE ORV_PAGAMENTOS SET TP_SITUACAO = 'X' WHERE ID_PAGAMENTO = 1",
+         "Este pagamento foi CANCELADO e não pode ser apagado"},
+        {"put on a cheque meanwhile", "UPDATE ORV_PAGAMENTOS SET ID_CHEQUE = 5 WHERE ID_PAGAMENTO = 1",
+         "Este pagamento está ligado ao cheque 000123 e não pode ser apagado"},
+        {"changed meanwhile",
+         "UPDATE ORV_PAGAMENTOS SET VL_DOCUMENTO = 150, DT_ATUALIZACAO = '2024-03-20 10:29:00' WHERE ID_PAGAMENTO = 1",
+         "Ocorreu uma atualização simultânea de registro."},
+        {"deleted meanwhile", "DELETE FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1",
+         "Ocorreu uma atualização simultânea de registro."},
+    };
+    auto outro = db.openAnother();
+    // everything of the payables' side, to see that nothing of it changed
+    auto retrato = [&] {
+        return valor("SELECT LIST(L, ' | ') FROM (SELECT ID_PAGAMENTO || ';' || TP_SITUACAO || ';' || VL_DOCUMENTO || ';' "
+                     "|| COALESCE(VL_PAGAMENTO, '') || ';' || COALESCE(ID_CHEQUE, '') AS L FROM ORV_PAGAMENTOS "
+                     "UNION ALL SELECT 'C' || ID_CUSTO || ';' || ID_PAGAMENTO FROM ORV_PAGAMENTOS_CUSTOS "
+                     "UNION ALL SELECT 'R' || ID_RECEBIMENTO || ';' || COALESCE(ID_PAGAMENTO, '') || ';' || TP_SITUACAO "
+                     "FROM ORV_RECEBIMENTOS)")
+            .toString();
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        Connection &c = db.connection();
+        for (const char *limpar : {"DELETE FROM ORV_PAGAMENTOS_CUSTOS", "DELETE FROM ORV_RECEBIMENTOS",
+                                   "DELETE FROM ORV_PAGAMENTOS"})
+            ASSERT_TRUE(c.exec(QString::fromLatin1(limpar)));
+        titulo({.id = 1});
+        titulo({.id = 2});
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, VL_PAGAMENTO) VALUES (1, 1, 100)"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_PAGAMENTO, "
+                           "VL_DOCUMENTO, VL_RECEBIMENTO, DT_RECEBIMENTO) VALUES (9, 'R', 'B', 1, 80, 80, '2024-03-10')"));
+        TmovPagamentos &j = abrir();
+        ASSERT_TRUE(j.Selecionar());
+        irPara(1);
+        ASSERT_TRUE(outro->exec(QString::fromUtf8(k.outro)));
+        const QString depoisDoOutro = retrato();
+
+        respostas.clear();
+        respostas.answerYes();
+        j.btnApagar->click();
+        EXPECT_EQ(respostas.texts(),
+                  (QStringList{QStringLiteral("Deseja APAGAR este pagamento?"), QString::fromUtf8(k.mensagem)}));
+        EXPECT_EQ(retrato(), depoisDoOutro);
+        EXPECT_EQ(paradas, 0);
+        // the list now shows the database
+        EXPECT_EQ(orvanel->tblPagamentos.recordCount(), valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt());
+
+        // a title nobody touched is still deleted
+        irPara(2);
+        respostas.clear();
+        respostas.answerYes();
+        j.btnApagar->click();
+        EXPECT_FALSE(coluna(2, "ID_PAGAMENTO").isValid());
+        delete janela.data();
+    }
+}
+
+// The database refuses the title's deletion (a trigger): the program stops,
+// and nothing of the deletion stays: the cost split and the client's cheque
+// tied to the title are as they were.
+TEST_F(Pagamentos, DeletionRefusedByTheDatabaseLeavesEverything)
+{
+    titulo({.id = 1});
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, VL_PAGAMENTO) VALUES (1, 1, 100)"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_PAGAMENTO, "
+                       "VL_DOCUMENTO, VL_RECEBIMENTO, DT_RECEBIMENTO) VALUES (9, 'R', 'B', 1, 80, 80, '2024-03-10')"));
+    ASSERT_TRUE(c.exec("CREATE EXCEPTION E_TESTE 'pagamento preso'"));
+    ASSERT_TRUE(c.exec("CREATE TRIGGER TR_TESTE FOR ORV_PAGAMENTOS BEFORE DELETE AS BEGIN EXCEPTION E_TESTE; END"));
+    TmovPagamentos &j = abrir();
+    ASSERT_TRUE(j.Selecionar());
+    irPara(1);
+    respostas.answerYes();
+    j.btnApagar->click();
+    EXPECT_EQ(paradas, 1);
+    EXPECT_EQ(coluna(1, "TP_SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = 1").toInt(), 1);
+    EXPECT_EQ(valor("SELECT ID_PAGAMENTO || ';' || TP_SITUACAO || ';' || VL_RECEBIMENTO FROM ORV_RECEBIMENTOS").toString(),
+              QStringLiteral("1;B;80"));
+}
+
 TEST_F(Pagamentos, BatchSettlesOnlyOpenTitles)
 {
     titulo({.id = 1, .documento = 100});

@@ -420,6 +420,57 @@ TEST_F(ParcelasTest, TheOldInstalmentsCardFeesGoWithThem)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 801").toInt(), 1);
 }
 
+// A taxa de cartão de uma parcela antiga já paga (por outro usuário, depois
+// que o lançamento foi listado) guarda dinheiro: o lançamento não é refeito,
+// a mensagem diz o pagamento e nada muda, nem as taxas em aberto.  Paga com
+// cheque, o mesmo; reaberta, o lançamento é refeito e as taxas vão com ele.
+TEST_F(ParcelasTest, ASettledCardFeeStopsTheRebuild)
+{
+    const int id = novoTitulo(T::Recebimento, QDate(2024, 1, 31), 3);
+    ASSERT_TRUE(gerar(T::Recebimento, pedido("3", QDate(2024, 1, 31))));
+    const int primeira = scalar("SELECT ID_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE NR_PARCELA = 1").toInt();
+    const int segunda = scalar("SELECT ID_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE NR_PARCELA = 2").toInt();
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, ID_CONTA_CREDITO, VL_DOCUMENTO, "
+         "DT_VENCIMENTO, ID_RECEBIMENTO, TX_DESCRICAO) VALUES (800, 'R', 'A', 31, 24, '2024-01-31', ?, 'TAXA 1')",
+         {primeira});
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, ID_CONTA_CREDITO, VL_DOCUMENTO, "
+         "DT_VENCIMENTO, ID_RECEBIMENTO, TX_DESCRICAO) VALUES (801, 'R', 'A', 31, 24, '2024-02-29', ?, 'TAXA 2')",
+         {segunda});
+    DataSet &t = titulos(T::Recebimento);
+    ASSERT_TRUE(t.locate("NR_PARCELA", 1));
+    const QString taxas = "SELECT LIST(ID_PAGAMENTO || ';' || TP_SITUACAO || ';' || COALESCE(ID_CHEQUE, '')) FROM "
+                          "(SELECT * FROM ORV_PAGAMENTOS ORDER BY ID_PAGAMENTO)";
+    const struct {
+        const char *caso, *outro;
+    } casos[] = {
+        {"paga", "UPDATE ORV_PAGAMENTOS SET TP_SITUACAO = 'B', VL_PAGAMENTO = 24, DT_PAGAMENTO = '2024-02-01' "
+                 "WHERE ID_PAGAMENTO = 801"},
+        {"no cheque", "UPDATE ORV_PAGAMENTOS SET TP_SITUACAO = 'A', VL_PAGAMENTO = NULL, ID_CHEQUE = 3 "
+                      "WHERE ID_PAGAMENTO = 801"},
+    };
+    auto outro = db.openAnother();
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        ASSERT_TRUE(outro->exec(QString::fromLatin1(k.outro)));
+        const QString antes = retrato(T::Recebimento), taxasAntes = scalar(taxas).toString();
+        RecordingResponder r(nullptr, false);
+        ScopedDialogResponder escopo(r);
+        EXPECT_FALSE(LancarParcelas(*m, T::Recebimento, pedido("4", QDate(2024, 1, 31))));
+        ASSERT_EQ(r.count(), 1);
+        EXPECT_EQ(r.last().text, "Este lançamento não pode ser parcelado novamente: o pagamento 801 (TAXA 2), ligado "
+                                 "a uma das parcelas, já foi pago.");
+        EXPECT_EQ(retrato(T::Recebimento), antes);
+        EXPECT_EQ(scalar(taxas).toString(), taxasAntes);
+        EXPECT_FALSE(c->inTransaction());
+    }
+
+    ASSERT_TRUE(outro->exec("UPDATE ORV_PAGAMENTOS SET ID_CHEQUE = NULL WHERE ID_PAGAMENTO = 801"));
+    ASSERT_TRUE(t.locate("NR_PARCELA", 1));
+    ASSERT_TRUE(gerar(T::Recebimento, pedido("4", QDate(2024, 1, 31))));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_LANCAMENTO = ?", {id}).toInt(), 4);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_PAGAMENTOS").toInt(), 0);
+}
+
 // O banco recusa uma das parcelas no meio, ou a exclusão de uma parcela
 // antiga: tudo é desfeito numa só transação, e a tela volta ao título de onde
 // partiu.

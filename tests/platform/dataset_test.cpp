@@ -365,6 +365,113 @@ TEST_F(DataSetTest, DeleteRemovesTheRowAndAFailedDeleteKeepsIt)
     EXPECT_EQ(count("SIS_GRUPOS"), 2);
 }
 
+// A delete is guarded like the update of a post: the row goes only while it
+// still holds, in the database, what was read: its change stamp where the
+// table has one, else every value read.  Otherwise the concurrent-change
+// error is reported, nothing is deleted and the row stays in the list.
+TEST_F(DataSetTest, DeleteOnlyWhileTheRowHoldsWhatWasRead)
+{
+    const QDateTime lido(QDate(2024, 5, 2), QTime(8, 0, 0, 120));
+    const struct {
+        const char *caso;
+        const char *tabela, *sql, *outro; // the other user's write, on row 1
+        bool apaga;
+    } casos[] = {
+        {"stamp unchanged", "SIS_GRUPOS", "SELECT * FROM SIS_GRUPOS ORDER BY ID_GRUPO", nullptr, true},
+        {"stamp changed by another user", "SIS_GRUPOS", "SELECT * FROM SIS_GRUPOS ORDER BY ID_GRUPO",
+         "UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'OUTRO', DT_ATUALIZACAO = '2024-05-02 09:00:00' WHERE ID_GRUPO = 1", false},
+        // the stamp stands for the row where the table has one
+        {"only a value changed, stamp kept", "SIS_GRUPOS", "SELECT * FROM SIS_GRUPOS ORDER BY ID_GRUPO",
+         "UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'OUTRO' WHERE ID_GRUPO = 1", true},
+        {"deleted by another user", "SIS_GRUPOS", "SELECT * FROM SIS_GRUPOS ORDER BY ID_GRUPO",
+         "DELETE FROM SIS_GRUPOS WHERE ID_GRUPO = 1", false},
+        // a dataset that does not read the stamp compares the values it read
+        {"stamp not read, value changed", "SIS_GRUPOS", "SELECT ID_GRUPO, TX_DESCRICAO FROM SIS_GRUPOS ORDER BY ID_GRUPO",
+         "UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'OUTRO' WHERE ID_GRUPO = 1", false},
+        // a table without a stamp: every value read, nulls included
+        {"no stamp, unchanged", "SIS_ACESSOS", "SELECT * FROM SIS_ACESSOS ORDER BY ID_ACESSO", nullptr, true},
+        {"no stamp, a value changed", "SIS_ACESSOS", "SELECT * FROM SIS_ACESSOS ORDER BY ID_ACESSO",
+         "UPDATE SIS_ACESSOS SET TX_DESCRICAO = 'OUTRO' WHERE ID_ACESSO = 1", false},
+        {"no stamp, a null filled", "SIS_ACESSOS", "SELECT * FROM SIS_ACESSOS ORDER BY ID_ACESSO",
+         "UPDATE SIS_ACESSOS SET ID_PARENT = 2 WHERE ID_ACESSO = 1", false},
+    };
+    auto outro = db.openAnother();
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        const QString tabela = QString::fromLatin1(k.tabela);
+        exec("DELETE FROM SIS_GRUPOS");
+        exec("DELETE FROM SIS_ACESSOS");
+        for (int id : {1, 2}) {
+            exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO, DT_ATUALIZACAO) VALUES (?, 'G', ?)", {id, lido});
+            exec("INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO, TX_DESCRICAO) VALUES (?, 'ORV', 'A')", {id});
+        }
+        DataSet ds(c);
+        ds.setSql(QString::fromLatin1(k.sql));
+        ds.setUpdateTable(tabela);
+        ASSERT_TRUE(ds.open());
+        if (k.outro) {
+            ASSERT_TRUE(outro->exec(QString::fromLatin1(k.outro)));
+        }
+        const QString depoisDoOutro = c->scalar("SELECT LIST(L) FROM (SELECT ID_GRUPO || COALESCE(TX_DESCRICAO, '') AS L "
+                                                "FROM SIS_GRUPOS UNION ALL SELECT ID_ACESSO || COALESCE(TX_DESCRICAO, '') || "
+                                                "COALESCE(ID_PARENT, '') FROM SIS_ACESSOS)")
+                                          .toString();
+        c->defaultHandler().errors.clear();
+
+        EXPECT_EQ(ds.deleteRecord(), k.apaga);
+        if (k.apaga) {
+            EXPECT_TRUE(c->defaultHandler().errors.empty());
+            EXPECT_EQ(count(tabela + " WHERE " + ds.keyFields().first() + " = 1"), 0);
+            EXPECT_EQ(ds.recordCount(), 1);
+        } else {
+            ASSERT_EQ(c->defaultHandler().errors.size(), 1u);
+            EXPECT_EQ(c->defaultHandler().errors.front().status(), 335544345); // "atualização simultânea"
+            EXPECT_EQ(ds.recordCount(), 2);
+            EXPECT_EQ(ds.fieldByName(ds.keyFields().first()).asInteger(), 1);
+            // the other user's row stays as the other user left it
+            EXPECT_EQ(c->scalar("SELECT LIST(L) FROM (SELECT ID_GRUPO || COALESCE(TX_DESCRICAO, '') AS L "
+                                "FROM SIS_GRUPOS UNION ALL SELECT ID_ACESSO || COALESCE(TX_DESCRICAO, '') || "
+                                "COALESCE(ID_PARENT, '') FROM SIS_ACESSOS)")
+                          .toString(),
+                      depoisDoOutro);
+        }
+        // the other row, unchanged, is deleted
+        ds.last();
+        EXPECT_TRUE(ds.deleteRecord());
+        EXPECT_EQ(count(tabela + " WHERE " + ds.keyFields().first() + " = 2"), 0);
+    }
+}
+
+// A row this dataset wrote is deleted by what it wrote: the stamp its post
+// set, or, without a stamp, the values it inserted (text longer than the
+// column compared as it was cut).
+TEST_F(DataSetTest, DeleteOfARowThisDataSetWrote)
+{
+    auto ds = groups();
+    ds->addBeforePostRule([](DataSet &d) { d["DT_ATUALIZACAO"].setValue(QDateTime(QDate(2024, 5, 2), QTime(8, 0, 0, 5))); });
+    ASSERT_TRUE(ds->open());
+    ASSERT_TRUE(ds->append());
+    (*ds)["ID_GRUPO"].setAsInteger(4);
+    ASSERT_TRUE(ds->post());
+    ASSERT_TRUE(ds->edit());
+    (*ds)["TX_DESCRICAO"].setAsString("NOVO");
+    ASSERT_TRUE(ds->post());
+    EXPECT_TRUE(ds->deleteRecord());
+    EXPECT_EQ(count("SIS_GRUPOS"), 0);
+
+    DataSet a(c);
+    a.setSql("SELECT * FROM SIS_ACESSOS");
+    a.setUpdateTable("SIS_ACESSOS");
+    ASSERT_TRUE(a.open());
+    ASSERT_TRUE(a.append());
+    a["ID_ACESSO"].setAsInteger(9);
+    a["CD_ACESSO"].setAsString(QString(30, u'X'));
+    ASSERT_TRUE(a.post());
+    EXPECT_TRUE(a.deleteRecord());
+    EXPECT_EQ(count("SIS_ACESSOS"), 0);
+    EXPECT_TRUE(c->defaultHandler().errors.empty());
+}
+
 TEST_F(DataSetTest, CalculatedAndLookupFields)
 {
     addGroups(2);
