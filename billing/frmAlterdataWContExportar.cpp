@@ -269,16 +269,27 @@ Resultado Exportar(Connection &conexao, const Opcoes &o)
 
     // ---- marks and files together
     if (!conexao.beginTransaction()) return r;
+    // a settlement is marked exported only while the title still holds it
+    // (another user may have reopened or deleted it since it was read):
+    // otherwise the export stops and nothing is marked or written
     auto marcar = [&](const QString &sql, const QList<qint64> &chaves) {
-        for (qint64 chave : chaves)
+        for (qint64 chave : chaves) {
             if (!conexao.exec(sql, {o.agora, o.idUsuario, o.agora, chave})) return false;
+            if (conexao.rowsAffected() == 0) {
+                r.erro = QStringLiteral("O título %1 foi alterado por outro usuário durante a exportação. "
+                                        "Exporte novamente.")
+                             .arg(chave);
+                return false;
+            }
+        }
         return true;
     };
     bool ok = marcar(QStringLiteral("UPDATE ORV_PAGAMENTOS SET TP_EXPORTADO_BAIXA = 'S', DT_EXPORTACAO_BAIXA = ?, "
-                                    "ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_PAGAMENTO = ?"),
+                                    "ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_PAGAMENTO = ? AND VL_PAGAMENTO > 0 "
+                                    "AND DT_PAGAMENTO IS NOT NULL"),
                      marcarPagamentos)
               && marcar(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET TP_EXPORTADO_BAIXA = 'S', DT_EXPORTACAO_BAIXA = ?, "
-                                       "ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_RECEBIMENTO = ?"),
+                                       "ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_RECEBIMENTO = ? AND DT_RECEBIMENTO IS NOT NULL"),
                         marcarRecebimentos)
               && marcar(QStringLiteral("UPDATE ORV_TRANSFERENCIAS SET TP_EXPORTADO = 'S', DT_EXPORTACAO = ?, "
                                        "ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_TRANSFERENCIA = ?"),

@@ -556,10 +556,19 @@ bool TfrmCobrancaRemessa::GerarRemessa(const QString &arquivo)
         QVariantList valores{idRemessa};
         for (qsizetype k = 0; k < n; ++k) valores << titulos.at(i + k).idRecebimento;
         QStringList marcas(n, QStringLiteral("?"));
-        if (!con.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET ID_REMESSA = ? WHERE ID_RECEBIMENTO IN (%1)")
+        // only titles still open: one settled, cancelled or deleted by another
+        // user since the selection stops the run
+        if (!con.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET ID_REMESSA = ? WHERE ID_RECEBIMENTO IN (%1) "
+                                     "AND TP_SITUACAO IS DISTINCT FROM 'B' AND TP_SITUACAO IS DISTINCT FROM 'X'")
                           .arg(marcas.join(u',')),
                       valores)) {
             desfazer();
+            return false;
+        }
+        if (con.rowsAffected() != n) {
+            desfazer();
+            Dialogs::error(QStringLiteral("Títulos da remessa foram baixados, cancelados ou apagados por outro usuário "
+                                          "depois da seleção. Selecione os títulos novamente."));
             return false;
         }
         ProgressBar->setValue(static_cast<int>(i + n));

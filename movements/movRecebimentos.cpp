@@ -1256,7 +1256,9 @@ void TmovRecebimentos::gravarTaxaCartao(const QVariantMap &titulo)
                         && titulo.value(QStringLiteral("TP_SITUACAO")).toString() != QLatin1String("X");
     if (!cartao || !f.open() || f.isEmpty()) {
         // no card fee any more (another form, no value, cancelled): an open fee goes
-        if (!c.exec(QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = ? AND TP_SITUACAO = 'A'"), {id}))
+        if (!c.exec(QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = ? AND TP_SITUACAO = 'A' AND ")
+                        + CondicaoLigadoAberto(),
+                    {id}))
             Abort();
         return;
     }
