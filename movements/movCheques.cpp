@@ -50,10 +50,9 @@ const QString Encerrado = QStringLiteral("Este CHEQUE está CANCELADO ou COMPENS
 const QString SqlSoltar = QStringLiteral(
     "UPDATE ORV_PAGAMENTOS SET ID_CHEQUE = NULL, ID_CONTA_DEBITO = NULL, ID_FORMA_DEBITO = NULL, "
     "ID_TIPOPAGAMENTO = NULL, VL_PAGAMENTO = NULL, VL_MULTA = NULL, VL_JUROS = NULL, DT_PAGAMENTO = NULL, "
-    "DT_DEBITO = NULL, CD_DEBITO = '', TP_SITUACAO = 'A' WHERE ID_PAGAMENTO = ? AND ID_CHEQUE = ? "
-    // only while it is still on this cheque, and the cheque is not cleared
-    "AND EXISTS (SELECT 1 FROM ORV_CHEQUES C WHERE C.ID_CHEQUE = ORV_PAGAMENTOS.ID_CHEQUE "
-    "AND C.TP_SITUACAO IS DISTINCT FROM 'C' AND C.DT_COMPENSACAO IS NULL)");
+    "DT_DEBITO = NULL, CD_DEBITO = '', TP_SITUACAO = 'A' WHERE ID_PAGAMENTO = ? "
+    // only while it is still on this cheque (another user may have taken it off)
+    "AND ID_CHEQUE = ?");
 
 }  // namespace
 
@@ -436,8 +435,8 @@ bool TmovCheques::soltarPagamentos(const QVariantList &ids)
     if (propria && !con.beginTransaction()) return false;
     for (const QVariant &id : ids) {
         const bool ok = con.exec(SqlSoltar, {id, cheque});
-        // a payable another user took off the cheque, or a cheque cleared
-        // meanwhile: nothing is released
+        // a payable another user took off the cheque meanwhile: nothing is
+        // released
         if (ok && con.rowsAffected() == 0) InformarAlteradoPorOutro(con, QStringLiteral("ORV_PAGAMENTOS"));
         if (!ok || con.rowsAffected() == 0) {
             if (propria) con.rollback();
@@ -511,12 +510,11 @@ bool TmovCheques::CancelarCheque()
     Connection &con = o.conexao();
     const bool propria = !con.inTransaction();
     if (propria && !con.beginTransaction()) return false;
-    // the cheque as the list shows it, still open: cancelled only then, with
-    // exactly the payables the user was asked about
+    // the cheque as the list shows it, not cancelled: cancelled only then,
+    // with exactly the payables the user was asked about
     bool ok = con.exec(QStringLiteral("UPDATE ORV_CHEQUES SET VL_CHEQUE = 0, TX_NOMINAL = NULL, TX_DESCRICAO = NULL, "
                                       "TP_SITUACAO = 'X', ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_CHEQUE = ? "
-                                      "AND DT_ATUALIZACAO IS NOT DISTINCT FROM ? AND TP_SITUACAO IS DISTINCT FROM 'C' "
-                                      "AND TP_SITUACAO IS DISTINCT FROM 'X' AND DT_COMPENSACAO IS NULL"),
+                                      "AND DT_ATUALIZACAO IS NOT DISTINCT FROM ? AND TP_SITUACAO IS DISTINCT FROM 'X'"),
                        {dtmSistema ? QVariant(dtmSistema->IdUsuario) : QVariant(), Relogio::Agora(), id, carimbo});
     bool mudou = ok && con.rowsAffected() == 0;
     ok = ok && !mudou && soltarPagamentos(pagamentos);

@@ -1429,7 +1429,8 @@ bool DataSet::writeRow()
     const size_t setCount = shape.size();
     // the condition: the row as read, by the fields set (and the stamp)
     appendGuard(m_old, shape, [&](const Field &f) {
-        return std::binary_search(shape.begin(), shape.begin() + std::ptrdiff_t(setCount), f.m_index);
+        const auto end = shape.begin() + std::ptrdiff_t(setCount);
+        return std::find(shape.begin(), end, f.m_index) != end;
     });
     if (m_updateSql.isEmpty() || shape != m_updateShape || m_updateSetCount != setCount || m_updateSqlTable != table) {
         QStringList sets;

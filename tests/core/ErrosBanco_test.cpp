@@ -380,7 +380,9 @@ TEST_F(TratadorErros, FatalErrorRollsBackAndStopsEveryLaterWrite)
     EXPECT_FALSE(c.commit());
     EXPECT_FALSE(c.beginTransaction());
     EXPECT_FALSE(c.exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'X'"));
-    DataSet &grupos = s->tblGrupos;
+    DataSet grupos(&c);
+    grupos.setSql("SELECT * FROM SIS_GRUPOS");
+    grupos.setUpdateTable("SIS_GRUPOS");
     ASSERT_TRUE(grupos.open());
     ASSERT_TRUE(grupos.append());
     grupos.fieldByName("ID_GRUPO").setAsInteger(64);

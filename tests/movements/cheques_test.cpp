@@ -179,6 +179,37 @@ TEST_F(Cheques, AChequeWithChildrenIsNotDeleted)
     EXPECT_EQ(contar(QStringLiteral("ORV_CHEQUES")), 1);
 }
 
+// A cheque another user changed after the list was read is neither deleted
+// nor cancelled: the concurrent-change message, and the other user's cheque,
+// payable and account number stay as they were.
+TEST_F(Cheques, AChequeChangedByAnotherUserIsNeitherDeletedNorCancelled)
+{
+    chequeGravado(1, "000121");
+    pagamento(1, 100, Hoje);
+    TmovCheques &w = abrir();
+    auto outro = db.openAnother();
+    ASSERT_TRUE(outro->exec("UPDATE ORV_CHEQUES SET TX_NOMINAL = 'OUTRO', DT_ATUALIZACAO = '2024-03-11 09:00:00' "
+                            "WHERE ID_CHEQUE = 1"));
+    respostas.answerYes();
+    EXPECT_FALSE(w.ApagarCheque());
+    EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Este CHEQUE será apagado. Confirma?"),
+                                              QStringLiteral("Ocorreu uma atualização simultânea de registro.")}));
+    EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", 1, "TX_NOMINAL").toString(), QStringLiteral("OUTRO"));
+    EXPECT_EQ(numeroConta(), QStringLiteral("000120"));
+
+    // the list read again; then the other user changes the cheque once more
+    orvanel->tblCheques.refresh();
+    ASSERT_TRUE(outro->exec("UPDATE ORV_CHEQUES SET VL_CHEQUE = 100, DT_ATUALIZACAO = '2024-03-11 09:30:00' "
+                            "WHERE ID_CHEQUE = 1"));
+    respostas.clear();
+    respostas.answerYes();
+    EXPECT_FALSE(w.CancelarCheque());
+    EXPECT_EQ(respostas.texts(), (QStringList{CancelaCheque, QStringLiteral("Ocorreu uma atualização simultânea de registro.")}));
+    EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", 1, "TP_SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(col("ORV_CHEQUES", "ID_CHEQUE", 1, "VL_CHEQUE").toDouble(), 100);
+    EXPECT_EQ(paradas, 0);
+}
+
 TEST_F(Cheques, AttachingALatePayableSettlesItWithFineAndInterestAndDetachingClearsIt)
 {
     pagamento(1, 100, QDate(2024, 3, 1), 2.0, 0.10);
