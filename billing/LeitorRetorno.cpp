@@ -6,6 +6,7 @@
 #include "text/Cp1252.h"
 
 #include <QStringList>
+#include <algorithm>
 
 const QString LeitorRetorno::MsgTamanho = QStringLiteral("Tamanho de registro diferente de 240 ou 400 bytes.");
 const QString LeitorRetorno::MsgNaoRetorno = QStringLiteral("Este arquivo não é um retorno de cobrança.");
@@ -54,7 +55,7 @@ const Posicoes kPosicoes[] = {
     {"409-20",                              400, A(38, 51),    A(42, 51),    C(63, 77),    C(147, 152), C(153, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(111, 116), C(109, 110), N,           Textos::Unibanco20},
     {"399-REG",                             400, A(38, 62),    N,            C(127, 137),  C(147, 152), C(153, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(111, 116), C(109, 110), A(342, 391), Textos::HsbcReg},
     {"399-CNR",                             400, C(66, 75),    C(63, 75),    A(38, 53),    N,           N,           C(254, 266), C(241, 253), N,           C(267, 279), N,           N,           C(111, 116), C(83, 88),   N,           N,           Textos::Nenhum},
-    {"341-109,341-112,341-175,341-198",     400, A(117, 126),  N,            C(127, 134),  C(147, 152), C(153, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(141, 146), C(109, 110), N,           Textos::Itau},
+    {"341-109,341-112,341-175,341-198",     400, A(117, 126),  N,            C(127, 134),  C(147, 152), C(153, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(296, 301), C(109, 110), N,           Textos::Itau},
     {"021-01,021-03",                       400, A(117, 126),  N,            A(63, 72),    C(147, 152), C(156, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(111, 116), C(109, 110), N,           Textos::Banestes},
     {"237-06,237-09",                       400, A(38, 62),    A(72, 81),    A(71, 82),    C(147, 152), C(156, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(176, 188), C(111, 116), C(296, 301), C(109, 110), N,           Textos::Bradesco},
     {"001-18-7",                            400, A(76, 80),    N,            A(117, 126),  C(147, 152), C(153, 165), C(254, 266), C(228, 240), C(241, 253), C(267, 279), N,           C(182, 188), C(111, 116), C(176, 181), C(109, 110), N,           Textos::Banestes},
@@ -218,6 +219,7 @@ struct Registro {
     QString boleto, documento, registro, codigo, observacao;
     QDate vencimento, dtOcorrencia, dtCredito;
     Currency valor, pago, desconto, juros, multa, tarifa;
+    bool tarifaDescontada = false;
 };
 
 // Escolhe a linha do campo: no CNAB 400 a própria; no CNAB 240 T ou U.
@@ -272,6 +274,12 @@ void regrasDoLayout(Registro& r, const QString& layout, const QString& tpNumerac
     } else if (layout.startsWith(QLatin1String("341-"))) {
         if (r.codigo == u"02")
             r.juros = {};
+        // numa liquidação o Itaú informa em 254-266 o que creditou, já sem a
+        // sua tarifa (176-188): o pagador pagou o crédito mais a tarifa
+        if ((r.codigo == u"06" || r.codigo == u"07" || r.codigo == u"08") && r.pago > Currency()) {
+            r.pago += r.tarifa;
+            r.tarifaDescontada = true;
+        }
     } else if (layout == u"237-06" || layout == u"237-09") {
         if (tpNumeracao == u"M")
             r.boleto = r.documento;
@@ -307,6 +315,7 @@ LinhaRetorno linhaDe(const Registro& r, const Posicoes& p, const QString& tpNume
     l.vlJuros = r.juros;
     l.vlMulta = r.multa;
     l.vlTarifa = r.tarifa;
+    l.tarifaDescontada = r.tarifaDescontada;
     l.tpOcorrencia = r.codigo;
     l.dtOcorrencia = r.dtOcorrencia;
     l.txOcorrencia = textoDe(p.textos, r.codigo);
@@ -314,15 +323,15 @@ LinhaRetorno linhaDe(const Registro& r, const Posicoes& p, const QString& tpNume
     return l;
 }
 
-// As linhas do arquivo sem os fins de linha (CR LF, LF ou CR).  Linhas vazias
-// no fim (e um Ctrl-Z final) não contam.
+// As linhas do arquivo sem os fins de linha (CR LF, LF ou CR).  Linhas em
+// branco no fim (e um Ctrl-Z final) não contam.
 QStringList linhasDe(const QByteArray& bytes)
 {
     QString texto = decodeCp1252(bytes);
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     texto.replace(u'\r', u'\n');
     QStringList linhas = texto.split(u'\n');
-    while (!linhas.isEmpty() && (linhas.last().isEmpty() || linhas.last() == QString(QChar(0x1A))))
+    while (!linhas.isEmpty() && (linhas.last().trimmed().isEmpty() || linhas.last() == QString(QChar(0x1A))))
         linhas.removeLast();
     return linhas;
 }
@@ -366,31 +375,44 @@ int formatoDe(const QString& linha)
     return 0;
 }
 
-// Onde o header de arquivo traz a agência, a conta e o convênio da empresa;
-// ini 0 = não traz.
-struct ContaHeader {
+// Onde o layout traz o beneficiário: no header de arquivo e nos registros de
+// detalhe (CNAB 240: no segmento T); ini 0 = não traz.  As posições são as
+// dos manuais de retorno dos bancos; um layout sem posições conhecidas não
+// traz nenhuma, e o arquivo só é lido quando o usuário confirma a conta.
+struct CamposConta {
     Campo agencia, conta, convenio;
 };
 
-ContaHeader contaDoHeader(const QString& layout, int formato)
+struct ContaLayout {
+    CamposConta header;
+    CamposConta detalhe;
+};
+
+ContaLayout contaDoLayout(const QString& layout, int formato)
 {
     const QString banco = LayoutsCobranca::BancoDoCodigo(layout);
     if (formato == 240) {
-        // header de arquivo FEBRABAN: agência 53-57, conta 59-70; a Caixa
-        // põe o código do beneficiário no lugar da conta
+        // Banco do Brasil: header com o convênio (33-41), a agência (53-57) e
+        // a conta (59-70); segmento T com a agência (18-22) e a conta (24-35)
         if (banco == u"001")
-            return {C(53, 57), C(59, 70), N};
+            return {{C(53, 57), C(59, 70), C(33, 41)}, {C(18, 22), C(24, 35), N}};
+        // Caixa: header com a agência (53-57) e o código do beneficiário
+        // (59-64), que o segmento T repete (24-29)
         if (banco == u"104")
-            return {C(53, 57), N, N};
+            return {{C(53, 57), N, C(59, 64)}, {N, N, C(24, 29)}};
         return {};
     }
+    // Banco do Brasil: header com a agência (27-30) e a conta (32-39);
+    // detalhe com a agência (18-21) e o convênio (32-38)
     if (layout == u"001-18-7")
-        return {C(27, 30), C(32, 39), N};
+        return {{C(27, 30), C(32, 39), N}, {C(18, 21), N, C(32, 38)}};
+    // Itaú: agência e conta no header (27-30, 33-37) e no detalhe (18-21, 24-28)
     if (banco == u"341")
-        return {C(27, 30), C(33, 37), N};
-    // Bradesco: o código da empresa, o convênio que a remessa leva no header
+        return {{C(27, 30), C(33, 37), N}, {C(18, 21), C(24, 28), N}};
+    // Bradesco: o código da empresa no header (27-46), o que a remessa leva
+    // como convênio; a agência e a conta no detalhe (25-29, 30-36)
     if (banco == u"237")
-        return {N, N, C(27, 46)};
+        return {{N, N, C(27, 46)}, {C(25, 29), C(30, 36), N}};
     return {};
 }
 
@@ -419,6 +441,210 @@ bool mesmaConta(const QString& doArquivo, const QString& doCadastro)
     return traco > 0 && a == numeroConta(doCadastro.left(traco));
 }
 
+BeneficiarioArquivo beneficiarioDe(const QString& linha, const CamposConta& c, int numero)
+{
+    return {numero, lerTexto(linha, c.agencia), lerTexto(linha, c.conta), lerTexto(linha, c.convenio)};
+}
+
+bool vazio(const BeneficiarioArquivo& b)
+{
+    return numeroConta(b.agencia).isEmpty() && numeroConta(b.conta).isEmpty() && numeroConta(b.convenio).isEmpty();
+}
+
+bool mesmoBeneficiario(const BeneficiarioArquivo& a, const BeneficiarioArquivo& b)
+{
+    return numeroConta(a.agencia) == numeroConta(b.agencia) && numeroConta(a.conta) == numeroConta(b.conta)
+           && numeroConta(a.convenio) == numeroConta(b.convenio);
+}
+
+// ------------------------------------------------- conferência do arquivo
+
+ErroRetorno erroNaLinha(int numero, const QString& texto)
+{
+    return {numero, QStringLiteral("Linha %1 do arquivo de retorno: %2.").arg(numero).arg(texto)};
+}
+
+// Um número do arquivo (quantidade, sequência); -1 quando não é um número.
+qint64 numeroDe(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t.size() > 15)
+        return -1;
+    for (QChar c : t)
+        if (!c.isDigit())
+            return -1;
+    return t.toLongLong();
+}
+
+QString citado(const QString& texto) { return u'\'' + texto + u'\''; }
+
+// A última coluna que o leitor usa de um registro CNAB 240: uma linha gravada
+// sem os brancos do fim precisa chegar até ela.
+int alcance240(const QString& linha, const Posicoes* p, const ContaLayout& cl)
+{
+    auto maior = [](int a, const Campo& c) { return c.lido() ? std::max(a, int(c.fim)) : a; };
+    auto conta = [&](int a, const CamposConta& c) { return maior(maior(maior(a, c.agencia), c.conta), c.convenio); };
+    const QChar tipo = linha.size() > 7 ? linha.at(7) : QChar();
+    if (tipo == u'0')
+        return conta(143, cl.header);
+    if (tipo == u'1')
+        return 8;
+    if (tipo == u'5')
+        return 23;
+    if (tipo == u'9')
+        return 29;
+    if (tipo != u'3')
+        return 240;   // nenhum registro conhecido: só inteiro
+    const QChar seg = linha.size() > 13 ? linha.at(13) : QChar();
+    int a = 14;
+    if (p && (seg == u'T' || seg == u'U')) {
+        const char s = char(seg.unicode());
+        for (const Campo& c : {p->boleto, p->documento, p->registro, p->vencimento, p->valor, p->pago, p->desconto,
+                               p->desconto2, p->juros, p->multa, p->tarifa, p->dtOcorrencia, p->dtCredito,
+                               p->codigo, p->observacao})
+            if (c.seg == s)
+                a = maior(a, c);
+        if (seg == u'T')
+            a = conta(a, cl.detalhe);
+    }
+    return a;
+}
+
+// Cada linha com o tamanho do registro: brancos depois dele são descartados;
+// uma linha mais longa ou mais curta é um registro partido ou cortado.
+std::optional<ErroRetorno> conferirTamanhos(QStringList& linhas, int formato, const Posicoes* p,
+                                            const ContaLayout& cl)
+{
+    bool algumaInteira = false;
+    for (const QString& l : linhas)
+        algumaInteira = algumaInteira || l.size() >= formato;
+    // só o CNAB 240 tem arquivos gravados sem os brancos do fim: no CNAB 400
+    // o registro termina com o seu número sequencial
+    const bool semBrancosNoFimDasLinhas = formato == 240 && !algumaInteira;
+    for (int i = 0; i < linhas.size(); ++i) {
+        QString& l = linhas[i];
+        if (l.size() > formato && semBrancosNoFim(l).size() <= formato)
+            l.truncate(formato);
+        const bool curtaAceita = semBrancosNoFimDasLinhas && l.size() < formato && l.size() >= 8
+                                 && l.size() >= alcance240(l, p, cl);
+        if (l.size() != formato && !curtaAceita)
+            return erroNaLinha(i + 1, QStringLiteral("registro com %1 caracteres, diferente de %2")
+                                          .arg(l.size())
+                                          .arg(formato));
+        if (l.size() < formato)
+            l = l.leftJustified(formato, u' ');
+    }
+    return std::nullopt;
+}
+
+// CNAB 400: números sequenciais 1, 2, 3... em 395-400, o trailer por último
+// e, no Itaú, a quantidade e a soma dos detalhes que o trailer informa.
+std::optional<ErroRetorno> conferir400(const QStringList& linhas, const QString& layout)
+{
+    const int n = int(linhas.size());
+    for (int i = 0; i < n; ++i) {
+        const QString seq = linhas[i].mid(394, 6);
+        if (numeroDe(seq) != i + 1)
+            return erroNaLinha(i + 1, QStringLiteral("número sequencial do registro %1, esperado %2")
+                                          .arg(citado(seq))
+                                          .arg(i + 1, 6, 10, QLatin1Char('0')));
+        if (i > 0 && linhas[i - 1].at(0) == u'9')
+            return erroNaLinha(i + 1, QStringLiteral("registro depois do trailer"));
+    }
+    if (n < 2 || linhas.last().at(0) != u'9')
+        return erroNaLinha(n, QStringLiteral("o arquivo acaba sem o trailer (registro \"9\"); falta o fim do "
+                                             "arquivo"));
+
+    if (LayoutsCobranca::BancoDoCodigo(layout) == u"341") {
+        const QString& trailer = linhas.last();
+        const qint64 detalhesInformados = numeroDe(trailer.mid(212, 8));
+        const qint64 totalInformado = numeroDe(trailer.mid(220, 14));
+        qint64 detalhes = 0, total = 0;
+        for (int i = 1; i < n - 1; ++i) {
+            if (linhas[i].at(0) != u'1')
+                continue;
+            ++detalhes;
+            total += std::max<qint64>(0, numeroDe(linhas[i].mid(152, 13)));
+        }
+        auto reais = [](qint64 centavos) {
+            return Currency::fromRaw(centavos * (Currency::Scale / 100)).toString(2, true);
+        };
+        if (detalhesInformados >= 0 && detalhesInformados != detalhes)
+            return erroNaLinha(n, QStringLiteral("o trailer informa %1 registros de detalhe e o arquivo tem %2")
+                                      .arg(detalhesInformados)
+                                      .arg(detalhes));
+        if (totalInformado >= 0 && detalhesInformados >= 0 && totalInformado != total)
+            return erroNaLinha(n, QStringLiteral("o trailer informa o valor total de %1 e os títulos do arquivo "
+                                                 "somam %2")
+                                      .arg(reais(totalInformado), reais(total)));
+    }
+    return std::nullopt;
+}
+
+// CNAB 240: lotes com header, registros numerados desde 1 e trailer com a
+// quantidade de registros do lote; o trailer do arquivo com a quantidade de
+// lotes e de registros.
+std::optional<ErroRetorno> conferir240(const QStringList& linhas)
+{
+    const int n = int(linhas.size());
+    const QString banco = linhas.first().left(3);
+    auto foraDoLugar = [&](int i) {
+        const QString& l = linhas[i];
+        return erroNaLinha(i + 1, QStringLiteral("registro fora do lugar (banco %1, lote %2, tipo %3); o "
+                                                 "registro anterior pode ter sido partido")
+                                      .arg(citado(l.left(3)), citado(l.mid(3, 4)), citado(l.mid(7, 1))));
+    };
+    auto tipo = [&](int i) { return linhas[i].left(3) == banco ? linhas[i].at(7) : QChar(u'?'); };
+    auto semTrailer = [&]() {
+        return erroNaLinha(n, QStringLiteral("o arquivo acaba sem o trailer (registro \"9\"); falta o fim do "
+                                             "arquivo"));
+    };
+
+    int lotes = 0;
+    int i = 1;
+    while (i < n) {
+        if (tipo(i) == u'9') {
+            const QString& t = linhas[i];
+            if (i != n - 1)
+                return erroNaLinha(i + 2, QStringLiteral("registro depois do trailer"));
+            if (numeroDe(t.mid(17, 6)) != lotes)
+                return erroNaLinha(i + 1, QStringLiteral("o trailer informa %1 lotes e o arquivo tem %2")
+                                              .arg(citado(t.mid(17, 6)))
+                                              .arg(lotes));
+            if (numeroDe(t.mid(23, 6)) != n)
+                return erroNaLinha(i + 1, QStringLiteral("o trailer informa %1 registros e o arquivo tem %2")
+                                              .arg(citado(t.mid(23, 6)))
+                                              .arg(n));
+            return std::nullopt;
+        }
+        if (tipo(i) != u'1')
+            return foraDoLugar(i);
+        const QString lote = linhas[i].mid(3, 4);
+        ++lotes;
+        int registros = 1;
+        ++i;
+        for (; i < n && tipo(i) == u'3' && linhas[i].mid(3, 4) == lote; ++i) {
+            const QString seq = linhas[i].mid(8, 5);
+            if (numeroDe(seq) != registros)
+                return erroNaLinha(i + 1, QStringLiteral("número sequencial do registro no lote %1, esperado %2")
+                                              .arg(citado(seq))
+                                              .arg(registros, 5, 10, QLatin1Char('0')));
+            ++registros;
+        }
+        if (i >= n)
+            return semTrailer();
+        if (tipo(i) != u'5' || linhas[i].mid(3, 4) != lote)
+            return foraDoLugar(i);
+        ++registros;
+        if (numeroDe(linhas[i].mid(17, 6)) != registros)
+            return erroNaLinha(i + 1, QStringLiteral("o trailer do lote informa %1 registros e o lote tem %2")
+                                          .arg(citado(linhas[i].mid(17, 6)))
+                                          .arg(registros));
+        ++i;
+    }
+    return semTrailer();
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ público
@@ -426,29 +652,47 @@ bool mesmaConta(const QString& doArquivo, const QString& doCadastro)
 QString LeitorRetorno::OutraConta(const ResultadoRetorno& arquivo, const QString& agencia, const QString& conta,
                                   const QString& convenio)
 {
-    struct Item {
-        const char* nome;
-        const QString& doArquivo;
-        const QString& daConta;
-    };
-    const Item itens[] = {{"agência", arquivo.agencia, agencia},
-                          {"conta", arquivo.conta, conta},
-                          {"convênio", arquivo.convenio, convenio}};
-    // só conta o que o arquivo e o cadastro informam
-    QStringList doArquivo, daConta;
-    bool confere = true;
-    for (const Item& i : itens) {
-        if (numeroConta(i.doArquivo).isEmpty() || numeroConta(i.daConta).isEmpty())
+    for (const BeneficiarioArquivo& b : arquivo.beneficiarios) {
+        struct Item {
+            const char* nome;
+            const QString& doArquivo;
+            const QString& daConta;
+        };
+        const Item itens[] = {{"agência", b.agencia, agencia}, {"conta", b.conta, conta},
+                              {"convênio", b.convenio, convenio}};
+        // só conta o que o arquivo e o cadastro informam
+        QStringList doArquivo, daConta;
+        bool confere = true;
+        for (const Item& i : itens) {
+            if (numeroConta(i.doArquivo).isEmpty() || numeroConta(i.daConta).isEmpty())
+                continue;
+            confere = confere && mesmaConta(i.doArquivo, i.daConta);
+            doArquivo << QString::fromUtf8(i.nome) + u' ' + numeroConta(i.doArquivo);
+            daConta << QString::fromUtf8(i.nome) + u' ' + i.daConta.trimmed();
+        }
+        if (confere)
             continue;
-        confere = confere && mesmaConta(i.doArquivo, i.daConta);
-        doArquivo << QString::fromUtf8(i.nome) + u' ' + numeroConta(i.doArquivo);
-        daConta << QString::fromUtf8(i.nome) + u' ' + i.daConta.trimmed();
+        const QString onde = b.linha <= 1 ? QStringLiteral("o arquivo traz")
+                                          : QStringLiteral("a linha %1 do arquivo traz").arg(b.linha);
+        return QStringLiteral("Este retorno de cobrança é de outra conta: %1 %2; a conta bancária "
+                              "selecionada tem %3.")
+            .arg(onde, doArquivo.join(QStringLiteral(", ")), daConta.join(QStringLiteral(", ")));
     }
-    if (confere)
-        return {};
-    return QStringLiteral("Este retorno de cobrança é de outra conta: o arquivo traz %1; a conta bancária "
-                          "selecionada tem %2.")
-        .arg(doArquivo.join(QStringLiteral(", ")), daConta.join(QStringLiteral(", ")));
+    return {};
+}
+
+bool LeitorRetorno::ContaConferida(const ResultadoRetorno& arquivo, const QString&, const QString& conta,
+                                   const QString& convenio)
+{
+    for (const BeneficiarioArquivo& b : arquivo.beneficiarios) {
+        if (b.linha > 1)
+            continue;
+        const bool contaComparada = !numeroConta(b.conta).isEmpty() && !numeroConta(conta).isEmpty();
+        const bool convenioComparado = !numeroConta(b.convenio).isEmpty() && !numeroConta(convenio).isEmpty();
+        if (contaComparada || convenioComparado)
+            return true;
+    }
+    return false;
 }
 
 QString LeitorRetorno::TextoOcorrencia(const QString& layout, int formato, const QString& codigo)
@@ -468,9 +712,12 @@ ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layo
     ResultadoRetorno res;
     auto falhar = [&](int linha, const QString& msg) {
         res.linhas.clear();
+        res.beneficiarios.clear();
+        res.registros = 0;
         res.erro = ErroRetorno{linha, msg};
         return res;
     };
+    auto falharCom = [&](const ErroRetorno& e) { return falhar(e.linha, e.mensagem); };
 
     if (contarLinhas(bytes) > MaxLinhas)
         return falhar(1, QStringLiteral("O arquivo de retorno tem mais de %1 linhas, mais do que qualquer banco envia; "
@@ -484,20 +731,10 @@ ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layo
         return falhar(1, MsgTamanho);
     res.formato = formato;
 
-    // Linhas mais longas que o registro não são deste formato; as curtas
-    // perderam os brancos do fim.
-    for (int i = 0; i < linhas.size(); ++i) {
-        if (linhas[i].size() > formato && semBrancosNoFim(linhas[i]).size() <= formato)
-            linhas[i].truncate(formato);   // só brancos depois do registro
-        if (linhas[i].size() > formato)
-            return falhar(i + 1, QStringLiteral("Linha %1 do arquivo de retorno: registro com %2 caracteres, "
-                                                "diferente de %3.")
-                                     .arg(i + 1)
-                                     .arg(linhas[i].size())
-                                     .arg(formato));
-        if (linhas[i].size() < formato)
-            linhas[i] = linhas[i].leftJustified(formato, u' ');
-    }
+    const ContaLayout cl = contaDoLayout(layout, formato);
+    const Posicoes* p = posicoesDe(layout, formato);
+    if (const auto e = conferirTamanhos(linhas, formato, p, cl))
+        return falharCom(*e);
 
     const QString& header = linhas.first();
     QString banco;
@@ -517,16 +754,25 @@ ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layo
     if (banco != LayoutsCobranca::BancoDoCodigo(layout))
         return falhar(1, MsgOutroBanco);
 
-    const ContaHeader ch = contaDoHeader(layout, formato);
-    res.agencia = lerTexto(header, ch.agencia);
-    res.conta = lerTexto(header, ch.conta);
-    res.convenio = lerTexto(header, ch.convenio);
-
-    const Posicoes* p = posicoesDe(layout, formato);
     if (!p)
         return falhar(0, QStringLiteral("O layout de cobrança %1 não lê arquivos de retorno CNAB %2.")
                              .arg(layout)
                              .arg(formato));
+
+    // o arquivo inteiro, antes de qualquer registro valer
+    if (const auto e = formato == 400 ? conferir400(linhas, layout) : conferir240(linhas))
+        return falharCom(*e);
+
+    res.beneficiarios.append(beneficiarioDe(header, cl.header, 1));
+    auto anotarBeneficiario = [&](const QString& linha, int numero) {
+        const BeneficiarioArquivo b = beneficiarioDe(linha, cl.detalhe, numero);
+        if (vazio(b))
+            return;
+        for (const BeneficiarioArquivo& j : std::as_const(res.beneficiarios))
+            if (j.linha > 1 && mesmoBeneficiario(j, b))
+                return;
+        res.beneficiarios.append(b);
+    };
 
     const int total = int(linhas.size());
     int id = primeiroId;
@@ -539,14 +785,16 @@ ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layo
                 const QChar tipo = linha.at(0);
                 if (tipo != u'1' && tipo != u'7')
                     continue;
+                anotarBeneficiario(linha, numero);
                 r = extrair(*p, linha, linha);
             } else {
-                if (linha.at(13) != u'T')
+                if (linha.at(7) != u'3' || linha.at(13) != u'T')
                     continue;
-                if (i + 1 >= total || linhas[i + 1].at(13) != u'U')
+                if (i + 1 >= total || linhas[i + 1].at(7) != u'3' || linhas[i + 1].at(13) != u'U')
                     return falhar(numero, QStringLiteral("Linha %1 do arquivo de retorno: segmento T sem o "
                                                          "segmento U.")
                                               .arg(numero));
+                anotarBeneficiario(linha, numero);
                 r = extrair(*p, linha, linhas[i + 1]);
                 ++i;
             }

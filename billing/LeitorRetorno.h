@@ -7,13 +7,24 @@
 // como valores, ou o primeiro erro com o número da linha do arquivo.
 //
 // Os arquivos dos bancos são lidos em Windows-1252.  O tamanho da primeira
-// linha decide o formato (240 ou 400 caracteres).  Há programas que gravam o
-// arquivo sem os brancos do fim das linhas: uma primeira linha mais curta que
-// o registro é aceita quando é um header reconhecível (CNAB 400 começando por
-// "02RETORNO", CNAB 240 com lote "0000" e tipo "0"), e as linhas curtas são
-// completadas com brancos.  Brancos depois do fim do registro são
-// descartados; uma linha mais longa que o registro com outros caracteres é um
-// erro.
+// linha decide o formato (240 ou 400 caracteres).  Brancos depois do fim do
+// registro são descartados; uma linha mais longa que o registro com outros
+// caracteres é um erro.
+//
+// O arquivo é conferido inteiro antes de qualquer linha valer: um registro
+// partido por um CR ou LF perdido, cortado ou que falta recusa o arquivo,
+// com o número da linha.
+//   CNAB 400: todo registro tem 400 caracteres e o seu número sequencial
+//   (colunas 395-400) é o número da linha; o último registro é o trailer
+//   ("9").  No Itaú o trailer traz ainda a quantidade de detalhes (213-220)
+//   e a soma dos seus valores (221-234).
+//   CNAB 240: header de arquivo, lotes (header "1", registros "3" com o
+//   número sequencial 9-13 contado desde 1 no lote, trailer "5" com a
+//   quantidade de registros do lote em 18-23) e trailer de arquivo "9"
+//   (quantidade de lotes 18-23 e de registros 24-29).  Há bancos que gravam
+//   as linhas sem os brancos do fim: quando nenhuma linha do arquivo tem os
+//   240 caracteres, uma linha mais curta vale se chega à última coluna que o
+//   leitor usa do seu registro.
 //
 // Os dois formatos passam pelas mesmas provas: o header é de um retorno de
 // cobrança (CNAB 400: "02RETORNO01COBRANCA"; CNAB 240: registro "0" com o
@@ -47,6 +58,9 @@ struct LinhaRetorno {
     Currency vlMulta;
     Currency vlJuros;
     Currency vlTarifa;
+    // O banco creditou o pago menos a tarifa (Itaú): vlRecebimento já é o que
+    // o pagador pagou (o crédito mais a tarifa), e a tarifa vai para o título.
+    bool tarifaDescontada = false;
     Currency vlDiferenca;
     QString tpSituacao;
     QString tpOcorrencia;
@@ -69,16 +83,24 @@ struct ErroRetorno {
     QString mensagem;
 };
 
+// O beneficiário que um registro do arquivo traz: agência, conta e convênio
+// (código da empresa ou do beneficiário), como estão no arquivo; vazios
+// quando o registro do layout não os traz.
+struct BeneficiarioArquivo {
+    int linha = 0;   // 1: o header
+    QString agencia;
+    QString conta;
+    QString convenio;
+};
+
 struct ResultadoRetorno {
     int formato = 0;                    // 240 ou 400
     int registros = 0;                  // registros de detalhe lidos
     QList<LinhaRetorno> linhas;         // os registros que as opções mantêm
     std::optional<ErroRetorno> erro;    // com erro, linhas fica vazia
-    // Agência, conta e convênio (código da empresa) que o header do arquivo
-    // traz, como estão no arquivo; vazios quando o header do layout não os traz.
-    QString agencia;
-    QString conta;
-    QString convenio;
+    // O beneficiário do header (linha 1) e, dos detalhes que trazem o seu,
+    // cada beneficiário diferente com a primeira linha em que aparece.
+    QList<BeneficiarioArquivo> beneficiarios;
 
     bool ok() const { return !erro.has_value(); }
 };
@@ -102,11 +124,19 @@ public:
     static QString TextoOcorrencia(const QString& layout, int formato, const QString& codigo);
 
     // A recusa de um arquivo de outra conta: a agência, a conta ou o convênio
-    // do header não são os da conta bancária escolhida (comparados como
-    // números).  Vazia quando conferem, ou quando o arquivo ou a conta não os
-    // informam.
+    // do header ou de um detalhe não são os da conta bancária escolhida
+    // (comparados como números).  Vazia quando conferem, ou quando o arquivo
+    // ou a conta não os informam.
     static QString OutraConta(const ResultadoRetorno& arquivo, const QString& agencia, const QString& conta,
                               const QString& convenio = {});
+
+    // O arquivo mostrou ser da conta: além da agência, a conta ou o convênio
+    // do arquivo foram comparados com os da conta bancária (e conferem, quando
+    // OutraConta é vazia).  false quando o layout não traz o beneficiário em
+    // posições conhecidas, ou a conta bancária não tem o campo que o arquivo
+    // traz: então só o usuário pode dizer que o arquivo é da conta.
+    static bool ContaConferida(const ResultadoRetorno& arquivo, const QString& agencia, const QString& conta,
+                               const QString& convenio = {});
 
     // Layouts cujo detalhe o leitor conhece, para o formato 240 ou 400.
     static bool LayoutLido(const QString& layout, int formato);

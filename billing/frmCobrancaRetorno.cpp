@@ -4,6 +4,7 @@
 #include "DepositosRetorno.h"
 #include "LeitorRetorno.h"
 #include "ProcessamentoRetorno.h"
+#include "core/ArquivoBanco.h"
 #include "core/VisualizarRelatorio.h"
 #include "core/dtmOrvanel.h"
 #include "db/Connection.h"
@@ -173,6 +174,14 @@ TfrmCobrancaRetorno::TfrmCobrancaRetorno(QWidget* parent)
 
 TfrmCobrancaRetorno::~TfrmCobrancaRetorno() = default;
 
+QString TfrmCobrancaRetorno::PerguntaConta(const QString& conta, const QString& arquivo)
+{
+    return QStringLiteral("O arquivo de retorno %1 não traz a conta do beneficiário de um modo que o sistema possa "
+                          "conferir com a conta bancária \"%2\".\r\rConfirma que este arquivo é da conta bancária "
+                          "\"%2\"? Os títulos dessa conta com os números do arquivo serão baixados.")
+        .arg(arquivo, conta);
+}
+
 void TfrmCobrancaRetorno::CarregarContas()
 {
     m_contas.clear();
@@ -299,14 +308,12 @@ void TfrmCobrancaRetorno::edtBaixarClick()
     QList<LinhaRetorno> linhas;
     const int nArquivos = int(arquivos.size());
     for (int a = 0; a < nArquivos; ++a) {
-        QFile f(arquivos[a]);
-        const QString recusa = OfxReader::sizeRefusal(arquivos[a]);
-        if (!recusa.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-            const QString msg = !recusa.isEmpty()
-                ? recusa
-                : QStringLiteral("Não foi possível abrir o arquivo %1.").arg(QFileInfo(f).fileName());
-            Mensagem(msg);
-            Dialogs::error(msg);
+        const QString nomeArquivo = QFileInfo(arquivos[a]).fileName();
+        // só um arquivo comum, do tamanho dos que um banco envia
+        QByteArray bytes;
+        if (const QString recusa = LerArquivoExterno(arquivos[a], bytes); !recusa.isEmpty()) {
+            Mensagem(recusa);
+            Dialogs::error(recusa);
             tblRetorno.acrescentar(linhas);
             return;
         }
@@ -317,13 +324,13 @@ void TfrmCobrancaRetorno::edtBaixarClick()
                          .arg(percentual(50.0 * (a + fracao) / nArquivos)));
         };
         const ResultadoRetorno r =
-            leitor.ler(f.readAll(), conta.cobranca, conta.numeracao, opcoes, int(linhas.size()) + 1);
+            leitor.ler(bytes, conta.cobranca, conta.numeracao, opcoes, int(linhas.size()) + 1);
         if (!r.ok()) {
             // as linhas dos arquivos já lidos ficam na tabela, sem casamento;
             // nada deste arquivo é aplicado
             QString msg = r.erro->mensagem;
             if (nArquivos > 1 || r.erro->linha > 1)
-                msg += QStringLiteral("\r") + QStringLiteral("Arquivo: ") + QFileInfo(f).fileName();
+                msg += QStringLiteral("\r") + QStringLiteral("Arquivo: ") + nomeArquivo;
             Mensagem(r.erro->mensagem);
             tblRetorno.acrescentar(linhas);
             Dialogs::error(msg);
@@ -334,8 +341,15 @@ void TfrmCobrancaRetorno::edtBaixarClick()
         if (!outraConta.isEmpty()) {
             Mensagem(outraConta);
             tblRetorno.acrescentar(linhas);
-            Dialogs::error(outraConta + QStringLiteral("\r") + QStringLiteral("Arquivo: ")
-                           + QFileInfo(f).fileName());
+            Dialogs::error(outraConta + QStringLiteral("\r") + QStringLiteral("Arquivo: ") + nomeArquivo);
+            return;
+        }
+        // o arquivo que não mostra de que conta é só é lido com a palavra do usuário
+        if (!LeitorRetorno::ContaConferida(r, conta.agencia, conta.conta, conta.convenio)
+            && !Dialogs::confirm(PerguntaConta(conta.descricao, nomeArquivo), QString(), DialogButton::No)) {
+            const QString msg = QStringLiteral("O arquivo %1 não foi lido.").arg(nomeArquivo);
+            Mensagem(msg);
+            tblRetorno.acrescentar(linhas);
             return;
         }
         for (const LinhaRetorno& l : r.linhas)

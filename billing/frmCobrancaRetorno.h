@@ -64,6 +64,11 @@ public:
     // O layout "Relatório de Retorno Bancário".
     static Report LayoutRetorno();
 
+    // A pergunta feita antes de ler um arquivo que não mostra de que conta é
+    // (o layout não traz o beneficiário em posições conhecidas, ou a conta
+    // bancária não tem o campo que o arquivo traz).
+    static QString PerguntaConta(const QString& conta, const QString& arquivo);
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool FormCloseQuery() override;

@@ -3,6 +3,7 @@
 // sobre o arquivo (existência, permissões, cabeçalho do Firebird, travas de
 // outros processos), sem ler o texto do motor, e a mensagem que nomeia o
 // caminho e a causa.
+#include <QByteArray>
 #include <QString>
 
 enum class CausaFalhaBanco {
@@ -20,3 +21,10 @@ CausaFalhaBanco VerificarArquivoBanco(const QString &caminho, bool depoisDeFalha
 
 // A mensagem da causa, com o caminho.
 QString MensagemFalhaBanco(CausaFalhaBanco causa, const QString &caminho);
+
+// Lê para `bytes` um arquivo que veio de fora (retorno de cobrança, extrato):
+// só um arquivo comum, de até OfxReader::MaxFileBytes.  Um pipe, um
+// dispositivo, uma pasta ou um link para eles é recusado antes de qualquer
+// leitura (e sem esperar por quem escreve no pipe).  Devolve a recusa, que
+// nomeia o arquivo, ou vazio quando leu.
+QString LerArquivoExterno(const QString &caminho, QByteArray &bytes);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,9 +45,54 @@ QString header400(const char* banco)
     return montar(400, {{1, 19, "02RETORNO01COBRANCA"}, {77, 79, banco}});
 }
 
-QByteArray arquivo(const QStringList& linhas)
+QByteArray juntar(const QStringList& linhas)
 {
     return linhas.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+}
+
+// A CNAB 400 file as banks write it: every record numbered in 395-400 and
+// a trailer at the end.
+QStringList completar400(QStringList linhas)
+{
+    if (!linhas.last().startsWith(u'9'))
+        linhas << montar(400, {{1, 1, "9"}, {2, 4, "201"}});
+    for (int i = 0; i < linhas.size(); ++i)
+        if (linhas[i].size() >= 400)
+            linhas[i].replace(394, 6, QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')));
+    return linhas;
+}
+
+// A CNAB 240 file as banks write it: the records after the header in one lot
+// (lot header, records "3" numbered from 1, lot trailer with its count) and
+// the file trailer with the counts.
+QStringList completar240(const QStringList& linhas)
+{
+    const QString banco = linhas.first().left(3);
+    QStringList r{linhas.first()};
+    r << montar(240, {{1, 3, qPrintable(banco)}, {4, 7, "0001"}, {8, 8, "1"}, {9, 9, "T"}});
+    int seq = 0;
+    for (int i = 1; i < linhas.size(); ++i) {
+        if (linhas[i].mid(7, 1) == u"9" || linhas[i].mid(3, 5) == u"99999")
+            continue;   // the trailer is made below
+        QString l = linhas[i];
+        l.replace(3, 5, QStringLiteral("00013"));
+        l.replace(8, 5, QStringLiteral("%1").arg(++seq, 5, 10, QLatin1Char('0')));
+        r << l;
+    }
+    r << montar(240, {{1, 3, qPrintable(banco)}, {4, 7, "0001"}, {8, 8, "5"},
+                      {18, 23, qPrintable(QString::number(seq + 2))}});
+    r << montar(240, {{1, 3, qPrintable(banco)}, {4, 7, "9999"}, {8, 8, "9"}, {18, 23, "1"},
+                      {24, 29, qPrintable(QString::number(r.size() + 1))}});
+    return r;
+}
+
+// The lines given (header and details) completed to a whole file.
+QByteArray arquivo(const QStringList& linhas)
+{
+    if (linhas.isEmpty())
+        return {};
+    const bool cnab240 = linhas.first().size() == 240;
+    return juntar(cnab240 ? completar240(linhas) : completar400(linhas));
 }
 
 OpcoesRetorno todas()
@@ -131,14 +177,15 @@ TEST(LeitorRetorno, SegmentoTSemU)
     const QString trailer = montar(240, {{1, 3, "001"}, {4, 8, "99999"}});
     LeitorRetorno leitor;
 
+    // the lot header is line 2
     ResultadoRetorno r = leitor.ler(arquivo({h, t, u, t, trailer}), S("001-18-7"), S("N"), todas());
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.erro->linha, 4);
-    EXPECT_EQ(r.erro->mensagem, S("Linha 4 do arquivo de retorno: segmento T sem o segmento U."));
+    EXPECT_EQ(r.erro->linha, 5);
+    EXPECT_EQ(r.erro->mensagem, S("Linha 5 do arquivo de retorno: segmento T sem o segmento U."));
 
     r = leitor.ler(arquivo({h, t, u, t}), S("001-18-7"), S("N"), todas());
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.erro->linha, 4);
+    EXPECT_EQ(r.erro->linha, 5);
 
     r = leitor.ler(arquivo({h, t, u, trailer}), S("001-18-7"), S("N"), todas());
     ASSERT_TRUE(r.ok());
@@ -155,19 +202,21 @@ TEST(LeitorRetorno, BrancosDepoisDoRegistro)
 {
     const QString h = montar(240, {{1, 3, "001"}, {4, 8, "00000"}, {143, 143, "2"}});
     const QString lote = montar(240, {{1, 3, "001"}, {4, 7, "0001"}, {8, 8, "1"}, {9, 9, "T"}}) + " ";
-    const QString t = montar(240, {{1, 3, "001"}, {4, 7, "0001"}, {8, 8, "3"}, {14, 14, "T"}, {45, 54, "777"}});
-    const QString u = montar(240, {{1, 3, "001"}, {4, 7, "0001"}, {8, 8, "3"}, {14, 14, "U"}, {16, 17, "06"},
-                                   {78, 92, "5000"}, {138, 145, "20032026"}});
-    const QString trailer = montar(240, {{1, 3, "001"}, {4, 8, "99999"}});
+    const QString t = montar(240, {{1, 3, "001"}, {4, 7, "0001"}, {8, 8, "3"}, {9, 13, "1"}, {14, 14, "T"},
+                                   {45, 54, "777"}});
+    const QString u = montar(240, {{1, 3, "001"}, {4, 7, "0001"}, {8, 8, "3"}, {9, 13, "2"}, {14, 14, "U"},
+                                   {16, 17, "06"}, {78, 92, "5000"}, {138, 145, "20032026"}});
+    const QString fimLote = montar(240, {{1, 3, "001"}, {4, 7, "0001"}, {8, 8, "5"}, {18, 23, "4"}});
+    const QString trailer = montar(240, {{1, 3, "001"}, {4, 7, "9999"}, {8, 8, "9"}, {18, 23, "1"}, {24, 29, "6"}});
     LeitorRetorno leitor;
 
-    ResultadoRetorno r = leitor.ler(arquivo({h, lote, t, u, trailer}), S("001-18-7"), S("N"), todas());
+    ResultadoRetorno r = leitor.ler(juntar({h, lote, t, u, fimLote, trailer}), S("001-18-7"), S("N"), todas());
     ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
     ASSERT_EQ(r.linhas.size(), 1);
     EXPECT_EQ(r.linhas[0].vlRecebimento, V("50,00"));
     EXPECT_EQ(r.linhas[0].linhaArquivo, 3);
 
-    r = leitor.ler(arquivo({h, lote + "  x", t, u, trailer}), S("001-18-7"), S("N"), todas());
+    r = leitor.ler(juntar({h, lote + "  x", t, u, fimLote, trailer}), S("001-18-7"), S("N"), todas());
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.erro->linha, 2);
     EXPECT_EQ(r.erro->mensagem, S("Linha 2 do arquivo de retorno: registro com 244 caracteres, diferente de 240."));
@@ -312,8 +361,9 @@ TEST(LeitorRetorno, ColunasDeCadaLayout)
         {"341-175", "341",
          {{117, 126, "ITAU1"}, {127, 134, "12345678"}, {147, 152, "150326"}, {153, 165, "10000"},
           {254, 266, "10200"}, {228, 240, "100"}, {241, 253, "200"}, {267, 279, "150"}, {176, 188, "230"},
-          {111, 116, "200326"}, {141, 146, "210326"}, {109, 110, "08"}},
-         {"ITAU1", "", "12345678", venc, "100", "102", "3", "1,5", "0", "2,3", oc, cr, "08",
+          {111, 116, "200326"}, {296, 301, "210326"}, {109, 110, "08"}},
+         // a settlement: Itaú credits 102,00 net of its fee, the payer paid 104,30
+         {"ITAU1", "", "12345678", venc, "100", "104,3", "3", "1,5", "0", "2,3", oc, cr, "08",
           "07 - Liquidação em cartório", ""}},
         {"021-03", "021",
          {{117, 126, "BAN1"}, {63, 72, "REG021"}, {147, 152, "150326"}, {156, 165, "10000"},
@@ -500,9 +550,8 @@ TEST(LeitorRetorno, OpcoesEscolhemOsRegistros)
 TEST(LeitorRetorno, Windows1252)
 {
     QString det = montar(400, {{1, 1, "1"}, {109, 110, "06"}, {254, 266, "100"}, {117, 126, "X"}});
-    QByteArray d = det.toLatin1();
-    d[118] = char(0x80);   // euro sign in Windows-1252
-    QByteArray bytes = header400("341").toLatin1() + "\n" + d + "\n";
+    QByteArray bytes = arquivo({header400("341"), det});
+    bytes[402 + 118] = char(0x80);   // euro sign in Windows-1252, in the detail after the header's CR LF
     const ResultadoRetorno r = LeitorRetorno().ler(bytes, S("341-109"), S("N"), todas());
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(r.linhas.size(), 1);
@@ -559,6 +608,262 @@ TEST(LeitorRetorno, RemessasReaisNaoSaoRetornos)
         const ResultadoRetorno r = LeitorRetorno().ler(f.readAll(), S(layout), S("N"), todas());
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.erro->mensagem, S("Este arquivo não é um retorno de cobrança."));
+    }
+}
+
+
+// ------------------------------------------------------------ damaged files
+
+QByteArray lerReal(const char* nome)
+{
+    QFile f(QDir(pastaAmostras() + QStringLiteral("/cnab/retorno")).filePath(S(nome)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
+    return f.readAll();
+}
+
+// The file's records (without their line ends) and the line end it uses.
+QList<QByteArray> registrosDe(const QByteArray& bytes, QByteArray* fim)
+{
+    *fim = bytes.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+    QList<QByteArray> r = bytes.split('\n');
+    if (r.last().isEmpty())
+        r.removeLast();
+    for (QByteArray& l : r)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return r;
+}
+
+QByteArray montarArquivo(const QList<QByteArray>& registros, const QByteArray& fim)
+{
+    QByteArray b;
+    for (const QByteArray& l : registros)
+        b += l + fim;
+    return b;
+}
+
+// Every real return file, damaged the ways a file is damaged on its way, is
+// refused with the line where the damage shows, and no row comes out of it.
+TEST(LeitorRetorno, ArquivosReaisDanificados)
+{
+    PULAR_SEM_AMOSTRAS("/cnab/retorno");
+    const struct {
+        const char* arquivo;
+        const char* layout;
+        int k;         // index of the damaged record (a detail; a U segment in CNAB 240)
+        int coluna;    // where the record is split or cut
+    } arquivos[] = {
+        {"brcobranca_CNAB400ITAU.RET", "341-109", 10, 200},
+        {"brcobranca_CNAB400BRADESCO.RET", "237-09", 2, 200},
+        {"brcobranca_CNAB400SANTANDER.RET", "033-101", 5, 300},
+        {"laravel-boleto_tests_Retorno_files_cnab400_banco_brasil.ret", "001-18-7", 1, 100},
+        {"brcobranca_CNAB240.RET", "001-18-7", 5, 100},
+        {"laravel-boleto_tests_Retorno_files_cnab240_caixa.ret", "104-SIGCB-SR", 5, 100},
+    };
+
+    LeitorRetorno leitor;
+    for (const auto& a : arquivos) {
+        QByteArray fim;
+        const QList<QByteArray> originais = registrosDe(lerReal(a.arquivo), &fim);
+        const int n = int(originais.size());
+        const int linha = a.k + 1;
+        struct Caso {
+            const char* dano;
+            QList<QByteArray> registros;
+            QByteArray bytes;   // when the damage is in the line ends
+            int linha;
+        };
+        QList<Caso> casos;
+        {
+            // a stray CR or LF splits the record in two lines
+            for (const char* quebra : {"\r", "\n"}) {
+                QList<QByteArray> r = originais;
+                QByteArray b = montarArquivo(r, fim);
+                qsizetype inicio = 0;
+                for (int i = 0; i < a.k; ++i)
+                    inicio = b.indexOf('\n', inicio) + 1;
+                b.insert(inicio + a.coluna, quebra);
+                casos.append({*quebra == '\r' ? "split by CR" : "split by LF", {}, b, linha});
+            }
+            QList<QByteArray> cortado = originais;
+            cortado[a.k].truncate(a.coluna);
+            casos.append({"cut short", cortado, {}, linha});
+            QList<QByteArray> falta = originais;
+            falta.removeAt(a.k);
+            casos.append({"a record missing", falta, {}, linha});
+            QList<QByteArray> semFim = originais;
+            semFim.removeLast();
+            casos.append({"trailer missing", semFim, {}, n - 1});
+            // the trailer's count: the record count of a CNAB 240 file, the
+            // detail count of an Itaú file, else the trailer's own sequence number
+            QList<QByteArray> contagem = originais;
+            QByteArray& t = contagem.last();
+            if (originais.first().size() != 400)
+                t.replace(23, 6, QByteArray::number(n + 1).rightJustified(6, '0'));
+            else if (QByteArray(a.layout).startsWith("341"))
+                t.replace(212, 8, "00000051");
+            else
+                t.replace(394, 6, QByteArray::number(n + 1).rightJustified(6, '0'));
+            casos.append({"trailer count wrong", contagem, {}, n});
+        }
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(a.arquivo) + ": " + c.dano);
+            const QByteArray bytes = c.bytes.isEmpty() ? montarArquivo(c.registros, fim) : c.bytes;
+            const ResultadoRetorno r = leitor.ler(bytes, S(a.layout), S("N"), todas());
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.erro->linha, c.linha) << r.erro->mensagem.toStdString();
+            EXPECT_TRUE(r.erro->mensagem.startsWith(QStringLiteral("Linha %1 do arquivo de retorno: ").arg(c.linha)))
+                << r.erro->mensagem.toStdString();
+            EXPECT_TRUE(r.linhas.isEmpty());
+            EXPECT_EQ(r.registros, 0);
+        }
+    }
+}
+
+// What the real files do on their way is still read: a missing final line
+// end, blank lines at the end, CR LF for LF and back.
+TEST(LeitorRetorno, ArquivosReaisComoChegam)
+{
+    PULAR_SEM_AMOSTRAS("/cnab/retorno");
+    const std::pair<const char*, const char*> arquivos[] = {
+        {"brcobranca_CNAB400ITAU.RET", "341-109"},
+        {"brcobranca_CNAB400BRADESCO.RET", "237-09"},
+        {"brcobranca_CNAB240.RET", "001-18-7"},
+        {"laravel-boleto_tests_Retorno_files_cnab240_caixa.ret", "104-SIGCB-SR"},
+        {"laravel-boleto_tests_Retorno_files_cnab400_banco_brasil.ret", "001-18-7"},
+    };
+    LeitorRetorno leitor;
+    for (const auto& [nome, layout] : arquivos) {
+        QByteArray fim;
+        const QByteArray original = lerReal(nome);
+        const QList<QByteArray> registros = registrosDe(original, &fim);
+        const ResultadoRetorno esperado = leitor.ler(original, S(layout), S("N"), todas());
+        ASSERT_TRUE(esperado.ok()) << nome;
+        const QByteArray inteiro = montarArquivo(registros, fim);
+        const std::pair<const char*, QByteArray> variantes[] = {
+            {"no final line end", inteiro.left(inteiro.size() - fim.size())},
+            {"blank lines at the end", inteiro + fim + fim + "   " + fim},
+            {"Ctrl-Z at the end", inteiro + "\x1a"},
+            {"CR LF", montarArquivo(registros, "\r\n")},
+            {"LF", montarArquivo(registros, "\n")},
+        };
+        for (const auto& [variante, bytes] : variantes) {
+            SCOPED_TRACE(std::string(nome) + ": " + variante);
+            const ResultadoRetorno r = leitor.ler(bytes, S(layout), S("N"), todas());
+            ASSERT_TRUE(r.ok()) << r.erro->linha << ": " << r.erro->mensagem.toStdString();
+            EXPECT_EQ(r.registros, esperado.registros);
+            EXPECT_EQ(r.linhas.size(), esperado.linhas.size());
+        }
+    }
+}
+
+// In Itaú's returns the credit date is at 296-301 and the amount at 254-266
+// is what was credited, net of the fee at 176-188: a settlement reads what the
+// payer paid, the credit plus the fee.
+TEST(LeitorRetorno, ItauComoOItauEscreve)
+{
+    PULAR_SEM_AMOSTRAS("/cnab/retorno");
+    const ResultadoRetorno r =
+        LeitorRetorno().ler(lerReal("brcobranca_CNAB400ITAU.RET"), S("341-109"), S("N"), todas());
+    ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
+    ASSERT_EQ(r.linhas.size(), 52);
+    const LinhaRetorno& primeira = r.linhas.first();   // 40,00 billed, 37,90 credited, fee 2,10
+    EXPECT_EQ(primeira.cdRegistro, S("00000011"));
+    EXPECT_EQ(primeira.vlDocumento, V("40"));
+    EXPECT_EQ(primeira.vlRecebimento, V("40"));
+    EXPECT_EQ(primeira.vlTarifa, V("2,10"));
+    EXPECT_TRUE(primeira.tarifaDescontada);
+    EXPECT_EQ(primeira.dtCredito, D(21, 5, 2013));
+    EXPECT_EQ(primeira.dtRecebimento, D(20, 5, 2013));
+    // with interest: 47,67 credited + 2,10 = 48,75 + 1,02
+    const auto juros = std::find_if(r.linhas.begin(), r.linhas.end(),
+                                    [](const LinhaRetorno& l) { return l.cdRegistro == u"00003136"; });
+    ASSERT_NE(juros, r.linhas.end());
+    EXPECT_EQ(juros->vlRecebimento, V("49,77"));
+    EXPECT_EQ(juros->vlJuros, V("1,02"));
+    EXPECT_EQ(juros->vlDocumento, V("48,75"));
+    // a write-off is no payment: its amount is not a credit
+    const LinhaRetorno& baixa = r.linhas.last();
+    EXPECT_EQ(baixa.tpOcorrencia, S("09"));
+    EXPECT_FALSE(baixa.tarifaDescontada);
+    EXPECT_EQ(baixa.vlRecebimento, V("2,10"));
+    EXPECT_TRUE(baixa.dtCredito.isNull());
+}
+
+// The beneficiary of the details is checked as well as the header's: a
+// detail of another account refuses the file, naming its line.
+TEST(LeitorRetorno, BeneficiarioDosDetalhes)
+{
+    struct Caso {
+        const char* nome;
+        const char* layout;
+        QStringList linhas;
+        const char* agencia;
+        const char* conta;
+        const char* convenio;
+        const char* outra;   // "" when the file is the account's
+        bool conferida;      // ContaConferida
+    };
+    auto itau = [](const char* agencia, const char* conta) {
+        return montar(400, {{1, 1, "1"}, {18, 21, agencia}, {24, 28, conta}, {109, 110, "06"}, {254, 266, "100"}});
+    };
+    const QString itauH = montar(400, {{27, 30, "0730"}, {33, 37, "03511"}}, header400("341"));
+    auto bradesco = [](const char* agencia, const char* conta) {
+        return montar(400, {{1, 1, "1"}, {25, 29, agencia}, {30, 36, conta}, {109, 110, "06"}, {254, 266, "100"}});
+    };
+    const QString bradescoH = montar(400, {{27, 46, "4540691"}}, header400("237"));
+    auto bb = [](const char* convenio) {
+        return montar(400, {{1, 1, "7"}, {18, 21, "3344"}, {32, 38, convenio}, {109, 110, "06"}, {254, 266, "100"}});
+    };
+    const QString bbH = montar(400, {{27, 30, "3344"}, {32, 39, "1111"}}, header400("001"));
+    const QString caixaH = montar(240, {{1, 3, "104"}, {4, 8, "00000"}, {143, 143, "2"}, {53, 57, "01234"},
+                                        {59, 64, "043210"}});
+    auto caixa = [](const char* beneficiario) {
+        return QStringList{montar(240, {{1, 3, "104"}, {14, 14, "T"}, {24, 29, beneficiario}, {42, 56, "77"}}),
+                           montar(240, {{1, 3, "104"}, {14, 14, "U"}, {16, 17, "06"}, {78, 92, "5000"}})};
+    };
+    const Caso casos[] = {
+        {"Itaú, same", "341-109", {itauH, itau("0730", "03511")}, "730", "3511-0", "", "", true},
+        {"Itaú, a detail of another account", "341-109", {itauH, itau("0730", "03511"), itau("0730", "03512")},
+         "730", "3511-0", "",
+         "a linha 3 do arquivo traz agência 730, conta 3512; a conta bancária selecionada tem agência 730, "
+         "conta 3511-0.", true},
+        {"Itaú, account without agency and account", "341-109", {itauH, itau("0730", "03511")}, "", "", "", "",
+         false},
+        {"Bradesco, detail's agency and account", "237-09", {bradescoH, bradesco("01467", "0019669")}, "1467",
+         "19669-P", "4540691", "", true},
+        {"Bradesco, another account in a detail", "237-06", {bradescoH, bradesco("01467", "0019670")}, "1467",
+         "19669-P", "4540691",
+         "a linha 2 do arquivo traz agência 1467, conta 19670; a conta bancária selecionada tem agência 1467, "
+         "conta 19669-P.", true},
+        {"BB 400, another agreement in a detail", "001-18-7", {bbH, bb("1112245"), bb("1112246")}, "3344", "1111",
+         "1112245",
+         "a linha 3 do arquivo traz agência 3344, convênio 1112246; a conta bancária selecionada tem agência "
+         "3344, convênio 1112245.", true},
+        {"Caixa, same beneficiary", "104-SIGCB-SR", QStringList{caixaH} + caixa("043210"), "1234", "", "43210", "",
+         true},
+        {"Caixa, another beneficiary at the same agency", "104-SIGCB-SR", QStringList{caixaH} + caixa("043210"),
+         "1234", "", "43211",
+         "o arquivo traz agência 1234, convênio 43210; a conta bancária selecionada tem agência 1234, convênio "
+         "43211.", true},
+        {"Caixa, a T segment of another beneficiary", "104-SIGCB-SR", QStringList{caixaH} + caixa("043299"),
+         "1234", "", "43210",
+         "a linha 3 do arquivo traz convênio 43299; a conta bancária selecionada tem convênio 43210.", true},
+        {"Caixa, account without its beneficiary code", "104-SIGCB-SR", QStringList{caixaH} + caixa("043210"),
+         "1234", "", "", "", false},
+        {"Santander: no known positions", "033-101",
+         {header400("033"), montar(400, {{1, 1, "1"}, {109, 110, "06"}, {367, 379, "100"}})}, "730", "3511", "99",
+         "", false},
+        {"HSBC: no known positions", "399-REG", {header400("399")}, "730", "3511", "99", "", false},
+    };
+    LeitorRetorno leitor;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ResultadoRetorno r = leitor.ler(arquivo(c.linhas), S(c.layout), S("N"), todas());
+        ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
+        EXPECT_EQ(LeitorRetorno::OutraConta(r, S(c.agencia), S(c.conta), S(c.convenio)),
+                  *c.outra ? S("Este retorno de cobrança é de outra conta: ") + S(c.outra) : QString());
+        EXPECT_EQ(LeitorRetorno::ContaConferida(r, S(c.agencia), S(c.conta), S(c.convenio)), c.conferida);
     }
 }
 

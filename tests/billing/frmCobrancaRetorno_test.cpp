@@ -25,11 +25,12 @@ QString campos400(std::initializer_list<std::pair<int, const char*>> campos)
 }
 
 // An Itaú (341) detail: bank number at 117-126, code at 109-110, occurrence
-// date at 111-116, due date 147-152, amount 153-165, paid 254-266.
+// date at 111-116, due date 147-152, amount 153-165, credited 254-266 (no
+// fee here), credit date 296-301.
 QString itau(const char* boleto, const char* codigo, const char* pago, const char* valor = "0000000010000")
 {
-    return campos400({{1, "1"}, {109, codigo}, {111, "080524"}, {117, boleto}, {141, "090524"}, {147, "010524"},
-                      {153, valor}, {254, pago}});
+    return campos400({{1, "1"}, {109, codigo}, {111, "080524"}, {117, boleto}, {147, "010524"},
+                      {153, valor}, {254, pago}, {296, "090524"}});
 }
 
 class JanelaRetorno : public ContasTeste {
@@ -43,7 +44,8 @@ protected:
         ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO) VALUES (61, 'BANCO ITAU')"));
         ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO) VALUES (62, 'BANCO REAL')"));
         ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, "
-                           "CD_COBRANCA, TP_NUMERACAO) VALUES (1, 'ITAU COBRANCA', 61, '341-109', 'N')"));
+                           "CD_COBRANCA, TP_NUMERACAO, CD_AGENCIA, CD_CONTA) "
+                           "VALUES (1, 'ITAU COBRANCA', 61, '341-109', 'N', '0730', '04444-1')"));
         ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, "
                            "CD_COBRANCA, TP_NUMERACAO) VALUES (2, 'REAL COBRANCA', 62, '356-20', 'N')"));
         titulo(c, 501, "A1", "A", QVariant());
@@ -60,15 +62,25 @@ protected:
                            {id, S(situacao), S(credito), recebido, id, conta}));
     }
 
-    QString arquivo(const QString& nome, const QStringList& linhas)
+    // The lines numbered in 395-400 and closed by a trailer, as banks write them.
+    QString arquivo(const QString& nome, QStringList linhas)
     {
+        if (!linhas.last().startsWith(u'9'))
+            linhas << campos400({{1, "9201"}});
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas[i].size() >= 400)
+                linhas[i].replace(394, 6, QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')));
         const QString caminho = pasta.filePath(nome);
         QFile f(caminho);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(linhas.join(QStringLiteral("\r\n")).toLatin1());
         return caminho;
     }
-    QString header(const char* banco) { return campos400({{1, "02RETORNO01COBRANCA"}, {77, banco}}); }
+    // A header of `banco`; an Itaú one names the Itaú account's agency and account.
+    QString header(const char* banco)
+    {
+        return campos400({{1, "02RETORNO01COBRANCA"}, {27, "0730"}, {31, "00"}, {33, "04444"}, {38, "1"}, {77, banco}});
+    }
 
     QVariant col(int id, const char* coluna)
     {

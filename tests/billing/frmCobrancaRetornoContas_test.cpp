@@ -1,0 +1,301 @@
+// The return window reads a file only for its own account: per layout that
+// reads returns, a file of another account is refused (or, where the layout
+// does not say whose it is, read only when the user says it is the chosen
+// account's) and nothing changes; the account's own real file still settles.
+// Files that are not regular files are refused before reading, and the real
+// Itaú return settles its titles for what the payer paid, with the fee.
+#include "billing/frmCobrancaRetorno.h"
+#include "registries/ContasTeste.h"
+#include "support/AmostrasReais.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+namespace {
+
+QString S(const char* t) { return QString::fromUtf8(t); }
+
+QString pastaRetornos() { return pastaAmostras() + QStringLiteral("/cnab/retorno"); }
+
+class RetornoDaConta : public ContasTeste {
+protected:
+    void prepararBanco() override
+    {
+        ContasTeste::prepararBanco();
+        Connection& c = db.connection();
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO) VALUES (21, 'MARIA DA SILVA')"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO) VALUES (60, 'BANCO')"));
+    }
+
+    // The bank account (chart row 60) read for, set up as `layout` with its
+    // agency, account and agreement.
+    void conta(const char* layout, const char* agencia, const char* conta, const char* convenio)
+    {
+        Connection& c = db.connection();
+        ASSERT_TRUE(c.exec("DELETE FROM ORV_CONTASBANCARIAS"));
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, "
+                           "CD_COBRANCA, TP_NUMERACAO, CD_AGENCIA, CD_CONTA, CD_CONVENIO) "
+                           "VALUES (1, 'COBRANCA', 60, ?, 'N', ?, ?, ?)",
+                           {S(layout), S(agencia), S(conta), S(convenio)}));
+    }
+
+    // An open title of the account, found by bank number or registration.
+    void titulo(int id, const char* credito, const char* registro, const char* valor, const QDate& vencimento)
+    {
+        ASSERT_TRUE(db.connection().exec(
+            "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_CONTA_DEBITO, CD_CREDITO, "
+            "CD_REGISTRO, DT_VENCIMENTO, VL_DOCUMENTO, ID_LANCAMENTO, ID_CONTA_CREDITO) "
+            "VALUES (?, 'R', 'A', 21, ?, ?, ?, ?, ?, 60)",
+            {id, S(credito), S(registro), vencimento, QString::fromLatin1(valor).toDouble(), id}));
+    }
+
+    QVariant col(int id, const char* coluna)
+    {
+        return db.connection().scalar(
+            QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?").arg(S(coluna)), {id});
+    }
+
+    int abertos()
+    {
+        return db.connection()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_SITUACAO = 'A' "
+                                   "AND DT_RECEBIMENTO IS NULL"))
+            .toInt();
+    }
+
+    TfrmCobrancaRetorno* janela()
+    {
+        auto* j = abrir<TfrmCobrancaRetorno>();
+        j->edtContaBancaria->setCurrentIndex(0);
+        return j;
+    }
+
+    QTemporaryDir pasta;
+};
+
+// Layouts whose files name their beneficiary: the real file settles for the
+// account it names; the same file read for another account is refused.
+TEST_F(RetornoDaConta, CadaLayoutComparaOBeneficiario)
+{
+    PULAR_SEM_AMOSTRAS("/cnab/retorno");
+    struct Caso {
+        const char* arquivo;
+        const char* layout;
+        const char* agencia;
+        const char* conta;
+        const char* convenio;
+        const char* outraConta;     // the account changed...
+        const char* outroConvenio;  // ...or its agreement
+        const char* credito;        // the title the file pays
+        const char* registro;
+        const char* valor;
+        QDate vencimento;
+    };
+    const Caso casos[] = {
+        {"brcobranca_CNAB400ITAU.RET", "341-109", "0730", "03511-0", "", "03512-0", "", "", "00000011", "40",
+         QDate(2013, 5, 10)},
+        {"brcobranca_CNAB400BRADESCO.RET", "237-09", "01467", "0019669-P", "4540691", "0019669-P", "4540692", "",
+         "000000000303", "1450", QDate(2015, 5, 25)},
+        {"laravel-boleto_tests_Retorno_files_cnab400_banco_brasil.ret", "001-18-7", "3344-8", "1111-3", "1112245",
+         "1112-3", "1112245", "00290", "", "25", QDate(2015, 9, 8)},
+        {"brcobranca_CNAB240.RET", "001-18-7", "01234-5", "5432-1", "1999957", "5433-1", "1999957", "0000020807",
+         "", "321.17", QDate(2011, 12, 29)},
+        // another beneficiary of the same Caixa agency
+        {"laravel-boleto_tests_Retorno_files_cnab240_caixa.ret", "104-SIGCB-SR", "01234", "", "043210", "",
+         "043211", "000000011136997", "", "80", QDate(2014, 1, 2)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_RECEBIMENTOS"));
+        titulo(900, c.credito, c.registro, c.valor, c.vencimento);
+        const QString arquivo = QDir(pastaRetornos()).filePath(S(c.arquivo));
+
+        // another account of the same bank: refused, nothing read or changed
+        conta(c.layout, c.agencia, c.outraConta, c.outroConvenio);
+        auto* j = janela();
+        respostas.clear();
+        respostas.answerFiles({arquivo}).answerOk();
+        j->edtBaixarClick();
+        ASSERT_EQ(respostas.count(), 2);
+        EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+        EXPECT_TRUE(respostas.last().text.startsWith(S("Este retorno de cobrança é de outra conta: ")))
+            << respostas.last().text.toStdString();
+        EXPECT_TRUE(respostas.last().text.endsWith(S("\rArquivo: ") + S(c.arquivo)));
+        EXPECT_EQ(j->tblRetorno.count(), 0);
+        respostas.clear();
+        j->Button1Click();
+        EXPECT_EQ(abertos(), 1);
+        j->close();
+
+        // the account the file names: read without a question and settled
+        conta(c.layout, c.agencia, c.conta, c.convenio);
+        j = janela();
+        respostas.clear();
+        respostas.answerFiles({arquivo}).answerOk();
+        j->edtBaixarClick();
+        for (const DialogRequest& r : respostas.requests())
+            EXPECT_NE(r.kind, DialogKind::Error) << r.text.toStdString();
+        EXPECT_EQ(respostas.texts().filter(S("Confirma que este arquivo")).size(), 0);
+        ASSERT_GT(j->tblRetorno.count(), 0);
+        j->Button1Click();
+        EXPECT_EQ(col(900, "TP_SITUACAO").toString(), S("B")) << j->edtMensagem->text().toStdString();
+        EXPECT_EQ(col(900, "ID_CONTA_CREDITO").toInt(), 60);
+        j->close();
+    }
+}
+
+// Layouts whose positions of the beneficiary no public manual at hand gives:
+// the file is read only when the user says it is the chosen account's, and
+// a No reads nothing and changes nothing.
+TEST_F(RetornoDaConta, SemPosicoesDoBeneficiarioPergunta)
+{
+    struct Caso {
+        const char* layout;
+        const char* banco;
+        int pagoIni, pagoFim;
+        const char* credito;   // the bank number as the layout reads it
+    };
+    const Caso casos[] = {
+        {"033-101", "033", 367, 379, "0000012345"}, {"356-20", "356", 254, 266, "0000012345"},
+        {"356-57", "356", 254, 266, "0000000012345"}, {"409-06", "409", 254, 266, "0000012345"},
+        {"399-REG", "399", 254, 266, "0000012345"}, {"399-CNR", "399", 254, 266, "0000012345"},
+        {"021-01", "021", 254, 266, "0000012345"}, {"389-03", "389", 254, 264, "0000012345"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.layout);
+        conta(c.layout, "1234", "5678-9", "4321");
+        ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_RECEBIMENTOS"));
+        titulo(900, c.credito, "", "100", QDate(2026, 3, 15));
+
+        // header, one payment of 100,00 for bank number 12345, trailer
+        QString h(400, u' '), d(400, u' '), t(400, u' ');
+        h.replace(0, 19, QStringLiteral("02RETORNO01COBRANCA")).replace(76, 3, S(c.banco));
+        d[0] = u'1';
+        d.replace(108, 8, QStringLiteral("06200326"));
+        const int largura = c.pagoFim - c.pagoIni + 1;
+        d.replace(c.pagoIni - 1, largura, QStringLiteral("10000").rightJustified(largura, u'0'));
+        // the bank number where each layout reads it
+        d.replace(37, 25, QStringLiteral("0000012345").leftJustified(25, u' '));   // 38-62
+        if (QByteArray(c.layout) == "356-57")
+            d.replace(46, 13, QStringLiteral("0000000012345"));
+        if (QByteArray(c.layout) == "399-CNR")
+            d.replace(65, 10, QStringLiteral("0000012345"));
+        if (QByteArray(c.layout) == "021-01")
+            d.replace(116, 10, QStringLiteral("0000012345"));
+        if (QByteArray(c.layout) == "389-03")
+            d.replace(66, 10, QStringLiteral("0000012345"));
+        d.replace(295, 6, QStringLiteral("210326"));
+        t[0] = u'9';
+        h.replace(394, 6, QStringLiteral("000001"));
+        d.replace(394, 6, QStringLiteral("000002"));
+        t.replace(394, 6, QStringLiteral("000003"));
+        const QString caminho = pasta.filePath(QStringLiteral("banco%1.ret").arg(S(c.banco)));
+        {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write((h + "\r\n" + d + "\r\n" + t + "\r\n").toLatin1());
+        }
+        const QString pergunta = TfrmCobrancaRetorno::PerguntaConta(S("COBRANCA"), QFileInfo(caminho).fileName());
+        EXPECT_TRUE(pergunta.contains(S("\"COBRANCA\""))) << pergunta.toStdString();
+        EXPECT_TRUE(pergunta.contains(QFileInfo(caminho).fileName()));
+
+        auto* j = janela();
+        respostas.clear();
+        respostas.answerFiles({caminho}).answerNo();
+        j->edtBaixarClick();
+        ASSERT_EQ(respostas.count(), 2);
+        EXPECT_EQ(respostas.last().kind, DialogKind::Confirmation);
+        EXPECT_EQ(respostas.last().text, pergunta);
+        EXPECT_EQ(j->tblRetorno.count(), 0);
+        EXPECT_EQ(j->edtMensagem->text(), S("O arquivo %1 não foi lido.").arg(QFileInfo(caminho).fileName()));
+        respostas.clear();
+        j->Button1Click();
+        EXPECT_EQ(abertos(), 1);
+
+        respostas.clear();
+        respostas.answerFiles({caminho}).answerYes();
+        j->edtBaixarClick();
+        ASSERT_EQ(respostas.count(), 2);
+        EXPECT_EQ(respostas.last().text, pergunta);
+        ASSERT_EQ(j->tblRetorno.count(), 1);
+        EXPECT_EQ(j->tblRetorno.at(0).idRecebimento, 900);
+        j->Button1Click();
+        EXPECT_EQ(col(900, "TP_SITUACAO").toString(), S("B")) << j->edtMensagem->text().toStdString();
+        j->close();
+    }
+}
+
+// A pipe, a device, a folder or a link to them is refused before anything
+// is read (a pipe nobody writes to would hold the window forever).
+TEST_F(RetornoDaConta, SoArquivosComuns)
+{
+    conta("341-109", "0730", "03511-0", "");
+    const QString fifo = pasta.filePath(QStringLiteral("fila.ret"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = pasta.filePath(QStringLiteral("link.ret"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    const QString linkDispositivo = pasta.filePath(QStringLiteral("nulo.ret"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), linkDispositivo));
+    const QString dir = pasta.filePath(QStringLiteral("pasta.ret"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+
+    auto* j = janela();
+    for (const QString& caminho : {fifo, link, linkDispositivo, dir}) {
+        SCOPED_TRACE(caminho.toStdString());
+        respostas.clear();
+        respostas.answerFiles({caminho}).answerOk();
+        j->edtBaixarClick();
+        ASSERT_EQ(respostas.count(), 2);
+        EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+        EXPECT_EQ(respostas.last().text,
+                  S("O arquivo %1 não é um arquivo comum (é um pipe, um dispositivo ou uma pasta); ele não foi lido.")
+                      .arg(QFileInfo(caminho).fileName()));
+        EXPECT_EQ(j->tblRetorno.count(), 0);
+    }
+    j->close();
+}
+
+// The real Itaú return: its titles settle for the full amount the payer
+// paid (the credit plus Itaú's fee), the fee is kept on the title and the
+// credit date is the one at 296-301.
+TEST_F(RetornoDaConta, ItauRealBaixaPeloValorCheioComATarifa)
+{
+    PULAR_SEM_AMOSTRAS("/cnab/retorno");
+    conta("341-109", "0730", "03511-0", "");
+    titulo(901, "", "00000011", "40", QDate(2013, 5, 10));
+    titulo(902, "", "00000541", "105", QDate(2013, 5, 10));
+    titulo(903, "", "00003136", "48.75", QDate(2013, 5, 10));   // paid with 1,02 of interest
+    titulo(904, "", "27714592", "40", QDate(2013, 5, 10));      // written off (09): not paid
+
+    auto* j = janela();
+    respostas.answerFiles({QDir(pastaRetornos()).filePath(S("brcobranca_CNAB400ITAU.RET"))}).answerOk();
+    j->edtBaixarClick();
+    ASSERT_EQ(j->tblRetorno.count(), 52);
+    j->Button1Click();
+    EXPECT_TRUE(j->edtMensagem->text().startsWith(S("Fim do Processamento - Baixas: 3 "))) << j->edtMensagem->text().toStdString();
+
+    struct Esperado {
+        int id;
+        double recebido, juros;
+    };
+    for (const Esperado& e : {Esperado{901, 40, 0}, Esperado{902, 105, 0}, Esperado{903, 49.77, 1.02}}) {
+        SCOPED_TRACE(e.id);
+        EXPECT_EQ(col(e.id, "TP_SITUACAO").toString(), S("B"));
+        EXPECT_DOUBLE_EQ(col(e.id, "VL_RECEBIMENTO").toDouble(), e.recebido);
+        EXPECT_DOUBLE_EQ(col(e.id, "VL_JUROS").toDouble(), e.juros);
+        EXPECT_DOUBLE_EQ(col(e.id, "VL_BOLETO_TAXA").toDouble(), 2.10);
+        EXPECT_EQ(col(e.id, "DT_CREDITO").toDate(), QDate(2013, 5, 21));
+        EXPECT_EQ(col(e.id, "DT_RECEBIMENTO").toDate(), QDate(2013, 5, 20));
+        EXPECT_EQ(col(e.id, "ID_CONTA_CREDITO").toInt(), 60);
+    }
+    EXPECT_EQ(col(904, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_TRUE(col(904, "DT_RECEBIMENTO").isNull());
+    EXPECT_TRUE(col(904, "VL_BOLETO_TAXA").isNull() || col(904, "VL_BOLETO_TAXA").toDouble() == 0);
+    j->close();
+}
+
+}  // namespace
