@@ -3,6 +3,8 @@
 #include "core/FuncoesGerais.h"
 #include "db/DataSet.h"
 
+#include <QHash>
+
 void TotaisRetorno::somar(const LinhaRetorno& l)
 {
     total += l.vlRecebimento;
@@ -47,6 +49,31 @@ bool ConciliacaoRetorno::PagamentoSemData(LinhaRetorno& l)
     l.txObservacao = l.linhaArquivo > 0 ? QStringLiteral("PAGAMENTO SEM DATA - LINHA %1").arg(l.linhaArquivo)
                                         : QStringLiteral("PAGAMENTO SEM DATA");
     return true;
+}
+
+QString ConciliacaoRetorno::TextoRepetido(int linhaDoArquivo)
+{
+    return linhaDoArquivo > 0 ? QStringLiteral("PAGAMENTO REPETIDO - VER LINHA %1").arg(linhaDoArquivo)
+                              : QStringLiteral("PAGAMENTO REPETIDO NO ARQUIVO");
+}
+
+int ConciliacaoRetorno::MarcarRepetidos(QList<LinhaRetorno>& linhas)
+{
+    QHash<int, int> primeira;   // título -> linha do arquivo que o paga
+    int marcadas = 0;
+    for (LinhaRetorno& l : linhas) {
+        if (l.idRecebimento <= 0 || l.tpSituacao != u"AG" || !(l.vlRecebimento > Currency()))
+            continue;
+        const auto it = primeira.constFind(l.idRecebimento);
+        if (it == primeira.cend()) {
+            primeira.insert(l.idRecebimento, l.linhaArquivo);
+            continue;
+        }
+        l.tpSituacao = QStringLiteral("ER");
+        l.txObservacao = TextoRepetido(*it);
+        ++marcadas;
+    }
+    return marcadas;
 }
 
 void ConciliacaoRetorno::classificar(LinhaRetorno& l, const QDate& recebimentoDoTitulo, Currency taxaTitulo,
@@ -146,5 +173,6 @@ int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliac
         if (progresso)
             progresso(i + 1, n);
     }
+    MarcarRepetidos(linhas);
     return jaBaixados;
 }

@@ -60,6 +60,13 @@ public:
 
     static QString TextoNaoEncontrado() { return QStringLiteral("** NÃO ENCONTRADO **"); }
 
+    // Um pagamento, uma baixa: a linha "AG" de um título que uma linha
+    // anterior da mesma leitura já paga ("AG") vira "ER", com o texto que
+    // aponta a linha do arquivo da primeira.  Assim "Valor Baixas" conta o
+    // título uma vez já antes do processamento.  Devolve quantas marcou.
+    static int MarcarRepetidos(QList<LinhaRetorno>& linhas);
+    static QString TextoRepetido(int linhaDoArquivo);
+
 private:
     Connection& m_conexao;
 };

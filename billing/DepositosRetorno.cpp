@@ -1,9 +1,13 @@
 #include "DepositosRetorno.h"
 
-#include "ofx/OfxReader.h"
+#include "ConciliacaoRetorno.h"
+#include "Relogio.h"
 #include "db/DataSet.h"
 
-ResultadoDepositos DepositosRetorno::ler(const QByteArray& bytes, int contaCredito, int primeiroId) const
+#include <QSet>
+
+ResultadoDepositos DepositosRetorno::ler(const QByteArray& bytes, const ContaDepositos& conta, const QString& arquivo,
+                                        int primeiroId) const
 {
     ResultadoDepositos res;
     const OfxStatement extrato = OfxReader::read(bytes);
@@ -11,7 +15,45 @@ ResultadoDepositos DepositosRetorno::ler(const QByteArray& bytes, int contaCredi
         res.erro = ErroRetorno{extrato.errorLine, extrato.error};
         return res;
     }
-    res.semTransacoes = extrato.transactions.isEmpty() && extrato.unterminated.isEmpty();
+    if (extrato.transactions.isEmpty() && extrato.unterminated.isEmpty()) {
+        res.semTransacoes = true;
+        return res;
+    }
+
+    // só os extratos da conta escolhida
+    QSet<int> daConta;
+    QStringList outros;
+    for (int i = 0; i < extrato.accounts.size(); ++i) {
+        if (OfxReader::sameAccount(extrato.accounts.at(i), conta.conta))
+            daConta.insert(i);
+        else
+            outros << OfxReader::describe(extrato.accounts.at(i));
+    }
+    if (daConta.isEmpty()) {
+        const OfxAccountKey& k = conta.conta;
+        auto comDigito = [](const QString& numero, const QString& digito) {
+            return digito.trimmed().isEmpty() ? numero.trimmed() : numero.trimmed() + u'-' + digito.trimmed();
+        };
+        const QString nossa = QStringLiteral("banco %1, agência %2, conta %3")
+                                  .arg(k.bank.trimmed(), comDigito(k.agency, k.agencyDigit),
+                                       comDigito(k.account, k.accountDigit));
+        QString msg = QStringLiteral("O arquivo OFX %1 não traz o extrato da conta bancária %2 (%3).")
+                          .arg(arquivo, conta.descricao.trimmed(), nossa);
+        if (!outros.isEmpty()) {
+            outros.removeDuplicates();
+            msg += QStringLiteral("\rO arquivo traz: %1.").arg(outros.mid(0, 5).join(QStringLiteral("; ")));
+        }
+        msg += QStringLiteral("\rNenhum depósito foi lido.");
+        res.erro = ErroRetorno{0, msg};
+        return res;
+    }
+    bool algum = false;
+    for (const OfxTransaction& t : extrato.transactions)
+        algum = algum || daConta.contains(t.statement);
+    if (!algum) {
+        res.semTransacoes = true;
+        return res;
+    }
 
     DataSet titulo(&m_conexao), cliente(&m_conexao);
     titulo.setReadOnly(true);
@@ -21,11 +63,21 @@ ResultadoDepositos DepositosRetorno::ler(const QByteArray& bytes, int contaCredi
         "TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE CD_CREDITO = :CD_CREDITO AND TP_RECEBIMENTO = 'R' "
         "AND COALESCE(TP_SITUACAO, '') <> 'X' AND ID_CONTA_CREDITO = :ID_CONTA_CREDITO "
         "ORDER BY DT_VENCIMENTO, ID_RECEBIMENTO"));
-    titulo.setParam(QStringLiteral("ID_CONTA_CREDITO"), contaCredito);
+    titulo.setParam(QStringLiteral("ID_CONTA_CREDITO"), conta.planoConta);
     cliente.setSql(QStringLiteral("SELECT TX_NOME FROM ORV_CLIENTES WHERE ID_PLANOCONTA = :ID_PLANOCONTA"));
 
+    const QDate hoje = Relogio::Hoje();
+    QSet<QString> lidas;   // FITIDs já lidos: uma transação repetida é lida uma vez
     int id = primeiroId;
     for (const OfxTransaction& t : extrato.transactions) {
+        if (!daConta.contains(t.statement))
+            continue;
+        const QString fitId = t.fitId.trimmed();
+        if (!fitId.isEmpty()) {
+            if (lidas.contains(fitId))
+                continue;
+            lidas.insert(fitId);
+        }
         const QString numero = t.checkNumber.trimmed();
         if (t.type.trimmed().toUpper() != u"DEP" || numero.isEmpty() || numero == u"0")
             continue;
@@ -55,9 +107,11 @@ ResultadoDepositos DepositosRetorno::ler(const QByteArray& bytes, int contaCredi
                 l.dtVencimento = titulo.fieldByName(QStringLiteral("DT_VENCIMENTO")).asDate();
                 l.vlDocumento = titulo.fieldByName(QStringLiteral("VL_DOCUMENTO")).asCurrency();
                 l.vlTarifa = titulo.fieldByName(QStringLiteral("VL_BOLETO_TAXA")).asCurrency();
-                const bool baixado = titulo.fieldByName(QStringLiteral("TP_SITUACAO")).asString() == u"B"
-                                     || !titulo.fieldByName(QStringLiteral("DT_RECEBIMENTO")).isNull();
-                l.tpSituacao = baixado ? QStringLiteral("BX") : QStringLiteral("AG");
+                // "AG" só quando o depósito baixa o título (o valor com a
+                // taxa do boleto), como as linhas de um retorno
+                ConciliacaoRetorno::classificar(l, titulo.fieldByName(QStringLiteral("DT_RECEBIMENTO")).asDate(),
+                                                titulo.fieldByName(QStringLiteral("VL_BOLETO_TAXA")).asCurrency(),
+                                                titulo.fieldByName(QStringLiteral("TP_SITUACAO")).asString() == u"B");
             }
             titulo.close();
             if (achou)
@@ -73,7 +127,13 @@ ResultadoDepositos DepositosRetorno::ler(const QByteArray& bytes, int contaCredi
                 cliente.close();
             }
         }
+        // um depósito que não pode ser de um pagamento nunca baixa
+        if (!(l.vlRecebimento > Currency()) || l.dtRecebimento > hoje) {
+            l.tpSituacao = QStringLiteral("ER");
+            l.txObservacao = l.vlRecebimento > Currency() ? TextoDataFutura() : TextoValorNaoPositivo();
+        }
         res.linhas.append(l);
     }
+    ConciliacaoRetorno::MarcarRepetidos(res.linhas);
     return res;
 }

@@ -50,6 +50,38 @@ QVariant data(const QDate& d) { return d.isNull() ? QVariant() : QVariant(d); }
 
 }  // namespace
 
+bool ProcessamentoRetorno::MudouDesdeALeitura(LinhaRetorno& l, DataSet& titulo, const QSet<int>& baixadosAqui)
+{
+    if (titulo.isEmpty()) {
+        l.tpSituacao = QStringLiteral("NE");
+        l.txObservacao = TextoExcluido();
+        return true;
+    }
+    if (titulo.fieldByName(QStringLiteral("TP_SITUACAO")).asString() == u"X") {
+        l.tpSituacao = QStringLiteral("ER");
+        l.txObservacao = TextoCancelado();
+        return true;
+    }
+    // baixado por outra pessoa: um pagamento lido com o título em aberto (a
+    // linha não é "BX"), e não foi este processamento que o baixou.  Uma
+    // confirmação ou rejeição sem pagamento ainda marca um título baixado.
+    const Field& recebido = titulo.fieldByName(QStringLiteral("DT_RECEBIMENTO"));
+    const bool baixado = titulo.fieldByName(QStringLiteral("TP_SITUACAO")).asString() == u"B" || !recebido.isNull();
+    if (baixado && l.vlRecebimento > Currency() && l.tpSituacao != u"BX" && !baixadosAqui.contains(l.idRecebimento)) {
+        l.tpSituacao = QStringLiteral("BX");
+        l.txObservacao = TextoBaixadoDepois(recebido.isNull() ? QDate() : recebido.asDate());
+        return true;
+    }
+    return false;
+}
+
+QString ProcessamentoRetorno::TextoBaixadoDepois(const QDate& recebimento)
+{
+    return recebimento.isNull() ? QStringLiteral("BAIXADO APÓS A LEITURA - NÃO GRAVADO")
+                                : QStringLiteral("BAIXADO EM %1 APÓS A LEITURA")
+                                      .arg(recebimento.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
 bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCredito, ContagemProcessamento& cont)
 {
     DataSet& r = m_dtm.tblRecebimentos;
@@ -69,6 +101,7 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
     const bool propria = !c.inTransaction();
     if (propria && !c.beginTransaction())
         return false;
+    QSet<int> baixadosAqui;   // títulos que este processamento baixou
     auto aplicar = [&]() -> bool {
         for (int i = 0; i < n; ++i) {
             LinhaRetorno& l = linhas[i];
@@ -85,8 +118,12 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
             r.setParam(QStringLiteral("ID_RECEBIMENTO"), l.idRecebimento);
             if (!r.open())
                 return false;
-            if (r.isEmpty())
-                continue;   // o título foi apagado depois da leitura
+            // o título como está agora, dentro da transação: apagado,
+            // cancelado ou baixado por outro depois da leitura não é tocado
+            if (MudouDesdeALeitura(l, r, baixadosAqui)) {
+                ++cont.ignorados;
+                continue;
+            }
 
             if (l.tpOcorrencia == u"02" || l.tpOcorrencia == u"03") {
                 if (!r.edit())
@@ -139,6 +176,7 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
                         return false;
                     if (!c.exec(QStringLiteral("RELEASE SAVEPOINT RETORNO_LINHA ONLY")))
                         return false;
+                    baixadosAqui.insert(l.idRecebimento);
                     l.tpSituacao = QStringLiteral("BX");
                     l.baixou = true;
                     ++cont.baixas;

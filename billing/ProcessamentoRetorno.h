@@ -9,13 +9,20 @@
 // que o devido) não é gravado nele: o título fica em aberto, sem data nem
 // valor recebido, e a linha diz o que foi recebido.  Um título baixado
 // (situação "B" ou data de recebimento) nunca é baixado de novo, e um
-// pagamento sem data nunca baixa.  O texto
+// pagamento sem data nunca baixa.  Cada título é relido dentro da transação
+// antes de qualquer escrita: um título apagado ou cancelado ("X") depois da
+// leitura não recebe nada, nem o pagamento de um título que outra pessoa
+// baixou depois da leitura; a linha diz por quê (e não entra em "Valor
+// Baixas").  O texto
 // SQL do conjunto compartilhado é devolvido como estava ao terminar.
 #include "LeitorRetorno.h"
 
+#include <QDate>
 #include <QList>
+#include <QSet>
 #include <functional>
 
+class DataSet;
 class TdtmOrvanel;
 
 struct ContagemProcessamento {
@@ -40,6 +47,17 @@ public:
     // e as linhas e a contagem voltam como estavam.
     bool processar(QList<LinhaRetorno>& linhas, int idContaCredito, ContagemProcessamento& contagem);
 
+    // Textos das linhas cujo título mudou entre a leitura e o processamento
+    // (nada é gravado nele, e a linha conta como ignorada).
+    static QString TextoExcluido() { return QStringLiteral("TÍTULO EXCLUÍDO APÓS A LEITURA"); }
+    static QString TextoCancelado() { return QStringLiteral("TÍTULO CANCELADO APÓS A LEITURA"); }
+    static QString TextoBaixadoDepois(const QDate& recebimento);
+
 private:
+    // O título relido na transação (vazio quando foi apagado) não é mais o
+    // que a leitura viu: apagado ("NE"), cancelado ("ER") ou, para um
+    // pagamento, baixado por outro ("BX"); a linha diz por quê.
+    static bool MudouDesdeALeitura(LinhaRetorno& linha, DataSet& titulo, const QSet<int>& baixadosAqui);
+
     TdtmOrvanel& m_dtm;
 };

@@ -57,21 +57,16 @@ QString semControle(QStringView v)
     return r;
 }
 
-// Um acento digitado como marca separada ("e" + U+0301) não tem lugar no
-// Windows-1252 e sairia "?": junta-se à letra (que sai acentuada nos campos
-// que guardam o texto como digitado) ou cai.
-bool temMarca(QStringView v)
+// Um caractere fora do conjunto do arquivo sairia "?" (ou, na faixa
+// 0x80-0x9F do Windows-1252, como um controle para quem lê ISO-8859-1):
+// vira a sua forma latina (Ł → L, ’ → ') ou cai.  Um acento digitado como
+// marca separada ("e" + U+0301) junta-se à letra.
+bool foraDoConjunto(QStringView v)
 {
     for (QChar c : v)
-        if (c.category() == QChar::Mark_NonSpacing) return true;
+        if (c.unicode() >= 0x7F && c.unicode() < 0xA0) return true;
+        else if (c.unicode() > 0xFF) return true;
     return false;
-}
-
-QString semMarca(QStringView v)
-{
-    QString r = v.toString().normalized(QString::NormalizationForm_C);
-    r.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
-    return r;
 }
 }
 
@@ -90,8 +85,8 @@ QString RegistroArquivo::Montar(std::vector<CampoRemessa> *naoCabem) const
             limpo = semControle(v);
             v = limpo;
         }
-        if (temMarca(v)) {
-            limpo = semMarca(v);
+        if (foraDoConjunto(v)) {
+            limpo = transliterateForBankFile(v.toString());
             v = limpo;
         }
         // brancos em volta de um número (" 19") não entram num campo numérico

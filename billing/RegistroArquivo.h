@@ -13,6 +13,9 @@
 //      campo; quem gera a remessa recusa o arquivo inteiro quando há problema.
 //   A  alfanumérico: o valor aparado, brancos à direita, cortado na largura
 //      (nomes, endereços, mensagens); caracteres de controle viram brancos.
+//      Em todo campo, o que não está no conjunto do arquivo (Latin-1
+//      imprimível) é transliterado antes de medir a largura: Ł → L, ’ → ',
+//      um emoji cai (transliterateForBankFile); nada sai como "?".
 //   A inteiro: como A, mas um valor mais largo que o campo é problema, como no
 //      N (o número do documento em campos alfanuméricos).
 //

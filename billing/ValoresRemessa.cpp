@@ -1,6 +1,7 @@
 #include "ValoresRemessa.h"
 #include "FuncoesBoleto.h"
 #include "FuncoesGerais.h"
+#include "text/Cp1252.h"
 #include <QRegularExpression>
 #include <cmath>
 
@@ -85,4 +86,8 @@ QString ValoresTitulo::Cep() const { return SomenteNumeros(cep); }
 
 QString ValoresTitulo::Centavos(Currency valor) { return QString::number(valor.cents()); }
 
-QString ValoresTitulo::Maiusculo(const QString &texto) { return RemoverAcentos(texto).toUpper(); }
+QString ValoresTitulo::Maiusculo(const QString &texto)
+{
+    // o que não é letra latina vira letra latina antes de subir para maiúscula
+    return transliterateForBankFile(RemoverAcentos(texto)).toUpper();
+}

@@ -88,6 +88,20 @@ void apagarTemporariosAbandonados(const QString &arquivo)
 
 }  // namespace
 
+QString TfrmCobrancaRemessa::RecusaDoBanco(const ValoresTitulo &t)
+{
+    QStringList motivos;
+    if (t.valor.cents() <= 0) motivos << QStringLiteral("valor %1").arg(t.valor.roundedToCents().toString(2));
+    const bool fisica = t.PessoaFisica();
+    const QString documento = (fisica ? t.cpf : t.cnpj).trimmed();
+    const QString nome = fisica ? QStringLiteral("CPF") : QStringLiteral("CNPJ");
+    if (documento.isEmpty())
+        motivos << QStringLiteral("sem %1").arg(nome);
+    else if (!(fisica ? ValidarCPF(documento) : ValidarCNPJ(documento)))
+        motivos << QStringLiteral("%1 \"%2\" inválido").arg(nome, documento.left(20));
+    return motivos.join(QStringLiteral(", "));
+}
+
 TfrmCobrancaRemessa::TfrmCobrancaRemessa(QWidget *parent) : TmstMaster(QStringLiteral("frmCobrancaRemessa"), parent)
 {
     setWindowTitle(QStringLiteral("Envio de Arquivo de Remessa"));
@@ -430,7 +444,7 @@ bool TfrmCobrancaRemessa::GerarRemessa(const QString &arquivo)
 
     // ---- os títulos
     QList<ValoresTitulo> titulos;
-    QStringList documentosRuins;
+    QStringList documentosRuins, recusados;
     QSet<int> vistos;
     for (tblCobranca.first(); !tblCobranca.eof(); tblCobranca.next()) {
         ValoresTitulo t;
@@ -459,12 +473,22 @@ bool TfrmCobrancaRemessa::GerarRemessa(const QString &arquivo)
         t.DefinirMensagens(texto(tblCobranca, "TL_MENSAGENS"));
         if (!soDigitos(t.documento))
             documentosRuins << QStringLiteral("Título %1: documento \"%2\"").arg(t.idRecebimento).arg(t.documento);
+        if (const QString motivo = RecusaDoBanco(t); !motivo.isEmpty())
+            recusados << QStringLiteral("Título %1 (documento %2, %3): %4")
+                             .arg(t.idRecebimento)
+                             .arg(t.documento, t.nome.trimmed().left(40), motivo);
         titulos << t;
     }
     if (!documentosRuins.isEmpty()) {
         Dialogs::warning(QStringLiteral("O número do documento destes títulos não é só de dígitos e o banco não o "
                                         "aceita:\r")
                          + linhas(documentosRuins) + QStringLiteral("\rNenhum arquivo foi gerado."));
+        return false;
+    }
+    if (!recusados.isEmpty()) {
+        Dialogs::warning(QStringLiteral("O banco recusa estes títulos; corrija-os (ou tire-os da seleção) e gere a "
+                                        "remessa de novo:\r")
+                         + linhas(recusados) + QStringLiteral("\rNenhum arquivo foi gerado."));
         return false;
     }
 

@@ -5,8 +5,10 @@
 // Um clique em "Salvar Arquivo" é uma execução, e uma execução é uma unidade:
 //   1. o arquivo é escolhido e os títulos selecionados (valores ligados);
 //   2. verificações: código de cobrança com escritor, TP_REMESSA que o escritor
-//      aceita, números de documento só com dígitos, cada valor cabendo no seu
-//      campo.  Uma recusa mostra a mensagem e nada muda;
+//      aceita, números de documento só com dígitos, valor acima de 0,00 e
+//      CPF ou CNPJ válido do pagador (o que o banco recusa), cada valor
+//      cabendo no seu campo.  Uma recusa mostra a mensagem com os títulos e
+//      nada muda;
 //   3. o arquivo é escrito num arquivo temporário ao lado do escolhido;
 //   4. numa transação: o número da remessa da conta (um UPDATE ... RETURNING,
 //      que segura a linha da conta até o fim), a linha de ORV_REMESSAS com o
@@ -73,6 +75,11 @@ public:
     // Só a seleção: abre tblCobranca com os filtros da janela.  Falso quando
     // um filtro não pôde ser lido (a mensagem foi mostrada).
     bool Selecionar();
+
+    // O que faz o banco recusar o título, antes de qualquer escrita: valor de
+    // 0,00 ou menos, pagador sem CPF (pessoa física) ou CNPJ válido.  Vazio
+    // quando o banco o aceita.
+    static QString RecusaDoBanco(const ValoresTitulo &titulo);
 
     // Chamado a cada título gravado (medições e testes); vazio por padrão.
     std::function<void(int)> aoProgredir;

@@ -189,7 +189,8 @@ void TfrmCobrancaRetorno::CarregarContas()
     DataSet q(&conexao());
     q.setReadOnly(true);
     q.setSql(QStringLiteral("SELECT ID_CONTABANCARIA, TX_DESCRICAO, CD_COBRANCA, TP_NUMERACAO, ID_PLANOCONTA, "
-                            "CD_AGENCIA, CD_CONTA, CD_CONVENIO FROM ORV_CONTASBANCARIAS ORDER BY TX_DESCRICAO"));
+                            "CD_AGENCIA, CD_CONTA, CD_CONVENIO, CD_BANCO, CD_AGENCIA_DV, CD_CONTA_DV "
+                            "FROM ORV_CONTASBANCARIAS ORDER BY TX_DESCRICAO"));
     if (!q.open())
         return;
     for (q.first(); !q.eof(); q.next()) {
@@ -202,6 +203,9 @@ void TfrmCobrancaRetorno::CarregarContas()
         c.agencia = q.fieldByName(QStringLiteral("CD_AGENCIA")).asString();
         c.conta = q.fieldByName(QStringLiteral("CD_CONTA")).asString();
         c.convenio = q.fieldByName(QStringLiteral("CD_CONVENIO")).asString();
+        c.banco = q.fieldByName(QStringLiteral("CD_BANCO")).asString();
+        c.agenciaDv = q.fieldByName(QStringLiteral("CD_AGENCIA_DV")).asString();
+        c.contaDv = q.fieldByName(QStringLiteral("CD_CONTA_DV")).asString();
         m_contas.append(c);
         edtContaBancaria->addItem(c.descricao, c.id);
     }
@@ -441,7 +445,12 @@ void TfrmCobrancaRetorno::Button2Click()
         } else if (!f.open(QIODevice::ReadOnly)) {
             erro = QStringLiteral("Não foi possível abrir o arquivo %1.").arg(QFileInfo(f).fileName());
         } else {
-            const ResultadoDepositos r = DepositosRetorno(conexao()).ler(f.readAll(), conta.planoConta);
+            ContaDepositos daConta;
+            daConta.planoConta = conta.planoConta;
+            daConta.descricao = conta.descricao;
+            daConta.conta = OfxAccountKey{conta.banco, conta.agencia, conta.agenciaDv, conta.conta, conta.contaDv};
+            const ResultadoDepositos r =
+                DepositosRetorno(conexao()).ler(f.readAll(), daConta, QFileInfo(f).fileName());
             if (!r.ok())
                 erro = r.erro->mensagem;
             else if (r.semTransacoes)

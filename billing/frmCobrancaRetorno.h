@@ -85,6 +85,9 @@ private:
         QString agencia;       // CD_AGENCIA
         QString conta;         // CD_CONTA
         QString convenio;      // CD_CONVENIO
+        QString banco;         // CD_BANCO
+        QString agenciaDv;     // CD_AGENCIA_DV
+        QString contaDv;       // CD_CONTA_DV
     };
     void CarregarContas();
     bool ContaEscolhida(Conta& conta) const;

@@ -7,7 +7,7 @@ PACKAGES=(
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth
-  libxlsxwriter-dev unzip
+  libxlsxwriter-dev unzip libicu-dev
   libcurl4-openssl-dev qt6-serialport-dev python3-aiosmtpd socat openssl
   clang libclang-rt-14-dev
   qt6-translations-l10n

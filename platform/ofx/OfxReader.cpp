@@ -292,6 +292,79 @@ bool OfxReader::sameBank(const QString &bankId, const QString &bankCode)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+QString digitsOf(const QString &text)
+{
+    QString d;
+    for (QChar c : text)
+        if (c >= u'0' && c <= u'9') d += c;
+    return d;
+}
+
+QString withoutLeadingZeros(const QString &digits)
+{
+    qsizetype i = 0;
+    while (i < digits.size() && digits.at(i) == u'0') ++i;
+    return digits.mid(i);
+}
+
+// The number before the check digit written after a dash ("12345-6": "12345").
+QString beforeDash(const QString &text)
+{
+    const qsizetype dash = text.lastIndexOf(u'-');
+    return dash > 0 ? withoutLeadingZeros(digitsOf(text.left(dash))) : QString();
+}
+
+}
+
+bool OfxReader::sameAccount(const OfxAccount &st, const OfxAccountKey &ours)
+{
+    if (st.bankId.trimmed().isEmpty() || !sameBank(st.bankId, ours.bank)) return false;
+
+    const QString agency = withoutLeadingZeros(digitsOf(ours.agency));
+    const QString agencyWithDigit = withoutLeadingZeros(digitsOf(ours.agency + ours.agencyDigit));
+    const QString branch = withoutLeadingZeros(digitsOf(st.branchId));
+    if (!digitsOf(st.branchId).isEmpty() && !agency.isEmpty() && branch != agency && branch != agencyWithDigit
+        && beforeDash(st.branchId) != agency)
+        return false;
+
+    // ours: with the check digit, without it, and without a digit typed after a dash
+    QStringList mine;
+    for (const QString &c : {withoutLeadingZeros(digitsOf(ours.account + ours.accountDigit)),
+                             withoutLeadingZeros(digitsOf(ours.account)), beforeDash(ours.account)})
+        if (!c.isEmpty() && !mine.contains(c)) mine << c;
+    const QString theirs = withoutLeadingZeros(digitsOf(st.accountId));
+    if (theirs.isEmpty() || mine.isEmpty()) return false;
+    const QString theirsWithoutDigit = beforeDash(st.accountId);
+    for (const QString &c : mine)
+        if (theirs == c || theirsWithoutDigit == c) return true;
+
+    // the agency written before the account, zeros between them
+    if (agency.isEmpty()) return false;
+    auto agencyThenZeros = [](QStringView prefix, const QString &a) {
+        if (!prefix.startsWith(a)) return false;
+        for (QChar z : prefix.mid(a.size()))
+            if (z != u'0') return false;
+        return true;
+    };
+    for (const QString &c : mine) {
+        if (!theirs.endsWith(c)) continue;
+        const QStringView prefix = QStringView(theirs).left(theirs.size() - c.size());
+        if (agencyThenZeros(prefix, agency) || agencyThenZeros(prefix, agencyWithDigit)) return true;
+    }
+    return false;
+}
+
+QString OfxReader::describe(const OfxAccount &st)
+{
+    auto ou = [](const QString &t) { return t.trimmed().isEmpty() ? QStringLiteral("(nenhum)") : quoted(t.trimmed()); };
+    QString r = QStringLiteral("banco %1").arg(ou(st.bankId));
+    if (!st.branchId.trimmed().isEmpty()) r += QStringLiteral(", agência %1").arg(quoted(st.branchId.trimmed()));
+    r += QStringLiteral(", conta %1").arg(ou(st.accountId));
+    return r;
+}
+
 QString OfxReader::sizeRefusal(const QString &path)
 {
     const QFileInfo info(path);
@@ -333,6 +406,8 @@ OfxStatement OfxReader::read(const QByteArray &bytes)
 
     std::optional<OfxTransaction> open;   // the transaction whose end tag is awaited
     bool hasDate = false, hasAmount = false;
+    int statement = -1;                    // the statement being read
+    bool accountFrom = false;              // inside its BANKACCTFROM / CCACCTFROM
     auto fail = [&](const QString &error, int line) {
         st.error = error;
         st.errorLine = line;
@@ -345,11 +420,26 @@ OfxStatement OfxReader::read(const QByteArray &bytes)
                 if (open) st.unterminated << open->line;
                 open = OfxTransaction{};
                 open->line = e.line;
+                open->statement = statement;
                 hasDate = hasAmount = false;
+            } else if (e.name == QLatin1String("STMTRS") || e.name == QLatin1String("CCSTMTRS")) {
+                st.accounts << OfxAccount{e.line, {}, {}, {}};
+                statement = int(st.accounts.size()) - 1;
+            } else if ((e.name == QLatin1String("BANKACCTFROM") || e.name == QLatin1String("CCACCTFROM")) && !open) {
+                if (statement < 0) {   // an account outside a statement aggregate starts one
+                    st.accounts << OfxAccount{e.line, {}, {}, {}};
+                    statement = int(st.accounts.size()) - 1;
+                }
+                accountFrom = true;
             }
             return true;
         }
         if (e.kind == OfxEvent::EndTag) {
+            if (e.name == QLatin1String("BANKACCTFROM") || e.name == QLatin1String("CCACCTFROM")) accountFrom = false;
+            if (e.name == QLatin1String("STMTRS") || e.name == QLatin1String("CCSTMTRS")) {
+                statement = -1;
+                accountFrom = false;
+            }
             if (e.name != QLatin1String("STMTTRN") || !open) return true;
             if (!hasDate)
                 return fail(message("Transação sem data (DTPOSTED) na linha %1 do arquivo OFX", open->line), open->line);
@@ -361,6 +451,13 @@ OfxStatement OfxReader::read(const QByteArray &bytes)
         }
         // texts
         const QString &tag = e.name;
+        if (accountFrom && !open && statement >= 0) {
+            // SGML leaves these open: an ACCTID's text follows the BANKID's
+            OfxAccount &a = st.accounts[statement];
+            if (tag == QLatin1String("BANKID")) a.bankId = e.text;
+            else if (tag == QLatin1String("BRANCHID")) a.branchId = e.text;
+            else if (tag == QLatin1String("ACCTID")) a.accountId = e.text;
+        }
         if (tag == QLatin1String("BANKID")) {
             st.bankIds << e.text;
             st.bankIdLines << e.line;

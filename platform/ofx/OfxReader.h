@@ -57,6 +57,7 @@ public:
 
 struct OfxTransaction {
     int line = 0;          // line of the <STMTTRN> tag
+    int statement = -1;    // index of its statement in OfxStatement::accounts (-1: outside any)
     QString type;          // TRNTYPE ("DEP", "DEBIT", ...)
     QDate posted;          // DTPOSTED: its yyyymmdd part; time and zone are ignored
     Currency amount;       // TRNAMT, signed: negative is a debit
@@ -66,8 +67,26 @@ struct OfxTransaction {
     QString fitId;         // FITID
 };
 
+// The account a statement (STMTRS, or CCSTMTRS of a card) is of: the texts of
+// its BANKACCTFROM (or CCACCTFROM).  The accounts of transfers (BANKACCTTO
+// inside a transaction) are not the statement's and are not taken.
+struct OfxAccount {
+    int line = 0;          // line of the statement's start tag
+    QString bankId;        // BANKID
+    QString branchId;      // BRANCHID
+    QString accountId;     // ACCTID
+};
+
+// A bank account of ours, as the statement is compared with it.
+struct OfxAccountKey {
+    QString bank;          // bank number (CD_BANCO)
+    QString agency, agencyDigit;
+    QString account, accountDigit;
+};
+
 struct OfxStatement {
     QString encoding;                  // "UTF-8" or "Windows-1252"
+    QList<OfxAccount> accounts;        // one per statement, in file order
     QStringList bankIds;               // every BANKID text, in file order
     QList<int> bankIdLines;            // their lines
     QList<OfxTransaction> transactions;
@@ -106,4 +125,15 @@ public:
     // Bank ids as numbers: "0341" and "341" are the same bank.  Ids that are
     // not all digits are compared as text (trimmed, case-blind).
     static bool sameBank(const QString &bankId, const QString &bankCode);
+    // A statement is of our account when its BANKID is our bank (sameBank),
+    // its BRANCHID, when it has digits, is our agency (with or without its
+    // check digit), and its ACCTID is our account.  Account numbers are
+    // compared by their digits, leading zeros dropped, with or without the
+    // check digit on either side ("12345-6", "123456", "0012345" for 12345
+    // digit 6); an ACCTID that carries the agency before the account
+    // ("1234" + "123456") is ours too.  A statement without BANKID or ACCTID
+    // is nobody's.
+    static bool sameAccount(const OfxAccount &statement, const OfxAccountKey &ours);
+    // "banco 341, agência 1234, conta 12345-6" of a statement, for messages.
+    static QString describe(const OfxAccount &statement);
 };

@@ -1,5 +1,10 @@
 #include "text/Cp1252.h"
 
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+#include <algorithm>
+#include <memory>
+
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F.
 constexpr char16_t kHigh[32] = {
@@ -49,5 +54,61 @@ QByteArray encodeCp1252(const QString &text, char replacement)
         const int b = byteOf(ch.unicode());
         out.append(b < 0 ? replacement : static_cast<char>(b));
     }
+    return out;
+}
+
+namespace {
+
+// Printable Latin-1, and the control characters below 0x20.
+bool bankFileChar(char32_t u) { return u < 0x7F || (u >= 0xA0 && u <= 0xFF); }
+
+// One transliterator per thread: creating one costs much more than using it.
+const icu::Transliterator *latinTransliterator()
+{
+    thread_local const std::unique_ptr<icu::Transliterator> t = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> tr(
+            icu::Transliterator::createInstance(icu::UnicodeString(u"Any-Latin; Latin-ASCII"), UTRANS_FORWARD, status));
+        if (U_FAILURE(status)) tr.reset();
+        return tr;
+    }();
+    return t.get();
+}
+
+// A run of characters outside the set, in Latin letters (only those of the set kept).
+void appendLatin(QString &out, const QString &run)
+{
+    QString latin = run;
+    if (const icu::Transliterator *t = latinTransliterator()) {
+        icu::UnicodeString u(reinterpret_cast<const char16_t *>(run.utf16()), static_cast<int32_t>(run.size()));
+        t->transliterate(u);
+        latin = QString(reinterpret_cast<const QChar *>(u.getBuffer()), u.length());
+    }
+    for (QChar c : latin)
+        if (bankFileChar(c.unicode())) out += c;
+}
+
+}
+
+QString transliterateForBankFile(const QString &text)
+{
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return bankFileChar(c.unicode()); })) return text;
+    // an accent typed as a separate mark joins its letter first ("e" + U+0301 is "é")
+    const QString nfc = text.normalized(QString::NormalizationForm_C);
+    QString out, run;
+    out.reserve(nfc.size());
+    for (qsizetype i = 0; i < nfc.size(); ++i) {
+        const QChar c = nfc.at(i);
+        if (bankFileChar(c.unicode())) {
+            if (!run.isEmpty()) {
+                appendLatin(out, run);
+                run.clear();
+            }
+            out += c;
+        } else {
+            run += c;   // surrogate pairs stay together in the run
+        }
+    }
+    if (!run.isEmpty()) appendLatin(out, run);
     return out;
 }

@@ -225,9 +225,13 @@ TEST_F(RetornoTest, ProcessarRegistraBaixaEContaTudo)
     ASSERT_EQ(l[3].tpSituacao, S("ER"));
     l[3].tpSituacao = S("AG");   // a short payment passed by the user still leaves the title open
 
+    // the second payment of one title is marked when the file is read
+    ASSERT_EQ(l[5].tpSituacao, S("AG"));
+    ASSERT_EQ(l[6].tpSituacao, S("ER"));
+
     ContagemProcessamento cont;
     ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 44, cont));
-    EXPECT_EQ(cont.texto(), S("Fim do Processamento - Baixas: 2 - Registros: 1 - Rejeições: 1 - Ignorados: 1"));
+    EXPECT_EQ(cont.texto(), S("Fim do Processamento - Baixas: 2 - Registros: 1 - Rejeições: 1 - Ignorados: 2"));
 
     // "02" paid 100,00: registered and settled, stamped
     EXPECT_EQ(col(pago, "TP_SITUACAO").toString(), S("B"));
@@ -262,8 +266,9 @@ TEST_F(RetornoTest, ProcessarRegistraBaixaEContaTudo)
 
     // one title paid twice in one file: settled once
     EXPECT_EQ(col(duas, "TP_SITUACAO").toString(), S("B"));
-    EXPECT_EQ(l[6].tpSituacao, S("BX"));
-    EXPECT_TRUE(l[6].txObservacao.startsWith(S("BAIXADO EM")));
+    EXPECT_EQ(l[5].tpSituacao, S("BX"));
+    EXPECT_EQ(l[6].tpSituacao, S("ER"));
+    EXPECT_EQ(l[6].txObservacao, S("PAGAMENTO REPETIDO NO ARQUIVO"));
 
     EXPECT_EQ(m->tblRecebimentos.sql(), sqlAntes);
 }
@@ -414,6 +419,103 @@ TEST_F(RetornoTest, TotaisDepoisDeProcessar)
     t = TotaisRetorno::de(deNovo);
     EXPECT_EQ(t.baixas, Currency());
     EXPECT_EQ(t.diferenca, R("100,00"));
+}
+
+// Two lines of one reading paying the same title: the second is marked when
+// the file is read, so "Valor Baixas" counts the title once before and after
+// the processing, which settles it once.
+TEST_F(RetornoTest, DuasLinhasDoMesmoTituloUmaBaixa)
+{
+    const int id = titulo("W1", "100,00");
+    titulo("W2", "50,00");
+    LinhaRetorno registro = linha("W1", "0", "100,00", Venc1, "REG-W1", "02");
+    LinhaRetorno primeira = linha("W1", "100,00"), segunda = linha("W1", "100,00"), outra = linha("W2", "50,00");
+    registro.linhaArquivo = 3;
+    primeira.linhaArquivo = 5;
+    segunda.linhaArquivo = 9;
+    outra.linhaArquivo = 11;
+    LinhaRetorno curta = linha("W2", "20,00");   // short: never settles, so the next line of W2 is no repeat
+    curta.linhaArquivo = 10;
+    QList<LinhaRetorno> l = {registro, primeira, curta, segunda, outra};
+    ConciliacaoRetorno(*c).casar(l, daConta());
+    EXPECT_EQ(l[0].tpSituacao, S("IN"));   // a registration is not a payment
+    EXPECT_EQ(l[1].tpSituacao, S("AG"));
+    EXPECT_EQ(l[2].tpSituacao, S("ER"));
+    EXPECT_EQ(l[3].tpSituacao, S("ER"));
+    EXPECT_EQ(l[3].txObservacao, S("PAGAMENTO REPETIDO - VER LINHA 5"));
+    EXPECT_EQ(l[3].idRecebimento, id);
+    EXPECT_EQ(l[4].tpSituacao, S("AG"));
+    TotaisRetorno t = TotaisRetorno::de(l);
+    EXPECT_EQ(t.total, R("270,00"));
+    EXPECT_EQ(t.baixas, R("150,00"));
+    EXPECT_EQ(t.diferenca, R("120,00"));
+
+    ContagemProcessamento cont;
+    ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 44, cont));
+    EXPECT_EQ(cont.texto(), S("Fim do Processamento - Baixas: 2 - Registros: 1 - Rejeições: 0 - Ignorados: 2"));
+    EXPECT_EQ(col(id, "VL_RECEBIMENTO").toDouble(), 100.0);
+    EXPECT_EQ(col(id, "CD_REGISTRO").toString(), S("REG-W1"));
+    t = TotaisRetorno::de(l);
+    EXPECT_EQ(t.baixas, R("150,00"));
+}
+
+// Between the reading and the processing another user cancels one title,
+// deletes another and settles a third, on a second connection: processing
+// writes none of them, each line says why, and the totals hold only what
+// was settled.
+TEST_F(RetornoTest, TituloMudadoDepoisDaLeituraNaoEGravado)
+{
+    const int cancelado = titulo("M1", "100,00");
+    const int apagado = titulo("M2", "100,00");
+    const int baixado = titulo("M3", "100,00");
+    const int pago = titulo("M4", "100,00");
+    const int registrado = titulo("M5", "100,00");
+    QList<LinhaRetorno> l = {linha("M1", "100,00"), linha("M2", "100,00"), linha("M3", "100,00"),
+                             linha("M4", "100,00"), linha("M5", "0", "100,00", Venc1, "REG-M5", "02")};
+    ConciliacaoRetorno(*c).casar(l, daConta());
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(l[i].tpSituacao, S("AG")) << i;
+    ASSERT_EQ(TotaisRetorno::de(l).baixas, R("400,00"));
+
+    auto outro = db.openAnother();
+    ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'X' WHERE ID_RECEBIMENTO IN (?, ?)",
+                            {cancelado, registrado}));
+    ASSERT_TRUE(outro->exec("DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {apagado}));
+    ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'B', DT_RECEBIMENTO = '2024-05-09', "
+                            "VL_RECEBIMENTO = 100 WHERE ID_RECEBIMENTO = ?",
+                            {baixado}));
+
+    ContagemProcessamento cont;
+    ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 44, cont));
+    EXPECT_EQ(cont.texto(), S("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 4"));
+    EXPECT_EQ(l[0].tpSituacao, S("ER"));
+    EXPECT_EQ(l[0].txObservacao, S("TÍTULO CANCELADO APÓS A LEITURA"));
+    EXPECT_EQ(l[1].tpSituacao, S("NE"));
+    EXPECT_EQ(l[1].txObservacao, S("TÍTULO EXCLUÍDO APÓS A LEITURA"));
+    EXPECT_EQ(l[2].tpSituacao, S("BX"));
+    EXPECT_EQ(l[2].txObservacao, S("BAIXADO EM 09/05/2024 APÓS A LEITURA"));
+    EXPECT_EQ(l[3].tpSituacao, S("BX"));
+    EXPECT_TRUE(l[3].baixou);
+    EXPECT_EQ(l[4].tpSituacao, S("ER"));
+    EXPECT_EQ(l[4].txObservacao, S("TÍTULO CANCELADO APÓS A LEITURA"));
+
+    // what the other user saved stays; nothing of this file is on those titles
+    EXPECT_EQ(col(cancelado, "TP_SITUACAO").toString(), S("X"));
+    EXPECT_TRUE(col(cancelado, "DT_RECEBIMENTO").isNull());
+    EXPECT_TRUE(col(cancelado, "VL_RECEBIMENTO").isNull());
+    EXPECT_TRUE(col(cancelado, "ID_USUARIO").isNull());
+    EXPECT_TRUE(col(registrado, "CD_REGISTRO").toString().isEmpty());
+    EXPECT_TRUE(col(registrado, "TP_OCORRENCIA").isNull());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {apagado}).toInt(), 0);
+    EXPECT_EQ(col(baixado, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 9));
+    EXPECT_TRUE(col(baixado, "DT_CREDITO").isNull());
+    EXPECT_TRUE(col(baixado, "ID_USUARIO").isNull());
+    EXPECT_EQ(col(pago, "TP_SITUACAO").toString(), S("B"));
+
+    const TotaisRetorno t = TotaisRetorno::de(l);
+    EXPECT_EQ(t.total, R("400,00"));
+    EXPECT_EQ(t.baixas, R("100,00"));
+    EXPECT_EQ(t.diferenca, R("300,00"));
 }
 
 // Another user settles the title on a second connection between the reading

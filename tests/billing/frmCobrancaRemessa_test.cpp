@@ -343,6 +343,31 @@ TEST_F(CobrancaRemessa, ARefusedRunChangesNothing)
          },
          "O tipo de remessa \"300\" da conta não serve ao código de cobrança \"001-17-7\""},
         {"unwritable file", [this] { titulos({{1, "1001"}}); }, "Não foi possível gravar o arquivo"},
+        // what the bank refuses, named before anything is written
+        {"amount 0,00", [this] { titulos({{1, "1001"}, {2, "1002", "A", "R", 0, nullptr, 10, 0.0}}); },
+         "Título 2 (documento 1002, José da Silva): valor 0,00"},
+        {"amount below a cent", [this] { titulos({{1, "1001"}, {2, "1002", "A", "R", 0, nullptr, 10, 0.004}}); },
+         "Título 2 (documento 1002, José da Silva): valor 0,00"},
+        {"negative amount", [this] { titulos({{1, "1001"}, {2, "1002", "A", "R", 0, nullptr, 10, -5.0}}); },
+         "Título 2 (documento 1002, José da Silva): valor -5,00"},
+        {"payer without CPF",
+         [this] {
+             titulos({{1, "1001"}, {2, "1002", "A", "R", 0, nullptr, 10, 10.0, 41}});
+             ASSERT_TRUE(db.connection().exec("UPDATE ORV_CLIENTES SET TX_CPF = NULL WHERE ID_CLIENTE = 1"));
+         },
+         "Título 1 (documento 1001, José da Silva): sem CPF"},
+        {"payer with an invalid CNPJ",
+         [this] {
+             titulos({{1, "1001"}, {2, "1002", "A", "R", 0, nullptr, 10, 10.0, 41}});
+             ASSERT_TRUE(db.connection().exec("UPDATE ORV_CLIENTES SET TX_CNPJ = '11.222.333/0001-82' WHERE ID_CLIENTE = 2"));
+         },
+         "Título 2 (documento 1002, Comércio Ávila): CNPJ \"11.222.333/0001-82\" inválido"},
+        {"company payer without CNPJ, amount 0,00",
+         [this] {
+             titulos({{1, "1001", "A", "R", 0, nullptr, 10, 0.0, 41}});
+             ASSERT_TRUE(db.connection().exec("UPDATE ORV_CLIENTES SET TX_CNPJ = '' WHERE ID_CLIENTE = 2"));
+         },
+         "Título 1 (documento 1001, Comércio Ávila): valor 0,00, sem CNPJ"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -364,7 +389,38 @@ TEST_F(CobrancaRemessa, ARefusedRunChangesNothing)
         EXPECT_TRUE(janela->Button1->isEnabled());
         ASSERT_TRUE(db.connection().exec(
             "UPDATE ORV_CONTASBANCARIAS SET CD_COBRANCA = '341-109', TP_REMESSA = '400' WHERE ID_CONTABANCARIA = 4"));
+        ASSERT_TRUE(db.connection().exec("UPDATE ORV_CLIENTES SET TX_CPF = '123.456.789-09' WHERE ID_CLIENTE = 1"));
+        ASSERT_TRUE(db.connection().exec("UPDATE ORV_CLIENTES SET TX_CNPJ = '11.222.333/0001-81' WHERE ID_CLIENTE = 2"));
     }
+}
+
+// Names and addresses outside the file's character set: Ł becomes L, ’ an
+// apostrophe, ß (made upper case) SS, and an emoji, which has no Latin form,
+// is dropped; nothing is written as "?".
+TEST_F(CobrancaRemessa, TextOutsideTheCharacterSetIsTransliterated)
+{
+    ASSERT_TRUE(db.connection().exec(
+        "UPDATE ORV_CLIENTES SET TX_NOME = ?, TX_COB_ENDERECO = ?, TX_COB_BAIRRO = ? WHERE ID_CLIENTE = 1",
+        {QString::fromUtf8("Łukasz D’Ávila Straße 😀"), QString::fromUtf8("Rua D’Ouro Łódź"),
+         QString::fromUtf8("Jardim 🌳 Éden")}));
+    titulos({{1, "1001"}});
+    abrir();
+    semDatas();
+    respostas.answerFile(arquivo());
+    janela->Button1->click();
+    EXPECT_EQ(respostas.count(), 1) << respostas.texts().join(u'|').toStdString();
+    QFile f(arquivo());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QList<QByteArray> l = bytes.split('\n');
+    ASSERT_EQ(l.size(), 4);
+    const QByteArray &d = l[1];
+    ASSERT_EQ(d.size(), 401);
+    EXPECT_EQ(d.mid(234, 30), "LUKASZ D'AVILA STRASSE        ");
+    EXPECT_EQ(d.mid(274, 38), "RUA D'OURO LODZ 120 APTO 3            ");
+    EXPECT_EQ(d.mid(314, 12), "JARDIM  EDEN");
+    EXPECT_FALSE(bytes.contains('?'));
+    for (char b : bytes) EXPECT_LT(static_cast<unsigned char>(b), 0x80);
 }
 
 TEST_F(CobrancaRemessa, BancoDoBrasilTakesTheLayoutOfTheAccountsRemittanceType)

@@ -3,7 +3,9 @@
 // the report and its difference filter, and the menu entry.
 #include "billing/frmCobrancaRetorno.h"
 #include "core/Janelas.h"
+#include "core/Relogio.h"
 #include "registries/ContasTeste.h"
+#include "support/AmostrasReais.h"
 #include "report/DataPipeline.h"
 
 #include <QCheckBox>
@@ -294,14 +296,35 @@ TEST_F(JanelaRetorno, CadaArquivoSoNaSuaConta)
     j->close();
 }
 
-QByteArray ofx(const char* transacoes)
+// The Itaú account's own statement, unless another account is given.
+const char* const ContaItau = "<BANKID>0341\n<BRANCHID>1234\n<ACCTID>56789-0\n";
+
+QByteArray extrato(const char* conta, const char* transacoes)
 {
-    QByteArray b("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nENCODING:USASCII\nCHARSET:1252\n\n<OFX>\n<BANKMSGSRSV1>\n"
-                 "<STMTTRNRS>\n<STMTRS>\n<BANKTRANLIST>\n");
+    QByteArray b("<STMTTRNRS>\n<STMTRS>\n<BANKACCTFROM>\n");
+    b += conta;
+    b += "</BANKACCTFROM>\n<BANKTRANLIST>\n";
     b += transacoes;
-    b += "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n";
+    b += "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n";
+    return b;
+}
+
+QByteArray ofxDe(const QByteArray& extratos)
+{
+    QByteArray b("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nENCODING:USASCII\nCHARSET:1252\n\n<OFX>\n<BANKMSGSRSV1>\n");
+    b += extratos;
+    b += "</BANKMSGSRSV1>\n</OFX>\n";
     b.replace("\n", "\r\n");
     return b;
+}
+
+QByteArray ofx(const char* transacoes) { return ofxDe(extrato(ContaItau, transacoes)); }
+
+// The Itaú account of the fixture with its bank, agency and account.
+void contaItau(Connection& c)
+{
+    ASSERT_TRUE(c.exec("UPDATE ORV_CONTASBANCARIAS SET CD_BANCO = '341', CD_AGENCIA = '1234', CD_CONTA = '56789', "
+                       "CD_CONTA_DV = '0' WHERE ID_CONTABANCARIA = 1"));
 }
 
 TEST_F(JanelaRetorno, DepositosDoExtrato)
@@ -312,6 +335,7 @@ TEST_F(JanelaRetorno, DepositosDoExtrato)
     titulo(c, 602, "555", "B", QDate(2024, 5, 3));
     titulo(c, 603, "900", "A", QVariant());
     titulo(c, 604, "777", "A", QVariant(), 62);   // another account's title
+    contaItau(c);
 
     auto* j = abrir<TfrmCobrancaRetorno>();
     j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("ITAU COBRANCA")));
@@ -347,12 +371,15 @@ TEST_F(JanelaRetorno, DepositosDoExtrato)
     EXPECT_EQ(j->tblRetorno.at(2).tpSituacao, S("NE"));   // 777 is the Real account's
     EXPECT_EQ(j->tblRetorno.at(2).idRecebimento, 0);
     EXPECT_EQ(j->tblRetorno.at(3).idRecebimento, 603);
+    // 250,00 for a title of 100,00 cannot settle it: not counted as a settlement
+    EXPECT_EQ(j->tblRetorno.at(3).tpSituacao, S("ER"));
+    EXPECT_EQ(j->tblRetorno.at(3).vlDiferenca, Currency(150));
     EXPECT_EQ(j->edtValorTotal->text(), S("460,00"));
-    EXPECT_EQ(j->edtValorBaixas->text(), S("350,00"));
+    EXPECT_EQ(j->edtValorBaixas->text(), S("100,00"));
 
     respostas.clear();
     j->Button1Click();
-    EXPECT_EQ(j->edtMensagem->text(), S("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 0"));
+    EXPECT_EQ(j->edtMensagem->text(), S("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 1"));
     EXPECT_EQ(col(601, "TP_SITUACAO").toString(), S("B"));
     EXPECT_EQ(col(601, "DT_CREDITO").toDate(), QDate(2024, 5, 7));
     EXPECT_EQ(col(601, "ID_CONTA_CREDITO").toInt(), 61);
@@ -360,7 +387,6 @@ TEST_F(JanelaRetorno, DepositosDoExtrato)
     EXPECT_EQ(col(603, "TP_SITUACAO").toString(), S("A"));
     EXPECT_TRUE(col(603, "VL_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(603, "DT_RECEBIMENTO").isNull());
-    EXPECT_EQ(j->tblRetorno.at(3).txObservacao, S("RECEBIDO MAIS QUE O DEVIDO - EM ABERTO"));
     EXPECT_EQ(col(602, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 3));
 
     // an amount that cannot be read: the line is named and nothing is kept
@@ -394,6 +420,141 @@ TEST_F(JanelaRetorno, DepositosDoExtrato)
     EXPECT_EQ(respostas.last().kind, DialogKind::Error);
     EXPECT_EQ(respostas.last().text, S("O arquivo OFX extrato.ofx não traz nenhum lançamento."));
     EXPECT_EQ(j->tblRetorno.count(), 0);
+    j->close();
+}
+
+// A statement file belongs to its account: another account's statement is
+// refused naming the file; of a file with two statements only the chosen
+// account's is read; a transaction repeated (the same FITID) is read once; a
+// deposit that is not positive or is dated after today is an error line; a
+// second deposit for one title is marked, and "Valor Baixas" counts the
+// title once.
+TEST_F(JanelaRetorno, DepositosSoDaContaEscolhida)
+{
+    Relogio::DefinirParaTestes([] { return QDateTime(QDate(2024, 5, 10), QTime(9, 0)); });
+    struct Volta {
+        ~Volta() { Relogio::DefinirParaTestes({}); }
+    } volta;
+    Connection& c = db.connection();
+    titulo(c, 601, "00123", "A", QVariant());
+    titulo(c, 603, "900", "A", QVariant());
+    contaItau(c);
+    auto* j = abrir<TfrmCobrancaRetorno>();
+    j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("ITAU COBRANCA")));
+    auto gravar = [this](const char* nome, const QByteArray& bytes) {
+        const QString caminho = pasta.filePath(QString::fromLatin1(nome));
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return caminho;
+    };
+    const char* deposito123 = "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240507\n<TRNAMT>100.00\n<FITID>X1\n"
+                              "<CHECKNUM>123\n</STMTTRN>\n";
+
+    // another account of the same bank and agency: refused, nothing read
+    respostas.answerFile(gravar("outra.ofx", ofxDe(extrato("<BANKID>0341\n<BRANCHID>1234\n<ACCTID>11111-1\n",
+                                                           deposito123))))
+        .answerOk();
+    j->Button2Click();
+    ASSERT_EQ(respostas.count(), 2);
+    EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+    EXPECT_EQ(respostas.last().text,
+              S("O arquivo OFX outra.ofx não traz o extrato da conta bancária ITAU COBRANCA (banco 341, agência 1234, "
+                "conta 56789-0).\rO arquivo traz: banco 0341, agência 1234, conta 11111-1.\rNenhum depósito foi lido."));
+    EXPECT_EQ(j->tblRetorno.count(), 0);
+    EXPECT_EQ(j->edtValorTotal->text(), S("0,00"));
+
+    // two statements: the other account's deposit for 123 is not read
+    const QByteArray nossas =
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240508\n<TRNAMT>100.00\n<FITID>F1\n<CHECKNUM>123\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240508\n<TRNAMT>100.00\n<FITID>F1\n<CHECKNUM>123\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240509\n<TRNAMT>100.00\n<FITID>F2\n<CHECKNUM>00123\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240509\n<TRNAMT>-100.00\n<FITID>F3\n<CHECKNUM>900\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240509\n<TRNAMT>0.00\n<FITID>F4\n<CHECKNUM>900\n</STMTTRN>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240511\n<TRNAMT>100.00\n<FITID>F5\n<CHECKNUM>900\n</STMTTRN>\n";
+    respostas.clear();
+    respostas.answerFile(gravar("dois.ofx", ofxDe(extrato("<BANKID>341\n<ACCTID>11111-1\n", deposito123)
+                                                  + extrato(ContaItau, nossas))));
+    j->Button2Click();
+    ASSERT_EQ(respostas.count(), 1) << respostas.last().text.toStdString();
+    ASSERT_EQ(j->tblRetorno.count(), 5);
+    const LinhaRetorno& pago = j->tblRetorno.at(0);
+    EXPECT_EQ(pago.idRecebimento, 601);
+    EXPECT_EQ(pago.dtRecebimento, QDate(2024, 5, 8));
+    EXPECT_EQ(pago.tpSituacao, S("AG"));
+    const LinhaRetorno& repetido = j->tblRetorno.at(1);
+    EXPECT_EQ(repetido.idRecebimento, 601);
+    EXPECT_EQ(repetido.tpSituacao, S("ER"));
+    EXPECT_EQ(repetido.txObservacao, QStringLiteral("PAGAMENTO REPETIDO - VER LINHA %1").arg(pago.linhaArquivo));
+    struct Erro {
+        int linha;
+        const char* texto;
+    };
+    for (const Erro& e : {Erro{2, "DEPÓSITO SEM VALOR POSITIVO"}, Erro{3, "DEPÓSITO SEM VALOR POSITIVO"},
+                          Erro{4, "DEPÓSITO COM DATA POSTERIOR A HOJE"}}) {
+        SCOPED_TRACE(e.linha);
+        EXPECT_EQ(j->tblRetorno.at(e.linha).idRecebimento, 603);
+        EXPECT_EQ(j->tblRetorno.at(e.linha).tpSituacao, S("ER"));
+        EXPECT_EQ(j->tblRetorno.at(e.linha).txObservacao, S(e.texto));
+    }
+    EXPECT_EQ(j->edtValorTotal->text(), S("200,00"));
+    EXPECT_EQ(j->edtValorBaixas->text(), S("100,00"));
+
+    respostas.clear();
+    j->Button1Click();
+    EXPECT_EQ(j->edtMensagem->text(), S("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 4"));
+    EXPECT_EQ(col(601, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(col(601, "VL_RECEBIMENTO").toDouble(), 100.0);
+    EXPECT_EQ(col(601, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 8));
+    EXPECT_EQ(col(603, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_TRUE(col(603, "DT_RECEBIMENTO").isNull());
+    EXPECT_EQ(j->edtValorBaixas->text(), S("100,00"));
+    j->close();
+}
+
+// The Banco do Brasil statement of the samples (bank 001, account 455000-5):
+// read for that account, refused for another of the same bank.
+TEST_F(JanelaRetorno, ExtratoRealSoNaSuaConta)
+{
+    PULAR_SEM_AMOSTRAS("/ofx");
+    Connection& c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO) VALUES (71, 'BB DEPOSITOS')"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO) VALUES (72, 'BB OUTRA')"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_COBRANCA, "
+                       "TP_NUMERACAO, CD_BANCO, CD_AGENCIA, CD_CONTA, CD_CONTA_DV) VALUES (7, 'BB DEPOSITOS', 71, "
+                       "'001-18-7', 'N', '001', '3333', '455000', '5')"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_COBRANCA, "
+                       "TP_NUMERACAO, CD_BANCO, CD_AGENCIA, CD_CONTA, CD_CONTA_DV) VALUES (8, 'BB OUTRA', 72, "
+                       "'001-18-7', 'N', '001', '3333', '455001', '3')"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_CONTA_DEBITO, "
+                       "CD_CREDITO, DT_VENCIMENTO, VL_DOCUMENTO, ID_LANCAMENTO, ID_CONTA_CREDITO) "
+                       "VALUES (801, 'R', 'A', 21, '252602', '2015-11-01', 239.55, 801, 71)"));
+    const QString real = QDir::cleanPath(pastaAmostras() + QStringLiteral("/ofx/asgrim-ofxparser_ofxdata-bb.ofx"));
+
+    auto* j = abrir<TfrmCobrancaRetorno>();
+    j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("BB OUTRA")));
+    respostas.answerFile(real).answerOk();
+    j->Button2Click();
+    ASSERT_EQ(respostas.count(), 2);
+    EXPECT_EQ(respostas.last().text,
+              S("O arquivo OFX asgrim-ofxparser_ofxdata-bb.ofx não traz o extrato da conta bancária BB OUTRA (banco "
+                "001, agência 3333, conta 455001-3).\rO arquivo traz: banco 001, conta 455000-5.\rNenhum depósito "
+                "foi lido."));
+    EXPECT_EQ(j->tblRetorno.count(), 0);
+
+    j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("BB DEPOSITOS")));
+    respostas.clear();
+    respostas.answerFile(real);
+    j->Button2Click();
+    ASSERT_EQ(respostas.count(), 1) << respostas.last().text.toStdString();
+    ASSERT_EQ(j->tblRetorno.count(), 1);
+    EXPECT_EQ(j->tblRetorno.at(0).idRecebimento, 801);
+    EXPECT_EQ(j->tblRetorno.at(0).dtRecebimento, QDate(2015, 11, 3));
+    EXPECT_EQ(j->tblRetorno.at(0).tpSituacao, S("AG"));
+    EXPECT_EQ(j->edtValorBaixas->text(), S("239,55"));
+    j->Button1Click();
+    EXPECT_EQ(col(801, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(col(801, "ID_CONTA_CREDITO").toInt(), 71);
     j->close();
 }
 

@@ -289,3 +289,77 @@ TEST(OfxReader, EverySampleStatementIsRead)
     EXPECT_EQ(xml.transactions[2].checkNumber, QStringLiteral("1025"));
     EXPECT_EQ(xml.transactions[2].line, 54);
 }
+
+// Each statement with its own account; the account a transfer goes to
+// (BANKACCTTO inside a transaction) is not the statement's.
+TEST(OfxReader, StatementsAndTheirAccounts)
+{
+    const QByteArray dois = crlf(Cabecalho) + crlf(
+        "<OFX>\n<BANKMSGSRSV1>\n<STMTTRNRS>\n<STMTRS>\n<BANKACCTFROM>\n<BANKID>0341\n<BRANCHID>1234\n"
+        "<ACCTID>12345-6\n</BANKACCTFROM>\n<BANKTRANLIST>\n"
+        "<STMTTRN>\n<TRNTYPE>XFER\n<DTPOSTED>20240315\n<TRNAMT>-10.00\n<FITID>A1\n"
+        "<BANKACCTTO>\n<BANKID>237\n<ACCTID>999-9\n</BANKACCTTO>\n</STMTTRN>\n"
+        "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n<STMTTRNRS>\n<STMTRS>\n<BANKACCTFROM>\n<BANKID>341\n"
+        "<ACCTID>77777-7\n</BANKACCTFROM>\n<BANKTRANLIST>\n"
+        "<STMTTRN>\n<TRNTYPE>DEP\n<DTPOSTED>20240316\n<TRNAMT>5.00\n<FITID>B1\n</STMTTRN>\n"
+        "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n");
+    const OfxStatement s = OfxReader::read(dois);
+    ASSERT_TRUE(s.ok()) << s.error.toStdString();
+    ASSERT_EQ(s.accounts.size(), 2);
+    EXPECT_EQ(s.accounts[0].bankId, QStringLiteral("0341"));
+    EXPECT_EQ(s.accounts[0].branchId, QStringLiteral("1234"));
+    EXPECT_EQ(s.accounts[0].accountId, QStringLiteral("12345-6"));
+    EXPECT_EQ(s.accounts[1].accountId, QStringLiteral("77777-7"));
+    EXPECT_TRUE(s.accounts[1].branchId.isEmpty());
+    ASSERT_EQ(s.transactions.size(), 2);
+    EXPECT_EQ(s.transactions[0].statement, 0);
+    EXPECT_EQ(s.transactions[0].fitId, QStringLiteral("A1"));
+    EXPECT_EQ(s.transactions[1].statement, 1);
+    EXPECT_EQ(OfxReader::describe(s.accounts[0]), QStringLiteral("banco 0341, agência 1234, conta 12345-6"));
+
+    // the real Banco do Brasil statement of the samples: bank 001, account 455000-5
+    QFile bb(dadosOfx() + QStringLiteral("asgrim-ofxparser_ofxdata-bb.ofx"));
+    ASSERT_TRUE(bb.open(QIODevice::ReadOnly));
+    const OfxStatement real = OfxReader::read(bb.readAll());
+    ASSERT_EQ(real.accounts.size(), 1);
+    EXPECT_TRUE(OfxReader::sameAccount(real.accounts[0], {QStringLiteral("001"), QStringLiteral("3333"), {},
+                                                          QStringLiteral("455000"), QStringLiteral("5")}));
+    EXPECT_FALSE(OfxReader::sameAccount(real.accounts[0], {QStringLiteral("001"), QStringLiteral("3333"), {},
+                                                           QStringLiteral("455001"), QStringLiteral("5")}));
+}
+
+TEST(OfxReader, SameAccount)
+{
+    struct Caso {
+        const char *banco, *agencia, *conta;   // of the statement
+        const char *nossoBanco, *nossaAgencia, *agenciaDv, *nossaConta, *contaDv;
+        bool mesma;
+    };
+    const Caso casos[] = {
+        {"0341", "1234", "12345-6", "341", "1234", "", "12345", "6", true},
+        {"341", "", "123456", "341", "1234", "", "12345", "6", true},        // digit without a dash
+        {"341", "", "0012345", "341", "1234", "", "12345", "6", true},       // without the digit, zeros before
+        {"341", "", "12345-6", "341", "1234", "", "12345-6", "", true},      // the digit typed in the account
+        {"341", "", "1234123456", "341", "1234", "", "12345", "6", true},    // agency before the account
+        {"341", "", "1234000123456", "341", "1234", "", "12345", "6", true},
+        {"001", "1234-5", "455000-5", "1", "1234", "5", "455000", "5", true},
+        {"341", "", "12345-6", "237", "1234", "", "12345", "6", false},      // another bank
+        {"341", "9999", "12345-6", "341", "1234", "", "12345", "6", false},  // another branch
+        {"341", "", "54321-6", "341", "1234", "", "12345", "6", false},      // another account
+        {"341", "", "9912345-6", "341", "1234", "", "12345", "6", false},    // ends the same, not ours
+        {"341", "", "", "341", "1234", "", "12345", "6", false},             // no account
+        {"", "", "12345-6", "341", "1234", "", "12345", "6", false},         // no bank
+        {"341", "", "XXXXXXXX", "341", "1234", "", "12345", "6", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.banco) + "/" + c.agencia + "/" + c.conta + " x " + c.nossaConta);
+        OfxAccount extrato;
+        extrato.bankId = QString::fromLatin1(c.banco);
+        extrato.branchId = QString::fromLatin1(c.agencia);
+        extrato.accountId = QString::fromLatin1(c.conta);
+        const OfxAccountKey nossa{QString::fromLatin1(c.nossoBanco), QString::fromLatin1(c.nossaAgencia),
+                                  QString::fromLatin1(c.agenciaDv), QString::fromLatin1(c.nossaConta),
+                                  QString::fromLatin1(c.contaDv)};
+        EXPECT_EQ(OfxReader::sameAccount(extrato, nossa), c.mesma);
+    }
+}
