@@ -22,7 +22,7 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int Clientes = 100000;
+const int Clientes = BenchPadrao::Tamanho(100000, 500);
 constexpr int Tela = 64;
 
 struct Fixture {
@@ -146,10 +146,10 @@ void BM_Consulta_BuscaPrefixo(benchmark::State &state)
 
 }
 
-BENCHMARK(BM_Consulta_PrimeirasLinhas)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Janela_PrimeirasLinhas)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Consulta_BuscaPrefixo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Janela_BuscaSemAcento)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Consulta_PrimeirasLinhas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Janela_PrimeirasLinhas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Consulta_BuscaPrefixo)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Janela_BuscaSemAcento)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
 
 int main(int argc, char **argv)
 {
