@@ -128,21 +128,13 @@ QString TipoContaFluxo(const QString &p)
 }
 
 // The day a settled receipt (alias R) moved its account, as the day sheets
-// count it: the credit date in a bank, the receipt date in a cash account.
-QString DiaRecebimento()
-{
-    return QStringLiteral("IIF(EXISTS (SELECT 1 FROM ORV_CONTASCAIXA K WHERE K.ID_PLANOCONTA = R.ID_CONTA_CREDITO), "
-                          "R.DT_RECEBIMENTO, R.DT_CREDITO)");
-}
-
+// count it: the receipt date in a cash account (`caixas`, the chart rows of
+// the cash accounts), the credit date in a bank.
+void DiaRecebimento(SqlRelatorio &sql, const QVariantList &caixas);
 // The day a settled payment (alias P) moved its account, as the day sheets
-// count it: the debit date in a bank, the payment date in a cash account, and
-// the day our cheque was issued (the payment date it gave) when one paid it.
-QString DiaPagamento()
-{
-    return QStringLiteral("IIF(P.ID_CHEQUE IS NULL AND EXISTS (SELECT 1 FROM ORV_CONTASBANCARIAS K "
-                          "WHERE K.ID_PLANOCONTA = P.ID_CONTA_DEBITO), P.DT_DEBITO, P.DT_PAGAMENTO)");
-}
+// count it: the payment date in a cash account, the day our cheque was issued
+// (the payment date it gave) when one paid it, the debit date in a bank.
+void DiaPagamento(SqlRelatorio &sql, const QVariantList &caixas);
 
 // " AND coluna IN (the keys)", the keys bound; none selects nothing.
 void EmLista(SqlRelatorio &sql, const QString &coluna, const QVariantList &chaves)
@@ -156,8 +148,33 @@ void EmLista(SqlRelatorio &sql, const QString &coluna, const QVariantList &chave
     sql.Texto(QStringLiteral(")"));
 }
 
+void EmLista(SqlRelatorio &sql, const QString &coluna, const QVariantList &chaves);
+
+void DiaRecebimento(SqlRelatorio &sql, const QVariantList &caixas)
+{
+    if (caixas.isEmpty()) {
+        sql.Texto(QStringLiteral("R.DT_CREDITO"));
+        return;
+    }
+    sql.Texto(QStringLiteral("IIF(1=1"));
+    EmLista(sql, QStringLiteral("R.ID_CONTA_CREDITO"), caixas);
+    sql.Texto(QStringLiteral(", R.DT_RECEBIMENTO, R.DT_CREDITO)"));
+}
+
+void DiaPagamento(SqlRelatorio &sql, const QVariantList &caixas)
+{
+    sql.Texto(QStringLiteral("IIF(P.ID_CHEQUE IS NOT NULL"));
+    if (!caixas.isEmpty()) {
+        sql.Texto(QStringLiteral(" OR (1=1"));
+        EmLista(sql, QStringLiteral("P.ID_CONTA_DEBITO"), caixas);
+        sql.Texto(QStringLiteral(")"));
+    }
+    sql.Texto(QStringLiteral(", P.DT_PAGAMENTO, P.DT_DEBITO)"));
+}
+
 struct Conta {
     QVariant id;
+    bool caixa = false; // a cash account (else a bank account)
     QString classificacao, titulo, tipo;
     Currency saldo; // held at the close of `dia`
     QDate dia;
@@ -241,7 +258,7 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
     QList<Conta> contas;
     {
         SqlRelatorio sql(QStringLiteral(
-            "SELECT A.ID_PLANOCONTA, A.CD_CLASSIFICACAO, A.TX_TITULO, A.TP_FLUXO, "
+            "SELECT A.ID_PLANOCONTA, A.CD_CLASSIFICACAO, A.TX_TITULO, A.TP_FLUXO, A.ID_BANCO, A.ID_CAIXA, "
             "(SELECT FIRST 1 X.DT_MOVIMENTO FROM ORV_BANCARIO X WHERE X.ID_CONTABANCARIA = A.ID_BANCO "
             " ORDER BY X.DT_MOVIMENTO DESC, X.ID_MOVIMENTO DESC) AS DT_DIA_BANCO, "
             "(SELECT FIRST 1 COALESCE(X.VL_DISPONIVEL_ATUAL, X.VL_SALDO_ATUAL) FROM ORV_BANCARIO X "
@@ -274,6 +291,7 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
                 const QString tipo = q[QStringLiteral("TP_FLUXO")].asString().trimmed();
                 Conta c;
                 c.id = q[QStringLiteral("ID_PLANOCONTA")].value();
+                c.caixa = q[QStringLiteral("ID_BANCO")].isNull() && !q[QStringLiteral("ID_CAIXA")].isNull();
                 c.classificacao = q[QStringLiteral("CD_CLASSIFICACAO")].asString().trimmed();
                 c.titulo = q[QStringLiteral("TX_TITULO")].asString();
                 // the chosen account is the report's own money, whatever its kind
@@ -290,8 +308,9 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
             }
     }
     QHash<QString, const Conta *> correntes, aplicacoes; // by chart row
-    QVariantList idsCorrentes;
+    QVariantList idsCorrentes, caixas;
     for (const Conta &c : contas) {
+        if (c.caixa) caixas << c.id;
         if (c.tipo == QLatin1String("C")) {
             correntes.insert(c.id.toString(), &c);
             idsCorrentes << c.id;
@@ -446,17 +465,22 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
     if (n > 0) {
         // receipts: settled ones at the amount received, on the day they moved their account
         {
-            SqlRelatorio sql(porConta ? QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT R.ID_CONTA_CREDITO AS K, CAST(%1 AS DATE) AS D, "
-                                                       "R.VL_RECEBIMENTO AS V FROM ORV_RECEBIMENTOS R WHERE R.DT_RECEBIMENTO IS NOT NULL AND (")
-                                            .arg(DiaRecebimento())
-                                      : QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT R.ID_CENTROCUSTO AS K, CAST(R.DT_RECEBIMENTO AS DATE) "
-                                                       "AS D, R.VL_RECEBIMENTO AS V FROM ORV_RECEBIMENTOS R WHERE ("));
+            SqlRelatorio sql;
+            if (porConta) {
+                sql.Texto(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT R.ID_CONTA_CREDITO AS K, CAST("));
+                DiaRecebimento(sql, caixas);
+                sql.Texto(QStringLiteral(" AS DATE) AS D, R.VL_RECEBIMENTO AS V FROM ORV_RECEBIMENTOS R "
+                                         "WHERE R.DT_RECEBIMENTO IS NOT NULL AND ("));
+            } else {
+                sql.Texto(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT R.ID_CENTROCUSTO AS K, CAST(R.DT_RECEBIMENTO AS DATE) "
+                                         "AS D, R.VL_RECEBIMENTO AS V FROM ORV_RECEBIMENTOS R WHERE ("));
+            }
             intervalo(sql, QStringLiteral("R.DT_RECEBIMENTO"), dias.Antes(), dias.Depois());
             if (porConta) {
                 sql.Texto(QStringLiteral(" OR "));
                 intervalo(sql, QStringLiteral("R.DT_CREDITO"), dias.Antes(), dias.Depois());
+                // receipts into other accounts find no row (below)
                 sql.Texto(QStringLiteral(")"));
-                EmLista(sql, QStringLiteral("R.ID_CONTA_CREDITO"), idsCorrentes);
             } else {
                 sql.Texto(QStringLiteral(")"));
             }
@@ -501,10 +525,11 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
                                         : QStringLiteral(" FROM ORV_PAGAMENTOS P WHERE NOT EXISTS (SELECT 1 FROM ORV_PAGAMENTOS_CUSTOS C "
                                                          "WHERE C.ID_PAGAMENTO = P.ID_PAGAMENTO) AND ");
             {
-                SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT %1 AS K, CAST(%2 AS DATE) AS D, %3 AS V")
-                                     .arg(despesa, DiaPagamento(),
-                                          rateados ? QStringLiteral("C.VL_PAGAMENTO_RATEIO") : QStringLiteral("P.VL_PAGAMENTO"))
-                                 + de + QStringLiteral("P.DT_PAGAMENTO IS NOT NULL AND ("));
+                SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT %1 AS K, CAST(").arg(despesa));
+                DiaPagamento(sql, caixas);
+                sql.Texto(QStringLiteral(" AS DATE) AS D, %1 AS V")
+                              .arg(rateados ? QStringLiteral("C.VL_PAGAMENTO_RATEIO") : QStringLiteral("P.VL_PAGAMENTO"))
+                          + de + QStringLiteral("P.DT_PAGAMENTO IS NOT NULL AND ("));
                 intervalo(sql, QStringLiteral("P.DT_PAGAMENTO"), dias.Antes(), dias.Depois());
                 sql.Texto(QStringLiteral(" OR "));
                 intervalo(sql, QStringLiteral("P.DT_DEBITO"), dias.Antes(), dias.Depois());
@@ -573,22 +598,20 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
                 if (dia > ultimo) r.saldoInicial -= valor;
             };
             {
-                SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT R.ID_CONTA_CREDITO AS K, CAST(%1 AS DATE) AS D, "
-                                                "R.VL_RECEBIMENTO AS V FROM ORV_RECEBIMENTOS R WHERE R.DT_RECEBIMENTO IS NOT NULL")
-                                     .arg(DiaRecebimento()));
+                SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT R.ID_CONTA_CREDITO AS K, CAST("));
+                DiaRecebimento(sql, caixas);
+                sql.Texto(QStringLiteral(" AS DATE) AS D, R.VL_RECEBIMENTO AS V FROM ORV_RECEBIMENTOS R WHERE R.DT_RECEBIMENTO IS NOT NULL"));
                 sql.Igual(QStringLiteral(" AND (R.DT_RECEBIMENTO >= "), depois).Igual(QStringLiteral(" OR R.DT_CREDITO >= "), depois,
                                                                                        QStringLiteral(")"));
-                EmLista(sql, QStringLiteral("R.ID_CONTA_CREDITO"), idsCorrentes);
                 sql.Texto(QStringLiteral(") X GROUP BY 1, 2"));
                 grupos << Consulta{sql, [&](DataSet &q) { ajustar(q.field(0).value(), q.field(1).asDate(), q.field(2).asCurrency()); }};
             }
             {
-                SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT P.ID_CONTA_DEBITO AS K, CAST(%1 AS DATE) AS D, "
-                                                "P.VL_PAGAMENTO AS V FROM ORV_PAGAMENTOS P WHERE P.DT_PAGAMENTO IS NOT NULL")
-                                     .arg(DiaPagamento()));
+                SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT P.ID_CONTA_DEBITO AS K, CAST("));
+                DiaPagamento(sql, caixas);
+                sql.Texto(QStringLiteral(" AS DATE) AS D, P.VL_PAGAMENTO AS V FROM ORV_PAGAMENTOS P WHERE P.DT_PAGAMENTO IS NOT NULL"));
                 sql.Igual(QStringLiteral(" AND (P.DT_PAGAMENTO >= "), depois).Igual(QStringLiteral(" OR P.DT_DEBITO >= "), depois,
                                                                                      QStringLiteral(")"));
-                EmLista(sql, QStringLiteral("P.ID_CONTA_DEBITO"), idsCorrentes);
                 sql.Texto(QStringLiteral(") X GROUP BY 1, 2"));
                 grupos << Consulta{sql, [&](DataSet &q) { ajustar(q.field(0).value(), q.field(1).asDate(), -q.field(2).asCurrency()); }};
             }
