@@ -587,10 +587,15 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
         // the columns (above), so the report opens with what the accounts
         // held at the start of its first day.
         if (porConta && !correntes.isEmpty()) {
-            QDate desde = r.colunas.last().fim;
-            for (const Conta *c : std::as_const(correntes)) desde = qMin(desde, c->dia);
-            const QDateTime depois(desde.addDays(1), QTime(0, 0));
+            // what moved an account after both its day and the last column
+            // joins and leaves the balance alike: only the days between count
             const QDate ultimo = r.colunas.last().fim;
+            QDate desde = ultimo, ate = ultimo;
+            for (const Conta *c : std::as_const(correntes)) {
+                desde = qMin(desde, c->dia);
+                ate = qMax(ate, c->dia);
+            }
+            const QDateTime depois(desde.addDays(1), QTime(0, 0)), antes(ate.addDays(1), QTime(0, 0));
             const auto ajustar = [&](const QVariant &conta, const QDate &dia, Currency valor) {
                 const Conta *c = conta.isNull() ? nullptr : correntes.value(conta.toString());
                 if (!c || !dia.isValid()) return;
@@ -601,8 +606,11 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
                 SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT R.ID_CONTA_CREDITO AS K, CAST("));
                 DiaRecebimento(sql, caixas);
                 sql.Texto(QStringLiteral(" AS DATE) AS D, R.VL_RECEBIMENTO AS V FROM ORV_RECEBIMENTOS R WHERE R.DT_RECEBIMENTO IS NOT NULL"));
-                sql.Igual(QStringLiteral(" AND (R.DT_RECEBIMENTO >= "), depois).Igual(QStringLiteral(" OR R.DT_CREDITO >= "), depois,
-                                                                                       QStringLiteral(")"));
+                sql.Texto(QStringLiteral(" AND ("));
+                intervalo(sql, QStringLiteral("R.DT_RECEBIMENTO"), depois, antes);
+                sql.Texto(QStringLiteral(" OR "));
+                intervalo(sql, QStringLiteral("R.DT_CREDITO"), depois, antes);
+                sql.Texto(QStringLiteral(")"));
                 sql.Texto(QStringLiteral(") X GROUP BY 1, 2"));
                 grupos << Consulta{sql, [&](DataSet &q) { ajustar(q.field(0).value(), q.field(1).asDate(), q.field(2).asCurrency()); }};
             }
@@ -610,15 +618,18 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
                 SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT P.ID_CONTA_DEBITO AS K, CAST("));
                 DiaPagamento(sql, caixas);
                 sql.Texto(QStringLiteral(" AS DATE) AS D, P.VL_PAGAMENTO AS V FROM ORV_PAGAMENTOS P WHERE P.DT_PAGAMENTO IS NOT NULL"));
-                sql.Igual(QStringLiteral(" AND (P.DT_PAGAMENTO >= "), depois).Igual(QStringLiteral(" OR P.DT_DEBITO >= "), depois,
-                                                                                     QStringLiteral(")"));
+                sql.Texto(QStringLiteral(" AND ("));
+                intervalo(sql, QStringLiteral("P.DT_PAGAMENTO"), depois, antes);
+                sql.Texto(QStringLiteral(" OR "));
+                intervalo(sql, QStringLiteral("P.DT_DEBITO"), depois, antes);
+                sql.Texto(QStringLiteral(")"));
                 sql.Texto(QStringLiteral(") X GROUP BY 1, 2"));
                 grupos << Consulta{sql, [&](DataSet &q) { ajustar(q.field(0).value(), q.field(1).asDate(), -q.field(2).asCurrency()); }};
             }
             {
                 SqlRelatorio sql(QStringLiteral("SELECT T.ID_CONTA_DEBITO, T.ID_CONTA_CREDITO, CAST(T.DT_TRANSFERENCIA AS DATE), "
-                                                "SUM(T.VL_TRANSFERENCIA) FROM ORV_TRANSFERENCIAS T WHERE T.DT_TRANSFERENCIA >= "));
-                sql.Igual(QString(), depois);
+                                                "SUM(T.VL_TRANSFERENCIA) FROM ORV_TRANSFERENCIAS T WHERE "));
+                intervalo(sql, QStringLiteral("T.DT_TRANSFERENCIA"), depois, antes);
                 sql.Texto(QStringLiteral(" GROUP BY 1, 2, 3"));
                 grupos << Consulta{sql, [&](DataSet &q) {
                                        const QDate dia = q.field(2).asDate();

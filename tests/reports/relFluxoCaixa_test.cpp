@@ -610,6 +610,11 @@ TEST_F(FluxoCaixaDiasTest, BalancesAgreeWithTheDaySheetsBeforeAndAfterTheSheetsA
         EXPECT_EQ(celulas(r, "SALDO FINAL"), (L{4312, 3722, 3722, 3932}));
         EXPECT_FALSE(r.linha(QStringLiteral("TRANSFERÊNCIAS RECEBIDAS (+) E ENVIADAS (-)")));
 
+        // a period that ends before the day of the balances kept
+        r = calcular(F::Diario15, 9, 9);
+        EXPECT_EQ(celulas(r, "SALDO INICIAL"), L{3500});
+        EXPECT_EQ(celulas(r, "SALDO FINAL"), L{4312});
+
         // the same period by month and by week
         for (const F formato : {F::Mensal, F::Semanal}) {
             r = calcular(formato, 9, 12);
