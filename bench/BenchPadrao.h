@@ -3,10 +3,17 @@
 // interleaved in random order, each repeated at least five times (unless the
 // command line says otherwise), then a summary with the median of the
 // repetitions and their spread (the lowest and the highest as a percentage
-// of the median), wall and CPU time.
+// of the median), wall and CPU time.  A program ends with status 1 when a
+// benchmark reported an error.
+//
+// With ORVANEL_BENCH_PEQUENO set (to anything but 0) every program builds a
+// small database, gives each benchmark a tiny minimum time and a couple of
+// iterations and runs it once: the smoke run that checks, in a few seconds,
+// that every benchmark still runs clean.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -15,12 +22,28 @@
 
 namespace BenchPadrao {
 
+// The smoke run's small mode.
+inline bool Pequeno()
+{
+    const char *v = std::getenv("ORVANEL_BENCH_PEQUENO");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+// A size of the benchmark's data: the measured one, or the small mode's.
+inline int Tamanho(int medido, int pequeno) { return Pequeno() ? pequeno : medido; }
+// A benchmark's minimum time in seconds (tiny in the small mode).
+inline double TempoMinimo(double segundos) { return Pequeno() ? 0.001 : segundos; }
+// A benchmark's fixed iterations (one or two in the small mode).
+inline int Iteracoes(int n) { return Pequeno() ? (n > 1 ? 2 : 1) : n; }
+
 class Resumo : public benchmark::ConsoleReporter {
 public:
+    bool erro = false; // some benchmark reported an error
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
+            if (r.error_occurred) erro = true;
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             Medidas &m = m_medidas[r.benchmark_name()];
             if (m.real.empty()) m_ordem.push_back(r.benchmark_name());
@@ -71,16 +94,19 @@ inline int executar(int argc, char **argv)
         if (std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0) intercalar = true;
     }
     static char cinco[] = "--benchmark_repetitions=5";
+    static char uma[] = "--benchmark_repetitions=1";
     static char aleatorio[] = "--benchmark_enable_random_interleaving=true";
-    if (!repeticoes) args.push_back(cinco);
-    if (!intercalar) args.push_back(aleatorio);
+    if (!repeticoes) args.push_back(Pequeno() ? uma : cinco);
+    if (!intercalar && !Pequeno()) args.push_back(aleatorio);
     int n = int(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
     Resumo resumo;
-    benchmark::RunSpecifiedBenchmarks(&resumo);
+    const size_t rodados = benchmark::RunSpecifiedBenchmarks(&resumo);
     benchmark::Shutdown();
-    return 0;
+    if (resumo.erro) std::fprintf(stderr, "a benchmark reported an error\n");
+    return resumo.erro || rodados == 0 ? 1 : 0;
 }
 
 }

@@ -22,7 +22,16 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int Clientes = 100000;
+const int Clientes = BenchPadrao::Tamanho(100000, 500);
+// The client the searches look for, and its name as stored: "RÇÃO JOSÉ DA
+// CONCEIÇÃO 12345" (the first letter follows the key, as the fixture makes it).
+const int Procurado = BenchPadrao::Tamanho(12345, 345);
+QString nomeProcurado(bool guardado)
+{
+    const QChar letra(char16_t(u'A' + Procurado * 7 % 26));
+    return guardado ? letra + QStringLiteral("ÇÃO JOSÉ DA CONCEIÇÃO %1").arg(Procurado)
+                    : letra.toLower() + QStringLiteral("cao jose da conceicao %1").arg(Procurado);
+}
 constexpr int Tela = 64;
 
 struct Fixture {
@@ -119,7 +128,7 @@ void BM_Janela_BuscaSemAcento(benchmark::State &state)
     DataSet &ds = *j->dtsDB();
     r.answerText(QString());
     j->navPrincipal->click(NavButton::Insert);
-    ds.fieldByName(QStringLiteral("TX_NOME")).setValue(QStringLiteral("rcao jose da conceicao 12345"));
+    ds.fieldByName(QStringLiteral("TX_NOME")).setValue(nomeProcurado(false));
     for (auto _ : state) {
         r.clear();
         j->edtNomeExit();
@@ -138,7 +147,7 @@ void BM_Consulta_BuscaPrefixo(benchmark::State &state)
     for (auto _ : state) {
         DataSet q(&c);
         q.setSql(QStringLiteral("SELECT FIRST 1 CD_CLIENTE, TX_NOME FROM ORV_CLIENTES WHERE TX_NOME STARTING WITH :TEXTO"));
-        q.setParam(QStringLiteral("TEXTO"), QStringLiteral("RÇÃO JOSÉ DA CONCEIÇÃO 12345"));
+        q.setParam(QStringLiteral("TEXTO"), nomeProcurado(true));
         q.open();
         if (q.isEmpty()) state.SkipWithError("nothing found");
     }
@@ -146,10 +155,10 @@ void BM_Consulta_BuscaPrefixo(benchmark::State &state)
 
 }
 
-BENCHMARK(BM_Consulta_PrimeirasLinhas)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Janela_PrimeirasLinhas)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Consulta_BuscaPrefixo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Janela_BuscaSemAcento)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Consulta_PrimeirasLinhas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Janela_PrimeirasLinhas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Consulta_BuscaPrefixo)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Janela_BuscaSemAcento)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
 
 int main(int argc, char **argv)
 {

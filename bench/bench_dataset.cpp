@@ -24,11 +24,11 @@
 #include <malloc.h>
 
 namespace {
-constexpr int Rows = 100000;
-constexpr int Posts = 10000;
-constexpr int BigRows = 1000000;
+const int Rows = BenchPadrao::Tamanho(100000, 500);
+const int Posts = BenchPadrao::Tamanho(10000, 100);
+const int BigRows = BenchPadrao::Tamanho(1000000, 2000);
 // rows committed one by one (each commit waits for the disk)
-constexpr int CommittedPosts = 1000;
+const int CommittedPosts = BenchPadrao::Tamanho(1000, 10);
 
 QString columnsDdl()
 {
@@ -472,19 +472,19 @@ void BM_Memory_Walk1M_Query(benchmark::State &state)
 
 }
 
-BENCHMARK(BM_Walk_Query)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Walk_QueryAllColumns)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Walk_DataSet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Walk_DataSetAllColumns)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Grid_FirstRowShown)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Post<insertRowsPlain>)->Name("BM_Post_PlainPreparedInsert")->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Post<insertRowsDataSet>)->Name("BM_Post_DataSet")->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Update<updateRowsPlain>)->Name("BM_Update_PlainPrepared")->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Update<updateRowsDataSet>)->Name("BM_Update_DataSet")->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PostCommitted<insertRowsPlainCommitted>)->Name("BM_PostCommitted_PlainPreparedInsert")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PostCommitted<insertRowsDataSetCommitted>)->Name("BM_PostCommitted_DataSet")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Memory_Walk1M_Query)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Memory_Walk1M_DataSet)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Walk_Query)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Walk_QueryAllColumns)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Walk_DataSet)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Walk_DataSetAllColumns)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Grid_FirstRowShown)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(1.0));
+BENCHMARK(BM_Post<insertRowsPlain>)->Name("BM_Post_PlainPreparedInsert")->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Post<insertRowsDataSet>)->Name("BM_Post_DataSet")->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Update<updateRowsPlain>)->Name("BM_Update_PlainPrepared")->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Update<updateRowsDataSet>)->Name("BM_Update_DataSet")->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_PostCommitted<insertRowsPlainCommitted>)->Name("BM_PostCommitted_PlainPreparedInsert")->Unit(benchmark::kMillisecond)->Iterations(BenchPadrao::Iteracoes(1));
+BENCHMARK(BM_PostCommitted<insertRowsDataSetCommitted>)->Name("BM_PostCommitted_DataSet")->Unit(benchmark::kMillisecond)->Iterations(BenchPadrao::Iteracoes(1));
+BENCHMARK(BM_Memory_Walk1M_Query)->Unit(benchmark::kMillisecond)->Iterations(BenchPadrao::Iteracoes(1));
+BENCHMARK(BM_Memory_Walk1M_DataSet)->Unit(benchmark::kMillisecond)->Iterations(BenchPadrao::Iteracoes(1));
 
 int main(int argc, char **argv)
 {

@@ -24,7 +24,7 @@
 #include <memory>
 
 namespace {
-constexpr int Clientes = 10000;
+const int Clientes = BenchPadrao::Tamanho(10000, 100);
 const QString SelecaoClientes = QStringLiteral(
     "SELECT ID_CLIENTE, TX_NOME, ID_PLANOCONTA, ID_CENTROCUSTO, ID_FORMARECEBIMENTO, ID_CONTA_CREDITO, "
     "ID_CONTA_RECEITA, VL_MENSALIDADE_1, NR_VENCIMENTO_1 FROM ORV_CLIENTES "
@@ -43,13 +43,35 @@ struct Fixture {
         if (!SchemaBuilder::createDatabase(path, {}, {}, &error)) qFatal("%s", qPrintable(error));
         conn.open(path);
         Relogio::DefinirParaTestes([] { return QDateTime(Hoje, QTime(10, 0)); });
-        conn.exec(QStringLiteral(
+        const auto exec = [this](const QString &sql) {
+            if (!conn.exec(sql)) qFatal("%s", qPrintable(sql));
+        };
+        // what the clients and their receivables name: each client's chart
+        // row, the cost centres, the forms of receipt, the current and the
+        // revenue accounts (the database refuses rows naming others)
+        exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO) "
+                            "VALUES (100000 + :I, 'CLIENTE ' || LPAD(:I, 6, '0'), 'A', 'A', 'A'); I = I + 1; END END")
+                 .arg(Clientes));
+        exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 7) DO BEGIN "
+                            "INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO, TP_SITUACAO) VALUES (:I, 'Centro ' || :I, 'A'); "
+                            "I = I + 1; END END"));
+        exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 3) DO BEGIN "
+                            "INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO) VALUES (:I, 'Forma ' || :I); "
+                            "I = I + 1; END END"));
+        exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 4) DO BEGIN "
+                            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_CONTACORRENTE, TP_SITUACAO) "
+                            "VALUES (50 + :I, 'Banco ' || :I, 'A', 'A', 'S', 'A'); I = I + 1; END END"));
+        exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 5) DO BEGIN "
+                            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO) "
+                            "VALUES (60 + :I, 'Receita ' || :I, 'A', 'R', 'A'); I = I + 1; END END"));
+        exec(QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
             "INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA, TP_SITUACAO, TP_COBRANCA, ID_CENTROCUSTO, "
             "ID_FORMARECEBIMENTO, ID_CONTA_CREDITO, ID_CONTA_RECEITA, VL_MENSALIDADE_1, NR_VENCIMENTO_1) "
             "VALUES (:I, 'CLIENTE ' || LPAD(:I, 6, '0'), 100000 + :I, 'A', 'S', MOD(:I, 7) + 1, MOD(:I, 3) + 1, "
             "50 + MOD(:I, 4), 60 + MOD(:I, 5), 80 + MOD(:I, 40) * 2.5, MOD(:I, 28) + 1); I = I + 1; END END")
-                      .arg(Clientes));
+                 .arg(Clientes));
         modulo = std::make_unique<TdtmOrvanel>(conn, [] { return 1; });
     }
 
@@ -216,10 +238,10 @@ void BM_PostagemUnica_Plain(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Faturamento<faturarPlain>)->Name("BM_Faturamento_PlainInsert")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Faturamento<faturarDataSet>)->Name("BM_Faturamento_DataSet")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PostagemUnica_Plain)->Unit(benchmark::kMicrosecond)->Iterations(200);
-BENCHMARK(BM_PostagemUnica_DataSet)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_Faturamento<faturarPlain>)->Name("BM_Faturamento_PlainInsert")->Unit(benchmark::kMillisecond)->Iterations(BenchPadrao::Iteracoes(3));
+BENCHMARK(BM_Faturamento<faturarDataSet>)->Name("BM_Faturamento_DataSet")->Unit(benchmark::kMillisecond)->Iterations(BenchPadrao::Iteracoes(3));
+BENCHMARK(BM_PostagemUnica_Plain)->Unit(benchmark::kMicrosecond)->Iterations(BenchPadrao::Iteracoes(200));
+BENCHMARK(BM_PostagemUnica_DataSet)->Unit(benchmark::kMicrosecond)->Iterations(BenchPadrao::Iteracoes(200));
 
 int main(int argc, char **argv)
 {

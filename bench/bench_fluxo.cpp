@@ -8,6 +8,8 @@
 #include "SchemaBuilder.h"
 #include "relDemonstrativoResultados.h"
 #include "relFluxoCaixa.h"
+#include "relPadrao.h"
+#include "Relogio.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include <QApplication>
@@ -17,8 +19,13 @@
 
 namespace {
 
-constexpr int Contas = 200;
+const int Contas = BenchPadrao::Tamanho(200, 20);
 constexpr int Despesas = 100;
+// the cash flow's month: five receivables per account and day, payables and transfers
+const int Pagamentos = BenchPadrao::Tamanho(15500, 310);
+const int Transferencias = BenchPadrao::Tamanho(3100, 62);
+// the income statement's year, the month's titles included
+const int TitulosAno = BenchPadrao::Tamanho(50000, 3500);
 
 struct Fixture {
     QTemporaryDir dir;
@@ -63,38 +70,46 @@ struct Fixture {
         exec(QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1 * 31 * 5) DO BEGIN "
             "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_CONTA_CREDITO, ID_CONTA_RECEITA, "
-            "DT_EMISSAO, DT_VENCIMENTO, DT_RECEBIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO) VALUES (:I + 1, 'R', IIF(MOD(:I, 5) = 0, 'A', 'B'), "
+            "DT_EMISSAO, DT_VENCIMENTO, DT_RECEBIMENTO, DT_CREDITO, VL_DOCUMENTO, VL_RECEBIMENTO) VALUES (:I + 1, 'R', "
+            "IIF(MOD(:I, 5) = 0, 'A', 'B'), "
             "MOD(:I, %1) + 1, 1100 + MOD(:I, 50), DATEADD(MOD(:I / %1, 31) DAY TO TIMESTAMP '2026-03-01 09:00:00'), "
             "DATEADD(MOD(:I / %1, 31) DAY TO TIMESTAMP '2026-03-01 00:00:00'), "
             "IIF(MOD(:I, 5) = 0, NULL, DATEADD(MOD(:I / %1, 31) DAY TO TIMESTAMP '2026-03-01 15:00:00')), "
+            "IIF(MOD(:I, 5) = 0, NULL, DATEADD(MOD(:I / %1, 31) DAY TO TIMESTAMP '2026-03-01 15:00:00')), "
             "MOD(:I * 7919, 50000) / 100.0 + 1, MOD(:I * 7919, 50000) / 100.0 + 1); I = I + 1; END END").arg(Contas));
         exec(QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 15500) DO BEGIN "
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %2) DO BEGIN "
             "INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, ID_CONTA_DEBITO, ID_CONTA_DESPESA, "
-            "DT_EMISSAO, DT_VENCIMENTO, DT_PAGAMENTO, VL_DOCUMENTO, VL_PAGAMENTO) VALUES (:I + 1, 'R', IIF(MOD(:I, 4) = 0, 'A', 'B'), "
+            "DT_EMISSAO, DT_VENCIMENTO, DT_PAGAMENTO, DT_DEBITO, VL_DOCUMENTO, VL_PAGAMENTO) VALUES (:I + 1, 'R', "
+            "IIF(MOD(:I, 4) = 0, 'A', 'B'), "
             "MOD(:I, %1) + 1, 2100 + MOD(:I, 50), DATEADD(MOD(:I, 31) DAY TO TIMESTAMP '2026-03-01 00:00:00'), "
             "DATEADD(MOD(:I, 31) DAY TO TIMESTAMP '2026-03-01 00:00:00'), "
             "IIF(MOD(:I, 4) = 0, NULL, DATEADD(MOD(:I, 31) DAY TO TIMESTAMP '2026-03-01 11:00:00')), "
-            "MOD(:I * 104729, 30000) / 100.0 + 1, MOD(:I * 104729, 30000) / 100.0 + 1); I = I + 1; END END").arg(Contas));
+            "IIF(MOD(:I, 4) = 0, NULL, DATEADD(MOD(:I, 31) DAY TO TIMESTAMP '2026-03-01 11:00:00')), "
+            "MOD(:I * 104729, 30000) / 100.0 + 1, MOD(:I * 104729, 30000) / 100.0 + 1); I = I + 1; END END").arg(Contas).arg(Pagamentos));
         exec(QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 3100) DO BEGIN "
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %2) DO BEGIN "
             "INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, VL_TRANSFERENCIA, ID_CONTA_DEBITO, ID_CONTA_CREDITO) "
             "VALUES (:I + 1, DATEADD(MOD(:I, 31) DAY TO TIMESTAMP '2026-03-01 10:00:00'), 100, MOD(:I, %1) + 1, MOD(:I * 7, %1) + 1); "
-            "I = I + 1; END END").arg(Contas));
+            "I = I + 1; END END").arg(Contas).arg(Transferencias));
         // the rest of the year for the income statement: 100 000 titles in all
         exec(QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
             "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_CONTA_RECEITA, ID_CONTA_CREDITO, "
-            "DT_EMISSAO, DT_VENCIMENTO, DT_RECEBIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO) VALUES (100000 + :I, 'R', 'B', 1100 + MOD(:I, 50), "
+            "DT_EMISSAO, DT_VENCIMENTO, DT_RECEBIMENTO, DT_CREDITO, VL_DOCUMENTO, VL_RECEBIMENTO) VALUES (100000 + :I, 'R', 'B', "
+            "1100 + MOD(:I, 50), "
             "1, DATEADD(MOD(:I, 365) DAY TO TIMESTAMP '2026-01-01 00:00:00'), DATEADD(MOD(:I, 365) DAY TO TIMESTAMP '2026-01-01 00:00:00'), "
-            "DATEADD(MOD(:I, 365) DAY TO TIMESTAMP '2026-01-01 14:00:00'), 10, 10); I = I + 1; END END").arg(50000 - Contas * 31 * 5));
+            "DATEADD(MOD(:I, 365) DAY TO TIMESTAMP '2026-01-01 14:00:00'), "
+            "DATEADD(MOD(:I, 365) DAY TO TIMESTAMP '2026-01-01 14:00:00'), 10, 10); I = I + 1; END END").arg(TitulosAno - Contas * 31 * 5));
         exec(QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
             "INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, ID_CONTA_DESPESA, ID_CONTA_DEBITO, "
-            "DT_EMISSAO, DT_VENCIMENTO, DT_PAGAMENTO, VL_DOCUMENTO, VL_PAGAMENTO) VALUES (100000 + :I, 'R', IIF(MOD(:I, 9) = 0, 'X', 'B'), "
+            "DT_EMISSAO, DT_VENCIMENTO, DT_PAGAMENTO, DT_DEBITO, VL_DOCUMENTO, VL_PAGAMENTO) VALUES (100000 + :I, 'R', "
+            "IIF(MOD(:I, 9) = 0, 'X', 'B'), "
             "2100 + MOD(:I, 50), 1, DATEADD(MOD(:I, 365) DAY TO TIMESTAMP '2026-01-01 00:00:00'), "
             "DATEADD(MOD(:I, 365) DAY TO TIMESTAMP '2026-01-01 00:00:00'), DATEADD(MOD(:I, 365) DAY TO TIMESTAMP '2026-01-01 08:00:00'), "
-            "7, 7); I = I + 1; END END").arg(50000 - 15500));
+            "DATEADD(MOD(:I, 365) DAY TO TIMESTAMP '2026-01-01 08:00:00'), "
+            "7, 7); I = I + 1; END END").arg(TitulosAno - Pagamentos));
     }
 
     // The statements alone: each grouped query opened and its rows read.
@@ -141,26 +156,29 @@ void BM_FluxoCaixa_200ContasDiario(benchmark::State &state)
     }
 }
 
+// The same statements the report runs (its accounts and its grouped
+// statements, taken from the report itself), each opened and every column of
+// its rows read.
 void BM_FluxoCaixa_ConsultasAgrupadas(benchmark::State &state)
 {
-    const QStringList sqls{
-        QStringLiteral("SELECT ID_CONTA_CREDITO, CAST(DT_RECEBIMENTO AS DATE), SUM(VL_DOCUMENTO) FROM ORV_RECEBIMENTOS "
-                       "WHERE DT_RECEBIMENTO >= :A AND DT_RECEBIMENTO < :B GROUP BY ID_CONTA_CREDITO, CAST(DT_RECEBIMENTO AS DATE)"),
-        QStringLiteral("SELECT ID_CONTA_CREDITO, CAST(DT_VENCIMENTO AS DATE), SUM(VL_DOCUMENTO) FROM ORV_RECEBIMENTOS "
-                       "WHERE DT_VENCIMENTO >= :A AND DT_VENCIMENTO < :B AND DT_RECEBIMENTO IS NULL AND TP_SITUACAO <> 'S' "
-                       "AND TP_SITUACAO <> 'X' AND TP_RECEBIMENTO = 'R' GROUP BY ID_CONTA_CREDITO, CAST(DT_VENCIMENTO AS DATE)"),
-        QStringLiteral("SELECT ID_CONTA_DEBITO, CAST(DT_TRANSFERENCIA AS DATE), SUM(VL_TRANSFERENCIA) FROM ORV_TRANSFERENCIAS "
-                       "WHERE DT_TRANSFERENCIA >= :A AND DT_TRANSFERENCIA < :B GROUP BY ID_CONTA_DEBITO, CAST(DT_TRANSFERENCIA AS DATE)"),
-        QStringLiteral("SELECT ID_CONTA_CREDITO, CAST(DT_TRANSFERENCIA AS DATE), SUM(VL_TRANSFERENCIA) FROM ORV_TRANSFERENCIAS "
-                       "WHERE DT_TRANSFERENCIA >= :A AND DT_TRANSFERENCIA < :B GROUP BY ID_CONTA_CREDITO, CAST(DT_TRANSFERENCIA AS DATE)"),
-        QStringLiteral("SELECT ID_CONTA_DESPESA, CAST(DT_PAGAMENTO AS DATE), SUM(VL_DOCUMENTO) FROM ORV_PAGAMENTOS "
-                       "WHERE DT_PAGAMENTO >= :A AND DT_PAGAMENTO < :B GROUP BY ID_CONTA_DESPESA, CAST(DT_PAGAMENTO AS DATE)"),
-        QStringLiteral("SELECT ID_CONTA_DESPESA, CAST(DT_VENCIMENTO AS DATE), SUM(VL_DOCUMENTO) FROM ORV_PAGAMENTOS "
-                       "WHERE DT_VENCIMENTO >= :A AND DT_VENCIMENTO < :B AND DT_PAGAMENTO IS NULL AND TP_SITUACAO <> 'S' "
-                       "AND TP_SITUACAO <> 'X' AND TP_PAGAMENTO = 'R' GROUP BY ID_CONTA_DESPESA, CAST(DT_VENCIMENTO AS DATE)"),
-    };
-    const QVariantList limites{QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 4, 1), QTime(0, 0))};
-    for (auto _ : state) benchmark::DoNotOptimize(fixture().lerConsultas(sqls, limites));
+    const QList<SqlRelatorio> consultas = FluxoCaixa::ConsultasAgrupadas(fixture().conn, filtrosFluxo());
+    if (consultas.isEmpty()) state.SkipWithError("no statements");
+    for (auto _ : state) {
+        int linhas = 0;
+        for (const SqlRelatorio &sql : consultas) {
+            DataSet q(&fixture().conn);
+            sql.Aplicar(q);
+            if (!q.open()) {
+                state.SkipWithError("statement failed");
+                break;
+            }
+            for (q.first(); !q.eof(); q.next()) {
+                for (int i = 0; i < q.fieldCount(); ++i) benchmark::DoNotOptimize(q.field(i).value());
+                ++linhas;
+            }
+        }
+        benchmark::DoNotOptimize(linhas);
+    }
 }
 
 DemonstrativoResultados::Filtros filtrosDemonstrativo()
@@ -207,15 +225,18 @@ void BM_Demonstrativo_ConsultasAgrupadas(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FluxoCaixa_200ContasDiario)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FluxoCaixa_ConsultasAgrupadas)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Demonstrativo_100000Titulos)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Demonstrativo_ConsultasAgrupadas)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FluxoCaixa_200ContasDiario)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_FluxoCaixa_ConsultasAgrupadas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Demonstrativo_100000Titulos)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Demonstrativo_ConsultasAgrupadas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // today falls inside the month of the cash flow: its first half is rolled
+    // back from the balances held today, its second half holds open titles
+    Relogio::DefinirParaTestes([] { return QDateTime(QDate(2026, 3, 16), QTime(10, 0)); });
     fixture(); // the database is filled before the clocks start
     return BenchPadrao::executar(argc, argv);
 }

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int Secoes = 20000;
+const int Secoes = BenchPadrao::Tamanho(20000, 200);
 
 struct Fixture {
     QTemporaryDir dir;
@@ -63,8 +63,8 @@ void BM_Ini_SecoesEChaves(benchmark::State &state)
 
 }
 
-BENCHMARK(BM_Ini_LinhasSimples)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Ini_SecoesEChaves)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Ini_LinhasSimples)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(1.0));
+BENCHMARK(BM_Ini_SecoesEChaves)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(1.0));
 
 int main(int argc, char **argv)
 {

@@ -21,7 +21,7 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int Titulos = 10000;
+const int Titulos = BenchPadrao::Tamanho(10000, 200);
 constexpr int PorData = 50;
 constexpr int Favorecidos = 60;
 
@@ -156,9 +156,9 @@ void BM_Listagem_ConsultaSimples(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Listagem_ConsultaSimples)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Listagem_Paginas)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Listagem_Pdf)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Listagem_ConsultaSimples)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(3.0));
+BENCHMARK(BM_Listagem_Paginas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(3.0));
+BENCHMARK(BM_Listagem_Pdf)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(3.0));
 
 int main(int argc, char **argv)
 {

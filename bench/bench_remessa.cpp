@@ -25,7 +25,7 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int Titulos = 10000;
+const int Titulos = BenchPadrao::Tamanho(10000, 100);
 
 struct Fixture {
     QTemporaryDir dir;
@@ -204,10 +204,10 @@ void BM_Remessa_SoEscritor(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_Remessa_SoEscritor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Remessa_LeituraEEscrita)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Remessa_Simples)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Remessa_Execucao)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Remessa_SoEscritor)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(1.0));
+BENCHMARK(BM_Remessa_LeituraEEscrita)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Remessa_Simples)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Remessa_Execucao)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
 
 int main(int argc, char **argv)
 {

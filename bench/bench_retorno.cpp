@@ -31,7 +31,7 @@
 #include <memory>
 
 namespace {
-constexpr int Titulos = 10000;
+const int Titulos = BenchPadrao::Tamanho(10000, 99);
 constexpr int ContaBanco = 61;   // the Itaú account's chart row
 const QString Layout = QStringLiteral("341-109");
 const QDateTime Agora(QDate(2024, 5, 10), QTime(14, 30));
@@ -297,10 +297,10 @@ void conferirMesmasEscritas(Fixture &f)
 
 }
 
-BENCHMARK(BM_Retorno_LinhasEConsultasSimples)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Retorno_LeituraECasamento)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Retorno_LinhasConsultasEUpdatesSimples)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Retorno_LeituraCasamentoEBaixas)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Retorno_LinhasEConsultasSimples)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(3.0));
+BENCHMARK(BM_Retorno_LeituraECasamento)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(3.0));
+BENCHMARK(BM_Retorno_LinhasConsultasEUpdatesSimples)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(3.0));
+BENCHMARK(BM_Retorno_LeituraCasamentoEBaixas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(3.0));
 
 int main(int argc, char **argv)
 {

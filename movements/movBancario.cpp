@@ -401,10 +401,10 @@ void TmovBancario::CalcularMovimento()
     if (trf.isActive()) {
         trf.disableControls();
         for (trf.first(); !trf.eof() && !trf.isEmpty(); trf.next()) {
-            if (!semCheque(trf)) continue;
             const Currency v = trf.fieldByName(f("VL_TRANSFERENCIA")).asCurrency();
+            // money in counts whatever paid it; money out paid by our cheque counts through the cheque
             if (MesmaConta(trf.fieldByName(f("ID_CONTA_CREDITO")).value(), conta)) transferencias += v;
-            else transferencias -= v;
+            else if (semCheque(trf)) transferencias -= v;
         }
         trf.enableControls();
     }

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 // ---- columns -----------------------------------------------------------------------
 
@@ -98,18 +99,6 @@ private:
     QList<int> m_coluna;
 };
 
-// Runs a grouped query whose columns are: key, day, amount.
-bool Somar(Connection &conexao, const SqlRelatorio &sql, const std::function<void(const QVariant &, const QDate &, Currency)> &somar)
-{
-    DataSet q(&conexao);
-    sql.Aplicar(q);
-    if (!q.open()) return false;
-    for (q.first(); !q.eof(); q.next())
-        somar(q.field(0).value(), q.field(1).asDate(), q.field(2).asCurrency());
-    q.close();
-    return true;
-}
-
 // The configuration names a root classification the chart does not hold.
 QString SemContaConfigurada(const QString &grupo, const QString &classificacao)
 {
@@ -126,6 +115,70 @@ QString Brancos(const QString &classificacao)
 {
     return QString(qMax(0, int(classificacao.size()) - 1), QLatin1Char(' '));
 }
+
+// A current account of the chart as the cash flow sees it: "C" a cash account
+// or a bank current account, "I" an investment account, null when no
+// account stands behind the chart row (`p` is the chart row's alias).
+QString TipoContaFluxo(const QString &p)
+{
+    return QStringLiteral("COALESCE((SELECT FIRST 1 IIF(X.TP_CONTA = 'I', 'I', 'C') FROM ORV_CONTASBANCARIAS X "
+                          "WHERE X.ID_PLANOCONTA = %1.ID_PLANOCONTA ORDER BY X.ID_CONTABANCARIA), "
+                          "IIF(EXISTS (SELECT 1 FROM ORV_CONTASCAIXA X WHERE X.ID_PLANOCONTA = %1.ID_PLANOCONTA), 'C', NULL))")
+        .arg(p);
+}
+
+// The day a settled receipt (alias R) moved its account, as the day sheets
+// count it: the receipt date in a cash account (`caixas`, the chart rows of
+// the cash accounts), the credit date in a bank.
+void DiaRecebimento(SqlRelatorio &sql, const QVariantList &caixas);
+// The day a settled payment (alias P) moved its account, as the day sheets
+// count it: the payment date in a cash account, the day our cheque was issued
+// (the payment date it gave) when one paid it, the debit date in a bank.
+void DiaPagamento(SqlRelatorio &sql, const QVariantList &caixas);
+
+// " AND coluna IN (the keys)", the keys bound; none selects nothing.
+void EmLista(SqlRelatorio &sql, const QString &coluna, const QVariantList &chaves)
+{
+    if (chaves.isEmpty()) {
+        sql.Texto(QStringLiteral(" AND 1=2"));
+        return;
+    }
+    for (int i = 0; i < chaves.size(); ++i)
+        sql.Igual(i ? QStringLiteral(", ") : QStringLiteral(" AND %1 IN (").arg(coluna), chaves[i]);
+    sql.Texto(QStringLiteral(")"));
+}
+
+void EmLista(SqlRelatorio &sql, const QString &coluna, const QVariantList &chaves);
+
+void DiaRecebimento(SqlRelatorio &sql, const QVariantList &caixas)
+{
+    if (caixas.isEmpty()) {
+        sql.Texto(QStringLiteral("R.DT_CREDITO"));
+        return;
+    }
+    sql.Texto(QStringLiteral("IIF(1=1"));
+    EmLista(sql, QStringLiteral("R.ID_CONTA_CREDITO"), caixas);
+    sql.Texto(QStringLiteral(", R.DT_RECEBIMENTO, R.DT_CREDITO)"));
+}
+
+void DiaPagamento(SqlRelatorio &sql, const QVariantList &caixas)
+{
+    sql.Texto(QStringLiteral("IIF(P.ID_CHEQUE IS NOT NULL"));
+    if (!caixas.isEmpty()) {
+        sql.Texto(QStringLiteral(" OR (1=1"));
+        EmLista(sql, QStringLiteral("P.ID_CONTA_DEBITO"), caixas);
+        sql.Texto(QStringLiteral(")"));
+    }
+    sql.Texto(QStringLiteral(", P.DT_PAGAMENTO, P.DT_DEBITO)"));
+}
+
+struct Conta {
+    QVariant id;
+    bool caixa = false; // a cash account (else a bank account)
+    QString classificacao, titulo, tipo;
+    Currency saldo; // held at the close of `dia`
+    QDate dia;
+};
 
 bool MesmoRamo(const QString &classificacao, const QString &prefixo)
 {
@@ -157,9 +210,14 @@ const Linha *Resultado::linha(const QString &titulo) const
     return nullptr;
 }
 
-Resultado Calcular(Connection &conexao, const Filtros &f)
+namespace {
+
+// The computation; with `consultas` it gives the statements it would run
+// (the accounts and the grouped statements) instead of running the grouped ones.
+Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *consultas)
 {
     Resultado r;
+    const QDate hoje = Relogio::Hoje();
     const FormatoColunas formato = f.formato == Formato::Mensal    ? FormatoColunas::Mensal
                                    : f.formato == Formato::Semanal ? FormatoColunas::Semanal
                                                                    : FormatoColunas::Diario;
@@ -191,79 +249,80 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
     recebimentos.grupo = QStringLiteral("R");
     r.linhas << recebimentos;
 
-    // The current accounts: bank accounts (current or investment) and cash
-    // accounts, with their balances; a chosen account narrows them to itself.
-    struct Conta { QVariant id; QString classificacao, titulo, tipo; Currency saldo; };
+    // The current accounts whose money the report follows (cash accounts and
+    // bank current accounts, "C") and the investment accounts ("I"), each with
+    // the balance it held at the close of a known day: its latest day sheet
+    // (the available balance of a bank day), or without sheets the balance
+    // entered in the account (at the close of its balance date).  A chosen
+    // account narrows them to itself.
     QList<Conta> contas;
     {
         SqlRelatorio sql(QStringLiteral(
-            "SELECT P.ID_PLANOCONTA, P.CD_CLASSIFICACAO, P.TX_TITULO, "
-            " (SELECT FIRST 1 B.TP_CONTA FROM ORV_CONTASBANCARIAS B WHERE B.ID_PLANOCONTA = P.ID_PLANOCONTA ORDER BY B.ID_CONTABANCARIA) AS TP_BANCO, "
-            " (SELECT FIRST 1 B.VL_SALDO_BANCARIO FROM ORV_CONTASBANCARIAS B WHERE B.ID_PLANOCONTA = P.ID_PLANOCONTA ORDER BY B.ID_CONTABANCARIA) AS VL_BANCO, "
-            " (SELECT FIRST 1 C.VL_SALDO FROM ORV_CONTASCAIXA C WHERE C.ID_PLANOCONTA = P.ID_PLANOCONTA ORDER BY C.ID_CONTACAIXA) AS VL_CAIXA, "
-            " (SELECT COUNT(*) FROM ORV_CONTASCAIXA C WHERE C.ID_PLANOCONTA = P.ID_PLANOCONTA) AS NR_CAIXAS "
-            "FROM ORV_PLANOCONTAS P WHERE P.TP_CONTACORRENTE = 'S' AND P.TP_SITUACAO = 'A'"));
+            "SELECT A.ID_PLANOCONTA, A.CD_CLASSIFICACAO, A.TX_TITULO, A.TP_FLUXO, A.ID_BANCO, A.ID_CAIXA, "
+            "(SELECT FIRST 1 X.DT_MOVIMENTO FROM ORV_BANCARIO X WHERE X.ID_CONTABANCARIA = A.ID_BANCO "
+            " ORDER BY X.DT_MOVIMENTO DESC, X.ID_MOVIMENTO DESC) AS DT_DIA_BANCO, "
+            "(SELECT FIRST 1 COALESCE(X.VL_DISPONIVEL_ATUAL, X.VL_SALDO_ATUAL) FROM ORV_BANCARIO X "
+            " WHERE X.ID_CONTABANCARIA = A.ID_BANCO ORDER BY X.DT_MOVIMENTO DESC, X.ID_MOVIMENTO DESC) AS VL_DIA_BANCO, "
+            "B.DT_SALDO AS DT_SALDO_BANCO, COALESCE(B.VL_SALDO_DISPONIVEL, B.VL_SALDO_BANCARIO) AS VL_SALDO_BANCO, "
+            "(SELECT FIRST 1 X.DT_MOVIMENTO FROM ORV_CAIXA X WHERE X.ID_CONTACAIXA = A.ID_CAIXA "
+            " ORDER BY X.DT_MOVIMENTO DESC, X.ID_MOVIMENTO DESC) AS DT_DIA_CAIXA, "
+            "(SELECT FIRST 1 COALESCE(X.VL_SALDO_ATUAL, X.VL_SALDO_ANTERIOR) FROM ORV_CAIXA X WHERE X.ID_CONTACAIXA = A.ID_CAIXA "
+            " ORDER BY X.DT_MOVIMENTO DESC, X.ID_MOVIMENTO DESC) AS VL_DIA_CAIXA, "
+            "C.DT_SALDO AS DT_SALDO_CAIXA, C.VL_SALDO AS VL_SALDO_CAIXA "
+            "FROM (SELECT P.ID_PLANOCONTA, P.CD_CLASSIFICACAO, P.TX_TITULO, %1 AS TP_FLUXO, "
+            " (SELECT FIRST 1 X.ID_CONTABANCARIA FROM ORV_CONTASBANCARIAS X WHERE X.ID_PLANOCONTA = P.ID_PLANOCONTA "
+            "  ORDER BY X.ID_CONTABANCARIA) AS ID_BANCO, "
+            " (SELECT FIRST 1 X.ID_CONTACAIXA FROM ORV_CONTASCAIXA X WHERE X.ID_PLANOCONTA = P.ID_PLANOCONTA "
+            "  ORDER BY X.ID_CONTACAIXA) AS ID_CAIXA "
+            " FROM ORV_PLANOCONTAS P WHERE P.TP_CONTACORRENTE = 'S' AND P.TP_SITUACAO = 'A'")
+                             .arg(TipoContaFluxo(QStringLiteral("P"))));
         if (umaConta) sql.Igual(QStringLiteral(" AND P.ID_PLANOCONTA = "), f.contaCorrente);
-        sql.Texto(QStringLiteral(" ORDER BY P.CD_CLASSIFICACAO, P.TX_TITULO"));
+        sql.Texto(QStringLiteral(") A LEFT JOIN ORV_CONTASBANCARIAS B ON B.ID_CONTABANCARIA = A.ID_BANCO "
+                                 "LEFT JOIN ORV_CONTASCAIXA C ON C.ID_CONTACAIXA = A.ID_CAIXA "
+                                 "ORDER BY A.CD_CLASSIFICACAO, A.TX_TITULO"));
+        if (consultas) *consultas << sql;
         DataSet q(&conexao);
         sql.Aplicar(q);
         if (!q.open()) r.ok = false;
         else
             for (q.first(); !q.eof(); q.next()) {
+                // a chart row marked current with no account behind it is left out
+                if (q[QStringLiteral("TP_FLUXO")].isNull()) continue;
+                const QString tipo = q[QStringLiteral("TP_FLUXO")].asString().trimmed();
                 Conta c;
                 c.id = q[QStringLiteral("ID_PLANOCONTA")].value();
+                c.caixa = q[QStringLiteral("ID_BANCO")].isNull() && !q[QStringLiteral("ID_CAIXA")].isNull();
                 c.classificacao = q[QStringLiteral("CD_CLASSIFICACAO")].asString().trimmed();
                 c.titulo = q[QStringLiteral("TX_TITULO")].asString();
-                const bool banco = !q[QStringLiteral("TP_BANCO")].isNull();
-                if (banco) {
-                    c.tipo = q[QStringLiteral("TP_BANCO")].asString() == QLatin1String("I") ? QStringLiteral("I") : QStringLiteral("C");
-                    c.saldo = q[QStringLiteral("VL_BANCO")].asCurrency();
-                } else if (q[QStringLiteral("NR_CAIXAS")].asInteger() > 0) {
-                    c.tipo = QStringLiteral("C");
-                    c.saldo = q[QStringLiteral("VL_CAIXA")].asCurrency();
-                } else {
-                    continue; // a chart row marked current with no account behind it
-                }
+                // the chosen account is the report's own money, whatever its kind
+                c.tipo = umaConta ? QStringLiteral("C") : tipo;
+                const QString fonte = !q[QStringLiteral("DT_DIA_BANCO")].isNull()    ? QStringLiteral("DIA_BANCO")
+                                      : !q[QStringLiteral("DT_SALDO_BANCO")].isNull() ? QStringLiteral("SALDO_BANCO")
+                                      : !q[QStringLiteral("DT_DIA_CAIXA")].isNull()   ? QStringLiteral("DIA_CAIXA")
+                                      : !q[QStringLiteral("VL_SALDO_BANCO")].isNull() ? QStringLiteral("SALDO_BANCO")
+                                                                                      : QStringLiteral("SALDO_CAIXA");
+                c.saldo = q[QStringLiteral("VL_") + fonte].asCurrency();
+                // a balance with no date is the balance held today
+                c.dia = q[QStringLiteral("DT_") + fonte].isNull() ? hoje : q[QStringLiteral("DT_") + fonte].asDate();
                 contas << c;
             }
     }
-    // By current account the report opens with the balance kept in the
-    // accounts; by cost centre it opens from 0.
+    QHash<QString, const Conta *> correntes, aplicacoes; // by chart row
+    QVariantList idsCorrentes, caixas;
+    for (const Conta &c : contas) {
+        if (c.caixa) caixas << c.id;
+        if (c.tipo == QLatin1String("C")) {
+            correntes.insert(c.id.toString(), &c);
+            idsCorrentes << c.id;
+        } else {
+            aplicacoes.insert(c.id.toString(), &c);
+        }
+    }
+    // By current account the report opens with what the accounts held at the
+    // start of its first day; by cost centre it opens from 0.
     if (porConta)
         for (const Conta &c : contas)
             if (c.tipo == QLatin1String("C")) r.saldoInicial += c.saldo;
-
-    // The balance kept now already holds what was received, paid and moved to
-    // or from an investment since the period's first day; a period that starts
-    // today or earlier opens before those, so each of them is counted once, in
-    // its column.
-    if (porConta && n > 0 && f.inicio <= Relogio::Hoje()) {
-        const QDateTime desde(r.colunas.first().inicio, QTime(0, 0));
-        const auto soma = [&](const QString &sql, const QVariantList &valores) {
-            const QVariant v = conexao.scalar(sql, valores);
-            if (!v.isValid()) r.ok = false;
-            return Currency::fromDouble(v.toDouble());
-        };
-        for (const Conta &c : contas) {
-            if (c.tipo != QLatin1String("C")) continue;
-            r.saldoInicial -= soma(QStringLiteral("SELECT COALESCE(SUM(VL_DOCUMENTO), 0) FROM ORV_RECEBIMENTOS "
-                                                  "WHERE ID_CONTA_CREDITO = ? AND DT_RECEBIMENTO >= ?"),
-                                   {c.id, desde});
-            r.saldoInicial += soma(QStringLiteral("SELECT COALESCE(SUM(VL_DOCUMENTO), 0) FROM ORV_PAGAMENTOS "
-                                                  "WHERE ID_CONTA_DEBITO = ? AND DT_PAGAMENTO >= ?"),
-                                   {c.id, desde});
-        }
-        for (const Conta &c : contas) {
-            if (c.tipo != QLatin1String("I")) continue;
-            // a redemption raised the cash, an application lowered it
-            r.saldoInicial -= soma(QStringLiteral("SELECT COALESCE(SUM(VL_TRANSFERENCIA), 0) FROM ORV_TRANSFERENCIAS "
-                                                  "WHERE ID_CONTA_DEBITO = ? AND DT_TRANSFERENCIA >= ?"),
-                                   {c.id, desde});
-            r.saldoInicial += soma(QStringLiteral("SELECT COALESCE(SUM(VL_TRANSFERENCIA), 0) FROM ORV_TRANSFERENCIAS "
-                                                  "WHERE ID_CONTA_CREDITO = ? AND DT_TRANSFERENCIA >= ?"),
-                                   {c.id, desde});
-        }
-    }
 
     if (porConta) {
         for (const Conta &c : contas) {
@@ -293,6 +352,14 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
             l.grupo = QStringLiteral("I");
             r.linhas << l;
         }
+        // money moved between the report's accounts and other current accounts
+        Linha transferencias;
+        transferencias.titulo = QStringLiteral("   TRANSFERÊNCIAS RECEBIDAS (+) E ENVIADAS (-)");
+        transferencias.classificacao = QStringLiteral("CT");
+        transferencias.calculo = QStringLiteral("+");
+        transferencias.conta = QStringLiteral("C");
+        transferencias.grupo = QStringLiteral("T");
+        r.linhas << transferencias;
     } else {
         DataSet q(&conexao);
         q.setSql(QStringLiteral("SELECT ID_CENTROCUSTO, CD_CLASSIFICACAO, TX_TITULO, TP_CONTA FROM ORV_CENTROSCUSTO "
@@ -360,80 +427,241 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
     saldoFinal.grupo = QStringLiteral("S");
     r.linhas << saldoFinal;
 
-    // ---- cells: one grouped query per group of rows
-    QHash<QString, int> porChave; // "R:id", "I:id", "C:id", "D:id" -> row
+    // ---- cells: one grouped statement per kind of movement
+    QHash<QString, int> porChave; // "R:id", "I:id", "C:id", "D:id", "T:" -> row
     for (int i = 0; i < r.linhas.size(); ++i) {
         const Linha &l = r.linhas[i];
         if (l.conta != QLatin1String("A") && l.conta != QLatin1String("C")) continue;
         if (l.idCentroCusto.isValid()) porChave.insert(QStringLiteral("C:") + l.idCentroCusto.toString(), i);
-        else if (l.grupo == QLatin1String("R")) porChave.insert(QStringLiteral("R:") + l.idPlanoConta.toString(), i);
-        else if (l.grupo == QLatin1String("I")) porChave.insert(QStringLiteral("I:") + l.idPlanoConta.toString(), i);
-        else if (l.grupo == QLatin1String("D")) porChave.insert(QStringLiteral("D:") + l.idPlanoConta.toString(), i);
+        else if (l.grupo == QLatin1String("T")) porChave.insert(QStringLiteral("T:"), i);
+        else porChave.insert(l.grupo + QLatin1Char(':') + l.idPlanoConta.toString(), i);
     }
-    const auto somarEm = [&](const QString &grupo, bool soma) {
-        return [&, grupo, soma](const QVariant &chave, const QDate &dia, Currency valor) {
-            if (chave.isNull()) return;
-            const int c = dias.Coluna(dia);
-            const auto it = porChave.constFind(grupo + chave.toString());
-            if (c < 0 || it == porChave.constEnd()) return;
-            r.linhas[*it].valores[size_t(c)] += soma ? valor : -valor;
-        };
+    // Adds to the cell of the row of `chave` on the column of `dia`; false
+    // when the day is outside the columns.
+    const auto somarEm = [&](const QString &chave, const QDate &dia, Currency valor) {
+        const int c = dias.Coluna(dia);
+        if (c < 0) return false;
+        const auto it = porChave.constFind(chave);
+        if (it != porChave.constEnd()) r.linhas[*it].valores[size_t(c)] += valor;
+        return true;
     };
+    const auto corrente = [&](const QVariant &id) { return !id.isNull() && correntes.contains(id.toString()); };
+    // What moved the report's accounts from the first day on leaves the
+    // balance held at a later day; what moved them after the day of each
+    // account's balance joins it (below).
+    const auto movido = [&](Currency valor) { r.saldoInicial -= valor; };
+
+    struct Consulta {
+        SqlRelatorio sql;
+        std::function<void(DataSet &)> linha;
+    };
+    QList<Consulta> grupos;
+    const auto intervalo = [&](SqlRelatorio &sql, const QString &coluna, const QDateTime &de, const QDateTime &ate) {
+        sql.Igual(QStringLiteral("(%1 >= ").arg(coluna), de).Igual(QStringLiteral(" AND %1 < ").arg(coluna), ate, QStringLiteral(")"));
+    };
+    // open titles count from today on: one due before today did not move the accounts and will not on its day
+    const QDateTime abertosDe = qMax(dias.Antes(), QDateTime(hoje, QTime(0, 0)));
 
     if (n > 0) {
-        // what was received and what is still to receive, per current account or per centre
-        const QString chave = porConta ? QStringLiteral("ID_CONTA_CREDITO") : QStringLiteral("ID_CENTROCUSTO");
-        const auto recebidos = [&](const QString &data, const QString &condicoes) {
-            SqlRelatorio sql(QStringLiteral("SELECT %1, CAST(%2 AS DATE), SUM(VL_DOCUMENTO) FROM ORV_RECEBIMENTOS WHERE %2 >= ")
-                                 .arg(chave, data));
-            sql.Igual(QString(), dias.Antes()).Igual(QStringLiteral(" AND %1 < ").arg(data), dias.Depois()).Texto(condicoes);
-            if (umaConta) sql.Igual(QStringLiteral(" AND ID_CONTA_CREDITO = "), f.contaCorrente);
-            sql.Texto(QStringLiteral(" GROUP BY %1, CAST(%2 AS DATE)").arg(chave, data));
-            return Somar(conexao, sql, somarEm(porConta ? QStringLiteral("R:") : QStringLiteral("C:"), true));
-        };
-        r.ok &= recebidos(QStringLiteral("DT_RECEBIMENTO"), QString());
-        r.ok &= recebidos(QStringLiteral("DT_VENCIMENTO"),
-                          QStringLiteral(" AND DT_RECEBIMENTO IS NULL AND TP_SITUACAO <> 'S' AND TP_SITUACAO <> 'X'"
-                                         " AND TP_RECEBIMENTO = 'R'"));
-
-        // investments: what leaves the investment account comes back to the cash
-        if (porConta) {
-            const auto transferencias = [&](const QString &lado, bool soma) {
-                SqlRelatorio sql(QStringLiteral("SELECT %1, CAST(DT_TRANSFERENCIA AS DATE), SUM(VL_TRANSFERENCIA) "
-                                                "FROM ORV_TRANSFERENCIAS WHERE DT_TRANSFERENCIA >= ").arg(lado));
-                sql.Igual(QString(), dias.Antes()).Igual(QStringLiteral(" AND DT_TRANSFERENCIA < "), dias.Depois());
-                sql.Texto(QStringLiteral(" GROUP BY %1, CAST(DT_TRANSFERENCIA AS DATE)").arg(lado));
-                return Somar(conexao, sql, somarEm(QStringLiteral("I:"), soma));
-            };
-            r.ok &= transferencias(QStringLiteral("ID_CONTA_DEBITO"), true);
-            r.ok &= transferencias(QStringLiteral("ID_CONTA_CREDITO"), false);
+        // receipts: settled ones at the amount received, on the day they moved their account
+        {
+            SqlRelatorio sql;
+            if (porConta) {
+                sql.Texto(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT R.ID_CONTA_CREDITO AS K, CAST("));
+                DiaRecebimento(sql, caixas);
+                sql.Texto(QStringLiteral(" AS DATE) AS D, R.VL_RECEBIMENTO AS V FROM ORV_RECEBIMENTOS R "
+                                         "WHERE R.DT_RECEBIMENTO IS NOT NULL AND ("));
+            } else {
+                sql.Texto(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT R.ID_CENTROCUSTO AS K, CAST(R.DT_RECEBIMENTO AS DATE) "
+                                         "AS D, R.VL_RECEBIMENTO AS V FROM ORV_RECEBIMENTOS R WHERE ("));
+            }
+            intervalo(sql, QStringLiteral("R.DT_RECEBIMENTO"), dias.Antes(), dias.Depois());
+            if (porConta) {
+                sql.Texto(QStringLiteral(" OR "));
+                intervalo(sql, QStringLiteral("R.DT_CREDITO"), dias.Antes(), dias.Depois());
+                // receipts into other accounts find no row (below)
+                sql.Texto(QStringLiteral(")"));
+            } else {
+                sql.Texto(QStringLiteral(")"));
+            }
+            sql.Texto(QStringLiteral(") X GROUP BY 1, 2"));
+            grupos << Consulta{sql, [&, porConta](DataSet &q) {
+                                   const Currency v = q.field(2).asCurrency();
+                                   if (q.field(0).isNull()) return;
+                                   if (porConta) {
+                                       if (somarEm(QStringLiteral("R:") + q.field(0).asString(), q.field(1).asDate(), v)
+                                           && corrente(q.field(0).value()))
+                                           movido(v);
+                                   } else {
+                                       somarEm(QStringLiteral("C:") + q.field(0).asString(), q.field(1).asDate(), v);
+                                   }
+                               }};
+        }
+        // open receivables at their document value, on their due date
+        {
+            const QString chave = porConta ? QStringLiteral("ID_CONTA_CREDITO") : QStringLiteral("ID_CENTROCUSTO");
+            SqlRelatorio sql(QStringLiteral("SELECT R.%1, CAST(R.DT_VENCIMENTO AS DATE), SUM(R.VL_DOCUMENTO) FROM ORV_RECEBIMENTOS R "
+                                            "WHERE ").arg(chave));
+            intervalo(sql, QStringLiteral("R.DT_VENCIMENTO"), abertosDe, dias.Depois());
+            sql.Texto(QStringLiteral(" AND R.DT_RECEBIMENTO IS NULL AND R.TP_SITUACAO <> 'S' AND R.TP_SITUACAO <> 'X'"
+                                     " AND R.TP_RECEBIMENTO = 'R'"));
+            if (umaConta) sql.Igual(QStringLiteral(" AND R.ID_CONTA_CREDITO = "), f.contaCorrente);
+            sql.Texto(QStringLiteral(" GROUP BY 1, 2"));
+            const QString grupo = porConta ? QStringLiteral("R:") : QStringLiteral("C:");
+            grupos << Consulta{sql, [&, grupo](DataSet &q) {
+                                   if (!q.field(0).isNull())
+                                       somarEm(grupo + q.field(0).asString(), q.field(1).asDate(), q.field(2).asCurrency());
+                               }};
         }
 
-        // what was paid and what is still to pay, per expense account; a
-        // payable whose cost is split counts by its split lines' accounts
-        const auto pagos = [&](const QString &data, const QString &condicoes, bool rateados) {
-            SqlRelatorio sql(rateados ? QStringLiteral("SELECT C.ID_CONTA_DESPESA, CAST(P.%1 AS DATE), SUM(C.VL_PAGAMENTO) "
-                                                       "FROM ORV_PAGAMENTOS P JOIN ORV_PAGAMENTOS_CUSTOS C "
-                                                       "ON C.ID_PAGAMENTO = P.ID_PAGAMENTO WHERE P.%1 >= ")
-                                                .arg(data)
-                                      : QStringLiteral("SELECT P.ID_CONTA_DESPESA, CAST(P.%1 AS DATE), SUM(P.VL_DOCUMENTO) "
-                                                       "FROM ORV_PAGAMENTOS P WHERE NOT EXISTS (SELECT 1 FROM "
-                                                       "ORV_PAGAMENTOS_CUSTOS C WHERE C.ID_PAGAMENTO = P.ID_PAGAMENTO) AND P.%1 >= ")
-                                                .arg(data));
-            sql.Igual(QString(), dias.Antes()).Igual(QStringLiteral(" AND P.%1 < ").arg(data), dias.Depois()).Texto(condicoes);
-            if (umaConta) sql.Igual(QStringLiteral(" AND P.ID_CONTA_DEBITO = "), f.contaCorrente);
-            sql.Texto(QStringLiteral(" GROUP BY 1, 2"));
-            return Somar(conexao, sql, somarEm(QStringLiteral("D:"), true));
-        };
+        // payments per expense account (a split payable by its lines' accounts,
+        // each line with its share): settled ones at the amount paid, on the
+        // day they moved the account, only when they moved one of the
+        // report's accounts; open ones at the document value on the due date
         for (const bool rateados : {false, true}) {
-            r.ok &= pagos(QStringLiteral("DT_PAGAMENTO"), QString(), rateados);
-            r.ok &= pagos(QStringLiteral("DT_VENCIMENTO"),
-                          QStringLiteral(" AND P.DT_PAGAMENTO IS NULL AND P.TP_SITUACAO <> 'S' AND P.TP_SITUACAO <> 'X'"
-                                         " AND P.TP_PAGAMENTO = 'R'"),
-                          rateados);
+            const QString despesa = rateados ? QStringLiteral("C.ID_CONTA_DESPESA") : QStringLiteral("P.ID_CONTA_DESPESA");
+            const QString de = rateados ? QStringLiteral(" FROM ORV_PAGAMENTOS P JOIN %1 C ON C.ID_PAGAMENTO = P.ID_PAGAMENTO WHERE ")
+                                              .arg(RateioPagamentos())
+                                        : QStringLiteral(" FROM ORV_PAGAMENTOS P WHERE NOT EXISTS (SELECT 1 FROM ORV_PAGAMENTOS_CUSTOS C "
+                                                         "WHERE C.ID_PAGAMENTO = P.ID_PAGAMENTO) AND ");
+            {
+                SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT %1 AS K, CAST(").arg(despesa));
+                DiaPagamento(sql, caixas);
+                sql.Texto(QStringLiteral(" AS DATE) AS D, %1 AS V")
+                              .arg(rateados ? QStringLiteral("C.VL_PAGAMENTO_RATEIO") : QStringLiteral("P.VL_PAGAMENTO"))
+                          + de + QStringLiteral("P.DT_PAGAMENTO IS NOT NULL AND ("));
+                intervalo(sql, QStringLiteral("P.DT_PAGAMENTO"), dias.Antes(), dias.Depois());
+                sql.Texto(QStringLiteral(" OR "));
+                intervalo(sql, QStringLiteral("P.DT_DEBITO"), dias.Antes(), dias.Depois());
+                sql.Texto(QStringLiteral(")"));
+                EmLista(sql, QStringLiteral("P.ID_CONTA_DEBITO"), idsCorrentes);
+                sql.Texto(QStringLiteral(") X GROUP BY 1, 2"));
+                grupos << Consulta{sql, [&, porConta](DataSet &q) {
+                                       const Currency v = q.field(2).asCurrency();
+                                       const QString chave = q.field(0).isNull() ? QString() : QStringLiteral("D:") + q.field(0).asString();
+                                       if (somarEm(chave, q.field(1).asDate(), v) && porConta) movido(-v);
+                                   }};
+            }
+            {
+                SqlRelatorio sql(QStringLiteral("SELECT %1, CAST(P.DT_VENCIMENTO AS DATE), SUM(%2)")
+                                     .arg(despesa, rateados ? QStringLiteral("C.VL_DOCUMENTO_RATEIO") : QStringLiteral("P.VL_DOCUMENTO"))
+                                 + de);
+                intervalo(sql, QStringLiteral("P.DT_VENCIMENTO"), abertosDe, dias.Depois());
+                sql.Texto(QStringLiteral(" AND P.DT_PAGAMENTO IS NULL AND P.TP_SITUACAO <> 'S' AND P.TP_SITUACAO <> 'X'"
+                                         " AND P.TP_PAGAMENTO = 'R'"));
+                if (umaConta) sql.Igual(QStringLiteral(" AND P.ID_CONTA_DEBITO = "), f.contaCorrente);
+                sql.Texto(QStringLiteral(" GROUP BY 1, 2"));
+                grupos << Consulta{sql, [&](DataSet &q) {
+                                       if (!q.field(0).isNull())
+                                           somarEm(QStringLiteral("D:") + q.field(0).asString(), q.field(1).asDate(),
+                                                   q.field(2).asCurrency());
+                                   }};
+            }
+        }
+
+        // transfers: between two of the report's accounts they cancel; with an
+        // investment account they are redemptions and applications; with any
+        // other current account they are money received or sent
+        if (porConta) {
+            SqlRelatorio sql(QStringLiteral("SELECT T.ID_CONTA_DEBITO, T.ID_CONTA_CREDITO, CAST(T.DT_TRANSFERENCIA AS DATE), "
+                                            "SUM(T.VL_TRANSFERENCIA) FROM ORV_TRANSFERENCIAS T WHERE "));
+            intervalo(sql, QStringLiteral("T.DT_TRANSFERENCIA"), dias.Antes(), dias.Depois());
+            sql.Texto(QStringLiteral(" GROUP BY 1, 2, 3"));
+            grupos << Consulta{sql, [&](DataSet &q) {
+                                   const QVariant debito = q.field(0).value(), credito = q.field(1).value();
+                                   const QDate dia = q.field(2).asDate();
+                                   const Currency v = q.field(3).asCurrency();
+                                   const bool sai = corrente(debito), entra = corrente(credito);
+                                   if (sai == entra) return;
+                                   const QVariant outra = entra ? debito : credito;
+                                   const QString chave = !outra.isNull() && aplicacoes.contains(outra.toString())
+                                                             ? QStringLiteral("I:") + outra.toString()
+                                                             : QStringLiteral("T:");
+                                   if (somarEm(chave, dia, entra ? v : -v)) movido(entra ? v : -v);
+                               }};
+        }
+
+        // The balances were held at the close of each account's day; what
+        // moved the accounts after that day joins them, and what moved them
+        // after the last column is taken back out like what moved them inside
+        // the columns (above), so the report opens with what the accounts
+        // held at the start of its first day.
+        if (porConta && !correntes.isEmpty()) {
+            // what moved an account after both its day and the last column
+            // joins and leaves the balance alike: only the days between count
+            const QDate ultimo = r.colunas.last().fim;
+            QDate desde = ultimo, ate = ultimo;
+            for (const Conta *c : std::as_const(correntes)) {
+                desde = qMin(desde, c->dia);
+                ate = qMax(ate, c->dia);
+            }
+            const QDateTime depois(desde.addDays(1), QTime(0, 0)), antes(ate.addDays(1), QTime(0, 0));
+            const auto ajustar = [&](const QVariant &conta, const QDate &dia, Currency valor) {
+                const Conta *c = conta.isNull() ? nullptr : correntes.value(conta.toString());
+                if (!c || !dia.isValid()) return;
+                if (dia > c->dia) r.saldoInicial += valor;
+                if (dia > ultimo) r.saldoInicial -= valor;
+            };
+            {
+                SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT R.ID_CONTA_CREDITO AS K, CAST("));
+                DiaRecebimento(sql, caixas);
+                sql.Texto(QStringLiteral(" AS DATE) AS D, R.VL_RECEBIMENTO AS V FROM ORV_RECEBIMENTOS R WHERE R.DT_RECEBIMENTO IS NOT NULL"));
+                sql.Texto(QStringLiteral(" AND ("));
+                intervalo(sql, QStringLiteral("R.DT_RECEBIMENTO"), depois, antes);
+                sql.Texto(QStringLiteral(" OR "));
+                intervalo(sql, QStringLiteral("R.DT_CREDITO"), depois, antes);
+                sql.Texto(QStringLiteral(")"));
+                sql.Texto(QStringLiteral(") X GROUP BY 1, 2"));
+                grupos << Consulta{sql, [&](DataSet &q) { ajustar(q.field(0).value(), q.field(1).asDate(), q.field(2).asCurrency()); }};
+            }
+            {
+                SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT P.ID_CONTA_DEBITO AS K, CAST("));
+                DiaPagamento(sql, caixas);
+                sql.Texto(QStringLiteral(" AS DATE) AS D, P.VL_PAGAMENTO AS V FROM ORV_PAGAMENTOS P WHERE P.DT_PAGAMENTO IS NOT NULL"));
+                sql.Texto(QStringLiteral(" AND ("));
+                intervalo(sql, QStringLiteral("P.DT_PAGAMENTO"), depois, antes);
+                sql.Texto(QStringLiteral(" OR "));
+                intervalo(sql, QStringLiteral("P.DT_DEBITO"), depois, antes);
+                sql.Texto(QStringLiteral(")"));
+                sql.Texto(QStringLiteral(") X GROUP BY 1, 2"));
+                grupos << Consulta{sql, [&](DataSet &q) { ajustar(q.field(0).value(), q.field(1).asDate(), -q.field(2).asCurrency()); }};
+            }
+            {
+                SqlRelatorio sql(QStringLiteral("SELECT T.ID_CONTA_DEBITO, T.ID_CONTA_CREDITO, CAST(T.DT_TRANSFERENCIA AS DATE), "
+                                                "SUM(T.VL_TRANSFERENCIA) FROM ORV_TRANSFERENCIAS T WHERE "));
+                intervalo(sql, QStringLiteral("T.DT_TRANSFERENCIA"), depois, antes);
+                sql.Texto(QStringLiteral(" GROUP BY 1, 2, 3"));
+                grupos << Consulta{sql, [&](DataSet &q) {
+                                       const QDate dia = q.field(2).asDate();
+                                       const Currency v = q.field(3).asCurrency();
+                                       ajustar(q.field(0).value(), dia, -v);
+                                       ajustar(q.field(1).value(), dia, v);
+                                   }};
+            }
         }
     }
 
+    if (consultas) {
+        for (const Consulta &c : grupos) *consultas << c.sql;
+        return r;
+    }
+    for (const Consulta &c : grupos) {
+        DataSet q(&conexao);
+        c.sql.Aplicar(q);
+        if (!q.open()) {
+            r.ok = false;
+            continue;
+        }
+        for (q.first(); !q.eof(); q.next()) c.linha(q);
+    }
+    // the transfers row shows when one account is chosen, or when money
+    // crossed to a current account outside the report
+    if (porConta && !umaConta) {
+        const auto it = porChave.constFind(QStringLiteral("T:"));
+        if (it != porChave.constEnd()
+            && std::all_of(r.linhas[*it].valores.begin(), r.linhas[*it].valores.end(), [](Currency v) { return v == Currency(); }))
+            r.linhas.removeAt(*it);
+    }
     // ---- synthetic rows, by whole segments of the classification
     for (int i = 0; i < r.linhas.size(); ++i) {
         Linha &s = r.linhas[i];
@@ -489,6 +717,17 @@ Resultado Calcular(Connection &conexao, const Filtros &f)
         else if (!f.analitico && l.grupo == QLatin1String("D") && l.conta == QLatin1String("A")) r.linhas.removeAt(i);
     }
     return r;
+}
+
+} // namespace
+
+Resultado Calcular(Connection &conexao, const Filtros &f) { return Calcular(conexao, f, nullptr); }
+
+QList<SqlRelatorio> ConsultasAgrupadas(Connection &conexao, const Filtros &f)
+{
+    QList<SqlRelatorio> consultas;
+    Calcular(conexao, f, &consultas);
+    return consultas;
 }
 
 QStringList CamposPipeline()
@@ -609,8 +848,9 @@ TrelFluxoCaixa::TrelFluxoCaixa(QWidget *owner, Connection *conexao)
     GrupoPeriodo(pnlCorpo, corpo, edtDataInicial, edtDataFinal);
 
     GrupoTodos(pnlCorpo, corpo, QStringLiteral(" Conta Corrente "), QStringLiteral("Todas"), chkContaCorrente, cmbContaCorrente);
-    m_tblContas->setSql(QStringLiteral("SELECT ID_CONTABANCARIA, ID_PLANOCONTA, TX_DESCRICAO FROM ORV_CONTASBANCARIAS "
-                                       "ORDER BY TX_DESCRICAO"));
+    // bank and cash accounts alike
+    m_tblContas->setSql(QStringLiteral("SELECT ID_PLANOCONTA, TX_DESCRICAO FROM ORV_CONTASBANCARIAS UNION ALL "
+                                       "SELECT ID_PLANOCONTA, TX_DESCRICAO FROM ORV_CONTASCAIXA ORDER BY 2"));
     m_filtroConta = new FiltroTodos(chkContaCorrente, cmbContaCorrente, m_tblContas.get(), QStringLiteral("ID_PLANOCONTA"),
                                     QStringLiteral("TX_DESCRICAO"), QStringLiteral("Conta Corrente: "), this);
 

@@ -27,6 +27,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
+class SqlRelatorio;
 
 // ---- columns of a period ------------------------------------------------------
 
@@ -93,7 +94,21 @@ struct Resultado {
 };
 
 int NumeroColunas(Formato formato);
+
+// The opening balance is what the current accounts held at the start of the
+// first day (their available balance, as their day sheets count it): each
+// account's balance at the close of its latest day sheet (or the balance
+// entered in the account, at the close of its date), less what moved it from
+// the first day to that day, or plus what moved it after that day and before
+// the first day.  Settled titles count at the amounts that moved the
+// accounts, on the day the day sheets count them; open titles at their
+// document value on their due date, from today on.  A payment that moved no
+// account of the report stays out of it.  With one account chosen, transfers
+// to and from other current accounts have a row of their own.
 Resultado Calcular(Connection &conexao, const Filtros &filtros);
+// The statements Calcular runs for the accounts and the cells, as it would run
+// them (the plain side of the report's benchmark).
+QList<SqlRelatorio> ConsultasAgrupadas(Connection &conexao, const Filtros &filtros);
 
 // The layout of a format: "Fluxo de Caixa Mensal", "Fluxo de Caixa Semanal",
 // "Fluxo de Caixa Diário (15 dias)", "Fluxo de Caixa Diário  (31 dias)".

@@ -29,11 +29,15 @@ namespace {
 bool Ativo(const QVariant &v) { return v.isValid() && !v.isNull(); }
 
 // The opening balance of the account's cash or bank day: that of the start
-// date, or without one the account's first day.
+// date, or without one the account's first day.  A bank day opens with its
+// available balance (our cheques issued and not yet cleared already out), as
+// the payments listed count them on the day they were made.
 void SaldoDoDia(const QString &dias, const QString &contas, const QString &chave, SqlRelatorio &sql, const QDate &inicio)
 {
-    sql.Texto(QStringLiteral("(SELECT FIRST 1 X.VL_SALDO_ANTERIOR FROM %1 X JOIN %2 K ON K.%3 = X.%3 "
-                             "WHERE K.ID_PLANOCONTA = P.ID_PLANOCONTA").arg(dias, contas, chave));
+    const QString saldo = dias == QLatin1String("ORV_BANCARIO") ? QStringLiteral("COALESCE(X.VL_DISPONIVEL_ANTERIOR, X.VL_SALDO_ANTERIOR)")
+                                                                : QStringLiteral("X.VL_SALDO_ANTERIOR");
+    sql.Texto(QStringLiteral("(SELECT FIRST 1 %4 FROM %1 X JOIN %2 K ON K.%3 = X.%3 "
+                             "WHERE K.ID_PLANOCONTA = P.ID_PLANOCONTA").arg(dias, contas, chave, saldo));
     if (inicio.isValid()) {
         sql.Igual(QStringLiteral(" AND X.DT_MOVIMENTO >= "), QDateTime(inicio, QTime(0, 0)));
         sql.Igual(QStringLiteral(" AND X.DT_MOVIMENTO < "), QDateTime(inicio.addDays(1), QTime(0, 0)));

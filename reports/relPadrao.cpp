@@ -66,6 +66,28 @@ SqlRelatorio &SqlRelatorio::ExcluirCanceladosSuspensos(const QString &coluna)
     return *this;
 }
 
+QString RateioPagamentos()
+{
+    static const char *const valores[] = {"DOCUMENTO", "PAGAMENTO", "JUROS", "MULTA", "DESCONTO"};
+    QString partes, restos;
+    for (const char *v : valores) {
+        const QString nome = QString::fromLatin1(v);
+        // each line's share rounded to cents; a title whose lines weigh nothing gives them 0
+        partes += QStringLiteral(", P.VL_%1 AS VL_%1_TITULO, ROUND(P.VL_%1 * COALESCE(C.VL_PAGAMENTO / NULLIF(SUM(C.VL_PAGAMENTO) "
+                                 "OVER (PARTITION BY C.ID_PAGAMENTO), 0), 0), 2) AS VL_%1_PARTE")
+                      .arg(nome);
+        // the last line takes what the others left
+        restos += QStringLiteral(", IIF(Z.NR_DO_FIM = 1, Z.VL_%1_TITULO - (SUM(Z.VL_%1_PARTE) OVER (PARTITION BY Z.ID_PAGAMENTO) "
+                                 "- Z.VL_%1_PARTE), Z.VL_%1_PARTE) AS VL_%1_RATEIO")
+                      .arg(nome);
+    }
+    return QStringLiteral("(SELECT Z.ID_CUSTO, Z.ID_PAGAMENTO, Z.ID_CONTA_DESPESA, Z.ID_CENTROCUSTO, Z.VL_PAGAMENTO%1 "
+                          "FROM (SELECT C.ID_CUSTO, C.ID_PAGAMENTO, C.ID_CONTA_DESPESA, C.ID_CENTROCUSTO, C.VL_PAGAMENTO, "
+                          "ROW_NUMBER() OVER (PARTITION BY C.ID_PAGAMENTO ORDER BY C.ID_CUSTO DESC) AS NR_DO_FIM%2 "
+                          "FROM ORV_PAGAMENTOS_CUSTOS C JOIN ORV_PAGAMENTOS P ON P.ID_PAGAMENTO = C.ID_PAGAMENTO) Z)")
+        .arg(restos, partes);
+}
+
 QString PagamentosPorCusto(const QStringList &colunas)
 {
     QString proprias;
@@ -73,11 +95,9 @@ QString PagamentosPorCusto(const QStringList &colunas)
     return QStringLiteral("(SELECT %1P.ID_CONTA_DESPESA, P.ID_CENTROCUSTO, P.VL_DOCUMENTO, P.VL_PAGAMENTO "
                           "FROM ORV_PAGAMENTOS P WHERE NOT EXISTS (SELECT 1 FROM ORV_PAGAMENTOS_CUSTOS C "
                           "WHERE C.ID_PAGAMENTO = P.ID_PAGAMENTO) "
-                          "UNION ALL SELECT %1C.ID_CONTA_DESPESA, C.ID_CENTROCUSTO, C.VL_PAGAMENTO, "
-                          "CASE WHEN P.VL_DOCUMENTO <> 0 THEN P.VL_PAGAMENTO * C.VL_PAGAMENTO / P.VL_DOCUMENTO "
-                          "ELSE C.VL_PAGAMENTO END "
-                          "FROM ORV_PAGAMENTOS P JOIN ORV_PAGAMENTOS_CUSTOS C ON C.ID_PAGAMENTO = P.ID_PAGAMENTO)")
-        .arg(proprias);
+                          "UNION ALL SELECT %1C.ID_CONTA_DESPESA, C.ID_CENTROCUSTO, C.VL_DOCUMENTO_RATEIO, C.VL_PAGAMENTO_RATEIO "
+                          "FROM ORV_PAGAMENTOS P JOIN %2 C ON C.ID_PAGAMENTO = P.ID_PAGAMENTO)")
+        .arg(proprias, RateioPagamentos());
 }
 
 SqlRelatorio &SqlRelatorio::SimNao(const QString &coluna, const QString &escolha)

@@ -68,12 +68,24 @@ private:
     QVariantMap m_parametros;
 };
 
+// The cost split lines as a derived table, each with its share of its
+// payable's amounts: the document value, the paid amount, the interest, the
+// fine and the discount are divided among the lines in the proportion of the
+// lines' own amounts, rounded to cents, the remainder on the last line (by
+// key), so the shares of each amount add up to the payable's.  A payable
+// whose lines hold nothing puts the whole on its last line.  Columns:
+// `ID_CUSTO`, `ID_PAGAMENTO`, `ID_CONTA_DESPESA`, `ID_CENTROCUSTO`,
+// `VL_PAGAMENTO` (the line's own amount) and `VL_DOCUMENTO_RATEIO`,
+// `VL_PAGAMENTO_RATEIO`, `VL_JUROS_RATEIO`, `VL_MULTA_RATEIO`,
+// `VL_DESCONTO_RATEIO`.
+QString RateioPagamentos();
+
 // The payables as a derived table, one row per cost line: a payable whose
 // cost is split gives one row per split line with the line's expense account,
-// cost centre and amount (and its share of the paid amount); the others keep
-// their own row.  `colunas` are further columns of the payable itself.  The
-// rows carry `ID_CONTA_DESPESA`, `ID_CENTROCUSTO`, `VL_DOCUMENTO` and
-// `VL_PAGAMENTO` besides them.
+// cost centre and its shares of the document value and of the paid amount
+// (RateioPagamentos); the others keep their own row.  `colunas` are further
+// columns of the payable itself.  The rows carry `ID_CONTA_DESPESA`,
+// `ID_CENTROCUSTO`, `VL_DOCUMENTO` and `VL_PAGAMENTO` besides them.
 QString PagamentosPorCusto(const QStringList &colunas);
 
 // ---- header texts ----------------------------------------------------------

@@ -267,22 +267,31 @@ void TrelPagamentos::MontarSql(SqlRelatorio &sql)
     const bool porConta = Formato() == 4;
     const bool rateio = porCentro || porDespesa || porConta;
 
+    // A split line carries its share of the title's amounts, so the lines of
+    // a title add up to the title and each title counts once in the totals.
+    static const QStringList rateadas{QStringLiteral("VL_DOCUMENTO"), QStringLiteral("VL_JUROS"), QStringLiteral("VL_MULTA"),
+                                      QStringLiteral("VL_DESCONTO")};
+    const auto parte = [](const QString &coluna) {
+        return QStringLiteral("IIF(ORV_PAGAMENTOS_CUSTOS.ID_CUSTO IS NULL, ORV_PAGAMENTOS.%1, ORV_PAGAMENTOS_CUSTOS.%1_RATEIO) AS %1")
+            .arg(coluna);
+    };
     QStringList colunas;
-    for (const QString &c : m_colunas) colunas << QStringLiteral("ORV_PAGAMENTOS.") + c;
+    for (const QString &c : m_colunas)
+        colunas << (rateio && rateadas.contains(c) ? parte(c) : QStringLiteral("ORV_PAGAMENTOS.") + c);
     sql.Texto(QStringLiteral(" SELECT %1 AS DT_REFERENCIA, ORV_PAGAMENTOS.ID_CENTROCUSTO AS ID_CENTROCUSTO_1, "
                              "ORV_PAGAMENTOS.ID_CONTA_DESPESA AS ID_CONTA_DESPESA_1, ORV_PAGAMENTOS.VL_PAGAMENTO AS VL_PAGAMENTO_1, ")
                   .arg(referencia));
     if (rateio)
         sql.Texto(QStringLiteral("ORV_PAGAMENTOS_CUSTOS.ID_CENTROCUSTO AS ID_CENTROCUSTO_2, ORV_PAGAMENTOS_CUSTOS.ID_CONTA_DESPESA AS "
-                                 "ID_CONTA_DESPESA_2, ORV_PAGAMENTOS_CUSTOS.VL_PAGAMENTO AS VL_PAGAMENTO_2, "
-                                 "CASE WHEN ORV_PAGAMENTOS_CUSTOS.VL_PAGAMENTO > 0 THEN ORV_PAGAMENTOS_CUSTOS.VL_PAGAMENTO "
-                                 "ELSE ORV_PAGAMENTOS.VL_PAGAMENTO END AS VL_PAGAMENTO, "));
+                                 "ID_CONTA_DESPESA_2, ORV_PAGAMENTOS_CUSTOS.VL_PAGAMENTO AS VL_PAGAMENTO_2, ")
+                      + parte(QStringLiteral("VL_PAGAMENTO")) + QStringLiteral(", "));
     else
         sql.Texto(QStringLiteral("CAST(0 AS INTEGER) AS ID_CENTROCUSTO_2, CAST(0 AS INTEGER) AS ID_CONTA_DESPESA_2, "
                                  "CAST(0 AS NUMERIC(12,2)) AS VL_PAGAMENTO_2, ORV_PAGAMENTOS.VL_PAGAMENTO, "));
     sql.Texto(colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ORV_PAGAMENTOS"));
     if (rateio)
-        sql.Texto(QStringLiteral(" LEFT OUTER JOIN ORV_PAGAMENTOS_CUSTOS ON ORV_PAGAMENTOS.ID_PAGAMENTO = ORV_PAGAMENTOS_CUSTOS.ID_PAGAMENTO"));
+        sql.Texto(QStringLiteral(" LEFT OUTER JOIN %1 ORV_PAGAMENTOS_CUSTOS ON ORV_PAGAMENTOS.ID_PAGAMENTO = ORV_PAGAMENTOS_CUSTOS.ID_PAGAMENTO")
+                      .arg(RateioPagamentos()));
     if (rdbReais->isChecked()) sql.Texto(QStringLiteral(" WHERE ORV_PAGAMENTOS.TP_PAGAMENTO = 'R'"));
     else if (rdbPrevistos->isChecked()) sql.Texto(QStringLiteral(" WHERE ORV_PAGAMENTOS.TP_PAGAMENTO = 'P'"));
     else sql.Texto(QStringLiteral(" WHERE 1=1 "));

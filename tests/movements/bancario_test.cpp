@@ -178,12 +178,22 @@ TEST_F(MovBancario, PaymentsCountByTheirDebitDateAndTransfersPaidByChequeCountOn
     ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, ID_CONTA_DEBITO, "
                                      "ID_CONTA_CREDITO, VL_TRANSFERENCIA) VALUES (2, ?, ?, ?, 15)",
                                      {Dia1, Outro, Banco}));
+    // money the other account sent by its own cheque comes in like any other
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_BANCO, "
+                                     "TP_SITUACAO) VALUES (5, 'BRADESCO', ?, '237', 'A')",
+                                     {Outro}));
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_CHEQUES (ID_CHEQUE, ID_CONTABANCARIA, CD_CHEQUE, DT_EMISSAO, DT_VENCIMENTO, "
+                                     "VL_CHEQUE, TP_SITUACAO) VALUES (4, 5, '000004', ?, ?, 35, 'E')",
+                                     {Dia1, Dia1}));
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, ID_CONTA_DEBITO, "
+                                     "ID_CONTA_CREDITO, VL_TRANSFERENCIA, ID_CHEQUE) VALUES (3, ?, ?, ?, 35, 4)",
+                                     {Dia1, Outro, Banco}));
     abrir();
     EXPECT_DOUBLE_EQ(dia(Dia1, "VL_PAGAMENTOS"), -70);
-    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_TRANSFERENCIAS"), 15);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_TRANSFERENCIAS"), 50);
     EXPECT_DOUBLE_EQ(dia(Dia1, "VL_EMITIDOS"), -25);
-    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 945);
-    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_DISPONIVEL_ATUAL"), 920);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 980);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_DISPONIVEL_ATUAL"), 955);
 }
 
 TEST_F(MovBancario, APayablePaidWithClientsChequesCountsInNoBankDay)

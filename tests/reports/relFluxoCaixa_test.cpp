@@ -65,9 +65,14 @@ protected:
             {7, 10, Nulo, "A", "P", dia(5), QVariant(), 50},        // a forecast: out
         };
         for (const Rec &r : recs)
+        {
+            // a settled title carries what was received and the day it reached the account
+            const QVariant receb = r.receb.isValid() ? r.receb : QVariant(QMetaType(QMetaType::QDateTime));
             exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_CREDITO, ID_CENTROCUSTO, TP_SITUACAO, TP_RECEBIMENTO, "
-                 "DT_VENCIMENTO, DT_RECEBIMENTO, VL_DOCUMENTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                 {r.id, r.conta, r.centro, r.sit, r.tipo, r.venc, r.receb.isValid() ? r.receb : QVariant(QMetaType(QMetaType::QDateTime)), r.valor});
+                 "DT_VENCIMENTO, DT_RECEBIMENTO, DT_CREDITO, VL_DOCUMENTO, VL_RECEBIMENTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {r.id, r.conta, r.centro, r.sit, r.tipo, r.venc, receb, receb, r.valor,
+                  r.receb.isValid() ? QVariant(r.valor) : QVariant(QMetaType(QMetaType::Double))});
+        }
         struct Pag { int id, despesa; QVariant debito; const char *sit; QDateTime venc; QVariant pago; double valor; };
         const Pag pags[] = {
             {1, 22, 10, "B", dia(4), dia(4), 400},
@@ -75,9 +80,13 @@ protected:
             {3, 22, Nulo, "S", dia(20), QVariant(), 70}, // suspended: out
         };
         for (const Pag &p : pags)
+        {
+            const QVariant pago = p.pago.isValid() ? p.pago : QVariant(QMetaType(QMetaType::QDateTime));
             exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CONTA_DEBITO, TP_SITUACAO, TP_PAGAMENTO, "
-                 "DT_VENCIMENTO, DT_PAGAMENTO, VL_DOCUMENTO) VALUES (?, ?, ?, ?, 'R', ?, ?, ?)",
-                 {p.id, p.despesa, p.debito, p.sit, p.venc, p.pago.isValid() ? p.pago : QVariant(QMetaType(QMetaType::QDateTime)), p.valor});
+                 "DT_VENCIMENTO, DT_PAGAMENTO, DT_DEBITO, VL_DOCUMENTO, VL_PAGAMENTO) VALUES (?, ?, ?, ?, 'R', ?, ?, ?, ?, ?)",
+                 {p.id, p.despesa, p.debito, p.sit, p.venc, pago, pago, p.valor,
+                  p.pago.isValid() ? QVariant(p.valor) : QVariant(QMetaType(QMetaType::Double))});
+        }
         exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, VL_TRANSFERENCIA, ID_CONTA_DEBITO, ID_CONTA_CREDITO) "
              "VALUES (1, ?, 500, 12, 10)", {dia(9)});
         exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, VL_TRANSFERENCIA, ID_CONTA_DEBITO, ID_CONTA_CREDITO) "
@@ -234,11 +243,14 @@ TEST_F(FluxoCaixaTest, ChosenCurrentAccountNarrowsReceiptsPaymentsAndBalance)
 {
     const FluxoCaixa::Resultado r = calcular(FluxoCaixa::Formato::Mensal, true, FluxoCaixa::Recebimentos::PorContaCorrente, 10);
     EXPECT_EQ(titulos(r), (QStringList{"SALDO INICIAL", "RECEBIMENTOS", "Recebimentos Banco do Brasil",
-                                       QStringLiteral("RESGATES (+) E APLICAÇÕES (-)"), "DESPESAS", "Despesas Administrativas",
-                                       "Aluguel", "Impostos", "SALDO FINAL"}));
+                                       QStringLiteral("RESGATES (+) E APLICAÇÕES (-)"),
+                                       QStringLiteral("TRANSFERÊNCIAS RECEBIDAS (+) E ENVIADAS (-)"), "DESPESAS",
+                                       "Despesas Administrativas", "Aluguel", "Impostos", "SALDO FINAL"}));
     EXPECT_EQ(r.saldoInicial.toDouble(), 1000);
     EXPECT_EQ(celulas(r, "DESPESAS"), L{400}); // only what left this account
-    EXPECT_EQ(celulas(r, "SALDO FINAL"), L{1280});
+    // 500 came from the investment account, 200 went back to it
+    EXPECT_EQ(celulas(r, "TRANSFERÊNCIAS RECEBIDAS (+) E ENVIADAS (-)"), L{300});
+    EXPECT_EQ(celulas(r, "SALDO FINAL"), L{1580});
 }
 
 TEST_F(FluxoCaixaTest, WindowHeadingNamesTheAccountNeverAStrayCentre)
@@ -296,8 +308,8 @@ TEST_F(FluxoCaixaTest, TheMonthlyLayoutPrintsHeadingsRowsAndBalances)
 TEST_F(FluxoCaixaTest, ASplitPayableCountsInItsLinesAccountsAndTheBalance)
 {
     exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_DEBITO, TP_SITUACAO, TP_PAGAMENTO, DT_VENCIMENTO, DT_PAGAMENTO, "
-         "VL_DOCUMENTO, VL_PAGAMENTO) VALUES (4, 10, 'B', 'R', ?, ?, 500, 500)",
-         {dia(5), dia(5, 3, 15)});
+         "DT_DEBITO, VL_DOCUMENTO, VL_PAGAMENTO) VALUES (4, 10, 'B', 'R', ?, ?, ?, 500, 500)",
+         {dia(5), dia(5, 3, 15), dia(5, 3, 15)});
     exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO, VL_PAGAMENTO) "
          "VALUES (1, 4, 22, 2, 300)");
     exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO, VL_PAGAMENTO) "
@@ -369,8 +381,8 @@ protected:
              "VALUES (1, 'Banco', 10, 'C', 1100)");
         exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA, VL_SALDO) VALUES (1, 'Caixa', 11, 350)");
         exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_CREDITO, TP_SITUACAO, TP_RECEBIMENTO, DT_VENCIMENTO, "
-             "DT_RECEBIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO) VALUES (1, 10, 'B', 'R', ?, ?, 100, 100)",
-             {QDateTime(Hoje, QTime(0, 0)), QDateTime(Hoje, QTime(10, 30))});
+             "DT_RECEBIMENTO, DT_CREDITO, VL_DOCUMENTO, VL_RECEBIMENTO) VALUES (1, 10, 'B', 'R', ?, ?, ?, 100, 100)",
+             {QDateTime(Hoje, QTime(0, 0)), QDateTime(Hoje, QTime(10, 30)), QDateTime(Hoje, QTime(10, 30))});
         for (int mes : {1, 2})
             exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_CREDITO, TP_SITUACAO, TP_RECEBIMENTO, DT_VENCIMENTO, "
                  "VL_DOCUMENTO) VALUES (?, 10, 'A', 'R', ?, 100)",
@@ -451,5 +463,204 @@ TEST_F(FluxoCaixaTest, TheClosingHeadingsOfEveryFormatDoNotOverlap)
                     << layout.name.toStdString() << ": " << p->text.toStdString() << " / " << q->text.toStdString();
             }
         }
+    }
+}
+
+// The cash flow beside the day sheets, worked by hand.  Today is Wednesday
+// 10/06/2026.  At the close of 08/06 BANCO X held 3.000,00 and CAIXA 500,00.
+//  09/06 a receivable of 800,00 received in BANCO X for 812,00 (interest 20,00,
+//        discount 8,00);
+//  10/06 a payable of 400,00 paid from BANCO X; one of 250,00 paid with our
+//        cheque nº 15, issued 10/06 and cleared 11/06; a transfer of 100,00
+//        from BANCO X to CAIXA; a receivable of 60,00 received in CAIXA at
+//        16:40; a payable of 150,00 paid wholly with a client's cheque of
+//        150,00 received that day (neither moved an account of ours);
+//  open: a receivable of 300,00 due 12/06 (BANCO X) and a payable of 90,00
+//        due 12/06.
+// The day sheets: BANCO X available 3.812,00 at the close of 09/06 and
+// 3.062,00 at the close of 10/06 (book 3.312,00 until the cheque clears on
+// 11/06); CAIXA 660,00 at the close of 10/06.
+class FluxoCaixaDiasTest : public ::testing::Test {
+protected:
+    static QDateTime em(int d, int h = 0, int min = 0) { return QDateTime(QDate(2026, 6, d), QTime(h, min)); }
+    static constexpr int BancoX = 10, Caixa = 11;
+
+    void SetUp() override
+    {
+        Relogio::DefinirParaTestes([] { return em(10, 12); });
+        ASSERT_DB_OK(db);
+        exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, CD_CONTA_RECEITAS, CD_CONTA_DESPESAS) VALUES (1, '3', '4')");
+        for (const char *conta : {"10, '1.1.01', 'BANCO X', 'A', 'A', 'S'", "11, '1.1.02', 'CAIXA', 'A', 'A', 'S'",
+                                  "30, '3', 'RECEITAS', 'R', 'S', 'N'", "20, '4', 'DESPESAS', 'D', 'S', 'N'",
+                                  "21, '4.1', 'Despesas Gerais', 'D', 'A', 'N'"})
+            exec(QStringLiteral("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_GRUPO, TP_CONTA, "
+                                "TP_CONTACORRENTE, TP_SITUACAO) VALUES (%1, 'A')")
+                     .arg(QString::fromLatin1(conta)));
+        exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, TP_CONTA, VL_SALDO_BANCARIO, "
+             "VL_SALDO_DISPONIVEL, DT_SALDO) VALUES (1, 'BANCO X', 10, 'C', 3000, 3000, ?)", {em(8)});
+        exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA, VL_SALDO, DT_SALDO) "
+             "VALUES (1, 'CAIXA', 11, 500, ?)", {em(8)});
+        exec("INSERT INTO ORV_CHEQUES (ID_CHEQUE, ID_CONTABANCARIA, CD_CHEQUE, DT_EMISSAO, DT_VENCIMENTO, DT_COMPENSACAO, "
+             "VL_CHEQUE, TP_SITUACAO) VALUES (15, 1, '000015', ?, ?, ?, 250, 'E')", {em(10), em(10), em(11)});
+        // payables: id, debit account, cheque, due, paid, debit date, document, paid amount
+        const Nulo nulo;
+        struct Pag { int id; QVariant conta, cheque; QDateTime venc; QVariant pago, debito; double doc; QVariant valor; };
+        const Pag pags[] = {
+            {1, BancoX, nulo.i, em(10), em(10), em(10), 400, 400.0},
+            {2, BancoX, 15, em(10), em(10), em(11), 250, 250.0},    // our cheque: counts when issued
+            {3, nulo.i, nulo.i, em(10), em(10), nulo.d, 150, 150.0}, // a client's cheque paid it
+            {4, nulo.i, nulo.i, em(12), nulo.d, nulo.d, 90, nulo.v},  // open
+        };
+        for (const Pag &p : pags)
+            exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CONTA_DEBITO, ID_CHEQUE, TP_SITUACAO, TP_PAGAMENTO, "
+                 "DT_VENCIMENTO, DT_PAGAMENTO, DT_DEBITO, VL_DOCUMENTO, VL_PAGAMENTO) VALUES (?, 21, ?, ?, ?, 'R', ?, ?, ?, ?, ?)",
+                 {p.id, p.conta, p.cheque, p.pago.isNull() ? "A" : "B", p.venc, p.pago, p.debito, p.doc, p.valor});
+        exec("UPDATE ORV_PAGAMENTOS SET VL_CHEQUES = 150, VL_COMPLEMENTO = 0 WHERE ID_PAGAMENTO = 3");
+        struct Rec { int id; QVariant conta; QDateTime venc; QVariant recebido; double doc; QVariant valor; };
+        const Rec recs[] = {
+            {1, BancoX, em(9), em(9, 11), 800, 812.0},
+            {2, Caixa, em(10), em(10, 16, 40), 60, 60.0},
+            {3, nulo.i, em(10), em(10, 9), 150, 150.0},  // the client's cheque, handed to the supplier
+            {4, BancoX, em(12), nulo.d, 300, nulo.v},     // open
+        };
+        for (const Rec &r : recs)
+            exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_CREDITO, TP_SITUACAO, TP_RECEBIMENTO, DT_VENCIMENTO, "
+                 "DT_RECEBIMENTO, DT_CREDITO, VL_DOCUMENTO, VL_RECEBIMENTO) VALUES (?, ?, ?, 'R', ?, ?, ?, ?, ?)",
+                 {r.id, r.conta, r.recebido.isNull() ? "A" : "B", r.venc, r.recebido, r.recebido, r.doc, r.valor});
+        exec("UPDATE ORV_RECEBIMENTOS SET VL_JUROS = 20, VL_DESCONTO = 8 WHERE ID_RECEBIMENTO = 1");
+        exec("UPDATE ORV_RECEBIMENTOS SET TX_BANCO = '001', TX_CHEQUE = '123456', ID_PAGAMENTO = 3 WHERE ID_RECEBIMENTO = 3");
+        exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, VL_TRANSFERENCIA, ID_CONTA_DEBITO, "
+             "ID_CONTA_CREDITO) VALUES (1, ?, 100, 10, 11)", {em(10, 10)});
+    }
+    void TearDown() override { Relogio::DefinirParaTestes({}); }
+
+    // The day sheets as the cash and bank days leave them, and the balances
+    // they leave on the accounts.
+    void fazerDias()
+    {
+        struct Banco { int id, d; double saldoAnt, dispAnt, rec, pag, trf, emitidos, compensados, saldo, disp; };
+        const Banco bancos[] = {
+            {1, 8, 3000, 3000, 0, 0, 0, 0, 0, 3000, 3000},
+            {2, 9, 3000, 3000, 812, 0, 0, 0, 0, 3812, 3812},
+            {3, 10, 3812, 3812, 0, -400, -100, -250, 0, 3312, 3062},
+            {4, 11, 3312, 3062, 0, 0, 0, 0, -250, 3062, 3062},
+        };
+        for (const Banco &b : bancos)
+            exec("INSERT INTO ORV_BANCARIO (ID_MOVIMENTO, ID_CONTABANCARIA, TP_SITUACAO, DT_MOVIMENTO, VL_SALDO_ANTERIOR, "
+                 "VL_DISPONIVEL_ANTERIOR, VL_RECEBIMENTOS, VL_PAGAMENTOS, VL_TRANSFERENCIAS, VL_EMITIDOS, VL_COMPENSADOS, "
+                 "VL_SALDO_ATUAL, VL_DISPONIVEL_ATUAL) VALUES (?, 1, 'A', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {b.id, em(b.d), b.saldoAnt, b.dispAnt, b.rec, b.pag, b.trf, b.emitidos, b.compensados, b.saldo, b.disp});
+        struct Caixa { int id, d; double ant, rec, trf, atual; };
+        const Caixa caixas[] = {{1, 8, 500, 0, 0, 500}, {2, 9, 500, 0, 0, 500}, {3, 10, 500, 60, 100, 660}};
+        for (const Caixa &c : caixas)
+            exec("INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, TP_SITUACAO, DT_MOVIMENTO, VL_SALDO_ANTERIOR, "
+                 "VL_RECEBIMENTOS, VL_PAGAMENTOS, VL_TRANSFERENCIAS, VL_SALDO_ATUAL) VALUES (?, 1, 'A', ?, ?, ?, 0, ?, ?)",
+                 {c.id, em(c.d), c.ant, c.rec, c.trf, c.atual});
+        exec("UPDATE ORV_CONTASBANCARIAS SET VL_SALDO_BANCARIO = 3062, DT_SALDO = ?", {em(11)});
+        exec("UPDATE ORV_CONTASCAIXA SET VL_SALDO = 660, DT_SALDO = ?", {em(10)});
+    }
+
+    void exec(const QString &sql, const QVariantList &v = {}) { ASSERT_TRUE(db.connection().exec(sql, v)) << sql.toStdString(); }
+    void exec(const char *sql, const QVariantList &v = {}) { exec(QString::fromUtf8(sql), v); }
+
+    FluxoCaixa::Resultado calcular(FluxoCaixa::Formato formato, int de, int ate, const QVariant &conta = {})
+    {
+        FluxoCaixa::Filtros f;
+        f.inicio = QDate(2026, 6, de);
+        f.fim = QDate(2026, 6, ate);
+        f.formato = formato;
+        f.analitico = true;
+        f.contaCorrente = conta;
+        const FluxoCaixa::Resultado r = FluxoCaixa::Calcular(db.connection(), f);
+        EXPECT_TRUE(r.ok);
+        return r;
+    }
+    static L celulas(const FluxoCaixa::Resultado &r, const char *titulo)
+    {
+        const FluxoCaixa::Linha *l = r.linha(QString::fromUtf8(titulo));
+        L v;
+        if (l)
+            for (int c = 0; c < r.colunas.size(); ++c) v << l->valores[size_t(c)].toDouble();
+        return v;
+    }
+
+    struct Nulo {
+        QVariant i{QMetaType(QMetaType::Int)}, d{QMetaType(QMetaType::QDateTime)}, v{QMetaType(QMetaType::Double)};
+    };
+    TestDatabase db;
+};
+
+TEST_F(FluxoCaixaDiasTest, BalancesAgreeWithTheDaySheetsBeforeAndAfterTheSheetsAreMade)
+{
+    using F = FluxoCaixa::Formato;
+    for (const bool dias : {false, true}) {
+        SCOPED_TRACE(dias ? "balances kept by the day sheets up to 11/06" : "balances entered for the close of 08/06");
+        if (dias) fazerDias();
+        if (HasFatalFailure()) return;
+
+        // daily from 09/06, all accounts: transfers between them cancel; the
+        // client's cheque and the payable it paid stay out
+        FluxoCaixa::Resultado r = calcular(F::Diario15, 9, 12);
+        ASSERT_EQ(r.colunas.size(), 4);
+        EXPECT_EQ(r.saldoInicial.toDouble(), 3500);
+        EXPECT_EQ(celulas(r, "Recebimentos BANCO X"), (L{812, 0, 0, 300}));
+        EXPECT_EQ(celulas(r, "Recebimentos CAIXA"), (L{0, 60, 0, 0}));
+        EXPECT_EQ(celulas(r, "DESPESAS"), (L{0, 650, 0, 90}));
+        EXPECT_EQ(celulas(r, "SALDO INICIAL"), (L{3500, 4312, 3722, 3722}));
+        EXPECT_EQ(celulas(r, "SALDO FINAL"), (L{4312, 3722, 3722, 3932}));
+        EXPECT_FALSE(r.linha(QStringLiteral("TRANSFERÊNCIAS RECEBIDAS (+) E ENVIADAS (-)")));
+
+        // a period that ends before the day of the balances kept
+        r = calcular(F::Diario15, 9, 9);
+        EXPECT_EQ(celulas(r, "SALDO INICIAL"), L{3500});
+        EXPECT_EQ(celulas(r, "SALDO FINAL"), L{4312});
+
+        // the same period by month and by week
+        for (const F formato : {F::Mensal, F::Semanal}) {
+            r = calcular(formato, 9, 12);
+            ASSERT_EQ(r.colunas.size(), 1);
+            EXPECT_EQ(celulas(r, "SALDO INICIAL"), L{3500});
+            EXPECT_EQ(celulas(r, "RECEBIMENTOS"), L{1172});
+            EXPECT_EQ(celulas(r, "DESPESAS"), L{740});
+            EXPECT_EQ(celulas(r, "SALDO FINAL"), L{3932});
+        }
+
+        // BANCO X alone from 10/06: the transfer to CAIXA in a row of its own;
+        // the open payable has no account, so it is not this account's
+        r = calcular(F::Diario15, 10, 12, BancoX);
+        EXPECT_EQ(r.saldoInicial.toDouble(), 3812);
+        EXPECT_EQ(celulas(r, "TRANSFERÊNCIAS RECEBIDAS (+) E ENVIADAS (-)"), (L{-100, 0, 0}));
+        EXPECT_EQ(celulas(r, "DESPESAS"), (L{650, 0, 0}));
+        EXPECT_EQ(celulas(r, "SALDO FINAL"), (L{3062, 3062, 3362}));
+
+        // CAIXA alone from 10/06
+        r = calcular(F::Diario15, 10, 12, Caixa);
+        EXPECT_EQ(r.saldoInicial.toDouble(), 500);
+        EXPECT_EQ(celulas(r, "TRANSFERÊNCIAS RECEBIDAS (+) E ENVIADAS (-)"), (L{100, 0, 0}));
+        EXPECT_EQ(celulas(r, "SALDO FINAL"), (L{660, 660, 660}));
+
+        // a period after today with no movement opens and closes at today's close
+        r = calcular(F::Diario15, 15, 19);
+        EXPECT_EQ(celulas(r, "SALDO INICIAL"), (L{3722, 3722, 3722, 3722, 3722}));
+        EXPECT_EQ(celulas(r, "SALDO FINAL"), (L{3722, 3722, 3722, 3722, 3722}));
+    }
+}
+
+// A payable paid with a client's cheque and that cheque are both out of the
+// balance when neither moved an account of ours, and both in when both did.
+TEST_F(FluxoCaixaDiasTest, APayablePaidWithAClientsChequeAndTheChequeCountOnBothSidesOrNeither)
+{
+    struct Caso { QVariant conta; L caixa, despesas; };
+    const Caso casos[] = {
+        {Nulo().i, {0, 60, 0, 0}, {0, 650, 0, 90}},
+        {Caixa, {0, 210, 0, 0}, {0, 800, 0, 90}},
+    };
+    for (const Caso &c : casos) {
+        exec("UPDATE ORV_PAGAMENTOS SET ID_CONTA_DEBITO = ? WHERE ID_PAGAMENTO = 3", {c.conta});
+        exec("UPDATE ORV_RECEBIMENTOS SET ID_CONTA_CREDITO = ? WHERE ID_RECEBIMENTO = 3", {c.conta});
+        const FluxoCaixa::Resultado r = calcular(FluxoCaixa::Formato::Diario15, 9, 12);
+        EXPECT_EQ(celulas(r, "Recebimentos CAIXA"), c.caixa);
+        EXPECT_EQ(celulas(r, "DESPESAS"), c.despesas);
+        EXPECT_EQ(celulas(r, "SALDO FINAL"), (L{4312, 3722, 3722, 3932}));
     }
 }

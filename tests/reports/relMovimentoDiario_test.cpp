@@ -182,3 +182,15 @@ TEST_F(MovimentoTest, WindowHeadingAndTheLayoutOfTheAccounts)
     EXPECT_TRUE(t.contains(QStringLiteral("Saldo Atual")));
     EXPECT_FALSE(t.contains(QStringLiteral("Conta: Banco Real")));
 }
+
+// A bank day opens with its available balance: a cheque of ours issued
+// before and not yet cleared is already out of it, as the payment it made
+// was listed on the day it was made.
+TEST_F(MovimentoTest, ABankAccountOpensWithItsAvailableBalance)
+{
+    exec("UPDATE ORV_BANCARIO SET VL_DISPONIVEL_ANTERIOR = 700 WHERE ID_MOVIMENTO = 2");
+    const Resultado r = calcular({2026, 3, 1}, {2026, 3, 31}, "Todos", 20);
+    ASSERT_EQ(r.contas.size(), 1);
+    EXPECT_EQ(r.contas[0].saldoInicial.toDouble(), 700);
+    conferir(r, {700, 500, 0, 0, 50, 1150}, "banco");
+}

@@ -14,6 +14,7 @@
 #include "report/ReportPreview.h"
 #include <QLineEdit>
 #include <QSet>
+#include <algorithm>
 
 class PagamentosTest : public RelatoriosTeste {
 protected:
@@ -325,4 +326,72 @@ TEST_F(PagamentosTest, PreviewMailsTheReportAsPdfThroughTheMailProgram)
                                 .arg(j.arquivoPdf));
     EXPECT_TRUE(j.anexo.startsWith("%PDF-"));
     EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("Email enviado pelo OUTLOOK")});
+}
+
+// With "Multiseleção" the listing joins the cost split: each split line
+// carries its share of the title's document value, paid amount and interest
+// (the remainder on the last line), so every title counts once and the totals
+// are those of the listing without selection.
+TEST_F(PagamentosTest, MultiSelectionCountsEachTitleOnce)
+{
+    ASSERT_TRUE(exec("INSERT INTO ORV_TIPOSDOCUMENTOS (ID_TIPODOCUMENTO, TX_DESCRICAO) VALUES (1, 'Boleto')"));
+    // split in three equal lines, paid with 1,00 of interest
+    ASSERT_TRUE(exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, ID_CONTA_CREDITO, CD_CREDITO, TX_DESCRICAO, "
+                     "DT_VENCIMENTO, VL_DOCUMENTO, DT_PAGAMENTO, VL_PAGAMENTO, VL_JUROS, DT_DEBITO, ID_CONTA_DEBITO) "
+                     "VALUES (7, 'R', 'B', 30, 'P7', 'Rateio em três', ?, 100, ?, 101, 1, ?, 50)",
+                     {dia(20), dia(20), dia(20)}));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CENTROCUSTO, ID_CONTA_DESPESA, VL_PAGAMENTO) "
+                         "VALUES (?, 7, ?, ?, 33.33)",
+                         {10 + i, 1 + i % 2, 40 + i % 2}));
+    ASSERT_TRUE(exec("UPDATE ORV_PAGAMENTOS SET ID_TIPODOCUMENTO = 1"));
+
+    struct Somas { double documento = 0, pago = 0, juros = 0; QList<int> titulos; };
+    const auto listar = [&](const char *formato, bool multi) {
+        Capturada<TrelPagamentos> j(nullptr, &db.connection());
+        if (multi) {
+            j.chkMultiselecao->setChecked(true);
+            for (CheckListBox *l : {j.lstFavorecidos, j.lstTiposDocumento, j.lstCentrosCusto, j.lstContasDespesa})
+                l->setAllChecked(true);
+        }
+        rodar(j, QString::fromUtf8(formato));
+        Somas s;
+        for (const QVariantMap &l : j.linhas) {
+            s.documento += l.value(QStringLiteral("VL_DOCUMENTO")).toDouble();
+            s.pago += l.value(QStringLiteral("VL_PAGAMENTO")).toDouble();
+            s.juros += l.value(QStringLiteral("VL_JUROS")).toDouble();
+            if (!s.titulos.contains(l.value(QStringLiteral("ID_PAGAMENTO")).toInt()))
+                s.titulos << l.value(QStringLiteral("ID_PAGAMENTO")).toInt();
+        }
+        std::sort(s.titulos.begin(), s.titulos.end());
+        if (multi && QByteArray(formato) == "Pagamentos Realizados") {
+            // the three lines of the split title: two rounded shares and what they leave
+            QList<double> documentos, pagos;
+            for (const QVariantMap &l : j.linhas)
+                if (l.value(QStringLiteral("ID_PAGAMENTO")).toInt() == 7) {
+                    documentos << l.value(QStringLiteral("VL_DOCUMENTO")).toDouble();
+                    pagos << l.value(QStringLiteral("VL_PAGAMENTO")).toDouble();
+                }
+            std::sort(documentos.begin(), documentos.end());
+            std::sort(pagos.begin(), pagos.end());
+            EXPECT_EQ(documentos, (QList<double>{33.33, 33.33, 33.34}));
+            EXPECT_EQ(pagos, (QList<double>{33.66, 33.67, 33.67}));
+        }
+        return s;
+    };
+    const struct { const char *formato; double documento, pago; } casos[] = {
+        {"Todos os Pagamentos", 840, 338},
+        {"Pagamentos Realizados", 330, 338},
+        {"Pagamentos em Aberto", 510, 0},
+        {"Pagamentos por Despesa", 840, 338},
+    };
+    for (const auto &c : casos) {
+        const Somas simples = listar(c.formato, false), multi = listar(c.formato, true);
+        EXPECT_NEAR(simples.documento, c.documento, 1e-6) << c.formato;
+        EXPECT_NEAR(simples.pago, c.pago, 1e-6) << c.formato;
+        EXPECT_NEAR(multi.documento, simples.documento, 1e-6) << c.formato;
+        EXPECT_NEAR(multi.pago, simples.pago, 1e-6) << c.formato;
+        EXPECT_NEAR(multi.juros, simples.juros, 1e-6) << c.formato;
+        EXPECT_EQ(multi.titulos, simples.titulos) << c.formato;
+    }
 }

@@ -149,3 +149,25 @@ TEST_F(RecebimentosTest, PresetDocumentPrefixesAndFiltersNarrowTheRun)
     EXPECT_EQ(k.Titulo, QStringLiteral("Referência: Data de Recebimento Cliente: Bruno Lima"));
     EXPECT_EQ(k.Periodo, QStringLiteral("Período: 01/03/2026 a 26/03/2026"));
 }
+
+// The receivables listings never join the cost split (no window splits a
+// receivable's cost): a title with split lines is listed once, whole.
+TEST_F(RecebimentosTest, ATitleWithCostLinesIsListedOnce)
+{
+    for (int i = 1; i <= 2; ++i)
+        ASSERT_TRUE(exec("INSERT INTO ORV_RECEBIMENTOS_CUSTOS (ID_CUSTO, ID_RECEBIMENTO, ID_CONTA_RECEITA, VL_RECEBIMENTO) "
+                         "VALUES (?, 3, ?, 25)",
+                         {i, 19 + i}));
+    for (const char *formato : {"Todos os Recebimentos", "Recebimentos Realizados", "Recebimentos por Receita"}) {
+        Capturada<TrelRecebimentos> j(nullptr, &db.connection());
+        rodar(j, QString::fromUtf8(formato));
+        EXPECT_EQ(j.coluna(QStringLiteral("ID_RECEBIMENTO")).count(QVariant(3)), 1) << formato;
+        double documentos = 0, recebidos = 0;
+        for (const QVariantMap &l : j.linhas) {
+            documentos += l.value(QStringLiteral("VL_DOCUMENTO")).toDouble();
+            recebidos += l.value(QStringLiteral("VL_RECEBIMENTO")).toDouble();
+        }
+        EXPECT_DOUBLE_EQ(recebidos, 131) << formato;
+        EXPECT_DOUBLE_EQ(documentos, QByteArray(formato) == "Todos os Recebimentos" ? 530 : 130) << formato;
+    }
+}
