@@ -106,12 +106,26 @@ TmovEnviarRectoEmail::TmovEnviarRectoEmail(QWidget *parent) : TmstMaster(QString
     raiz->addWidget(gProg);
     btnEnviar = new QPushButton(QStringLiteral("Enviar"), pnlCorpo);
     btnEnviar->setObjectName(QStringLiteral("btnEnviar"));
-    raiz->addWidget(btnEnviar, 0, Qt::AlignRight);
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), pnlCorpo);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setEnabled(false);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(btnEnviar);
+    botoes->addWidget(btnCancelar);
+    raiz->addLayout(botoes);
 
     connect(edtContaCorrente, &DBLookupCombo::valueChanged, this, [this] { edtContaCorrenteExit(); });
     connect(edtContaCorrente, &DBLookupCombo::exited, this, [this] { edtContaCorrenteExit(); });
     connect(chkContaReceita, &QCheckBox::toggled, this, [this] { chkContaReceitaClick(); });
     connect(btnEnviar, &QPushButton::clicked, this, [this] { btnEnviarClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    connect(&m_lote, &EnvioLote::inicio, this, [this](int i, int total) {
+        barProgresso->setValue(i + 1);
+        lblProgresso->setText(QStringLiteral("Enviando %1/%2...").arg(i + 1).arg(total));
+    });
+    connect(&m_lote, &EnvioLote::resultado, this, [this](int i, const SendResult &r) { Resultado(i, r); });
+    connect(&m_lote, &EnvioLote::concluido, this, [this](bool cancelado) { Concluir(cancelado); });
 
     // a conta de e-mail da empresa
     DataSet empresa(&c);
@@ -129,6 +143,7 @@ TmovEnviarRectoEmail::TmovEnviarRectoEmail(QWidget *parent) : TmstMaster(QString
     }
     ConfiguracaoSmtp.attempts = 3;
     ConfiguracaoSmtp.allowPlain = envioSemCriptografiaPermitido(dtmSistema ? dtmSistema->PastaSistema : QString());
+    ConfiguracaoSmtp.timeoutSeconds = tempoLimiteEmail(dtmSistema ? dtmSistema->PastaSistema : QString());
     PastaLogos = (dtmSistema ? dtmSistema->PastaSistema : QString()) + QStringLiteral("Logos/Colorido");
 
     for (DataSet *d : {&m.tblContasBancarias, &m.tblContasReceitas})
@@ -140,7 +155,9 @@ TmovEnviarRectoEmail::TmovEnviarRectoEmail(QWidget *parent) : TmstMaster(QString
 
 TmovEnviarRectoEmail::~TmovEnviarRectoEmail()
 {
-    if (m_thread) m_thread->wait();
+    // the sending thread is stopped and waited for by m_lote; what it still
+    // reported is not handled any more
+    disconnect(&m_lote, nullptr, this, nullptr);
 }
 
 void TmovEnviarRectoEmail::edtContaCorrenteExit()
@@ -297,79 +314,96 @@ bool TmovEnviarRectoEmail::btnEnviarClick()
     m_envios = envios;
     m_total = int(envios.size());
     m_enviados = 0;
-    m_respondidos = 0;
+    m_naoConfirmados = 0;
     m_falhas.clear();
+    m_semConfirmacao.clear();
     barProgresso->setMaximum(std::max(m_total, 1));
     barProgresso->setValue(0);
     if (m_total == 0) {
-        Concluir();
+        Concluir(false);
         return false;
     }
     btnEnviar->setEnabled(false);
+    btnCancelar->setEnabled(true);
 
     // o envio numa thread própria: ela só recebe as mensagens e a conta
     QList<Message> mensagens;
     for (const Envio &e : envios) mensagens << e.mensagem;
     const SmtpConfig config = ConfiguracaoSmtp;
-    m_thread.reset(QThread::create([this, mensagens, config] {
-        SmtpSender remetente(config);
-        for (int i = 0; i < mensagens.size(); ++i) {
-            QMetaObject::invokeMethod(this, [this, i] {
-                barProgresso->setValue(i + 1);
-                lblProgresso->setText(QStringLiteral("Enviando %1/%2...").arg(i + 1).arg(m_total));
-            }, Qt::QueuedConnection);
-            const SendResult r = remetente.send(mensagens.at(i));
-            QMetaObject::invokeMethod(this, [this, i, r] { Resultado(i, r.accepted, r.error); }, Qt::QueuedConnection);
-        }
-    }));
-    m_thread->start();
+    m_lote.iniciar(mensagens, std::make_unique<SmtpSender>(config));
     return true;
 }
 
-void TmovEnviarRectoEmail::Resultado(int indice, bool aceito, const QString &motivo)
+void TmovEnviarRectoEmail::btnCancelarClick()
 {
-    ++m_respondidos;
-    if (!aceito)
-        m_falhas << m_envios.at(indice).mensagem.to.join(QStringLiteral(", ")) + QStringLiteral(": ") + motivo.left(300);
-    if (aceito) {
-        ++m_enviados;
-        const Envio &e = m_envios.at(indice);
-        if (chkRegistrarEnvio->isChecked()) {
-            Connection &c = dtmOrvanel->conexao();
-            const int id = Chaves::GerarCodigo(c, QStringLiteral("TBN_OBSERVACAO"));
-            if (id > 0)
-                c.exec(QStringLiteral("INSERT INTO TBN_OBSERVACOES (ID_OBSERVACAO, ID_CLIENTE, TX_OBSERVACAO, ID_USUARIO, "
-                                      "DT_ATUALIZACAO) VALUES (?, ?, ?, ?, ?)"),
-                       {id, e.idCliente, e.observacao, dtmOrvanel->IdUsuarioCarimbo(), Relogio::Agora()});
-        }
-    }
-    if (m_respondidos == m_total) Concluir();
+    if (!Enviando()) return;
+    m_lote.cancelar();
+    btnCancelar->setEnabled(false);
+    lblProgresso->setText(QStringLiteral("Cancelando..."));
 }
 
-void TmovEnviarRectoEmail::Concluir()
+void TmovEnviarRectoEmail::RegistrarObservacao(const Envio &e, const QString &texto)
 {
-    if (m_thread) m_thread->wait();
-    lblProgresso->setText(QStringLiteral("Concluído - %1 de %2 boletos enviados").arg(m_enviados).arg(m_total));
-    // beside the count, why the others were not sent
-    if (!m_falhas.isEmpty()) {
-        QStringList linhas = m_falhas.mid(0, 10);
-        if (m_falhas.size() > 10) linhas << QStringLiteral("... e mais %1").arg(m_falhas.size() - 10);
-        Dialogs::warning(lblProgresso->text() + QStringLiteral("\rNão foram enviados:\r") + linhas.join(QLatin1Char('\r')));
-        m_falhas.clear();
+    if (!chkRegistrarEnvio->isChecked()) return;
+    Connection &c = dtmOrvanel->conexao();
+    const int id = Chaves::GerarCodigo(c, QStringLiteral("TBN_OBSERVACAO"));
+    if (id > 0)
+        c.exec(QStringLiteral("INSERT INTO TBN_OBSERVACOES (ID_OBSERVACAO, ID_CLIENTE, TX_OBSERVACAO, ID_USUARIO, "
+                              "DT_ATUALIZACAO) VALUES (?, ?, ?, ?, ?)"),
+               {id, e.idCliente, texto, dtmOrvanel->IdUsuarioCarimbo(), Relogio::Agora()});
+}
+
+void TmovEnviarRectoEmail::Resultado(int indice, const SendResult &r)
+{
+    const Envio &e = m_envios.at(indice);
+    if (r.accepted) {
+        ++m_enviados;
+        RegistrarObservacao(e, e.observacao);
+        return;
     }
+    if (r.cancelado) return;
+    if (r.naoConfirmado) {
+        // it may have arrived: never sent again by itself, and the client's
+        // notes say so
+        ++m_naoConfirmados;
+        RegistrarObservacao(e, e.observacao + QStringLiteral(" não confirmado pelo servidor"));
+        m_semConfirmacao << e.mensagem.to.join(QStringLiteral(", "));
+        return;
+    }
+    m_falhas << e.mensagem.to.join(QStringLiteral(", ")) + QStringLiteral(": ") + r.error.left(300);
+}
+
+void TmovEnviarRectoEmail::Concluir(bool cancelado)
+{
+    lblProgresso->setText(QStringLiteral("%1 - %2 de %3 boletos enviados")
+                              .arg(cancelado ? QStringLiteral("Cancelado") : QStringLiteral("Concluído"))
+                              .arg(m_enviados)
+                              .arg(m_total));
+    if (m_naoConfirmados > 0)
+        lblProgresso->setText(lblProgresso->text() + QStringLiteral(", %1 não confirmados").arg(m_naoConfirmados));
+    btnCancelar->setEnabled(false);
+    // beside the count, why the others were not sent, and which ones the
+    // server may have taken without saying so
+    const auto lista = [](const QStringList &itens) {
+        QStringList linhas = itens.mid(0, 10);
+        if (itens.size() > 10) linhas << QStringLiteral("... e mais %1").arg(itens.size() - 10);
+        return linhas.join(QLatin1Char('\r'));
+    };
+    QString aviso;
+    if (!m_falhas.isEmpty()) aviso += QStringLiteral("\rNão foram enviados:\r") + lista(m_falhas);
+    if (!m_semConfirmacao.isEmpty())
+        aviso += QStringLiteral("\rEnvio não confirmado pelo servidor (podem ter sido entregues; não serão reenviados):\r")
+               + lista(m_semConfirmacao);
+    m_falhas.clear();
+    m_semConfirmacao.clear();
+    if (!aviso.isEmpty()) Dialogs::warning(lblProgresso->text() + aviso);
     edtContaCorrenteExit();
     emit envioConcluido();
 }
 
 void TmovEnviarRectoEmail::AguardarEnvio()
 {
-    if (!m_thread || m_respondidos == m_total) {
-        if (m_thread) m_thread->wait();
-        return;
-    }
-    QEventLoop laco;
-    connect(this, &TmovEnviarRectoEmail::envioConcluido, &laco, &QEventLoop::quit);
-    if (m_respondidos < m_total) laco.exec();
+    m_lote.aguardar();
 }
 
 bool TmovEnviarRectoEmail::FormCloseQuery()

@@ -6,15 +6,18 @@
 // - O modelo de banco vem do código de cobrança da conta; um código sem
 //   modelo desabilita "Enviar".
 // - Os boletos são montados e os PDFs escritos antes do envio; o envio por
-//   SMTP corre numa thread própria, mostrando o progresso, e a janela espera
-//   por ele antes de fechar.
+//   SMTP corre numa thread própria, mostrando o progresso; "Cancelar" o
+//   interrompe (o boleto em transmissão termina) e a janela espera por ele
+//   antes de fechar.
 // - Só conta como enviado, e só ganha a observação "Envio do boleto ..."
-//   (com "Registrar Envio de Boletos"), o e-mail que o servidor aceitou.
+//   (com "Registrar Envio de Boletos"), o e-mail que o servidor aceitou.  Um
+//   e-mail transmitido inteiro cuja resposta não veio no tempo limite não é
+//   reenviado: fica como "não confirmado", com observação que o diz.
 #include "BoletoEmail.h"
 #include "db/DataSet.h"
+#include "mail/EnvioLote.h"
 #include "mail/SmtpSender.h"
 #include "mstMaster.h"
-#include <QThread>
 #include <memory>
 
 class DBDateEdit;
@@ -39,6 +42,7 @@ public:
     QLabel *lblProgresso;
     QProgressBar *barProgresso;
     QPushButton *btnEnviar;
+    QPushButton *btnCancelar;            // "Cancelar": para o envio em andamento
 
     DataSet qryRecebimentos;
 
@@ -55,9 +59,11 @@ public:
     bool btnEnviarClick();
     // Espera o envio em andamento terminar (processando os resultados).
     void AguardarEnvio();
-    bool Enviando() const { return m_thread && m_thread->isRunning(); }
+    bool Enviando() const { return m_lote.emAndamento(); }
+    void btnCancelarClick();
 
     int Enviados() const { return m_enviados; }
+    int NaoConfirmados() const { return m_naoConfirmados; }
     int Total() const { return m_total; }
 
 signals:
@@ -72,13 +78,15 @@ private:
         QVariant idCliente;
         QString observacao;
     };
-    void Resultado(int indice, bool aceito, const QString &erro);
-    void Concluir();
+    void Resultado(int indice, const orvanel::mail::SendResult &r);
+    void Concluir(bool cancelado);
+    void RegistrarObservacao(const Envio &e, const QString &texto);
     ContaBoletoEmail ContaAtual(bool *ok);
 
     QList<Envio> m_envios;
-    std::unique_ptr<QThread> m_thread;
-    int m_enviados = 0, m_total = 0, m_respondidos = 0;
+    orvanel::mail::EnvioLote m_lote;
+    int m_enviados = 0, m_naoConfirmados = 0, m_total = 0;
     QStringList m_falhas;  // address and the server's reason of each message not sent
+    QStringList m_semConfirmacao;  // addresses whose message went whole but was not answered
     QString m_cdCobranca;
 };

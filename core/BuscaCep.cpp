@@ -1,5 +1,6 @@
 #include "BuscaCep.h"
 #include "settings/IniFile.h"
+#include "text/TextoImpressora.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +25,11 @@ BuscaCep::~BuscaCep()
         m_resposta->disconnect(this);
         m_resposta->abort();
     }
+}
+
+QString BuscaCep::TextoSeguro(const QString &texto)
+{
+    return CampoImpressora(texto).trimmed();
 }
 
 QString BuscaCep::EnderecoPadrao()
@@ -59,8 +65,25 @@ void BuscaCep::BuscarPorCep(const QString &cep)
     QNetworkRequest pedido(QUrl(m_base + cep + QStringLiteral("/json/")));
     pedido.setTransferTimeout(m_tempoLimite);
     pedido.setRawHeader("Accept", "application/json");
+    // a redirect is followed only on the service's own host, never to a less
+    // safe scheme; anything else ends the lookup with its reason
+    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     m_resposta = m_rede->get(pedido);
     QNetworkReply *r = m_resposta;
+    connect(r, &QNetworkReply::redirected, this, [this, r](const QUrl &destino) {
+        if (r != m_resposta) return;
+        const QUrl origem = r->request().url();
+        const QUrl alvo = origem.resolved(destino);
+        const bool mesmoHost = alvo.host().compare(origem.host(), Qt::CaseInsensitive) == 0;
+        const bool rebaixa = origem.scheme() == u"https" && alvo.scheme() != u"https";
+        if (mesmoHost && !rebaixa) {
+            emit r->redirectAllowed();
+            return;
+        }
+        interromper(QStringLiteral("o serviço de CEP mandou buscar o endereço em outro servidor (%1); "
+                                   "o redirecionamento foi recusado")
+                        .arg(TextoSeguro(alvo.host().isEmpty() ? alvo.toString() : alvo.host()).left(60)));
+    });
     // o que o servidor mandar além do limite nem chega à memória
     r->setReadBufferSize(MaxResposta + 1);
     connect(r, &QNetworkReply::downloadProgress, this, [this, r](qint64 recebido, qint64 total) {
@@ -109,7 +132,8 @@ void BuscaCep::terminou(QNetworkReply *r)
     const QJsonValue erro = o.value(QStringLiteral("erro"));
     const bool naoEncontrado = erro.toBool() || erro.toString() == u"true";
     if (status == 200 && !o.isEmpty() && !naoEncontrado) {
-        auto t = [&o](const char *chave) { return o.value(QLatin1String(chave)).toVariant().toString(); };
+        // only text: no control character of the answer reaches a field
+        auto t = [&o](const char *chave) { return TextoSeguro(o.value(QLatin1String(chave)).toVariant().toString()); };
         Enderecos.append({t("cep"), t("logradouro"), t("complemento"), t("bairro"), t("localidade"), t("uf"),
                           t("ibge")});
     }

@@ -10,6 +10,10 @@
 // tempo limite) para a busca inteira, faça o servidor o que fizer; passado
 // um ou outro, a busca termina com Erro preenchido.
 //
+// A busca fica no servidor do serviço: um redirecionamento para outro
+// servidor (ou de https para http) é recusado, com Erro dizendo para onde.
+// Os campos da resposta chegam sem caracteres de controle (TextoSeguro).
+//
 // O endereço base vem de sistema.ini, seção "Cep", chave "Url", na pasta do
 // programa; sem ela, o serviço público do ViaCEP.
 #include <QList>
@@ -31,6 +35,10 @@ public:
     ~BuscaCep() override;
 
     static QString EnderecoPadrao();  // "https://viacep.com.br/ws/"
+    // O texto de um campo da resposta sem caracteres de controle (o filtro
+    // de CampoImpressora: uma quebra ou tabulação vira um espaço, os outros
+    // controles somem); as pontas, aparadas.
+    static QString TextoSeguro(const QString &texto);
     // O endereço configurado no sistema.ini da pasta `pastaPrograma` (com a
     // barra final), ou o padrão.
     static QString EnderecoConfigurado(const QString &pastaPrograma);

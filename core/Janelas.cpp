@@ -1,4 +1,5 @@
 #include "Janelas.h"
+#include "MenuPrincipal.h"
 #include "dtmSistema.h"
 #include "ui/Dialogs.h"
 #include <QHash>
@@ -17,61 +18,31 @@ QHash<QString, Entrada> &tabela()
     return t;
 }
 
-// Os códigos de acesso dos itens do menu, pela janela que cada um abre.
-const QHash<QString, QString> &codigos()
-{
-    static const QHash<QString, QString> c{
-        {QStringLiteral("TcadPlanoContas"), QStringLiteral("ORV.01.01")},
-        {QStringLiteral("TcadCentrosCusto"), QStringLiteral("ORV.01.02")},
-        {QStringLiteral("TcadContasCaixa"), QStringLiteral("ORV.01.03")},
-        {QStringLiteral("TcadContasBancarias"), QStringLiteral("ORV.01.04")},
-        {QStringLiteral("TcadClientes"), QStringLiteral("ORV.01.05")},
-        {QStringLiteral("TcadFornecedores"), QStringLiteral("ORV.01.06")},
-        {QStringLiteral("TcadFormasPagamento"), QStringLiteral("ORV.01.08")},
-        {QStringLiteral("TcadTiposPagamento"), QStringLiteral("ORV.01.09")},
-        {QStringLiteral("TcadPrazosPagamento"), QStringLiteral("ORV.01.10")},
-        {QStringLiteral("TcadFormasRecebimento"), QStringLiteral("ORV.01.11")},
-        {QStringLiteral("TcadTiposRecebimento"), QStringLiteral("ORV.01.12")},
-        {QStringLiteral("TcadPrazosRecebimento"), QStringLiteral("ORV.01.13")},
-        {QStringLiteral("TcadTiposDocumentos"), QStringLiteral("ORV.01.14")},
-        {QStringLiteral("TcadMensagens"), QStringLiteral("ORV.01.16")},
-        {QStringLiteral("TmovCaixa"), QStringLiteral("ORV.01.30")},
-        {QStringLiteral("TmovBancario"), QStringLiteral("ORV.01.31")},
-        {QStringLiteral("TmovCheques"), QStringLiteral("ORV.01.40")},
-        {QStringLiteral("TfrmCobrancaImpressao"), QStringLiteral("ORV.01.50")},
-        {QStringLiteral("TmovBaixaManual"), QStringLiteral("ORV.01.51")},
-        {QStringLiteral("TfrmCobrancaRetorno"), QStringLiteral("ORV.01.52")},
-        {QStringLiteral("TcadConfiguracao"), QStringLiteral("ORV.01.70")},
-        {QStringLiteral("TmovContratosClientes"), QStringLiteral("ORV.02.01")},
-        {QStringLiteral("TmovConferenciaPagamentos"), QStringLiteral("ORV.02.07")},
-        {QStringLiteral("TmovConferenciaRecebimentos"), QStringLiteral("ORV.02.08")},
-        {QStringLiteral("TmovLiberacaoPagamentos"), QStringLiteral("ORV.02.09")},
-        {QStringLiteral("TmovPagamentos"), QStringLiteral("ORV.02.20")},
-        {QStringLiteral("TmovRecebimentos"), QStringLiteral("ORV.02.21")},
-        {QStringLiteral("TrelPagamentos"), QStringLiteral("ORV.05.01")},
-        {QStringLiteral("TrelRecebimentos"), QStringLiteral("ORV.05.02")},
-        {QStringLiteral("TrelCheques"), QStringLiteral("ORV.05.03")},
-        {QStringLiteral("TrelMovimentoDiario"), QStringLiteral("ORV.05.10")},
-        {QStringLiteral("TrelDemonstrativoResultados"), QStringLiteral("ORV.05.11")},
-        {QStringLiteral("TrelFluxoCaixa"), QStringLiteral("ORV.05.20")},
-    };
-    return c;
-}
 }
 
 const QString MsgSemAcesso = QStringLiteral("Este usuário não tem acesso a esta opção.");
 
 QString CodigoAcesso(const QString &classe)
 {
-    return codigos().value(classe);
+    return MenuPrincipal::CodigoDaJanela(classe);
+}
+
+QStringList CadeiaAcesso(const QString &classe)
+{
+    return MenuPrincipal::CadeiaDaJanela(classe);
 }
 
 bool Permitida(const QString &classe)
 {
-    const QString codigo = CodigoAcesso(classe);
-    if (codigo.isEmpty() || !dtmSistema || dtmSistema->TemAcesso(codigo)) return true;
-    Dialogs::warning(MsgSemAcesso);
-    return false;
+    if (!dtmSistema) return true;
+    // the window's own code and the code of the menu above it, as the menu
+    // asks them: opened from another window, it asks no less
+    for (const QString &codigo : CadeiaAcesso(classe))
+        if (!dtmSistema->TemAcesso(codigo)) {
+            Dialogs::warning(MsgSemAcesso);
+            return false;
+        }
+    return true;
 }
 
 void Registrar(const QString &classe, Construtor criar, Exibicao exibir)

@@ -28,10 +28,14 @@ void Registrar(const QString &classe)
 bool Existe(const QString &classe);
 // O código de acesso da janela (o do seu item no menu; vazio: nenhum).
 QString CodigoAcesso(const QString &classe);
+// Os códigos que abrir a janela exige, tirados do menu principal: o do menu
+// de cima em que ela está e o do seu item (MenuPrincipal::CadeiaDaJanela).
+QStringList CadeiaAcesso(const QString &classe);
 // "Este usuário não tem acesso a esta opção."
 extern const QString MsgSemAcesso;
-// Se o usuário pode abrir a janela: sem código, ou TemAcesso do dtmSistema
-// (sem dtmSistema, pode).  Recusada, avisa com MsgSemAcesso.
+// Se o usuário pode abrir a janela: TemAcesso do dtmSistema para cada código
+// da sua cadeia (sem códigos, ou sem dtmSistema, pode).  Recusada, avisa com
+// MsgSemAcesso.
 bool Permitida(const QString &classe);
 // A janela criada, ou nullptr quando a classe não está registrada ou o
 // usuário não tem o código de acesso dela (avisado por Permitida).  Vale para

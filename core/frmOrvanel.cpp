@@ -1,4 +1,5 @@
 #include "frmOrvanel.h"
+#include "MenuPrincipal.h"
 #include "Janelas.h"
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
@@ -139,124 +140,42 @@ QAction *TfrmOrvanel::item(QMenu *menu, const char *nome, const QString &titulo,
 
 void TfrmOrvanel::criarMenu()
 {
-    auto abrir = [this](const char *classe) {
-        return [this, classe] { AbrirJanela(QString::fromLatin1(classe)); };
+    // o que os itens de abertura própria fazem (verificações antes de abrir)
+    const QHash<QString, std::function<void()>> proprias{
+        {QStringLiteral("mnuPlanoContas"), [this] { mnuPlanoContasClick(); }},
+        {QStringLiteral("mnuLogoff"), [this] { mnuLogoffClick(); }},
+        {QStringLiteral("mnuSair"), [this] { mnuSairClick(); }},
+        {QStringLiteral("mnuCaixa"), [this] { mnuCaixaClick(); }},
+        {QStringLiteral("mnuBancario"), [this] { mnuBancarioClick(); }},
+        {QStringLiteral("mnuConciliacao"), [this] { mnuConciliacaoClick(); }},
+        {QStringLiteral("mnuCheques"), [this] { mnuChequesClick(); }},
+        {QStringLiteral("mnuCobrancaImpressao"), [this] { mnuCobrancaImpressaoClick(); }},
+        {QStringLiteral("mnuCobrancaIntegridade"), [this] { mnuCobrancaIntegridadeClick(); }},
+        {QStringLiteral("mnuCobrancaTelefonica"), [this] { mnuCobrancaTelefonicaClick(); }},
+        {QStringLiteral("mnuRelDemonstrativo"), [this] { mnuRelDemonstrativoClick(); }},
+        {QStringLiteral("mnuRelPrestacaoContas"), [this] { mnuRelPrestacaoContasClick(); }},
+        {QStringLiteral("mnuConciliarRecebimentos"), [this] { mnuConciliarRecebimentosClick(); }},
+        {QStringLiteral("mnuSuporteRemoto"), [this] { mnuSuporteRemotoClick(); }},
+        {QStringLiteral("mnuSobre"), [this] { mnuSobreClick(); }},
     };
-    auto mostrar = [this](const char *classe) {
-        return [this, classe] { AbrirJanela(QString::fromLatin1(classe), false); };
-    };
-    const std::function<void()> nada;
-
-    QMenu *m = mnuCadastro = menuDeCima("mnuCadastro", QStringLiteral("Cadastro"), "ORV.01", true);
-    item(m, "mnuPlanoContas", QStringLiteral("&Plano de Contas"), "ORV.01.01", true, [this] { mnuPlanoContasClick(); });
-    item(m, "mnuCentrosCusto", QStringLiteral("&Centros de Custo"), "ORV.01.02", true, abrir("TcadCentrosCusto"));
-    item(m, "mnuContasCaixa", QStringLiteral("Contas de Caixa"), "ORV.01.03", true, abrir("TcadContasCaixa"));
-    item(m, "mnuContasBancarias", QStringLiteral("Contas &Bancárias"), "ORV.01.04", true, abrir("TcadContasBancarias"));
-    m->addSeparator();
-    item(m, "mnuClientes", QStringLiteral("Clientes"), "ORV.01.05", true, abrir("TcadClientes"));
-    item(m, "mnuFornecedores", QStringLiteral("&Fornecedores"), "ORV.01.06", true, abrir("TcadFornecedores"));
-    m->addSeparator();
-    item(m, "mnuFormasRecebimento", QStringLiteral("Formas de Recebimento"), "ORV.01.11", true,
-         abrir("TcadFormasRecebimento"));
-    item(m, "mnuPrazosRecebimento", QStringLiteral("Prazos de Recebimento"), "ORV.01.13", true,
-         abrir("TcadPrazosRecebimento"));
-    item(m, "mnuTiposRecebimento", QStringLiteral("Tipos de Recebimento"), "ORV.01.12", true,
-         abrir("TcadTiposRecebimento"));
-    m->addSeparator();
-    item(m, "mnuFormasPagamento", QStringLiteral("Formas de Pagamento"), "ORV.01.08", true, abrir("TcadFormasPagamento"));
-    item(m, "mnuPrazosPagamento", QStringLiteral("Prazos de Pagamento"), "ORV.01.10", true, abrir("TcadPrazosPagamento"));
-    item(m, "mnuTiposPagamento", QStringLiteral("Tipos de Pagamento"), "ORV.01.09", true, abrir("TcadTiposPagamento"));
-    m->addSeparator();
-    item(m, "mnuIndices", QStringLiteral("Índices de Reajuste"), "", true, abrir("TcadIndices"));
-    item(m, "mnuFinanciamentos", QStringLiteral("Índices de Financiamento"), "", false, abrir("TcadFinanciamentos"));
-    item(m, "mnuAlineas", QStringLiteral("Alíneas Bancárias"), "", false, abrir("TcadAlineas"));
-    item(m, "mnuTiposDocumentos", QStringLiteral("Tipos de Documentos"), "ORV.01.14", true, abrir("TcadTiposDocumentos"));
-    item(m, "mnuMensagens", QStringLiteral("&Mensagens de Cobrança"), "ORV.01.16", true, abrir("TcadMensagens"));
-    m->addSeparator();
-    item(m, "mnuConfiguracao", QStringLiteral("Configuração"), "ORV.01.70", true, abrir("TcadConfiguracao"));
-    m->addSeparator();
-    item(m, "mnuLogoff", QStringLiteral("Efetuar Logoff"), "", true, [this] { mnuLogoffClick(); });
-    item(m, "mnuSair", QStringLiteral("&Sair"), "", true, [this] { mnuSairClick(); });
-
-    m = mnuMovimento = menuDeCima("mnuMovimento", QStringLiteral("&Movimento"), "ORV.02", true);
-    item(m, "mnuContratosClientes", QStringLiteral("Contratos com Clientes"), "ORV.02.01", false,
-         abrir("TmovContratosClientes"));
-    item(m, "mnuContratosFornecedores", QStringLiteral("Contratos com Fornecedores"), "", false, nada);
-    item(m, "mnuOrcamentoAnual", QStringLiteral("Orçamento Anual"), "", false, nada);
-    m->addSeparator();
-    item(m, "mnuRecebimentos", QStringLiteral("&Recebimentos"), "ORV.02.21", true, abrir("TmovRecebimentos"));
-    item(m, "mnuPagamentos", QStringLiteral("&Pagamentos"), "ORV.02.20", true, abrir("TmovPagamentos"));
-    m->addSeparator();
-    item(m, "mnuConferenciaRecebimentos", QStringLiteral("Conferência de Recebimentos"), "ORV.02.08", true,
-         mostrar("TmovConferenciaRecebimentos"));
-    item(m, "mnuConferenciaPagamentos", QStringLiteral("Conferência de Pagamentos"), "ORV.02.07", true,
-         mostrar("TmovConferenciaPagamentos"));
-    item(m, "mnuLiberacaoPagamentos", QStringLiteral("Liberação de Pagamentos"), "ORV.02.09", true,
-         mostrar("TmovLiberacaoPagamentos"));
-    item(m, "mnuPlanejamentoPagamentos", QStringLiteral("Planejamento de Pagamentos"), "", false,
-         mostrar("TmovPlanejamentoPagamentos"));
-    m->addSeparator();
-    item(m, "mnuCaixa", QStringLiteral("Movimento de Caixa"), "ORV.01.30", true, [this] { mnuCaixaClick(); });
-    item(m, "mnuBancario", QStringLiteral("Movimento Bancário"), "ORV.01.31", true, [this] { mnuBancarioClick(); });
-    item(m, "mnuConciliacao", QStringLiteral("Conciliação Bancária"), "", true, [this] { mnuConciliacaoClick(); });
-    item(m, "mnuCheques", QStringLiteral("Emissão de Cheques"), "ORV.01.40", true, [this] { mnuChequesClick(); });
-    m->addSeparator();
-    item(m, "mnuLancamentoRecebimentos", QStringLiteral("Lançamento de Recebimentos"), "", true,
-         abrir("TmovLancamentoRecebimentos"));
-    item(m, "mnuBaixaManual", QStringLiteral("Baixa de Recebimentos por Documento"), "ORV.01.51", false,
-         abrir("TmovBaixaManual"));
-    item(m, "mnuRecebimentosBaixa", QStringLiteral("Baixa de Recebimentos Manual"), "", false,
-         abrir("TmovRecebimentosBaixa"));
-
-    m = mnuCobranca = menuDeCima("mnuCobranca", QStringLiteral("Cobrança"), "", true);
-    item(m, "mnuCobrancaImpressao", QStringLiteral("Impressão de Boletos"), "ORV.01.50", true,
-         [this] { mnuCobrancaImpressaoClick(); });
-    item(m, "mnuCobrancaRetorno", QStringLiteral("Leitura de Arquivo de Retorno"), "ORV.01.52", true,
-         abrir("TfrmCobrancaRetorno"));
-    item(m, "mnuCobrancaRemessa", QStringLiteral("Geração do Arquivo de Remessa"), "", true,
-         abrir("TfrmCobrancaRemessa"));
-    item(m, "mnuCobrancaRejeitados", QStringLiteral("Remanejar Títulos Rejeitados"), "", true,
-         abrir("TfrmCobrancaRejeitados"));
-    item(m, "mnuCobrancaIntegridade", QStringLiteral("Verificar Integridade dos Sacados"), "", false,
-         [this] { mnuCobrancaIntegridadeClick(); });
-    m->addSeparator();
-    item(m, "mnuCobrancaFaturamento", QStringLiteral("Faturamento"), "", true, abrir("TfrmCobrancaFaturamento"));
-    item(m, "mnuCobrancaInternet", QStringLiteral("Integrar Cobrança com Internet"), "", false, nada);
-    item(m, "mnuDispararEmails", QStringLiteral("Disparar Emails Cobrança"), "", true, nada);
-    item(m, "mnuEnviarBoletos", QStringLiteral("Enviar Boletos por Email"), "", true, abrir("TmovEnviarRectoEmail"));
-    m->addSeparator();
-    item(m, "mnuRelatorioCobranca", QStringLiteral("Relatório de Cobrança"), "", true, abrir("TrelCobranca"));
-    item(m, "mnuCobrancaTelefonica", QStringLiteral("Cobrança Telefônica"), "", true,
-         [this] { mnuCobrancaTelefonicaClick(); });
-
-    m = mnuRelatorios = menuDeCima("mnuRelatorios", QStringLiteral("Relatórios"), "ORV.05", true);
-    item(m, "mnuRelRecebimentos", QStringLiteral("&Recebimentos"), "ORV.05.02", true, abrir("TrelRecebimentos"));
-    item(m, "mnuRelPagamentos", QStringLiteral("Pa&gamentos"), "ORV.05.01", true, abrir("TrelPagamentos"));
-    item(m, "mnuRelTransferencias", QStringLiteral("Transferências"), "", true, abrir("TrelTransferencias"));
-    item(m, "mnuRelRecebimentosCheques", QStringLiteral("Recebimentos em Cheques"), "", true,
-         abrir("TrelRecebimentosCheques"));
-    item(m, "mnuRelCheques", QStringLiteral("Emissão de C&heques"), "ORV.05.03", true, abrir("TrelCheques"));
-    m->addSeparator();
-    item(m, "mnuRelMovimentoDiario", QStringLiteral("Movimento Diário"), "ORV.05.10", true,
-         abrir("TrelMovimentoDiario"));
-    item(m, "mnuRelAnaliseFinanceira", QStringLiteral("Análise Financeira"), "", true, abrir("TrelAnaliseFinanceira"));
-    item(m, "mnuRelFluxoCaixa", QStringLiteral("Fluxo de Caixa"), "ORV.05.20", true, abrir("TrelFluxoCaixa"));
-    item(m, "mnuRelDemonstrativo", QStringLiteral("Demonstrativo de Resultados"), "ORV.05.11", true,
-         [this] { mnuRelDemonstrativoClick(); });
-    item(m, "mnuRelPrestacaoContas", QStringLiteral("Prestação de Contas"), "", true,
-         [this] { mnuRelPrestacaoContasClick(); });
-
-    m = mnuFerramentas = menuDeCima("mnuFerramentas", QStringLiteral("Ferramentas"), "", false);
-    item(m, "mnuConciliarRecebimentos", QStringLiteral("Conciliar Recebimentos Baixados"), "", true,
-         [this] { mnuConciliarRecebimentosClick(); });
-
-    m = mnuIntegracao = menuDeCima("mnuIntegracao", QStringLiteral("Integração"), "", true);
-    item(m, "mnuAlterdata", QStringLiteral("Exportar para Alterdata"), "", true, abrir("TfrmAlterdataWContExportar"));
-    item(m, "mnuImportarCobranca", QStringLiteral("Importar de Cobrança"), "", true, mostrar("TfrmImportarCobranca"));
-
-    m = mnuAjuda = menuDeCima("mnuAjuda", QStringLiteral("Ajuda"), "", true);
-    item(m, "mnuSuporteRemoto", QStringLiteral("Suporte Remoto"), "", true, [this] { mnuSuporteRemotoClick(); });
-    item(m, "mnuSobre", QStringLiteral("Sobre"), "", true, [this] { mnuSobreClick(); });
+    QMenu **menus[] = {&mnuCadastro, &mnuMovimento, &mnuCobranca, &mnuRelatorios, &mnuFerramentas, &mnuIntegracao, &mnuAjuda};
+    int n = 0;
+    for (const MenuPrincipal::Menu &dm : MenuPrincipal::Menus()) {
+        QMenu *m = menuDeCima(dm.nome, QString::fromUtf8(dm.titulo), dm.codigo, dm.visivel);
+        if (n < int(std::size(menus))) *menus[n++] = m;
+        for (const MenuPrincipal::Item &i : dm.itens) {
+            if (i.separadorAntes) m->addSeparator();
+            const QString classe = QString::fromLatin1(i.classe);
+            std::function<void()> acao;
+            switch (i.abertura) {
+            case MenuPrincipal::Abertura::Nenhuma: break;
+            case MenuPrincipal::Abertura::Janela: acao = [this, classe] { AbrirJanela(classe); }; break;
+            case MenuPrincipal::Abertura::Mostrar: acao = [this, classe] { AbrirJanela(classe, false); }; break;
+            case MenuPrincipal::Abertura::Propria: acao = proprias.value(QString::fromLatin1(i.nome)); break;
+            }
+            item(m, i.nome, QString::fromUtf8(i.titulo), i.codigo, i.visivel, std::move(acao));
+        }
+    }
 }
 
 QToolButton *TfrmOrvanel::atalho(const char *nome, const QString &titulo, const char *nomeItem, int icone)

@@ -2,6 +2,7 @@
 
 #include "FuncoesGerais.h"
 
+#include "text/TextoImpressora.h"
 #include <QSerialPort>
 #include <QThread>
 #include <QtGlobal>
@@ -38,17 +39,10 @@ const ComandosImpressoraCheque Modelos[] = {
 
 // A text as the printer receives it: without accents, in capitals, and with
 // no control character (a CR or an ESC in a payee would start a command of
-// its own), each turned into a space.
+// its own): the printer filter drops them.
 QByteArray textoImpressora(const QString &t)
 {
-    QString limpo = RemoverAcentos(t).toUpper();
-    for (QChar &ch : limpo) {
-        const QChar::Category cat = ch.category();
-        if (cat == QChar::Other_Control || cat == QChar::Other_Format || cat == QChar::Separator_Line
-            || cat == QChar::Separator_Paragraph)
-            ch = u' ';
-    }
-    return limpo.trimmed().toLatin1();
+    return RemoverAcentos(CampoImpressora(t)).toUpper().trimmed().toLatin1();
 }
 
 FabricaImpressoraCheque &fabrica()

@@ -2,6 +2,7 @@
 #include "ChavesCarimbos.h"
 #include "FuncoesGerais.h"
 #include "ImpressoraTexto.h"
+#include "text/TextoImpressora.h"
 #include "Relogio.h"
 #include "cadAssinantesTroco.h"
 #include "db/Connection.h"
@@ -514,15 +515,18 @@ QStringList TcadAssinantesBaixa::ReciboCaixaTexto(const QString &numero) const
     const QString usuario = dtmSistema ? dtmSistema->NomeUsuario : QString();
     const QDateTime agora = Relogio::Agora();
 
+    // every field through the printer filter: a name with a line break or an
+    // ESC prints as text, never as a line or a command of its own
+    const auto C = [](const QString &campo) { return CampoImpressora(campo); };
     QStringList l;
-    l << RemoverAcentos(empresa + QStringLiteral(" - ") + cidade);
-    l << QStringLiteral("TEL: ") + telefone + QStringLiteral(" CNPJ: ") + cnpj;
-    l << QStringLiteral("FUNCIONARIO") + P(29, RemoverAcentos(usuario));
-    l << QStringLiteral("CLIENTE: ") + RemoverAcentos(cliente);
-    l << agora.toString(QStringLiteral("dd/MM/yyyy hh:mm")) + QStringLiteral(" - Caixa:") + usuario.left(13);
+    l << RemoverAcentos(C(empresa) + QStringLiteral(" - ") + C(cidade));
+    l << QStringLiteral("TEL: ") + C(telefone) + QStringLiteral(" CNPJ: ") + C(cnpj);
+    l << QStringLiteral("FUNCIONARIO") + P(29, RemoverAcentos(C(usuario)));
+    l << QStringLiteral("CLIENTE: ") + RemoverAcentos(C(cliente));
+    l << agora.toString(QStringLiteral("dd/MM/yyyy hh:mm")) + QStringLiteral(" - Caixa:") + C(usuario).left(13);
     l << QStringLiteral("    ") + QString(37, u'=');
     l << QStringLiteral("Data de pagamento: ") + P(29, agora.date().toString(QStringLiteral("dd/MM/yyyy")));
-    l << QStringLiteral("Cobranca doc") + P(36, numero);
+    l << QStringLiteral("Cobranca doc") + P(36, C(numero));
     l << QStringLiteral("Data de vencimento") + P(30, m_titulo[f("DT_VENCIMENTO")].asDate().toString(QStringLiteral("dd/MM/yyyy")));
     l << QStringLiteral("Valor dos documentos") + P(26, valor("VL_DOCUMENTO"));
     l << QStringLiteral("Valor da mora diaria") + P(28, valor("VL_MULTA"));
@@ -531,10 +535,10 @@ QStringList TcadAssinantesBaixa::ReciboCaixaTexto(const QString &numero) const
     // the bank fee, which the amount paid includes
     l << QStringLiteral("Taxa") + P(44, valor("VL_BOLETO_TAXA"));
     l << QStringLiteral("Valor total pago") + P(32, valor("VL_RECEBIMENTO"));
-    l << QStringLiteral("Forma de pagamento") + P(30, cboForma1->text());
-    if (m_titulo[f("VL_FORMA_2")].asCurrency() > Currency()) l << P(48, cboForma2->text());
-    if (m_titulo[f("VL_FORMA_3")].asCurrency() > Currency()) l << P(48, cboForma3->text());
-    l << QStringLiteral("Caixa") + P(43, cboContaRecebimento->text());
+    l << QStringLiteral("Forma de pagamento") + P(30, C(cboForma1->text()));
+    if (m_titulo[f("VL_FORMA_2")].asCurrency() > Currency()) l << P(48, C(cboForma2->text()));
+    if (m_titulo[f("VL_FORMA_3")].asCurrency() > Currency()) l << P(48, C(cboForma3->text()));
+    l << QStringLiteral("Caixa") + P(43, C(cboContaRecebimento->text()));
     const Caixa cx = caixa();
     for (int i = 0; i < cx.avanco; ++i) l << QString();
     if (cx.cortar) l << QString(QChar(27)) + u'w';

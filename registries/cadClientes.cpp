@@ -1206,7 +1206,12 @@ void TcadClientes::ACBrCEPBuscaEfetuada()
         {"TX_CEP", e.CEP},         {"TX_ENDERECO", e.Logradouro}, {"TX_COMPLEMENTO", e.Complemento},
         {"TX_BAIRRO", e.Bairro},   {"TX_CIDADE", e.Municipio},    {"TX_ESTADO", e.UF},
         {"CD_CIDADE", e.IBGE_Municipio}};
-    for (const auto &[coluna, valor] : valores) ds.fieldByName(QLatin1String(coluna)).setValue(valor);
+    // each field cut to its own column; the others keep what they hold
+    for (const auto &[coluna, valor] : valores) {
+        Field &campo = ds.fieldByName(QLatin1String(coluna));
+        const QString limpo = BuscaCep::TextoSeguro(valor);
+        campo.setValue(campo.isText() && campo.size() > 0 ? limpo.left(campo.size()) : limpo);
+    }
     btnModificarClick();
     if (pcClientes->currentWidget() == TabSheet1) edtNumero->setFocus();
 }

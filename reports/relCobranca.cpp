@@ -224,7 +224,11 @@ TrelCobranca::TrelCobranca(QWidget *owner, Connection *conexao)
     btnVisualizar = new QPushButton(QStringLiteral("Visualizar"), pnlCorpo);
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     botoes->addStretch();
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), pnlCorpo);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setEnabled(false);
     botoes->addWidget(btnEnviar);
+    botoes->addWidget(btnCancelar);
     botoes->addWidget(btnVisualizar);
     corpo->addLayout(botoes);
     btnEnviar->setEnabled(false);
@@ -232,12 +236,31 @@ TrelCobranca::TrelCobranca(QWidget *owner, Connection *conexao)
         connect(b, &QRadioButton::toggled, this, [this] { btnEnviar->setEnabled(FormatoCarta()); });
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { runGuarded([this] { btnVisualizarClick(false); }); });
     connect(btnEnviar, &QPushButton::clicked, this, [this] { runGuarded([this] { btnVisualizarClick(true); }); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    connect(&m_lote, &EnvioLote::inicio, this, [this](int i, int total) {
+        txtProgesso->setText(QStringLiteral("Enviando email %1/%2").arg(i + 1).arg(total));
+        ProgressBar->setValue(i + 1);
+    });
+    connect(&m_lote, &EnvioLote::resultado, this, [this](int i, const SendResult &r) { CartaRespondida(i, r); });
+    connect(&m_lote, &EnvioLote::concluido, this, [this](bool cancelado) { CartasConcluidas(cancelado); });
 
     DatasPadrao(edtDataInicial, edtDataFinal);
     LerConfiguracao();
 }
 
-TrelCobranca::~TrelCobranca() { qryRecebimentos.close(); }
+TrelCobranca::~TrelCobranca()
+{
+    // the sending thread is stopped and waited for by m_lote; what it still
+    // reported is not handled any more
+    disconnect(&m_lote, nullptr, this, nullptr);
+    qryRecebimentos.close();
+}
+
+bool TrelCobranca::FormCloseQuery()
+{
+    AguardarEnvio();
+    return TrelPadrao::FormCloseQuery();
+}
 
 void TrelCobranca::LerConfiguracao()
 {
@@ -262,6 +285,7 @@ void TrelCobranca::LerConfiguracao()
         ConfiguracaoSmtp.fromName = m_empresa;
     }
     ConfiguracaoSmtp.allowPlain = envioSemCriptografiaPermitido(dtmSistema ? dtmSistema->PastaSistema : QString());
+    ConfiguracaoSmtp.timeoutSeconds = tempoLimiteEmail(dtmSistema ? dtmSistema->PastaSistema : QString());
 }
 
 bool TrelCobranca::EscolherFormato(const QString &texto) { return Escolher(rdgFormato, Formatos, texto); }
@@ -505,7 +529,7 @@ void TrelCobranca::btnVisualizarClick(bool enviar)
         QList<DataPipeline *> pipelines = Pipelines();
         pipelines << &pplConfiguracao();
         Exibir(LayoutEscolhido(), pipelines);
-        if (FormatoCarta() && chkRegistrarEmissao->isChecked()) Registrar(Clientes(), false);
+        if (FormatoCarta() && chkRegistrarEmissao->isChecked()) Registrar(Clientes(), false, Formato());
     }
     qryRecebimentos.close();
 }
@@ -519,17 +543,32 @@ bool TrelCobranca::GerarCarta(Report &layout, const QString &arquivo)
 
 void TrelCobranca::EnviarCartasCobranca()
 {
+    if (m_lote.emAndamento()) return;
     ClientesEnviados.clear();
+    ClientesNaoConfirmados.clear();
+    m_falhas.clear();
     txtProgesso->setText(QStringLiteral("Conectando no servidor de email..."));
     chkRegistrarEmissao->setChecked(true);
-    QCoreApplication::processEvents();
     std::unique_ptr<MailSender> remetente;
     if (!ConfiguracaoSmtp.host.isEmpty())
         remetente = CriarRemetente ? CriarRemetente(ConfiguracaoSmtp) : std::make_unique<SmtpSender>(ConfiguracaoSmtp);
     // A server that cannot be reached, or refuses the login, stops here:
-    // nothing is printed, sent or recorded, and the user reads why.
-    const SendResult conexao = remetente ? remetente->verificarConexao() : SendResult();
+    // nothing is printed, sent or recorded, and the user reads why.  The
+    // window answers meanwhile ("Cancelar" stops the wait).
+    btnEnviar->setEnabled(false);
+    btnCancelar->setEnabled(true);
+    const SendResult conexao = remetente ? m_lote.verificar(*remetente) : SendResult();
+    const auto parar = [this] {
+        btnCancelar->setEnabled(false);
+        btnEnviar->setEnabled(FormatoCarta());
+    };
+    if (conexao.cancelado || (remetente && m_lote.cancelado())) {
+        parar();
+        txtProgesso->setText(QStringLiteral("Envio cancelado - 0 emails enviados com sucesso"));
+        return;
+    }
     if (!conexao.accepted) {
+        parar();
         txtProgesso->setText(QStringLiteral("Falha ao conectar no servidor de email"));
         stbStatus->showMessage(QStringLiteral("Desconectado"));
         Dialogs::error(QStringLiteral("Falha ao conectar no servidor de email.\r")
@@ -548,7 +587,6 @@ void TrelCobranca::EnviarCartasCobranca()
     }
     const QString nomeArquivo = SemCaracteresDeCaminho(QStringLiteral("Comunicado ") + m_empresa) + QStringLiteral(".pdf");
     const QString arquivo = QDir(pasta).filePath(nomeArquivo);
-    QStringList falhas;
     const QString assunto = Formatos[Formato()];
 
     QByteArray logo;
@@ -570,14 +608,19 @@ void TrelCobranca::EnviarCartasCobranca()
     html << QStringLiteral("<tr><td><p>") + assinatura.toHtmlEscaped() + QStringLiteral("</p></td></tr>") << QStringLiteral("</table>")
          << QStringLiteral("</body>") << QStringLiteral("</html>");
 
+    // Every letter is printed here, on the window's thread (the report reads
+    // the database); only the sending goes to the sending thread.
     const QList<int> clientes = Clientes();
     ProgressBar->setRange(0, int(clientes.size()));
+    QList<Message> mensagens;
+    m_clientesLote.clear();
+    m_enderecosLote.clear();
     int posicao = 0;
     for (int id : clientes) {
         ++posicao;
-        txtProgesso->setText(QStringLiteral("Enviando email %1/%2").arg(posicao).arg(clientes.size()));
-        ProgressBar->setValue(posicao);
+        txtProgesso->setText(QStringLiteral("Preparando carta %1/%2").arg(posicao).arg(clientes.size()));
         QCoreApplication::processEvents();
+        if (m_lote.cancelado()) break;
         qryRecebimentos.setFilterFunction([id](DataSet &d) { return d.fieldByName(QStringLiteral("ID_CLIENTE")).asInteger() == id; });
         qryRecebimentos.setFiltered(true);
         qryRecebimentos.first();
@@ -587,7 +630,7 @@ void TrelCobranca::EnviarCartasCobranca()
         if (endereco.isEmpty()) continue;
         QFile f(arquivo);
         if (!gerada || !f.open(QIODevice::ReadOnly)) {
-            falhas << QStringLiteral("%1: não foi possível gravar a carta em %2").arg(endereco, arquivo);
+            m_falhas << QStringLiteral("%1: não foi possível gravar a carta em %2").arg(endereco, arquivo);
             continue;
         }
         Message m;
@@ -598,28 +641,85 @@ void TrelCobranca::EnviarCartasCobranca()
         if (!logo.isEmpty()) m.inlineParts << InlinePart{QStringLiteral("logo"), logo, QStringLiteral("image/jpeg"), {}};
         m.attachments << Attachment{nomeArquivo, f.readAll(), QStringLiteral("application/pdf")};
         f.close();
-        // A message the server refuses is skipped, with its reason; the next client follows.
-        const SendResult enviado = remetente->send(m);
-        if (enviado.accepted) ClientesEnviados << id;
-        else falhas << endereco + QStringLiteral(": ") + enviado.error.left(300);
+        mensagens << m;
+        m_clientesLote << id;
+        m_enderecosLote << endereco;
     }
     QFile::remove(arquivo);
-    stbStatus->showMessage(QStringLiteral("Desconectado"));
-    txtProgesso->setText(QStringLiteral("%1 emails enviados com sucesso").arg(ClientesEnviados.size()));
-    if (!falhas.isEmpty())
-        Dialogs::warning(QStringLiteral("%1 emails enviados com sucesso.\rNão foram enviados:\r").arg(ClientesEnviados.size())
-                         + falhas.join(QLatin1Char('\r')));
-    if (chkRegistrarEmissao->isChecked()) Registrar(ClientesEnviados, true);
+    if (m_lote.cancelado()) {
+        parar();
+        txtProgesso->setText(QStringLiteral("Envio cancelado - 0 emails enviados com sucesso"));
+        return;
+    }
+    m_formatoLote = Formato();
+    ProgressBar->setRange(0, std::max(1, int(mensagens.size())));
+    ProgressBar->setValue(0);
+    if (mensagens.isEmpty()) {
+        CartasConcluidas(false);
+        return;
+    }
+    // One message after the other on the sending thread; each answer comes
+    // back here (CartaRespondida), the end too (CartasConcluidas).
+    m_lote.iniciar(mensagens, std::move(remetente));
 }
 
-void TrelCobranca::Registrar(const QList<int> &clientes, bool email)
+void TrelCobranca::btnCancelarClick()
+{
+    m_lote.cancelar();
+    btnCancelar->setEnabled(false);
+    txtProgesso->setText(QStringLiteral("Cancelando..."));
+}
+
+void TrelCobranca::CartaRespondida(int indice, const SendResult &r)
+{
+    // A message the server refuses is skipped, with its reason; the next client follows.
+    const QString &endereco = m_enderecosLote.at(indice);
+    if (r.accepted) {
+        ClientesEnviados << m_clientesLote.at(indice);
+    } else if (r.naoConfirmado) {
+        ClientesNaoConfirmados << m_clientesLote.at(indice);
+        m_semConfirmacao << endereco;
+    } else if (!r.cancelado) {
+        m_falhas << endereco + QStringLiteral(": ") + r.error.left(300);
+    }
+}
+
+void TrelCobranca::CartasConcluidas(bool cancelado)
+{
+    btnCancelar->setEnabled(false);
+    btnEnviar->setEnabled(FormatoCarta());
+    stbStatus->showMessage(QStringLiteral("Desconectado"));
+    QString resumo = QStringLiteral("%1 emails enviados com sucesso").arg(ClientesEnviados.size());
+    if (cancelado) resumo = QStringLiteral("Envio cancelado - ") + resumo;
+    if (!ClientesNaoConfirmados.isEmpty())
+        resumo += QStringLiteral(", %1 não confirmados").arg(ClientesNaoConfirmados.size());
+    txtProgesso->setText(resumo);
+    QString aviso;
+    if (!m_falhas.isEmpty()) aviso += QStringLiteral("\rNão foram enviados:\r") + m_falhas.join(QLatin1Char('\r'));
+    if (!m_semConfirmacao.isEmpty())
+        aviso += QStringLiteral("\rEnvio não confirmado pelo servidor (podem ter sido entregues; não serão reenviados):\r")
+               + m_semConfirmacao.join(QLatin1Char('\r'));
+    m_falhas.clear();
+    m_semConfirmacao.clear();
+    if (!aviso.isEmpty()) Dialogs::warning(resumo + u'.' + aviso);
+    if (chkRegistrarEmissao->isChecked()) {
+        Registrar(ClientesEnviados, true, m_formatoLote);
+        Registrar(ClientesNaoConfirmados, true, m_formatoLote, true);
+    }
+    emit envioConcluido();
+}
+
+void TrelCobranca::AguardarEnvio() { m_lote.aguardar(); }
+
+void TrelCobranca::Registrar(const QList<int> &clientes, bool email, int formato, bool naoConfirmado)
 {
     static const char *const textos[][2] = {{"Emissão Carta Cobrança", "Emissão Email Cobrança"},
                                             {"Emissão Carta Aviso Final", "Emissão Email Aviso Final"},
                                             {"Emissão Carta SPC", "Emissão Email SPC"}};
-    const int f = Formato() - Cobranca;
+    const int f = formato - Cobranca;
     if (f < 0 || f > 2) return;
-    const QString texto = QString::fromUtf8(textos[f][email ? 1 : 0]);
+    QString texto = QString::fromUtf8(textos[f][email ? 1 : 0]);
+    if (naoConfirmado) texto += QStringLiteral(" não confirmada pelo servidor");
     for (int id : clientes) {
         const int chave = dtmSistema->GerarCodigo(QStringLiteral("TBN_OBSERVACAO"));
         const QDateTime agora = Relogio::Agora();

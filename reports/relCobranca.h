@@ -7,10 +7,14 @@
 //
 // Letters are grouped by the client's key, never by name: two clients with
 // the same name get a letter each with their own titles.  A letter counts as
-// sent, and its note is written, only when the server accepted it.
+// sent, and its note is written, only when the server accepted it; one whose
+// end the server never answered is "not confirmed", noted as such and never
+// sent again by itself.  The letters are printed on the window's thread and
+// sent on a thread of their own, with progress and "Cancelar".
 #include "relPadrao.h"
 #include "relRecebimentos.h"
 #include "db/DataSet.h"
+#include "mail/EnvioLote.h"
 #include "mail/SmtpSender.h"
 #include "report/DataSetPipeline.h"
 #include <QRadioButton>
@@ -45,7 +49,7 @@ public:
     QList<QRadioButton *> rdgOrdem;
     QCheckBox *chkEmail;               // "Somente com email"
     QCheckBox *chkRegistrarEmissao;    // "Registrar Emissão das Cartas"
-    QPushButton *btnVisualizar, *btnEnviar;
+    QPushButton *btnVisualizar, *btnEnviar, *btnCancelar;
     QLabel *txtProgesso;
     QProgressBar *ProgressBar;
 
@@ -56,8 +60,14 @@ public:
 
     // "Visualizar" (enviar false) or "Enviar Emails" (enviar true).
     void btnVisualizarClick(bool enviar);
-    // Sends the letter of each client of the open selection.
+    // Prints the letter of each client of the open selection and starts
+    // sending them (the run goes on after the call returns).
     void EnviarCartasCobranca();
+    // "Cancelar": stops the sending; the letter being sent is finished.
+    void btnCancelarClick();
+    // Waits, handling events, for the sending under way to end.
+    void AguardarEnvio();
+    bool Enviando() const { return m_lote.emAndamento(); }
 
     // "TX_TITULO", "TX_PERIODO" and "TX_USUARIO".
     QVariant pplConfiguracaoGetFieldValue(const QString &campo) const override;
@@ -67,8 +77,15 @@ public:
     std::function<std::unique_ptr<orvanel::mail::MailSender>(const orvanel::mail::SmtpConfig &)> CriarRemetente;
     orvanel::mail::SmtpConfig ConfiguracaoSmtp;
 
-    // Clients whose letters the server accepted in the last sending.
+    // Clients whose letters the server accepted in the last sending, and
+    // those whose letters went whole but were never answered.
     QList<int> ClientesEnviados;
+    QList<int> ClientesNaoConfirmados;
+
+signals:
+    void envioConcluido();
+
+public:
 
     DataSet qryRecebimentos;
 
@@ -80,15 +97,24 @@ protected:
     QList<DataPipeline *> Pipelines() override { return {&pplRecebimentos}; }
     // Prints the letter of the rows in view (one client's) to the PDF file.
     virtual bool GerarCarta(Report &layout, const QString &arquivo);
+    bool FormCloseQuery() override;
 
 private:
     bool LerInteiro(QLineEdit *e, int *valor, bool *informado);
     // The selection's clients once each, in order.
     QList<int> Clientes();
-    void Registrar(const QList<int> &clientes, bool email);
+    // The notes of the letters' issue (of the format `formato`).
+    void Registrar(const QList<int> &clientes, bool email, int formato, bool naoConfirmado = false);
+    void CartaRespondida(int indice, const orvanel::mail::SendResult &r);
+    void CartasConcluidas(bool cancelado);
     void LerConfiguracao();
 
     bool m_enviando = false;
+    orvanel::mail::EnvioLote m_lote;
+    QList<int> m_clientesLote;       // the client of each message of the run
+    QStringList m_enderecosLote;     // and its address
+    QStringList m_falhas, m_semConfirmacao;
+    int m_formatoLote = 0;
     Connection &m_conexao;
     std::unique_ptr<DataSet> m_tblClientes, m_tblCentros, m_tblFormas, m_tblReceitas, m_tblVendedores, m_tblSituacoes;
     bool m_vendedorVarejo = false;

@@ -5,6 +5,7 @@
 #include "dtmSistema.h"
 #include "money/Currency.h"
 #include "relPadrao.h"
+#include "os/OutsideFile.h"
 #include "settings/IniFile.h"
 #include "ui/Dialogs.h"
 #include <QRegularExpression>
@@ -64,10 +65,18 @@ std::optional<Currency> TrelPrestacaoContas::LerValor(const QString &texto)
     return Currency::fromDouble(v);
 }
 
-void TrelPrestacaoContas::Carregar(const QString &arquivo)
+bool TrelPrestacaoContas::Carregar(const QString &arquivo, QString *erro)
 {
     tblPrestacaoContas.close();
     tblPrestacaoContas.open();
+    // Only a regular file of a sane size is read: a pipe or a device is
+    // refused before any byte is read, and so is a file far larger than any
+    // list of companies.
+    if (const QString recusa = outsideFileRefusal(arquivo, MaxArquivo); !recusa.isEmpty()) {
+        Periodo.clear();
+        if (erro) *erro = recusa;
+        return false;
+    }
     const IniFile ini(arquivo);
     Periodo = ini.readString(Dados, QStringLiteral("Periodo"));
     int n = ini.readInteger(Dados, QStringLiteral("Qtde_Empresas"), 0);
@@ -94,6 +103,7 @@ void TrelPrestacaoContas::Carregar(const QString &arquivo)
         tblPrestacaoContas.setValue(QStringLiteral("VALOR"), valor ? valor->toDouble() : 0.0);
     }
     tblPrestacaoContas.first();
+    return true;
 }
 
 void TrelPrestacaoContas::CarregarPrestacaoContas()
@@ -103,7 +113,12 @@ void TrelPrestacaoContas::CarregarPrestacaoContas()
     const QString arquivo = Dialogs::openFileName(opcoes);
     if (arquivo.isEmpty()) return;
 
-    Carregar(arquivo);
+    QString erro;
+    if (!Carregar(arquivo, &erro)) {
+        tblPrestacaoContas.close();
+        Dialogs::error(erro);
+        return;
+    }
     m_pplPrestacaoContas->clear();
     for (bool tem = tblPrestacaoContas.first(); tem && !tblPrestacaoContas.eof(); tem = tblPrestacaoContas.next())
         m_pplPrestacaoContas->addRow({tblPrestacaoContas.value(QStringLiteral("ID")), tblPrestacaoContas.value(QStringLiteral("TX_NOME")),

@@ -38,7 +38,11 @@ public:
     void CarregarPrestacaoContas();
     // Reads the file into tblPrestacaoContas and Periodo (the table is left
     // open).  A missing key reads as empty (no companies, empty period).
-    void Carregar(const QString &arquivo);
+    // False, with the reason in *erro and nothing read, for a file that is
+    // not a regular one (a pipe, a device) or is larger than MaxArquivo.
+    bool Carregar(const QString &arquivo, QString *erro = nullptr);
+    // A list of a few hundred companies has some tens of kilobytes.
+    static constexpr qint64 MaxArquivo = 4LL * 1024 * 1024;
 
     // Only the digits: 11 as a CPF, 14 as a CNPJ (an alphanumeric CNPJ keeps
     // its letters), any other length as the digits alone.

@@ -2,6 +2,7 @@
 #include "money/Currency.h"
 #include "text/Cp1252.h"
 #include <QDate>
+#include "os/OutsideFile.h"
 #include <QFile>
 #include <QSaveFile>
 
@@ -242,12 +243,9 @@ bool MemTable::loadFromText(const QByteArray &bytes, QString *error)
 
 bool MemTable::loadFromFile(const QString &path, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("Não foi possível abrir o arquivo %1").arg(path);
-        return false;
-    }
-    return loadFromText(f.readAll(), error);
+    // a file picked by the user: only a regular file, and never past the limit
+    const std::optional<QByteArray> dados = readOutsideFile(path, MaxLoadBytes, error);
+    return dados && loadFromText(*dados, error);
 }
 
 QByteArray MemTable::saveToText()

@@ -93,7 +93,10 @@ public:
     // False with *error on a conversion error (the rows read before it stay)
     // or when the file cannot be read.
     bool loadFromText(const QByteArray &bytes, QString *error = nullptr);
+    // A file larger than MaxLoadBytes, or that is not a regular file (a pipe,
+    // a device), is refused before it is read.
     bool loadFromFile(const QString &path, QString *error = nullptr);
+    static constexpr qint64 MaxLoadBytes = 64LL * 1024 * 1024;
     // Empty while the table is closed.
     QByteArray saveToText();
     // False while the table is closed (nothing written) or when the file

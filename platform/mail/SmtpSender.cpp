@@ -81,10 +81,66 @@ CURL *abrirSessao(const SmtpConfig &config)
         curl_easy_setopt(curl, CURLOPT_USERNAME, config.user.toUtf8().constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, config.password.toUtf8().constData());
     }
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(qMax(5, config.timeoutSeconds)));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(qBound(1, config.timeoutSeconds, 20)));
+    // Each answer -- the greeting, every command's reply, the reply to the
+    // end of the message -- is awaited at most the time limit, and so are
+    // the connection and a body that stops moving.
+    const long prazo = qMax(1, config.timeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, prazo);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, prazo);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, prazo);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     return curl;
+}
+
+// What the session went through, seen in the commands sent and the replies
+// read: whether the server took the DATA command (354) and whether it then
+// answered the end of the message.
+struct Andamento {
+    bool dadosPedidos = false;     // "DATA" sent
+    bool dadosAceitos = false;     // 354 read: the message's bytes follow
+    int respostaFinal = 0;         // the reply after the data (0: none)
+    const std::atomic_bool *cancelar = nullptr;
+};
+
+int acompanharSessao(CURL *, curl_infotype tipo, char *dados, size_t tamanho, void *ctx)
+{
+    auto *a = static_cast<Andamento *>(ctx);
+    if (tipo == CURLINFO_HEADER_OUT) {
+        if (tamanho >= 4 && qstrnicmp(dados, "DATA", 4) == 0 && (tamanho == 4 || dados[4] == '\r' || dados[4] == '\n'))
+            a->dadosPedidos = true;
+    } else if (tipo == CURLINFO_HEADER_IN && tamanho >= 3) {
+        int codigo = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (dados[i] < '0' || dados[i] > '9') return 0;
+            codigo = codigo * 10 + (dados[i] - '0');
+        }
+        // a reply of several lines counts once, on its last line ("250 ")
+        if (tamanho > 3 && dados[3] == '-') return 0;
+        if (a->dadosAceitos && a->respostaFinal == 0)
+            a->respostaFinal = codigo;
+        else if (a->dadosPedidos && codigo == 354)
+            a->dadosAceitos = true;
+    }
+    return 0;
+}
+
+// Stops the session when the user cancels, but never once the data began:
+// a message half-way stays to be finished, so its fate is known.
+int verificarCancelamento(void *ctx, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto *a = static_cast<const Andamento *>(ctx);
+    return a->cancelar && a->cancelar->load() && !a->dadosPedidos ? 1 : 0;
+}
+
+void acompanhar(CURL *curl, Andamento &a)
+{
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, acompanharSessao);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &a);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, verificarCancelamento);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &a);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 }
 
 QString textoErro(CURL *curl, CURLcode rc)
@@ -98,6 +154,20 @@ QString textoErro(CURL *curl, CURLcode rc)
 }
 
 } // namespace
+
+QString mensagemNaoConfirmada(int segundos)
+{
+    return QStringLiteral("Envio não confirmado: a mensagem foi transmitida, mas o servidor não respondeu em %1 s. "
+                          "Ela pode ter sido entregue e não será reenviada automaticamente.")
+        .arg(segundos);
+}
+
+int tempoLimiteEmail(const QString &programFolder)
+{
+    const IniFile ini(QDir(programFolder).filePath(QStringLiteral("sistema.ini")));
+    const int s = ini.readInteger(QStringLiteral("Email"), QStringLiteral("TempoLimite"), 60);
+    return s >= 1 && s <= 600 ? s : 60;
+}
 
 QString mensagemSemCriptografia()
 {
@@ -151,10 +221,11 @@ SendResult SmtpSender::send(const Message &message)
     const int tentativas = qMax(1, m_config.attempts);
     for (int i = 0; i < tentativas; ++i) {
         r = sendOnce(message);
-        if (r.accepted)
-            return r;
-        // A permanent refusal (5xx) will not change on a second try.
-        if (r.error.startsWith(QLatin1String("5")))
+        // Only a temporary refusal (4xx) before the data is worth a second
+        // try: a permanent one will not change, a message that went whole
+        // may have arrived, and a server that let the time pass will let it
+        // pass again.
+        if (r.accepted || r.naoConfirmado || r.cancelado || !r.error.startsWith(QLatin1String("4")))
             return r;
     }
     return r;
@@ -175,10 +246,16 @@ SendResult SmtpSender::verificarConexao()
     // Only the session's opening: greeting, EHLO, STARTTLS and AUTH; the
     // cleanup says QUIT.
     curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    Andamento andamento;
+    andamento.cancelar = cancelamento();
+    acompanhar(curl, andamento);
     const CURLcode rc = curl_easy_perform(curl);
     if (rc == CURLE_OK)
         r.accepted = true;
-    else
+    else if (rc == CURLE_ABORTED_BY_CALLBACK) {
+        r.cancelado = true;
+        r.error = QStringLiteral("Envio cancelado.");
+    } else
         r.error = textoErro(curl, rc);
     curl_easy_cleanup(curl);
     return r;
@@ -306,11 +383,22 @@ SendResult SmtpSender::sendOnce(const Message &message)
     }
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
 
+    Andamento andamento;
+    andamento.cancelar = cancelamento();
+    acompanhar(curl, andamento);
     const CURLcode rc = curl_easy_perform(curl);
-    if (rc == CURLE_OK)
+    if (rc == CURLE_OK) {
         r.accepted = true;
-    else
+    } else if (andamento.dadosAceitos && andamento.respostaFinal == 0) {
+        // The data went (or began to go) and its answer never came.
+        r.naoConfirmado = true;
+        r.error = mensagemNaoConfirmada(qMax(1, m_config.timeoutSeconds));
+    } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
+        r.cancelado = true;
+        r.error = QStringLiteral("Envio cancelado.");
+    } else {
         r.error = textoErro(curl, rc);
+    }
     curl_mime_free(mime);
     curl_easy_cleanup(curl);
     return r;

@@ -5,6 +5,12 @@
 // shows inline (multipart/related, named by Content-ID), file attachments,
 // and a few attempts before giving up.  The password is never logged.
 //
+// Every answer of the server is awaited at most `timeoutSeconds`: the
+// greeting, each command's reply and the reply to the end of the message.  A
+// message whose end was sent but not answered may have been delivered: it is
+// reported as not confirmed (`naoConfirmado`) and never sent again by the
+// attempts, as is nothing after the server took the message's data.
+//
 // `MailSender` is the interface the windows hold, so a test can put a sender of
 // its own in place (one that refuses a given recipient, for instance) while the
 // real one is tested against a local SMTP server.
@@ -12,6 +18,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 
 namespace orvanel::mail {
@@ -31,8 +38,8 @@ struct SmtpConfig {
     bool verifyPeer = true;    // tests against a self-signed server turn it off
     QString fromAddress;
     QString fromName;
-    int attempts = 3;
-    int timeoutSeconds = 60;
+    int attempts = 3;          // only a temporary refusal (4xx) before the data is tried again
+    int timeoutSeconds = 60;   // sistema.ini [Email] TempoLimite
 };
 
 struct Attachment {
@@ -62,6 +69,10 @@ struct Message {
 
 struct SendResult {
     bool accepted = false;     // the server took the message for delivery
+    // The whole message went to the server but its answer never came: it may
+    // have been delivered, and it is not sent again.
+    bool naoConfirmado = false;
+    bool cancelado = false;    // stopped by the user before its data was sent
     QString error;             // why not, in words for the log or the user
 };
 
@@ -72,7 +83,17 @@ public:
     // Opens a session with the server (greeting, EHLO, STARTTLS and AUTH as
     // configured) and closes it, sending nothing.  `accepted` tells whether
     // the server could be reached and took the login.
-    virtual SendResult verificarConexao() { return {true, {}}; }
+    virtual SendResult verificarConexao() { return {true, false, false, {}}; }
+    // A flag another thread raises to stop: a message whose data has not yet
+    // gone stops at once (reported `cancelado`); one already in its data
+    // phase is finished, so that its fate is known.
+    void definirCancelamento(const std::atomic_bool *cancelar) { m_cancelar = cancelar; }
+
+protected:
+    const std::atomic_bool *cancelamento() const { return m_cancelar; }
+
+private:
+    const std::atomic_bool *m_cancelar = nullptr;
 };
 
 class SmtpSender : public MailSender {
@@ -87,6 +108,10 @@ private:
     SmtpConfig m_config;
 };
 
+// The words of a message whose end the server did not answer within
+// `segundos`.
+QString mensagemNaoConfirmada(int segundos);
+
 // The refusal given when the server offers no STARTTLS and the session in
 // clear is not allowed.
 QString mensagemSemCriptografia();
@@ -94,6 +119,11 @@ QString mensagemSemCriptografia();
 // Whether sistema.ini in `programFolder` allows sending in clear to a server
 // without STARTTLS ([Email] EnvioSemCriptografia=1; absent: no).
 bool envioSemCriptografiaPermitido(const QString &programFolder);
+
+// How long an answer of the mail server is awaited, in seconds: sistema.ini
+// in `programFolder`, [Email] TempoLimite (absent or not a number from 1 to
+// 600: 60).
+int tempoLimiteEmail(const QString &programFolder);
 
 // An attachment name with nothing that could act as a path or break a header.
 QString nomeAnexoSeguro(const QString &name);

@@ -1,5 +1,6 @@
 #include "ofx/OfxReader.h"
 #include "text/Cp1252.h"
+#include "os/OutsideFile.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -390,13 +391,15 @@ OfxStatement OfxReader::readFile(const QString &path)
         s.error = recusa;
         return s;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // only a regular file is read, and never past the limit
+    QString erro;
+    const std::optional<QByteArray> dados = readOutsideFile(path, MaxFileBytes, &erro);
+    if (!dados) {
         OfxStatement s;
-        s.error = QStringLiteral("Não foi possível abrir o arquivo OFX %1").arg(path);
+        s.error = erro;
         return s;
     }
-    return read(f.readAll());
+    return read(*dados);
 }
 
 OfxStatement OfxReader::read(const QByteArray &bytes)

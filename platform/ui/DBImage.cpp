@@ -2,6 +2,7 @@
 
 #include "db/DataSet.h"
 
+#include "os/OutsideFile.h"
 #include <QFile>
 #include <QPixmap>
 
@@ -70,10 +71,9 @@ bool DBImage::setBytes(const QByteArray &b)
 
 bool DBImage::loadFromFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray b = f.readAll();
-    return !b.isEmpty() && setBytes(b);
+    // a picture the user picked: a regular file of a sane size only
+    const std::optional<QByteArray> b = readOutsideFile(path, MaxImageBytes);
+    return b && !b->isEmpty() && setBytes(*b);
 }
 
 bool DBImage::clearImage()

@@ -27,8 +27,10 @@ public:
     // The picture shown (null when the field is empty or not a picture).
     QImage image() const { return m_image; }
     // Puts the file's bytes in the field; false when the file cannot be read,
-    // is not a picture, or the field cannot be written.
+    // is not a picture, or the field cannot be written.  Only a regular file
+    // of at most MaxImageBytes is read.
     bool loadFromFile(const QString &path);
+    static constexpr qint64 MaxImageBytes = 16LL * 1024 * 1024;
     bool setBytes(const QByteArray &bytes);
     bool clearImage();
     void reload();

@@ -10,6 +10,7 @@
 #include "ui/DBDateEdit.h"
 #include "ui/DBLookupCombo.h"
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QCheckBox>
 #include <QImage>
@@ -420,4 +421,70 @@ TEST_F(EnviarBoletos, ClosingWaitsForTheSendingToEnd)
     EXPECT_FALSE(j.Enviando());
     EXPECT_EQ(srv.mensagens().size(), 2);
     EXPECT_EQ(observacoes(1) + observacoes(2), 2);
+}
+
+// A server that keeps Ana's boleto but never answers its end: one copy
+// reaches it, the run goes on to Beto within the time limit, and Ana's notes
+// say the sending was not confirmed; nothing is sent to her again.
+TEST_F(EnviarBoletos, AMessageWhoseEndIsNotAnsweredIsNotConfirmedAndNotResent)
+{
+    titulo(1, 40, "00101", "01/2025");
+    titulo(2, 41, "00102", "01/2025");
+    ServidorSmtp::Opcoes o;
+    o.calar << QStringLiteral("ana@cliente.com.br");
+    ServidorSmtp srv(o);
+    ASSERT_TRUE(srv.ativo());
+    TmovEnviarRectoEmail &j = abrir(srv);
+    j.ConfiguracaoSmtp.timeoutSeconds = 2;
+    j.chkRegistrarEnvio->setChecked(true);
+    QElapsedTimer tempo;
+    tempo.start();
+    ASSERT_TRUE(j.btnEnviarClick());
+    j.AguardarEnvio();
+    EXPECT_LT(tempo.elapsed(), 10000);
+    const QList<QByteArray> recebidas = srv.mensagens();
+    ASSERT_EQ(recebidas.size(), 2);
+    EXPECT_TRUE(recebidas[0].contains("X-Envelope-To: ana@cliente.com.br"));
+    EXPECT_TRUE(recebidas[1].contains("X-Envelope-To: beto@cliente.com.br"));
+    EXPECT_EQ(j.Enviados(), 1);
+    EXPECT_EQ(j.NaoConfirmados(), 1);
+    EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - 1 de 2 boletos enviados, 1 não confirmados"));
+    EXPECT_EQ(db.connection().scalar("SELECT TX_OBSERVACAO FROM TBN_OBSERVACOES WHERE ID_CLIENTE = 1").toString(),
+              QStringLiteral("Envio do boleto \"MENSALIDADE 01/2025\" via email não confirmado pelo servidor"));
+    EXPECT_EQ(db.connection().scalar("SELECT TX_OBSERVACAO FROM TBN_OBSERVACOES WHERE ID_CLIENTE = 2").toString(),
+              QStringLiteral("Envio do boleto \"MENSALIDADE 01/2025\" via email"));
+    ASSERT_FALSE(respostas.texts().isEmpty());
+    EXPECT_EQ(respostas.texts().last(),
+              QStringLiteral("Concluído - 1 de 2 boletos enviados, 1 não confirmados\rEnvio não confirmado pelo servidor "
+                             "(podem ter sido entregues; não serão reenviados):\rana@cliente.com.br"));
+}
+
+// "Cancelar" while the second boleto goes: it is finished, the third is not
+// sent, and the count says what went.
+TEST_F(EnviarBoletos, CancellingStopsAfterTheBoletoInHandAndCountsWhatWent)
+{
+    titulo(1, 40, "00101", "01/2025");
+    titulo(2, 40, "00102", "02/2025");
+    titulo(3, 40, "00103", "03/2025");
+    ServidorSmtp::Opcoes o;
+    o.demora = 0.5;
+    ServidorSmtp srv(o);
+    ASSERT_TRUE(srv.ativo());
+    TmovEnviarRectoEmail &j = abrir(srv);
+    j.chkRegistrarEnvio->setChecked(true);
+    QObject::connect(j.barProgresso, &QProgressBar::valueChanged, &j, [&j](int v) {
+        if (v == 2) j.btnCancelar->click();
+    });
+    EXPECT_FALSE(j.btnCancelar->isEnabled());
+    ASSERT_TRUE(j.btnEnviarClick());
+    EXPECT_TRUE(j.btnCancelar->isEnabled());
+    j.AguardarEnvio();
+    const int enviados = j.Enviados();
+    EXPECT_GE(enviados, 1);
+    EXPECT_LE(enviados, 2);
+    EXPECT_EQ(srv.mensagens().size(), enviados);
+    EXPECT_EQ(observacoes(1), enviados);
+    EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Cancelado - %1 de 3 boletos enviados").arg(enviados));
+    EXPECT_FALSE(j.btnCancelar->isEnabled());
+    EXPECT_TRUE(j.btnEnviar->isEnabled());
 }

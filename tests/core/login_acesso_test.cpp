@@ -66,7 +66,7 @@ TEST_F(TemAcessoTeste, RegrasDoCatalogoEDosDireitos)
 }
 
 // Every opening of a window with an access code checks it, whoever opens
-// it; a window without a code opens for anyone.
+// it; a window without a code of its own needs the code of its menu.
 TEST_F(TemAcessoTeste, JanelasComCodigoSoAbremComOAcesso)
 {
     for (const char *classe : {"TcadClientes", "TcadIndices"})
@@ -78,7 +78,9 @@ TEST_F(TemAcessoTeste, JanelasComCodigoSoAbremComOAcesso)
         bool abre;
     } casos[] = {
         {5, "TcadClientes", false}, {6, "TcadClientes", true}, {42, "TcadClientes", false},
-        {5, "TcadIndices", true},   {42, "TcadIndices", true},
+        // no code of its own, but it sits in the "Cadastro" menu (ORV.01),
+        // which a user without a group does not hold either
+        {5, "TcadIndices", true},   {42, "TcadIndices", false},
     };
     for (const auto &caso : casos) {
         sistema->IdGrupo = caso.grupo;
@@ -87,6 +89,77 @@ TEST_F(TemAcessoTeste, JanelasComCodigoSoAbremComOAcesso)
         EXPECT_EQ(janela != nullptr, caso.abre) << "group " << caso.grupo << ", " << caso.classe;
         EXPECT_EQ(respostas.texts(), caso.abre ? QStringList() : QStringList{Janelas::MsgSemAcesso})
             << "group " << caso.grupo << ", " << caso.classe;
+    }
+    Janelas::Limpar();
+}
+
+// Every door where a window opens another (each Janelas::Criar of a window),
+// by the window that opens and the one opened.  A group refused a top menu
+// opens none of the menu's windows through any door; a group holding every
+// code opens them all.  The codes each door asks are the menu's own: the
+// item's and its top menu's, read from the main window's menu.
+TEST_F(TemAcessoTeste, AWindowOpenedFromAnotherNeedsTheCodesOfItsWholeMenuChain)
+{
+    const struct {
+        const char *porta, *janela;
+        QStringList cadeia;
+    } portas[] = {
+        {"TmovRecebimentos, conta de débito", "TcadClientes", {"ORV.01", "ORV.01.05"}},
+        {"TmovRecebimentos, conta de receita", "TcadPlanoContas", {"ORV.01", "ORV.01.01"}},
+        {"TmovPagamentos, tipo de documento", "TcadTiposDocumentos", {"ORV.01", "ORV.01.14"}},
+        {"TmovPagamentos, forma de crédito ou débito", "TcadFormasPagamento", {"ORV.01", "ORV.01.08"}},
+        {"TmovPagamentos, favorecido", "TcadFornecedores", {"ORV.01", "ORV.01.06"}},
+        {"TmovPagamentos, centro de custo", "TcadCentrosCusto", {"ORV.01", "ORV.01.02"}},
+        {"TmovPagamentos, conta de despesa", "TcadPlanoContas", {"ORV.01", "ORV.01.01"}},
+        {"TmovPagamentos e TmovCheques, tipo de pagamento", "TcadTiposPagamento", {"ORV.01", "ORV.01.09"}},
+        {"TcadContasBancarias, forma de recebimento", "TcadFormasRecebimento", {"ORV.01", "ORV.01.11"}},
+        {"TcadConfiguracao, formas e contas", "TcadFormasRecebimento", {"ORV.01", "ORV.01.11"}},
+        {"TmovCaixa, TmovBancario, marcação e contratos", "TmovRecebimentos", {"ORV.02", "ORV.02.21"}},
+        {"TmovCaixa, TmovBancario e marcação", "TmovPagamentos", {"ORV.02", "ORV.02.20"}},
+        {"TcadClientes, perfis", "TcadPerfisClientes", {}},
+        {"TcadFornecedores, perfis", "TcadPerfisFornecedores", {}},
+        {"TcadClientes, registro", "TcadClientesRegistro", {}},
+        {"TmovCobranca, baixa do acordo", "TcadAssinantesBaixa", {}},
+    };
+    Connection &c = db.connection();
+    // ORV.01 (Cadastro), ORV.02 (Movimento) and the item codes of the doors
+    QStringList codigos;
+    for (const auto &p : portas) codigos << p.cadeia;
+    codigos.removeDuplicates();
+    codigos.removeAll(QStringLiteral("ORV.01.05"));   // already in the catalogue
+    codigos.removeAll(QStringLiteral("ORV.02"));
+    int id = 100;
+    for (const QString &codigo : codigos)
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (?, ?)", {++id, codigo}));
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (7, 'SEM CADASTRO')"));
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (8, 'SEM MOVIMENTO')"));
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (9, 'TUDO')"));
+    const struct {
+        int grupo;
+        const char *recusado;
+    } grupos[] = {{7, "ORV.01"}, {8, "ORV.02"}, {9, ""}};
+    for (const auto &g : grupos)
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) "
+                           "SELECT ?, ID_ACESSO, IIF(CD_ACESSO = ?, 'N', 'S') FROM SIS_ACESSOS",
+                           {g.grupo, QString::fromLatin1(g.recusado)}));
+    sistema->tblGrupos.close();
+    sistema->tblAcessos.close();
+    sistema->tblGruposAcessos.close();
+
+    for (const auto &p : portas)
+        Janelas::Registrar(QString::fromLatin1(p.janela), [](QWidget *dono) -> QDialog * { return new QDialog(dono); });
+    for (const auto &p : portas)
+        EXPECT_EQ(Janelas::CadeiaAcesso(QString::fromLatin1(p.janela)), p.cadeia) << p.porta;
+    for (const auto &g : grupos) {
+        sistema->IdGrupo = g.grupo;
+        for (const auto &p : portas) {
+            respostas.clear();
+            const bool abre = !p.cadeia.contains(QString::fromLatin1(g.recusado));
+            std::unique_ptr<QDialog> janela(Janelas::Criar(QString::fromLatin1(p.janela), nullptr));
+            EXPECT_EQ(janela != nullptr, abre) << "group " << g.grupo << ": " << p.porta << " -> " << p.janela;
+            EXPECT_EQ(respostas.texts(), abre ? QStringList() : QStringList{Janelas::MsgSemAcesso})
+                << "group " << g.grupo << ": " << p.porta;
+        }
     }
     Janelas::Limpar();
 }

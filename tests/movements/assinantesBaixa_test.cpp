@@ -10,6 +10,7 @@
 #include "dtmOrvanel.h"
 #include "dtmTembrin.h"
 #include "movements/ImpressoraTexto.h"
+#include <QRegularExpression>
 #include "movements/cadAssinantesBaixa.h"
 #include "movements/cadAssinantesTroco.h"
 #include "movements/frmAutenticacao.h"
@@ -320,6 +321,37 @@ TEST_F(AssinantesBaixa, TheReceiptIsWrittenToTheTillsPrinterWithItsNumberAndCut)
     EXPECT_EQ(l[2].size(), 40);
     EXPECT_EQ(l[9].size(), 46);
     for (int i : {6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17}) EXPECT_EQ(l[i].size(), 48) << i;
+}
+
+// A client named with a printer reset (ESC @), a form feed and a line break
+// followed by a forged total: the receipt prints the name as text on its own
+// line, and the only "Valor total pago" and the only ESC are the layout's.
+TEST_F(AssinantesBaixa, AReceiptCarriesNoControlCharacterOfAName)
+{
+    ASSERT_TRUE(principal().exec("UPDATE ORV_CLIENTES SET TX_NOME = ? WHERE ID_CLIENTE = 900",
+                                 {QStringLiteral("ANA\x1b@\x0c\r\nValor total pago       9.999,99\r\n")}));
+    configurar("S", "N");
+    abrir(Titulo);
+    t()["VL_DESCONTO"].setAsCurrency(Currency(5));
+    j->cboForma1->setValue(1);
+    t()["VL_FORMA_1"].setAsCurrency(Currency(90));
+    j->edtValor1Exit();
+    j->cboForma2->setValue(2);
+    respostas.answerNo(); // no second copy
+    ASSERT_TRUE(j->ValidarBaixaAssinante());
+    ASSERT_EQ(impressora.copias.size(), 1);
+    const QByteArray bytes = impressora.copias[0];
+    // the layout's own: CR LF between lines and the closing cut (ESC w)
+    QByteArray resto = bytes;
+    resto.replace("\r\n", "");
+    ASSERT_TRUE(resto.endsWith("\x1bw"));
+    resto.chop(2);
+    for (const char ch : resto) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << int(ch);
+    const QStringList l = decodeCp1252(bytes).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(l.value(3), QStringLiteral("CLIENTE: ANA@ Valor total pago       9.999,99 "));
+    EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("^Valor total pago"))).size(), 1);
+    EXPECT_EQ(bytes.count('\x1b'), 1);
+    EXPECT_EQ(bytes.count('\x0c'), 0);
 }
 
 TEST_F(AssinantesBaixa, ReceiptPathsSecondCopyAndTheQuestion)

@@ -4,6 +4,7 @@
 #include "core/PrincipalTeste.h"
 #include "db/Connection.h"
 #include "movements/ImpressoraCheque.h"
+#include "text/TextoImpressora.h"
 #include "movements/movCheques.h"
 #include "movements/movChequesPagamentos.h"
 #include "report/ReportEngine.h"
@@ -544,7 +545,7 @@ TEST(ImpressorasCheque, EveryModelHasItsOwnCommandSetBehindTheSameInterface)
 TEST(ImpressorasCheque, TextsCarryNoControlCharacters)
 {
     const DadosCheque limpo{QStringLiteral("1"), Currency::fromDouble(10), QDate(2024, 12, 31),
-                            QStringLiteral("JOSE  V000009999999"), QStringLiteral("VITORIA")};
+                            QStringLiteral("JOSE V000009999999"), QStringLiteral("VITORIA")};
     const struct {
         const char *nome;
         QString favorecido, cidade;
@@ -552,6 +553,7 @@ TEST(ImpressorasCheque, TextsCarryNoControlCharacters)
         {"CR and a field separator", QStringLiteral("José\r\x1CV000009999999"), QStringLiteral("Vitória")},
         {"ESC, LF and a C1 byte", QStringLiteral("José\x1B\nV000009999999"), QStringLiteral("Vitória\u0085")},
         {"line separator and DEL", QStringLiteral("José\u2028\x7FV000009999999"), QStringLiteral("\tVitória\r")},
+        {"printer reset, form feed, CR LF", QStringLiteral("José\x1B@\x0C\r\nV000009999999"), QStringLiteral("Vitória\x0C")},
     };
     for (const char m : {'B', 'C', 'H', 'P', 'S'}) {
         const ComandosImpressoraCheque *c = ComandosDoModelo(QChar::fromLatin1(m));
@@ -561,6 +563,7 @@ TEST(ImpressorasCheque, TextsCarryNoControlCharacters)
             d.favorecido = caso.favorecido;
             d.cidade = caso.cidade;
             EXPECT_EQ(MontarComandosCheque(*c, d), MontarComandosCheque(*c, limpo)) << m << ": " << caso.nome;
+            EXPECT_EQ(CampoImpressora(caso.favorecido).count(QChar(0x1B)), 0) << caso.nome;
         }
     }
 }

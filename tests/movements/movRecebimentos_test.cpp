@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include "relRecebimentos.h"
 #include <QTabWidget>
+#include <QTimer>
 #include <QTest>
 #include <set>
 
@@ -836,4 +837,43 @@ TEST_F(Recebimentos, ImprimirDaPesquisaPreparaORelatorio)
     EXPECT_EQ(TrelRecebimentos::Formatos[rel.Formato()], QStringLiteral("Recebimentos em Atraso"));
     EXPECT_EQ(rel.DocumentoAceite, QStringLiteral("A'1"));
     EXPECT_EQ(rel.DocumentoBaixa, QStringLiteral("B_2"));
+}
+
+// Os botões do cliente e da conta de receita abrem os cadastros só para o
+// grupo que tem o menu "Cadastro" (ORV.01) além do código de cada um.
+TEST_F(Recebimentos, CadastrosAbertosPelosBotoesPedemOMenuInteiro)
+{
+    Connection &c = principal();
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (6, 'SEM CADASTRO')"));
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (7, 'COM CADASTRO')"));
+    int id = 100;
+    for (const char *codigo : {"ORV.01", "ORV.01.01", "ORV.01.05"}) {
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (?, ?)", {++id, QString::fromLatin1(codigo)}));
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (6, ?, ?)",
+                           {id, QByteArray(codigo) == "ORV.01" ? "N" : "S"}));
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (7, ?, 'S')", {id}));
+    }
+    for (DataSet *d : {&sistema->tblGrupos, &sistema->tblAcessos, &sistema->tblGruposAcessos}) d->close();
+    QStringList abertas;
+    for (const char *classe : {"TcadClientes", "TcadPlanoContas"})
+        Janelas::Registrar(QString::fromLatin1(classe), [&abertas, classe](QWidget *dono) -> QDialog * {
+            abertas << QString::fromLatin1(classe);
+            auto *d = new QDialog(dono);
+            QTimer::singleShot(0, d, &QDialog::reject);
+            return d;
+        });
+    abrir();
+    for (const int grupo : {6, 7}) {
+        sistema->IdGrupo = grupo;
+        abertas.clear();
+        responder.clear();
+        j->btnContaDebitoClick();
+        j->RxSpeedButton4Click();
+        const bool pode = grupo == 7;
+        EXPECT_EQ(abertas, pode ? QStringList({"TcadClientes", "TcadPlanoContas"}) : QStringList()) << grupo;
+        EXPECT_EQ(responder.texts(), pode ? QStringList() : QStringList({Janelas::MsgSemAcesso, Janelas::MsgSemAcesso}))
+            << grupo;
+    }
+    if (t().isEditing()) t().cancel();
+    Janelas::Limpar();
 }

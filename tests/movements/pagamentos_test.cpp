@@ -860,3 +860,56 @@ TEST_F(Pagamentos, PrintFromTheSearchPresetsThePayablesReport)
     EXPECT_EQ(rel.cmbContabilizado->currentText(), QStringLiteral("Não"));
     EXPECT_EQ(rel.DocumentoCredito, QStringLiteral("NF'1"));
 }
+
+// A group refused the "Cadastro" menu (ORV.01) opens none of its registers
+// from the payables' lookups, though it holds each register's own code; a
+// group holding the menu opens them all.
+class PagamentosSemCadastro : public Pagamentos {
+protected:
+    void antesDosModulos() override
+    {
+        Connection &c = db.connection();
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (3, 'SEM CADASTRO')"));
+        ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (4, 'COM CADASTRO')"));
+        int id = 9000;
+        for (const char *codigo : {"ORV.01", "ORV.01.01", "ORV.01.02", "ORV.01.06", "ORV.01.08", "ORV.01.09", "ORV.01.14"}) {
+            ASSERT_TRUE(c.exec("INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO, TX_DESCRICAO) VALUES (?, ?, ?)",
+                               {++id, QString::fromLatin1(codigo), QString::fromLatin1(codigo)}));
+            const bool menu = QByteArray(codigo) == "ORV.01";
+            ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (3, ?, ?)",
+                               {id, menu ? "N" : "S"}));
+            ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (4, ?, 'S')", {id}));
+        }
+    }
+};
+
+TEST_F(PagamentosSemCadastro, TheLookupsOpenTheirRegistersOnlyWithTheWholeMenuChain)
+{
+    const struct {
+        const char *classe;
+        DBLookupCombo *TmovPagamentos::*combo;
+    } portas[] = {
+        {"TcadTiposDocumentos", &TmovPagamentos::cmbTipoDocumento}, {"TcadFormasPagamento", &TmovPagamentos::cmbFormaCredito},
+        {"TcadFormasPagamento", &TmovPagamentos::cmbFormaDebito},   {"TcadFornecedores", &TmovPagamentos::cmbFavorecido},
+        {"TcadCentrosCusto", &TmovPagamentos::cmbCentroCusto},      {"TcadPlanoContas", &TmovPagamentos::cmbContaDespesa},
+        {"TcadTiposPagamento", &TmovPagamentos::cmbTipoPagamento},
+    };
+    for (const auto &p : portas) registrarFalsa(QString::fromLatin1(p.classe));
+    for (const int grupo : {3, 4}) {
+        SCOPED_TRACE(grupo);
+        sistema->IdGrupo = grupo;
+        abertas.clear();
+        respostas.clear();
+        TmovPagamentos &j = abrir();
+        j.btnNovo->click();
+        QStringList esperadas;
+        for (const auto &p : portas) {
+            (j.*p.combo)->addButton()->click();
+            esperadas << QString::fromLatin1(p.classe);
+        }
+        EXPECT_EQ(abertas, grupo == 4 ? esperadas : QStringList());
+        EXPECT_EQ(respostas.texts(), grupo == 4 ? QStringList() : QStringList(std::size(portas), Janelas::MsgSemAcesso));
+        orvanel->tblPagamentos.cancel();
+        delete janela.data();
+    }
+}

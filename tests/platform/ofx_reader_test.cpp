@@ -201,7 +201,7 @@ TEST(OfxReader, AnUnreadableFieldStopsTheReadingAndKeepsNothing)
         EXPECT_TRUE(s.unterminated.isEmpty()) << c.transacao;
     }
     const OfxStatement semArquivo = OfxReader::readFile(QStringLiteral("/nao/existe.ofx"));
-    EXPECT_EQ(semArquivo.error, QStringLiteral("Não foi possível abrir o arquivo OFX /nao/existe.ofx"));
+    EXPECT_EQ(semArquivo.error, QStringLiteral("O arquivo existe.ofx não existe."));
 }
 
 TEST(OfxReader, EncodingsByTheHeader)

@@ -2,6 +2,7 @@
 #include "mail/SmtpSender.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMessageAuthenticationCode>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -250,4 +251,70 @@ TEST(SmtpSender, ConnectionCheckReachesTheServerAndItsLogin)
     EXPECT_TRUE(srv.mensagens().isEmpty());   // a check sends nothing
     SmtpConfig semServidor;
     EXPECT_FALSE(SmtpSender(semServidor).verificarConexao().accepted);
+}
+
+// A server that keeps the message but never answers its end: the message is
+// reported as not confirmed once the time limit passes, and the attempts do
+// not send it again.
+TEST(SmtpSender, AMessageWhoseEndIsNotAnsweredIsNotConfirmedAndNotSentAgain)
+{
+    ServidorSmtp::Opcoes o;
+    o.calar << QStringLiteral("joao@cliente.com.br");
+    ServidorSmtp srv(o);
+    ASSERT_TRUE(srv.ativo());
+    SmtpConfig c = configPara(srv);
+    c.attempts = 3;
+    c.timeoutSeconds = 2;
+    QElapsedTimer relogio;
+    relogio.start();
+    const SendResult r = SmtpSender(c).send(mensagem());
+    const qint64 ms = relogio.elapsed();
+    EXPECT_FALSE(r.accepted);
+    EXPECT_TRUE(r.naoConfirmado);
+    EXPECT_EQ(r.error, mensagemNaoConfirmada(2));
+    EXPECT_GE(ms, 1500);
+    EXPECT_LT(ms, 6000);   // one wait, not three
+    EXPECT_EQ(srv.mensagens().size(), 1);
+}
+
+// A server that takes the connection and never greets, or answers nothing
+// after its greeting: the send and the connection check end within the time
+// limit, as a plain failure (nothing went).
+TEST(SmtpSender, AServerThatNeverGreetsFailsWithinTheTimeLimit)
+{
+    QTcpServer mudo;   // listens; the system accepts for it, and nobody speaks
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
+    SmtpConfig c;
+    c.host = QStringLiteral("127.0.0.1");
+    c.port = mudo.serverPort();
+    c.fromAddress = QStringLiteral("cobranca@empresa.com.br");
+    c.allowPlain = true;
+    c.attempts = 3;
+    c.timeoutSeconds = 2;
+    for (const bool verificar : {false, true}) {
+        QElapsedTimer relogio;
+        relogio.start();
+        const SendResult r = verificar ? SmtpSender(c).verificarConexao() : SmtpSender(c).send(mensagem());
+        const qint64 ms = relogio.elapsed();
+        EXPECT_FALSE(r.accepted) << verificar;
+        EXPECT_FALSE(r.naoConfirmado) << verificar;
+        EXPECT_FALSE(r.error.isEmpty()) << verificar;
+        EXPECT_LT(ms, 6000) << verificar;   // one wait, not three
+    }
+}
+
+TEST(SmtpSender, TheTimeLimitComesFromSistemaIni)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *linha;
+        int segundos;
+    } casos[] = {{"TempoLimite=15", 15}, {"TempoLimite=0", 60}, {"TempoLimite=9999", 60}, {"TempoLimite=x", 60}, {"", 60}};
+    for (const auto &k : casos) {
+        QFile f(QDir(dir.path()).filePath(QStringLiteral("sistema.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[Email]\r\n") + k.linha + "\r\n");
+        f.close();
+        EXPECT_EQ(tempoLimiteEmail(dir.path()), k.segundos) << k.linha;
+    }
 }

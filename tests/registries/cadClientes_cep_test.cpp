@@ -186,3 +186,29 @@ TEST_F(CadClientesCidadeTest, TheCityListHoldsTheCitiesTheClientsUse)
     for (int i = 0; i < janela->edtCidade->count(); ++i) itens << janela->edtCidade->itemText(i);
     EXPECT_EQ(itens, (QStringList{QStringLiteral("Campinas"), QStringLiteral("Vinhedo")}));
 }
+
+// An answer with control characters and a street longer than its column:
+// each field is cleaned and cut to its own column, the others filled as
+// they came.
+TEST_F(CadClientesCepTest, EachFieldOfTheAnswerIsCleanedAndCutToItsColumn)
+{
+    const QByteArray longa = QByteArray("Rua ") + QByteArray(90, 'X');
+    cep.respostas[QStringLiteral("/ws/01001000/json/")] = {
+        200, R"({"cep":"01001-000","logradouro":")" + longa + R"(\r\n\u001b@","complemento":"lado\fímpar",)"
+                 R"("bairro":"S\u0007é","localidade":"São Paulo","uf":"SP","ibge":"3550308"})"};
+    abrir();
+    cadastrar(QStringLiteral("CLIENTE DO CENTRO"));
+    respostas.clear();
+    buscar(QStringLiteral("01001000"));
+    ASSERT_EQ(clientes().state(), DataSetState::Edit);
+    const int largura = clientes().fieldByName(QStringLiteral("TX_ENDERECO")).size();
+    ASSERT_GT(largura, 0);
+    ASSERT_LT(largura, longa.size());
+    EXPECT_EQ(campo("TX_ENDERECO").toString(), QString::fromLatin1(longa.left(largura)));
+    EXPECT_EQ(campo("TX_COMPLEMENTO").toString(), QStringLiteral("lado ímpar"));
+    EXPECT_EQ(campo("TX_BAIRRO").toString(), QStringLiteral("Sé"));
+    EXPECT_EQ(campo("TX_CIDADE").toString(), QStringLiteral("São Paulo"));
+    EXPECT_EQ(campo("TX_ESTADO").toString(), QStringLiteral("SP"));
+    EXPECT_EQ(campo("TX_CEP").toString(), QStringLiteral("01001-000"));
+    clientes().cancel();
+}

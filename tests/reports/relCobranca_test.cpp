@@ -6,6 +6,9 @@
 #include "report/ReportFormat.h"
 #include "support/ServidorSmtp.h"
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QTimer>
 #include <QCheckBox>
 #include <QImage>
 #include <QTcpServer>
@@ -240,6 +243,7 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
     ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
     EXPECT_TRUE(j.btnEnviar->isEnabled());
     j.btnVisualizarClick(true);
+    j.AguardarEnvio();
 
     // one letter per client with an address, each with that client's titles
     EXPECT_EQ(j.cartas, (QList<QVariantList>{{101, 102}, {201}, {301, 302}}));
@@ -321,6 +325,7 @@ TEST_F(CobrancaTest, LettersAreMadeInTheUserDataFolderWhenTheProgramFolderCannot
     j.edtDataFinal->setData(QDate(2026, 3, 31));
     ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
     j.btnVisualizarClick(true);
+    j.AguardarEnvio();
     ASSERT_EQ(j.arquivos.size(), 3);
     for (const QString &a : j.arquivos) EXPECT_TRUE(a.startsWith(sistema.PastaDadosUsuario)) << a.toStdString();
     EXPECT_EQ(j.ClientesEnviados, (QList<int>{1, 2, 3}));
@@ -389,4 +394,84 @@ TEST_F(CobrancaTest, DistrictAndCityCombosFilterByTheClientsAddress)
     rodar(k, QStringLiteral("Relação por Cliente"));
     EXPECT_EQ(k.coluna(QStringLiteral("ID_RECEBIMENTO")).size(), 6);
     EXPECT_EQ(k.Titulo, QString());
+}
+
+// A server that keeps the letter to maria@ex.com but never answers its end:
+// the window goes on handling events meanwhile, the letter is reported as
+// not confirmed within the time limit (one copy, never sent again) and its
+// note says so; the other letters go.
+TEST_F(CobrancaTest, ALetterWhoseEndIsNotAnsweredIsNotConfirmedAndTheWindowStaysResponsive)
+{
+    ServidorSmtp::Opcoes opcoes;
+    opcoes.calar = {QStringLiteral("maria@ex.com")};
+    ServidorSmtp servidor(opcoes);
+    if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
+    ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = '127.0.0.1', TX_EMAIL_SMTP_PORTA = ?, "
+                     "TX_EMAIL_USUARIO = 'cobranca@exemplo.com.br'",
+                     {servidor.porta()}));
+    Cobranca j(nullptr, &db.connection());
+    j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
+    j.ConfiguracaoSmtp.timeoutSeconds = 2;
+    j.edtDataInicial->setData(QDate(2026, 2, 1));
+    j.edtDataFinal->setData(QDate(2026, 3, 31));
+    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
+    int batidas = 0;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] { ++batidas; });
+    relogio.start(50);
+    QElapsedTimer tempo;
+    tempo.start();
+    j.btnVisualizarClick(true);
+    EXPECT_TRUE(j.Enviando());
+    EXPECT_TRUE(j.btnCancelar->isEnabled());
+    j.AguardarEnvio();
+    EXPECT_LT(tempo.elapsed(), 12000);
+    EXPECT_GE(batidas, 15);   // the timer kept firing through the wait of about 2 s
+    EXPECT_EQ(j.ClientesEnviados, (QList<int>{2, 3}));
+    EXPECT_EQ(j.ClientesNaoConfirmados, (QList<int>{1}));
+    EXPECT_EQ(servidor.mensagens().size(), 3);   // one copy each
+    EXPECT_EQ(j.txtProgesso->text(), QStringLiteral("2 emails enviados com sucesso, 1 não confirmados"));
+    ASSERT_EQ(responder.texts().size(), 1);
+    EXPECT_EQ(responder.texts()[0], QStringLiteral("2 emails enviados com sucesso, 1 não confirmados.\rEnvio não confirmado "
+                                                   "pelo servidor (podem ter sido entregues; não serão reenviados):\r"
+                                                   "maria@ex.com"));
+    DataSet notas(&db.connection());
+    notas.setSql(QStringLiteral("SELECT ID_CLIENTE, TX_OBSERVACAO FROM TBN_OBSERVACOES ORDER BY ID_CLIENTE"));
+    ASSERT_TRUE(notas.open());
+    QStringList lidas;
+    for (notas.first(); !notas.eof(); notas.next())
+        lidas << notas.field(0).asString() + QLatin1Char(' ') + notas.field(1).asString();
+    EXPECT_EQ(lidas, (QStringList{"1 Emissão Email Cobrança não confirmada pelo servidor", "2 Emissão Email Cobrança",
+                                  "3 Emissão Email Cobrança"}));
+}
+
+// "Cancelar" while the second letter goes: no letter after it is sent, the
+// window says how many went, and only those are noted.
+TEST_F(CobrancaTest, ALettersRunCancelledHalfWaySaysWhatWasSent)
+{
+    ServidorSmtp::Opcoes opcoes;
+    opcoes.demora = 0.5;
+    ServidorSmtp servidor(opcoes);
+    if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
+    ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = '127.0.0.1', TX_EMAIL_SMTP_PORTA = ?, "
+                     "TX_EMAIL_USUARIO = 'cobranca@exemplo.com.br'",
+                     {servidor.porta()}));
+    Cobranca j(nullptr, &db.connection());
+    j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
+    j.edtDataInicial->setData(QDate(2026, 2, 1));
+    j.edtDataFinal->setData(QDate(2026, 3, 31));
+    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
+    QObject::connect(j.ProgressBar, &QProgressBar::valueChanged, &j, [&j](int v) {
+        if (v == 2 && j.Enviando()) j.btnCancelar->click();
+    });
+    j.btnVisualizarClick(true);
+    j.AguardarEnvio();
+    const int enviados = int(j.ClientesEnviados.size());
+    EXPECT_GE(enviados, 1);
+    EXPECT_LE(enviados, 2);
+    EXPECT_EQ(servidor.mensagens().size(), enviados);
+    EXPECT_EQ(j.txtProgesso->text(), QStringLiteral("Envio cancelado - %1 emails enviados com sucesso").arg(enviados));
+    EXPECT_EQ(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM TBN_OBSERVACOES"), {}).toInt(), enviados);
+    EXPECT_FALSE(j.btnCancelar->isEnabled());
+    EXPECT_TRUE(j.btnEnviar->isEnabled());
 }

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +122,45 @@ TEST_F(PrestacaoContas, OnlyTheCompanySectionsTheFileHoldsAreListed)
         ASSERT_EQ(janela.previas, 1) << c.nome;
         EXPECT_EQ(janela.linhas, c.linhas) << c.nome;
         EXPECT_TRUE(janela.textos.contains(c.soma)) << c.nome << ": " << janela.textos.join(u'|').toStdString();
+    }
+}
+
+TEST_F(PrestacaoContas, AHugeFileOrAPipeIsRefusedBeforeItIsRead)
+{
+    const QString grande = pasta.filePath(QStringLiteral("grande.ini"));
+    {
+        QFile f(grande);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Dados]\r\nPeriodo=Março\r\nQtde_Empresas=1\r\n");
+        ASSERT_TRUE(f.resize(512LL * 1024 * 1024));   // sparse: no disk used
+    }
+    const QString fila = pasta.filePath(QStringLiteral("fila.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+    const struct {
+        QString arquivo, mensagem;
+    } casos[] = {
+        {grande, QStringLiteral("O arquivo grande.ini tem 512 MB, mais do que qualquer arquivo deste tipo (até 4 MB); "
+                                "ele não foi lido.")},
+        {fila, QStringLiteral("fila.ini não é um arquivo comum (é uma pasta, um dispositivo ou uma fila); ele não foi lido.")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.arquivo.toStdString());
+        rusage antes{}, depois{};
+        getrusage(RUSAGE_SELF, &antes);
+        Janela janela;
+        respostas.clear();
+        respostas.answerFile(c.arquivo);
+        janela.CarregarPrestacaoContas();   // a pipe with no writer would wait here for ever
+        getrusage(RUSAGE_SELF, &depois);
+        EXPECT_LT(depois.ru_maxrss - antes.ru_maxrss, 32 * 1024);   // kB: nothing of the file came into memory
+        EXPECT_EQ(janela.previas, 0);
+        ASSERT_EQ(respostas.count(), 2);
+        EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+        EXPECT_EQ(respostas.last().text, c.mensagem);
+        QString erro;
+        EXPECT_FALSE(janela.Carregar(c.arquivo, &erro));
+        EXPECT_EQ(erro, c.mensagem);
+        EXPECT_EQ(janela.Periodo, QString());
     }
 }
 

@@ -21,6 +21,8 @@ public:
         bool starttls = false;        // offer and require STARTTLS
         bool smtps = false;           // TLS from the first byte, as on port 465
         QString usuario, senha;       // require AUTH when given
+        QStringList calar;            // recipients whose message is kept but its end never answered
+        double demora = 0;            // seconds before answering the end of each message
     };
 
     ServidorSmtp() : ServidorSmtp(Opcoes()) {}
@@ -31,6 +33,10 @@ public:
             args << QStringLiteral("--recusar") << r;
         for (auto i = opcoes.adiar.cbegin(); i != opcoes.adiar.cend(); ++i)
             args << QStringLiteral("--adiar") << i.key() + QLatin1Char(':') + QString::number(i.value());
+        for (const QString &r : opcoes.calar)
+            args << QStringLiteral("--calar") << r;
+        if (opcoes.demora > 0)
+            args << QStringLiteral("--demora") << QString::number(opcoes.demora);
         if (opcoes.starttls || opcoes.smtps) {
             const QString cert = m_dir.filePath(QStringLiteral("cert.pem"));
             const QString chave = m_dir.filePath(QStringLiteral("chave.pem"));

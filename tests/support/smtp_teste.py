@@ -9,6 +9,9 @@ in the folder given.  Options:
   --starttls CERT KEY  offer STARTTLS and require it before AUTH/MAIL
   --auth USER:PASS   require AUTH (PLAIN/LOGIN) with these credentials
   --smtps CERT KEY   speak TLS from the first byte (SMTPS)
+  --calar ADDR       keep a message to that recipient, then never answer
+                     the end of its data
+  --demora SEG       wait this long before answering the end of each message
 """
 import argparse
 import asyncio
@@ -22,8 +25,10 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 
 class Guarda:
-    def __init__(self, pasta, recusar, adiar=()):
+    def __init__(self, pasta, recusar, adiar=(), calar=(), demora=0.0):
         self.pasta = pasta
+        self.calar = {c.lower() for c in calar}
+        self.demora = demora
         self.recusar = {r.lower() for r in recusar}
         self.adiar = {}
         for a in adiar:
@@ -48,6 +53,10 @@ class Guarda:
             f.write(("X-Envelope-To: %s\r\n" % ",".join(envelope.rcpt_tos)).encode())
             f.write(envelope.original_content or envelope.content)
         os.replace(nome + ".tmp", nome)
+        if any(r.lower() in self.calar for r in envelope.rcpt_tos):
+            await asyncio.sleep(3600)
+        if self.demora:
+            await asyncio.sleep(self.demora)
         return "250 Message accepted for delivery"
 
 
@@ -59,6 +68,8 @@ def main():
     ap.add_argument("--starttls", nargs=2, metavar=("CERT", "KEY"))
     ap.add_argument("--auth")
     ap.add_argument("--smtps", nargs=2, metavar=("CERT", "KEY"))
+    ap.add_argument("--calar", action="append", default=[])
+    ap.add_argument("--demora", type=float, default=0.0)
     a = ap.parse_args()
     os.makedirs(a.pasta, exist_ok=True)
 
@@ -92,7 +103,7 @@ def main():
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
             porta = s.getsockname()[1]
-        c = Controller(Guarda(a.pasta, a.recusar, a.adiar), hostname="127.0.0.1", port=porta, **kw)
+        c = Controller(Guarda(a.pasta, a.recusar, a.adiar, a.calar, a.demora), hostname="127.0.0.1", port=porta, **kw)
         try:
             c.start()
             break
