@@ -497,7 +497,8 @@ bool TmovCheques::soltarPagamentos(EscritaGuardada &g, const QList<int> &linhas)
     const QDateTime agora = Relogio::Agora();
     ControlesDesligados parados(p);
     const int atual = p.recNo();
-    for (int i = 0; g.Ativa() && p.setRecNo(i); ++i) {
+    int i = 0;
+    for (p.first(); g.Ativa() && !p.eof() && !p.isEmpty(); p.next(), ++i) {
         if (!linhas.isEmpty() && !linhas.contains(i)) continue;
         g.Executar(SqlSoltar,
                    {usuario(), agora, campo(p, "ID_PAGAMENTO").value(), cheque, campo(p, "DT_ATUALIZACAO").value(),
