@@ -662,3 +662,52 @@ TEST_F(Cheques, ClearingIsOneUnitWithThePayablesAndARefusalNamesTheRow)
         delete janela.data();
     }
 }
+
+// Cancelling a cheque that another user cleared after it was read, or whose
+// second payable the database refuses to detach, changes nothing and names
+// the row: the payables stay attached and the cheque keeps its value.
+TEST_F(Cheques, ACancellationOverAChangedChequeOrARefusedPayableChangesNothing)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("CREATE EXCEPTION E_RECUSA 'recusado'"));
+    ASSERT_TRUE(c.exec("CREATE TABLE RECUSA (ALVO VARCHAR(10))"));
+    ASSERT_TRUE(c.exec("CREATE TRIGGER TR_RECUSA FOR ORV_PAGAMENTOS BEFORE UPDATE AS BEGIN "
+                       "IF (NEW.ID_PAGAMENTO = 2 AND NEW.ID_CHEQUE IS NULL "
+                       "AND EXISTS (SELECT 1 FROM RECUSA)) THEN EXCEPTION E_RECUSA; END"));
+    pagamento(1, 100, Hoje);
+    pagamento(2, 50, Hoje);
+    TmovCheques &w = abrir();
+    w.btnNovo->click();
+    prender(w, {1, 2});
+    ASSERT_TRUE(w.Confirmar());
+    const int id = orvanel->tblCheques.fieldByName("ID_CHEQUE").asInteger();
+    const auto naoMudou = [&] {
+        EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "TP_SITUACAO").toString() != QStringLiteral("X"), true);
+        EXPECT_DOUBLE_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "VL_CHEQUE").toDouble(), 150);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ? AND TP_SITUACAO = 'B'", {id}).toInt(), 2);
+        EXPECT_FALSE(dtmOrvanel->conexao().inTransaction());
+    };
+
+    ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES ('PAGAMENTO')"));
+    respostas.clear();
+    respostas.answerYes().answerYes().answerYes();
+    EXPECT_FALSE(w.CancelarCheque());
+    ASSERT_FALSE(respostas.texts().isEmpty());
+    EXPECT_EQ(respostas.texts().last(),
+              QStringLiteral("O CHEQUE não foi cancelado: o pagamento NF-2 foi recusado pelo banco de dados. Nada foi alterado."));
+    naoMudou();
+    ASSERT_TRUE(c.exec("DELETE FROM RECUSA"));
+
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    ASSERT_TRUE(outro->exec("UPDATE ORV_CHEQUES SET TP_SITUACAO = 'C', DT_COMPENSACAO = ?, DT_ATUALIZACAO = ? "
+                            "WHERE ID_CHEQUE = ?",
+                            {Hoje, QDateTime(Hoje, QTime(11, 0)), id}));
+    respostas.clear();
+    respostas.answerYes().answerYes().answerYes();
+    EXPECT_FALSE(w.CancelarCheque());
+    EXPECT_EQ(respostas.texts().last(),
+              QStringLiteral("O CHEQUE não foi cancelado: o cheque 000121 foi alterado por outro usuário. Nada foi alterado."));
+    naoMudou();
+    EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "TP_SITUACAO").toString(), QStringLiteral("C"));
+}
