@@ -367,6 +367,33 @@ TEST_F(Cobranca, DownPaymentAcceptedByTheCashierIsSettled)
     EXPECT_DOUBLE_EQ(valor("SELECT VL_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE CD_CREDITO = 'ENTRADA ACORDO'").toDouble(), 50);
 }
 
+// The down payment of an account that numbers its boletos carries the bank's
+// fee: the amount it hands to the cashier is the document plus the fee, every
+// part in cents, so the accepted down payment settles.
+TEST_F(Cobranca, DownPaymentWithTheBankFeeIsDueWithItAndSettles)
+{
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET TP_DOCUMENTO = 'A' WHERE ID_CONTABANCARIA = 1"));
+    debito(1, 42, 40, 350);
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    j.edtParcelas->setText(QStringLiteral("3"));
+    j.edtPercJuros->setText(QStringLiteral("0"));
+    j.edtValorEntrada->setText(QStringLiteral("50"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    Currency devido;
+    j.BaixarEntrada = [&] {
+        devido = orvanel->tblRecebimentos[QStringLiteral("VL_RECEBIMENTO")].asCurrency();
+        return true;
+    };
+    respostas.answerYes();
+    ASSERT_TRUE(j.SpeedButton3Click());
+    EXPECT_EQ(devido, Currency(52));
+    const QString entrada = QStringLiteral("FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' AND NR_PARCELA IS NULL");
+    EXPECT_EQ(valor("SELECT TP_SITUACAO " + entrada).toString(), "B");
+    EXPECT_DOUBLE_EQ(valor("SELECT VL_RECEBIMENTO " + entrada).toDouble(), 52);
+    EXPECT_DOUBLE_EQ(valor("SELECT VL_BOLETO_TAXA " + entrada).toDouble(), 2);
+}
+
 // With the program's own window table, the down payment opens the real
 // subscriber cashier over the receivable the desk holds in edit; closing it
 // either way must leave the desk standing (the cashier frees itself).
