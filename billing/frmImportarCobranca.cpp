@@ -551,9 +551,11 @@ void TfrmImportarCobranca::btnProcessarClick()
             break;
         }
         const QVariant impressao = campo(tblTitulos, "DT_IMPRESSAO").value();
-        const Currency recebido = valor(tblTitulos, "VL_CORRIGIDO");
-        const Currency juros = valor(tblTitulos, "VL_JUROS"), multa = valor(tblTitulos, "VL_MULTA"),
-                       desconto = valor(tblTitulos, "VL_DESCONTOS");
+        // every part in cents, so they add up to what was received
+        const Currency recebido = ArredondarValor(valor(tblTitulos, "VL_CORRIGIDO"));
+        const Currency juros = ArredondarValor(valor(tblTitulos, "VL_JUROS")),
+                       multa = ArredondarValor(valor(tblTitulos, "VL_MULTA")),
+                       desconto = ArredondarValor(valor(tblTitulos, "VL_DESCONTOS"));
         campo(rec, "CD_RECIBO").setAsString(codigo);
         campo(rec, "TX_DESCRICAO").setValue(campo(tblTitulos, "TX_NOME").value());
         campo(rec, "CD_CREDITO").setAsString(numero);

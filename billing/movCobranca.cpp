@@ -5,7 +5,9 @@
 #include "NumeracaoCobranca.h"
 #include "Relogio.h"
 #include "VisualizarRelatorio.h"
+#include "EscritaGuardada.h"
 #include "db/Connection.h"
+#include "db/Query.h"
 #include "dtmMirelda.h"
 #include "dtmOrvanel.h"
 #include <QPointer>
@@ -38,6 +40,8 @@ Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromL
 
 const QString TextoClientes = QStringLiteral("SELECT * FROM ORV_CLIENTES ORDER BY TX_NOME");
 const QString Liquidado = QStringLiteral(" (Liquidado por Acordo)");
+const QString AcordoAlterado =
+    QStringLiteral("O acordo foi alterado depois da simulação. Simule o acordo novamente antes de confirmá-lo.");
 
 // Valor digitado numa caixa: vazio é zero; texto que não é número também
 // (o cálculo do acordo não recusa: a caixa volta a mostrar o valor lido).
@@ -862,17 +866,46 @@ QString TmovCobranca::SufixoAcordo(const QVariant &cliente)
 }
 
 // Os débitos marcados que a página "Acordo" mostra.
-QVariantList TmovCobranca::DebitosMarcados()
+QVariantList TmovCobranca::DebitosMarcados(QList<QVariantList> *lidos)
 {
     QVariantList ids;
     DataSet &d = dtmOrvanel->tblClientesRecebimentos;
     if (!d.isActive()) return ids;
     const int pos = d.recNo();
-    for (d.first(); !d.eof(); d.next())
-        if (campo(d, "TP_PRIORIDADE").asString() == QLatin1String("S")) ids << campo(d, "ID_RECEBIMENTO").value();
+    QList<QVariantList> linhas;
+    for (d.first(); !d.eof(); d.next()) {
+        if (campo(d, "TP_PRIORIDADE").asString() != QLatin1String("S")) continue;
+        ids << campo(d, "ID_RECEBIMENTO").value();
+        linhas << QVariantList{campo(d, "ID_RECEBIMENTO").value(), campo(d, "VL_DOCUMENTO").value(),
+                               campo(d, "TP_SITUACAO").value(), campo(d, "DT_ATUALIZACAO").value(),
+                               campo(d, "DT_RECEBIMENTO").value()};
+    }
     if (pos >= 0) d.setRecNo(pos);
-    std::sort(ids.begin(), ids.end(), [](const QVariant &a, const QVariant &b) { return a.toLongLong() < b.toLongLong(); });
+    const auto menor = [](const QVariant &a, const QVariant &b) { return a.toLongLong() < b.toLongLong(); };
+    std::sort(ids.begin(), ids.end(), menor);
+    std::sort(linhas.begin(), linhas.end(), [&](const QVariantList &a, const QVariantList &b) { return menor(a[0], b[0]); });
+    if (lidos) *lidos = linhas;
     return ids;
+}
+
+// Inside the confirmation's transaction: every marked debt still open and
+// holding the amount, situation and stamp the list showed at the simulation.
+bool TmovCobranca::DebitosComoSimulados(const QList<QVariantList> &lidos)
+{
+    Connection &c = dtmOrvanel->conexao();
+    for (const QVariantList &l : lidos) {
+        Query q(c);
+        if (!q.exec(QStringLiteral("SELECT VL_DOCUMENTO, TP_SITUACAO, DT_ATUALIZACAO, DT_RECEBIMENTO FROM ORV_RECEBIMENTOS "
+                                   "WHERE ID_RECEBIMENTO = ?"),
+                    {l[0]})
+            || !q.next())
+            return false;
+        const QString situacao = q.value(1).toString().trimmed();
+        if (!q.value(3).isNull() || situacao == QLatin1String("X") || situacao == QLatin1String("B")) return false;
+        for (int i = 0; i < 4; ++i)
+            if (!EscritaGuardada::MesmoValor(q.value(i), l[i + 1])) return false;
+    }
+    return true;
 }
 
 TmovCobranca::Simulacao TmovCobranca::SimulacaoAtual()
@@ -889,7 +922,7 @@ TmovCobranca::Simulacao TmovCobranca::SimulacaoAtual()
     s.primeiroVencimento = edtPrimeiroVencimento->date().isValid() ? edtPrimeiroVencimento->date() : Relogio::Hoje();
     s.remessa = edtIncluirRemessa->isChecked();
     s.conta = edtContaCorrente->value();
-    s.debitos = DebitosMarcados();
+    s.debitos = DebitosMarcados(&s.lidos);
     return s;
 }
 
@@ -1074,8 +1107,7 @@ bool TmovCobranca::SpeedButton3Click()
         return ids;
     };
     if (!(SimulacaoAtual() == *m_simulacao) || ordenadas(simulados) != ordenadas(m_simulacao->titulos)) {
-        Dialogs::warning(QStringLiteral("O acordo foi alterado depois da simulação. Simule o acordo novamente antes de "
-                                        "confirmá-lo."));
+        Dialogs::warning(AcordoAlterado);
         return false;
     }
     if (!Dialogs::confirm(QStringLiteral("Deseja CONFIRMAR este ACORDO?"))) return false;
@@ -1088,6 +1120,17 @@ bool TmovCobranca::SpeedButton3Click()
     // os débitos saem e os títulos do acordo entram juntos: uma escrita
     // recusada desfaz todas, e a simulação fica como estava
     bool ok = c.beginTransaction();
+    // the debts are what was simulated: received, changed or cancelled by
+    // another user meanwhile refuses the whole confirmation
+    if (ok && !DebitosComoSimulados(m_simulacao->lidos)) {
+        c.rollback();
+        Dialogs::warning(AcordoAlterado);
+        btnTodosClick(true);
+        tabCobrancaEnter();
+        AbrirParcelas(QStringLiteral("S"));
+        lblStatus->setText(QStringLiteral("ACORDO EM SIMULAÇÃO"));
+        return false;
+    }
     for (int i = 0; ok && i < debitos.size(); ++i)
         ok = EditarRecebimento(debitos.at(i), [](DataSet &r) {
             campo(r, "TP_SITUACAO").setAsString(QStringLiteral("X"));
@@ -1123,10 +1166,17 @@ bool TmovCobranca::SpeedButton3Click()
         EditarRecebimento(entrada, [&](DataSet &r) {
             campo(r, "DT_RECEBIMENTO").setAsDate(Relogio::Hoje());
             campo(r, "ID_CONTA_RECEITA").setValue(receita);
-            campo(r, "VL_DESCONTO").setValue(campo(r, "VL_DESCONTO_ATUAL").value());
-            campo(r, "VL_MULTA").setValue(campo(r, "VL_MULTA_ATUAL").value());
-            campo(r, "VL_JUROS").setValue(campo(r, "VL_JUROS_ATUAL").value());
-            campo(r, "VL_RECEBIMENTO").setValue(campo(r, "VL_DEVIDO").value());
+            // each part in cents, and the amount due is their sum (the bank
+            // fee is part of what the payer pays), so the title settles
+            const Currency desconto = ArredondarValor(campo(r, "VL_DESCONTO_ATUAL").asCurrency());
+            const Currency multa = ArredondarValor(campo(r, "VL_MULTA_ATUAL").asCurrency());
+            const Currency juros = ArredondarValor(campo(r, "VL_JUROS_ATUAL").asCurrency());
+            campo(r, "VL_DESCONTO").setAsCurrency(desconto);
+            campo(r, "VL_MULTA").setAsCurrency(multa);
+            campo(r, "VL_JUROS").setAsCurrency(juros);
+            campo(r, "VL_RECEBIMENTO")
+                .setAsCurrency(campo(r, "VL_DOCUMENTO").asCurrency() + multa + juros
+                               + campo(r, "VL_BOLETO_TAXA").asCurrency() - desconto);
         }, false);
         bool aceita = false;
         if (BaixarEntrada) {

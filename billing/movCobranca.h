@@ -21,7 +21,10 @@
 // última.
 //
 // Confirmar o acordo vale só para o que foi simulado: com uma caixa alterada
-// depois da simulação, a confirmação é recusada até que se simule de novo.
+// depois da simulação, ou um débito recebido, alterado ou cancelado por outro
+// usuário desde que a lista foi lida (valor, situação e carimbo, conferidos
+// dentro da transação da confirmação), a confirmação é recusada até que se
+// simule de novo.
 // Os débitos cancelados e os títulos do acordo tornados reais são gravados
 // numa só transação; recusada uma escrita, nada muda e a simulação continua.
 // A baixa da entrada vem depois, com o acordo já gravado.
@@ -155,7 +158,8 @@ private:
     void EntregarTaxas();
     QString DocumentoParcela(int parcela, const QString &sufixo) const;
     QString SufixoAcordo(const QVariant &cliente);
-    QVariantList DebitosMarcados();
+    QVariantList DebitosMarcados(QList<QVariantList> *lidos = nullptr);
+    bool DebitosComoSimulados(const QList<QVariantList> &lidos);
 
     // O que a última simulação usou: a confirmação só vale para ela.
     struct Simulacao {
@@ -167,6 +171,9 @@ private:
         bool remessa = false;
         QVariant conta;
         QVariantList debitos;
+        // cada débito marcado como a lista o mostrou: chave, valor, situação,
+        // carimbo e data de recebimento (a confirmação os exige iguais no banco)
+        QList<QVariantList> lidos;
         QVariantList titulos;   // as chaves dos títulos simulados
         bool operator==(const Simulacao &o) const;
     };

@@ -1,4 +1,5 @@
 #include "Baixa.h"
+#include "EscritaGuardada.h"
 #include "FuncoesGerais.h"
 #include "db/DataSet.h"
 #include "dtmOrvanel.h"
@@ -39,7 +40,8 @@ unsigned CalcularEncargos(ValoresBaixa &v, TipoTitulo tipo, bool cobraMulta, boo
     if (datas && v.baixa > v.vencimento) {
         const int dias = int(v.vencimento.daysTo(v.baixa));
         if (pagamento ? v.boletoMulta > Currency() : cobraMulta) {
-            v.multa = v.boletoMulta;
+            // the boleto's fine is a percentage of the document: in cents, like the interest
+            v.multa = ArredondarValor(v.boletoMulta);
             definidos |= EncargoMulta;
         }
         if (pagamento ? v.boletoJuros > Currency() : cobraJuros) {
@@ -50,7 +52,7 @@ unsigned CalcularEncargos(ValoresBaixa &v, TipoTitulo tipo, bool cobraMulta, boo
 
     // o desconto fixo vale até o vencimento, como o boleto anuncia
     if (datas && v.baixa <= v.vencimento && v.boletoDescontoFixo > Currency()) {
-        v.desconto = v.boletoDescontoFixo;
+        v.desconto = ArredondarValor(v.boletoDescontoFixo);
         definidos |= EncargoDesconto;
     }
 
@@ -256,25 +258,6 @@ bool TBaixaTitulo::Confirmar()
 
 // ---- baixa em lote ------------------------------------------------------------------------------
 
-namespace {
-// The same value whatever form the row holds it in (a date set on a
-// timestamp column, a number of another width, text with its padding).
-bool mesmoValor(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
-    auto data = [](const QVariant &v) {
-        return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
-    };
-    if (data(a) || data(b)) return a.toDateTime() == b.toDateTime();
-    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
-        return a.toString().trimmed() == b.toString().trimmed();
-    bool na = false, nb = false;
-    const double da = a.toDouble(&na), db = b.toDouble(&nb);
-    if (na && nb) return da == db;
-    return a == b;
-}
-}
-
 TitulosPulados::TitulosPulados(const char *campoChave, const char *campoNumero)
     : m_chave(QString::fromLatin1(campoChave)), m_numero(QString::fromLatin1(campoNumero))
 {
@@ -299,7 +282,7 @@ bool TitulosPulados::Conferir(DataSet &t, bool (*aberto)(DataSet &))
     bool mudou = false;
     for (int i = 0; i < t.fieldCount() && !mudou; ++i) {
         if (!t.field(i).isWritable()) continue;
-        mudou = !mesmoValor(t.field(i).value(), lidos[size_t(i)]);
+        mudou = !EscritaGuardada::MesmoValor(t.field(i).value(), lidos[size_t(i)]);
     }
     if (!aberto(t)) {
         m_linhas << QStringLiteral("%1 - baixado ou mudado de situação por outro usuário").arg(numero());

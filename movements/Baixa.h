@@ -68,14 +68,16 @@ enum CampoEncargo : unsigned {
 
 // A proposta de encargos, na ordem:
 // 1. baixa depois do vencimento: multa := valor da multa do boleto e juros :=
-//    dias de atraso x juros por dia, arredondados ao centavo (ArredondarValor).
+//    dias de atraso x juros por dia, cada um arredondado ao centavo
+//    (ArredondarValor).
 //    Pagamentos: cada um só quando o valor do boleto é maior que zero.
 //    Recebimentos: cada um quando a forma de recebimento do título cobra
 //    (`cobraMulta` = TP_MULTA "S", `cobraJuros` = TP_JUROS "S").
 // 2. desconto fixo: concedido até o vencimento (baixa no dia do vencimento ou
-//    antes) quando o valor do boleto é maior que zero; depois dele o desconto
-//    fica como está.
-// 3. valor pago := documento + tarifa + multa + juros - desconto; nos
+//    antes), arredondado ao centavo, quando o valor do boleto é maior que
+//    zero; depois dele o desconto fica como está.
+// 3. valor pago := documento + tarifa + multa + juros - desconto (as partes já
+//    em centavos, de modo que a soma confere com o que se grava); nos
 //    pagamentos só quando há data de baixa, nos recebimentos sempre.
 // Devolve os campos definidos (CampoEncargo).
 unsigned CalcularEncargos(ValoresBaixa &v, TipoTitulo tipo, bool cobraMulta = true, bool cobraJuros = true);

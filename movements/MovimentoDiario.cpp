@@ -1,6 +1,7 @@
 #include "MovimentoDiario.h"
 #include "ExclusaoTitulos.h"
 
+#include "EscritaGuardada.h"
 #include "db/Abort.h"
 #include "db/DataSet.h"
 #include "money/Currency.h"
@@ -41,12 +42,45 @@ bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const
 {
     if (!visao.isActive() || visao.isEmpty()) return false;
     const QVariant id = visao.fieldByName(chave).value();
+    const bool pagamento = chave == QLatin1String("ID_PAGAMENTO");
+    // what the day's list shows of the title: account, date, amount, stamp...
+    QList<QPair<QString, QVariant>> vistos;
+    for (int i = 0; i < visao.fieldCount(); ++i)
+        if (visao.field(i).isWritable()) vistos.append({visao.field(i).name(), visao.field(i).value()});
     titulos.setFiltered(false);
     if (titulos.isActive()) titulos.refresh();
     else titulos.open();
-    if (titulos.locate(chave, id) && titulos.edit()) {
-        for (const QString &c : campos) titulos.fieldByName(c).clear();
-        if (!titulos.post() && titulos.isEditing()) titulos.cancel();
+
+    // ...is what the title must still hold, read inside the transaction
+    // that reopens it; otherwise another user's settlement stays
+    EscritaGuardada g(*titulos.connection());
+    const bool achado = titulos.locate(chave, id);
+    const QString numero = visao.fieldByName(f(pagamento ? "CD_CREDITO" : "CD_DEBITO")).asString().trimmed();
+    const QString descricao = visao.fieldByName(f("TX_DESCRICAO")).asString().trimmed();
+    const QString nome = (pagamento ? QStringLiteral("o pagamento ") : QStringLiteral("o recebimento "))
+                         + (numero.isEmpty() ? id.toString() : numero)
+                         + (descricao.isEmpty() ? QString() : QStringLiteral(" (") + descricao + u')');
+    if (!achado || !titulos.refreshRecord()) {
+        g.Alterada(nome);
+    } else {
+        for (const auto &[coluna, visto] : vistos)
+            if (!EscritaGuardada::MesmoValor(titulos.fieldByName(coluna).value(), visto)) {
+                g.Alterada(nome);
+                break;
+            }
+    }
+    if (g.Ativa()) {
+        if (!titulos.edit()) {
+            g.Falhou(nome);
+        } else {
+            for (const QString &c : campos) titulos.fieldByName(c).clear();
+            if (!titulos.post()) g.Falhou(nome);
+        }
+    }
+    if (!g.Confirmar()) {
+        if (titulos.isEditing()) titulos.cancel();
+        titulos.refresh();
+        Dialogs::warning(QStringLiteral("O título não foi reaberto: ") + g.Motivo() + u'.');
     }
     return true;
 }

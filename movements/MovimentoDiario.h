@@ -29,7 +29,10 @@ void EditarDia(DataSet &dia);
 void GravarInclusao(DataSet &dia);
 
 // Desfaz a baixa do título da linha corrente da visão: os campos dados são
-// limpos no título.  Falso quando a visão não tem linha.
+// limpos no título, só enquanto ele guarda, no banco e dentro da transação
+// que o reabre, o que a lista do dia mostra (conta, data, valor, carimbo...).
+// Senão nada muda (a baixa de outro usuário fica) e uma mensagem nomeia o
+// título.  Falso quando a visão não tem linha.
 bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos);
 // O que a baixa de um recebimento e a de um pagamento escrevem no título;
 // a reabertura limpa tudo, inclusive a data de crédito ou de débito, para

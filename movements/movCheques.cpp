@@ -1,9 +1,9 @@
 #include "movCheques.h"
-#include "ExclusaoTitulos.h"
 
 #include "Janelas.h"
 #include "Relogio.h"
 #include "VisualizarRelatorio.h"
+#include "EscritaGuardada.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -50,9 +50,18 @@ const QString Encerrado = QStringLiteral("Este CHEQUE está CANCELADO ou COMPENS
 const QString SqlSoltar = QStringLiteral(
     "UPDATE ORV_PAGAMENTOS SET ID_CHEQUE = NULL, ID_CONTA_DEBITO = NULL, ID_FORMA_DEBITO = NULL, "
     "ID_TIPOPAGAMENTO = NULL, VL_PAGAMENTO = NULL, VL_MULTA = NULL, VL_JUROS = NULL, DT_PAGAMENTO = NULL, "
-    "DT_DEBITO = NULL, CD_DEBITO = '', TP_SITUACAO = 'A' WHERE ID_PAGAMENTO = ? "
-    // only while it is still on this cheque (another user may have taken it off)
-    "AND ID_CHEQUE = ?");
+    "DT_DEBITO = NULL, CD_DEBITO = '', TP_SITUACAO = 'A', ID_USUARIO = ?, DT_ATUALIZACAO = ? "
+    "WHERE ID_PAGAMENTO = ? AND ID_CHEQUE = ? AND DT_ATUALIZACAO IS NOT DISTINCT FROM ? "
+    "AND VL_PAGAMENTO IS NOT DISTINCT FROM ?");
+
+QVariant usuario() { return dtmSistema ? QVariant(dtmSistema->IdUsuario) : QVariant(); }
+
+// "o pagamento NF-2": the attached payable of the list's current row.
+QString nomePagamento(DataSet &p)
+{
+    const QString documento = texto(p, "CD_CREDITO").trimmed();
+    return QStringLiteral("o pagamento ") + (documento.isEmpty() ? texto(p, "ID_PAGAMENTO") : documento);
+}
 
 }  // namespace
 
@@ -343,27 +352,79 @@ void TmovCheques::btnApagarClick()
 
 bool TmovCheques::Confirmar()
 {
+    TdtmOrvanel &o = mod();
     DataSet &c = cheques();
     if (!c.isEditing()) return false;
     CalcularValorCheque();
-    // the payables paid by the cheque take its payment type and its clearing date
-    DataSet &p = mod().tblChequesPagamentos;
-    if (c.state() != DataSetState::Insert && p.isActive() && !p.isEmpty()) {
-        const QVariant tipo = campo(c, "ID_TIPOPAGAMENTO").value();
-        const QVariant compensacao = campo(c, "DT_COMPENSACAO").value();
-        p.disableControls();
-        for (p.first(); !p.eof(); p.next()) {
-            if (!p.edit()) break;
-            campo(p, "ID_TIPOPAGAMENTO").setValue(tipo);
-            campo(p, "DT_DEBITO").setValue(compensacao);
-            if (!p.post()) {
-                if (p.isEditing()) p.cancel();
-                break;
+    DataSet &p = o.tblChequesPagamentos;
+    DataSet &t = o.tblChequesTransferencias;
+    if (t.isEditing()) t.cancel();
+    const bool novo = c.state() == DataSetState::Insert;
+    const QVariant id = campo(c, "ID_CHEQUE").value();
+    const QVariant tipo = campo(c, "ID_TIPOPAGAMENTO").value();
+    const QVariant compensacao = campo(c, "DT_COMPENSACAO").value();
+    const QDateTime agora = Relogio::Agora();
+
+    // The cheque and the booking date of every payable it pays are one unit:
+    // each payable is written only while it holds what the list shows, and
+    // the cheque's value must still be what it pays as the database holds it.
+    EscritaGuardada g(o.conexao());
+    Currency total;
+    int pagamentos = 0, transferencias = 0;
+    if (!novo) {
+        if (p.isActive()) {
+            ControlesDesligados parados(p);
+            for (p.first(); g.Ativa() && !p.eof() && !p.isEmpty(); p.next()) {
+                ++pagamentos;
+                total += campo(p, "VL_PAGAMENTO").asCurrency();
+                g.Executar(QStringLiteral("UPDATE ORV_PAGAMENTOS SET ID_TIPOPAGAMENTO = ?, DT_DEBITO = ?, ID_USUARIO = ?, "
+                                          "DT_ATUALIZACAO = ? WHERE ID_PAGAMENTO = ? AND ID_CHEQUE = ? "
+                                          "AND VL_PAGAMENTO IS NOT DISTINCT FROM ? AND TP_SITUACAO IS NOT DISTINCT FROM ? "
+                                          "AND DT_ATUALIZACAO IS NOT DISTINCT FROM ?"),
+                           {tipo, compensacao, usuario(), agora, campo(p, "ID_PAGAMENTO").value(), id,
+                            campo(p, "VL_PAGAMENTO").value(), campo(p, "TP_SITUACAO").value(),
+                            campo(p, "DT_ATUALIZACAO").value()},
+                           nomePagamento(p));
             }
         }
-        p.enableControls();
+        if (t.isActive()) {
+            ControlesDesligados parados(t);
+            for (t.first(); !t.eof() && !t.isEmpty(); t.next()) {
+                ++transferencias;
+                total += campo(t, "VL_TRANSFERENCIA").asCurrency();
+            }
+        }
+        // what the cheque pays, read inside the transaction: a payable or a
+        // transfer attached, detached or changed by another user meanwhile
+        // makes the value shown wrong
+        if (const auto lido = g.Ler(QStringLiteral("SELECT (SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ?), "
+                                                   "(SELECT COALESCE(SUM(VL_PAGAMENTO), 0) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ?), "
+                                                   "(SELECT COUNT(*) FROM ORV_TRANSFERENCIAS WHERE ID_CHEQUE = ?), "
+                                                   "(SELECT COALESCE(SUM(VL_TRANSFERENCIA), 0) FROM ORV_TRANSFERENCIAS "
+                                                   "WHERE ID_CHEQUE = ?) FROM RDB$DATABASE"),
+                                    {id, id, id, id})) {
+            const Currency banco = Currency::fromDouble(lido->at(1).toDouble()) + Currency::fromDouble(lido->at(3).toDouble());
+            if (lido->at(0).toInt() != pagamentos || lido->at(2).toInt() != transferencias || banco != total)
+                g.Alterada(QStringLiteral("a lista de pagamentos e transferências do cheque"));
+        } else if (g.Ativa()) {
+            g.Falhou(QStringLiteral("a lista de pagamentos e transferências do cheque"));
+        }
     }
-    if (!c.post()) return false;
+    if (g.Ativa() && !c.post()) g.Falhou(QStringLiteral("o cheque ") + texto(c, "CD_CHEQUE").trimmed());
+    if (!g.Confirmar()) {
+        // nothing was written: the cheque stays as the user left it, uncleared
+        if (!c.isEditing()) {
+            c.refresh();
+            c.locate(f("ID_CHEQUE"), id);
+        }
+        atualizar(p);
+        atualizar(t);
+        Dialogs::warning(QStringLiteral("O CHEQUE não foi confirmado: ") + g.Motivo()
+                         + QStringLiteral(". Nada foi alterado."));
+        atualizarEdicao();
+        return false;
+    }
+    atualizar(p);
     atualizarEdicao();
     return true;
 }
@@ -427,23 +488,25 @@ void TmovCheques::AdicionarPagamentos()
     }
 }
 
-bool TmovCheques::soltarPagamentos(const QVariantList &ids)
+// Detaches the payables of the list's rows `linhas` (all when empty): each
+// only while it is still attached to this cheque and holds what the list shows.
+bool TmovCheques::soltarPagamentos(EscritaGuardada &g, const QList<int> &linhas)
 {
-    Connection &con = mod().conexao();
+    DataSet &p = mod().tblChequesPagamentos;
     const QVariant cheque = campo(cheques(), "ID_CHEQUE").value();
-    const bool propria = !con.inTransaction();
-    if (propria && !con.beginTransaction()) return false;
-    for (const QVariant &id : ids) {
-        const bool ok = con.exec(SqlSoltar, {id, cheque});
-        // a payable another user took off the cheque meanwhile: nothing is
-        // released
-        if (ok && con.rowsAffected() == 0) InformarAlteradoPorOutro(con, QStringLiteral("ORV_PAGAMENTOS"));
-        if (!ok || con.rowsAffected() == 0) {
-            if (propria) con.rollback();
-            return false;
-        }
+    const QDateTime agora = Relogio::Agora();
+    ControlesDesligados parados(p);
+    const int atual = p.recNo();
+    int i = 0;
+    for (p.first(); g.Ativa() && !p.eof() && !p.isEmpty(); p.next(), ++i) {
+        if (!linhas.isEmpty() && !linhas.contains(i)) continue;
+        g.Executar(SqlSoltar,
+                   {usuario(), agora, campo(p, "ID_PAGAMENTO").value(), cheque, campo(p, "DT_ATUALIZACAO").value(),
+                    campo(p, "VL_PAGAMENTO").value()},
+                   nomePagamento(p));
     }
-    return !propria || con.commit();
+    if (atual >= 0) p.setRecNo(atual);
+    return g.Ativa();
 }
 
 bool TmovCheques::CancelarPagamento()
@@ -451,10 +514,13 @@ bool TmovCheques::CancelarPagamento()
     DataSet &p = mod().tblChequesPagamentos;
     if (!p.isActive() || p.isEmpty()) return false;
     if (!Dialogs::confirm(QStringLiteral("Este PAGAMENTO será CANCELADO. Confirma?"))) return false;
-    if (!soltarPagamentos({campo(p, "ID_PAGAMENTO").value()})) return false;
+    EscritaGuardada g(mod().conexao());
+    soltarPagamentos(g, {p.recNo()});
+    const bool ok = g.Confirmar();
+    if (!ok) Dialogs::warning(QStringLiteral("O PAGAMENTO não foi cancelado: ") + g.Motivo() + u'.');
     atualizar(p);
     CalcularValorCheque();
-    return true;
+    return ok;
 }
 
 // ---- transfers ------------------------------------------------------------------------------
@@ -499,37 +565,30 @@ bool TmovCheques::CancelarCheque()
     // every question is asked before anything changes: a No leaves it all as it was
     DataSet &p = o.tblChequesPagamentos;
     atualizar(p);
-    QVariantList pagamentos;
-    for (p.first(); !p.eof() && !p.isEmpty(); p.next()) {
+    for (p.first(); !p.eof() && !p.isEmpty(); p.next())
         if (!Dialogs::confirm(QStringLiteral("Este PAGAMENTO será CANCELADO. Confirma?"))) return false;
-        pagamentos << campo(p, "ID_PAGAMENTO").value();
-    }
     if (c.isEditing()) c.cancel();
     const QVariant id = campo(c, "ID_CHEQUE").value();
-    const QVariant carimbo = campo(c, "DT_ATUALIZACAO").value();
-    Connection &con = o.conexao();
-    const bool propria = !con.inTransaction();
-    if (propria && !con.beginTransaction()) return false;
-    // the cheque as the list shows it, not cancelled: cancelled only then,
-    // with exactly the payables the user was asked about
-    bool ok = con.exec(QStringLiteral("UPDATE ORV_CHEQUES SET VL_CHEQUE = 0, TX_NOMINAL = NULL, TX_DESCRICAO = NULL, "
-                                      "TP_SITUACAO = 'X', ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_CHEQUE = ? "
-                                      "AND DT_ATUALIZACAO IS NOT DISTINCT FROM ? AND TP_SITUACAO IS DISTINCT FROM 'X'"),
-                       {dtmSistema ? QVariant(dtmSistema->IdUsuario) : QVariant(), Relogio::Agora(), id, carimbo});
-    bool mudou = ok && con.rowsAffected() == 0;
-    ok = ok && !mudou && soltarPagamentos(pagamentos);
-    if (ok) {
-        const QVariant restantes = con.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ?"), {id});
-        mudou = restantes.isValid() && restantes.toInt() > 0;
-        ok = restantes.isValid() && !mudou;
-    }
-    ok = ok && con.exec(QStringLiteral("DELETE FROM ORV_TRANSFERENCIAS WHERE ID_CHEQUE = ?"), {id});
-    if (mudou) InformarAlteradoPorOutro(con, QStringLiteral("ORV_CHEQUES"));
-    if (!ok) {
-        if (propria) con.rollback();
+    DataSet &t = o.tblChequesTransferencias;
+    atualizar(t);
+    const int transferencias = t.isActive() ? t.recordCount() : 0;
+    // the payables, the transfers and the cheque as the window shows them, or nothing
+    EscritaGuardada g(o.conexao());
+    soltarPagamentos(g, {});
+    g.Executar(QStringLiteral("DELETE FROM ORV_TRANSFERENCIAS WHERE ID_CHEQUE = ?"), {id},
+               QStringLiteral("a lista de transferências do cheque"), transferencias);
+    g.Executar(QStringLiteral("UPDATE ORV_CHEQUES SET VL_CHEQUE = 0, TX_NOMINAL = NULL, TX_DESCRICAO = NULL, "
+                              "TP_SITUACAO = 'X', ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_CHEQUE = ? "
+                              "AND DT_ATUALIZACAO IS NOT DISTINCT FROM ? AND TP_SITUACAO IS NOT DISTINCT FROM ? "
+                              "AND NOT EXISTS (SELECT 1 FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ?)"),
+               {usuario(), Relogio::Agora(), id, campo(c, "DT_ATUALIZACAO").value(), campo(c, "TP_SITUACAO").value(), id},
+               QStringLiteral("o cheque ") + texto(c, "CD_CHEQUE").trimmed());
+    if (!g.Confirmar()) {
+        Dialogs::warning(QStringLiteral("O CHEQUE não foi cancelado: ") + g.Motivo() + QStringLiteral(". Nada foi alterado."));
+        atualizar(p);
+        atualizar(t);
         return false;
     }
-    if (propria && !con.commit()) return false;
     c.refresh();
     c.locate(f("ID_CHEQUE"), id);
     atualizar(p);
@@ -543,7 +602,6 @@ bool TmovCheques::ApagarCheque()
     DataSet &c = cheques();
     if (!c.isActive() || c.isEmpty()) return false;
     const QVariant id = campo(c, "ID_CHEQUE").value();
-    const QVariant carimbo = campo(c, "DT_ATUALIZACAO").value();
     Connection &con = o.conexao();
     if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ?"), {id}).toInt() > 0) {
         Dialogs::information(QStringLiteral("Antes de apagar o CHEQUE cancele os PAGAMENTOS realizados."));
@@ -569,32 +627,28 @@ bool TmovCheques::ApagarCheque()
         }
     }
     if (!Dialogs::confirm(QStringLiteral("Este CHEQUE será apagado. Confirma?"))) return false;
-    const bool propria = !con.inTransaction();
-    if (propria && !con.beginTransaction()) return false;
-    // deleted only as the list showed it, and still without payables or
-    // transfers (another user may have given it some meanwhile)
-    bool ok = con.exec(QStringLiteral("DELETE FROM ORV_CHEQUES WHERE ID_CHEQUE = ? AND DT_ATUALIZACAO IS NOT DISTINCT FROM ? "
-                                      "AND NOT EXISTS (SELECT 1 FROM ORV_PAGAMENTOS P WHERE P.ID_CHEQUE = ?) "
-                                      "AND NOT EXISTS (SELECT 1 FROM ORV_TRANSFERENCIAS T WHERE T.ID_CHEQUE = ?)"),
-                       {id, carimbo, id, id});
-    if (ok && con.rowsAffected() == 0) {
-        InformarAlteradoPorOutro(con, QStringLiteral("ORV_CHEQUES"));
-        ok = false;
-    }
+    // deleted only while it holds what was read and still pays nothing
+    EscritaGuardada g(con);
+    g.Executar(QStringLiteral("DELETE FROM ORV_CHEQUES WHERE ID_CHEQUE = ? AND DT_ATUALIZACAO IS NOT DISTINCT FROM ? "
+                              "AND TP_SITUACAO IS NOT DISTINCT FROM ? "
+                              "AND NOT EXISTS (SELECT 1 FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ?) "
+                              "AND NOT EXISTS (SELECT 1 FROM ORV_TRANSFERENCIAS WHERE ID_CHEQUE = ?)"),
+               {id, campo(c, "DT_ATUALIZACAO").value(), campo(c, "TP_SITUACAO").value(), id, id},
+               QStringLiteral("o cheque ") + numero);
     bool ehNumero = false;
     const qlonglong n = numero.toLongLong(&ehNumero);
-    if (ok && automatica && ehNumero && n > 0) {
+    if (g.Ativa() && automatica && ehNumero && n > 0) {
         // the number goes back only while it is still the account's last one
         const QString anterior = QString::number(n - 1).rightJustified(6, QLatin1Char('0'));
-        ok = con.exec(QStringLiteral("UPDATE ORV_CONTASBANCARIAS SET CD_CHEQUE = ? WHERE ID_CONTABANCARIA = ? "
-                                     "AND CD_CHEQUE = ?"),
-                      {anterior, conta, numero});
+        g.Executar(QStringLiteral("UPDATE ORV_CONTASBANCARIAS SET CD_CHEQUE = ? WHERE ID_CONTABANCARIA = ? "
+                                  "AND CD_CHEQUE = ?"),
+                   {anterior, conta, numero}, QStringLiteral("a conta"), -1);
     }
-    if (!ok) {
-        if (propria) con.rollback();
+    if (!g.Confirmar()) {
+        Dialogs::warning(QStringLiteral("O CHEQUE não foi apagado: ") + g.Motivo() + u'.');
+        c.refresh();
         return false;
     }
-    if (propria && !con.commit()) return false;
     DataSet &contas = o.tblContasBancarias;
     if (contas.isActive() && contas.state() == DataSetState::Browse) contas.refreshRecord();
     c.refresh();

@@ -18,6 +18,7 @@
 
 class DataPipeline;
 class DataSet;
+class EscritaGuardada;
 class DBCurrencyEdit;
 class DBDateEdit;
 class DBGrid;
@@ -103,7 +104,7 @@ private:
     bool chequeEncerrado() const;
     bool gravarEVoltarAEdicao();
     void atualizar(DataSet &d);
-    bool soltarPagamentos(const QVariantList &ids);
+    bool soltarPagamentos(EscritaGuardada &g, const QList<int> &linhas);
     void visualizar(const Report &r);
 
     std::vector<std::unique_ptr<DataPipeline>> m_pipelines;

@@ -155,7 +155,7 @@ bool TmovChequesPagamentos::Prender()
     const QDate vencimento = q.fieldByName(f("DT_VENCIMENTO")).asDate();
     if (vencimento.isValid() && pagamento.isValid() && vencimento < pagamento) {
         const Currency multa = q.fieldByName(f("VL_BOLETO_MULTA")).asCurrency();
-        if (multa > Currency()) q.fieldByName(f("VL_MULTA")).setAsCurrency(multa);
+        if (multa > Currency()) q.fieldByName(f("VL_MULTA")).setAsCurrency(ArredondarValor(multa));
         const Currency jurosDia = q.fieldByName(f("VL_BOLETO_JUROS")).asCurrency();
         if (jurosDia > Currency())
             q.fieldByName(f("VL_JUROS")).setAsCurrency(ArredondarValor(jurosDia * int(vencimento.daysTo(pagamento))));

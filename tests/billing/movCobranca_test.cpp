@@ -367,6 +367,33 @@ TEST_F(Cobranca, DownPaymentAcceptedByTheCashierIsSettled)
     EXPECT_DOUBLE_EQ(valor("SELECT VL_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE CD_CREDITO = 'ENTRADA ACORDO'").toDouble(), 50);
 }
 
+// The down payment of an account that numbers its boletos carries the bank's
+// fee: the amount it hands to the cashier is the document plus the fee, every
+// part in cents, so the accepted down payment settles.
+TEST_F(Cobranca, DownPaymentWithTheBankFeeIsDueWithItAndSettles)
+{
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET TP_DOCUMENTO = 'A' WHERE ID_CONTABANCARIA = 1"));
+    debito(1, 42, 40, 350);
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    j.edtParcelas->setText(QStringLiteral("3"));
+    j.edtPercJuros->setText(QStringLiteral("0"));
+    j.edtValorEntrada->setText(QStringLiteral("50"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    Currency devido;
+    j.BaixarEntrada = [&] {
+        devido = orvanel->tblRecebimentos[QStringLiteral("VL_RECEBIMENTO")].asCurrency();
+        return true;
+    };
+    respostas.answerYes();
+    ASSERT_TRUE(j.SpeedButton3Click());
+    EXPECT_EQ(devido, Currency(52));
+    const QString entrada = QStringLiteral("FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' AND NR_PARCELA IS NULL");
+    EXPECT_EQ(valor("SELECT TP_SITUACAO " + entrada).toString(), "B");
+    EXPECT_DOUBLE_EQ(valor("SELECT VL_RECEBIMENTO " + entrada).toDouble(), 52);
+    EXPECT_DOUBLE_EQ(valor("SELECT VL_BOLETO_TAXA " + entrada).toDouble(), 2);
+}
+
 // With the program's own window table, the down payment opens the real
 // subscriber cashier over the receivable the desk holds in edit; closing it
 // either way must leave the desk standing (the cashier frees itself).
@@ -776,4 +803,86 @@ TEST_F(Cobranca, AConfirmationMeetingARowLockedByAnotherUserChangesNothing)
         EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", {id}).toString(), "A");
     for (const Linha &x : acordo(3)) EXPECT_EQ(x.tipo, QStringLiteral("S"));
     EXPECT_EQ(j.lblStatus->text(), QStringLiteral("ACORDO EM SIMULAÇÃO"));
+}
+
+// Another user received a debt at the counter, or raised it, after the
+// agreement was simulated: the confirmation is refused with the usual text,
+// the debts keep what the other user wrote and the simulation stays; simulated
+// again over the debts as they now are, the agreement is confirmed.
+TEST_F(Cobranca, ADebtReceivedOrChangedAfterTheSimulationRefusesTheConfirmation)
+{
+    const struct {
+        const char *caso;
+        const char *sql;
+        int restantes;      // debts the new simulation covers
+        double acordo;      // what the new agreement is worth
+    } casos[] = {
+        {"received at the counter",
+         "UPDATE ORV_RECEBIMENTOS SET DT_RECEBIMENTO = '2025-06-30', VL_RECEBIMENTO = 100, TP_SITUACAO = 'B', "
+         "DT_ATUALIZACAO = '2025-06-30 14:05:00' WHERE ID_RECEBIMENTO = 1",
+         1, 200},
+        {"raised from 100,00 to 150,00",
+         "UPDATE ORV_RECEBIMENTOS SET VL_DOCUMENTO = 150, DT_ATUALIZACAO = '2025-06-30 14:05:00' WHERE ID_RECEBIMENTO = 1",
+         2, 350},
+        {"changed without a stamp", "UPDATE ORV_RECEBIMENTOS SET VL_DOCUMENTO = 150 WHERE ID_RECEBIMENTO = 1", 2, 350},
+    };
+    TmovCobranca &j = abrir();
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        Connection &c = db.connection();
+        ASSERT_TRUE(c.exec("DELETE FROM ORV_RECEBIMENTOS"));
+        debito(1, 42, 40, 100);
+        debito(2, 42, 35, 200);
+        prepararAcordo(j, QStringLiteral("CAIO"));
+        j.edtParcelas->setText(QStringLiteral("2"));
+        j.edtPercJuros->setText(QStringLiteral("0"));
+        ASSERT_TRUE(j.btnRecebimentosClick());
+        const QList<Linha> simulado = acordo(3, "S");
+        ASSERT_EQ(simulado.size(), 2);
+
+        std::unique_ptr<Connection> outro = db.openAnother();
+        ASSERT_TRUE(outro && outro->isOpen());
+        ASSERT_TRUE(outro->exec(QString::fromLatin1(k.sql)));
+        const auto debitos = [&] {
+            return valor("SELECT LIST(ID_RECEBIMENTO || ':' || TP_SITUACAO || ':' || VL_DOCUMENTO || ':' || "
+                         "COALESCE(VL_RECEBIMENTO, 0) || ':' || TX_DESCRICAO, ',') FROM ORV_RECEBIMENTOS "
+                         "WHERE TP_LANCAMENTO = 'ORV'")
+                .toString();
+        };
+        const QString antes = debitos();
+        bool caixa = false;
+        j.BaixarEntrada = [&] { caixa = true; return true; };
+        respostas.clear();
+        respostas.answerYes();
+        EXPECT_FALSE(j.SpeedButton3Click());
+        EXPECT_FALSE(dtmOrvanel->conexao().inTransaction());
+        EXPECT_EQ(respostas.texts(),
+                  (QStringList{QStringLiteral("Deseja CONFIRMAR este ACORDO?"),
+                               QStringLiteral("O acordo foi alterado depois da simulação. Simule o acordo novamente antes de "
+                                              "confirmá-lo.")}));
+        EXPECT_EQ(debitos(), antes);
+        const QList<Linha> depois = acordo(3);
+        ASSERT_EQ(depois.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(depois[i].tipo, QStringLiteral("S"));
+            EXPECT_EQ(depois[i].documento, simulado[i].documento);
+            EXPECT_DOUBLE_EQ(depois[i].valor, simulado[i].valor);
+        }
+        EXPECT_EQ(j.lblStatus->text(), QStringLiteral("ACORDO EM SIMULAÇÃO"));
+
+        // simulated again over what the debts now hold
+        EXPECT_EQ(orvanel->tblClientesRecebimentos.recordCount(), k.restantes);
+        respostas.clear();
+        ASSERT_TRUE(j.btnRecebimentosClick());
+        respostas.answerYes();
+        ASSERT_TRUE(j.SpeedButton3Click()) << respostas.texts().join(u'/').toStdString();
+        const QList<Linha> real = acordo(3, "R");
+        ASSERT_EQ(real.size(), 2);
+        EXPECT_DOUBLE_EQ(real[0].valor + real[1].valor, k.acordo);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_SITUACAO = 'X'").toInt(), k.restantes);
+        if (k.restantes == 1) {
+            EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1").toString(),
+                      QStringLiteral("B"));
+        }
+    }
 }

@@ -339,3 +339,69 @@ TEST(CalculadoraBaixa, StepsSetOnlyTheirFields)
     EXPECT_EQ(CalcularEncargos(sem, TipoTitulo::Recebimento), unsigned(EncargoPago));
     EXPECT_EQ(sem.pago, reais("50,00"));
 }
+
+// A late settlement stores every part in whole cents and the parts add up:
+// 33,33 with a 2 % fine and 1 % a month of interest, 17 days late, gives the
+// fine 0,67, the interest 0,19 and 34,19 received, and the title settles.
+TEST_F(BaixaTest, ALateSettlementStoresEveryPartInCentsAndThePartsAddUp)
+{
+    const QDate baixa = Vencimento.addDays(17);
+    for (TipoTitulo tipo : {TipoTitulo::Recebimento, TipoTitulo::Pagamento}) {
+        SCOPED_TRACE(tipo == TipoTitulo::Recebimento ? "receivable" : "payable");
+        // the boleto's amounts as the title windows make them from the rates
+        const Currency documento = reais("33,33");
+        const int id = novoTitulo(tipo, "33,33", [&](DataSet &t) {
+            t["VL_BOLETO_MULTA"].setAsCurrency(documento * 2.0 / 100.0);
+            t["VL_BOLETO_JUROS"].setAsCurrency(documento * (1.0 / 30.0) / 100.0);
+        });
+        DataSet &t = titulos(tipo);
+        ASSERT_EQ(t["VL_BOLETO_MULTA"].asCurrency(), reais("0,6666"));
+        TBaixaTitulo b(*m, t, tipo);
+        t[dataBaixa(tipo)].setAsDate(baixa);
+        b.CalcularEncargos();
+        RecordingResponder r;
+        ScopedDialogResponder escopo(r);
+        ASSERT_TRUE(b.Confirmar());
+        EXPECT_TRUE(r.texts().isEmpty());
+        ASSERT_TRUE(t.post());
+        EXPECT_DOUBLE_EQ(gravado(tipo, "VL_MULTA", id).toDouble(), 0.67);
+        EXPECT_DOUBLE_EQ(gravado(tipo, "VL_JUROS", id).toDouble(), 0.19);
+        EXPECT_DOUBLE_EQ(gravado(tipo, pago(tipo), id).toDouble(), 34.19);
+        EXPECT_EQ(gravado(tipo, "TP_SITUACAO", id).toString(), QStringLiteral("B"));
+    }
+}
+
+// The proposal over a table of documents, rates and delays: fine, interest,
+// discount and the amount paid are whole cents, and the amount paid is the
+// document + fine + interest + fee - discount to the cent.
+TEST(CalculadoraBaixa, EveryPartIsWholeCentsAndThePartsAddUp)
+{
+    const struct {
+        const char *documento;
+        double multa, jurosMes, fixo;  // percentages of the document
+        const char *taxa;
+        int dias;                        // days late (negative: early)
+    } casos[] = {
+        {"33,33", 2, 1, 0, "0", 17},     {"33,33", 2, 1, 0, "1,50", 17}, {"0,01", 2, 1, 0, "0", 400},
+        {"99,99", 2.5, 3.3, 0, "0", 1},  {"1234,57", 1.75, 6.1, 0, "2,35", 31}, {"10,05", 10, 0, 0, "0", 9},
+        {"77,77", 0, 2, 0, "0", 45},     {"33,33", 2, 1, 3.33, "0", -2},  {"150,15", 2, 1, 1.5, "1,10", 0},
+    };
+    for (const auto &k : casos) {
+        for (TipoTitulo tipo : {TipoTitulo::Pagamento, TipoTitulo::Recebimento}) {
+            SCOPED_TRACE(std::string(k.documento) + " " + std::to_string(k.dias) + " dias");
+            ValoresBaixa v;
+            v.vencimento = Vencimento;
+            v.baixa = Vencimento.addDays(k.dias);
+            v.documento = reais(k.documento);
+            v.boletoMulta = v.documento * k.multa / 100.0;
+            v.boletoJuros = v.documento * (k.jurosMes / 30.0) / 100.0;
+            v.boletoDescontoFixo = v.documento * k.fixo / 100.0;
+            v.boletoTaxa = reais(k.taxa);
+            CalcularEncargos(v, tipo);
+            for (const Currency parte : {v.multa, v.juros, v.desconto, v.pago})
+                EXPECT_EQ(parte.raw() % 100, 0) << parte.toString(4).toStdString();
+            EXPECT_EQ(v.pago, v.documento + v.multa + v.juros + v.boletoTaxa - v.desconto);
+            EXPECT_EQ(Liquido(v), v.documento);
+        }
+    }
+}

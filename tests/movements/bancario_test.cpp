@@ -364,3 +364,50 @@ TEST_F(MovBancario, TitlesOfTheDayOpenInTheTitleWindowsOnTheirOwnRow)
     EXPECT_EQ(lista.sql(), sql);
     EXPECT_FALSE(lista.isFiltered());
 }
+
+// "Remover" of the bank day over a title another user changed since the day's
+// list was read is refused naming the title, and the other user's change
+// stays; an unchanged title is reopened and leaves the day.
+TEST_F(MovBancario, RemoverOverATitleAnotherUserChangedIsRefusedAndTheChangeStays)
+{
+    pagamento(1, 70, Dia1, Dia1);
+    pagamento(2, 45, Dia1, Dia1);
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_PAGAMENTOS SET CD_CREDITO = 'NF-' || ID_PAGAMENTO"));
+    ASSERT_TRUE(db.connection().exec(
+        "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_CREDITO, "
+        "CD_DEBITO, DT_VENCIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO, DT_RECEBIMENTO, DT_CREDITO) "
+        "VALUES (5, 'R', 'B', 'ORV', ?, 'REC-5', ?, 80, 80, ?, ?)",
+        {Banco, Dia1, Dia1, Dia1}));
+    TmovBancario &w = abrir();
+    w.btnModificar->click();
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    // the other user moves the receipt's credit to another day, then (after
+    // the day was read again) the payment's debit to another account
+    respostas.clear();
+    ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET DT_CREDITO = ? WHERE ID_RECEBIMENTO = 5", {Dia3}));
+    w.btnRemoverRecebimento->click();
+    ASSERT_TRUE(outro->exec("UPDATE ORV_PAGAMENTOS SET ID_CONTA_DEBITO = ?, DT_ATUALIZACAO = ? WHERE ID_PAGAMENTO = 1",
+                            {Outro, QDateTime(Dia3, QTime(9, 30))}));
+    ASSERT_TRUE(orvanel->tblBancarioPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), 1));
+    w.btnRemoverPagamento->click();
+    EXPECT_EQ(respostas.texts(),
+              (QStringList{QStringLiteral("O título não foi reaberto: o recebimento REC-5 foi alterado por outro usuário."),
+                           QStringLiteral("O título não foi reaberto: o pagamento NF-1 foi alterado por outro usuário.")}));
+    EXPECT_EQ(valor("SELECT ID_CONTA_DEBITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").toInt(), Outro);
+    EXPECT_DOUBLE_EQ(valor("SELECT VL_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").toDouble(), 70);
+    EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").toString(), QStringLiteral("B"));
+    EXPECT_EQ(valor("SELECT DT_CREDITO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 5").toDate(), Dia3);
+    EXPECT_DOUBLE_EQ(valor("SELECT VL_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 5").toDouble(), 80);
+    EXPECT_FALSE(db.connection().inTransaction());
+
+    // the payment nobody touched is reopened
+    respostas.clear();
+    ASSERT_TRUE(orvanel->tblBancarioPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), 2));
+    w.btnRemoverPagamento->click();
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'/').toStdString();
+    EXPECT_TRUE(valor("SELECT COALESCE(DT_PAGAMENTO, DT_DEBITO, VL_PAGAMENTO, ID_CONTA_DEBITO) FROM ORV_PAGAMENTOS "
+                      "WHERE ID_PAGAMENTO = 2")
+                    .isNull());
+    EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 2").toString(), QStringLiteral("A"));
+}

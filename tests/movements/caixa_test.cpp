@@ -4,6 +4,7 @@
 // and the day report.
 #include "core/PrincipalTeste.h"
 #include "VisualizarRelatorio.h"
+#include "db/Query.h"
 #include "frmOrvanel.h"
 #include "movements/movBancarioTransferencias.h"
 #include "movements/movCaixa.h"
@@ -365,6 +366,58 @@ TEST_F(MovCaixa, RemoverReopensTheTitleSoItLeavesTheDay)
                     .isNull());
     EXPECT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?"), {pago}).toString(),
               QStringLiteral("A"));
+}
+
+// Another user changed the title after the day's list was read (moved the
+// receipt to the bank, changed its date or amount, or only saved it again):
+// "Remover" refuses naming the title, and the other user's change stays.
+TEST_F(MovCaixa, RemoverOverATitleAnotherUserChangedIsRefusedAndTheChangeStays)
+{
+    const struct {
+        const char *caso;
+        bool pagamento;
+        const char *sql;
+    } casos[] = {
+        {"receipt moved to the bank", false,
+         "UPDATE ORV_RECEBIMENTOS SET ID_CONTA_CREDITO = 11, DT_CREDITO = '2026-03-11', "
+         "DT_ATUALIZACAO = '2026-03-20 09:30:00' WHERE ID_RECEBIMENTO = ?"},
+        {"receipt amount", false, "UPDATE ORV_RECEBIMENTOS SET VL_RECEBIMENTO = 90 WHERE ID_RECEBIMENTO = ?"},
+        {"receipt saved again", false,
+         "UPDATE ORV_RECEBIMENTOS SET DT_ATUALIZACAO = '2026-03-20 09:30:00' WHERE ID_RECEBIMENTO = ?"},
+        {"payment date", true, "UPDATE ORV_PAGAMENTOS SET DT_PAGAMENTO = '2026-03-09' WHERE ID_PAGAMENTO = ?"},
+        {"payment deleted", true, "DELETE FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        const int id = k.pagamento ? pagar(30, Dia1, QStringLiteral("NF-9")) : receber(100, Dia1, QStringLiteral("REC-7"));
+        TmovCaixa &w = abrir();
+        w.btnModificar->click();
+        respostas.clear();
+        std::unique_ptr<Connection> outro = db.openAnother();
+        ASSERT_TRUE(outro && outro->isOpen());
+        ASSERT_TRUE(outro->exec(QString::fromLatin1(k.sql), {id}));
+        const char *tabela = k.pagamento ? "ORV_PAGAMENTOS" : "ORV_RECEBIMENTOS";
+        const char *chave = k.pagamento ? "ID_PAGAMENTO" : "ID_RECEBIMENTO";
+        const QString linha = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(QLatin1String(tabela), QLatin1String(chave));
+        const auto ler = [&] {
+            QVariantList r;
+            Query q(db.connection());
+            if (q.exec(linha, {id}) && q.next())
+                for (int i = 0; i < q.columnCount(); ++i) r << q.value(i);
+            return r;
+        };
+        const QVariantList antes = ler();
+        (k.pagamento ? w.btnRemoverPagamento : w.btnRemoverRecebimento)->click();
+        EXPECT_EQ(ler(), antes);
+        EXPECT_EQ(respostas.texts(),
+                  QStringList{QStringLiteral("O título não foi reaberto: %1 foi alterado por outro usuário.")
+                                  .arg(k.pagamento ? QStringLiteral("o pagamento NF-9") : QStringLiteral("o recebimento REC-7"))});
+        EXPECT_FALSE(db.connection().inTransaction());
+        orvanel->tblCaixa.cancel();
+        delete janela.data();
+        outro.reset();
+        ASSERT_TRUE(db.connection().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela))));
+    }
 }
 
 TEST_F(MovCaixa, OpeningFromTheMenuRefusesWithoutAccountOrOpeningDate)

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QSet>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <fcntl.h>
 #include <termios.h>
@@ -593,4 +594,154 @@ TEST_F(Cheques, TransfersPaidByTheChequeTakeItsDateAndAccountAndMakeItsValue)
     EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Esta TRANSFERÊNCIA será CANCELADA. Confirma?"),
                                               QStringLiteral("Esta TRANSFERÊNCIA será CANCELADA. Confirma?")}));
     EXPECT_EQ(contar(QStringLiteral("ORV_TRANSFERENCIAS")), 0);
+}
+
+// Clearing a cheque is one unit with the booking date of every payable it
+// pays: the database refusing the second payable, refusing the cheque, a
+// payable locked by another user's unfinished change, or one another user
+// changed since the list was read, each leaves everything as it was (the
+// cheque not cleared, no payable dated) and names the row and why; with the
+// obstacle gone the same confirmation clears it all.
+TEST_F(Cheques, ClearingIsOneUnitWithThePayablesAndARefusalNamesTheRow)
+{
+    Connection &c = db.connection();
+    // refusals by the database, switched on by the row of RECUSA (made before
+    // the window prepares its statements, which keep the triggers they saw)
+    ASSERT_TRUE(c.exec("CREATE EXCEPTION E_RECUSA 'recusado'"));
+    ASSERT_TRUE(c.exec("CREATE TABLE RECUSA (ALVO VARCHAR(10))"));
+    ASSERT_TRUE(c.exec("CREATE TRIGGER TR_RECUSA_PAGAMENTO FOR ORV_PAGAMENTOS BEFORE UPDATE AS BEGIN "
+                       "IF (NEW.ID_PAGAMENTO = 2 AND NEW.DT_DEBITO IS NOT NULL "
+                       "AND EXISTS (SELECT 1 FROM RECUSA WHERE ALVO = 'PAGAMENTO')) THEN EXCEPTION E_RECUSA; END"));
+    ASSERT_TRUE(c.exec("CREATE TRIGGER TR_RECUSA_CHEQUE FOR ORV_CHEQUES BEFORE UPDATE AS BEGIN "
+                       "IF (NEW.DT_COMPENSACAO IS NOT NULL "
+                       "AND EXISTS (SELECT 1 FROM RECUSA WHERE ALVO = 'CHEQUE')) THEN EXCEPTION E_RECUSA; END"));
+    const QDate compensacao(2024, 3, 14);
+    const struct {
+        const char *caso;
+        std::function<void(std::unique_ptr<Connection> &)> obstaculo;
+        QString motivo;
+        std::function<void()> remover;
+    } casos[] = {
+        {"the second payable refused",
+         [&](std::unique_ptr<Connection> &) { ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES ('PAGAMENTO')")); },
+         QStringLiteral("o pagamento NF-2 foi recusado pelo banco de dados"),
+         [&] { ASSERT_TRUE(c.exec("DELETE FROM RECUSA")); }},
+        {"the cheque refused",
+         [&](std::unique_ptr<Connection> &) { ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES ('CHEQUE')")); },
+         QStringLiteral("o cheque 000121 foi recusado pelo banco de dados"),
+         [&] { ASSERT_TRUE(c.exec("DELETE FROM RECUSA")); }},
+        {"a payable locked by another user",
+         [&](std::unique_ptr<Connection> &outro) {
+             outro = db.openAnother();
+             ASSERT_TRUE(outro && outro->isOpen());
+             ASSERT_TRUE(outro->beginTransaction());
+             ASSERT_TRUE(outro->exec("UPDATE ORV_PAGAMENTOS SET TX_DESCRICAO = 'em uso' WHERE ID_PAGAMENTO = 2"));
+             dtmOrvanel->conexao().setLockTimeout(1);
+         },
+         QStringLiteral("o pagamento NF-2 está em uso por outro usuário"),
+         [] {}},
+        {"a payable another user changed",
+         [&](std::unique_ptr<Connection> &outro) {
+             outro = db.openAnother();
+             ASSERT_TRUE(outro && outro->isOpen());
+             ASSERT_TRUE(outro->exec("UPDATE ORV_PAGAMENTOS SET VL_PAGAMENTO = 90 WHERE ID_PAGAMENTO = 2"));
+         },
+         QStringLiteral("o pagamento NF-2 foi alterado por outro usuário"),
+         [&] { ASSERT_TRUE(c.exec("UPDATE ORV_PAGAMENTOS SET VL_PAGAMENTO = 80 WHERE ID_PAGAMENTO = 2")); }},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        ASSERT_TRUE(c.exec("DELETE FROM ORV_PAGAMENTOS"));
+        ASSERT_TRUE(c.exec("DELETE FROM ORV_CHEQUES"));
+        ASSERT_TRUE(c.exec("UPDATE ORV_CONTASBANCARIAS SET CD_CHEQUE = '000120'"));
+        orvanel->tblContasBancarias.refreshRecord();
+        pagamento(1, 100, Hoje);
+        pagamento(2, 80, Hoje);
+        TmovCheques &w = abrir();
+        w.btnNovo->click();
+        DataSet &ch = orvanel->tblCheques;
+        prender(w, {1, 2});
+        ASSERT_EQ(ch.fieldByName("CD_CHEQUE").asString(), QStringLiteral("000121"));
+        ASSERT_TRUE(ch.isEditing());
+        const int id = ch.fieldByName("ID_CHEQUE").asInteger();
+        ch.fieldByName("DT_COMPENSACAO").setValue(compensacao);
+        ch.fieldByName("TP_SITUACAO").setValue(QStringLiteral("C"));
+        std::unique_ptr<Connection> outro;
+        k.obstaculo(outro);
+        respostas.clear();
+        EXPECT_FALSE(w.Confirmar());
+        if (outro && outro->inTransaction()) outro->rollback();
+        dtmOrvanel->conexao().setLockTimeout(5);
+        EXPECT_FALSE(dtmOrvanel->conexao().inTransaction());
+        const QStringList textos = respostas.texts();
+        ASSERT_FALSE(textos.isEmpty());
+        EXPECT_EQ(textos.last(), QStringLiteral("O CHEQUE não foi confirmado: ") + k.motivo
+                                     + QStringLiteral(". Nada foi alterado."));
+        EXPECT_TRUE(col("ORV_CHEQUES", "ID_CHEQUE", id, "DT_COMPENSACAO").isNull());
+        EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "TP_SITUACAO").toString(), QStringLiteral("A"));
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE DT_DEBITO IS NOT NULL").toInt(), 0);
+        // the cheque is still being confirmed, as the user left it
+        EXPECT_TRUE(ch.isEditing());
+        EXPECT_EQ(ch.fieldByName("TP_SITUACAO").asString(), QStringLiteral("C"));
+
+        k.remover();
+        ASSERT_TRUE(orvanel->tblChequesPagamentos.refresh());  // the list read again
+        respostas.clear();
+        if (!ch.isEditing()) ch.edit();
+        ch.fieldByName("DT_COMPENSACAO").setValue(compensacao);
+        ch.fieldByName("TP_SITUACAO").setValue(QStringLiteral("C"));
+        EXPECT_TRUE(w.Confirmar()) << respostas.texts().join(u'/').toStdString();
+        EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "DT_COMPENSACAO").toDate(), compensacao);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE DT_DEBITO = ?", {compensacao}).toInt(), 2);
+        delete janela.data();
+    }
+}
+
+// Cancelling a cheque that another user cleared after it was read, or whose
+// second payable the database refuses to detach, changes nothing and names
+// the row: the payables stay attached and the cheque keeps its value.
+TEST_F(Cheques, ACancellationOverAChangedChequeOrARefusedPayableChangesNothing)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("CREATE EXCEPTION E_RECUSA 'recusado'"));
+    ASSERT_TRUE(c.exec("CREATE TABLE RECUSA (ALVO VARCHAR(10))"));
+    ASSERT_TRUE(c.exec("CREATE TRIGGER TR_RECUSA FOR ORV_PAGAMENTOS BEFORE UPDATE AS BEGIN "
+                       "IF (NEW.ID_PAGAMENTO = 2 AND NEW.ID_CHEQUE IS NULL "
+                       "AND EXISTS (SELECT 1 FROM RECUSA)) THEN EXCEPTION E_RECUSA; END"));
+    pagamento(1, 100, Hoje);
+    pagamento(2, 50, Hoje);
+    TmovCheques &w = abrir();
+    w.btnNovo->click();
+    prender(w, {1, 2});
+    ASSERT_TRUE(w.Confirmar());
+    const int id = orvanel->tblCheques.fieldByName("ID_CHEQUE").asInteger();
+    const auto naoMudou = [&] {
+        EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "TP_SITUACAO").toString() != QStringLiteral("X"), true);
+        EXPECT_DOUBLE_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "VL_CHEQUE").toDouble(), 150);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ? AND TP_SITUACAO = 'B'", {id}).toInt(), 2);
+        EXPECT_FALSE(dtmOrvanel->conexao().inTransaction());
+    };
+
+    ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES ('PAGAMENTO')"));
+    respostas.clear();
+    respostas.answerYes().answerYes().answerYes();
+    EXPECT_FALSE(w.CancelarCheque());
+    ASSERT_FALSE(respostas.texts().isEmpty());
+    EXPECT_EQ(respostas.texts().last(),
+              QStringLiteral("O CHEQUE não foi cancelado: o pagamento NF-2 foi recusado pelo banco de dados. Nada foi alterado."));
+    naoMudou();
+    ASSERT_TRUE(c.exec("DELETE FROM RECUSA"));
+
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    ASSERT_TRUE(outro->exec("UPDATE ORV_CHEQUES SET TP_SITUACAO = 'C', DT_COMPENSACAO = ?, DT_ATUALIZACAO = ? "
+                            "WHERE ID_CHEQUE = ?",
+                            {Hoje, QDateTime(Hoje, QTime(11, 0)), id}));
+    respostas.clear();
+    respostas.answerYes().answerYes().answerYes();
+    EXPECT_FALSE(w.CancelarCheque());
+    EXPECT_EQ(respostas.texts().last(),
+              QStringLiteral("O CHEQUE não foi cancelado: o cheque 000121 foi alterado por outro usuário. Nada foi alterado."));
+    naoMudou();
+    EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "TP_SITUACAO").toString(), QStringLiteral("C"));
 }

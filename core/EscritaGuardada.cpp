@@ -1,0 +1,126 @@
+#include "EscritaGuardada.h"
+
+#include "db/Connection.h"
+#include "db/Query.h"
+
+// Passes every error of the connection on to the handler that was there and
+// keeps the last one, so the operation can say why a row was refused.
+class EscritaGuardada::Anotador : public ErrorHandler {
+public:
+    Anotador(Connection &c, std::optional<DbError> &erro) : m_conexao(c), m_anterior(c.errorHandler()), m_erro(erro)
+    {
+        m_conexao.setErrorHandler(this);
+    }
+    ~Anotador() override { m_conexao.setErrorHandler(m_anterior == &m_conexao.defaultHandler() ? nullptr : m_anterior); }
+    void handleError(Connection &c, const DbError &error) override
+    {
+        m_erro = error;
+        if (m_anterior) m_anterior->handleError(c, error);
+    }
+
+private:
+    Connection &m_conexao;
+    ErrorHandler *m_anterior;
+    std::optional<DbError> &m_erro;
+};
+
+EscritaGuardada::EscritaGuardada(Connection &conexao) : m_conexao(conexao)
+{
+    m_anotador = new Anotador(conexao, m_erro);
+    m_propria = !conexao.inTransaction();
+    m_ativa = !m_propria || conexao.beginTransaction();
+    if (!m_ativa) m_motivo = QStringLiteral("o banco de dados não pôde começar a gravação");
+}
+
+EscritaGuardada::~EscritaGuardada()
+{
+    Desfazer();
+    delete m_anotador;
+}
+
+bool EscritaGuardada::recusar(const QString &linha, const QString &porque)
+{
+    if (m_motivo.isEmpty()) m_motivo = linha + u' ' + porque;
+    return false;
+}
+
+QString EscritaGuardada::porqueDoErro() const
+{
+    if (!m_erro) return QStringLiteral("foi alterado por outro usuário");
+    const DbError &e = *m_erro;
+    // a write that found no row to change: deleted or changed since it was read
+    if (e.codes.size() == 1 && e.status() == 335544345) return QStringLiteral("foi alterado por outro usuário");
+    // locked by another user's transaction that has not ended
+    for (long codigo : {335544336L, 335544345L, 335544510L, 335544878L, 335544451L})
+        if (e.hasCode(codigo)) return QStringLiteral("está em uso por outro usuário");
+    return QStringLiteral("foi recusado pelo banco de dados");
+}
+
+bool EscritaGuardada::Executar(const QString &sql, const QVariantList &valores, const QString &linha, int linhas)
+{
+    if (!Ativa()) return false;
+    m_erro.reset();
+    if (!m_conexao.exec(sql, valores)) return recusar(linha, porqueDoErro());
+    if (linhas >= 0 && m_conexao.rowsAffected() != linhas) return recusar(linha, QStringLiteral("foi alterado por outro usuário"));
+    return true;
+}
+
+std::optional<QVariantList> EscritaGuardada::Ler(const QString &sql, const QVariantList &valores)
+{
+    if (!Ativa()) return std::nullopt;
+    m_erro.reset();
+    Query q(m_conexao);
+    if (!q.exec(sql, valores) || !q.next()) return std::nullopt;
+    QVariantList r;
+    for (int i = 0; i < q.columnCount(); ++i) r << q.value(i);
+    return r;
+}
+
+bool EscritaGuardada::Alterada(const QString &linha)
+{
+    return recusar(linha, QStringLiteral("foi alterado por outro usuário"));
+}
+
+bool EscritaGuardada::Falhou(const QString &linha)
+{
+    return recusar(linha, porqueDoErro());
+}
+
+bool EscritaGuardada::Confirmar()
+{
+    if (!Ativa()) {
+        Desfazer();
+        return false;
+    }
+    m_erro.reset();
+    if (m_propria) {
+        m_ativa = false;
+        if (!m_conexao.commit()) {
+            m_conexao.rollback();
+            return recusar(QStringLiteral("a gravação"), porqueDoErro());
+        }
+    }
+    m_ativa = false;
+    return true;
+}
+
+void EscritaGuardada::Desfazer()
+{
+    if (!m_ativa) return;
+    m_ativa = false;
+    if (m_propria && m_conexao.inTransaction()) m_conexao.rollback();
+}
+
+bool EscritaGuardada::MesmoValor(const QVariant &a, const QVariant &b)
+{
+    const bool nulo = a.isNull() || !a.isValid(), nuloB = b.isNull() || !b.isValid();
+    if (nulo || nuloB) return nulo == nuloB;
+    auto data = [](const QVariant &v) { return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime; };
+    if (data(a) || data(b)) return a.toDateTime() == b.toDateTime();
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return a.toString().trimmed() == b.toString().trimmed();
+    bool na = false, nb = false;
+    const double da = a.toDouble(&na), db = b.toDouble(&nb);
+    if (na && nb) return da == db;
+    return a == b;
+}
