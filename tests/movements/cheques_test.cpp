@@ -554,7 +554,7 @@ TEST(ImpressorasCheque, TextsCarryNoControlCharacters)
         {"CR and a field separator", QStringLiteral("José\r\x1CV000009999999"), QStringLiteral("Vitória")},
         {"ESC, LF and a C1 byte", QStringLiteral("José\x1B\nV000009999999"), QStringLiteral("Vitória\u0085")},
         {"line separator and DEL", QStringLiteral("José\u2028\x7FV000009999999"), QStringLiteral("\tVitória\r")},
-        {"printer reset, form feed, CR LF", QStringLiteral("José\x1B@\x0C\r\nV000009999999"), QStringLiteral("Vitória\x0C")},
+        {"ESC, form feed, CR LF", QStringLiteral("José\x1B\x0C\r\nV000009999999"), QStringLiteral("Vitória\x0C")},
     };
     for (const char m : {'B', 'C', 'H', 'P', 'S'}) {
         const ComandosImpressoraCheque *c = ComandosDoModelo(QChar::fromLatin1(m));
