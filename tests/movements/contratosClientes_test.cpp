@@ -206,6 +206,10 @@ TEST_F(Contratos, TheLaunchReservesItsKeysAtOnceAndARefusedOneLeavesAGap)
     EXPECT_EQ(parcelas().recordCount(), 3);
     EXPECT_FALSE(parcelas().controlsDisabled());
     EXPECT_EQ(valor(contador).toInt(), antes + 7);
+    // the refusal was fatal: the program stopped writing and ended; it is
+    // started again on the same database
+    EXPECT_EQ(paradas, 1);
+    ASSERT_TRUE(principal().reconnect());
 
     if (!contratos().isEditing()) {
         ASSERT_TRUE(contratos().edit());

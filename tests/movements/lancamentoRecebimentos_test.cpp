@@ -228,6 +228,11 @@ TEST_F(LancamentoRecebimentos, TheSaleReservesItsKeysAtOnceAndARefusedOneLeavesA
         EXPECT_EQ(valor(contador).toInt(), c.contador);
         if (!c.gravada) {
             EXPECT_TRUE(j->memSaida->toPlainText().isEmpty());
+            // the refusal was fatal: the program stopped writing and ended;
+            // it is started again on the same database
+            EXPECT_EQ(paradas, 1);
+            paradas = 0;
+            ASSERT_TRUE(principal().reconnect());
         }
         fechar();
     }

@@ -394,7 +394,7 @@ TEST_F(Pagamentos, DeletionRefusedByTheDatabaseLeavesEverything)
     EXPECT_EQ(paradas, 1);
     EXPECT_EQ(coluna(1, "TP_SITUACAO").toString(), QStringLiteral("A"));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = 1").toInt(), 1);
-    EXPECT_EQ(valor("SELECT ID_PAGAMENTO || ';' || TP_SITUACAO || ';' || VL_RECEBIMENTO FROM ORV_RECEBIMENTOS").toString(),
+    EXPECT_EQ(valor("SELECT ID_PAGAMENTO || ';' || TP_SITUACAO || ';' || CAST(VL_RECEBIMENTO AS INTEGER) FROM ORV_RECEBIMENTOS").toString(),
               QStringLiteral("1;B;80"));
 }
 
