@@ -153,8 +153,9 @@ TEST_F(BaixaRecebimentos, BatchSettlesOnlyTheOpenRowsAndKeepsItsTotals)
     EXPECT_EQ(t()["ID_RECEBIMENTO"].asInteger(), 1) << "the row stays current";
     ASSERT_TRUE(j->grdRecebimentosDblClick());
     EXPECT_EQ(situacao(1), "A 0.00 0.00 -");
-    EXPECT_TRUE(valor("SELECT COALESCE(ID_CONTA_CREDITO, ID_FORMA_CREDITO, DT_CREDITO) FROM ORV_RECEBIMENTOS "
-                      "WHERE ID_RECEBIMENTO = 1").isNull());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1 AND ID_CONTA_CREDITO IS NULL "
+                    "AND ID_FORMA_CREDITO IS NULL AND DT_CREDITO IS NULL").toInt(),
+              1);
     // a cancelled row is left as it is
     ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 4));
     EXPECT_FALSE(j->grdRecebimentosDblClick());
