@@ -10,6 +10,7 @@
 #include "dtmOrvanel.h"
 #include "movements/Parcelas.h"
 #include "movements/movRecebimentos.h"
+#include "ui/DBDateEdit.h"
 #include "ui/DBEdit.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/DBNavigator.h"
