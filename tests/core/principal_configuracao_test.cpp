@@ -4,6 +4,7 @@
 #include "PrincipalTeste.h"
 #include "cadConfiguracao.h"
 #include "ui/DataControls.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
@@ -182,6 +183,7 @@ TEST_F(Configuracao, NamingTheRootsGivesTheChartRowsTheirGroup)
 
     QPointer<TcadConfiguracao> j = new TcadConfiguracao;
     j->show();
+    QApplication::setActiveWindow(j);
     // a name where a classification belongs
     digitar(j->edtContaReceitas, QStringLiteral("Receitas"));
     respostas.clear();
@@ -191,7 +193,7 @@ TEST_F(Configuracao, NamingTheRootsGivesTheChartRowsTheirGroup)
                                          "classificação da conta (por exemplo 3 ou 1.1.2), como aparece em \"Plano de "
                                          "Contas\".")});
     EXPECT_TRUE(j->isVisible());
-    EXPECT_TRUE(j->edtContaReceitas->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), j->edtContaReceitas);
     EXPECT_EQ(contar("ORV_CONFIGURACAO"), 0);
 
     // a refusal by the database while the groups are written: nothing of it stays
