@@ -261,45 +261,50 @@ void TfrmCobrancaImpressao::MontarConsultaCobranca()
         "ORV_RECEBIMENTOS.VL_DOCUMENTO + (ORV_RECEBIMENTOS.VL_DOCUMENTO * 2 / 100) AS VL_MULTA,\n"
         "ORV_RECEBIMENTOS.NR_PARCELA, ORV_RECEBIMENTOS.NR_PARCELAS, ORV_RECEBIMENTOS.TL_MENSAGENS,\n"
         "ORV_RECEBIMENTOS.TL_INSTRUCOES, ORV_RECEBIMENTOS.TL_OBSERVACAO\n"
-        "FROM ORV_CLIENTES, ORV_RECEBIMENTOS\n"
+        "FROM ORV_CLIENTES, ORV_RECEBIMENTOS\n");
+    // os títulos do pedido, com ou sem os dados do boleto
+    QString pedido = QStringLiteral(
         "WHERE ORV_RECEBIMENTOS.DT_RECEBIMENTO IS NULL\n"
         "AND ORV_RECEBIMENTOS.ID_CONTA_DEBITO = ORV_CLIENTES.ID_PLANOCONTA\n"
         "AND ORV_RECEBIMENTOS.TP_RECEBIMENTO = 'R'\n"
-        "AND ORV_RECEBIMENTOS.TP_SITUACAO = 'A'\n"
-        "AND ORV_RECEBIMENTOS.CD_CREDITO IS NOT NULL\n"
-        "AND ORV_RECEBIMENTOS.CD_CREDITO <> ''\n");
+        "AND ORV_RECEBIMENTOS.TP_SITUACAO = 'A'\n");
     QVariantMap parametros;
     if (TipoSelecao == QLatin1String("F")) {
         if (IdLancamento == 0 || IdRecebimento != 0) {
-            sql += QStringLiteral("AND ORV_RECEBIMENTOS.ID_RECEBIMENTO = :ID_RECEBIMENTO\n");
+            pedido += QStringLiteral("AND ORV_RECEBIMENTOS.ID_RECEBIMENTO = :ID_RECEBIMENTO\n");
             parametros.insert(QStringLiteral("ID_RECEBIMENTO"), IdRecebimento);
         } else {
-            sql += QStringLiteral("AND ORV_RECEBIMENTOS.ID_LANCAMENTO = :ID_LANCAMENTO AND ORV_RECEBIMENTOS.TP_LANCAMENTO = :TP_LANCAMENTO\n");
+            pedido += QStringLiteral("AND ORV_RECEBIMENTOS.ID_LANCAMENTO = :ID_LANCAMENTO AND ORV_RECEBIMENTOS.TP_LANCAMENTO = :TP_LANCAMENTO\n");
             parametros.insert(QStringLiteral("ID_LANCAMENTO"), IdLancamento);
             parametros.insert(QStringLiteral("TP_LANCAMENTO"), TpLancamento);
         }
     } else if (TipoSelecao == QLatin1String("S")) {
         if (inicial.isValid()) {
-            sql += QStringLiteral("AND ORV_RECEBIMENTOS.DT_VENCIMENTO >= :DT_INICIAL\n");
+            pedido += QStringLiteral("AND ORV_RECEBIMENTOS.DT_VENCIMENTO >= :DT_INICIAL\n");
             parametros.insert(QStringLiteral("DT_INICIAL"), inicial);
         }
         if (final_.isValid()) {
             // o dia final inteiro
-            sql += QStringLiteral("AND ORV_RECEBIMENTOS.DT_VENCIMENTO < :DT_FINAL\n");
+            pedido += QStringLiteral("AND ORV_RECEBIMENTOS.DT_VENCIMENTO < :DT_FINAL\n");
             parametros.insert(QStringLiteral("DT_FINAL"), final_.addDays(1));
         }
-        sql += QStringLiteral("AND ORV_RECEBIMENTOS.ID_CONTA_CREDITO = :ID_CONTA_CREDITO\n");
+        pedido += QStringLiteral("AND ORV_RECEBIMENTOS.ID_CONTA_CREDITO = :ID_CONTA_CREDITO\n");
         parametros.insert(QStringLiteral("ID_CONTA_CREDITO"), edtContaCorrente->value());
     }
     if (!chkClientes->isChecked()) {
-        sql += QStringLiteral("AND ORV_CLIENTES.ID_CLIENTE = :ID_CLIENTE\n");
+        pedido += QStringLiteral("AND ORV_CLIENTES.ID_CLIENTE = :ID_CLIENTE\n");
         parametros.insert(QStringLiteral("ID_CLIENTE"), edtClientes->value());
     }
     if (!chkCentrosCusto->isChecked()) {
-        sql += QStringLiteral("AND ORV_RECEBIMENTOS.ID_CENTROCUSTO = :ID_CENTROCUSTO\n");
+        pedido += QStringLiteral("AND ORV_RECEBIMENTOS.ID_CENTROCUSTO = :ID_CENTROCUSTO\n");
         parametros.insert(QStringLiteral("ID_CENTROCUSTO"), edtCentrosCusto->value());
     }
-    sql += QStringLiteral("ORDER BY TX_NOME, DT_VENCIMENTO");
+    // só os que têm conta corrente e número do documento (o do boleto)
+    sql += pedido
+           + QStringLiteral("AND ORV_RECEBIMENTOS.ID_CONTA_CREDITO IS NOT NULL\n"
+                            "AND ORV_RECEBIMENTOS.CD_CREDITO IS NOT NULL\n"
+                            "AND ORV_RECEBIMENTOS.CD_CREDITO <> ''\n"
+                            "ORDER BY TX_NOME, DT_VENCIMENTO");
 
     LerContas();
     m_clientes.clear();
@@ -311,11 +316,59 @@ void TfrmCobrancaImpressao::MontarConsultaCobranca()
     qryCobranca.clearParams();
     for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) qryCobranca.setParam(it.key(), it.value());
     if (!qryCobranca.open()) return;
-    if (qryCobranca.isEmpty())
-        Dialogs::warning(SemCobrancas);
-    else
+    const QString faltas = TitulosIncompletos(pedido, parametros);
+    if (qryCobranca.isEmpty()) {
+        Dialogs::warning(faltas.isEmpty() ? SemCobrancas : SemCobrancas + QStringLiteral("\r\r") + faltas);
+    } else {
+        if (!faltas.isEmpty()) Dialogs::warning(faltas);
         ImprimirCobranca();
+    }
     qryCobranca.close();
+}
+
+// Os títulos do pedido que ficam fora por faltar a conta corrente ou o número
+// do documento, um por linha com o que falta; vazio quando não há nenhum.
+QString TfrmCobrancaImpressao::TitulosIncompletos(const QString &pedido, const QVariantMap &parametros)
+{
+    DataSet q(&dtmOrvanel->conexao());
+    q.setReadOnly(true);
+    q.setSql(QStringLiteral("SELECT ORV_RECEBIMENTOS.ID_RECEBIMENTO, ORV_CLIENTES.TX_NOME, ORV_RECEBIMENTOS.DT_VENCIMENTO, "
+                            "ORV_RECEBIMENTOS.NR_PARCELA, ORV_RECEBIMENTOS.NR_PARCELAS, "
+                            "ORV_RECEBIMENTOS.ID_CONTA_CREDITO, ORV_RECEBIMENTOS.CD_CREDITO\n"
+                            "FROM ORV_CLIENTES, ORV_RECEBIMENTOS\n")
+             + pedido
+             + QStringLiteral("AND (ORV_RECEBIMENTOS.ID_CONTA_CREDITO IS NULL OR ORV_RECEBIMENTOS.CD_CREDITO IS NULL "
+                              "OR ORV_RECEBIMENTOS.CD_CREDITO = '')\n"
+                              "ORDER BY TX_NOME, DT_VENCIMENTO, ID_RECEBIMENTO"));
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) q.setParam(it.key(), it.value());
+    if (!q.open() || q.isEmpty()) return {};
+    constexpr int Mostrados = 15;
+    QStringList linhas;
+    int total = 0;
+    for (bool ok = q.first(); ok && !q.eof(); ok = q.next(), ++total) {
+        if (total >= Mostrados) continue;
+        const bool semConta = q[QStringLiteral("ID_CONTA_CREDITO")].isNull();
+        const bool semDocumento = q[QStringLiteral("CD_CREDITO")].asString().trimmed().isEmpty();
+        QString falta;
+        if (semConta && semDocumento)
+            falta = s("faltam a Conta Corrente e o Documento (número do boleto)");
+        else if (semConta)
+            falta = s("falta a Conta Corrente");
+        else
+            falta = s("falta o Documento (número do boleto)");
+        QString titulo = s("Nº %1").arg(q[QStringLiteral("ID_RECEBIMENTO")].asInteger(), 5, 10, QLatin1Char('0'));
+        if (q[QStringLiteral("NR_PARCELAS")].asInteger() > 1)
+            titulo += s(" parcela %1/%2").arg(q[QStringLiteral("NR_PARCELA")].asInteger())
+                          .arg(q[QStringLiteral("NR_PARCELAS")].asInteger());
+        const QDate vencimento = q[QStringLiteral("DT_VENCIMENTO")].asDate();
+        linhas << s("%1 - %2%3: %4")
+                      .arg(titulo, q[QStringLiteral("TX_NOME")].asString().trimmed(),
+                           vencimento.isValid() ? s(", venc. ") + vencimento.toString(QStringLiteral("dd/MM/yyyy"))
+                                                : QString(),
+                           falta);
+    }
+    if (total > Mostrados) linhas << s("e mais %1 títulos.").arg(total - Mostrados);
+    return s("Títulos sem os dados do boleto, não impressos (preencha-os no Recebimento):\r") + linhas.join(u'\r');
 }
 
 // ---- contas e clientes -------------------------------------------------------------------------------

@@ -96,6 +96,7 @@ private:
     QVariantMap ContaDoTitulo(const QVariant &idPlanoConta) const;
     QVariantMap Cliente(const QVariant &idCliente);
     bool ConferirBoletos();
+    QString TitulosIncompletos(const QString &pedido, const QVariantMap &parametros);
     void chkClientesClick();
     void chkCentrosCustoClick();
     void edtContaCorrenteEnter();

@@ -2,7 +2,9 @@
 #include "Janelas.h"
 #include "dtmOrvanel.h"
 #include "ui/Cursor.h"
+#include "db/Connection.h"
 #include "ui/DataControls.h"
+#include "ui/Dialogs.h"
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -188,6 +190,24 @@ void TcadConfiguracao::FormActivate()
 void TcadConfiguracao::btnConfirmarClick()
 {
     DataSet &cfg = dtmOrvanel->tblConfiguracao;
+    // as raízes são classificações do plano de contas ("3", "1.1.2"), não
+    // nomes de contas: uma que o plano não tem é recusada
+    for (DBLineEdit *e : {edtContaClientes, edtContaFornecedores, edtContaBancarias, edtContaCaixa, edtContaAtivo,
+                          edtContaPassivo, edtContaReceitas, edtContaDespesas}) {
+        const QString raiz = e->text().trimmed();
+        if (raiz.isEmpty()) continue;
+        if (dtmOrvanel->conexao()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PLANOCONTAS WHERE CD_CLASSIFICACAO = ?"), {raiz})
+                .toInt()
+            > 0)
+            continue;
+        Dialogs::warning(QStringLiteral("'%1' não é uma classificação do plano de contas.\r\rInforme a classificação da "
+                                        "conta (por exemplo 3 ou 1.1.2), como aparece em \"Plano de Contas\".")
+                             .arg(raiz.left(40)));
+        pgcConfiguracao->setCurrentIndex(0);
+        e->setFocus();
+        return;
+    }
     if (cfg.isEditing() && !cfg.post()) return; // o erro já foi mostrado; a linha segue em edição
     m_confirmado = true;
     accept();

@@ -74,6 +74,33 @@ void TdtmOrvanel::instalarRegrasPlanoContas()
     tblPlanoContas.beforePost = [this](DataSet &d) { tblPlanoContasBeforePost(d); };
     tblPlanoContas.afterPost = [this](DataSet &d) { tblPlanoContasAfterPost(d); };
 
+    // Roots named in the configuration after the chart rows were made: the
+    // rows take the group the chart's own post rule would give them, written
+    // with the configuration in one transaction (a row that cannot be written
+    // leaves the configuration as it was).
+    tblConfiguracao.setTransactional(true);
+    tblConfiguracao.afterPost = [this](DataSet &cfg) {
+        QVariantList raizes;
+        for (const char *raiz : {"CD_CONTA_DESPESAS", "CD_CONTA_RECEITAS", "CD_CONTA_PASSIVO", "CD_CONTA_ATIVO"}) {
+            const QString r = texto(cfg, raiz).left(1);
+            raizes << (r.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r));
+        }
+        // the later root wins, as in the post rule: expenses, revenue,
+        // liabilities, assets are tested in that order
+        const QString grupo = QStringLiteral(
+            "CASE SUBSTRING(CD_CLASSIFICACAO FROM 1 FOR 1) WHEN CAST(? AS VARCHAR(1)) THEN 'D' "
+            "WHEN CAST(? AS VARCHAR(1)) THEN 'R' WHEN CAST(? AS VARCHAR(1)) THEN 'P' "
+            "WHEN CAST(? AS VARCHAR(1)) THEN 'A' END");
+        if (!m_conexao.exec(QStringLiteral("UPDATE ORV_PLANOCONTAS SET TP_GRUPO = %1, ID_USUARIO = ?, DT_ATUALIZACAO = ? "
+                                           "WHERE TP_GRUPO IS DISTINCT FROM %1")
+                                .arg(grupo),
+                            raizes + QVariantList{m_idUsuario(), Relogio::Agora()} + raizes))
+            Abort();
+        for (DataSet *v : {&tblPlanoContas, &tblContasDebito, &tblContasCredito, &tblContasCorrente, &tblContasDespesas,
+                           &tblContasReceitas})
+            if (v->isActive() && !v->isEditing()) v->refresh();
+    };
+
     // owners
     chave(tblClientes, "ID_CLIENTE", "ORV_CLIENTES");
     chave(tblFornecedores, "ID_FORNECEDOR", "ORV_FORNECEDORES");

@@ -147,14 +147,15 @@ void TdtmOrvanel::tblRecebimentosAfterInsert(DataSet &d)
         campo(d, f).setAsString(QStringLiteral("N"));
     campo(d, "TP_LANCAMENTO").setAsString(QStringLiteral("ORV"));
 
-    // the boleto rates of the configuration, to the cent
+    // the boleto rates of the configuration, with their four places (a daily
+    // interest of 0,0333 % stays 0,0333 %)
     if (!tblConfiguracao.isActive()) tblConfiguracao.open();
     const std::pair<const char *, const char *> taxas[] = {{"PR_BOLETO_JUROS", "PR_JUROS"},
                                                           {"PR_BOLETO_MULTA", "PR_MULTA"},
                                                           {"PR_BOLETO_DESCONTO_DIA", "PR_DESCONTO_DIA"},
                                                           {"PR_BOLETO_DESCONTO_FIXO", "PR_DESCONTO_FIXO"}};
     for (const auto &[destino, origem] : taxas)
-        campo(d, destino).setAsCurrency(valor(tblConfiguracao, origem).roundedToCents());
+        campo(d, destino).setAsCurrency(valor(tblConfiguracao, origem));
 }
 
 void TdtmOrvanel::tblRecebimentosBeforePost(DataSet &d)

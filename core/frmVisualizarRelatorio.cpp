@@ -4,6 +4,7 @@
 #include "Relogio.h"
 #include "db/DataSet.h"
 #include "report/ReportDesigner.h"
+#include "ui/ScreenFit.h"
 #include "report/ReportPreview.h"
 #include "report/ReportRenderer.h"
 #include "ui/Cursor.h"
@@ -62,7 +63,8 @@ TfrmVisualizarRelatorio::~TfrmVisualizarRelatorio() = default;
 
 void TfrmVisualizarRelatorio::buildUi()
 {
-    resize(1000, 760);
+    // the page at its width beside the bars, within a 1366x768 screen
+    fitToScreen(this, QSize(1000, 700));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

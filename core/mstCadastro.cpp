@@ -158,7 +158,10 @@ void TmstCadastro::btnNovoClick() { RecusarSePendente(); }
 
 void TmstCadastro::btnConfirmarClick()
 {
-    // The control being typed in hands its text over before the post.
+    // A box holding typed text that is no value (an impossible date) stops
+    // here, before the descendant's own checks, with its own message and
+    // the focus.  Then the control being typed in hands its text over.
+    if (m_ds && !m_ds->confirmControls()) Abort();
     focusNextChild();
 }
 

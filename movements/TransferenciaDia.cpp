@@ -118,7 +118,9 @@ bool TTransferenciaDia::Confirmar()
 {
     DataSet &t = m_transferencias;
     if (!t.isEditing()) return false;
-    // o controle em digitação entrega o texto antes das verificações
+    // uma caixa com texto que não é valor recusa antes de tudo, com a sua
+    // mensagem e o foco; depois o controle em digitação entrega o texto
+    if (!t.confirmControls()) return false;
     if (QWidget *foco = focusWidget()) foco->clearFocus();
     const Field &debito = t.fieldByName(QStringLiteral("ID_CONTA_DEBITO"));
     const Field &credito = t.fieldByName(QStringLiteral("ID_CONTA_CREDITO"));

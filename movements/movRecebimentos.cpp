@@ -301,6 +301,7 @@ void TmovRecebimentos::montarRecebimento()
     edtPercMulta = editor<DBPercentEdit>(p, "PR_BOLETO_MULTA", "edtPercMulta");
     edtValorMulta = editor<DBCurrencyEdit>(p, "VL_BOLETO_MULTA", "edtValorMulta");
     edtPercJuros = editor<DBPercentEdit>(p, "PR_BOLETO_JUROS", "edtPercJuros");
+    edtPercJuros->setDecimals(4);  // the daily interest keeps the configuration's four places
     edtValorJuros = editor<DBCurrencyEdit>(p, "VL_BOLETO_JUROS", "edtValorJuros");
     edtPercDescontoDia = editor<DBPercentEdit>(p, "PR_BOLETO_DESCONTO_DIA", "edtPercDescontoDia");
     edtValorDescontoDia = editor<DBCurrencyEdit>(p, "VL_BOLETO_DESCONTO_DIA", "edtValorDescontoDia");
@@ -1133,35 +1134,67 @@ QDate TmovRecebimentos::VencimentoPrazo(const QDate &emissao, int dias, bool ute
     return d;
 }
 
-// Fine and interest of the title by its condition form: charged only when the
-// form says so; a title without a form has neither.
-void TmovRecebimentos::aplicarMultaJuros(const QVariant &idForma)
+// Fine and interest of the title by its condition form.  A form that does not
+// charge one zeroes its rate and amount; a form that charges it keeps the
+// rate the title holds, and when the form is being chosen (`escolhida`) a
+// rate of 0 (left by a form that did not charge it) takes the
+// configuration's.  With no form chosen yet the rates stay as they are.  The
+// amounts follow the rates, kept to four decimals.
+void TmovRecebimentos::aplicarMultaJuros(const QVariant &idForma, bool escolhida)
 {
     DataSet &t = titulos();
+    TdtmOrvanel &m = *dtmOrvanel;
+    bool comForma = false;
     QString multa, juros;
     if (!idForma.isNull()) {
-        DataSet q(&dtmOrvanel->conexao());
+        DataSet q(&m.conexao());
         q.setReadOnly(true);
         q.setSql(QStringLiteral("SELECT TP_MULTA, TP_JUROS FROM ORV_FORMASRECEBIMENTO WHERE ID_FORMARECEBIMENTO = :ID"));
         q.setParam(QStringLiteral("ID"), idForma);
         if (q.open() && !q.isEmpty()) {
+            comForma = true;
             multa = texto(q, "TP_MULTA");
             juros = texto(q, "TP_JUROS");
         }
     }
+    const bool configuracao = abrir(m.tblConfiguracao) && !m.tblConfiguracao.isEmpty();
     const Currency documento = valor(t, "VL_DOCUMENTO");
-    const std::tuple<QString, const char *, const char *> regras[] = {{multa, "PR_BOLETO_MULTA", "VL_BOLETO_MULTA"},
-                                                                     {juros, "PR_BOLETO_JUROS", "VL_BOLETO_JUROS"}};
-    for (const auto &[cobra, pr, vl] : regras) {
-        if (cobra != QLatin1String("S")) {
+    const std::tuple<QString, const char *, const char *, const char *> regras[] = {
+        {multa, "PR_BOLETO_MULTA", "VL_BOLETO_MULTA", "PR_MULTA"},
+        {juros, "PR_BOLETO_JUROS", "VL_BOLETO_JUROS", "PR_JUROS"}};
+    for (const auto &[cobra, pr, vl, prConfiguracao] : regras) {
+        if (comForma && cobra != QLatin1String("S")) {
             campo(t, pr).setAsFloat(0);
             campo(t, vl).setAsCurrency(Currency());
-        } else {
-            const Currency taxa = Currency::fromDouble(campo(t, pr).asFloat());
-            campo(t, pr).setAsFloat(taxa.toDouble());
-            campo(t, vl).setAsCurrency(percentual(documento, taxa.toDouble()));
+            continue;
         }
+        Currency taxa = Currency::fromDouble(campo(t, pr).asFloat());
+        if (comForma && escolhida && taxa.isZero() && configuracao) taxa = valor(m.tblConfiguracao, prConfiguracao);
+        campo(t, pr).setAsFloat(taxa.toDouble());
+        campo(t, vl).setAsCurrency(percentual(documento, taxa.toDouble()));
     }
+}
+
+// The boleto's messages: the description and the instruction lines of the
+// title's rates, due date and value as they stand.
+void TmovRecebimentos::escreverMensagens()
+{
+    DataSet &t = titulos();
+    TdtmOrvanel &m = *dtmOrvanel;
+    QDate nascimento;
+    if (!campo(t, "ID_CONTA_DEBITO").isNull())
+        nascimento = m.conexao()
+                         .scalar(QStringLiteral("SELECT FIRST 1 DT_NASCIMENTO FROM ORV_CLIENTES WHERE ID_PLANOCONTA = ?"),
+                                 {campo(t, "ID_CONTA_DEBITO").value()})
+                         .toDate();
+    QString modo;
+    if (abrir(m.tblConfiguracao)) modo = texto(m.tblConfiguracao, "TP_MENSAGEM_DESCONTO");
+    campo(t, "TL_MENSAGENS")
+        .setAsString(texto(t, "TX_DESCRICAO") + QLatin1Char('\r')
+                     + m.MensagemBoleto(modo, campo(t, "DT_VENCIMENTO").asDate(), nascimento, valor(t, "VL_DOCUMENTO"),
+                                        campo(t, "PR_BOLETO_JUROS").asFloat(), campo(t, "PR_BOLETO_MULTA").asFloat(),
+                                        campo(t, "PR_BOLETO_DESCONTO_DIA").asFloat(),
+                                        campo(t, "PR_BOLETO_DESCONTO_FIXO").asFloat()));
 }
 
 void TmovRecebimentos::edtCondicaoRecebimentoExit()
@@ -1178,7 +1211,7 @@ void TmovRecebimentos::edtCondicaoRecebimentoExit()
                             "WHERE F.ID_FORMARECEBIMENTO = :ID"));
     q.setParam(QStringLiteral("ID"), forma);
     if (!q.open() || q.isEmpty()) return;
-    aplicarMultaJuros(forma);
+    aplicarMultaJuros(forma, true);
     if (!campo(q, "ID_CONTA_RECEITA").isNull())
         campo(t, "ID_CONTA_RECEITA").setValue(campo(q, "ID_CONTA_RECEITA").value());
     if (!campo(q, "ID_PRAZORECEBIMENTO").isNull()) {
@@ -1189,6 +1222,8 @@ void TmovRecebimentos::edtCondicaoRecebimentoExit()
                                            texto(q, "TP_VENCIMENTO") == QLatin1String("U")));
     }
     edtDataVencimento->reload();
+    // the instruction lines follow the rates and the due date the form gave
+    escreverMensagens();
 }
 
 void TmovRecebimentos::edtValorDocumentoExit()
@@ -1197,27 +1232,13 @@ void TmovRecebimentos::edtValorDocumentoExit()
     if (!t.isEditing()) return;
     TdtmOrvanel &m = *dtmOrvanel;
     const QVariant forma = campo(t, "ID_FORMA_DEBITO").value();
-    aplicarMultaJuros(forma);
+    aplicarMultaJuros(forma, false);
 
     const Currency documento = valor(t, "VL_DOCUMENTO");
     campo(t, "VL_BOLETO_DESCONTO_DIA").setAsCurrency(percentual(documento, campo(t, "PR_BOLETO_DESCONTO_DIA").asFloat()));
     campo(t, "VL_BOLETO_DESCONTO_FIXO").setAsCurrency(percentual(documento, campo(t, "PR_BOLETO_DESCONTO_FIXO").asFloat()));
 
-    // the boleto's instruction lines
-    QDate nascimento;
-    if (!campo(t, "ID_CONTA_DEBITO").isNull())
-        nascimento = m.conexao()
-                         .scalar(QStringLiteral("SELECT FIRST 1 DT_NASCIMENTO FROM ORV_CLIENTES WHERE ID_PLANOCONTA = ?"),
-                                 {campo(t, "ID_CONTA_DEBITO").value()})
-                         .toDate();
-    QString modo;
-    if (abrir(m.tblConfiguracao)) modo = texto(m.tblConfiguracao, "TP_MENSAGEM_DESCONTO");
-    campo(t, "TL_MENSAGENS")
-        .setAsString(texto(t, "TX_DESCRICAO") + QLatin1Char('\r')
-                     + m.MensagemBoleto(modo, campo(t, "DT_VENCIMENTO").asDate(), nascimento, documento,
-                                        campo(t, "PR_BOLETO_JUROS").asFloat(), campo(t, "PR_BOLETO_MULTA").asFloat(),
-                                        campo(t, "PR_BOLETO_DESCONTO_DIA").asFloat(),
-                                        campo(t, "PR_BOLETO_DESCONTO_FIXO").asFloat()));
+    escreverMensagens();
 
     // a card form: its fee is given as the fixed discount (the payable is
     // written after the title is posted)
@@ -1362,6 +1383,8 @@ void TmovRecebimentos::edtPercentualExit(const char *campoPercentual, const char
     DataSet &t = titulos();
     if (!t.isEditing()) return;
     campo(t, campoValor).setAsCurrency(percentual(valor(t, "VL_DOCUMENTO"), campo(t, campoPercentual).asFloat()));
+    // a rate typed by hand is the one the boleto states
+    escreverMensagens();
 }
 
 // ---- leitura CMC7 -------------------------------------------------------------------------------

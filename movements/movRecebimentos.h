@@ -220,7 +220,8 @@ private:
     void marcarEmCobranca(const QString &nova, const QString &estado);
     void carregarTipo(const QString &tipo);
     void filtrarSituacao(const QString &situacao, QAction *item, const QString &texto);
-    void aplicarMultaJuros(const QVariant &idForma);
+    void aplicarMultaJuros(const QVariant &idForma, bool escolhida);
+    void escreverMensagens();
     void gravarTaxaCartao(const QVariantMap &titulo);
     void baixarLinha(bool daGrade);
     void imprimirCobranca(bool todas, const QString &tipoDocumento);

@@ -9,8 +9,7 @@ root=$(pwd)
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
   apt-get update -qq && apt-get install -y -qq xvfb xdotool >/dev/null
 fi
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" --target orvanel orvanel_criar_banco >/dev/null
+ORVANEL_ALVOS="orvanel orvanel_criar_banco" bash scripts/build.sh >/dev/null
 
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" --target orvanel orvanel_criar_banco
+# configured as scripts/test.sh configures it (scripts/build.sh): only the
+# program and the database tool are built here
+ORVANEL_ALVOS="orvanel orvanel_criar_banco" bash scripts/build.sh
 ini=build/sistema.ini
 if [ ! -f "$ini" ]; then
   mkdir -p build/dados

@@ -9,8 +9,12 @@ cd "$(dirname "$0")/.."
 inicio=$SECONDS
 bash scripts/deps.sh
 bash scripts/build.sh
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300)
+situacao=0
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300) || situacao=$?
+# the tests that were skipped, each with its reason (CTest keeps them in its log)
+bash scripts/testes_pulados.sh build
 echo "testes: suíte em $((SECONDS - inicio)) s"
+[ "$situacao" = 0 ] || exit "$situacao"
 if [ "${ORVANEL_TESTES:-}" = rapidos ]; then exit 0; fi
 bash scripts/sanitizers.sh
 echo "testes: suíte e suíte com sanitizadores em $((SECONDS - inicio)) s"

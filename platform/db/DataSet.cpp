@@ -1516,10 +1516,22 @@ struct DataSetTransaction {
     ~DataSetTransaction() { rollback(); }
 };
 
+bool DataSet::confirmControls()
+{
+    if (!isEditing() || m_postDepth > 0 || m_controlsDisabled > 0) return true;
+    bool refused = false;
+    emit postRequested(&refused);
+    return !refused;
+}
+
 bool DataSet::post()
 {
     if (!isEditing()) return true;
     if (m_readOnly) return false;
+    if (!confirmControls()) {
+        m_lastPostOk = false;
+        return false;
+    }
     const quint64 attempt = ++m_postAttempts;
     DataSetTransaction transaction;
     if (!transaction.begin(m_connection, m_transactional)) {

@@ -142,6 +142,10 @@ public:
     bool insert();
     bool edit();
     bool post();
+    // Asks the bound controls whether the row may be posted as it stands
+    // (postRequested): false when one of them holds text that is not a value
+    // of its field; that control has then said so and taken the focus.
+    bool confirmControls();
     void cancel();
     bool deleteRecord();
     // Posts a pending modified edit, cancels an unmodified one.
@@ -218,6 +222,12 @@ signals:
     void rowUpdated(int position);
     // Always sent (master-detail links listen to it).
     void masterChanged();
+    // Sent when a post starts (not for a post made from inside another post's
+    // rules, nor while controls are disabled): a bound control whose text is
+    // not a value of its field (an impossible date typed) sets `refused`,
+    // says why and takes the focus, and the post writes nothing and leaves
+    // the row in edit.  Controls asked after a refusal stay quiet.
+    void postRequested(bool *refused);
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;

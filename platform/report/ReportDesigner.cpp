@@ -1,4 +1,5 @@
 #include "ReportDesigner.h"
+#include "ui/ScreenFit.h"
 #include "ReportRenderer.h"
 #include "DataPipeline.h"
 #include "Barcode.h"
@@ -328,7 +329,7 @@ ReportDesigner::ReportDesigner(const Report &report, QWidget *parent)
     setWindowTitle(QStringLiteral("Editar Relatório"));
     buildUi();
     refreshSections();
-    resize(1100, 750);
+    fitToScreen(this, QSize(1100, 700));
 }
 
 void ReportDesigner::setPipelines(const QList<DataPipeline *> &pipelines)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QValidator>
 
 namespace {
@@ -26,6 +27,30 @@ QString plainText(const QVariant &v)
     default: return v.toString();
     }
 }
+
+// Whether a masked text holds anything typed (its literals alone do not count).
+bool anythingTyped(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.isLetterOrNumber()) return true;
+    return false;
+}
+
+// Shows the pages of tab widgets that hold `w`, innermost last.
+void showPagesOf(QWidget *w)
+{
+    QList<QWidget *> chain;
+    for (QWidget *p = w; p && !p->isWindow(); p = p->parentWidget()) chain << p;
+    for (int i = int(chain.size()) - 1; i >= 0; --i) {
+        auto *tabs = qobject_cast<QTabWidget *>(chain[i]);
+        if (!tabs) continue;
+        for (int k = i - 1; k >= 0; --k)
+            if (const int at = tabs->indexOf(chain[k]); at >= 0) {
+                if (tabs->isTabEnabled(at)) tabs->setCurrentIndex(at);
+                break;
+            }
+    }
+}
 }
 
 // ---- DBLineEdit -------------------------------------------------------------------
@@ -44,6 +69,8 @@ DBLineEdit::DBLineEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldDat
     });
     connect(m_link, &FieldDataLink::stateChanged, this, &DBLineEdit::updateState);
     connect(this, &QLineEdit::textEdited, this, &DBLineEdit::userEdited);
+    // typed text that is no value stops the post of the row it was typed for
+    m_link->setPostCheck([this] { return !holdsUnreadableTypedText() || confirmReadable(); });
 }
 
 void DBLineEdit::setDataSource(DataSet *ds, const QString &fieldName)
@@ -70,8 +97,15 @@ bool DBLineEdit::hasFocusInside() const { return m_focus->hasFocusInside(); }
 
 void DBLineEdit::reload()
 {
+    m_typed = false;
     const QString t = textForValue(hasFocusInside());
-    if (t != text()) setText(t);
+    if (t == text()) return;
+    const bool masked = !inputMask().isEmpty();
+    // an empty masked box shows its literals only ("//" of a date): setting
+    // it again would move the cursor past them and lose what is typed next
+    if (masked && !anythingTyped(t) && !anythingTyped(text())) return;
+    setText(t);
+    if (masked && !anythingTyped(t)) setCursorPosition(0);
 }
 
 // Text that does not read as a value is never dropped in silence: when the
@@ -113,6 +147,11 @@ bool DBLineEdit::hasUnreadableText() const
     return !readText(text(), &v);
 }
 
+bool DBLineEdit::holdsUnreadableTypedText() const
+{
+    return m_typed && m_link->canModify() && hasUnreadableText();
+}
+
 bool DBLineEdit::confirmReadable()
 {
     if (!hasUnreadableText()) return true;
@@ -120,6 +159,7 @@ bool DBLineEdit::confirmReadable()
     m_telling = true;
     Dialogs::error(unreadableMessage(text().trimmed()));
     m_telling = false;
+    showPagesOf(this);
     setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -178,6 +218,7 @@ bool DBLineEdit::readText(const QString &text, QVariant *value) const
 void DBLineEdit::userEdited(const QString &typed)
 {
     m_keepTyped = false;
+    m_typed = true;
     QString t = typed;
     if (m_charCase == CharCase::Upper) t = t.toUpper();
     else if (m_charCase == CharCase::Lower) t = t.toLower();
@@ -209,11 +250,8 @@ void DBLineEdit::mousePressEvent(QMouseEvent *event)
 {
     QLineEdit::mousePressEvent(event);
     // a click into an empty masked box starts typing at its first position
-    if (event->button() == Qt::LeftButton && !inputMask().isEmpty() && !hasSelectedText()) {
-        bool typed = false;
-        for (const QChar c : text()) typed = typed || c.isLetterOrNumber();
-        if (!typed) setCursorPosition(0);
-    }
+    if (event->button() == Qt::LeftButton && !inputMask().isEmpty() && !hasSelectedText() && !anythingTyped(text()))
+        setCursorPosition(0);
 }
 
 // ---- DBMaskEdit -------------------------------------------------------------------
@@ -262,8 +300,26 @@ bool DBMaskEdit::readText(const QString &text, QVariant *value) const
         *value = QVariant();
         return true;
     }
+    // every place of the picture filled: a value typed in part is no value
+    qsizetype places = 0;
+    for (const QChar c : m_picture)
+        if (QStringView(u"#?@&!").contains(c)) ++places;
+    if (typed.size() < places) {
+        // what the field already holds reads as it is (a value written
+        // before the picture was set is not refused for its shape)
+        QString held;
+        for (const QChar c : textForValue(true))
+            if (c.isLetterOrNumber()) held += c;
+        if (held != typed) return false;
+    }
     *value = m_saveLiterals ? text.trimmed() : typed;
     return true;
+}
+
+QString DBMaskEdit::unreadableMessage(const QString &typed) const
+{
+    if (m_picture.isEmpty()) return DBLineEdit::unreadableMessage(typed);
+    return QStringLiteral("'%1' está incompleto.").arg(typed);
 }
 
 // ---- DBCurrencyEdit ---------------------------------------------------------------

@@ -45,8 +45,13 @@ public:
     // The text shown does not read as a value (it was not written).
     bool hasUnreadableText() const;
     // True when the text reads; otherwise says why (as leaving the box does),
-    // keeps the text and gives the box the focus, for the user to mend.
+    // keeps the text and gives the box the focus (showing the page it sits
+    // on), for the user to mend.
     bool confirmReadable();
+    // The user typed text here that is not (yet) a value of the field.  Bound,
+    // such a box stops its DataSet's post, whatever window or rule posts it:
+    // the post is refused with the box's message and the box takes the focus.
+    bool holdsUnreadableTypedText() const;
 
 signals:
     void entered();
@@ -86,6 +91,8 @@ private:
     bool m_keepTyped = false;
     // confirmReadable()'s message is on the screen
     bool m_telling = false;
+    // the text shown was typed by the user, not set from the field
+    bool m_typed = false;
 };
 
 // Before a window runs a search, a report or an operation with its unbound
@@ -101,7 +108,9 @@ bool confirmTypedValues(std::initializer_list<DBLineEdit *> boxes);
 // and '!' any character turned to upper case; everything else is written as it
 // stands ("#####-###", "##.###.###/####-##").  The old notation
 // "picture;0;_" (0: keep only what was typed, without the literals) is
-// understood too.  Nothing typed writes an empty (NULL) value.
+// understood too.  Nothing typed writes an empty (NULL) value; a value typed
+// in part ("013-10" of a CEP) is not written, and leaving the box says so and
+// keeps it, as an impossible date does.
 class DBMaskEdit : public DBLineEdit {
     Q_OBJECT
 public:
@@ -114,6 +123,7 @@ public:
 
 protected:
     bool readText(const QString &text, QVariant *value) const override;
+    QString unreadableMessage(const QString &typed) const override;
     void updateLimits() override;
 
 private:

@@ -54,6 +54,9 @@ void FieldDataLink::setDataSource(DataSet *ds, const QString &fieldName)
         connect(ds, &DataSet::fieldChanged, this, &FieldDataLink::onFieldChanged);
         connect(ds, &DataSet::rowUpdated, this, &FieldDataLink::onRowUpdated);
         connect(ds, &QObject::destroyed, this, [this] { emit stateChanged(); emit dataChanged(); });
+        connect(ds, &DataSet::postRequested, this, [this](bool *refused) {
+            if (!*refused && m_postCheck && !m_postCheck()) *refused = true;
+        });
     }
     warnIfMissing();
     emit stateChanged();

@@ -99,6 +99,9 @@ public:
     // same as write().
     void setValue(const QVariant &value);
     bool isWriting() const { return m_writing; }
+    // The control's say when its DataSet is about to post: false stops the
+    // post (the control has told the user why).  See DataSet::postRequested.
+    void setPostCheck(std::function<bool()> check) { m_postCheck = std::move(check); }
 
 signals:
     // The value to show changed (another row, another value, re-opened).
@@ -113,6 +116,7 @@ private:
     void warnIfMissing() const;
 
     QPointer<DataSet> m_ds;
+    std::function<bool()> m_postCheck;
     QString m_fieldName;
     QVariant m_own;
     bool m_autoEdit = true;

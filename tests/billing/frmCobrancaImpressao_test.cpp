@@ -187,8 +187,37 @@ TEST_F(ImpressaoCobranca, ARequestSelectsOnlyTitlesWithADocumentNumber)
     j->IdRecebimento = 8;
     j->btnVisualizarClick();
     EXPECT_TRUE(j->vistas.isEmpty());
-    EXPECT_EQ(respostas.texts(), (QStringList{"Não existem cobranças para serem impressas.",
-                                              "Não existem cobranças para serem impressas."}));
+    // the message names the title left out and what it lacks
+    const QString cabeca = QStringLiteral("Não existem cobranças para serem impressas.\r\r"
+                                          "Títulos sem os dados do boleto, não impressos (preencha-os no Recebimento):\r");
+    EXPECT_EQ(respostas.texts(),
+              (QStringList{cabeca + "Nº 00007 - Ana Souza, venc. 10/08/2026: falta o Documento (número do boleto)",
+                           cabeca + "Nº 00008 - Ana Souza, venc. 10/09/2026: falta o Documento (número do boleto)"}));
+}
+
+// All the titles of a launch: those with their bank account and number are
+// printed, and the others are named first, each with what it lacks.
+TEST_F(ImpressaoCobranca, TheTitlesLeftOutAreNamedWithWhatTheyLack)
+{
+    titulo(5, 200, 100, "00005", QDate(2026, 6, 10), 150.0, 9);
+    titulo(7, 200, 100, QVariant(), QDate(2026, 7, 10), 150.0, 9);
+    titulo(11, 201, 100, "00011", QDate(2026, 8, 10), 150.0, 9);
+    titulo(12, 201, 100, QString(), QDate(2026, 9, 10), 150.0, 9);
+    sql("UPDATE ORV_RECEBIMENTOS SET ID_CONTA_CREDITO = NULL WHERE ID_RECEBIMENTO IN (11, 12)");
+    sql("UPDATE ORV_RECEBIMENTOS SET NR_PARCELA = 2, NR_PARCELAS = 4 WHERE ID_RECEBIMENTO = 12");
+    auto j = janela();
+    j->IdLancamento = 9;
+    j->TpLancamento = QStringLiteral("ORV");
+    j->btnVisualizarClick();
+    ASSERT_EQ(j->vistas.size(), 1);
+    EXPECT_EQ(j->vistas[0].documentos, QStringList{"00005"});
+    EXPECT_EQ(respostas.texts(),
+              QStringList{QStringLiteral(
+                  "Títulos sem os dados do boleto, não impressos (preencha-os no Recebimento):\r"
+                  "Nº 00007 - Ana Souza, venc. 10/07/2026: falta o Documento (número do boleto)\r"
+                  "Nº 00011 - Bruno Lima, venc. 10/08/2026: falta a Conta Corrente\r"
+                  "Nº 00012 parcela 2/4 - Bruno Lima, venc. 10/09/2026: faltam a Conta Corrente e o Documento "
+                  "(número do boleto)")});
 }
 
 TEST_F(ImpressaoCobranca, ACreditAccountThatIsNotACurrentAccountIsRefused)

@@ -189,7 +189,9 @@ TEST_F(TitulosTest, RefusedPartialPaymentLeavesTheTitleAsTyped)
     EXPECT_EQ(scalar("SELECT SUM(VL_DOCUMENTO) FROM ORV_PAGAMENTOS").toDouble(), 100.0);
 }
 
-TEST_F(TitulosTest, ReceivableDefaultsTakeTheConfiguredRatesToTheCent)
+// The rates keep the configuration's four places: a daily interest of
+// 0,0333 % is not cut to 0,03 % (a tenth of the interest).
+TEST_F(TitulosTest, ReceivableDefaultsTakeTheConfiguredRatesWithTheirFourPlaces)
 {
     exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, PR_JUROS, PR_MULTA, PR_DESCONTO_DIA, PR_DESCONTO_FIXO) "
          "VALUES (1, 0.0333, 2, 0.125, 5.555)");
@@ -204,10 +206,10 @@ TEST_F(TitulosTest, ReceivableDefaultsTakeTheConfiguredRatesToTheCent)
     EXPECT_EQ(r["TP_CONTABILIZAR"].asString(), "N");
     EXPECT_EQ(r["TP_CUSTO"].asString(), "N");
     EXPECT_EQ(r["TP_LANCAMENTO"].asString(), "ORV");
-    EXPECT_EQ(r["PR_BOLETO_JUROS"].asCurrency(), reais("0,03"));
+    EXPECT_EQ(r["PR_BOLETO_JUROS"].asCurrency(), reais("0,0333"));
     EXPECT_EQ(r["PR_BOLETO_MULTA"].asCurrency(), reais("2"));
-    EXPECT_EQ(r["PR_BOLETO_DESCONTO_DIA"].asCurrency(), reais("0,13"));
-    EXPECT_EQ(r["PR_BOLETO_DESCONTO_FIXO"].asCurrency(), reais("5,56"));
+    EXPECT_EQ(r["PR_BOLETO_DESCONTO_DIA"].asCurrency(), reais("0,125"));
+    EXPECT_EQ(r["PR_BOLETO_DESCONTO_FIXO"].asCurrency(), reais("5,555"));
     r.cancel();
 }
 

@@ -4,6 +4,7 @@
 #include "PrincipalTeste.h"
 #include "cadConfiguracao.h"
 #include "ui/DataControls.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
@@ -30,6 +31,9 @@ protected:
 
 TEST_F(Configuracao, ConfirmarOnAnEmptyTableLeavesOneStampedRow)
 {
+    // the root named below is a classification the chart holds
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, CD_CLASSIFICACAO, TP_CONTA) "
+                                     "VALUES (50, 'CLIENTES', '1.1.2', 'S')"));
     QPointer<TcadConfiguracao> j = new TcadConfiguracao;
     TcadConfiguracao &janela = *j;
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Configuração do Orvanel"));
@@ -147,5 +151,74 @@ TEST_F(Configuracao, ReopenedTheWindowShowsWhatAnotherCopySaved)
     j->show();
     EXPECT_EQ(j->edtJuros->text(), QStringLiteral("0,0500%"));
     j->btnCancelar->click();
+    liberar();
+}
+
+// The chart made before its roots were named (the README's order): naming
+// the roots gives the rows their group with the configuration, so the
+// revenue accounts are listed at once.  A root box takes only a
+// classification the chart holds; a name is refused and nothing is saved.
+TEST_F(Configuracao, NamingTheRootsGivesTheChartRowsTheirGroup)
+{
+    const struct {
+        int id;
+        const char *titulo, *classificacao, *tipo;
+    } contas[] = {{1, "ATIVO", "1", "S"},      {2, "PASSIVO", "2", "S"},    {3, "RECEITAS", "3", "S"},
+                  {4, "DESPESAS", "4", "S"},   {31, "VENDAS", "3.1", "A"}, {41, "ALUGUEL", "4.1", "A"},
+                  {11, "BANCOS", "1.1.2", "S"}, {9, "OUTRAS", "9", "A"}};
+    for (const auto &c : contas)
+        ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, CD_CLASSIFICACAO, "
+                                         "TP_CONTA, TP_SITUACAO) VALUES (?, ?, ?, ?, 'A')",
+                                         {c.id, c.titulo, c.classificacao, c.tipo}));
+    const auto grupos = [this] {
+        return valor("SELECT LIST(CD_CLASSIFICACAO || '=' || COALESCE(TP_GRUPO, '-'), ' ') FROM "
+                     "(SELECT CD_CLASSIFICACAO, TP_GRUPO FROM ORV_PLANOCONTAS ORDER BY CD_CLASSIFICACAO)")
+            .toString();
+    };
+    EXPECT_EQ(grupos(), "1=- 1.1.2=- 2=- 3=- 3.1=- 4=- 4.1=- 9=-");
+    // the database refuses an expense group for the rent account while it is so named
+    ASSERT_TRUE(db.connection().exec("CREATE EXCEPTION E_TESTE 'recusado'"));
+    ASSERT_TRUE(db.connection().exec("CREATE TRIGGER T_TESTE FOR ORV_PLANOCONTAS BEFORE UPDATE AS BEGIN "
+                                     "IF (NEW.TP_GRUPO = 'D' AND NEW.TX_TITULO = 'ALUGUEL') THEN EXCEPTION E_TESTE; END"));
+
+    QPointer<TcadConfiguracao> j = new TcadConfiguracao;
+    j->show();
+    QApplication::setActiveWindow(j);
+    // a name where a classification belongs
+    digitar(j->edtContaReceitas, QStringLiteral("Receitas"));
+    respostas.clear();
+    j->btnConfirmar->click();
+    EXPECT_EQ(respostas.texts(),
+              QStringList{QStringLiteral("'Receitas' não é uma classificação do plano de contas.\r\rInforme a "
+                                         "classificação da conta (por exemplo 3 ou 1.1.2), como aparece em \"Plano de "
+                                         "Contas\".")});
+    EXPECT_TRUE(j->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), j->edtContaReceitas);
+    EXPECT_EQ(contar("ORV_CONFIGURACAO"), 0);
+
+    // a refusal by the database while the groups are written: nothing of it stays
+    digitar(j->edtContaAtivo, QStringLiteral("1"));
+    digitar(j->edtContaPassivo, QStringLiteral("2"));
+    digitar(j->edtContaReceitas, QStringLiteral("3"));
+    digitar(j->edtContaDespesas, QStringLiteral("4"));
+    digitar(j->edtContaBancarias, QStringLiteral("1.1.2"));
+    respostas.failOnUnscripted(false);
+    j->btnConfirmar->click();
+    EXPECT_TRUE(j->isVisible());
+    EXPECT_TRUE(cfg().isEditing());
+    EXPECT_EQ(contar("ORV_CONFIGURACAO"), 0);
+    EXPECT_EQ(grupos(), "1=- 1.1.2=- 2=- 3=- 3.1=- 4=- 4.1=- 9=-");
+
+    // renamed by another user, the row takes its group
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_PLANOCONTAS SET TX_TITULO = 'ALUGUEL LOJA' WHERE ID_PLANOCONTA = 41"));
+    respostas.clear();
+    j->btnConfirmar->click();
+    EXPECT_FALSE(j->isVisible());
+    EXPECT_EQ(valor("SELECT CD_CONTA_RECEITAS FROM ORV_CONFIGURACAO").toString(), "3");
+    EXPECT_EQ(grupos(), "1=A 1.1.2=A 2=P 3=R 3.1=R 4=D 4.1=D 9=-");
+    // the revenue account is listed where titles and forms choose it
+    DataSet &receitas = orvanel->tblContasReceitas;
+    ASSERT_TRUE(receitas.isActive() || receitas.open());
+    EXPECT_TRUE(receitas.locate(QStringLiteral("ID_PLANOCONTA"), 31));
     liberar();
 }

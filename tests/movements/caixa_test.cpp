@@ -16,6 +16,7 @@
 #include "ui/DBEdit.h"
 #include "ui/DBLookupCombo.h"
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -706,4 +707,34 @@ TEST_F(MovCaixa, TheReceivablesWindowIsRefusedToAGroupWithoutItsCode)
     w.btnAdicionarPagamento->click();
     EXPECT_EQ(abertas, QStringList{QStringLiteral("TmovPagamentos")});
     EXPECT_EQ(respostas.count(), 1);
+}
+
+// The day's transfer with an amount typed that is no amount ("-" alone) is
+// refused with the box's own message before the dialog's checks, the box
+// keeps the focus and no transfer is written.
+TEST_F(MovCaixa, AnAmountThatIsNoValueStopsTheDayTransfer)
+{
+    TmovCaixa &w = abrir();
+    w.btnModificar->click();
+    DataSet &t = orvanel->tblTransferencias;
+    ASSERT_TRUE(t.open() || t.isActive());
+    ASSERT_TRUE(t.append());
+    QPointer<TmovCaixaTransferencias> dlg = new TmovCaixaTransferencias(&w);
+    dlg->show();
+    QApplication::setActiveWindow(dlg);
+    t.fieldByName("ID_CONTA_CREDITO").setValue(Banco);
+    dlg->edtValor->setFocus();
+    ASSERT_TRUE(dlg->edtValor->hasFocus());
+    QTest::keyClicks(dlg->edtValor, "-");
+    respostas.clear();
+    EXPECT_FALSE(dlg->Confirmar());
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("'-' não é um valor válido.")});
+    EXPECT_EQ(QApplication::focusWidget(), dlg->edtValor);
+    EXPECT_TRUE(t.isEditing());
+    EXPECT_EQ(contar(QStringLiteral("ORV_TRANSFERENCIAS")), 0);
+    // nor does any other post of the row write it
+    EXPECT_FALSE(t.post());
+    EXPECT_EQ(contar(QStringLiteral("ORV_TRANSFERENCIAS")), 0);
+    dlg->reject();
+    delete dlg.data();
 }

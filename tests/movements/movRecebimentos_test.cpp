@@ -10,6 +10,7 @@
 #include "dtmOrvanel.h"
 #include "movements/Parcelas.h"
 #include "movements/movRecebimentos.h"
+#include "ui/DBDateEdit.h"
 #include "ui/DBEdit.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/DBNavigator.h"
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTest>
+#include <functional>
 #include <set>
 
 namespace {
@@ -312,7 +314,7 @@ TEST_F(Recebimentos, VencimentoPeloPrazoDaCondicao)
 }
 
 // Multa e juros pela condição: "N" zera percentual e valor; "S" calcula
-// sobre o documento; sem condição, nem multa nem juros.  O título novo
+// sobre o documento; sem condição, as taxas ficam como estão.  O título novo
 // começa com as taxas da configuração.
 TEST_F(Recebimentos, MultaEJurosPelaCondicao)
 {
@@ -321,7 +323,7 @@ TEST_F(Recebimentos, MultaEJurosPelaCondicao)
         QVariant forma;
         double prMulta;
         const char *vlMulta, *vlJuros;
-    } casos[] = {{2, 0, "0", "0"}, {1, 2, "3,00", "0,15"}, {QVariant(), 0, "0", "0"}};
+    } casos[] = {{2, 0, "0", "0"}, {1, 2, "3,00", "0,15"}, {QVariant(), 2, "3,00", "0,15"}};
     for (const auto &k : casos) {
         SCOPED_TRACE(k.forma.toString().toStdString());
         ASSERT_TRUE(j->navPrincipal->click(NavButton::Insert) || t().isEditing());
@@ -335,6 +337,117 @@ TEST_F(Recebimentos, MultaEJurosPelaCondicao)
         EXPECT_EQ(t()["VL_BOLETO_MULTA"].asCurrency(), reais(k.vlMulta));
         EXPECT_EQ(t()["VL_BOLETO_JUROS"].asCurrency(), reais(k.vlJuros));
         t().cancel();
+    }
+}
+
+// Multa e juros qualquer que seja a ordem da digitação: sair do valor antes
+// de escolher a condição não zera as taxas; uma condição que cobra, escolhida
+// depois de uma que não cobrava, traz as taxas da configuração; as linhas do
+// boleto saem das taxas finais.
+TEST_F(Recebimentos, MultaEJurosNaoDependemDaOrdemDaDigitacao)
+{
+    abrir();
+    const auto forma = [this](const QVariant &f) {
+        t()["ID_FORMA_DEBITO"].setValue(f);
+        j->edtCondicaoRecebimentoExit();
+    };
+    const auto documento = [this] {
+        t()["VL_DOCUMENTO"].setAsCurrency(reais("150,00"));
+        j->edtValorDocumentoExit();
+    };
+    const struct {
+        const char *ordem;
+        std::function<void()> digitar;
+        double multa, juros;
+        const char *vlMulta, *vlJuros;
+    } casos[] = {
+        {"forma primeiro", [&] { forma(1); documento(); }, 2, 0.1, "3,00", "0,15"},
+        {"valor primeiro", [&] { documento(); forma(1); }, 2, 0.1, "3,00", "0,15"},
+        {"forma trocada para uma que cobra", [&] { forma(2); documento(); forma(1); }, 2, 0.1, "3,00", "0,15"},
+        {"forma trocada para uma que não cobra", [&] { documento(); forma(1); forma(2); }, 0, 0, "0", "0"},
+        {"sem forma", [&] { documento(); }, 2, 0.1, "3,00", "0,15"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.ordem);
+        ASSERT_TRUE(j->navPrincipal->click(NavButton::Insert) || t().isEditing());
+        t()["ID_CONTA_DEBITO"].setAsInteger(10);
+        t()["TX_DESCRICAO"].setAsString("VENDA");
+        t()["DT_EMISSAO"].setAsDate(QDate(2024, 8, 1));
+        t()["DT_VENCIMENTO"].setAsDate(QDate(2024, 8, 31));
+        k.digitar();
+        EXPECT_DOUBLE_EQ(t()["PR_BOLETO_MULTA"].asFloat(), k.multa);
+        EXPECT_DOUBLE_EQ(t()["PR_BOLETO_JUROS"].asFloat(), k.juros);
+        EXPECT_EQ(t()["VL_BOLETO_MULTA"].asCurrency(), reais(k.vlMulta));
+        EXPECT_EQ(t()["VL_BOLETO_JUROS"].asCurrency(), reais(k.vlJuros));
+        // the boleto's lines are those of the final rates and due date
+        const QString linhas = orvanel->MensagemBoleto("3", t()["DT_VENCIMENTO"].asDate(), QDate(), reais("150,00"),
+                                                       k.juros, k.multa, 0, 0);
+        EXPECT_EQ(t()["TL_MENSAGENS"].asString(), "VENDA\r" + linhas);
+        EXPECT_EQ(linhas.contains("MULTA"), k.multa > 0) << linhas.toStdString();
+        t().cancel();
+    }
+}
+
+// Os juros ao dia da configuração guardam as quatro casas: 0,0333 % ao dia
+// chega ao título, à tela e ao banco como 0,0333 %.
+TEST_F(Recebimentos, JurosAoDiaGuardamQuatroCasas)
+{
+    ASSERT_TRUE(principal().exec("UPDATE ORV_CONFIGURACAO SET PR_JUROS = 0.0333"));
+    if (orvanel->tblConfiguracao.isActive()) orvanel->tblConfiguracao.refresh();
+    abrir();
+    novo("300,00", 1);
+    EXPECT_EQ(t()["PR_BOLETO_JUROS"].asCurrency(), reais("0,0333"));
+    EXPECT_EQ(t()["VL_BOLETO_JUROS"].asCurrency(), reais("0,0999"));
+    EXPECT_EQ(j->edtPercJuros->text(), "0,0333 %");
+    ASSERT_TRUE(confirmar());
+    EXPECT_DOUBLE_EQ(valor("SELECT PR_BOLETO_JUROS FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?",
+                           {t()["ID_RECEBIMENTO"].value()})
+                         .toDouble(),
+                     0.0333);
+}
+
+// Uma data digitada que não é data impede toda gravação do título:
+// "Confirmar", a gravação da própria tela (mudar a situação), a que um
+// movimento faz; fechar é recusado com o título pendente.  Cada uma diz a
+// mensagem da caixa, põe o foco nela e nada grava.
+TEST_F(Recebimentos, DataQueNaoEDataImpedeTodaGravacao)
+{
+    abrir();
+    QApplication::setActiveWindow(j);
+    const struct {
+        const char *como;
+        std::function<void()> gravar;
+    } caminhos[] = {
+        {"Confirmar", [this] { j->navPrincipal->click(NavButton::Post); }},
+        {"situação", [this] { j->Suspenso1Click(); }},
+        {"movimento", [this] { t().checkBrowseMode(); }},
+    };
+    for (const char *digitado : {"31022027", "29022027", "00132027"}) {
+        for (const auto &k : caminhos) {
+            SCOPED_TRACE(std::string(digitado) + " " + k.como);
+            novo("100,00", 1);
+            j->pcClientes->setCurrentWidget(j->tbsRecebimento);
+            j->edtDataVencimento->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), j->edtDataVencimento);
+            j->edtDataVencimento->selectAll();
+            QTest::keyClick(j->edtDataVencimento, Qt::Key_Delete);
+            j->edtDataVencimento->setCursorPosition(0);
+            QTest::keyClicks(j->edtDataVencimento, QString::fromLatin1(digitado));
+            responder.clear();
+            k.gravar();
+            const QString texto = QStringLiteral("'%1/%2/%3' não é uma data válida.")
+                                      .arg(QString::fromLatin1(digitado).left(2), QString::fromLatin1(digitado).mid(2, 2),
+                                           QString::fromLatin1(digitado).mid(4));
+            ASSERT_GE(responder.count(), 1);
+            EXPECT_EQ(responder.requests().back().text, texto);
+            EXPECT_EQ(QApplication::focusWidget(), j->edtDataVencimento);
+            EXPECT_TRUE(t().isEditing());
+            EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 0);
+            j->close();
+            EXPECT_TRUE(j->isVisible());
+            EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 0);
+            t().cancel();
+        }
     }
 }
 

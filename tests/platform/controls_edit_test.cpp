@@ -6,6 +6,7 @@
 #include "ui/DBEdit.h"
 #include "ui/DBImage.h"
 #include "ui/DBMemo.h"
+#include "ui/DBNavigator.h"
 #include "ui/Dialogs.h"
 
 #include <QApplication>
@@ -497,6 +498,157 @@ TEST_F(ControlsEdit, AClickIntoAnEmptyMaskStartsAtItsFirstPosition)
     // typed in already: the click places the cursor where it lands
     QTest::mouseClick(cnpj, Qt::LeftButton, {}, middle);
     EXPECT_GT(cnpj->cursorPosition(), 0);
+}
+
+// Typed text that is no value stops every post of the row it was typed for:
+// the DataSet's own post (a window's, a rule's), a move that posts, and the
+// navigator's.  Each says the box's own message, gives the box the focus,
+// keeps the text and writes nothing; mended, the row posts.
+TEST_F(ControlsEdit, TypedTextThatIsNoValueStopsEveryPostOfItsRow)
+{
+    ASSERT_TRUE(ds.open());
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    auto *date = new DBDateEdit;
+    auto *cep = new DBMaskEdit;
+    auto *other = new DBLineEdit;
+    auto *nav = new DBNavigator;
+    for (QWidget *e : std::initializer_list<QWidget *>{date, cep, other, nav}) layout->addWidget(e);
+    date->setDataSource(&ds, "DT_VENCIMENTO");
+    cep->setEditMask("#####-###");
+    cep->setDataSource(&ds, "CD_CREDITO");
+    other->setDataSource(&ds, "TX_DESCRICAO");
+    nav->setDataSource(&ds);
+    w.show();
+    QApplication::setActiveWindow(&w);
+
+    const struct {
+        DBLineEdit *box;
+        const char *typed, *message;
+    } cases[] = {
+        {date, "31022027", "'31/02/2027' não é uma data válida."},
+        {date, "29022027", "'29/02/2027' não é uma data válida."},
+        {date, "00132027", "'00/13/2027' não é uma data válida."},
+        {cep, "0131010", "'01310-10' está incompleto."},
+    };
+    const struct {
+        const char *path;
+        std::function<bool()> save;
+    } paths[] = {
+        {"post", [&] { return ds.post(); }},
+        {"move", [&] { return ds.next() && ds.recNo() == 1; }},
+        {"navigator", [&] { return nav->click(NavButton::Post); }},
+    };
+    for (const auto &c : cases) {
+        for (const auto &p : paths) {
+            SCOPED_TRACE(std::string(c.typed) + " " + p.path);
+            ASSERT_TRUE(ds.first());
+            RecordingResponder box;
+            box.answerOk();
+            ScopedDialogResponder guard(box);
+            other->setFocus();
+            QTest::keyClicks(other, "X");  // the row in edit, something else changed
+            ASSERT_TRUE(ds.isEditing());
+            QTest::keyClick(other, Qt::Key_Tab);
+            if (c.box == cep) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), c.box);
+            c.box->selectAll();
+            QTest::keyClick(c.box, Qt::Key_Delete);
+            c.box->setCursorPosition(0);
+            QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
+            other->setFocus();  // leaving says so once
+            box.clear();
+            box.answerOk();
+
+            EXPECT_FALSE(p.save());
+            EXPECT_EQ(box.texts(), QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(QApplication::focusWidget(), c.box);
+            EXPECT_EQ(ds.recNo(), 0);
+            EXPECT_TRUE(ds.isEditing());
+            EXPECT_TRUE(c.box->hasUnreadableText()) << "the text stays for the user to mend";
+            EXPECT_EQ(stored("TX_DESCRICAO").toString(), QString()) << "nothing written";
+            EXPECT_EQ(stored("DT_VENCIMENTO").toDate(), QDate(2024, 3, 15));
+            EXPECT_TRUE(stored("CD_CREDITO").isNull());
+            ds.cancel();
+        }
+    }
+    // mended, it posts and nothing is said
+    RecordingResponder none;
+    ScopedDialogResponder guard(none);
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    date->setCursorPosition(0);
+    QTest::keyClicks(date, "28022027");
+    ASSERT_TRUE(ds.isEditing());
+    EXPECT_TRUE(ds.post());
+    EXPECT_EQ(none.count(), 0) << none.texts().join(u'|').toStdString();
+    EXPECT_EQ(stored("DT_VENCIMENTO").toDate(), QDate(2027, 2, 28));
+}
+
+// Entering an empty masked box with Tab and typing gives what was typed, as
+// entering it with the mouse does: the cursor starts at the first place and
+// no key is lost.  A value left incomplete is reported, never kept cut.
+TEST_F(ControlsEdit, KeysTypedAfterTabLandWhereTyped)
+{
+    ASSERT_TRUE(ds.open());
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    auto *first = new DBLineEdit;
+    auto *date = new DBDateEdit;
+    auto *bound = new DBDateEdit;
+    auto *cpf = new DBMaskEdit;
+    auto *cnpj = new DBMaskEdit;
+    auto *cep = new DBMaskEdit;
+    auto *phone = new DBLineEdit;
+    auto *last = new DBLineEdit;
+    for (QWidget *e : std::initializer_list<QWidget *>{first, date, bound, cpf, cnpj, cep, phone, last})
+        layout->addWidget(e);
+    cpf->setEditMask("###.###.###-##");
+    cnpj->setEditMask("!!.!!!.!!!/!!!!-##");
+    cep->setEditMask("#####-###");
+    ASSERT_TRUE(ds.next());  // the row without a due date
+    bound->setDataSource(&ds, "DT_VENCIMENTO");
+    w.show();
+    QApplication::setActiveWindow(&w);
+    RecordingResponder box;
+    ScopedDialogResponder guard(box);
+
+    const struct {
+        DBLineEdit *box;
+        const char *typed, *shown;
+    } cases[] = {
+        {date, "05012027", "05/01/2027"},     {bound, "31122026", "31/12/2026"},
+        {cpf, "52998224725", "529.982.247-25"}, {cnpj, "11222333000181", "11.222.333/0001-81"},
+        {cep, "01310100", "01310-100"},       {phone, "1133334444", "1133334444"},
+    };
+    first->setFocus();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), c.box);
+        QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.shown));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(box.count(), 0) << box.texts().join(u'|').toStdString();
+    EXPECT_EQ(date->date(), QDate(2027, 1, 5));
+    EXPECT_EQ(ds["DT_VENCIMENTO"].asDate(), QDate(2026, 12, 31));
+    EXPECT_EQ(cpf->value().toString(), "529.982.247-25");
+    EXPECT_EQ(cnpj->value().toString(), "11.222.333/0001-81");
+    EXPECT_EQ(cep->value().toString(), "01310-100");
+    EXPECT_EQ(phone->value().toString(), "1133334444");
+
+    // a CEP left short is reported like an impossible date, and not kept cut
+    box.answerOk();
+    cep->setFocus();
+    cep->selectAll();
+    QTest::keyClick(cep, Qt::Key_Delete);
+    cep->setCursorPosition(0);
+    QTest::keyClicks(cep, "0131010");
+    last->setFocus();
+    EXPECT_EQ(box.texts(), QStringList{QString::fromUtf8("'01310-10' está incompleto.")});
+    EXPECT_TRUE(cep->value().isNull());
 }
 
 TEST_F(ControlsEdit, ImageShowsAndWritesTheBlob)

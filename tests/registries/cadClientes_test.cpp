@@ -17,6 +17,9 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QApplication>
+#include <QTest>
+#include <functional>
 
 namespace {
 const QString CnpjValido = QStringLiteral("11222333000181");
@@ -557,4 +560,61 @@ TEST_F(CadClientesTest, TheCodeIsReadOnlyWhileTheNumberingFillsIt)
     EXPECT_EQ(janela->edtCodigo->focusPolicy(), Qt::NoFocus);
     cadastrar(QStringLiteral("NUMERADO"));
     EXPECT_EQ(campo("CD_CLIENTE").toString(), QStringLiteral("00001"));
+}
+
+// A date or a CEP typed that is no value stops every way the register saves
+// the client: "Confirmar", the window's own post of its row, a move that
+// posts; closing is refused while the client is pending.  Each way says the
+// box's own message, gives the box the focus and writes nothing.
+TEST_F(CadClientesTest, ADateOrCepThatIsNoValueStopsEverySave)
+{
+    abrir();
+    QApplication::setActiveWindow(janela);
+    const auto data = [this]() -> DBLineEdit * { return janela->edtData; };
+    const auto cep = [this]() -> DBLineEdit * { return janela->edtCep; };
+    const struct {
+        std::function<DBLineEdit *()> caixa;
+        const char *digitado, *mensagem;
+    } casos[] = {
+        {data, "31022027", "'31/02/2027' não é uma data válida."},
+        {data, "29022027", "'29/02/2027' não é uma data válida."},
+        {data, "00132027", "'00/13/2027' não é uma data válida."},
+        {cep, "0131010", "'01310-10' está incompleto."},
+    };
+    const struct {
+        const char *como;
+        std::function<void()> salvar;
+    } caminhos[] = {
+        {"Confirmar", [this] { janela->navPrincipal->click(NavButton::Post); }},
+        {"own post", [this] { clientes().post(); }},
+        {"move", [this] { clientes().checkBrowseMode(); }},
+    };
+    for (const auto &c : casos) {
+        for (const auto &k : caminhos) {
+            SCOPED_TRACE(std::string(c.digitado) + " " + k.como);
+            adicionar(CpfValido);
+            ASSERT_EQ(clientes().state(), DataSetState::Insert);
+            definir("TX_NOME", QStringLiteral("MARIA DA SILVA"));
+            DBLineEdit *caixa = c.caixa();
+            for (QWidget *p = caixa; p && p->parentWidget(); p = p->parentWidget())
+                if (auto *abas = qobject_cast<QTabWidget *>(p->parentWidget()->parentWidget()); abas && abas->indexOf(p) >= 0)
+                    abas->setCurrentWidget(p);
+            caixa->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), caixa);
+            caixa->setCursorPosition(0);
+            QTest::keyClicks(caixa, QString::fromLatin1(c.digitado));
+            respostas.clear();
+            k.salvar();
+            EXPECT_EQ(respostas.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(QApplication::focusWidget(), caixa);
+            EXPECT_EQ(clientes().state(), DataSetState::Insert);
+            EXPECT_EQ(contar(QStringLiteral("ORV_CLIENTES")), 0);
+            // closing is refused with the client pending
+            respostas.clear();
+            janela->close();
+            EXPECT_TRUE(janela->isVisible());
+            EXPECT_EQ(contar(QStringLiteral("ORV_CLIENTES")), 0);
+            clientes().cancel();
+        }
+    }
 }

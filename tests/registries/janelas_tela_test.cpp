@@ -3,6 +3,8 @@
 // can be reached.
 #include "ClientesTeste.h"
 
+#include "frmVisualizarRelatorio.h"
+#include "report/ReportDesigner.h"
 #include "ui/DBDateEdit.h"
 
 #include <QAbstractItemView>
@@ -60,6 +62,28 @@ TEST_F(JanelasNaTela, EveryMenuWindowFitsA1366x768Screen)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_GT(medidas, 50);
+}
+
+// The report preview (the boleto's among them) and the layout editor it
+// opens fit the same screen, title bar included.
+TEST_F(JanelasNaTela, ThePreviewsFitA1366x768Screen)
+{
+    constexpr int BarraTitulo = 30;
+    const QSize tela(1366, 768);
+    TfrmVisualizarRelatorio previa(nullptr);
+    Report relatorio;
+    ReportDesigner editor(relatorio, nullptr);
+    for (QDialog *janela : std::initializer_list<QDialog *>{&previa, &editor}) {
+        SCOPED_TRACE(janela->windowTitle().toStdString());
+        janela->show();
+        QCoreApplication::processEvents();
+        const QRect moldura = janela->frameGeometry();
+        EXPECT_LE(moldura.width(), tela.width());
+        EXPECT_LE(moldura.height() + BarraTitulo, tela.height());
+        EXPECT_GE(moldura.top(), 0);
+        EXPECT_LE(moldura.bottom() + BarraTitulo, tela.height());
+        janela->hide();
+    }
 }
 
 }
