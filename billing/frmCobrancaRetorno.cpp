@@ -439,22 +439,22 @@ void TfrmCobrancaRetorno::Button2Click()
         tblRetorno.setMarcaCor(QStringLiteral("N"));
         edtMensagem->setStyleSheet(QString());
         m_contaLida = conta;
-        QFile f(arquivo);
-        if (const QString recusa = OfxReader::sizeRefusal(arquivo); !recusa.isEmpty()) {
+        // only a regular file within the limit, as the return files
+        const QString nome = QFileInfo(arquivo).fileName();
+        QByteArray bytes;
+        if (const QString recusa = LerArquivoExterno(arquivo, bytes); !recusa.isEmpty()) {
             erro = recusa;
-        } else if (!f.open(QIODevice::ReadOnly)) {
-            erro = QStringLiteral("Não foi possível abrir o arquivo %1.").arg(QFileInfo(f).fileName());
         } else {
             ContaDepositos daConta;
             daConta.planoConta = conta.planoConta;
             daConta.descricao = conta.descricao;
             daConta.conta = OfxAccountKey{conta.banco, conta.agencia, conta.agenciaDv, conta.conta, conta.contaDv};
             const ResultadoDepositos r =
-                DepositosRetorno(conexao()).ler(f.readAll(), daConta, QFileInfo(f).fileName());
+                DepositosRetorno(conexao()).ler(bytes, daConta, nome);
             if (!r.ok())
                 erro = r.erro->mensagem;
             else if (r.semTransacoes)
-                erro = QStringLiteral("O arquivo OFX %1 não traz nenhum lançamento.").arg(QFileInfo(f).fileName());
+                erro = QStringLiteral("O arquivo OFX %1 não traz nenhum lançamento.").arg(nome);
             else
                 tblRetorno.acrescentar(r.linhas);
         }

@@ -1,5 +1,6 @@
 #include "ArquivoBanco.h"
 #include "ofx/OfxReader.h"
+#include "os/OutsideFile.h"
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -121,56 +122,12 @@ QString MensagemFalhaBanco(CausaFalhaBanco causa, const QString &caminho)
 QString LerArquivoExterno(const QString &caminho, QByteArray &bytes)
 {
     bytes.clear();
-    const QString nome = QFileInfo(caminho).fileName();
-    // sem bloquear: abrir um pipe para leitura esperaria por quem escreve
-    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return QStringLiteral("Não foi possível abrir o arquivo %1.").arg(nome);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return QStringLiteral("O arquivo %1 não é um arquivo comum (é um pipe, um dispositivo ou uma pasta); "
-                              "ele não foi lido.")
-            .arg(nome);
-    }
-    const qint64 limite = OfxReader::MaxFileBytes;
-    auto grande = [&]() {
-        const QString recusa = OfxReader::sizeRefusal(caminho);
-        return !recusa.isEmpty() ? recusa
-                                 : QStringLiteral("O arquivo %1 tem mais do que qualquer arquivo de banco (até %2 MB); "
-                                                  "ele não foi lido.")
-                                       .arg(nome)
-                                       .arg(limite / (1024 * 1024));
-    };
-    if (st.st_size > limite) {
-        ::close(fd);
-        return grande();
-    }
-    // o que o arquivo tem agora, nunca mais que o limite
-    bytes.resize(qsizetype(st.st_size));
-    qsizetype lidos = 0;
-    char resto[4096];
-    for (;;) {
-        char *destino = lidos < bytes.size() ? bytes.data() + lidos : resto;
-        const size_t espaco = lidos < bytes.size() ? size_t(bytes.size() - lidos) : sizeof resto;
-        const ssize_t n = ::read(fd, destino, espaco);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            bytes.clear();
-            return QStringLiteral("Não foi possível ler o arquivo %1.").arg(nome);
-        }
-        if (n == 0) break;
-        if (destino == resto) {
-            if (lidos + n > limite) {
-                ::close(fd);
-                bytes.clear();
-                return grande();
-            }
-            bytes.append(resto, n);
-        }
-        lidos += n;
-    }
-    ::close(fd);
-    bytes.truncate(lidos);
+    // o tamanho, com a mensagem dos arquivos de banco; depois só um arquivo
+    // comum, conferido no arquivo aberto e lido até o limite
+    if (const QString recusa = OfxReader::sizeRefusal(caminho); !recusa.isEmpty()) return recusa;
+    QString erro;
+    std::optional<QByteArray> lido = readOutsideFile(caminho, OfxReader::MaxFileBytes, &erro);
+    if (!lido) return erro;
+    bytes = std::move(*lido);
     return {};
 }

@@ -252,7 +252,7 @@ TEST_F(RetornoDaConta, SoArquivosComuns)
         ASSERT_EQ(respostas.count(), 2);
         EXPECT_EQ(respostas.last().kind, DialogKind::Error);
         EXPECT_EQ(respostas.last().text,
-                  S("O arquivo %1 não é um arquivo comum (é um pipe, um dispositivo ou uma pasta); ele não foi lido.")
+                  S("%1 não é um arquivo comum (é uma pasta, um dispositivo ou uma fila); ele não foi lido.")
                       .arg(QFileInfo(caminho).fileName()));
         EXPECT_EQ(j->tblRetorno.count(), 0);
     }
