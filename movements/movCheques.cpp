@@ -602,6 +602,9 @@ bool TmovCheques::ApagarCheque()
     DataSet &c = cheques();
     if (!c.isActive() || c.isEmpty()) return false;
     const QVariant id = campo(c, "ID_CHEQUE").value();
+    // the cheque as the user saw it: the list may be read again below
+    const QVariant carimbo = campo(c, "DT_ATUALIZACAO").value();
+    const QVariant situacao = campo(c, "TP_SITUACAO").value();
     Connection &con = o.conexao();
     if (con.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ?"), {id}).toInt() > 0) {
         Dialogs::information(QStringLiteral("Antes de apagar o CHEQUE cancele os PAGAMENTOS realizados."));
@@ -633,8 +636,7 @@ bool TmovCheques::ApagarCheque()
                               "AND TP_SITUACAO IS NOT DISTINCT FROM ? "
                               "AND NOT EXISTS (SELECT 1 FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ?) "
                               "AND NOT EXISTS (SELECT 1 FROM ORV_TRANSFERENCIAS WHERE ID_CHEQUE = ?)"),
-               {id, campo(c, "DT_ATUALIZACAO").value(), campo(c, "TP_SITUACAO").value(), id, id},
-               QStringLiteral("o cheque ") + numero);
+               {id, carimbo, situacao, id, id}, QStringLiteral("o cheque ") + numero);
     bool ehNumero = false;
     const qlonglong n = numero.toLongLong(&ehNumero);
     if (g.Ativa() && automatica && ehNumero && n > 0) {

@@ -4,6 +4,7 @@
 // a second run that imports nothing twice, the receipts left out (unmapped
 // cashier, no client, a number that is not a number), the cash map and
 // preference files, a name that does not open, and the menu item.
+#include "support/Recomeco.h"
 #include "core/PrincipalTeste.h"
 #include "billing/frmImportarCobranca.h"
 #include "frmOrvanel.h"
@@ -343,6 +344,8 @@ TEST_F(ImportarCobranca, ARefusedReceiptUndoesTheWholeRunAndLeavesAGapInTheCount
     EXPECT_EQ(contador(), antes + 5); // one block for the five listed receipts, left as a gap
     EXPECT_FALSE(orvanel->tblRecebimentos.controlsDisabled());
 
+    // the refusal ended the program: it is started again on the same database
+    ASSERT_TRUE(recomecarAposParada({&db.connection(), &dtmOrvanel->conexao()}));
     ASSERT_TRUE(c.exec("DELETE FROM TESTE_RECUSA"));
     j.btnProcessarClick();
     EXPECT_EQ(j.stbStatus->simpleText(), QStringLiteral("2 Recibos inseridos |  0 recibos atualizados"));

@@ -3,6 +3,7 @@
 // agreement arithmetic and its simulation, confirmation with the down payment
 // through the cashier hook, the authorisation code, document numbers of a
 // second agreement, and the history rows left empty.
+#include "support/Recomeco.h"
 #include "core/PrincipalTeste.h"
 #include "billing/movCobranca.h"
 #include "movements/cadAssinantesBaixa.h"
@@ -670,6 +671,8 @@ TEST_F(Cobranca, AConfirmationRefusedHalfWayChangesNothing)
     EXPECT_EQ(j.tblParcelas.recordCount(), 4);
     EXPECT_EQ(j.lblValorDebitos->text(), QStringLiteral("300,00"));
 
+    // the refusal ended the program: it is started again on the same database
+    ASSERT_TRUE(recomecarAposParada({&db.connection(), &dtmOrvanel->conexao()}));
     ASSERT_TRUE(c.exec("DROP TRIGGER TR_RECUSA"));
     respostas.clear();
     respostas.answerYes();

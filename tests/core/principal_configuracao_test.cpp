@@ -208,12 +208,18 @@ TEST_F(Configuracao, NamingTheRootsGivesTheChartRowsTheirGroup)
     EXPECT_TRUE(cfg().isEditing());
     EXPECT_EQ(contar("ORV_CONFIGURACAO"), 0);
     EXPECT_EQ(grupos(), "1=- 1.1.2=- 2=- 3=- 3.1=- 4=- 4.1=- 9=-");
+    // the refusal was fatal: the program stopped writing and ended; it is
+    // started again on the same database
+    ASSERT_TRUE(db.connection().reconnect());
+    if (&dtmSistema->IBODatabase() != &db.connection()) {
+        ASSERT_TRUE(dtmSistema->IBODatabase().reconnect());
+    }
 
     // renamed by another user, the row takes its group
     ASSERT_TRUE(db.connection().exec("UPDATE ORV_PLANOCONTAS SET TX_TITULO = 'ALUGUEL LOJA' WHERE ID_PLANOCONTA = 41"));
     respostas.clear();
     j->btnConfirmar->click();
-    EXPECT_FALSE(j->isVisible());
+    EXPECT_FALSE(j->isVisible()) << respostas.texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(valor("SELECT CD_CONTA_RECEITAS FROM ORV_CONFIGURACAO").toString(), "3");
     EXPECT_EQ(grupos(), "1=A 1.1.2=A 2=P 3=R 3.1=R 4=D 4.1=D 9=-");
     // the revenue account is listed where titles and forms choose it

@@ -1,6 +1,7 @@
 // The cheque book on a fresh database: numbering from the bank account,
 // attaching, detaching, cancelling and deleting cheques, the layouts, and the
 // serial cheque printers talking to a pseudo-terminal pair made by socat.
+#include "support/Recomeco.h"
 #include "core/PrincipalTeste.h"
 #include "db/Connection.h"
 #include "movements/ImpressoraCheque.h"
@@ -194,8 +195,9 @@ TEST_F(Cheques, AChequeChangedByAnotherUserIsNeitherDeletedNorCancelled)
                             "WHERE ID_CHEQUE = 1"));
     respostas.answerYes();
     EXPECT_FALSE(w.ApagarCheque());
-    EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Este CHEQUE será apagado. Confirma?"),
-                                              QStringLiteral("Ocorreu uma atualização simultânea de registro.")}));
+    EXPECT_EQ(respostas.texts(),
+              (QStringList{QStringLiteral("Este CHEQUE será apagado. Confirma?"),
+                           QStringLiteral("O CHEQUE não foi apagado: o cheque 000121 foi alterado por outro usuário.")}));
     EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", 1, "TX_NOMINAL").toString(), QStringLiteral("OUTRO"));
     EXPECT_EQ(numeroConta(), QStringLiteral("000120"));
 
@@ -206,7 +208,9 @@ TEST_F(Cheques, AChequeChangedByAnotherUserIsNeitherDeletedNorCancelled)
     respostas.clear();
     respostas.answerYes();
     EXPECT_FALSE(w.CancelarCheque());
-    EXPECT_EQ(respostas.texts(), (QStringList{CancelaCheque, QStringLiteral("Ocorreu uma atualização simultânea de registro.")}));
+    EXPECT_EQ(respostas.texts(),
+              (QStringList{CancelaCheque, QStringLiteral("O CHEQUE não foi cancelado: o cheque 000121 foi alterado por "
+                                                         "outro usuário. Nada foi alterado.")}));
     EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", 1, "TP_SITUACAO").toString(), QStringLiteral("A"));
     EXPECT_DOUBLE_EQ(col("ORV_CHEQUES", "ID_CHEQUE", 1, "VL_CHEQUE").toDouble(), 100);
     EXPECT_EQ(paradas, 0);
@@ -684,6 +688,8 @@ TEST_F(Cheques, ClearingIsOneUnitWithThePayablesAndARefusalNamesTheRow)
         EXPECT_TRUE(ch.isEditing());
         EXPECT_EQ(ch.fieldByName("TP_SITUACAO").asString(), QStringLiteral("C"));
 
+        // a refusal by the database ends the program: it is started again
+        ASSERT_TRUE(recomecarAposParada({&db.connection(), &dtmOrvanel->conexao()}));
         k.remover();
         ASSERT_TRUE(orvanel->tblChequesPagamentos.refresh());  // the list read again
         respostas.clear();
@@ -730,6 +736,8 @@ TEST_F(Cheques, ACancellationOverAChangedChequeOrARefusedPayableChangesNothing)
     EXPECT_EQ(respostas.texts().last(),
               QStringLiteral("O CHEQUE não foi cancelado: o pagamento NF-2 foi recusado pelo banco de dados. Nada foi alterado."));
     naoMudou();
+    // the refusal ended the program: it is started again on the same database
+    ASSERT_TRUE(recomecarAposParada({&db.connection(), &dtmOrvanel->conexao()}));
     ASSERT_TRUE(c.exec("DELETE FROM RECUSA"));
 
     std::unique_ptr<Connection> outro = db.openAnother();
