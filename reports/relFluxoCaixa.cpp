@@ -596,7 +596,8 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
                 ate = qMax(ate, c->dia);
             }
             const QDateTime depois(desde.addDays(1), QTime(0, 0)), antes(ate.addDays(1), QTime(0, 0));
-            const auto ajustar = [&](const QVariant &conta, const QDate &dia, Currency valor) {
+            // kept by the grouped statements, which run after this block ends
+            const auto ajustar = [&r, &correntes, ultimo](const QVariant &conta, const QDate &dia, Currency valor) {
                 const Conta *c = conta.isNull() ? nullptr : correntes.value(conta.toString());
                 if (!c || !dia.isValid()) return;
                 if (dia > c->dia) r.saldoInicial += valor;
@@ -612,7 +613,7 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
                 intervalo(sql, QStringLiteral("R.DT_CREDITO"), depois, antes);
                 sql.Texto(QStringLiteral(")"));
                 sql.Texto(QStringLiteral(") X GROUP BY 1, 2"));
-                grupos << Consulta{sql, [&](DataSet &q) { ajustar(q.field(0).value(), q.field(1).asDate(), q.field(2).asCurrency()); }};
+                grupos << Consulta{sql, [ajustar](DataSet &q) { ajustar(q.field(0).value(), q.field(1).asDate(), q.field(2).asCurrency()); }};
             }
             {
                 SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT P.ID_CONTA_DEBITO AS K, CAST("));
@@ -624,14 +625,14 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
                 intervalo(sql, QStringLiteral("P.DT_DEBITO"), depois, antes);
                 sql.Texto(QStringLiteral(")"));
                 sql.Texto(QStringLiteral(") X GROUP BY 1, 2"));
-                grupos << Consulta{sql, [&](DataSet &q) { ajustar(q.field(0).value(), q.field(1).asDate(), -q.field(2).asCurrency()); }};
+                grupos << Consulta{sql, [ajustar](DataSet &q) { ajustar(q.field(0).value(), q.field(1).asDate(), -q.field(2).asCurrency()); }};
             }
             {
                 SqlRelatorio sql(QStringLiteral("SELECT T.ID_CONTA_DEBITO, T.ID_CONTA_CREDITO, CAST(T.DT_TRANSFERENCIA AS DATE), "
                                                 "SUM(T.VL_TRANSFERENCIA) FROM ORV_TRANSFERENCIAS T WHERE "));
                 intervalo(sql, QStringLiteral("T.DT_TRANSFERENCIA"), depois, antes);
                 sql.Texto(QStringLiteral(" GROUP BY 1, 2, 3"));
-                grupos << Consulta{sql, [&](DataSet &q) {
+                grupos << Consulta{sql, [ajustar](DataSet &q) {
                                        const QDate dia = q.field(2).asDate();
                                        const Currency v = q.field(3).asCurrency();
                                        ajustar(q.field(0).value(), dia, -v);
