@@ -46,7 +46,7 @@ struct Fixture {
         UserSettings::setStorageFolderForTests(dir.filePath(QStringLiteral("cfg")));
         const QString banco = dir.filePath(QStringLiteral("clientes.fdb"));
         QString erro;
-        if (!SchemaBuilder::createDatabase(banco, {}, {}, &erro)) qFatal("%s", qPrintable(erro));
+        if (!SchemaBuilder::createDatabase(banco, {}, {}, &erro, !BenchPadrao::Pequeno())) qFatal("%s", qPrintable(erro));
         {
             Connection c;
             c.open(banco);

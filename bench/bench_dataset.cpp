@@ -51,7 +51,7 @@ struct Fixture {
     {
         const QString path = dir.filePath(QStringLiteral("bench.fdb"));
         QString error;
-        if (!SchemaBuilder::createDatabase(path, {}, {}, &error)) qFatal("%s", qPrintable(error));
+        if (!SchemaBuilder::createDatabase(path, {}, {}, &error, !BenchPadrao::Pequeno())) qFatal("%s", qPrintable(error));
         conn.open(path);
         conn.exec(QStringLiteral("CREATE TABLE BENCH (%1)").arg(columnsDdl()));
         conn.exec(QStringLiteral("CREATE TABLE BENCH_POST (%1, ID_USUARIO INTEGER, DT_ATUALIZACAO TIMESTAMP)").arg(columnsDdl()));

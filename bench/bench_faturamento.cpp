@@ -40,7 +40,7 @@ struct Fixture {
     {
         const QString path = dir.filePath(QStringLiteral("bench.fdb"));
         QString error;
-        if (!SchemaBuilder::createDatabase(path, {}, {}, &error)) qFatal("%s", qPrintable(error));
+        if (!SchemaBuilder::createDatabase(path, {}, {}, &error, !BenchPadrao::Pequeno())) qFatal("%s", qPrintable(error));
         conn.open(path);
         Relogio::DefinirParaTestes([] { return QDateTime(Hoje, QTime(10, 0)); });
         const auto exec = [this](const QString &sql) {

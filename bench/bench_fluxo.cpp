@@ -35,7 +35,7 @@ struct Fixture {
     {
         const QString path = dir.filePath(QStringLiteral("bench.fdb"));
         QString error;
-        if (!SchemaBuilder::createDatabase(path, {}, {}, &error)) qFatal("%s", qPrintable(error));
+        if (!SchemaBuilder::createDatabase(path, {}, {}, &error, !BenchPadrao::Pequeno())) qFatal("%s", qPrintable(error));
         conn.open(path);
         const auto exec = [this](const QString &sql) {
             if (!conn.exec(sql)) qFatal("%s", qPrintable(sql));

@@ -37,7 +37,7 @@ struct Fixture {
     {
         const QString path = dir.filePath(QStringLiteral("bench.fdb"));
         QString error;
-        if (!SchemaBuilder::createDatabase(path, {}, {}, &error)) qFatal("%s", qPrintable(error));
+        if (!SchemaBuilder::createDatabase(path, {}, {}, &error, !BenchPadrao::Pequeno())) qFatal("%s", qPrintable(error));
         conn.open(path);
         conn.exec(QStringLiteral("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO) "
                                  "VALUES (10, 'BANCO ITAU', 'A', 'A', 'A')"));

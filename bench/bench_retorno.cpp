@@ -122,7 +122,7 @@ struct Fixture {
     {
         const QString path = dir.filePath(QStringLiteral("retorno.fdb"));
         QString error;
-        if (!SchemaBuilder::createDatabase(path, {}, {}, &error)) qFatal("%s", qPrintable(error));
+        if (!SchemaBuilder::createDatabase(path, {}, {}, &error, !BenchPadrao::Pequeno())) qFatal("%s", qPrintable(error));
         conn.open(path);
         Relogio::DefinirParaTestes([] { return Agora; });
         exec(QStringLiteral("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO) VALUES (21, 'MARIA DA SILVA')"));

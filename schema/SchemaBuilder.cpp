@@ -32,15 +32,19 @@ bool createEmptyDatabase(const QString &path, const QString &user, const QString
     return Connection::createDatabase(path, user, password, error);
 }
 
-bool createDatabase(const QString &path, const QString &user, const QString &password, QString *error)
+bool createDatabase(const QString &path, const QString &user, const QString &password, QString *error,
+                    bool forcedWrites)
 {
-    if (!createEmptyDatabase(path, user, password, error)) return false;
-    Connection c;
-    if (!c.open(path, user, password)) {
-        if (error) *error = c.defaultHandler().errors.empty() ? QString() : c.defaultHandler().errors.back().fullText();
-        return false;
+    if (!Connection::createDatabase(path, user, password, error, 16384, false)) return false;
+    {
+        Connection c;
+        if (!c.open(path, user, password)) {
+            if (error) *error = c.defaultHandler().errors.empty() ? QString() : c.defaultHandler().errors.back().fullText();
+            return false;
+        }
+        if (!applyDefinition(c, error)) return false;
     }
-    return applyDefinition(c, error);
+    return !forcedWrites || Connection::setForcedWrites(path, user, password, true, error);
 }
 
 bool applyDefinition(Connection &connection, QString *error)

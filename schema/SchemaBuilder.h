@@ -16,8 +16,12 @@ QStringList statements();
 
 // Creates the database file (SQL dialect 3, UTF8) at `path` ("file" for the
 // embedded engine, "host:path" or "host/port:path" on a server) and applies the
-// definition.  Returns false and fills `error` on failure.
-bool createDatabase(const QString &path, const QString &user, const QString &password, QString *error);
+// definition.  Returns false and fills `error` on failure.  The definition is
+// applied with forced writes off (each statement is committed on its own, and
+// a half-made database is thrown away anyway); they are turned on at the end
+// unless `forcedWrites` is false (a test's or a benchmark's throwaway copy).
+bool createDatabase(const QString &path, const QString &user, const QString &password, QString *error,
+                    bool forcedWrites = true);
 
 // Creates an empty database file (SQL dialect 3, UTF8) without the definition:
 // the scratch database, whose work tables are made by the windows that use them.

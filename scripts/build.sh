@@ -8,7 +8,8 @@
 #   ORVANEL_JOBS=4                               parallel jobs (default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORVANEL_WERROR=ON -DORVANEL_BUILD_BENCH=ON "$@" >/dev/null
+source scripts/ccache.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORVANEL_WERROR=ON -DORVANEL_BUILD_BENCH=ON "${ccache_opcoes[@]}" "$@" >/dev/null
 alvos=()
 for alvo in ${ORVANEL_ALVOS:-}; do alvos+=(--target "$alvo"); done
 cmake --build build -j"${ORVANEL_JOBS:-$(nproc)}" "${alvos[@]}"

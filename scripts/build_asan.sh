@@ -3,11 +3,15 @@
 # UndefinedBehaviorSanitizer: the whole test suite and the libFuzzer targets
 # share this one build (the libraries carry libFuzzer's coverage hooks, which
 # do nothing outside a fuzz target).  -O0 keeps the build short; the engine
-# itself is not instrumented, so the suite runs at much the same pace.
+# itself is not instrumented, so the suite runs at much the same pace.  Only
+# what the suite and the fuzzing run is built here: no benchmarks, and no
+# second copy of the program or of the database tool.
 #   scripts/build_asan.sh [cmake --build options, e.g. --target fuzz_todos]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.sh
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O0 -gline-tables-only"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DORVANEL_FUZZ=ON -DORVANEL_WERROR=ON >/dev/null
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DORVANEL_FUZZ=ON -DORVANEL_WERROR=ON \
+  -DORVANEL_BUILD_BENCH=OFF -DORVANEL_BUILD_PROGRAM=OFF "${ccache_opcoes[@]}" >/dev/null
 cmake --build build-asan -j"$(nproc)" "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and the whole test suite with AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-asan/ and runs every test there.
+# Builds the whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-asan/ and runs every test there (scripts/test.sh runs it as one of
+# its stages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build_asan.sh

@@ -1,22 +1,59 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test through CTest (the
-# server suite included), then the whole suite again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets of
-# that same build for a bounded time.  ORVANEL_TESTES=rapidos stops after the first
-# run (for a quick check while working).
+# server suite included), the benchmark programs once each on small
+# databases, then the whole suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the fuzz targets of that same build for a
+# bounded time.  At the end it prints the time of each stage.
+#   ORVANEL_TESTES=rapidos      stops after the first suite (a quick check)
+#   ORVANEL_FUZZ_SEGUNDOS=N     seconds each fuzz target runs (default: from the cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+nucleos=$(nproc)
 inicio=$SECONDS
-bash scripts/deps.sh
-bash scripts/build.sh
+etapas=()
+resumo() {
+  [ ${#etapas[@]} -gt 0 ] || return 0
+  echo
+  echo "testes: tempo de cada etapa ($nucleos núcleos)"
+  printf '  %s\n' "${etapas[@]}"
+  printf '  %-34s %6d s\n' "total" $((SECONDS - inicio))
+}
+trap resumo EXIT
+# etapa NAME COMMAND...: runs one stage and keeps its time (and its failure)
+etapa() {
+  local nome=$1 t=$SECONDS rc=0
+  shift
+  "$@" || rc=$?
+  etapas+=("$(printf '%-34s %6d s' "$nome" $((SECONDS - t)))$([ "$rc" = 0 ] || echo "  falhou ($rc)")")
+  return "$rc"
+}
+suite() { # build-folder timeout [ctest options]
+  local pasta=$1 limite=$2
+  shift 2
+  (cd "$pasta" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$nucleos" --timeout "$limite" "$@")
+}
+sanitizadores() {
+  # The embedded engine's own threads and caches live as long as the process:
+  # leaks are not reported.  Every other finding fails its test.
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 suite build-asan 600
+}
+
+etapa "dependências" bash scripts/deps.sh
+etapa "compilação (Release)" bash scripts/build.sh
 situacao=0
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300) || situacao=$?
-# the tests that were skipped, each with its reason (CTest keeps them in its log)
+etapa "suíte (Release)" suite build 300 -LE bench || situacao=$?
+# the tests that were skipped, each with its reason (CTest keeps them in the log
+# of its last run)
 bash scripts/testes_pulados.sh build
-echo "testes: suíte em $((SECONDS - inicio)) s"
+etapa "benchmarks (uma vez cada)" suite build 300 -L bench || situacao=$?
 [ "$situacao" = 0 ] || exit "$situacao"
 if [ "${ORVANEL_TESTES:-}" = rapidos ]; then exit 0; fi
-bash scripts/sanitizers.sh
-echo "testes: suíte e suíte com sanitizadores em $((SECONDS - inicio)) s"
-bash scripts/fuzz.sh "${ORVANEL_FUZZ_SEGUNDOS:-30}"
-echo "testes: tudo em $((SECONDS - inicio)) s"
+etapa "compilação (sanitizadores)" bash scripts/build_asan.sh
+etapa "suíte (sanitizadores)" sanitizadores
+# Every fuzz target runs at once, one process each: on fewer cores each gets
+# longer, so that each has about fifteen seconds of a core at least.
+alvos_fuzz=$(find build-asan/tests/fuzz -maxdepth 1 -name 'fuzz_*' -type f -perm -u+x | wc -l)
+segundos=$(( (alvos_fuzz * 15 + nucleos - 1) / nucleos ))
+[ "$segundos" -ge 30 ] || segundos=30
+etapa "fuzz" bash scripts/fuzz.sh "${ORVANEL_FUZZ_SEGUNDOS:-$segundos}"

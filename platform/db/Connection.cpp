@@ -186,7 +186,7 @@ QByteArray connectionString(const QString &databasePath)
 }
 
 bool Connection::createDatabase(const QString &databasePath, const QString &user, const QString &password,
-                                QString *error, int pageSize)
+                                QString *error, int pageSize, bool forcedWrites)
 {
     const Target t = parseTarget(databasePath);
     if (t.embedded()) QDir().mkpath(QFileInfo(databasePath).absolutePath());
@@ -200,10 +200,31 @@ bool Connection::createDatabase(const QString &databasePath, const QString &user
     b.append(char(isc_dpb_sql_dialect));
     b.append(char(4));
     b.append(char(3)).append(char(0)).append(char(0)).append(char(0));
+    b.append(char(isc_dpb_force_write)).append(char(1)).append(char(forcedWrites ? 1 : 0));
     fb::Status st(fb::status());
     IProvider *provider = fb::master()->getDispatcher();
     try {
         IAttachment *att = provider->createDatabase(&st, connectionString(databasePath).constData(), unsigned(b.size()),
+                                                    reinterpret_cast<const unsigned char *>(b.constData()));
+        att->detach(&st);
+    } catch (const FbException &e) {
+        if (error) *error = fb::toError(e).fullText();
+        provider->release();
+        return false;
+    }
+    provider->release();
+    return true;
+}
+
+bool Connection::setForcedWrites(const QString &databasePath, const QString &user, const QString &password, bool on,
+                                 QString *error)
+{
+    QByteArray b = dpb(user, password);
+    b.append(char(isc_dpb_force_write)).append(char(1)).append(char(on ? 1 : 0));
+    fb::Status st(fb::status());
+    IProvider *provider = fb::master()->getDispatcher();
+    try {
+        IAttachment *att = provider->attachDatabase(&st, connectionString(databasePath).constData(), unsigned(b.size()),
                                                     reinterpret_cast<const unsigned char *>(b.constData()));
         att->detach(&st);
     } catch (const FbException &e) {

@@ -57,7 +57,12 @@ public:
     // Creates a database file (dialect 3, default charset UTF8); false with
     // the server's message in `error` on failure.
     static bool createDatabase(const QString &databasePath, const QString &user, const QString &password,
-                               QString *error = nullptr, int pageSize = 16384);
+                               QString *error = nullptr, int pageSize = 16384, bool forcedWrites = true);
+    // Turns the database's forced (synchronous) writes on or off; off only
+    // while a new database is being filled in one go, or for a throwaway copy
+    // (a test's, a benchmark's) whose loss on a crash costs nothing.
+    static bool setForcedWrites(const QString &databasePath, const QString &user, const QString &password,
+                                bool on, QString *error = nullptr);
 
     bool open(const QString &databasePath, const QString &user = {}, const QString &password = {});
     void close();

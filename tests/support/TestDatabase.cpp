@@ -30,7 +30,8 @@ QString templatePath(QString *error)
         } else {
             const QString tmp = base + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
             QFile::remove(tmp);
-            if (SchemaBuilder::createDatabase(tmp, {}, {}, &failure) && QFile::rename(tmp, p)) path = p;
+            // a test's database is thrown away: no synchronous writes
+            if (SchemaBuilder::createDatabase(tmp, {}, {}, &failure, false) && QFile::rename(tmp, p)) path = p;
             else QFile::remove(tmp);
         }
     }
