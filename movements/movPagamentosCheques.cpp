@@ -1,4 +1,5 @@
 #include "movPagamentosCheques.h"
+#include "db/Atalhos.h"
 
 #include "Relogio.h"
 #include "SeletorBaixaCaixa.h"
@@ -17,7 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString f(const char *n) { return QString::fromLatin1(n); }
+using Atalhos::f;
 
 const QString SqlCheques =
     QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE DT_RECEBIMENTO IS NULL AND TX_BANCO IS NOT NULL");
