@@ -65,5 +65,4 @@ public:
 
 private:
     TdtmSistema &m_sistema;
-    int m_profundidade = 0;
 };
