@@ -252,8 +252,7 @@ void TcadAssinantesBaixa::montar()
         connect(e, &DBLineEdit::exited, this, [this, e] {
             const QString texto = m_digitado.take(e).trimmed();
             if (texto.isEmpty() || DBCurrencyEdit::parse(texto)) return;
-            Dialogs::warning(QStringLiteral("Valor inválido: \"%1\".").arg(texto));
-            e->setFocus();
+            refuseBox(e, QStringLiteral("Valor inválido: \"%1\".").arg(texto));
         });
     }
     connect(edtValor1, &DBLineEdit::exited, this, &TcadAssinantesBaixa::edtValor1Exit);

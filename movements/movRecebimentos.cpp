@@ -118,17 +118,7 @@ bool lerData(QLineEdit *e, QDate *data)
     return false;
 }
 
-bool lerValor(QLineEdit *e, std::optional<Currency> *v)
-{
-    const QString t = e->text().trimmed();
-    v->reset();
-    if (t.isEmpty()) return true;
-    *v = Currency::fromString(t);
-    if (*v) return true;
-    Dialogs::error(QStringLiteral("'%1' não é um valor numérico válido.").arg(t));
-    e->setFocus();
-    return false;
-}
+bool lerValor(QLineEdit *e, std::optional<Currency> *v) { return readNumberBox(e, 2, NumberLimit::Any, v); }
 
 QString dinheiro(Currency v) { return v.toString(2, true); }
 

@@ -481,9 +481,10 @@ TEST_F(AssinantesBaixa, ChangeCalculator)
     troco.edtValorRecebidoExit();
     EXPECT_EQ(troco.edtTroco->currency(), Currency(1));
     EXPECT_TRUE(respostas.requests().empty());
+    // text that is no amount is told by the box itself when it is left
     troco.edtValorRecebido->setText(QStringLiteral("cem"));
     troco.edtValorRecebidoExit();
-    EXPECT_EQ(respostas.count(), 1);
+    EXPECT_TRUE(respostas.requests().empty());
     EXPECT_TRUE(troco.edtTroco->isEmpty());
 }
 
