@@ -402,6 +402,9 @@ TEST_F(AssinantesBaixa, ProportionalCalculation)
     } casos[] = {
         {DialogAnswer::withText("15"), "45,00", 1},
         {DialogAnswer::withText("abc"), "45,00", 2},
+        {DialogAnswer::withText("0"), "45,00", 2},
+        {DialogAnswer::withText("-3"), "45,00", 2},
+        {DialogAnswer::withText("1,5"), "45,00", 2},
         {DialogAnswer::cancel(), "45,00", 1},
     };
     for (const Caso &k : casos) {
