@@ -291,7 +291,6 @@ void TmovRecebimentos::montarRecebimento()
     edtPercMulta = editor<DBPercentEdit>(p, "PR_BOLETO_MULTA", "edtPercMulta");
     edtValorMulta = editor<DBCurrencyEdit>(p, "VL_BOLETO_MULTA", "edtValorMulta");
     edtPercJuros = editor<DBPercentEdit>(p, "PR_BOLETO_JUROS", "edtPercJuros");
-    edtPercJuros->setDecimals(4);  // the daily interest keeps the configuration's four places
     edtValorJuros = editor<DBCurrencyEdit>(p, "VL_BOLETO_JUROS", "edtValorJuros");
     edtPercDescontoDia = editor<DBPercentEdit>(p, "PR_BOLETO_DESCONTO_DIA", "edtPercDescontoDia");
     edtValorDescontoDia = editor<DBCurrencyEdit>(p, "VL_BOLETO_DESCONTO_DIA", "edtValorDescontoDia");

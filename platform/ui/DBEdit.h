@@ -175,14 +175,14 @@ public:
     void setCurrency(Currency value);
     // The number a text reads as, in this edit's notation (any decimals up to four).
     static std::optional<Currency> parse(const QString &text, const QString &suffix = {});
+    // Places always shown; those between it and decimals() only when not zero.
+    void setShownDecimals(int places);
 
 protected:
     QString textForValue(bool editing) const override;
     bool readText(const QString &text, QVariant *value) const override;
     QString unreadableMessage(const QString &typed) const override;
     void updateLimits() override {}
-    // Places always shown; those between it and decimals() only when not zero.
-    void setShownDecimals(int places);
 
 private:
     TypedNumber readTyped(const QString &text) const;
