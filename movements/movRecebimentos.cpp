@@ -60,7 +60,7 @@ Currency valor(DataSet &d, const char *nome) { return campo(d, nome).asCurrency(
 QString texto(DataSet &d, const char *nome) { return campo(d, nome).asString(); }
 bool abrir(DataSet &d) { return d.isActive() || d.open(); }
 bool temAcesso(const char *codigo) { return !dtmSistema || dtmSistema->TemAcesso(QString::fromLatin1(codigo)); }
-Currency percentual(Currency base, double pr) { return base * pr / 100.0; }
+Currency percentual(Currency base, double pr) { return TdtmOrvanel::ValorBoleto(base, pr); }
 
 template <class T>
 T *editor(QWidget *pai, const char *campoNome, const char *nome)

@@ -244,6 +244,7 @@ TEST_F(Contratos, TypedContractValueIsSplitWithTheRemainderOnTheLast)
         SCOPED_TRACE(k.total + std::string(" / ") + k.parcelas + " / " + k.parcela);
         auto *j = novoContrato();
         Digitacao::ativar(j);
+        j->pcClientes->setCurrentWidget(j->TabSheet1);
         Digitacao::digitar(j->edtValorTotal, QString::fromUtf8(k.total));
         j->pcContrato->setCurrentIndex(0);
         Digitacao::digitar(j->edtParcelas, QString::fromLatin1(k.parcelas));
@@ -285,6 +286,8 @@ TEST_F(Contratos, TheBoletoStatesThePerDayAmountsStored)
     DataSet &p = parcelas();
     ASSERT_TRUE(p.first());
     Digitacao::ativar(j);
+    j->pcClientes->setCurrentWidget(j->TabSheet1);
+    j->pcContrato->setCurrentIndex(0);
     j->grdRecebimentos->setFocus();
     const int coluna = 3;  // "Valor Documento"
     j->grdRecebimentos->setCurrentIndex(j->grdRecebimentos->model()->index(0, coluna));
