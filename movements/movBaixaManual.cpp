@@ -176,8 +176,8 @@ bool TmovBaixaManual::Baixar()
     }
     // more than is due is taken only when the user says so; the excess is
     // booked as interest, so the title settles at what was received
-    const Currency due = devido(t);
-    if (recebido > due && !ConfirmarAcimaDoDevido(recebido, due)) {
+    const Currency aPagar = devido(t);
+    if (recebido > aPagar && !ConfirmarAcimaDoDevido(recebido, aPagar)) {
         edtValorRecebido->setFocus();
         return false;
     }
@@ -185,7 +185,7 @@ bool TmovBaixaManual::Baixar()
     const Currency documentoValor = campo(t, "VL_DOCUMENTO").asCurrency();
     campo(t, "DT_RECEBIMENTO").setAsDate(data);
     campo(t, "VL_RECEBIMENTO").setAsCurrency(recebido);
-    if (recebido > due) campo(t, "VL_JUROS").setAsCurrency(campo(t, "VL_JUROS").asCurrency() + (recebido - due));
+    if (recebido > aPagar) campo(t, "VL_JUROS").setAsCurrency(campo(t, "VL_JUROS").asCurrency() + (recebido - aPagar));
     // paid less than the document: the difference is a discount (what is
     // short of the fee, fine or interest leaves the title open, as any short
     // payment does)
