@@ -289,8 +289,8 @@ TEST_F(Contratos, TheBoletoStatesThePerDayAmountsStored)
     j->pcClientes->setCurrentWidget(j->TabSheet1);
     j->pcContrato->setCurrentIndex(0);
     j->grdRecebimentos->setFocus();
-    const int coluna = 3;  // "Valor Documento"
-    j->grdRecebimentos->setCurrentIndex(j->grdRecebimentos->model()->index(0, coluna));
+    const int colunaValor = 3;  // "Valor Documento"
+    j->grdRecebimentos->setCurrentIndex(j->grdRecebimentos->model()->index(0, colunaValor));
     QTest::keyClick(j->grdRecebimentos, Qt::Key_F2);
     QWidget *editor = j->grdRecebimentos->cellEditor();
     ASSERT_TRUE(editor);
