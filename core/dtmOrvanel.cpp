@@ -449,4 +449,9 @@ void TdtmOrvanel::criarFormatos()
         formato(*d, "PR_BOLETO_DESCONTO_DIA", "0.000%");
         formato(*d, "PR_BOLETO_DESCONTO_FIXO", "0.0%");
     }
+    // a document value changed through any of the other views of the titles
+    // works the boleto amounts again (the title lists have it in their rules)
+    for (DataSet *d : {&tblClientesRecebimentos, &tblFornecedoresPagamentos, &tblPagamentosCheques,
+                       &tblContratosPagamentos, &tblChequesPagamentos})
+        d->addBeforePostRule([this](DataSet &t) { TrabalharValoresBoleto(t); });
 }

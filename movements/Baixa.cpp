@@ -29,6 +29,12 @@ void caixa(DialogKind tipo, const QString &texto) { Dialogs::message(tipo, texto
 
 } // namespace
 
+bool ConfirmarAcimaDoDevido(Currency recebido, Currency devido)
+{
+    return Dialogs::confirm(QStringLiteral("O valor recebido (%1) é maior do que o valor devido (%2). Confirma a baixa?")
+                                .arg(recebido.toString(2, true), devido.toString(2, true)));
+}
+
 // ---- calculadora --------------------------------------------------------------------
 
 unsigned CalcularEncargos(ValoresBaixa &v, TipoTitulo tipo, bool cobraMulta, bool cobraJuros)

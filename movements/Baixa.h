@@ -42,6 +42,11 @@ class TdtmOrvanel;
 
 enum class TipoTitulo { Pagamento, Recebimento };
 
+// A received amount above what is due is taken only when the user says so,
+// told both amounts ("O valor recebido (150,00) é maior do que o valor devido
+// (100,00). Confirma a baixa?").
+bool ConfirmarAcimaDoDevido(Currency recebido, Currency devido);
+
 // Os valores de um título que a baixa usa.  Datas sem hora; valores nulos
 // do banco chegam como zero.
 struct ValoresBaixa {

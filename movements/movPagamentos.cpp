@@ -952,8 +952,8 @@ void TmovPagamentos::CalcularPercentual(const char *percentual, const char *valo
 {
     DataSet &t = titulos();
     if (!t.isEditing()) return;
-    const Currency pr = Currency::fromDouble(campo(t, percentual).asFloat());
-    campo(t, valor).setAsCurrency(pr * campo(t, "VL_DOCUMENTO").asCurrency() / 100);
+    // the amount the boleto states and the rules work again when the value changes
+    campo(t, valor).setAsCurrency(TdtmOrvanel::ValorBoleto(campo(t, "VL_DOCUMENTO").asCurrency(), campo(t, percentual).asFloat()));
 }
 
 void TmovPagamentos::VerificarDocumento()

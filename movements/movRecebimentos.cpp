@@ -60,7 +60,7 @@ Currency valor(DataSet &d, const char *nome) { return campo(d, nome).asCurrency(
 QString texto(DataSet &d, const char *nome) { return campo(d, nome).asString(); }
 bool abrir(DataSet &d) { return d.isActive() || d.open(); }
 bool temAcesso(const char *codigo) { return !dtmSistema || dtmSistema->TemAcesso(QString::fromLatin1(codigo)); }
-Currency percentual(Currency base, double pr) { return base * pr / 100.0; }
+Currency percentual(Currency base, double pr) { return TdtmOrvanel::ValorBoleto(base, pr); }
 
 template <class T>
 T *editor(QWidget *pai, const char *campoNome, const char *nome)
@@ -118,17 +118,7 @@ bool lerData(QLineEdit *e, QDate *data)
     return false;
 }
 
-bool lerValor(QLineEdit *e, std::optional<Currency> *v)
-{
-    const QString t = e->text().trimmed();
-    v->reset();
-    if (t.isEmpty()) return true;
-    *v = Currency::fromString(t);
-    if (*v) return true;
-    Dialogs::error(QStringLiteral("'%1' não é um valor numérico válido.").arg(t));
-    e->setFocus();
-    return false;
-}
+bool lerValor(QLineEdit *e, std::optional<Currency> *v) { return readNumberBox(e, 2, NumberLimit::Any, v); }
 
 QString dinheiro(Currency v) { return v.toString(2, true); }
 
@@ -301,7 +291,6 @@ void TmovRecebimentos::montarRecebimento()
     edtPercMulta = editor<DBPercentEdit>(p, "PR_BOLETO_MULTA", "edtPercMulta");
     edtValorMulta = editor<DBCurrencyEdit>(p, "VL_BOLETO_MULTA", "edtValorMulta");
     edtPercJuros = editor<DBPercentEdit>(p, "PR_BOLETO_JUROS", "edtPercJuros");
-    edtPercJuros->setDecimals(4);  // the daily interest keeps the configuration's four places
     edtValorJuros = editor<DBCurrencyEdit>(p, "VL_BOLETO_JUROS", "edtValorJuros");
     edtPercDescontoDia = editor<DBPercentEdit>(p, "PR_BOLETO_DESCONTO_DIA", "edtPercDescontoDia");
     edtValorDescontoDia = editor<DBCurrencyEdit>(p, "VL_BOLETO_DESCONTO_DIA", "edtValorDescontoDia");

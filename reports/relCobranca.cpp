@@ -7,6 +7,7 @@
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "money/Currency.h"
+#include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
 #include "ui/StatusBar.h"
@@ -325,14 +326,8 @@ void TrelCobranca::MontarSql(SqlRelatorio &sql)
         || !LerInteiro(edtDia, &dia, &temDia))
         Abort();
     std::optional<Currency> valorIni, valorFim;
-    for (auto [e, v] : {std::pair{edtValorInicial, &valorIni}, std::pair{edtValorFinal, &valorFim}}) {
-        if (e->text().trimmed().isEmpty()) continue;
-        *v = Currency::fromString(e->text());
-        if (!*v) {
-            Dialogs::error(QStringLiteral("'%1' não é um valor válido.").arg(e->text().trimmed()));
-            Abort();
-        }
-    }
+    for (auto [e, v] : {std::pair{edtValorInicial, &valorIni}, std::pair{edtValorFinal, &valorFim}})
+        if (!readNumberBox(e, 2, NumberLimit::Any, v)) Abort();
 
     const int formato = Formato();
     const QString codigoIni = edtCodigoInicial->text().trimmed(), codigoFim = edtCodigoFinal->text().trimmed();

@@ -402,6 +402,9 @@ TEST_F(AssinantesBaixa, ProportionalCalculation)
     } casos[] = {
         {DialogAnswer::withText("15"), "45,00", 1},
         {DialogAnswer::withText("abc"), "45,00", 2},
+        {DialogAnswer::withText("0"), "45,00", 2},
+        {DialogAnswer::withText("-3"), "45,00", 2},
+        {DialogAnswer::withText("1,5"), "45,00", 2},
         {DialogAnswer::cancel(), "45,00", 1},
     };
     for (const Caso &k : casos) {
@@ -481,9 +484,10 @@ TEST_F(AssinantesBaixa, ChangeCalculator)
     troco.edtValorRecebidoExit();
     EXPECT_EQ(troco.edtTroco->currency(), Currency(1));
     EXPECT_TRUE(respostas.requests().empty());
+    // text that is no amount is told by the box itself when it is left
     troco.edtValorRecebido->setText(QStringLiteral("cem"));
     troco.edtValorRecebidoExit();
-    EXPECT_EQ(respostas.count(), 1);
+    EXPECT_TRUE(respostas.requests().empty());
     EXPECT_TRUE(troco.edtTroco->isEmpty());
 }
 

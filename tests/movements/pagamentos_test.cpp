@@ -11,6 +11,7 @@
 #include "movements/movPagamentos.h"
 #include "relPagamentos.h"
 #include <QCheckBox>
+#include "support/Digitacao.h"
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
@@ -911,5 +912,47 @@ TEST_F(PagamentosSemCadastro, TheLookupsOpenTheirRegistersOnlyWithTheWholeMenuCh
         EXPECT_EQ(respostas.texts(), grupo == 4 ? QStringList() : QStringList(std::size(portas), Janelas::MsgSemAcesso));
         orvanel->tblPagamentos.cancel();
         delete janela.data();
+    }
+}
+
+// A payable typed with real keys: the value and the daily interest rate typed
+// into their boxes, Tab between them, "Confirmar" pressed from the keyboard.
+// The rate keeps four places as the receivables do; a third decimal in the
+// value is refused naming the box and nothing is written.
+TEST_F(Pagamentos, TypedValueAndDailyRateAreKeptAsTyped)
+{
+    const struct {
+        const char *documento, *juros;
+        QString mensagem;
+        const char *gravado;  // value, daily rate and daily amount written ("" none)
+    } casos[] = {
+        {"1.000,00", "0,0333", QString(), "1000.0000 0.0333 0.3330"},
+        {"1000", "0.0333", QString(), "1000.0000 0.0333 0.3330"},
+        {"R$ 300,00", "0,1", QString(), "300.0000 0.1000 0.3000"},
+        {"10,555", "0", QStringLiteral("Valor Documento: O valor tem mais de duas casas decimais."), ""},
+        {"100,00", "0,03333", QStringLiteral("Vlr.Juros Mora/Dia: O valor tem mais de quatro casas decimais."), ""},
+        {"100,00", "-1", QStringLiteral("Vlr.Juros Mora/Dia: O valor não pode ser negativo."), ""},
+    };
+    TmovPagamentos &j = abrir();
+    Digitacao::ativar(&j);
+    DataSet &t = orvanel->tblPagamentos;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(std::string(k.documento) + " / " + k.juros);
+        ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_PAGAMENTOS"));
+        Digitacao::pressionar(j.btnNovo);
+        ASSERT_EQ(t.state(), DataSetState::Insert);
+        t["ID_CONTA_CREDITO"].setAsInteger(20);
+        t["DT_VENCIMENTO"].setAsDate(QDate(2024, 3, 24));
+        respostas.clear();
+        Digitacao::digitar(j.edtValorDocumento, QString::fromUtf8(k.documento));
+        Digitacao::digitar(j.edtPrJuros, QString::fromUtf8(k.juros));
+        Digitacao::pressionar(j.btnConfirmar);
+        QStringList ditas = respostas.texts();
+        ditas.removeDuplicates();
+        EXPECT_EQ(ditas, k.mensagem.isEmpty() ? QStringList() : QStringList{k.mensagem});
+        EXPECT_EQ(valor("SELECT LIST(CAST(VL_DOCUMENTO AS NUMERIC(18, 4)) || ' ' || CAST(PR_BOLETO_JUROS AS NUMERIC(18, 4)) "
+                        "|| ' ' || CAST(VL_BOLETO_JUROS AS NUMERIC(18, 4))) FROM ORV_PAGAMENTOS").toString(),
+                  QString::fromLatin1(k.gravado));
+        if (t.isEditing()) t.cancel();
     }
 }
