@@ -109,10 +109,7 @@ void estreitar(DBLookupCombo *e)
 bool lerData(QLineEdit *e, QDate *data)
 {
     const QString t = e->text().trimmed();
-    *data = QDate();
-    if (t.isEmpty() || t == QLatin1String("/  /")) return true;
-    *data = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (data->isValid()) return true;
+    if (LerDataDigitada(t, *data)) return true;
     Dialogs::error(QStringLiteral("'%1' não é uma data válida.").arg(t));
     e->setFocus();
     return false;
@@ -1569,6 +1566,7 @@ bool TmovRecebimentos::btnSelecionarClick()
     }
     QDate inicio, fim;
     if (!lerData(edtSelInicial, &inicio) || !lerData(edtSelFinal, &fim)) return false;
+    if (!ConferirPeriodo(QStringLiteral("Período"), inicio, fim, edtSelFinal)) return false;
     static const char *const colunas[] = {"DT_VENCIMENTO", "DT_RECEBIMENTO", "DT_EMISSAO", "DT_LANCAMENTO"};
     const QString coluna = QString::fromLatin1(colunas[qBound(0, cmbSelReferencia->currentIndex(), 3)]);
     if (inicio.isValid()) {
@@ -1598,8 +1596,12 @@ void TmovRecebimentos::PrepararRelatorio(TrelRecebimentos &rel)
 {
     if (!edtSelCliente->value().isNull()) rel.filtroCliente->Escolher(edtSelCliente->value());
     if (!edtSelCentroCusto->value().isNull()) rel.filtroCentroCusto->Escolher(edtSelCentroCusto->value());
-    rel.edtDataInicial->setData(QDate::fromString(edtSelInicial->text().trimmed(), QStringLiteral("dd/MM/yyyy")));
-    rel.edtDataFinal->setData(QDate::fromString(edtSelFinal->text().trimmed(), QStringLiteral("dd/MM/yyyy")));
+    // the dates as the search read them
+    QDate inicio, fim;
+    LerDataDigitada(edtSelInicial->text(), inicio);
+    LerDataDigitada(edtSelFinal->text(), fim);
+    rel.edtDataInicial->setData(inicio);
+    rel.edtDataFinal->setData(fim);
     rel.EscolherReferencia(cmbSelReferencia->currentText());
     rel.EscolherFormato(cmbSelFormato->currentText());
     rel.DocumentoAceite = edtSelDocAceite->text();
@@ -1640,6 +1642,7 @@ void TmovRecebimentos::SpeedButton3Click()
     }
     QDate inicio, fim;
     if (!lerData(edtChqInicial, &inicio) || !lerData(edtChqFinal, &fim)) return;
+    if (!ConferirPeriodo(QStringLiteral("Vencimento"), inicio, fim, edtChqFinal)) return;
     if (inicio.isValid()) {
         sql += QStringLiteral(" AND DT_VENCIMENTO >= :INICIO");
         v.insert(QStringLiteral("INICIO"), inicio);
@@ -1664,6 +1667,7 @@ void TmovRecebimentos::btnFiltrarClick()
     QVariantMap v;
     QDate inicio, fim;
     if (!lerData(edtBxInicial, &inicio) || !lerData(edtBxFinal, &fim)) return;
+    if (!ConferirPeriodo(QStringLiteral("Vencimento"), inicio, fim, edtBxFinal)) return;
     if (inicio.isValid()) {
         sql += QStringLiteral("\nAND DT_VENCIMENTO >= :INICIO");
         v.insert(QStringLiteral("INICIO"), inicio);
