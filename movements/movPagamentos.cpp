@@ -798,7 +798,7 @@ void TmovPagamentos::novoTitulo()
         // a cash payment takes the configuration's cash payment form
         if (!o.tblConfiguracao.isActive()) o.tblConfiguracao.open();
         if (!o.tblConfiguracao.isEmpty())
-            campo(t, "ID_FORMA_DEBITO").setValue(campo(o.tblConfiguracao, "ID_FORMAPAGAMENTO_CAIXA").value());
+            CopiarPadrao(campo(t, "ID_FORMA_DEBITO"), campo(o.tblConfiguracao, "ID_FORMAPAGAMENTO_CAIXA").value());
     }
 }
 
@@ -910,7 +910,7 @@ void TmovPagamentos::BaixaDataAtual()
 {
     DataSet &t = titulos();
     if (!t.isEditing()) return;
-    campo(t, "ID_FORMA_DEBITO").setValue(campo(t, "ID_FORMA_CREDITO").value());
+    CopiarPadrao(campo(t, "ID_FORMA_DEBITO"), campo(t, "ID_FORMA_CREDITO").value());
     campo(t, "DT_PAGAMENTO").setAsDate(Relogio::Hoje());
     campo(t, "DT_DEBITO").setAsDate(Relogio::Hoje());
     CalcularEncargos();
@@ -920,7 +920,7 @@ void TmovPagamentos::BaixaVencimento()
 {
     DataSet &t = titulos();
     if (!t.isEditing()) return;
-    campo(t, "ID_FORMA_DEBITO").setValue(campo(t, "ID_FORMA_CREDITO").value());
+    CopiarPadrao(campo(t, "ID_FORMA_DEBITO"), campo(t, "ID_FORMA_CREDITO").value());
     campo(t, "DT_PAGAMENTO").setValue(campo(t, "DT_VENCIMENTO").value());
     campo(t, "DT_DEBITO").setValue(campo(t, "DT_VENCIMENTO").value());
     CalcularEncargos();

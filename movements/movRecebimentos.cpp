@@ -967,7 +967,7 @@ void TmovRecebimentos::btnNovoClick()
             campo(t, "DT_RECEBIMENTO").setValue(campo(m.tblCaixa, "DT_MOVIMENTO").value());
         }
         if (abrir(m.tblConfiguracao))
-            campo(t, "ID_FORMA_CREDITO").setValue(campo(m.tblConfiguracao, "ID_FORMARECEBIMENTO_CAIXA").value());
+            CopiarPadrao(campo(t, "ID_FORMA_CREDITO"), campo(m.tblConfiguracao, "ID_FORMARECEBIMENTO_CAIXA").value());
     }
     // the boleto rates of the configuration, in every mode
     if (abrir(m.tblConfiguracao)) {
@@ -1202,15 +1202,19 @@ void TmovRecebimentos::edtCondicaoRecebimentoExit()
     if (forma.isNull()) return;
     DataSet q(&dtmOrvanel->conexao());
     q.setReadOnly(true);
-    q.setSql(QStringLiteral("SELECT F.ID_CONTA_RECEITA, P.NR_PRAZO_1, P.TP_VENCIMENTO, P.ID_PRAZORECEBIMENTO "
+    // the form's revenue account is a default for the title only when it is
+    // an active analytic revenue account (the title's box takes no other)
+    q.setSql(QStringLiteral("SELECT C.ID_PLANOCONTA AS ID_CONTA_RECEITA, P.NR_PRAZO_1, P.TP_VENCIMENTO, "
+                            "P.ID_PRAZORECEBIMENTO "
                             "FROM ORV_FORMASRECEBIMENTO F LEFT JOIN ORV_PRAZOSRECEBIMENTO P "
                             "ON P.ID_PRAZORECEBIMENTO = F.ID_PRAZORECEBIMENTO AND P.TP_PRAZO IN ('P', 'F') "
+                            "LEFT JOIN ORV_PLANOCONTAS C ON C.ID_PLANOCONTA = F.ID_CONTA_RECEITA "
+                            "AND C.TP_CONTA = 'A' AND C.TP_GRUPO = 'R' AND C.TP_SITUACAO = 'A' "
                             "WHERE F.ID_FORMARECEBIMENTO = :ID"));
     q.setParam(QStringLiteral("ID"), forma);
     if (!q.open() || q.isEmpty()) return;
     aplicarMultaJuros(forma, true);
-    if (!campo(q, "ID_CONTA_RECEITA").isNull())
-        campo(t, "ID_CONTA_RECEITA").setValue(campo(q, "ID_CONTA_RECEITA").value());
+    CopiarPadrao(campo(t, "ID_CONTA_RECEITA"), campo(q, "ID_CONTA_RECEITA").value());
     if (!campo(q, "ID_PRAZORECEBIMENTO").isNull()) {
         const QDate emissao = campo(t, "DT_EMISSAO").asDate();
         if (emissao.isValid())

@@ -311,6 +311,7 @@ TEST_F(MovCaixa, PickersSettleOnlyOpenTitlesWithTheCashAccountAndForms)
         s.edtDocumento->setText(QStringLiteral("O'BRIEN-1"));
         s.btnSelecionar->click();
         filtrados = s.Titulos().recordCount();
+        respostas.answerYes();  // the amount is shown before it is written
         baixou = s.Baixar();
         s.reject();
     });
