@@ -597,7 +597,8 @@ bool TmovCobranca::SpeedButton1Click()
         return false;
     }
     if (!confirmTypedValues({edtAgendaInicial, edtAgendaFinal})) return false;
-    if (!ConferirPeriodo(QStringLiteral("Período de Agendamento"), edtAgendaInicial->date(), edtAgendaFinal->date(), edtAgendaFinal))
+    if (!ConferirPeriodo(QStringLiteral("Período de Agendamento"), edtAgendaInicial->date(), edtAgendaFinal->date(),
+                         edtAgendaFinal))
         return false;
     QString sql = QStringLiteral(
         " SELECT  ORV_CLIENTES.*  FROM  ORV_CLIENTES WHERE ID_CLIENTE IN  (SELECT ID_CLIENTE FROM "
