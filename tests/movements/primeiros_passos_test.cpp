@@ -200,6 +200,8 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
         ASSERT_TRUE(j.navPrincipal->click(NavButton::Insert));
         digitarETab(j.edtDescricao, QStringLiteral("ITAU"));
         digitarETab(j.edtCheque, QStringLiteral("850000"));
+        j.chkChequeAutomatico->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(j.chkChequeAutomatico, Qt::Key_Space);
         digitarETab(j.edtFormaRecebimento, QStringLiteral("BOLETO ITAU"));
         ASSERT_TRUE(j.navPrincipal->click(NavButton::Post)) << mensagens();
         j.close();
