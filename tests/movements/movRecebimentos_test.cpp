@@ -349,7 +349,9 @@ TEST_F(Recebimentos, CondicaoNaoApagaNemTrocaAReceitaEscolhida)
         j->edtCondicaoRecebimentoExit();
         ASSERT_FALSE(t()["ID_FORMA_DEBITO"].isNull());
         EXPECT_EQ(t()["ID_CONTA_RECEITA"].value().isNull(), k.esperada.isNull());
-        if (!k.esperada.isNull()) EXPECT_EQ(t()["ID_CONTA_RECEITA"].asInteger(), k.esperada.toInt());
+        if (!k.esperada.isNull()) {
+            EXPECT_EQ(t()["ID_CONTA_RECEITA"].asInteger(), k.esperada.toInt());
+        }
         t().cancel();
     }
 }

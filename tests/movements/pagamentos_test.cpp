@@ -953,8 +953,11 @@ TEST_F(Pagamentos, SettlementButtonsKeepTheChosenPaymentForm)
         }
         (c.vencimento ? j.btnBaixaVencimento : j.btnBaixaDataAtual)->click();
         const QVariant forma = orvanel->tblPagamentos.fieldByName("ID_FORMA_DEBITO").value();
-        if (c.esperada) EXPECT_EQ(forma.toInt(), c.esperada);
-        else EXPECT_TRUE(forma.isNull());
+        if (c.esperada) {
+            EXPECT_EQ(forma.toInt(), c.esperada);
+        } else {
+            EXPECT_TRUE(forma.isNull());
+        }
         orvanel->tblPagamentos.cancel();
         delete janela.data();
         liberar();
