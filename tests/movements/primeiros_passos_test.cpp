@@ -5,6 +5,7 @@
 // the fine and interest its condition carries, and a cheque.  What the
 // database holds is checked after each step.
 #include "core/PrincipalTeste.h"
+#include "ModulosEdicao.h"
 #include "frmOrvanel.h"
 #include "movements/movCaixa.h"
 #include "movements/movCaixaRecebimentos.h"
@@ -49,12 +50,20 @@ protected:
         if (HasFatalFailure()) return;
         iniPadrao();
         Relogio::DefinirParaTestes([] { return QDateTime(Hoje, QTime(9, 0)); });
-        iniciarModulos();
-        if (HasFatalFailure()) return;
+        // the data modules as the program starts them, the editions' included
+        sistema = novoSistema();
+        ASSERT_TRUE(iniciar(*sistema));
+        sistema->IdUsuario = 7;
+        sistema->Modulo = QStringLiteral("ORVANEL");
+        dono = std::make_unique<QObject>();
+        modulos = CriarModulosEdicao(dono.get());
+        o = modulos.orvanel;
+        ASSERT_NE(o, nullptr);
         respostas.setDefaultAnswer(DialogAnswer::ok());
     }
     void TearDown() override
     {
+        dono.reset();
         Relogio::DefinirParaTestes({});
         PrincipalTeste::TearDown();
     }
@@ -98,6 +107,10 @@ protected:
     }
     QString texto(const QString &sql, const QVariantList &v = {}) { return valor(sql, v).toString(); }
     std::string mensagens() const { return respostas.texts().join(QStringLiteral(" | ")).toStdString(); }
+
+    std::unique_ptr<QObject> dono;
+    ModulosEdicao modulos;
+    TdtmOrvanel *o = nullptr;
 };
 
 TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
@@ -178,7 +191,7 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
         << mensagens();
     // the boleto's condition carries the fine and the interest: "Detalhes"
     naProximaModal<TcadFormasRecebimento>([&](TcadFormasRecebimento &j) {
-        ASSERT_TRUE(orvanel->tblFormasRecebimento.locate(QStringLiteral("TX_DESCRICAO"), QStringLiteral("BOLETO ITAU")));
+        ASSERT_TRUE(o->tblFormasRecebimento.locate(QStringLiteral("TX_DESCRICAO"), QStringLiteral("BOLETO ITAU")));
         naProximaModal<TcadFormasRecebimentoEditar>([](TcadFormasRecebimentoEditar &e) {
             for (DBCheckBox *c : {e.chkMulta, e.chkJuros}) {
                 c->setFocus(Qt::TabFocusReason);
@@ -268,19 +281,19 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
     // 8. the cash day: the first instalment, 30 days late, with the fine and
     // the interest its condition carries, shown before it is written
     respostas.clear();
-    ASSERT_TRUE(orvanel->tblContasCaixa.isActive() || orvanel->tblContasCaixa.open());
-    ASSERT_TRUE(orvanel->tblContasCaixa.locate(QStringLiteral("TX_DESCRICAO"), QStringLiteral("CAIXA LOJA")));
-    ASSERT_TRUE(orvanel->tblCaixa.isActive() || orvanel->tblCaixa.open());
+    ASSERT_TRUE(o->tblContasCaixa.isActive() || o->tblContasCaixa.open());
+    ASSERT_TRUE(o->tblContasCaixa.locate(QStringLiteral("TX_DESCRICAO"), QStringLiteral("CAIXA LOJA")));
+    ASSERT_TRUE(o->tblCaixa.isActive() || o->tblCaixa.open());
     QString mostrado;
     {
         TmovCaixa caixa;
         caixa.show();
         caixa.btnNovo->click();
-        ASSERT_EQ(orvanel->tblCaixa.fieldByName("DT_MOVIMENTO").asDate(), QDate(2026, 3, 31)) << mensagens();
+        ASSERT_EQ(o->tblCaixa.fieldByName("DT_MOVIMENTO").asDate(), QDate(2026, 3, 31)) << mensagens();
         ASSERT_TRUE(caixa.navPrincipal->click(NavButton::Post)) << mensagens();
         ASSERT_TRUE(caixa.navPrincipal->click(NavButton::Edit));
         naProximaModal<TmovCaixaRecebimentos>([&](TmovCaixaRecebimentos &s) {
-            ASSERT_TRUE(orvanel->tblRecebimentos.locate(QStringLiteral("NR_PARCELA"), 1));
+            ASSERT_TRUE(o->tblRecebimentos.locate(QStringLiteral("NR_PARCELA"), 1));
             respostas.answerYes();
             EXPECT_TRUE(s.Baixar());
             if (!respostas.texts().isEmpty()) mostrado = respostas.texts().last();
@@ -301,8 +314,8 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
 
     // a cheque from the bank account, typed and saved by "Confirmar"
     respostas.clear();
-    ASSERT_TRUE(orvanel->tblContasBancarias.isActive() || orvanel->tblContasBancarias.open());
-    ASSERT_TRUE(orvanel->tblContasBancarias.locate(QStringLiteral("TX_DESCRICAO"), QStringLiteral("ITAU")));
+    ASSERT_TRUE(o->tblContasBancarias.isActive() || o->tblContasBancarias.open());
+    ASSERT_TRUE(o->tblContasBancarias.locate(QStringLiteral("TX_DESCRICAO"), QStringLiteral("ITAU")));
     {
         TmovCheques cheques;
         cheques.show();
