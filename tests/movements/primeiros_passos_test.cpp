@@ -105,6 +105,14 @@ protected:
             QTest::keyClicks(alvo, QString(ch));
         }
     }
+    // Closes a window opened from the menu; one that refuses to close (a
+    // step above failed) is hidden, so the menu call returns and the test
+    // goes on to report what failed.
+    static void fechar(QWidget &j)
+    {
+        j.close();
+        if (j.isVisible()) j.hide();
+    }
     QString texto(const QString &sql, const QVariantList &v = {}) { return valor(sql, v).toString(); }
     std::string mensagens() const { return respostas.texts().join(QStringLiteral(" | ")).toStdString(); }
 
@@ -139,10 +147,11 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
                 e.rdgTipo->button(c.sintetica ? 0 : 1)->click();
                 enter(e.Button1);
                 if (e.isVisible()) e.Button2->click();
+                if (e.isVisible()) e.hide();
             });
             plano.btnNovo->click();
         }
-        plano.close();
+        fechar(plano);
     });
     principal.Item("mnuPlanoContas")->trigger();
     EXPECT_EQ(contar("ORV_PLANOCONTAS"), 10) << mensagens();
@@ -164,6 +173,7 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
         digitarETab(cfg.edtMulta, QStringLiteral("2"));
         enter(cfg.btnConfirmar);
         if (cfg.isVisible()) cfg.btnCancelar->click();
+        if (cfg.isVisible()) cfg.hide();
     });
     principal.Item("mnuConfiguracao")->trigger();
     EXPECT_EQ(texto("SELECT CD_CONTA_RECEITAS || '|' || CD_CONTA_CONTASBANCARIAS FROM ORV_CONFIGURACAO"), "3|1.1.2")
@@ -179,7 +189,7 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
                 digitarNaGrade(j.grdLista, nome);
                 j.btnConfirmar->click();
             }
-            j.close();
+            fechar(j);
         });
         principal.Item(QString::fromLatin1(item))->trigger();
     };
@@ -191,7 +201,7 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
         << mensagens();
     // the boleto's condition carries the fine and the interest: "Detalhes"
     naProximaModal<TcadFormasRecebimento>([&](TcadFormasRecebimento &j) {
-        ASSERT_TRUE(o->tblFormasRecebimento.locate(QStringLiteral("TX_DESCRICAO"), QStringLiteral("BOLETO ITAU")));
+        EXPECT_TRUE(o->tblFormasRecebimento.locate(QStringLiteral("TX_DESCRICAO"), QStringLiteral("BOLETO ITAU")));
         naProximaModal<TcadFormasRecebimentoEditar>([](TcadFormasRecebimentoEditar &e) {
             for (DBCheckBox *c : {e.chkMulta, e.chkJuros}) {
                 c->setFocus(Qt::TabFocusReason);
@@ -199,9 +209,10 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
             }
             enter(e.btnConfirmar);
             if (e.isVisible()) e.btnCancelar->click();
+            if (e.isVisible()) e.hide();
         });
         enter(j.btnDetalhes);
-        j.close();
+        fechar(j);
     });
     principal.Item("mnuFormasRecebimento")->trigger();
     EXPECT_EQ(texto("SELECT TP_MULTA || TP_JUROS FROM ORV_FORMASRECEBIMENTO WHERE TX_DESCRICAO = 'BOLETO ITAU'"), "SS")
@@ -210,14 +221,14 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
     // 6. the bank account, after its boleto form; the cash account
     respostas.clear();
     naProximaModal<TcadContasBancarias>([&](TcadContasBancarias &j) {
-        ASSERT_TRUE(j.navPrincipal->click(NavButton::Insert));
+        EXPECT_TRUE(j.navPrincipal->click(NavButton::Insert));
         digitarETab(j.edtDescricao, QStringLiteral("ITAU"));
         digitarETab(j.edtCheque, QStringLiteral("850000"));
         j.chkChequeAutomatico->setFocus(Qt::TabFocusReason);
         QTest::keyClick(j.chkChequeAutomatico, Qt::Key_Space);
         digitarETab(j.edtFormaRecebimento, QStringLiteral("BOLETO ITAU"));
-        ASSERT_TRUE(j.navPrincipal->click(NavButton::Post)) << mensagens();
-        j.close();
+        EXPECT_TRUE(j.navPrincipal->click(NavButton::Post)) << mensagens();
+        fechar(j);
     });
     principal.Item("mnuContasBancarias")->trigger();
     EXPECT_EQ(texto("SELECT B.TX_DESCRICAO || '|' || F.TX_DESCRICAO || '|' || P.CD_CLASSIFICACAO FROM ORV_CONTASBANCARIAS B "
@@ -226,12 +237,12 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
               "ITAU|BOLETO ITAU|1.1.2")
         << mensagens();
     naProximaModal<TcadContasCaixa>([&](TcadContasCaixa &j) {
-        ASSERT_TRUE(j.navPrincipal->click(NavButton::Insert));
+        EXPECT_TRUE(j.navPrincipal->click(NavButton::Insert));
         digitarETab(j.edtDescricao, QStringLiteral("CAIXA LOJA"));
         digitarETab(j.edtSaldo, QStringLiteral("500,00"));
         digitarETab(j.edtDataSaldo, QStringLiteral("30032026"));
-        ASSERT_TRUE(j.navPrincipal->click(NavButton::Post)) << mensagens();
-        j.close();
+        EXPECT_TRUE(j.navPrincipal->click(NavButton::Post)) << mensagens();
+        fechar(j);
     });
     principal.Item("mnuContasCaixa")->trigger();
     EXPECT_EQ(texto("SELECT TX_DESCRICAO || '|' || CAST(VL_SALDO AS NUMERIC(9, 2)) || '|' || DT_SALDO FROM ORV_CONTASCAIXA"),
@@ -245,8 +256,8 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
         j.btnNovo->click();
         digitarETab(j.edtNome, QStringLiteral("MARIA DA SILVA"));
         respostas.answerOk();
-        ASSERT_TRUE(j.navPrincipal->click(NavButton::Post)) << mensagens();
-        j.close();
+        EXPECT_TRUE(j.navPrincipal->click(NavButton::Post)) << mensagens();
+        fechar(j);
     });
     principal.Item("mnuClientes")->trigger();
     EXPECT_EQ(texto("SELECT C.TX_CPF || '|' || P.TX_TITULO FROM ORV_CLIENTES C "
@@ -257,7 +268,7 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
     // the receivable: "Valor Documento" is each instalment's value
     respostas.clear();
     naProximaModal<TmovRecebimentos>([&](TmovRecebimentos &j) {
-        ASSERT_TRUE(j.navPrincipal->click(NavButton::Insert));
+        EXPECT_TRUE(j.navPrincipal->click(NavButton::Insert));
         j.pcClientes->setCurrentWidget(j.tbsRecebimento);
         digitarETab(j.edtCliente, QStringLiteral("MARIA DA SILVA"));
         digitarETab(j.edtContaReceita, QStringLiteral("VENDAS (3.1)"));
@@ -267,9 +278,12 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
         digitarETab(j.edtDataVencimento, QStringLiteral("01032026"));
         digitarETab(j.edtValorDocumento, QStringLiteral("300,00"));
         digitarETab(j.edtParcelas, QStringLiteral("3"));
-        naProximaModal<TmovRecebimentosParcelas>([](TmovRecebimentosParcelas &p) { enter(p.btnConfirmar); p.close(); });
+        naProximaModal<TmovRecebimentosParcelas>([](TmovRecebimentosParcelas &p) {
+            enter(p.btnConfirmar);
+            fechar(p);
+        });
         enter(j.btnParcelas);
-        j.close();
+        fechar(j);
     });
     principal.Item("mnuRecebimentos")->trigger();
     EXPECT_EQ(texto("SELECT LIST(L, ' ') FROM (SELECT NR_PARCELA || '/' || NR_PARCELAS || '=' || "
@@ -293,7 +307,7 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
         ASSERT_TRUE(caixa.navPrincipal->click(NavButton::Post)) << mensagens();
         ASSERT_TRUE(caixa.navPrincipal->click(NavButton::Edit));
         naProximaModal<TmovCaixaRecebimentos>([&](TmovCaixaRecebimentos &s) {
-            ASSERT_TRUE(o->tblRecebimentos.locate(QStringLiteral("NR_PARCELA"), 1));
+            EXPECT_TRUE(o->tblRecebimentos.locate(QStringLiteral("NR_PARCELA"), 1));
             respostas.answerYes();
             EXPECT_TRUE(s.Baixar());
             if (!respostas.texts().isEmpty()) mostrado = respostas.texts().last();
