@@ -286,6 +286,9 @@ bool TfrmCobrancaRemessa::Selecionar()
     if (!lerData(edtDataInicial, &vi) || !lerData(edtDataFinal, &vf) || !lerData(edtEmissaoInicial, &ei)
         || !lerData(edtEmissaoFinal, &ef))
         return false;
+    if (!ConferirPeriodo(QStringLiteral("Vencimento"), vi, vf, edtDataFinal)
+        || !ConferirPeriodo(QStringLiteral("Emissão"), ei, ef, edtEmissaoFinal))
+        return false;
     // "Todos" desmarcado pede a escolha: sem ela nada é selecionado
     if (!chkClientes->isChecked() && edtClientes->value().isNull()) {
         Dialogs::warning(QStringLiteral("Escolha o cliente da remessa ou marque \"Todos\"."));

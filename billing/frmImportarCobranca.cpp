@@ -436,6 +436,7 @@ bool TfrmImportarCobranca::btnVisualizarClick()
         Dialogs::warning(QStringLiteral("Informe as duas datas do caixa."));
         return false;
     }
+    if (!ConferirPeriodo(QStringLiteral("Data do Caixa"), inicio, fim, edtDataFinal)) return false;
     tblTitulos.close();
     tblTitulos.setSql(QStringLiteral("SELECT * FROM SYS_RECIBOS WHERE TP_CANCELADO = 'N' "
                                      "AND DT_IMPRESSAO >= :DT_INICIO AND DT_IMPRESSAO < :DT_FIM "

@@ -508,6 +508,9 @@ bool TmovCobranca::LerValorTotal(QLineEdit *e, std::optional<Currency> &valor)
 bool TmovCobranca::CondicoesDebitos(QString &sql, QVariantMap &valores)
 {
     if (!confirmTypedValues({edtVencimentoInicial, edtVencimentoFinal})) return false;
+    if (!ConferirPeriodo(QStringLiteral("Vencimento"), edtVencimentoInicial->date(), edtVencimentoFinal->date(),
+                         edtVencimentoFinal))
+        return false;
     int d1 = 0, d2 = 0;
     bool tem1 = false, tem2 = false;
     if (!LerDias(d1, tem1, d2, tem2)) return false;
@@ -588,6 +591,9 @@ bool TmovCobranca::SpeedButton1Click()
         return false;
     }
     if (!confirmTypedValues({edtAgendaInicial, edtAgendaFinal})) return false;
+    if (!ConferirPeriodo(QStringLiteral("Período de Agendamento"), edtAgendaInicial->date(), edtAgendaFinal->date(),
+                         edtAgendaFinal))
+        return false;
     QString sql = QStringLiteral(
         " SELECT  ORV_CLIENTES.*  FROM  ORV_CLIENTES WHERE ID_CLIENTE IN  (SELECT ID_CLIENTE FROM "
         "CRM_CLIENTES_HISTORICO WHERE ID_SITUACAO = :SITUACAO");

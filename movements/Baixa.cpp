@@ -69,6 +69,14 @@ unsigned CalcularEncargos(ValoresBaixa &v, TipoTitulo tipo, bool cobraMulta, boo
     return definidos;
 }
 
+bool CopiarPadrao(Field &destino, const QVariant &padrao)
+{
+    if (!padrao.isValid() || padrao.isNull() || padrao.toString().trimmed().isEmpty()) return false;
+    if (!destino.isNull() && !destino.asString().trimmed().isEmpty()) return false;
+    destino.setValue(padrao);
+    return true;
+}
+
 Currency Liquido(const ValoresBaixa &v)
 {
     return v.pago - v.multa - v.juros - v.boletoTaxa + v.desconto;

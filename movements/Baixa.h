@@ -91,6 +91,13 @@ unsigned CalcularEncargos(ValoresBaixa &v, TipoTitulo tipo, bool cobraMulta = tr
 // - tarifa + desconto (a tarifa faz parte do que o pagador paga).
 Currency Liquido(const ValoresBaixa &v);
 
+// Um padrão (a forma da condição, a forma de caixa da configuração) vai para
+// a caixa do título só quando tem valor e a caixa está vazia: o que o usuário
+// escolheu nunca é trocado por outro valor nem apagado.  Verdadeiro quando
+// copiou.
+class Field;
+bool CopiarPadrao(Field &destino, const QVariant &padrao);
+
 class TBaixaTitulo {
 public:
     // `titulo`: o DataSet cujo registro corrente é o título (em edição para

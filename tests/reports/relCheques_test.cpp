@@ -1,6 +1,7 @@
 // The cheque, received-cheque and transfer reports over small fixtures.
 #include "RelatoriosTeste.h"
 #include "relCheques.h"
+#include <QTest>
 #include "relRecebimentosCheques.h"
 #include "relTransferencias.h"
 #include "report/ReportFormat.h"
@@ -114,6 +115,48 @@ TEST_F(ChequesTest, ADateFilterThatIsNoDateStopsTheRun)
         EXPECT_EQ(j.vezes, 0);
         EXPECT_EQ(responder.texts(), QStringList{QString::fromUtf8(c.mensagem)});
         EXPECT_EQ(caixa->displayText(), mostrado);
+    }
+}
+
+// Each period typed with the keys into its masked boxes: an end before its
+// start is refused naming the period, and nothing runs; the same day at both
+// ends runs.
+TEST_F(ChequesTest, APeriodEndingBeforeItStartsIsRefusedNamingIt)
+{
+    const struct {
+        CaixaData *TrelCheques::*inicio, *TrelCheques::*fim;
+        const char *de, *ate;
+        const char *mensagem;
+    } casos[] = {
+        {&TrelCheques::edtEmissaoInicial, &TrelCheques::edtEmissaoFinal, "05032026", "04032026",
+         "Emissão: a data final (04/03/2026) é anterior à data inicial (05/03/2026)."},
+        {&TrelCheques::edtVencimentoInicial, &TrelCheques::edtVencimentoFinal, "01042026", "31032026",
+         "Vencimento: a data final (31/03/2026) é anterior à data inicial (01/04/2026)."},
+        {&TrelCheques::edtCompensacaoInicial, &TrelCheques::edtCompensacaoFinal, "01012027", "31122026",
+         "Compensação: a data final (31/12/2026) é anterior à data inicial (01/01/2027)."},
+        {&TrelCheques::edtEmissaoInicial, &TrelCheques::edtEmissaoFinal, "05032026", "05032026", nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.de);
+        responder.clear();
+        Capturada<TrelCheques> j(nullptr, &db.connection());
+        j.show();
+        for (auto [caixa, texto] : {std::pair{j.*c.inicio, c.de}, std::pair{j.*c.fim, c.ate}}) {
+            caixa->setFocus();
+            caixa->selectAll();
+            QTest::keyClick(caixa, Qt::Key_Backspace);
+            caixa->home(false);
+            QTest::keyClicks(caixa, QString::fromLatin1(texto));
+        }
+        j.btnVisualizar->click();
+        if (!c.mensagem) {
+            EXPECT_EQ(j.vezes, 1);
+            EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(j.vezes, 0);
+        EXPECT_EQ(responder.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(j.focusWidget(), j.*c.fim) << "the end box takes the focus";
     }
 }
 
