@@ -3,10 +3,13 @@
 // does not say whose it is, read only when the user says it is the chosen
 // account's) and nothing changes; the account's own real file still settles.
 // Files that are not regular files are refused before reading, and the real
-// Itaú return settles its titles for what the payer paid, with the fee.
+// Itaú return settles its titles for what the payer paid, the bank fee kept
+// on the return line.
 #include "billing/frmCobrancaRetorno.h"
 #include "registries/ContasTeste.h"
 #include "support/AmostrasReais.h"
+#include "report/DataPipeline.h"
+#include "report/ReportModel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -260,34 +263,74 @@ TEST_F(RetornoDaConta, SoArquivosComuns)
 }
 
 // The real Itaú return: its titles settle for the full amount the payer
-// paid (the credit plus Itaú's fee), the fee is kept on the title and the
-// credit date is the one at 296-301.
-TEST_F(RetornoDaConta, ItauRealBaixaPeloValorCheioComATarifa)
+// paid (the credit plus Itaú's fee) and the credit date is the one at
+// 296-301.  The bank's fee stays on the return line, in the window's totals
+// and in the report: the title keeps the fee it was issued with (none, or
+// the payer's share), so received = document + fine + interest + fee -
+// discount holds, and a later edit and save of each settled title leaves it
+// settled.
+class JanelaRetornoImpressa : public TfrmCobrancaRetorno {
+public:
+    QList<QPair<QString, double>> tarifas;   // boleto and VL_TARIFA of each row printed
+    QStringList somas;                       // the fields the report's summary adds
+
+protected:
+    void Exibir(Report& relatorio, const QList<DataPipeline*>& pipelines) override
+    {
+        DataPipeline* dados = pipelines.at(0);
+        for (dados->first(); !dados->eof(); dados->next())
+            tarifas.append({dados->value(QStringLiteral("CD_BOLETO")).toString(),
+                            dados->value(QStringLiteral("VL_TARIFA")).toDouble()});
+        if (const Band* b = relatorio.main.findBand(BandType::Summary))
+            for (const Item& it : b->items)
+                if (it.type == ItemType::Aggregate && !it.field.isEmpty())
+                    somas << it.field;
+    }
+};
+
+TEST_F(RetornoDaConta, ItauRealBaixaPeloValorPagoEATarifaFicaNaLinha)
 {
     PULAR_SEM_AMOSTRAS("/cnab/retorno");
     conta("341-109", "0730", "03511-0", "");
-    titulo(901, "", "00000011", "40", QDate(2013, 5, 10));
-    titulo(902, "", "00000541", "105", QDate(2013, 5, 10));
+    titulo(901, "", "00000011", "40", QDate(2013, 5, 10));      // issued without a fee
+    titulo(902, "", "00000541", "100", QDate(2013, 5, 10));     // issued with a fee of 5,00 for the payer
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_TAXA = 5 WHERE ID_RECEBIMENTO = 902"));
     titulo(903, "", "00003136", "48.75", QDate(2013, 5, 10));   // paid with 1,02 of interest
     titulo(904, "", "27714592", "40", QDate(2013, 5, 10));      // written off (09): not paid
 
-    auto* j = janela();
+    auto* j = abrir<JanelaRetornoImpressa>();
+    j->edtContaBancaria->setCurrentIndex(0);
     respostas.answerFiles({QDir(pastaRetornos()).filePath(S("brcobranca_CNAB400ITAU.RET"))}).answerOk();
     j->edtBaixarClick();
     ASSERT_EQ(j->tblRetorno.count(), 52);
+    Currency tarifas;
+    for (const LinhaRetorno& l : j->tblRetorno.linhas())
+        tarifas += l.vlTarifa;
+    ASSERT_GT(tarifas, Currency());
+    EXPECT_EQ(j->edtValorTarifas->text(), tarifas.toString(2, true));
     j->Button1Click();
     EXPECT_TRUE(j->edtMensagem->text().startsWith(S("Fim do Processamento - Baixas: 3 "))) << j->edtMensagem->text().toStdString();
+    EXPECT_EQ(j->edtValorTarifas->text(), tarifas.toString(2, true));
 
     struct Esperado {
         int id;
-        double recebido, juros;
+        double recebido, juros, taxa;
     };
-    for (const Esperado& e : {Esperado{901, 40, 0}, Esperado{902, 105, 0}, Esperado{903, 49.77, 1.02}}) {
+    const Esperado esperados[] = {{901, 40, 0, 0}, {902, 105, 0, 5}, {903, 49.77, 1.02, 0}};
+    int baixadas = 0;
+    for (const LinhaRetorno& l : j->tblRetorno.linhas()) {
+        if (!l.baixou)
+            continue;
+        ++baixadas;
+        EXPECT_EQ(l.vlTarifa, Currency::fromString(S("2,10")).value()) << l.idRecebimento;
+    }
+    EXPECT_EQ(baixadas, 3);
+    for (const Esperado& e : esperados) {
         SCOPED_TRACE(e.id);
         EXPECT_EQ(col(e.id, "TP_SITUACAO").toString(), S("B"));
         EXPECT_DOUBLE_EQ(col(e.id, "VL_RECEBIMENTO").toDouble(), e.recebido);
         EXPECT_DOUBLE_EQ(col(e.id, "VL_JUROS").toDouble(), e.juros);
-        EXPECT_DOUBLE_EQ(col(e.id, "VL_BOLETO_TAXA").toDouble(), 2.10);
+        EXPECT_DOUBLE_EQ(col(e.id, "VL_BOLETO_TAXA").toDouble(), e.taxa);
         EXPECT_EQ(col(e.id, "DT_CREDITO").toDate(), QDate(2013, 5, 21));
         EXPECT_EQ(col(e.id, "DT_RECEBIMENTO").toDate(), QDate(2013, 5, 20));
         EXPECT_EQ(col(e.id, "ID_CONTA_CREDITO").toInt(), 60);
@@ -295,7 +338,35 @@ TEST_F(RetornoDaConta, ItauRealBaixaPeloValorCheioComATarifa)
     EXPECT_EQ(col(904, "TP_SITUACAO").toString(), S("A"));
     EXPECT_TRUE(col(904, "DT_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(904, "VL_BOLETO_TAXA").isNull() || col(904, "VL_BOLETO_TAXA").toDouble() == 0);
+
+    // the report lists the bank's fee of each row and adds it up
+    j->btnImprimirRetornoClick(false);
+    EXPECT_TRUE(j->somas.contains(S("VL_TARIFA"))) << j->somas.join(u' ').toStdString();
+    ASSERT_EQ(j->tarifas.size(), 52);
+    double impressas = 0;
+    for (const auto& t : j->tarifas)
+        impressas += t.second;
+    EXPECT_NEAR(impressas, tarifas.toDouble(), 0.001);
     j->close();
+
+    // a later edit of the description, saved through the title rules, leaves
+    // every settled title settled with what it received
+    DataSet& r = orvanel->tblRecebimentos;
+    for (const Esperado& e : esperados) {
+        SCOPED_TRACE(e.id);
+        r.close();
+        r.setSql(S("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO"));
+        r.setParam(S("ID_RECEBIMENTO"), e.id);
+        ASSERT_TRUE(r.open());
+        ASSERT_TRUE(r.edit());
+        r.fieldByName(S("TX_DESCRICAO")).setAsString(S("MENSALIDADE CORRIGIDA"));
+        ASSERT_TRUE(r.post());
+        EXPECT_EQ(col(e.id, "TX_DESCRICAO").toString(), S("MENSALIDADE CORRIGIDA"));
+        EXPECT_EQ(col(e.id, "TP_SITUACAO").toString(), S("B"));
+        EXPECT_DOUBLE_EQ(col(e.id, "VL_RECEBIMENTO").toDouble(), e.recebido);
+        EXPECT_FALSE(col(e.id, "DT_RECEBIMENTO").isNull());
+    }
+    r.close();
 }
 
 }  // namespace
