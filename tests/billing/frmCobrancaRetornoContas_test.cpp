@@ -262,6 +262,67 @@ TEST_F(RetornoDaConta, SoArquivosComuns)
     j->close();
 }
 
+// A Banco do Brasil file of another agreement layout than the account's is
+// refused, naming both, and nothing is read or settled: the real CNAB 400
+// file (agreement of 7 digits, records "7") read for an account of the
+// 6-digit layout, and the same file as the 6-digit layout writes it (records
+// "1") read for the 7-digit account.
+TEST_F(RetornoDaConta, OutroLayoutDoBancoDoBrasilEhRecusado)
+{
+    PULAR_SEM_AMOSTRAS("/cnab/retorno");
+    QFile real(QDir(pastaRetornos()).filePath(S("laravel-boleto_tests_Retorno_files_cnab400_banco_brasil.ret")));
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    QList<QByteArray> linhas = real.readAll().split('\n');
+    ASSERT_GE(linhas.size(), 3);
+    QByteArray& detalhe = linhas[1];
+    detalhe[0] = '1';
+    detalhe.replace(31, 6, "111224");
+    detalhe.replace(37, 25, QByteArray(25, ' '));
+    detalhe.replace(62, 12, "111224002909");
+    const QString seis = pasta.filePath(S("bb_convenio6.ret"));
+    QFile f(seis);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(linhas.join('\n'));
+    f.close();
+
+    struct Caso {
+        QString arquivo;
+        const char* layout;
+        const char* doArquivo;   // what the message says of the file
+        const char* daConta;     // and of the account
+    };
+    const Caso casos[] = {
+        {real.fileName(), "001-18-6", "registro de detalhe \"7\" do layout de convênio de 7 dígitos",
+         "do layout 001-18-6, de convênio de 6 dígitos"},
+        {seis, "001-18-7", "registro de detalhe \"1\" do layout de convênio de 4 ou 6 dígitos",
+         "do layout 001-18-7, de convênio de 7 dígitos"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.layout);
+        ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_RECEBIMENTOS"));
+        titulo(900, "00290", "", "25", QDate(2015, 9, 8));
+        conta(c.layout, "3344-8", "1111-3", "");
+        auto* j = janela();
+        respostas.clear();
+        respostas.answerFiles({c.arquivo}).answerOk();
+        j->edtBaixarClick();
+        ASSERT_EQ(respostas.count(), 2);
+        EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+        const QString texto = respostas.last().text;
+        EXPECT_TRUE(texto.startsWith(S("Este retorno de cobrança não é do layout da conta bancária selecionada: "
+                                       "a linha 2 do arquivo é um ")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(S(c.doArquivo))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(S(c.daConta))) << texto.toStdString();
+        EXPECT_EQ(j->tblRetorno.count(), 0);
+        respostas.clear();
+        j->Button1Click();
+        EXPECT_EQ(abertos(), 1);
+        EXPECT_TRUE(col(900, "DT_RECEBIMENTO").isNull());
+        j->close();
+    }
+}
+
 // The real Itaú return: its titles settle for the full amount the payer
 // paid (the credit plus Itaú's fee) and the credit date is the one at
 // 296-301.  The bank's fee stays on the return line, in the window's totals
