@@ -291,6 +291,23 @@ QString enderecoValido(const QString &address)
     return forma.match(a).hasMatch() ? a : QString();
 }
 
+EnderecosCampo enderecosDoCampo(const QString &campo)
+{
+    EnderecosCampo r;
+    static const QRegularExpression separador(QStringLiteral("[;,]"));
+    for (const QString &parte : campo.split(separador)) {
+        const QString p = parte.trimmed();
+        if (p.isEmpty())
+            continue;
+        const QString v = enderecoValido(p);
+        if (v.isEmpty())
+            r.invalidos << p;
+        else if (!r.validos.contains(v, Qt::CaseInsensitive))
+            r.validos << v;
+    }
+    return r;
+}
+
 SmtpSender::SmtpSender(SmtpConfig config) : m_config(std::move(config))
 {
     iniciarCurl();

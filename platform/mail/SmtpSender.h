@@ -143,4 +143,13 @@ QString nomeAnexoSeguro(const QString &name);
 // brackets or line breaks.  Returns an empty string when it is not usable.
 QString enderecoValido(const QString &address);
 
+// The addresses of a field that may hold several, separated by ";" or ","
+// ("ana@ex.com; financeiro@ex.com"): the valid ones, once each and in order,
+// and the parts that are not an address.
+struct EnderecosCampo {
+    QStringList validos;
+    QStringList invalidos;
+};
+EnderecosCampo enderecosDoCampo(const QString &campo);
+
 } // namespace orvanel::mail

@@ -144,6 +144,18 @@ TEST(SmtpSender, AddressesAndAttachmentNames)
     };
     for (const Caso &c : enderecos)
         EXPECT_EQ(enderecoValido(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.esperado)) << c.entrada;
+    struct CasoCampo { const char *campo; QStringList validos, invalidos; };
+    const CasoCampo campos[] = {
+        {"ana@ex.com; financeiro@ex.com", {"ana@ex.com", "financeiro@ex.com"}, {}},
+        {" ana@ex.com , lixo;;ANA@ex.com ", {"ana@ex.com"}, {"lixo"}},
+        {"sem endereço", {}, {"sem endereço"}},
+        {"  ", {}, {}},
+    };
+    for (const CasoCampo &c : campos) {
+        const EnderecosCampo e = enderecosDoCampo(QString::fromUtf8(c.campo));
+        EXPECT_EQ(e.validos, c.validos) << c.campo;
+        EXPECT_EQ(e.invalidos, c.invalidos) << c.campo;
+    }
     EXPECT_EQ(nomeAnexoSeguro(QStringLiteral("../../etc/passwd")), QStringLiteral("_.._etc_passwd"));
     EXPECT_EQ(nomeAnexoSeguro(QStringLiteral("Cobrança João.pdf")), QStringLiteral("Cobranca Joao.pdf"));
     EXPECT_EQ(nomeAnexoSeguro(QString()), QStringLiteral("anexo"));
