@@ -87,6 +87,18 @@ protected:
                               t.valor, t.recebido ? QVariant(dia(26)) : QVariant()}));
     }
 
+    // The clients' notes, "<client> <text>", by client.
+    QStringList notas()
+    {
+        DataSet q(&db.connection());
+        q.setSql(QStringLiteral("SELECT ID_CLIENTE, TX_OBSERVACAO FROM TBN_OBSERVACOES ORDER BY ID_CLIENTE, ID_OBSERVACAO"));
+        QStringList lidas;
+        if (!q.open()) return {QStringLiteral("(notes not read)")};
+        for (q.first(); !q.eof(); q.next())
+            lidas << q.field(0).asString() + QLatin1Char(' ') + q.field(1).asString();
+        return lidas;
+    }
+
     void rodar(Cobranca &j, const QString &formato)
     {
         j.edtDataInicial->setData(QDate(2026, 2, 1));
@@ -206,13 +218,7 @@ TEST_F(CobrancaTest, LettersPreviewedOnePagePerClientAndTheirIssueRecorded)
     EXPECT_FALSE(j.paginas.pageTexts(1).contains(QStringLiteral("101")));   // the second Maria's page has only her title
     EXPECT_TRUE(j.paginas.pageTexts(1).contains(QStringLiteral("201")));
 
-    DataSet notas(&db.connection());
-    notas.setSql(QStringLiteral("SELECT ID_CLIENTE, TX_OBSERVACAO FROM TBN_OBSERVACOES ORDER BY ID_CLIENTE"));
-    ASSERT_TRUE(notas.open());
-    QStringList lidas;
-    for (notas.first(); !notas.eof(); notas.next())
-        lidas << notas.field(0).asString() + QLatin1Char(' ') + notas.field(1).asString();
-    EXPECT_EQ(lidas, (QStringList{"1 Emissão Carta SPC", "2 Emissão Carta SPC", "3 Emissão Carta SPC", "4 Emissão Carta SPC"}));
+    EXPECT_EQ(notas(), (QStringList{"1 Emissão Carta SPC", "2 Emissão Carta SPC", "3 Emissão Carta SPC", "4 Emissão Carta SPC"}));
 }
 
 TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreRecorded)
@@ -284,13 +290,7 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
         EXPECT_TRUE(m.contains(logo.toBase64().left(60)));
     }
 
-    DataSet notas(&db.connection());
-    notas.setSql(QStringLiteral("SELECT ID_CLIENTE, TX_OBSERVACAO FROM TBN_OBSERVACOES ORDER BY ID_CLIENTE"));
-    ASSERT_TRUE(notas.open());
-    QStringList lidas;
-    for (notas.first(); !notas.eof(); notas.next())
-        lidas << notas.field(0).asString() + QLatin1Char(' ') + notas.field(1).asString();
-    EXPECT_EQ(lidas, (QStringList{"1 Emissão Email Cobrança", "2 Emissão Email Cobrança"}));
+    EXPECT_EQ(notas(), (QStringList{"1 Emissão Email Cobrança", "2 Emissão Email Cobrança"}));
 }
 
 // A program folder that cannot be written: the letters are made in the
@@ -436,13 +436,7 @@ TEST_F(CobrancaTest, ALetterWhoseEndIsNotAnsweredIsNotConfirmedAndTheWindowStays
     EXPECT_EQ(responder.texts()[0], QStringLiteral("2 emails enviados com sucesso, 1 não confirmados.\rEnvio não confirmado "
                                                    "pelo servidor (podem ter sido entregues; não serão reenviados):\r"
                                                    "Maria Souza (000001) - maria@ex.com"));
-    DataSet notas(&db.connection());
-    notas.setSql(QStringLiteral("SELECT ID_CLIENTE, TX_OBSERVACAO FROM TBN_OBSERVACOES ORDER BY ID_CLIENTE"));
-    ASSERT_TRUE(notas.open());
-    QStringList lidas;
-    for (notas.first(); !notas.eof(); notas.next())
-        lidas << notas.field(0).asString() + QLatin1Char(' ') + notas.field(1).asString();
-    EXPECT_EQ(lidas, (QStringList{"1 Emissão Email Cobrança não confirmada pelo servidor", "2 Emissão Email Cobrança",
+    EXPECT_EQ(notas(), (QStringList{"1 Emissão Email Cobrança não confirmada pelo servidor", "2 Emissão Email Cobrança",
                                   "3 Emissão Email Cobrança"}));
 }
 
@@ -480,13 +474,7 @@ TEST_F(CobrancaTest, LettersGoToEveryValidAddressAndEachClientLeftOutIsNamed)
                              "Maria Souza (000002): nenhum endereço de e-mail válido em \"maria2 arroba ex.com\"\r"
                              "Endereços inválidos deixados de lado (a carta foi aos outros endereços do cliente):\r"
                              "José d'Arc (000003): jose.arc"));
-    DataSet notas(&db.connection());
-    notas.setSql(QStringLiteral("SELECT ID_CLIENTE, TX_OBSERVACAO FROM TBN_OBSERVACOES ORDER BY ID_CLIENTE"));
-    ASSERT_TRUE(notas.open());
-    QStringList lidas;
-    for (notas.first(); !notas.eof(); notas.next())
-        lidas << notas.field(0).asString() + QLatin1Char(' ') + notas.field(1).asString();
-    EXPECT_EQ(lidas, (QStringList{"1 Emissão Email Cobrança", "3 Emissão Email Cobrança"}));
+    EXPECT_EQ(notas(), (QStringList{"1 Emissão Email Cobrança", "3 Emissão Email Cobrança"}));
 }
 
 // "Cancelar" while the second letter goes: no letter after it is sent, the
