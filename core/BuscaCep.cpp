@@ -38,9 +38,10 @@ QString BuscaCep::MensagemOutroCep(const QString &pedido, const QString &respond
         QString d;
         for (QChar c : cep)
             if (c.isDigit()) d += c;
-        return d.size() == 8 ? d.left(5) + u'-' + d.mid(5) : TextoSeguro(cep).left(40);
+        return d.size() == 8 ? QString(d.left(5) + u'-' + d.mid(5)) : TextoSeguro(cep).left(40);
     };
-    const QString outro = respondido.trimmed().isEmpty() ? QStringLiteral("nenhum CEP") : QStringLiteral("o CEP ") + formatado(respondido);
+    const QString outro =
+        respondido.trimmed().isEmpty() ? QStringLiteral("nenhum CEP") : QStringLiteral("o CEP ") + formatado(respondido);
     return QStringLiteral("o serviço de CEP respondeu com %1 para o CEP %2 pedido; a resposta foi recusada e nada foi "
                           "alterado")
         .arg(outro, formatado(pedido));

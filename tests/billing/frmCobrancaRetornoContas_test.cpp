@@ -349,7 +349,7 @@ protected:
     }
 };
 
-TEST_F(RetornoDaConta, ItauRealBaixaPeloValorPagoEATarifaFicaNaLinha)
+TEST_F(RetornoDaConta, ItauRealBaixaPeloValorCheioComATarifa)
 {
     PULAR_SEM_AMOSTRAS("/cnab/retorno");
     conta("341-109", "0730", "03511-0", "");
