@@ -86,7 +86,15 @@ def servidor_cru(cortar, fechar):
                 elif cmd == b"DATA":
                     c.sendall(b"354 Envie a mensagem\r\n")
                     if cortar:
-                        f.read(cortar)
+                        # exactly that many bytes (the client sends nothing
+                        # before 354, so the line reader holds none of them);
+                        # closing with the rest unread resets the connection
+                        falta = cortar
+                        while falta > 0:
+                            bloco = c.recv(min(falta, 4096))
+                            if not bloco:
+                                break
+                            falta -= len(bloco)
                         return
                     while True:
                         linha = f.readline()
