@@ -312,7 +312,9 @@ TEST(SmtpSender, AMessageIsNotConfirmedOnlyWhenItsWholeDataAndEndWentOut)
         EXPECT_EQ(r.naoConfirmado, c.naoConfirmado);
         EXPECT_EQ(r.error, c.erro);
         EXPECT_EQ(srv.mensagens().size(), c.guardadas);
-        if (c.guardadas > 0) EXPECT_GE(ms, 1500);   // the time limit was awaited
+        if (c.guardadas > 0) {
+            EXPECT_GE(ms, 1500);   // the time limit was awaited
+        }
         // one wait of the time limit at most, with no second one for the goodbye
         EXPECT_LT(ms, 3600);
     }
