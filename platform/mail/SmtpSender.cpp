@@ -4,8 +4,14 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <curl/curl.h>
+#include <linux/sockios.h>
 #include <memory>
 #include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace orvanel::mail {
 
@@ -95,20 +101,64 @@ CURL *abrirSessao(const SmtpConfig &config)
 
 // What the session went through, seen in the commands sent and the replies
 // read: whether the server took the DATA command (354) and whether it then
-// answered the end of the message.
+// answered the end of the message; and, seen on the connection itself,
+// whether the whole message with its end mark reached the server's side.
 struct Andamento {
     bool dadosPedidos = false;     // "DATA" sent
     bool dadosAceitos = false;     // 354 read: the message's bytes follow
     int respostaFinal = 0;         // the reply after the data (0: none)
+    bool corpoInteiro = false;     // every byte of the message was handed to the connection
     const std::atomic_bool *cancelar = nullptr;
+
+    // The connection, while it is open, and what it showed when it was first
+    // looked at once the transfer ended (before anything else was sent).
+    curl_socket_t soquete = CURL_SOCKET_BAD;
+    bool observada = false;
+    bool perdida = false;          // reset by the server: what it had not read was thrown away
+    bool pendente = false;         // bytes sent that the server's side never acknowledged
+    bool fechadaPeloServidor = false;
 };
 
-int acompanharSessao(CURL *, curl_infotype tipo, char *dados, size_t tamanho, void *ctx)
+// Looks at the connection once: a reset one (the server closed it with our
+// bytes unread) lost the end of the message; bytes still waiting for the
+// other side's acknowledgement never arrived there.
+void observarConexao(Andamento &a, curl_socket_t s)
+{
+    if (a.observada || s == CURL_SOCKET_BAD)
+        return;
+    a.observada = true;
+    tcp_info info{};
+    socklen_t tamanho = sizeof info;
+    if (getsockopt(s, IPPROTO_TCP, TCP_INFO, &info, &tamanho) == 0) {
+        a.perdida = info.tcpi_state == TCP_CLOSE;
+        a.fechadaPeloServidor = info.tcpi_state == TCP_CLOSE_WAIT;
+    }
+    int fila = 0;
+    if (ioctl(s, SIOCOUTQ, &fila) == 0)
+        a.pendente = fila > 0;
+}
+
+int fecharSoquete(void *ctx, curl_socket_t s)
+{
+    auto *a = static_cast<Andamento *>(ctx);
+    if (s == a->soquete) {
+        observarConexao(*a, s);
+        a->soquete = CURL_SOCKET_BAD;
+    }
+    return ::close(s);
+}
+
+int acompanharSessao(CURL *curl, curl_infotype tipo, char *dados, size_t tamanho, void *ctx)
 {
     auto *a = static_cast<Andamento *>(ctx);
     if (tipo == CURLINFO_HEADER_OUT) {
-        if (tamanho >= 4 && qstrnicmp(dados, "DATA", 4) == 0 && (tamanho == 4 || dados[4] == '\r' || dados[4] == '\n'))
+        if (tamanho >= 4 && qstrnicmp(dados, "DATA", 4) == 0 && (tamanho == 4 || dados[4] == '\r' || dados[4] == '\n')) {
             a->dadosPedidos = true;
+            // the connection the message goes through
+            curl_socket_t s = CURL_SOCKET_BAD;
+            if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK)
+                a->soquete = s;
+        }
     } else if (tipo == CURLINFO_HEADER_IN && tamanho >= 3) {
         int codigo = 0;
         for (int i = 0; i < 3; ++i) {
@@ -126,10 +176,13 @@ int acompanharSessao(CURL *, curl_infotype tipo, char *dados, size_t tamanho, vo
 }
 
 // Stops the session when the user cancels, but never once the data began:
-// a message half-way stays to be finished, so its fate is known.
-int verificarCancelamento(void *ctx, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// a message half-way stays to be finished, so its fate is known.  Notes too
+// when the whole message was handed to the connection.
+int verificarCancelamento(void *ctx, curl_off_t, curl_off_t, curl_off_t enviar, curl_off_t enviado)
 {
-    const auto *a = static_cast<const Andamento *>(ctx);
+    auto *a = static_cast<Andamento *>(ctx);
+    if (enviar > 0 && enviado >= enviar)
+        a->corpoInteiro = true;
     return a->cancelar && a->cancelar->load() && !a->dadosPedidos ? 1 : 0;
 }
 
@@ -141,6 +194,22 @@ void acompanhar(CURL *curl, Andamento &a)
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, verificarCancelamento);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &a);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, fecharSoquete);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &a);
+}
+
+// Ends the session.  After a failure the connection is dropped at once: the
+// goodbye (QUIT) would wait for its answer as long again, and a server that
+// let one deadline pass gets no second one.
+void encerrar(CURL *curl, Andamento &a, CURLcode rc)
+{
+    observarConexao(a, a.soquete);
+    curl_socket_t s = a.soquete;
+    if (s == CURL_SOCKET_BAD && curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &s) != CURLE_OK)
+        s = CURL_SOCKET_BAD;
+    if (rc != CURLE_OK && s != CURL_SOCKET_BAD)
+        ::shutdown(s, SHUT_RDWR);
+    curl_easy_cleanup(curl);
 }
 
 QString textoErro(CURL *curl, CURLcode rc)
@@ -160,6 +229,18 @@ QString mensagemNaoConfirmada(int segundos)
     return QStringLiteral("Envio não confirmado: a mensagem foi transmitida, mas o servidor não respondeu em %1 s. "
                           "Ela pode ter sido entregue e não será reenviada automaticamente.")
         .arg(segundos);
+}
+
+QString mensagemFechadaSemResposta()
+{
+    return QStringLiteral("Envio não confirmado: a mensagem foi transmitida, mas o servidor fechou a conexão sem "
+                          "responder. Ela pode ter sido entregue e não será reenviada automaticamente.");
+}
+
+QString mensagemNaoTransmitida()
+{
+    return QStringLiteral("A conexão com o servidor de e-mail foi perdida antes que a mensagem e o seu fim fossem "
+                          "transmitidos: ela não foi entregue e pode ser enviada de novo.");
 }
 
 int tempoLimiteEmail(const QString &programFolder)
@@ -210,6 +291,23 @@ QString enderecoValido(const QString &address)
     return forma.match(a).hasMatch() ? a : QString();
 }
 
+EnderecosCampo enderecosDoCampo(const QString &campo)
+{
+    EnderecosCampo r;
+    static const QRegularExpression separador(QStringLiteral("[;,]"));
+    for (const QString &parte : campo.split(separador)) {
+        const QString p = parte.trimmed();
+        if (p.isEmpty())
+            continue;
+        const QString v = enderecoValido(p);
+        if (v.isEmpty())
+            r.invalidos << p;
+        else if (!r.validos.contains(v, Qt::CaseInsensitive))
+            r.validos << v;
+    }
+    return r;
+}
+
 SmtpSender::SmtpSender(SmtpConfig config) : m_config(std::move(config))
 {
     iniciarCurl();
@@ -257,7 +355,7 @@ SendResult SmtpSender::verificarConexao()
         r.error = QStringLiteral("Envio cancelado.");
     } else
         r.error = textoErro(curl, rc);
-    curl_easy_cleanup(curl);
+    encerrar(curl, andamento, rc);
     return r;
 }
 
@@ -387,20 +485,32 @@ SendResult SmtpSender::sendOnce(const Message &message)
     andamento.cancelar = cancelamento();
     acompanhar(curl, andamento);
     const CURLcode rc = curl_easy_perform(curl);
+    observarConexao(andamento, andamento.soquete);
     if (rc == CURLE_OK) {
         r.accepted = true;
     } else if (andamento.dadosAceitos && andamento.respostaFinal == 0) {
-        // The data went (or began to go) and its answer never came.
-        r.naoConfirmado = true;
-        r.error = mensagemNaoConfirmada(qMax(1, m_config.timeoutSeconds));
+        // The data began to go and its answer never came.  Only a message
+        // whose every byte and end mark reached the server's side may have
+        // been delivered; one whose connection was lost (a failed write, a
+        // reset that threw away what the server had not read) or whose last
+        // bytes were never acknowledged was not, and may go again.
+        const bool inteira = andamento.corpoInteiro && rc != CURLE_SEND_ERROR && !andamento.perdida
+                             && !andamento.pendente;
+        if (inteira) {
+            r.naoConfirmado = true;
+            r.error = andamento.fechadaPeloServidor ? mensagemFechadaSemResposta()
+                                                    : mensagemNaoConfirmada(qMax(1, m_config.timeoutSeconds));
+        } else {
+            r.error = mensagemNaoTransmitida();
+        }
     } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
         r.cancelado = true;
         r.error = QStringLiteral("Envio cancelado.");
     } else {
         r.error = textoErro(curl, rc);
     }
+    encerrar(curl, andamento, rc);
     curl_mime_free(mime);
-    curl_easy_cleanup(curl);
     return r;
 }
 
