@@ -79,49 +79,43 @@ bool EscritaGuardada::Executar(const QString &sql, const QVariantList &valores, 
     return true;
 }
 
-std::optional<QVariantList> EscritaGuardada::Ler(const QString &sql, const QVariantList &valores)
-{
-    if (!Ativa()) return std::nullopt;
-    m_erro.reset();
-    Query q(m_conexao);
-    if (!q.exec(sql, valores) || !q.next()) return std::nullopt;
-    QVariantList r;
-    for (int i = 0; i < q.columnCount(); ++i) r << q.value(i);
-    return r;
-}
-
-std::optional<QVariantList> EscritaGuardada::Ler(const QString &sql, const QVariantList &valores, const QString &linha)
+std::optional<QList<QVariantList>> EscritaGuardada::ler(const QString &sql, const QVariantList &valores, const QString *linha,
+                                                         bool todas)
 {
     if (!Ativa()) return std::nullopt;
     m_erro.reset();
     Query q(m_conexao);
     if (!q.exec(sql, valores)) {
-        recusar(linha, porqueDoErro());
+        if (linha) recusar(*linha, porqueDoErro());
         return std::nullopt;
     }
-    if (!q.next()) return std::nullopt;
-    QVariantList r;
-    for (int i = 0; i < q.columnCount(); ++i) r << q.value(i);
-    return r;
+    QList<QVariantList> lidas;
+    while ((todas || lidas.isEmpty()) && q.next()) {
+        QVariantList r;
+        for (int i = 0; i < q.columnCount(); ++i) r << q.value(i);
+        lidas << r;
+    }
+    return lidas;
+}
+
+std::optional<QVariantList> EscritaGuardada::Ler(const QString &sql, const QVariantList &valores)
+{
+    const auto lidas = ler(sql, valores, nullptr, false);
+    if (!lidas || lidas->isEmpty()) return std::nullopt;
+    return lidas->first();
+}
+
+std::optional<QVariantList> EscritaGuardada::Ler(const QString &sql, const QVariantList &valores, const QString &linha)
+{
+    const auto lidas = ler(sql, valores, &linha, false);
+    if (!lidas || lidas->isEmpty()) return std::nullopt;
+    return lidas->first();
 }
 
 std::optional<QList<QVariantList>> EscritaGuardada::LerTodas(const QString &sql, const QVariantList &valores,
                                                               const QString &linha)
 {
-    if (!Ativa()) return std::nullopt;
-    m_erro.reset();
-    Query q(m_conexao);
-    if (!q.exec(sql, valores)) {
-        recusar(linha, porqueDoErro());
-        return std::nullopt;
-    }
-    QList<QVariantList> todas;
-    while (q.next()) {
-        QVariantList r;
-        for (int i = 0; i < q.columnCount(); ++i) r << q.value(i);
-        todas << r;
-    }
-    return todas;
+    return ler(sql, valores, &linha, true);
 }
 
 EscritaGuardada::LinhaVista EscritaGuardada::Vista(const DataSet &visao, const QString &tabela, const QString &colunaChave,

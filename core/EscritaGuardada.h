@@ -106,6 +106,9 @@ public:
 private:
     class Anotador;
     bool recusar(const QString &linha, const QString &porque);
+    // The rows read (the first only, unless `todas`); an error refuses
+    // `linha` when given.
+    std::optional<QList<QVariantList>> ler(const QString &sql, const QVariantList &valores, const QString *linha, bool todas);
     QString porqueDoErro() const;
 
     Connection &m_conexao;

@@ -120,6 +120,15 @@ protected:
         janela->edtDataFinal->setData(QDate(2025, 3, 31));
         return *janela;
     }
+    // Cashier 1 mapped to the till, the defaults chosen, the period listed.
+    void padroesELista(TfrmImportarCobranca &j)
+    {
+        ASSERT_TRUE(j.GravarCaixa(1, 10));
+        j.edtReceita->setValue(20);
+        j.edtCentroCusto->setValue(5);
+        j.edtFormaRecebimento->setValue(3);
+        ASSERT_TRUE(j.btnVisualizarClick());
+    }
     // The listed receipts: number, document, cashier, "Dest.".
     QStringList listados()
     {
@@ -328,11 +337,8 @@ TEST_F(ImportarCobranca, ARefusedReceiptUndoesTheWholeRunAndLeavesAGapInTheCount
         return valor("SELECT COALESCE(MAX(ID_CODIGO), 0) FROM SIS_CODIGOS WHERE TX_TABELA = 'ORV_RECEBIMENTOS'").toInt();
     };
     TfrmImportarCobranca &j = abrir();
-    ASSERT_TRUE(j.GravarCaixa(1, 10));
-    j.edtReceita->setValue(20);
-    j.edtCentroCusto->setValue(5);
-    j.edtFormaRecebimento->setValue(3);
-    ASSERT_TRUE(j.btnVisualizarClick());
+    padroesELista(j);
+    if (HasFatalFailure()) return;
     const int antes = contador();
 
     respostas.clear();
@@ -366,11 +372,8 @@ TEST_F(ImportarCobranca, ARefusedReceiptUndoesTheWholeRunAndLeavesAGapInTheCount
 TEST_F(ImportarCobranca, TwoUsersImportingAtOnceImportEachReceiptOnce)
 {
     TfrmImportarCobranca &j = abrir();
-    ASSERT_TRUE(j.GravarCaixa(1, 10));
-    j.edtReceita->setValue(20);
-    j.edtCentroCusto->setValue(5);
-    j.edtFormaRecebimento->setValue(3);
-    ASSERT_TRUE(j.btnVisualizarClick());
+    padroesELista(j);
+    if (HasFatalFailure()) return;
 
     std::unique_ptr<Connection> outro = db.openAnother();
     ASSERT_TRUE(outro && outro->isOpen());
