@@ -11,6 +11,7 @@
 #include "report/ReportEngine.h"
 #include "support/Digitacao.h"
 #include "ui/DBEdit.h"
+#include "ui/DBDateEdit.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
