@@ -282,7 +282,9 @@ TEST_F(Contratos, TheBoletoStatesThePerDayAmountsStored)
     EXPECT_TRUE(texto.contains(QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE 2,00\r"))) << texto.toStdString();
 
     // the first instalment's value typed in the grid: 100,00 becomes 300,00
-    if (contratos().isEditing()) ASSERT_TRUE(contratos().post());
+    if (contratos().isEditing()) {
+        ASSERT_TRUE(contratos().post());
+    }
     DataSet &p = parcelas();
     ASSERT_TRUE(p.first());
     Digitacao::ativar(j);
@@ -298,7 +300,9 @@ TEST_F(Contratos, TheBoletoStatesThePerDayAmountsStored)
     QTest::keyClicks(editor, QStringLiteral("300"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::keyClick(j->grdRecebimentos, Qt::Key_Down);
-    if (p.isEditing()) ASSERT_TRUE(p.post());
+    if (p.isEditing()) {
+        ASSERT_TRUE(p.post());
+    }
     EXPECT_EQ(valor("SELECT CAST(VL_DOCUMENTO AS NUMERIC(18, 4)) || ' ' || CAST(VL_BOLETO_JUROS AS NUMERIC(18, 4)) || ' ' "
                     "|| CAST(VL_BOLETO_MULTA AS NUMERIC(18, 4)) || ' ' || CAST(VL_BOLETO_DESCONTO_DIA AS NUMERIC(18, 4)) "
                     "FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC' AND NR_PARCELA = 1").toString(),
