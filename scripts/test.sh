@@ -32,12 +32,6 @@ suite() { # build-folder timeout [ctest options]
   shift 2
   (cd "$pasta" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$nucleos" --timeout "$limite" "$@")
 }
-sanitizadores() {
-  # The embedded engine's own threads and caches live as long as the process:
-  # leaks are not reported.  Every other finding fails its test.
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 suite build-asan 600
-}
 
 etapa "dependências" bash scripts/deps.sh
 etapa "compilação (Release)" bash scripts/build.sh
@@ -50,7 +44,8 @@ etapa "benchmarks (uma vez cada)" suite build 300 -L bench || situacao=$?
 [ "$situacao" = 0 ] || exit "$situacao"
 if [ "${ORVANEL_TESTES:-}" = rapidos ]; then exit 0; fi
 etapa "compilação (sanitizadores)" bash scripts/build_asan.sh
-etapa "suíte (sanitizadores)" sanitizadores
+# (the build is done by now: sanitizers.sh finds nothing left to compile)
+etapa "suíte (sanitizadores)" bash scripts/sanitizers.sh
 # Every fuzz target runs at once, one process each: on fewer cores each gets
 # longer, so that each has about fifteen seconds of a core at least.
 alvos_fuzz=$(find build-asan/tests/fuzz -maxdepth 1 -name 'fuzz_*' -type f -perm -u+x | wc -l)

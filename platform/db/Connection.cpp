@@ -185,6 +185,28 @@ QByteArray connectionString(const QString &databasePath)
 }
 }
 
+namespace {
+// Creates or attaches a database with the given parameters and detaches at
+// once: the parameters themselves are the work (a new file, a setting).
+bool attachOnce(const QByteArray &target, const QByteArray &b, bool create, QString *error)
+{
+    fb::Status st(fb::status());
+    IProvider *provider = fb::master()->getDispatcher();
+    try {
+        const auto *p = reinterpret_cast<const unsigned char *>(b.constData());
+        IAttachment *att = create ? provider->createDatabase(&st, target.constData(), unsigned(b.size()), p)
+                                  : provider->attachDatabase(&st, target.constData(), unsigned(b.size()), p);
+        att->detach(&st);
+    } catch (const FbException &e) {
+        if (error) *error = fb::toError(e).fullText();
+        provider->release();
+        return false;
+    }
+    provider->release();
+    return true;
+}
+}
+
 bool Connection::createDatabase(const QString &databasePath, const QString &user, const QString &password,
                                 QString *error, int pageSize, bool forcedWrites)
 {
@@ -201,19 +223,7 @@ bool Connection::createDatabase(const QString &databasePath, const QString &user
     b.append(char(4));
     b.append(char(3)).append(char(0)).append(char(0)).append(char(0));
     b.append(char(isc_dpb_force_write)).append(char(1)).append(char(forcedWrites ? 1 : 0));
-    fb::Status st(fb::status());
-    IProvider *provider = fb::master()->getDispatcher();
-    try {
-        IAttachment *att = provider->createDatabase(&st, connectionString(databasePath).constData(), unsigned(b.size()),
-                                                    reinterpret_cast<const unsigned char *>(b.constData()));
-        att->detach(&st);
-    } catch (const FbException &e) {
-        if (error) *error = fb::toError(e).fullText();
-        provider->release();
-        return false;
-    }
-    provider->release();
-    return true;
+    return attachOnce(connectionString(databasePath), b, true, error);
 }
 
 bool Connection::setForcedWrites(const QString &databasePath, const QString &user, const QString &password, bool on,
@@ -221,19 +231,7 @@ bool Connection::setForcedWrites(const QString &databasePath, const QString &use
 {
     QByteArray b = dpb(user, password);
     b.append(char(isc_dpb_force_write)).append(char(1)).append(char(on ? 1 : 0));
-    fb::Status st(fb::status());
-    IProvider *provider = fb::master()->getDispatcher();
-    try {
-        IAttachment *att = provider->attachDatabase(&st, connectionString(databasePath).constData(), unsigned(b.size()),
-                                                    reinterpret_cast<const unsigned char *>(b.constData()));
-        att->detach(&st);
-    } catch (const FbException &e) {
-        if (error) *error = fb::toError(e).fullText();
-        provider->release();
-        return false;
-    }
-    provider->release();
-    return true;
+    return attachOnce(connectionString(databasePath), b, false, error);
 }
 
 bool Connection::open(const QString &databasePath, const QString &user, const QString &password)

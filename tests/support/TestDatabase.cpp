@@ -11,6 +11,8 @@ namespace {
 // Creating a database and applying the whole schema takes a while; one
 // template per version of the schema is kept in the temporary folder (shared
 // by the test programs, guarded by a lock file) and copied for every test.
+// Its name says it is made without synchronous writes, so a template an
+// older build left with them is never taken.
 QString templatePath(QString *error)
 {
     static QMutex mutex;
@@ -20,7 +22,7 @@ QString templatePath(QString *error)
     if (path.isEmpty() && failure.isEmpty()) {
         const QByteArray hash = QCryptographicHash::hash(SchemaBuilder::statements().join(QChar(0)).toUtf8(),
                                                          QCryptographicHash::Sha1).toHex().left(16);
-        const QString base = QDir::temp().filePath(QStringLiteral("orvanel-template-") + QString::fromLatin1(hash));
+        const QString base = QDir::temp().filePath(QStringLiteral("orvanel-template-assincrono-") + QString::fromLatin1(hash));
         const QString p = base + QStringLiteral(".fdb");
         QLockFile fileLock(base + QStringLiteral(".lock"));
         fileLock.setStaleLockTime(120000);
