@@ -2,6 +2,7 @@
 // three forms, the posted amount, the text receipt on the till's printer,
 // "Cálculo Proporcional", "Troco", closing without confirming, and the
 // access-code prompt.
+#include "support/Digitacao.h"
 #include "support/Modais.h"
 #include "core/FormasBase.h"
 
@@ -258,7 +259,7 @@ TEST_F(AssinantesBaixa, AnAmountThatDoesNotReadIsRefusedNotTakenAsZero)
     t()["VL_MULTA"].setAsCurrency(Currency(3));
     emit j->edtValorMulta->textEdited(QStringLiteral("1.2.3,x"));
     emit j->edtValorMulta->exited();
-    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Valor inválido: \"1.2.3,x\".")});
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Valor Multa: Valor inválido: \"1.2.3,x\".")});
     EXPECT_EQ(t()["VL_MULTA"].asCurrency(), Currency(3));
     EXPECT_EQ(t()["VL_RECEBIMENTO"].asCurrency(), Currency(105));
     // a readable one passes quietly
@@ -480,14 +481,14 @@ TEST_F(AssinantesBaixa, ChangeCalculator)
     TcadAssinantesTroco troco(Currency(99));
     EXPECT_EQ(troco.windowTitle(), QStringLiteral("Troco"));
     EXPECT_EQ(troco.edtValorBaixado->text(), QStringLiteral("99,00"));
-    troco.edtValorRecebido->setText(QStringLiteral("100,00"));
-    troco.edtValorRecebidoExit();
+    Digitacao::ativar(&troco);
+    Digitacao::digitar(troco.edtValorRecebido, QStringLiteral("100,00"));
     EXPECT_EQ(troco.edtTroco->currency(), Currency(1));
     EXPECT_TRUE(respostas.requests().empty());
-    // text that is no amount is told by the box itself when it is left
-    troco.edtValorRecebido->setText(QStringLiteral("cem"));
-    troco.edtValorRecebidoExit();
+    // letters are not taken by an amount box: nothing was handed over, no change
+    Digitacao::digitar(troco.edtValorRecebido, QStringLiteral("cem"));
     EXPECT_TRUE(respostas.requests().empty());
+    EXPECT_TRUE(troco.edtValorRecebido->text().isEmpty());
     EXPECT_TRUE(troco.edtTroco->isEmpty());
 }
 

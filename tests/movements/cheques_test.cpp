@@ -800,6 +800,8 @@ TEST_F(Cheques, ACheckIsWrittenOnlyByConfirmarWithAValueAboveZero)
         EXPECT_EQ(gravado, QString::fromLatin1(k.gravado));
         EXPECT_EQ(numeroConta(), *k.gravado ? QStringLiteral("000121") : QStringLiteral("000120"));
         if (c.isEditing()) {
+            // a value the box cannot take is told again as the focus leaves it for "Cancelar"
+            if (w.edtValor->hasUnreadableText()) respostas.answerOk();
             respostas.answerYes();
             Digitacao::pressionar(w.btnCancelar);
         }

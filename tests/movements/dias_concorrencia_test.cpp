@@ -150,8 +150,11 @@ protected:
                                 "DT_RECEBIMENTO, DT_CREDITO) VALUES (77, 'R', 'B', 'ORV', ?, ?, 100, 100, ?, ?, ?)",
                                 {Cliente, f.planoConta, Dia1, Dia1, Dia1}));
     }
+    // "Modificar" opens the day for changes (its pages take no clicks before), then "Remover".
     void clicarRemoverTransferencia(const Folha &f)
     {
+        if (!dia(f).isEditing()) janela->btnModificar->click();
+        ASSERT_TRUE(dia(f).isEditing());
         if (f.banco) static_cast<TmovBancario *>(janela.data())->btnRemoverTransferencia->click();
         else static_cast<TmovCaixa *>(janela.data())->btnRemoverTransferencia->click();
     }
@@ -248,9 +251,9 @@ TEST_F(DiasConcorrencia, RemovingATransferComparesTheRowWithTheList)
         for (const auto &k : casos) {
             SCOPED_TRACE(std::string(f.nome) + ": " + k.caso);
             Connection &c = db.connection();
+            ASSERT_TRUE(c.exec("DELETE FROM RECUSA"));  // first: the refusal of the case before stops deletes
             ASSERT_TRUE(c.exec("DELETE FROM ORV_TRANSFERENCIAS"));
             ASSERT_TRUE(c.exec("DELETE FROM ORV_CHEQUES"));
-            ASSERT_TRUE(c.exec("DELETE FROM RECUSA"));
             ASSERT_TRUE(c.exec("INSERT INTO ORV_CHEQUES (ID_CHEQUE, ID_CONTABANCARIA, CD_CHEQUE, DT_EMISSAO, DT_VENCIMENTO, "
                                "VL_CHEQUE, TP_SITUACAO) VALUES (5, 4, '000121', ?, ?, 100, 'E')",
                                {Dia1, Dia1}));

@@ -873,7 +873,7 @@ TEST_F(Pagamentos, TypedPeriodFeedsTheListAndTheReportAlike)
     titulo({.id = 2, .vencimento = QDate(2024, 3, 1), .documentoTexto = "MAR01"});
     titulo({.id = 3, .vencimento = QDate(2024, 3, 31), .documentoTexto = "MAR31"});
     TmovPagamentos &j = abrir();
-    j.show();
+    Digitacao::ativar(&j);  // the focus moves by Tab only in the active window
     const struct {
         const char *inicio, *fim;
         QStringList documentos;

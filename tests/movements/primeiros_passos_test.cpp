@@ -245,7 +245,7 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
         fechar(j);
     });
     principal.Item("mnuContasCaixa")->trigger();
-    EXPECT_EQ(texto("SELECT TX_DESCRICAO || '|' || CAST(VL_SALDO AS NUMERIC(9, 2)) || '|' || DT_SALDO FROM ORV_CONTASCAIXA"),
+    EXPECT_EQ(texto("SELECT TX_DESCRICAO || '|' || CAST(VL_SALDO AS NUMERIC(9, 2)) || '|' || CAST(DT_SALDO AS DATE) FROM ORV_CONTASCAIXA"),
               "CAIXA LOJA|500.00|2026-03-30")
         << mensagens();
 
@@ -287,7 +287,7 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
     });
     principal.Item("mnuRecebimentos")->trigger();
     EXPECT_EQ(texto("SELECT LIST(L, ' ') FROM (SELECT NR_PARCELA || '/' || NR_PARCELAS || '=' || "
-                    "CAST(VL_DOCUMENTO AS NUMERIC(9, 2)) || '@' || DT_VENCIMENTO AS L FROM ORV_RECEBIMENTOS "
+                    "CAST(VL_DOCUMENTO AS NUMERIC(9, 2)) || '@' || CAST(DT_VENCIMENTO AS DATE) AS L FROM ORV_RECEBIMENTOS "
                     "ORDER BY NR_PARCELA)"),
               "1/3=300.00@2026-03-01 2/3=300.00@2026-04-01 3/3=300.00@2026-05-01")
         << mensagens();
@@ -321,7 +321,7 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
     EXPECT_TRUE(mostrado.contains(QStringLiteral("Valor Recebido: 315,00"))) << mostrado.toStdString();
     EXPECT_EQ(texto("SELECT TP_SITUACAO || '|' || CAST(VL_MULTA AS NUMERIC(9, 2)) || '|' || "
                     "CAST(VL_JUROS AS NUMERIC(9, 2)) || '|' || CAST(VL_RECEBIMENTO AS NUMERIC(9, 2)) || '|' || "
-                    "DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE NR_PARCELA = 1"),
+                    "CAST(DT_RECEBIMENTO AS DATE) FROM ORV_RECEBIMENTOS WHERE NR_PARCELA = 1"),
               "B|6.00|9.00|315.00|2026-03-31")
         << mensagens();
     EXPECT_EQ(contar("ORV_RECEBIMENTOS WHERE DT_RECEBIMENTO IS NULL"), 2);
@@ -341,7 +341,7 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
         cheques.close();
     }
     EXPECT_EQ(texto("SELECT CD_CHEQUE || '|' || CAST(VL_CHEQUE AS NUMERIC(9, 2)) || '|' || TX_NOMINAL || '|' || "
-                    "DT_COMPENSACAO FROM ORV_CHEQUES"),
+                    "CAST(DT_COMPENSACAO AS DATE) FROM ORV_CHEQUES"),
               "850001|120.00|PAPELARIA CENTRAL|2026-04-20")
         << mensagens();
 }

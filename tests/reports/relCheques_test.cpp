@@ -256,7 +256,7 @@ TEST_F(RecebimentosChequesTest, SellerClientValueAndTypedPrefixes)
     responder.answerOk();
     j.btnVisualizar->click();
     EXPECT_EQ(j.vezes, 0);
-    EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("'doze' não é um valor válido.")});
+    EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("Valor: 'doze' não é um valor válido.")});
 }
 
 TEST_F(RelatoriosTeste, TransfersWithTheirOwnLayoutAccountsAndTotal)
