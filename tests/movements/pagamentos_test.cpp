@@ -874,6 +874,7 @@ TEST_F(Pagamentos, TypedPeriodFeedsTheListAndTheReportAlike)
     titulo({.id = 3, .vencimento = QDate(2024, 3, 31), .documentoTexto = "MAR31"});
     TmovPagamentos &j = abrir();
     Digitacao::ativar(&j);  // the focus moves by Tab only in the active window
+    j.pcClientes->setCurrentWidget(j.TabSheet2);  // the "Pesquisar" page, where the period is typed
     const struct {
         const char *inicio, *fim;
         QStringList documentos;
@@ -894,7 +895,7 @@ TEST_F(Pagamentos, TypedPeriodFeedsTheListAndTheReportAlike)
         j.edtSelDataInicial->setFocus();
         QTest::keyClicks(j.edtSelDataInicial, QString::fromLatin1(c.inicio));
         QTest::keyClick(j.edtSelDataInicial, Qt::Key_Tab);
-        ASSERT_EQ(j.focusWidget(), j.edtSelDataFinal);
+        ASSERT_EQ(j.focusWidget(), j.edtSelDataFinal) << (j.focusWidget() ? j.focusWidget()->objectName().toStdString() : "");
         QTest::keyClicks(j.edtSelDataFinal, QString::fromLatin1(c.fim));
         respostas.clear();
         const bool selecionou = j.Selecionar();
