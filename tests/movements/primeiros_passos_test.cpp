@@ -268,7 +268,9 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
     // the receivable: "Valor Documento" is each instalment's value
     respostas.clear();
     naProximaModal<TmovRecebimentos>([&](TmovRecebimentos &j) {
-        EXPECT_TRUE(j.navPrincipal->click(NavButton::Insert));
+        // "Novo" starts the title itself (the navigator's own insert is not needed)
+        j.btnNovo->click();
+        EXPECT_EQ(o->tblRecebimentos.state(), DataSetState::Insert) << mensagens();
         j.pcClientes->setCurrentWidget(j.tbsRecebimento);
         digitarETab(j.edtCliente, QStringLiteral("MARIA DA SILVA"));
         digitarETab(j.edtContaReceita, QStringLiteral("VENDAS (3.1)"));
@@ -333,11 +335,14 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
     {
         TmovCheques cheques;
         cheques.show();
+        QApplication::setActiveWindow(&cheques);
         cheques.btnNovo->click();
+        EXPECT_TRUE(o->tblCheques.isEditing()) << mensagens();
         digitarETab(cheques.edtValor, QStringLiteral("120,00"));
         digitarETab(cheques.edtNominal, QStringLiteral("PAPELARIA CENTRAL"));
         digitarETab(cheques.edtDataCompensacao, QStringLiteral("20042026"));
-        cheques.btnConfirmar->click();
+        enter(cheques.btnConfirmar);
+        EXPECT_FALSE(o->tblCheques.isEditing()) << mensagens();
         cheques.close();
     }
     EXPECT_EQ(texto("SELECT CD_CHEQUE || '|' || CAST(VL_CHEQUE AS NUMERIC(9, 2)) || '|' || TX_NOMINAL || '|' || "
