@@ -11,7 +11,6 @@
 #include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
 #include <QFocusEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -641,6 +640,9 @@ TEST_F(ParcelasTest, AValueTypedInTheGridWorksTheBoletoAmountsAgain)
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, "300,00");
     QTest::keyClick(editor, Qt::Key_Return);
+    // the cell editor hands its text over on the event loop's next turn, as the next click would give it
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.grdParcelas->cellEditor(), nullptr);
     w.navParcelas->click(NavButton::Post);
     EXPECT_EQ(r.count(), 0) << r.texts().join(" / ").toStdString();
     EXPECT_EQ(scalar("SELECT CAST(VL_DOCUMENTO AS NUMERIC(18, 4)) || ' ' || CAST(VL_BOLETO_MULTA AS NUMERIC(18, 4)) || ' ' "
