@@ -95,6 +95,12 @@ std::optional<QList<QVariantList>> EscritaGuardada::ler(const QString &sql, cons
         for (int i = 0; i < q.columnCount(); ++i) r << q.value(i);
         lidas << r;
     }
+    // a lock is taken as the row is fetched: a row another user holds fails
+    // here, and is never taken for a row that is gone
+    if (q.hasError()) {
+        if (linha) recusar(*linha, porqueDoErro());
+        return std::nullopt;
+    }
     return lidas;
 }
 

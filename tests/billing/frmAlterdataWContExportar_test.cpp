@@ -288,6 +288,7 @@ TEST_F(ExportacaoTeste, ARowChangedDuringTheRunStopsItWithNoMarkAndNoFile)
         const char *sql;       // another user's change, at the run's first turn
         bool segura = false;   // ...held in a transaction that does not end
         QString erro;
+        int marcadosPeloOutro = 0;  // payables the other user's own change marks exported
     } casos[] = {
         {"payable amount", QDate(2024, 3, 1), QDate(2024, 3, 31),
          "UPDATE ORV_PAGAMENTOS SET VL_PAGAMENTO = 1500 WHERE ID_PAGAMENTO = 501", false, pagamento + alterado},
@@ -303,7 +304,7 @@ TEST_F(ExportacaoTeste, ARowChangedDuringTheRunStopsItWithNoMarkAndNoFile)
          "VALUES (9, 501, 4, 1, 1234.5)",
          false, pagamento + alterado},
         {"payable exported by another run", QDate(2024, 3, 1), QDate(2024, 3, 31),
-         "UPDATE ORV_PAGAMENTOS SET TP_EXPORTADO_BAIXA = 'S' WHERE ID_PAGAMENTO = 501", false, pagamento + alterado},
+         "UPDATE ORV_PAGAMENTOS SET TP_EXPORTADO_BAIXA = 'S' WHERE ID_PAGAMENTO = 501", false, pagamento + alterado, 1},
         {"payable held by another user", QDate(2024, 3, 1), QDate(2024, 3, 31),
          "UPDATE ORV_PAGAMENTOS SET TX_DESCRICAO = 'em uso' WHERE ID_PAGAMENTO = 501", true,
          pagamento + QStringLiteral("está em uso por outro usuário durante a exportação. Exporte novamente.")},
@@ -352,7 +353,9 @@ TEST_F(ExportacaoTeste, ARowChangedDuringTheRunStopsItWithNoMarkAndNoFile)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.erro, k.erro);
         EXPECT_FALSE(db.connection().inTransaction());
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE TP_EXPORTADO_BAIXA IS NOT NULL").toInt(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE TP_EXPORTADO_BAIXA IS NOT NULL").toInt(),
+                  k.marcadosPeloOutro);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE DT_EXPORTACAO_BAIXA IS NOT NULL").toInt(), 0);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_EXPORTADO_BAIXA IS NOT NULL").toInt(), 0);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_TRANSFERENCIAS WHERE TP_EXPORTADO IS NOT NULL").toInt(), 0);
         EXPECT_EQ(QDir(o.pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(anterior).fileName()});
