@@ -895,7 +895,8 @@ TEST_F(Pagamentos, TypedPeriodFeedsTheListAndTheReportAlike)
         j.edtSelDataInicial->setFocus();
         QTest::keyClicks(j.edtSelDataInicial, QString::fromLatin1(c.inicio));
         QTest::keyClick(j.edtSelDataInicial, Qt::Key_Tab);
-        ASSERT_EQ(j.focusWidget(), j.edtSelDataFinal) << (j.focusWidget() ? j.focusWidget()->objectName().toStdString() : "");
+        ASSERT_EQ(j.focusWidget(), j.edtSelDataFinal)
+            << (j.focusWidget() ? j.focusWidget()->objectName().toStdString() : "");
         QTest::keyClicks(j.edtSelDataFinal, QString::fromLatin1(c.fim));
         respostas.clear();
         const bool selecionou = j.Selecionar();

@@ -245,7 +245,8 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
         fechar(j);
     });
     principal.Item("mnuContasCaixa")->trigger();
-    EXPECT_EQ(texto("SELECT TX_DESCRICAO || '|' || CAST(VL_SALDO AS NUMERIC(9, 2)) || '|' || CAST(DT_SALDO AS DATE) FROM ORV_CONTASCAIXA"),
+    EXPECT_EQ(texto("SELECT TX_DESCRICAO || '|' || CAST(VL_SALDO AS NUMERIC(9, 2)) || '|' || CAST(DT_SALDO AS DATE) "
+                    "FROM ORV_CONTASCAIXA"),
               "CAIXA LOJA|500.00|2026-03-30")
         << mensagens();
 
@@ -289,7 +290,8 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
     });
     principal.Item("mnuRecebimentos")->trigger();
     EXPECT_EQ(texto("SELECT LIST(L, ' ') FROM (SELECT NR_PARCELA || '/' || NR_PARCELAS || '=' || "
-                    "CAST(VL_DOCUMENTO AS NUMERIC(9, 2)) || '@' || CAST(DT_VENCIMENTO AS DATE) AS L FROM ORV_RECEBIMENTOS "
+                    "CAST(VL_DOCUMENTO AS NUMERIC(9, 2)) || '@' || CAST(DT_VENCIMENTO AS DATE) AS L "
+                    "FROM ORV_RECEBIMENTOS "
                     "ORDER BY NR_PARCELA)"),
               "1/3=300.00@2026-03-01 2/3=300.00@2026-04-01 3/3=300.00@2026-05-01")
         << mensagens();

@@ -20,7 +20,8 @@ protected:
     void prepararBanco() override
     {
         // the key counter stands past the rows the fixture writes, as the program keeps it
-        for (const char *t : {"ORV_FORMASRECEBIMENTO", "ORV_FORMASRECEBIMENTO_TAXAS", "ORV_INDICES", "ORV_INDICES_PERCENTUAIS"})
+        for (const char *t :
+             {"ORV_FORMASRECEBIMENTO", "ORV_FORMASRECEBIMENTO_TAXAS", "ORV_INDICES", "ORV_INDICES_PERCENTUAIS"})
             exec(QStringLiteral("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES ('%1', 50)").arg(t));
         exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_SITUACAO) "
              "VALUES (1, 'CARTAO', 'A')");
