@@ -51,10 +51,8 @@ protected:
         iniPadrao();
         Relogio::DefinirParaTestes([] { return QDateTime(Hoje, QTime(9, 0)); });
         // the data modules as the program starts them, the editions' included
-        sistema = novoSistema();
-        ASSERT_TRUE(iniciar(*sistema));
-        sistema->IdUsuario = 7;
-        sistema->Modulo = QStringLiteral("ORVANEL");
+        sistema = sistemaDoPrograma();
+        ASSERT_TRUE(sistema);
         dono = std::make_unique<QObject>();
         modulos = CriarModulosEdicao(dono.get());
         o = modulos.orvanel;

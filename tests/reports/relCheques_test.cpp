@@ -30,6 +30,18 @@ protected:
                              {c.id, c.conta, QString::fromLatin1(c.numero), QString::fromUtf8(c.nominal), dia(c.emissao),
                               dia(c.vencimento), c.valor, QString::fromLatin1(c.sit)}));
     }
+    // "Visualizar" ran once and said nothing, or (with a `mensagem`) said
+    // just that and ran nothing.
+    void rodouOuRecusou(const Capturada<TrelCheques> &j, const char *mensagem)
+    {
+        if (!mensagem) {
+            EXPECT_EQ(j.vezes, 1);
+            EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u'|').toStdString();
+            return;
+        }
+        EXPECT_EQ(j.vezes, 0);
+        EXPECT_EQ(responder.texts(), QStringList{QString::fromUtf8(mensagem)});
+    }
 };
 
 TEST_F(ChequesTest, ChequesPerAccountWithSituationAndTotals)
@@ -107,14 +119,10 @@ TEST_F(ChequesTest, ADateFilterThatIsNoDateStopsTheRun)
         const QString mostrado = caixa->displayText();
         responder.answerOk();
         j.btnVisualizar->click();
-        if (!c.mensagem) {
-            EXPECT_EQ(j.vezes, 1);
-            EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u'|').toStdString();
-            continue;
+        rodouOuRecusou(j, c.mensagem);
+        if (c.mensagem) {
+            EXPECT_EQ(caixa->displayText(), mostrado);
         }
-        EXPECT_EQ(j.vezes, 0);
-        EXPECT_EQ(responder.texts(), QStringList{QString::fromUtf8(c.mensagem)});
-        EXPECT_EQ(caixa->displayText(), mostrado);
     }
 }
 
@@ -149,14 +157,10 @@ TEST_F(ChequesTest, APeriodEndingBeforeItStartsIsRefusedNamingIt)
             QTest::keyClicks(caixa, QString::fromLatin1(texto));
         }
         j.btnVisualizar->click();
-        if (!c.mensagem) {
-            EXPECT_EQ(j.vezes, 1);
-            EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u'|').toStdString();
-            continue;
+        rodouOuRecusou(j, c.mensagem);
+        if (c.mensagem) {
+            EXPECT_EQ(j.focusWidget(), j.*c.fim) << "the end box takes the focus";
         }
-        EXPECT_EQ(j.vezes, 0);
-        EXPECT_EQ(responder.texts(), QStringList{QString::fromUtf8(c.mensagem)});
-        EXPECT_EQ(j.focusWidget(), j.*c.fim) << "the end box takes the focus";
     }
 }
 
