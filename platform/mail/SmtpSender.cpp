@@ -12,6 +12,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orvanel::mail {
 
@@ -47,6 +48,58 @@ QByteArray caixaPostal(const QString &name, const QString &address)
     if (cod == nome.toUtf8())
         cod = "\"" + cod + "\"";
     return cod + " <" + address.toUtf8() + ">";
+}
+
+// A text in quoted-printable, lines of at most 76 characters ending in CRLF.
+// Encoded here rather than by libcurl so that the size of the whole message
+// is known before it goes: a message is only taken as sent whole when the
+// bytes that went out reach that size.  No line starts with a dot, so the
+// bytes sent are exactly the bytes counted.
+QByteArray quotedPrintable(const QByteArray &texto)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(texto.size() * 3 / 2 + 16);
+    qsizetype coluna = 0;
+    const auto emitir = [&](const QByteArray &pedaco) {
+        // a soft break keeps the line within 76 characters, counting its "="
+        if (coluna + pedaco.size() > 75) {
+            out += "=\r\n";
+            coluna = 0;
+        }
+        out += pedaco;
+        coluna += pedaco.size();
+    };
+    const auto codificado = [](unsigned char c) {
+        QByteArray r(3, '=');
+        r[1] = hex[c >> 4];
+        r[2] = hex[c & 15];
+        return r;
+    };
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(texto.at(i));
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < n && texto.at(i + 1) == '\n')
+                ++i;
+            out += "\r\n";
+            coluna = 0;
+            continue;
+        }
+        const bool fimLinha = i + 1 == n || texto.at(i + 1) == '\r' || texto.at(i + 1) == '\n';
+        const bool espaco = c == ' ' || c == '\t';
+        const bool literal = (c >= 33 && c <= 126 && c != '=') || (espaco && !fimLinha);
+        if (!literal) {
+            emitir(codificado(c));
+            continue;
+        }
+        // a dot that would open a line is encoded (it would be doubled on the way)
+        if (c == '.' && (coluna == 0 || coluna + 1 > 75))
+            emitir(codificado(c));
+        else
+            emitir(QByteArray(1, char(c)));
+    }
+    return out;
 }
 
 struct ListaCurl {
@@ -107,11 +160,15 @@ struct Andamento {
     bool dadosPedidos = false;     // "DATA" sent
     bool dadosAceitos = false;     // 354 read: the message's bytes follow
     int respostaFinal = 0;         // the reply after the data (0: none)
-    bool corpoInteiro = false;     // every byte of the message was handed to the connection
+    bool corpoInteiro = false;     // every byte of the message was written to the connection
     const std::atomic_bool *cancelar = nullptr;
 
-    // The connection, while it is open, and what it showed when it was first
-    // looked at once the transfer ended (before anything else was sent).
+    // The connections libcurl opened and has not closed yet (more than one
+    // only while it tries the server's addresses side by side); the one the
+    // message goes through, while it is open; and what that one showed when
+    // it was first looked at once the transfer ended (before anything else
+    // was sent).
+    std::vector<curl_socket_t> abertos;
     curl_socket_t soquete = CURL_SOCKET_BAD;
     bool observada = false;
     bool perdida = false;          // reset by the server: what it had not read was thrown away
@@ -138,9 +195,17 @@ void observarConexao(Andamento &a, curl_socket_t s)
         a.pendente = fila > 0;
 }
 
+int registrarSoquete(void *ctx, curl_socket_t s, curlsocktype tipo)
+{
+    if (tipo == CURLSOCKTYPE_IPCXN)
+        static_cast<Andamento *>(ctx)->abertos.push_back(s);
+    return CURL_SOCKOPT_OK;
+}
+
 int fecharSoquete(void *ctx, curl_socket_t s)
 {
     auto *a = static_cast<Andamento *>(ctx);
+    std::erase(a->abertos, s);
     if (s == a->soquete) {
         observarConexao(*a, s);
         a->soquete = CURL_SOCKET_BAD;
@@ -148,16 +213,16 @@ int fecharSoquete(void *ctx, curl_socket_t s)
     return ::close(s);
 }
 
-int acompanharSessao(CURL *curl, curl_infotype tipo, char *dados, size_t tamanho, void *ctx)
+int acompanharSessao(CURL *, curl_infotype tipo, char *dados, size_t tamanho, void *ctx)
 {
     auto *a = static_cast<Andamento *>(ctx);
     if (tipo == CURLINFO_HEADER_OUT) {
         if (tamanho >= 4 && qstrnicmp(dados, "DATA", 4) == 0 && (tamanho == 4 || dados[4] == '\r' || dados[4] == '\n')) {
             a->dadosPedidos = true;
-            // the connection the message goes through
-            curl_socket_t s = CURL_SOCKET_BAD;
-            if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK)
-                a->soquete = s;
+            // the connection the message goes through: by now the only one
+            // (the address tried beside it, if any, was closed on connecting)
+            if (a->abertos.size() == 1)
+                a->soquete = a->abertos.front();
         }
     } else if (tipo == CURLINFO_HEADER_IN && tamanho >= 3) {
         int codigo = 0;
@@ -176,13 +241,10 @@ int acompanharSessao(CURL *curl, curl_infotype tipo, char *dados, size_t tamanho
 }
 
 // Stops the session when the user cancels, but never once the data began:
-// a message half-way stays to be finished, so its fate is known.  Notes too
-// when the whole message was handed to the connection.
-int verificarCancelamento(void *ctx, curl_off_t, curl_off_t, curl_off_t enviar, curl_off_t enviado)
+// a message half-way stays to be finished, so its fate is known.
+int verificarCancelamento(void *ctx, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto *a = static_cast<Andamento *>(ctx);
-    if (enviar > 0 && enviado >= enviar)
-        a->corpoInteiro = true;
     return a->cancelar && a->cancelar->load() && !a->dadosPedidos ? 1 : 0;
 }
 
@@ -194,6 +256,8 @@ void acompanhar(CURL *curl, Andamento &a)
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, verificarCancelamento);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &a);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, registrarSoquete);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &a);
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, fecharSoquete);
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &a);
 }
@@ -204,11 +268,9 @@ void acompanhar(CURL *curl, Andamento &a)
 void encerrar(CURL *curl, Andamento &a, CURLcode rc)
 {
     observarConexao(a, a.soquete);
-    curl_socket_t s = a.soquete;
-    if (s == CURL_SOCKET_BAD && curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &s) != CURLE_OK)
-        s = CURL_SOCKET_BAD;
-    if (rc != CURLE_OK && s != CURL_SOCKET_BAD)
-        ::shutdown(s, SHUT_RDWR);
+    if (rc != CURLE_OK)
+        for (curl_socket_t s : a.abertos)
+            ::shutdown(s, SHUT_RDWR);
     curl_easy_cleanup(curl);
 }
 
@@ -420,20 +482,23 @@ SendResult SmtpSender::sendOnce(const Message &message)
     ListaCurl cabAlt;
     QList<std::shared_ptr<ListaCurl>> cabInline;
     QList<QByteArray> guardados;   // strings libcurl reads while sending
-    const QByteArray texto = message.textBody.toUtf8();
-    const QByteArray html = message.htmlBody.toUtf8();
+    // The texts go already encoded, so the message's size is known.
+    ListaCurl cabTexto;
+    cabTexto.add("Content-Transfer-Encoding: quoted-printable");
+    const QByteArray texto = quotedPrintable(message.textBody.toUtf8());
+    const QByteArray html = quotedPrintable(message.htmlBody.toUtf8());
     if (!texto.isEmpty() || html.isEmpty()) {
         curl_mimepart *p = curl_mime_addpart(alternativa);
         curl_mime_data(p, texto.constData(), static_cast<size_t>(texto.size()));
         curl_mime_type(p, "text/plain; charset=UTF-8");
-        curl_mime_encoder(p, "quoted-printable");
+        curl_mime_headers(p, cabTexto.lista, 0);
     }
     if (!html.isEmpty()) {
         const auto parteHtml = [&](curl_mime *dono) {
             curl_mimepart *p = curl_mime_addpart(dono);
             curl_mime_data(p, html.constData(), static_cast<size_t>(html.size()));
             curl_mime_type(p, "text/html; charset=UTF-8");
-            curl_mime_encoder(p, "quoted-printable");
+            curl_mime_headers(p, cabTexto.lista, 0);
         };
         if (message.inlineParts.isEmpty()) {
             parteHtml(alternativa);
@@ -486,6 +551,12 @@ SendResult SmtpSender::sendOnce(const Message &message)
     acompanhar(curl, andamento);
     const CURLcode rc = curl_easy_perform(curl);
     observarConexao(andamento, andamento.soquete);
+    // The message's size, known before it went (every part has a size of
+    // its own), against the bytes of it written to the connection.
+    curl_off_t tamanho = -1, escrito = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &tamanho) == CURLE_OK
+        && curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &escrito) == CURLE_OK)
+        andamento.corpoInteiro = tamanho > 0 && escrito >= tamanho;
     if (rc == CURLE_OK) {
         r.accepted = true;
     } else if (andamento.dadosAceitos && andamento.respostaFinal == 0) {

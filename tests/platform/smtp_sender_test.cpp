@@ -163,6 +163,62 @@ TEST(SmtpSender, AddressesAndAttachmentNames)
 
 namespace {
 
+// A quoted-printable body as a reader decodes it: soft breaks joined, =XX
+// turned back into its byte.
+QByteArray decodificarQuotedPrintable(const QByteArray &qp)
+{
+    QByteArray junto = qp;
+    junto.replace("=\r\n", "");
+    QByteArray out;
+    for (qsizetype i = 0; i < junto.size(); ++i) {
+        if (junto.at(i) == '=' && i + 2 < junto.size()) {
+            out += QByteArray::fromHex(junto.mid(i + 1, 2));
+            i += 2;
+        } else {
+            out += junto.at(i);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The texts reach the reader as they were written, whatever their lines hold:
+// a dot opening a line (which ends the data if sent as is), an equals sign,
+// spaces at a line's end, accents, a line longer than a mail line may be.
+// The encoded lines keep within 76 characters and none opens with a dot.
+TEST(SmtpSender, TheTextsArriveAsWrittenWhateverTheirLinesHold)
+{
+    ServidorSmtp srv;
+    ASSERT_TRUE(srv.ativo());
+    const QString longa = QStringLiteral("Valor devido: R$ 1.234,56 = total. ").repeated(8);
+    const QString texto = QStringLiteral(".\n..linha com pontos\r\nfim com espaços   \nação=ok\t\n") + longa
+                          + QStringLiteral("\n.");
+    Message m;
+    m.to << QStringLiteral("joao@cliente.com.br");
+    m.subject = QStringLiteral("Teste");
+    m.textBody = texto;
+    const SendResult r = SmtpSender(configPara(srv)).send(m);
+    ASSERT_TRUE(r.accepted) << r.error.toStdString();
+    ASSERT_EQ(srv.mensagens().size(), 1);
+    const QByteArray eml = srv.mensagens().first();
+    const qsizetype cab = eml.indexOf("Content-Type: text/plain; charset=UTF-8");
+    ASSERT_GE(cab, 0) << eml.toStdString();
+    const qsizetype inicio = eml.indexOf("\r\n\r\n", cab) + 4;
+    const qsizetype fim = eml.indexOf("\r\n--", inicio);
+    const QByteArray corpo = eml.mid(inicio, fim - inicio);
+    EXPECT_TRUE(eml.mid(cab, inicio - cab).contains("Content-Transfer-Encoding: quoted-printable"));
+    for (const QByteArray &linha : corpo.split('\n')) {
+        EXPECT_LE(linha.trimmed().size(), 76) << linha.toStdString();
+        EXPECT_FALSE(linha.startsWith('.')) << linha.toStdString();
+    }
+    QString esperado = texto;
+    esperado.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    EXPECT_EQ(QString::fromUtf8(decodificarQuotedPrintable(corpo)), esperado) << corpo.toStdString();
+}
+
+namespace {
+
 // The text between the first "--boundary" line of a multipart part named by
 // its content type and that boundary's closing line.
 QByteArray corpoMultipart(const QByteArray &mensagem, const QByteArray &tipo)

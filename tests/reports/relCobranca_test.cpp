@@ -99,6 +99,24 @@ protected:
         return lidas;
     }
 
+    // The company's mail server: the test's own, with no login.
+    bool servidorDaEmpresa(int porta)
+    {
+        return exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = '127.0.0.1', TX_EMAIL_SMTP_PORTA = ?, "
+                    "TX_EMAIL_USUARIO = 'cobranca@exemplo.com.br'",
+                    {porta});
+    }
+
+    // The letters in `formato` of the titles due in February and March, to be
+    // mailed to a server that speaks in clear.
+    bool prepararCartas(Cobranca &j, const QString &formato)
+    {
+        j.ConfiguracaoSmtp.allowPlain = true;
+        j.edtDataInicial->setData(QDate(2026, 2, 1));
+        j.edtDataFinal->setData(QDate(2026, 3, 31));
+        return j.EscolherFormato(formato);
+    }
+
     void rodar(Cobranca &j, const QString &formato)
     {
         j.edtDataInicial->setData(QDate(2026, 2, 1));
@@ -243,10 +261,7 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
     ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET BL_LOGOMARCA = ?", {logo}));
 
     Cobranca j(nullptr, &db.connection());
-    j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
-    j.edtDataInicial->setData(QDate(2026, 2, 1));
-    j.edtDataFinal->setData(QDate(2026, 3, 31));
-    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
+    ASSERT_TRUE(prepararCartas(j, QStringLiteral("Carta de Cobrança")));
     EXPECT_TRUE(j.btnEnviar->isEnabled());
     j.btnVisualizarClick(true);
     j.AguardarEnvio();
@@ -321,10 +336,7 @@ TEST_F(CobrancaTest, LettersAreMadeInTheUserDataFolderWhenTheProgramFolderCannot
             return Cobranca::GerarCarta(layout, arquivo);
         }
     } j(nullptr, &db.connection());
-    j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
-    j.edtDataInicial->setData(QDate(2026, 2, 1));
-    j.edtDataFinal->setData(QDate(2026, 3, 31));
-    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
+    ASSERT_TRUE(prepararCartas(j, QStringLiteral("Carta de Cobrança")));
     j.btnVisualizarClick(true);
     j.AguardarEnvio();
     ASSERT_EQ(j.arquivos.size(), 3);
@@ -350,10 +362,7 @@ TEST_F(CobrancaTest, ServerThatCannotBeReachedStopsBeforeSending)
                          {QString::fromLatin1(c.servidor), c.porta}));
         Cobranca j(nullptr, &db.connection());
         j.ConfiguracaoSmtp.timeoutSeconds = 5;
-        j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
-        j.edtDataInicial->setData(QDate(2026, 2, 1));
-        j.edtDataFinal->setData(QDate(2026, 3, 31));
-        ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Aviso Final")));
+        ASSERT_TRUE(prepararCartas(j, QStringLiteral("Carta de Aviso Final")));
         j.btnVisualizarClick(true);
         EXPECT_EQ(j.txtProgesso->text(), QStringLiteral("Falha ao conectar no servidor de email")) << c.nome;
         // the reason is shown
@@ -407,15 +416,10 @@ TEST_F(CobrancaTest, ALetterWhoseEndIsNotAnsweredIsNotConfirmedAndTheWindowStays
     opcoes.calar = {QStringLiteral("maria@ex.com")};
     ServidorSmtp servidor(opcoes);
     if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
-    ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = '127.0.0.1', TX_EMAIL_SMTP_PORTA = ?, "
-                     "TX_EMAIL_USUARIO = 'cobranca@exemplo.com.br'",
-                     {servidor.porta()}));
+    ASSERT_TRUE(servidorDaEmpresa(servidor.porta()));
     Cobranca j(nullptr, &db.connection());
-    j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
     j.ConfiguracaoSmtp.timeoutSeconds = 2;
-    j.edtDataInicial->setData(QDate(2026, 2, 1));
-    j.edtDataFinal->setData(QDate(2026, 3, 31));
-    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
+    ASSERT_TRUE(prepararCartas(j, QStringLiteral("Carta de Cobrança")));
     int batidas = 0;
     QTimer relogio;
     QObject::connect(&relogio, &QTimer::timeout, [&] { ++batidas; });
@@ -448,17 +452,12 @@ TEST_F(CobrancaTest, LettersGoToEveryValidAddressAndEachClientLeftOutIsNamed)
 {
     ServidorSmtp servidor;
     if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
-    ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = '127.0.0.1', TX_EMAIL_SMTP_PORTA = ?, "
-                     "TX_EMAIL_USUARIO = 'cobranca@exemplo.com.br'",
-                     {servidor.porta()}));
+    ASSERT_TRUE(servidorDaEmpresa(servidor.porta()));
     ASSERT_TRUE(exec("UPDATE ORV_CLIENTES SET TX_EMAIL = 'ana@ex.com; financeiro@ex.com' WHERE ID_CLIENTE = 1"));
     ASSERT_TRUE(exec("UPDATE ORV_CLIENTES SET TX_EMAIL = 'maria2 arroba ex.com' WHERE ID_CLIENTE = 2"));
     ASSERT_TRUE(exec("UPDATE ORV_CLIENTES SET TX_EMAIL = 'jose@ex.com, jose.arc' WHERE ID_CLIENTE = 3"));
     Cobranca j(nullptr, &db.connection());
-    j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
-    j.edtDataInicial->setData(QDate(2026, 2, 1));
-    j.edtDataFinal->setData(QDate(2026, 3, 31));
-    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
+    ASSERT_TRUE(prepararCartas(j, QStringLiteral("Carta de Cobrança")));
     j.btnVisualizarClick(true);
     j.AguardarEnvio();
 
@@ -485,14 +484,9 @@ TEST_F(CobrancaTest, ALettersRunCancelledHalfWaySaysWhatWasSent)
     opcoes.demora = 0.5;
     ServidorSmtp servidor(opcoes);
     if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
-    ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = '127.0.0.1', TX_EMAIL_SMTP_PORTA = ?, "
-                     "TX_EMAIL_USUARIO = 'cobranca@exemplo.com.br'",
-                     {servidor.porta()}));
+    ASSERT_TRUE(servidorDaEmpresa(servidor.porta()));
     Cobranca j(nullptr, &db.connection());
-    j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
-    j.edtDataInicial->setData(QDate(2026, 2, 1));
-    j.edtDataFinal->setData(QDate(2026, 3, 31));
-    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
+    ASSERT_TRUE(prepararCartas(j, QStringLiteral("Carta de Cobrança")));
     QObject::connect(j.ProgressBar, &QProgressBar::valueChanged, &j, [&j](int v) {
         if (v == 2 && j.Enviando()) j.btnCancelar->click();
     });
