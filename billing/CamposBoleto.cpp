@@ -5,7 +5,7 @@
 
 namespace {
 
-bool SoDigitos(const QString &texto)
+bool ApenasDigitos(const QString &texto)
 {
     for (QChar c : texto)
         if (c < u'0' || c > u'9') return false;
@@ -43,7 +43,7 @@ private:
         if (!motivo.isEmpty()) return false;
         if (v.isEmpty())
             Recusar(QStringLiteral("%1 em branco").arg(nome));
-        else if (!SoDigitos(v))
+        else if (!ApenasDigitos(v))
             Recusar(QStringLiteral("%1 \"%2\" com caracteres que não são dígitos").arg(nome, v));
         return motivo.isEmpty();
     }

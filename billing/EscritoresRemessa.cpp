@@ -1,27 +1,28 @@
 #include "EscritoresRemessa.h"
+#include "CamposRemessa.h"
 #include "EscritoresRemessaBancos.h"
 
 namespace {
 
 // Nomes dos campos nas mensagens de recusa.
-const QString Agencia = QStringLiteral("Agência");
-const QString Convenio = QStringLiteral("Convênio");
-const QString Conta = QStringLiteral("Conta");
-const QString DigitoConta = QStringLiteral("Dígito da conta");
+using CamposRemessa::Agencia;
+using CamposRemessa::Convenio;
+using CamposRemessa::Conta;
+using CamposRemessa::DigitoConta;
 const QString DigitoAgencia = QStringLiteral("Dígito da agência");
-const QString CnpjBeneficiario = QStringLiteral("CNPJ do beneficiário");
-const QString Documento = QStringLiteral("Número do documento");
-const QString Valor = QStringLiteral("Valor do título");
-const QString Juros = QStringLiteral("Juros por dia");
-const QString Desconto = QStringLiteral("Desconto");
-const QString Multa = QStringLiteral("Valor da multa");
-const QString PercMulta = QStringLiteral("Percentual de multa");
-const QString DocSacado = QStringLiteral("CPF/CNPJ do sacado");
-const QString Cep = QStringLiteral("CEP do sacado");
+using CamposRemessa::CnpjBeneficiario;
+using CamposRemessa::Documento;
+using CamposRemessa::Valor;
+using CamposRemessa::Juros;
+using CamposRemessa::Desconto;
+using CamposRemessa::Multa;
+using CamposRemessa::PercMulta;
+using CamposRemessa::DocSacado;
+using CamposRemessa::Cep;
 const QString Variacao = QStringLiteral("Variação");
 const QString NumeroRemessa = QStringLiteral("Número da remessa");
-const QString Contrato = QStringLiteral("Contrato");
-const QString Total = QStringLiteral("Total da remessa");
+using CamposRemessa::Contrato;
+using CamposRemessa::Total;
 const QString Quantidade = QStringLiteral("Quantidade de registros");
 
 QString seq(int n) { return QString::number(n); }

@@ -1,27 +1,28 @@
 #include "EscritoresRemessaBancos.h"
+#include "CamposRemessa.h"
 #include "FuncoesGerais.h"
 
 namespace {
 
-const QString Agencia = QStringLiteral("Agência");
+using CamposRemessa::Agencia;
 const QString AgenciaConta = QStringLiteral("Agência e conta");
-const QString Convenio = QStringLiteral("Convênio");
-const QString Conta = QStringLiteral("Conta");
-const QString DigitoConta = QStringLiteral("Dígito da conta");
-const QString CnpjBeneficiario = QStringLiteral("CNPJ do beneficiário");
-const QString Documento = QStringLiteral("Número do documento");
-const QString Valor = QStringLiteral("Valor do título");
-const QString Juros = QStringLiteral("Juros por dia");
-const QString Desconto = QStringLiteral("Desconto");
-const QString Multa = QStringLiteral("Valor da multa");
-const QString PercMulta = QStringLiteral("Percentual de multa");
-const QString DocSacado = QStringLiteral("CPF/CNPJ do sacado");
-const QString Cep = QStringLiteral("CEP do sacado");
-const QString Contrato = QStringLiteral("Contrato");
-const QString Total = QStringLiteral("Total da remessa");
-const QString Quantidade = QStringLiteral("Quantidade de títulos");
+using CamposRemessa::Convenio;
+using CamposRemessa::Conta;
+using CamposRemessa::DigitoConta;
+using CamposRemessa::CnpjBeneficiario;
+using CamposRemessa::Documento;
+using CamposRemessa::Valor;
+using CamposRemessa::Juros;
+using CamposRemessa::Desconto;
+using CamposRemessa::Multa;
+using CamposRemessa::PercMulta;
+using CamposRemessa::DocSacado;
+using CamposRemessa::Cep;
+using CamposRemessa::Contrato;
+using CamposRemessa::Total;
+const QString QuantidadeTitulos = QStringLiteral("Quantidade de títulos");
 
-QString proxima(ArquivoRemessa &arq) { return QString::number(arq.sequencia++); }
+QString proximaSequencia(ArquivoRemessa &arq) { return QString::number(arq.sequencia++); }
 
 // Linha de mensagem sem acentos, maiúsculas e minúsculas como digitadas.
 QString semAcentos(const ValoresTitulo &t, int k) { return RemoverAcentos(t.Mensagem(k)); }
@@ -49,7 +50,7 @@ void EscritorHsbc400::Cabecalho(ArquivoRemessa &arq, const ValoresRemessa &r) co
                          .N(77, 79, "399").A(80, 94, "HSBC").N(95, 102, r.DataArquivo8()).N(103, 107, "01600")
                          .A(108, 110, "BPI").N(111, 116, "094934").N(117, 120, "0110").N(121, 121, "0")
                          .Brancos(122, 122).N(123, 124, "09").N(125, 125, "0").N(126, 126, "2").N(127, 127, "0")
-                         .Brancos(128, 347).A(348, 350, "Y2K").Brancos(351, 394).N(395, 400, proxima(arq)));
+                         .Brancos(128, 347).A(348, 350, "Y2K").Brancos(351, 394).N(395, 400, proximaSequencia(arq)));
         return;
     }
     arq.Escrever(Novo()
@@ -58,7 +59,7 @@ void EscritorHsbc400::Cabecalho(ArquivoRemessa &arq, const ValoresRemessa &r) co
                      .N(34, 44, AgenciaConta(r), ::AgenciaConta).Brancos(45, 46).A(47, 76, r.nomeBeneficiario)
                      .N(77, 79, "399").A(80, 94, "HSBC").N(95, 100, r.DataArquivo6()).N(101, 105, "01600")
                      .A(106, 108, "BPI").Brancos(109, 110).A(111, 117, "LANCV08").Brancos(118, 394)
-                     .N(395, 400, proxima(arq)));
+                     .N(395, 400, proximaSequencia(arq)));
 }
 
 void EscritorHsbc400::Titulo(ArquivoRemessa &arq, const ValoresRemessa &r, const ValoresTitulo &t,
@@ -80,7 +81,7 @@ void EscritorHsbc400::Titulo(ArquivoRemessa &arq, const ValoresRemessa &r, const
                          .A(275, 312, t.Endereco(38)).Zeros(313, 314).A(315, 326, t.Bairro())
                          .N(327, 331, t.CepPrefixo(), Cep).N(332, 334, t.CepSufixo(), Cep).A(335, 349, t.Cidade())
                          .A(350, 351, t.Estado()).Brancos(352, 390).A(391, 391, "S").Zeros(392, 393)
-                         .N(394, 394, "9").N(395, 400, proxima(arq)));
+                         .N(394, 394, "9").N(395, 400, proximaSequencia(arq)));
         return;
     }
     if (registros & RegistroRemessa::Detalhe)
@@ -93,17 +94,17 @@ void EscritorHsbc400::Titulo(ArquivoRemessa &arq, const ValoresRemessa &r, const
                          .Zeros(181, 200).Brancos(201, 218).N(219, 220, "98").Brancos(221, 226)
                          .N(227, 234, t.Cep(), Cep).A(235, 274, t.Nome()).A(275, 314, t.Endereco(40))
                          .A(315, 329, t.Bairro()).Brancos(330, 334).A(335, 349, t.Cidade()).A(350, 351, t.Estado())
-                         .Brancos(352, 393).A(394, 394, "2").N(395, 400, proxima(arq)));
+                         .Brancos(352, 393).A(394, 394, "2").N(395, 400, proximaSequencia(arq)));
     if (!(registros & RegistroRemessa::Mensagem) || linhaVazia(t, 0)) return;
     arq.Escrever(Novo()
                      .N(1, 1, "2").A(2, 43, semAcentos(t, 0)).A(44, 85, semAcentos(t, 1)).A(86, 127, semAcentos(t, 2))
                      .A(128, 169, semAcentos(t, 3)).A(170, 211, semAcentos(t, 4)).A(212, 253, semAcentos(t, 5))
-                     .A(254, 295, semAcentos(t, 6)).Brancos(296, 394).N(395, 400, proxima(arq)));
+                     .A(254, 295, semAcentos(t, 6)).Brancos(296, 394).N(395, 400, proximaSequencia(arq)));
 }
 
 void EscritorHsbc400::Trailer(ArquivoRemessa &arq, const ValoresRemessa &, Currency, int) const
 {
-    arq.Escrever(Novo().N(1, 1, "9").Brancos(2, 394).N(395, 400, proxima(arq)));
+    arq.Escrever(Novo().N(1, 1, "9").Brancos(2, 394).N(395, 400, proximaSequencia(arq)));
 }
 
 // ------------------------------------------------------------------ Banco Real
@@ -127,7 +128,7 @@ void EscritorBancoReal400::Cabecalho(ArquivoRemessa &arq, const ValoresRemessa &
         .N(101, 105, "01600").A(106, 108, "BPI");
     if (real57(r)) h.Brancos(109, 390).N(391, 394, ultimos(r, 4));
     else h.Brancos(109, 394);
-    arq.Escrever(h.N(395, 400, proxima(arq)));
+    arq.Escrever(h.N(395, 400, proximaSequencia(arq)));
 }
 
 void EscritorBancoReal400::Titulo(ArquivoRemessa &arq, const ValoresRemessa &r, const ValoresTitulo &t,
@@ -159,7 +160,7 @@ void EscritorBancoReal400::Titulo(ArquivoRemessa &arq, const ValoresRemessa &r, 
             .A(335, 349, t.Cidade()).A(350, 351, t.Estado());
         if (l57) d.Brancos(352, 392).N(393, 393, "7").N(394, 394, "7");
         else d.Brancos(352, 391).N(392, 392, "0").N(393, 394, "07");
-        arq.Escrever(d.N(395, 400, proxima(arq)));
+        arq.Escrever(d.N(395, 400, proximaSequencia(arq)));
     }
     if (!(registros & RegistroRemessa::Mensagem)) return;
     // registro k: linhas 5(k-1) a 5(k-1)+4, só quando a primeira delas tem
@@ -183,15 +184,15 @@ void EscritorBancoReal400::Titulo(ArquivoRemessa &arq, const ValoresRemessa &r, 
             const QString linha = k == RegistrosDeMensagem ? t.Mensagem(primeira + i) : semAcentos(t, primeira + i);
             m.A(de, de + 68, linha).A(de + 69, de + 69, "3");
         }
-        arq.Escrever(m.Brancos(inicio + 70 * LinhasPorRegistro, 394).N(395, 400, proxima(arq)));
+        arq.Escrever(m.Brancos(inicio + 70 * LinhasPorRegistro, 394).N(395, 400, proximaSequencia(arq)));
     }
 }
 
 void EscritorBancoReal400::Trailer(ArquivoRemessa &arq, const ValoresRemessa &, Currency total, int titulos) const
 {
     arq.Escrever(Novo()
-                     .N(1, 1, "9").N(2, 7, QString::number(titulos), Quantidade)
-                     .N(8, 20, ValoresTitulo::Centavos(total), Total).Brancos(21, 394).N(395, 400, proxima(arq)));
+                     .N(1, 1, "9").N(2, 7, QString::number(titulos), QuantidadeTitulos)
+                     .N(8, 20, ValoresTitulo::Centavos(total), Total).Brancos(21, 394).N(395, 400, proximaSequencia(arq)));
 }
 
 // ------------------------------------------------------------------ Unibanco
@@ -205,7 +206,7 @@ void EscritorUnibanco400::Cabecalho(ArquivoRemessa &arq, const ValoresRemessa &r
                          .Zeros(38, 41).N(42, 42, "2").N(43, 43, "1").N(44, 44, "1").N(45, 51, r.convenio, Convenio)
                          .N(52, 53, "02").Brancos(54, 94).N(95, 100, r.DataArquivo6()).N(101, 105, "01600")
                          .A(106, 108, "BPI").Brancos(109, 224).Zeros(225, 391).N(392, 394, ultimos(r, 3))
-                         .N(395, 400, proxima(arq)));
+                         .N(395, 400, proximaSequencia(arq)));
         return;
     }
     arq.Escrever(Novo()
@@ -213,7 +214,7 @@ void EscritorUnibanco400::Cabecalho(ArquivoRemessa &arq, const ValoresRemessa &r
                      .Brancos(22, 26).N(27, 30, r.agencia, Agencia).N(31, 36, r.conta, Conta)
                      .N(37, 37, r.contaDv, DigitoConta).Zeros(38, 46).A(47, 76, r.nomeBeneficiario)
                      .N(77, 79, "409").A(80, 87, "UNIBANCO").Brancos(88, 94).N(95, 100, r.DataArquivo6())
-                     .N(101, 105, "01600").A(106, 108, "BPI").Zeros(109, 394).N(395, 400, proxima(arq)));
+                     .N(101, 105, "01600").A(106, 108, "BPI").Zeros(109, 394).N(395, 400, proximaSequencia(arq)));
 }
 
 void EscritorUnibanco400::Titulo(ArquivoRemessa &arq, const ValoresRemessa &r, const ValoresTitulo &t,
@@ -236,7 +237,7 @@ void EscritorUnibanco400::Titulo(ArquivoRemessa &arq, const ValoresRemessa &r, c
                          .A(235, 264, t.Nome()).Brancos(265, 274).A(275, 314, t.Endereco(40))
                          .A(315, 326, t.Bairro()).N(327, 334, t.Cep(), Cep).A(335, 349, t.Cidade())
                          .A(350, 351, t.Estado()).Brancos(352, 381).Zeros(382, 393).N(394, 394, "0")
-                         .N(395, 400, proxima(arq)));
+                         .N(395, 400, proximaSequencia(arq)));
         return;
     }
     if (registros & RegistroRemessa::Detalhe)
@@ -252,14 +253,14 @@ void EscritorUnibanco400::Titulo(ArquivoRemessa &arq, const ValoresRemessa &r, c
                          .A(289, 290, "N").N(291, 296, r.DataArquivo6()).N(297, 298, "20").N(299, 299, "1")
                          .N(300, 305, t.Vencimento6()).N(306, 311, t.Vencimento6()).Zeros(312, 314)
                          .A(315, 318, "R$14").Brancos(319, 331).A(332, 391, t.Endereco(60)).Brancos(392, 394)
-                         .N(395, 400, proxima(arq)));
+                         .N(395, 400, proximaSequencia(arq)));
     // a cobrança especial leva exatamente um registro de mensagem por título,
     // com as linhas em branco quando o título não tem mensagem
     if (!(registros & RegistroRemessa::Mensagem)) return;
     arq.Escrever(Novo()
                      .N(1, 1, "5").N(2, 5, r.agencia, Agencia).N(6, 11, r.conta, Conta).A(12, 12, r.contaDv)
                      .A(13, 92, semAcentos(t, 0)).A(93, 172, semAcentos(t, 1)).A(173, 252, semAcentos(t, 2))
-                     .A(253, 332, semAcentos(t, 3)).Brancos(333, 393).N(394, 394, "0").N(395, 400, proxima(arq)));
+                     .A(253, 332, semAcentos(t, 3)).Brancos(333, 393).N(394, 394, "0").N(395, 400, proximaSequencia(arq)));
 }
 
 void EscritorUnibanco400::Trailer(ArquivoRemessa &arq, const ValoresRemessa &r, Currency total, int titulos) const
@@ -267,11 +268,11 @@ void EscritorUnibanco400::Trailer(ArquivoRemessa &arq, const ValoresRemessa &r, 
     if (unibanco20(r)) {
         arq.Escrever(Novo()
                          .N(1, 1, "9").Brancos(2, 26).N(27, 30, r.agencia, Agencia).N(31, 36, r.conta, Conta)
-                         .A(37, 37, r.contaDv).Brancos(38, 371).N(372, 377, QString::number(titulos), Quantidade)
-                         .N(378, 394, ValoresTitulo::Centavos(total), Total).N(395, 400, proxima(arq)));
+                         .A(37, 37, r.contaDv).Brancos(38, 371).N(372, 377, QString::number(titulos), QuantidadeTitulos)
+                         .N(378, 394, ValoresTitulo::Centavos(total), Total).N(395, 400, proximaSequencia(arq)));
         return;
     }
-    arq.Escrever(Novo().N(1, 1, "9").Zeros(2, 391).N(392, 394, ultimos(r, 3)).N(395, 400, proxima(arq)));
+    arq.Escrever(Novo().N(1, 1, "9").Zeros(2, 391).N(392, 394, ultimos(r, 3)).N(395, 400, proximaSequencia(arq)));
 }
 
 // ------------------------------------------------------------------ Banestes
@@ -282,7 +283,7 @@ void EscritorBanestes400::Cabecalho(ArquivoRemessa &arq, const ValoresRemessa &r
                      .N(1, 1, "0").N(2, 2, "1").A(3, 9, "REMESSA").N(10, 11, "01").A(12, 26, "COBRANCA")
                      .N(27, 37, r.conta, Conta).Brancos(38, 46).A(47, 76, r.nomeBeneficiario).N(77, 79, "021")
                      .A(80, 87, "BANESTES").Brancos(88, 94).N(95, 100, r.DataArquivo6()).Brancos(101, 394)
-                     .N(395, 400, proxima(arq)));
+                     .N(395, 400, proximaSequencia(arq)));
 }
 
 void EscritorBanestes400::Titulo(ArquivoRemessa &arq, const ValoresRemessa &r, const ValoresTitulo &t,
@@ -303,7 +304,7 @@ void EscritorBanestes400::Titulo(ArquivoRemessa &arq, const ValoresRemessa &r, c
                          .N(221, 234, t.DocumentoSacado(), DocSacado).A(235, 274, t.Nome())
                          .A(275, 314, t.Endereco(40)).A(315, 326, t.Bairro()).A(327, 334, t.Cep())
                          .A(335, 349, t.Cidade()).A(350, 351, t.Estado()).A(352, 391, t.Mensagem(0))
-                         .Zeros(392, 393).N(394, 394, "0").N(395, 400, proxima(arq)));
+                         .Zeros(392, 393).N(394, 394, "0").N(395, 400, proximaSequencia(arq)));
     // segundo registro: só quando a mensagem tem duas linhas ou mais (um
     // texto vazio ou de uma linha conta como uma)
     if (!(registros & RegistroRemessa::Mensagem) || t.mensagens.size() < 2) return;
@@ -313,12 +314,12 @@ void EscritorBanestes400::Titulo(ArquivoRemessa &arq, const ValoresRemessa &r, c
                      .Brancos(73, 88).Zeros(89, 92).Brancos(93, 107).N(108, 108, carteira).N(109, 110, "76")
                      .AInteiro(111, 120, t.documento, Documento).N(121, 126, t.Vencimento6())
                      .N(127, 139, t.Valor(), Valor).A(140, 205, t.Mensagem(1)).A(206, 271, t.Mensagem(2))
-                     .A(272, 337, t.Mensagem(3)).Brancos(338, 394).N(395, 400, proxima(arq)));
+                     .A(272, 337, t.Mensagem(3)).Brancos(338, 394).N(395, 400, proximaSequencia(arq)));
 }
 
 void EscritorBanestes400::Trailer(ArquivoRemessa &arq, const ValoresRemessa &, Currency, int) const
 {
-    arq.Escrever(Novo().N(1, 1, "9").Brancos(2, 394).N(395, 400, proxima(arq)));
+    arq.Escrever(Novo().N(1, 1, "9").Brancos(2, 394).N(395, 400, proximaSequencia(arq)));
 }
 
 // ------------------------------------------------------------------ Mercantil
@@ -330,7 +331,7 @@ void EscritorMercantil400::Cabecalho(ArquivoRemessa &arq, const ValoresRemessa &
                      .Brancos(20, 26).N(27, 30, r.agencia, Agencia).N(31, 44, r.cnpjBeneficiario, CnpjBeneficiario)
                      .Brancos(45, 46).A(47, 76, r.nomeBeneficiario).N(77, 79, "389").A(80, 94, "BANCANTIL")
                      .A(95, 100, r.DataArquivo6()).Brancos(101, 381).N(382, 386, "01600").Brancos(387, 389)
-                     .N(390, 394, ultimos(r, 5)).N(395, 400, proxima(arq)));
+                     .N(390, 394, ultimos(r, 5)).N(395, 400, proximaSequencia(arq)));
 }
 
 void EscritorMercantil400::Titulo(ArquivoRemessa &arq, const ValoresRemessa &r, const ValoresTitulo &t,
@@ -351,10 +352,10 @@ void EscritorMercantil400::Titulo(ArquivoRemessa &arq, const ValoresRemessa &r, 
                      .A(235, 274, t.Nome()).A(275, 314, t.Endereco(40)).A(315, 326, t.Bairro())
                      .N(327, 331, t.CepPrefixo(), Cep).N(332, 334, t.CepSufixo(), Cep).A(335, 349, t.Cidade())
                      .A(350, 351, t.Estado()).A(352, 381, t.Mensagem(0)).Brancos(382, 393).N(394, 394, "1")
-                     .N(395, 400, proxima(arq)));
+                     .N(395, 400, proximaSequencia(arq)));
 }
 
 void EscritorMercantil400::Trailer(ArquivoRemessa &arq, const ValoresRemessa &, Currency, int) const
 {
-    arq.Escrever(Novo().N(1, 1, "9").Brancos(2, 394).N(395, 400, proxima(arq)));
+    arq.Escrever(Novo().N(1, 1, "9").Brancos(2, 394).N(395, 400, proximaSequencia(arq)));
 }

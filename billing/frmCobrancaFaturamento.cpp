@@ -1,4 +1,5 @@
 #include "frmCobrancaFaturamento.h"
+#include "db/Atalhos.h"
 #include "ChavesCarimbos.h"
 #include "NumeracaoCobranca.h"
 #include "Relogio.h"
@@ -17,7 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+using Atalhos::campo;
 
 const char *const Meses[] = {"JANEIRO/", "FEVEREIRO/", "MARÇO/",   "ABRIL/",   "MAIO/",     "JUNHO/",
                              "JULHO/",   "AGOSTO/",    "SETEMBRO/", "OUTUBRO/", "NOVEMBRO/", "DEZEMBRO/"};

@@ -1,5 +1,6 @@
 #include "frmCobrancaRemessa.h"
 #include "ArquivoAoLado.h"
+#include "db/Atalhos.h"
 #include "ChavesCarimbos.h"
 #include "EscritoresRemessa.h"
 #include "FuncoesGerais.h"
@@ -28,16 +29,16 @@
 
 namespace {
 
-const QString FiltroAtivas = QStringLiteral("TP_SITUACAO = 'A'");
-const QString SemCobrancas = QStringLiteral("Não existem cobranças para envio de remessa.");
+const QString FiltroRemessaAtivas = QStringLiteral("TP_SITUACAO = 'A'");
+const QString SemCobrancasRemessa = QStringLiteral("Não existem cobranças para envio de remessa.");
 // Quantas linhas de problemas uma mensagem de recusa mostra.
 constexpr int LinhasNaMensagem = 15;
 
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+using Atalhos::campo;
 
-QString texto(DataSet &d, const char *nome) { return campo(d, nome).asString(); }
+using Atalhos::texto;
 
-Currency valor(DataSet &d, const char *nome)
+Currency valorDoCampo(DataSet &d, const char *nome)
 {
     const QVariant v = campo(d, nome).value();
     return v.isNull() ? Currency() : Currency::fromDouble(v.toDouble());
@@ -95,7 +96,7 @@ TfrmCobrancaRemessa::TfrmCobrancaRemessa(QWidget *parent) : TmstMaster(QStringLi
     // volta quando ela fecha
     for (DataSet *d : {&o.tblClientes, &o.tblContasBancarias, &o.tblCentrosCusto}) {
         m_guardadas << ListaGuardada{d, d->isFiltered(), d->filterText()};
-        d->setFilterText(FiltroAtivas);
+        d->setFilterText(FiltroRemessaAtivas);
         d->setFiltered(true);
     }
 
@@ -384,7 +385,7 @@ bool TfrmCobrancaRemessa::GerarRemessa(const QString &arquivo)
     // ---- seleção
     if (!Selecionar()) return false;
     if (tblCobranca.isEmpty()) {
-        Dialogs::information(SemCobrancas);
+        Dialogs::information(SemCobrancasRemessa);
         return false;
     }
 
@@ -429,10 +430,10 @@ bool TfrmCobrancaRemessa::GerarRemessa(const QString &arquivo)
         vistos.insert(t.idRecebimento);
         t.documento = texto(tblCobranca, "CD_CREDITO");
         t.vencimento = campo(tblCobranca, "DT_VENCIMENTO").asDateTime().date();
-        t.valor = valor(tblCobranca, "VL_DOCUMENTO");
-        t.juros = valor(tblCobranca, "VL_BOLETO_JUROS");
-        t.multa = valor(tblCobranca, "VL_BOLETO_MULTA");
-        t.descontoFixo = valor(tblCobranca, "VL_BOLETO_DESCONTO_FIXO");
+        t.valor = valorDoCampo(tblCobranca, "VL_DOCUMENTO");
+        t.juros = valorDoCampo(tblCobranca, "VL_BOLETO_JUROS");
+        t.multa = valorDoCampo(tblCobranca, "VL_BOLETO_MULTA");
+        t.descontoFixo = valorDoCampo(tblCobranca, "VL_BOLETO_DESCONTO_FIXO");
         t.percentualMulta = campo(tblCobranca, "PR_BOLETO_MULTA").asFloat();
         t.idCliente = campo(tblCobranca, "ID_CLIENTE").asInteger();
         t.nome = texto(tblCobranca, "TX_NOME");

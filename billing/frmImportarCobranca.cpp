@@ -1,4 +1,5 @@
 #include "frmImportarCobranca.h"
+#include "db/Atalhos.h"
 #include "ChavesCarimbos.h"
 #include "EscritaGuardada.h"
 #include "FuncoesGerais.h"
@@ -41,9 +42,9 @@ const QString OrigemRecibo = QStringLiteral("COB");
 const QString FalhaConexao =
     QStringLiteral("Falha ao conectar no banco de dados\rVerifique se o nome foi digitado corretamente");
 
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+using Atalhos::campo;
 
-Currency valor(DataSet &d, const char *nome)
+Currency valorDoTitulo(DataSet &d, const char *nome)
 {
     const QVariant v = campo(d, nome).value();
     return v.isNull() ? Currency() : Currency::fromDouble(v.toDouble());
@@ -578,21 +579,21 @@ void TfrmImportarCobranca::btnProcessarClick()
         }
         const QVariant impressao = campo(tblTitulos, "DT_IMPRESSAO").value();
         // every part in cents, so they add up to what was received
-        const Currency recebido = ArredondarValor(valor(tblTitulos, "VL_CORRIGIDO"));
-        const Currency juros = ArredondarValor(valor(tblTitulos, "VL_JUROS")),
-                       multa = ArredondarValor(valor(tblTitulos, "VL_MULTA")),
-                       desconto = ArredondarValor(valor(tblTitulos, "VL_DESCONTOS"));
+        const Currency recebido = ArredondarValor(valorDoTitulo(tblTitulos, "VL_CORRIGIDO"));
+        const Currency juros = ArredondarValor(valorDoTitulo(tblTitulos, "VL_JUROS")),
+                       multa = ArredondarValor(valorDoTitulo(tblTitulos, "VL_MULTA")),
+                       desconto = ArredondarValor(valorDoTitulo(tblTitulos, "VL_DESCONTOS"));
         campo(rec, "TP_ORIGEM_RECIBO").setValue(OrigemRecibo);
         campo(rec, "CD_RECIBO").setAsString(codigo);
         campo(rec, "TX_DESCRICAO").setValue(campo(tblTitulos, "TX_NOME").value());
         campo(rec, "CD_CREDITO").setAsString(numero);
         // what was received settles the title: the document is the amount
         // less what the receipt added to it
-        campo(rec, "VL_DOCUMENTO").setAsCurrency(recebido - juros - multa + desconto - valor(rec, "VL_BOLETO_TAXA"));
+        campo(rec, "VL_DOCUMENTO").setAsCurrency(recebido - juros - multa + desconto - valorDoTitulo(rec, "VL_BOLETO_TAXA"));
         campo(rec, "VL_JUROS").setAsCurrency(juros);
         campo(rec, "VL_MULTA").setAsCurrency(multa);
         campo(rec, "VL_DESCONTO").setAsCurrency(desconto);
-        campo(rec, "VL_COMPLEMENTO").setAsCurrency(valor(tblTitulos, "VL_ENCARGOS"));
+        campo(rec, "VL_COMPLEMENTO").setAsCurrency(valorDoTitulo(tblTitulos, "VL_ENCARGOS"));
         campo(rec, "TX_CHEQUE").setValue(campo(tblTitulos, "NR_CHEQUE").value());
         for (const char *data : {"DT_EMISSAO", "DT_CREDITO", "DT_RECEBIMENTO", "DT_VENCIMENTO"})
             campo(rec, data).setValue(impressao);

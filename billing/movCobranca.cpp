@@ -1,4 +1,5 @@
 #include "movCobranca.h"
+#include "db/Atalhos.h"
 #include "ChavesCarimbos.h"
 #include "FuncoesGerais.h"
 #include "Janelas.h"
@@ -37,7 +38,7 @@
 #include <QVBoxLayout>
 
 namespace {
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+using Atalhos::campo;
 
 const QString TextoClientes = QStringLiteral("SELECT * FROM ORV_CLIENTES ORDER BY TX_NOME");
 const QString Liquidado = QStringLiteral(" (Liquidado por Acordo)");

@@ -1,4 +1,5 @@
 #include "movEnviarRectoEmail.h"
+#include "db/Atalhos.h"
 #include "ChavesCarimbos.h"
 #include "FuncoesGerais.h"
 #include "LayoutsCobranca.h"
@@ -26,9 +27,9 @@
 using namespace orvanel::mail;
 
 namespace {
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+using Atalhos::campo;
 
-DBDateEdit *novaData(QWidget *pai, const char *nome)
+DBDateEdit *novaDataEnvio(QWidget *pai, const char *nome)
 {
     auto *d = new DBDateEdit(pai);
     d->setObjectName(QString::fromLatin1(nome));
@@ -80,8 +81,8 @@ TmovEnviarRectoEmail::TmovEnviarRectoEmail(QWidget *parent) : TmstMaster(QString
     auto faixa = [&](const QString &titulo, DBDateEdit *&ini, DBDateEdit *&fim, const char *n1, const char *n2) {
         auto *g = new QGroupBox(titulo, pnlCorpo);
         auto *l = new QHBoxLayout(g);
-        ini = novaData(g, n1);
-        fim = novaData(g, n2);
+        ini = novaDataEnvio(g, n1);
+        fim = novaDataEnvio(g, n2);
         l->addWidget(ini);
         l->addWidget(new QLabel(QStringLiteral("até"), g));
         l->addWidget(fim);

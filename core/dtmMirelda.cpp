@@ -1,4 +1,5 @@
 #include "dtmMirelda.h"
+#include "db/Atalhos.h"
 #include "ModuloDados.h"
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
@@ -9,15 +10,10 @@ TdtmMirelda *dtmMirelda = nullptr;
 namespace {
 using ModuloDados::definir;
 using ModuloDados::usuarioDoSistema;
-const QMetaType Texto(QMetaType::QString);
+using Atalhos::Texto;
 
 
-void pesquisa(DataSet &ds, const char *campo, const char *chave, DataSet &origem, const char *chaveOrigem,
-              const char *resultado)
-{
-    ds.addLookupField(QString::fromLatin1(campo), Texto, QString::fromLatin1(chave), &origem,
-                      QString::fromLatin1(chaveOrigem), QString::fromLatin1(resultado));
-}
+using Atalhos::pesquisa;
 
 }
 

@@ -1,4 +1,5 @@
 #include "dtmOrvanel.h"
+#include "db/Atalhos.h"
 #include "ModuloDados.h"
 #include "ChavesCarimbos.h"
 #include "db/Connection.h"
@@ -16,17 +17,12 @@ const QStringList TdtmOrvanel::OrdensFornecedores = {
 namespace {
 using ModuloDados::definir;
 using ModuloDados::formato;
-const QMetaType Texto(QMetaType::QString);
-const QMetaType Inteiro(QMetaType::Int);
+using Atalhos::Texto;
+using Atalhos::Inteiro;
 
 
 
-void pesquisa(DataSet &ds, const char *campo, const char *chave, DataSet &origem, const char *chaveOrigem,
-              const char *resultado)
-{
-    ds.addLookupField(QString::fromLatin1(campo), Texto, QString::fromLatin1(chave), &origem,
-                      QString::fromLatin1(chaveOrigem), QString::fromLatin1(resultado));
-}
+using Atalhos::pesquisa;
 
 // Replaces the ORDER BY clause of a dataset's SQL; an open dataset is read
 // again and kept on the row it stood on.

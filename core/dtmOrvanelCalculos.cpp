@@ -3,16 +3,17 @@
 // full name, address and texts, and the bank account of a cheque.  "Today"
 // comes from Relogio, so the figures can be checked on a fixed day.
 #include "Relogio.h"
+#include "db/Atalhos.h"
 #include "dtmOrvanel.h"
 
 namespace {
-const QMetaType Texto(QMetaType::QString);
-const QMetaType Inteiro(QMetaType::Int);
+using Atalhos::Texto;
+using Atalhos::Inteiro;
 const QMetaType Decimal(QMetaType::Double);
 
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
-Currency valor(DataSet &d, const char *nome) { return campo(d, nome).asCurrency(); }
-QString texto(DataSet &d, const char *nome) { return campo(d, nome).asString(); }
+using Atalhos::campo;
+using Atalhos::valor;
+using Atalhos::texto;
 
 void calculado(DataSet &d, const char *nome, QMetaType tipo, int tamanho = 0)
 {

@@ -8,22 +8,20 @@
 // Also here: the chart's own defaults and group, the cost centres, and the
 // rule that posts an owner still being inserted before a child row is added.
 #include "ChavesCarimbos.h"
+#include "db/Atalhos.h"
 #include "Relogio.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
 
 namespace {
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
-QString texto(DataSet &d, const char *nome) { return campo(d, nome).asString(); }
-void definir(DataSet &d, const char *nome, const char *valor)
-{
-    campo(d, nome).setAsString(QString::fromLatin1(valor));
-}
+using Atalhos::campo;
+using Atalhos::texto;
+using Atalhos::definir;
 
 bool semConta(const QVariant &id) { return id.isNull() || !id.isValid() || id.toInt() == 0; }
 
-bool abrir(DataSet &d) { return d.isActive() || d.open(); }
+using Atalhos::abrir;
 
 // Text cut to its column, for the statements written here by key.
 QString cortado(Connection &c, const QString &tabela, const QString &coluna, const QString &valor)

@@ -2,6 +2,7 @@
 // on post, the number of a new cheque, the bounds of payment and receipt
 // terms, and the balance a cash or bank sheet leaves on its account.
 #include "ChavesCarimbos.h"
+#include "db/Atalhos.h"
 #include "Relogio.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
@@ -10,8 +11,8 @@
 #include <climits>
 
 namespace {
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
-void definir(DataSet &d, const char *nome, const char *valor) { campo(d, nome).setAsString(QString::fromLatin1(valor)); }
+using Atalhos::campo;
+using Atalhos::definir;
 
 // A value of the master's current row, or null when the master is closed.
 QVariant doMestre(DataSet &mestre, const char *nome)

@@ -2,6 +2,7 @@
 // defaults on insert, situation and stamps on post, the remainder title after
 // a partial settlement and the payable settled together with its receivable.
 #include "ChavesCarimbos.h"
+#include "db/Atalhos.h"
 #include "Relogio.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
@@ -15,9 +16,9 @@ const QString PrefixoParcial = QStringLiteral("Pgtº.Parc. - ");
 // five cents of what was owed
 const Currency Tolerancia = Currency::fromRaw(500);
 
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
-Currency valor(DataSet &d, const char *nome) { return campo(d, nome).asCurrency(); }
-QString texto(DataSet &d, const char *nome) { return campo(d, nome).asString(); }
+using Atalhos::campo;
+using Atalhos::valor;
+using Atalhos::texto;
 
 bool emAbertoOuBaixado(const QString &situacao)
 {

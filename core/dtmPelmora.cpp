@@ -1,4 +1,5 @@
 #include "dtmPelmora.h"
+#include "db/Atalhos.h"
 #include "ModuloDados.h"
 #include "Relogio.h"
 #include "db/Connection.h"
@@ -15,7 +16,7 @@ namespace {
 using ModuloDados::definir;
 using ModuloDados::formato;
 using ModuloDados::usuarioDoSistema;
-const QMetaType Texto(QMetaType::QString);
+using Atalhos::Texto;
 
 
 
@@ -291,15 +292,9 @@ QString duasCasas(double v)
     return t.replace(u'.', u',');
 }
 
-QVariant valorDe(DataSet &ds, const char *campo)
-{
-    return ds.fieldByName(QString::fromLatin1(campo)).value();
-}
+using Atalhos::valorDe;
 
-void definirValor(DataSet &ds, const char *campo, const QVariant &v)
-{
-    ds.fieldByName(QString::fromLatin1(campo)).setValue(v);
-}
+using Atalhos::definirValor;
 }
 
 QString TdtmPelmora::DescricaoFormato(const QVariant &quantidade, double largura, double comprimento)

@@ -4,6 +4,7 @@
 // consignment returns, product consultations, a client's products, and the
 // point-of-sale audit log.
 #include "CriptografiaArquivo.h"
+#include "db/Atalhos.h"
 #include "ModuloDados.h"
 #include "Relogio.h"
 #include "db/Connection.h"
@@ -18,13 +19,10 @@
 
 namespace {
 using ModuloDados::definir;
-const QMetaType Texto(QMetaType::QString);
+using Atalhos::Texto;
 const QMetaType Numero(QMetaType::Double);
 
-QVariant valorDe(DataSet &ds, const char *campo)
-{
-    return ds.fieldByName(QString::fromLatin1(campo)).value();
-}
+using Atalhos::valorDe;
 
 QString s(const char *t)
 {

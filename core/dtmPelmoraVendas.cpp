@@ -1,6 +1,7 @@
 // The retail data module's selling side: sales with their items, taxes,
 // fiscal texts and receivables.
 #include "dtmPelmora.h"
+#include "db/Atalhos.h"
 #include "ModuloDados.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
@@ -12,20 +13,11 @@
 namespace {
 using ModuloDados::definir;
 
-QVariant valorDe(DataSet &ds, const char *campo)
-{
-    return ds.fieldByName(QString::fromLatin1(campo)).value();
-}
+using Atalhos::valorDe;
 
-QString texto(DataSet &ds, const char *campo)
-{
-    return ds.fieldByName(QString::fromLatin1(campo)).asString();
-}
+using Atalhos::texto;
 
-void definirValor(DataSet &ds, const char *campo, const QVariant &v)
-{
-    ds.fieldByName(QString::fromLatin1(campo)).setValue(v);
-}
+using Atalhos::definirValor;
 
 Currency moedaDe(DataSet &ds, const char *campo)
 {

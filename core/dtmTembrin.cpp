@@ -1,4 +1,5 @@
 #include "dtmTembrin.h"
+#include "db/Atalhos.h"
 #include "ChavesCarimbos.h"
 #include "FuncoesGerais.h"
 #include "MD5.h"
@@ -19,7 +20,7 @@ namespace {
 using ModuloDados::definir;
 using ModuloDados::formato;
 using ModuloDados::usuarioDoSistema;
-const QMetaType Texto(QMetaType::QString);
+using Atalhos::Texto;
 const QString Aberto = QStringLiteral("A");
 const QString Encerrado = QStringLiteral("E");
 const QString Cancelado = QStringLiteral("X");
@@ -34,16 +35,9 @@ QVariant valor(const DataSet &ds, const char *campo)
     return ds.fieldByName(n(campo)).value();
 }
 
-void definirValor(DataSet &ds, const char *campo, const QVariant &v)
-{
-    ds.fieldByName(n(campo)).setValue(v);
-}
+using Atalhos::definirValor;
 
-void pesquisa(DataSet &ds, const char *campo, const char *chave, DataSet &origem, const char *chaveOrigem,
-              const char *resultado)
-{
-    ds.addLookupField(n(campo), Texto, n(chave), &origem, n(chaveOrigem), n(resultado));
-}
+using Atalhos::pesquisa;
 
 // A date-time read as the old platform's zero date counts as empty.
 bool dataVazia(const Field &f)

@@ -1,4 +1,5 @@
 #include "dtmVistane.h"
+#include "db/Atalhos.h"
 #include "ModuloDados.h"
 #include "Relogio.h"
 #include "db/Abort.h"
@@ -12,26 +13,18 @@ TdtmVistane *dtmVistane = nullptr;
 namespace {
 using ModuloDados::definir;
 using ModuloDados::usuarioDoSistema;
-const QMetaType Texto(QMetaType::QString);
+using Atalhos::Texto;
 
-const QString Aberto = QStringLiteral("A");
+const QString SituacaoAberta = QStringLiteral("A");
 
-void pesquisa(DataSet &ds, const char *campo, const char *chave, DataSet &origem, const char *chaveOrigem,
-              const char *resultado)
-{
-    ds.addLookupField(QString::fromLatin1(campo), Texto, QString::fromLatin1(chave), &origem,
-                      QString::fromLatin1(chaveOrigem), QString::fromLatin1(resultado));
-}
+using Atalhos::pesquisa;
 
 QVariant valor(DataSet &ds, const char *campo)
 {
     return ds.fieldByName(QString::fromLatin1(campo)).value();
 }
 
-void definirValor(DataSet &ds, const char *campo, const QVariant &v)
-{
-    ds.fieldByName(QString::fromLatin1(campo)).setValue(v);
-}
+using Atalhos::definirValor;
 }
 
 QString TdtmVistane::OrigemRecebimentos()
@@ -173,9 +166,9 @@ void TdtmVistane::instalarRegras()
                                              {QStringLiteral("T"), QStringLiteral("Faturado Total")},
                                              {QStringLiteral("P"), QStringLiteral("Faturado Parcial")}};
     r.aplicar(tblOrdens, chave("ID_ORDEMSERVICO")
-                             .padrao(QStringLiteral("TP_SITUACAO"), Aberto)
-                             .padrao(QStringLiteral("TP_SITUACAO_SERVICOS"), Aberto)
-                             .padrao(QStringLiteral("TP_SITUACAO_PRODUTOS"), Aberto)
+                             .padrao(QStringLiteral("TP_SITUACAO"), SituacaoAberta)
+                             .padrao(QStringLiteral("TP_SITUACAO_SERVICOS"), SituacaoAberta)
+                             .padrao(QStringLiteral("TP_SITUACAO_PRODUTOS"), SituacaoAberta)
                              .hoje(QStringLiteral("DT_EMISSAO"))
                              .numero(ModoNumero::Sobrescrever, QStringLiteral("CD_ORDEMSERVICO"), QStringLiteral("VSN_ORDENS"))
                              .situacoes(faturamento, QStringLiteral("TX_SITUACAO_PRODUTOS"), QStringLiteral("TP_SITUACAO_PRODUTOS"))
@@ -183,7 +176,7 @@ void TdtmVistane::instalarRegras()
     for (DataSet *d : {&tblOrdensServicos, &tblOrdensProdutos}) r.aplicar(*d, chave("ID_ITEM").salvaMestre());
 
     r.aplicar(tblOrcamentos, chave("ID_ORCAMENTO")
-                                 .padrao(QStringLiteral("TP_SITUACAO"), Aberto)
+                                 .padrao(QStringLiteral("TP_SITUACAO"), SituacaoAberta)
                                  .hoje(QStringLiteral("DT_ORCAMENTO"))
                                  .numero(ModoNumero::Sobrescrever, QStringLiteral("CD_ORCAMENTO"), QStringLiteral("VSN_ORCAMENTOS")));
     for (DataSet *d : {&tblOrcamentosServicos, &tblOrcamentosProdutos}) r.aplicar(*d, chave("ID_ITEM").salvaMestre());
@@ -197,7 +190,7 @@ void TdtmVistane::instalarRegras()
                                             return valor(tblSeries, "ID_SERIE");
                                         return valor(d, "ID_SERIE");
                                     })
-                            .padrao(QStringLiteral("TP_SITUACAO"), Aberto)
+                            .padrao(QStringLiteral("TP_SITUACAO"), SituacaoAberta)
                             .padrao(QStringLiteral("PR_INSS_BASE"), QVariant(100))
                             .hoje(QStringLiteral("DT_EMISSAO"))
                             .numero(ModoNumero::Sobrescrever, QStringLiteral("CD_NOTA"), [](DataSet &d) {
@@ -214,9 +207,9 @@ void TdtmVistane::instalarRegras()
     r.aplicar(tblClientesEquipamentos,
               RegraEdicao().chave(QStringLiteral("ID_EQUIPAMENTO"), equipamentos).salvaMestre());
 
-    r.aplicar(tblTecnicos, chave("ID_TECNICO").padrao(QStringLiteral("TP_SITUACAO"), Aberto));
-    r.aplicar(tblSeries, chave("ID_SERIE").padrao(QStringLiteral("TP_SITUACAO"), Aberto));
-    r.aplicar(tblVendedores, chave("ID_VENDEDOR").padrao(QStringLiteral("TP_SITUACAO"), Aberto));
+    r.aplicar(tblTecnicos, chave("ID_TECNICO").padrao(QStringLiteral("TP_SITUACAO"), SituacaoAberta));
+    r.aplicar(tblSeries, chave("ID_SERIE").padrao(QStringLiteral("TP_SITUACAO"), SituacaoAberta));
+    r.aplicar(tblVendedores, chave("ID_VENDEDOR").padrao(QStringLiteral("TP_SITUACAO"), SituacaoAberta));
     r.aplicar(tblServicos, chave("ID_SERVICO"));
     r.aplicar(tblTiposOrdens, chave("ID_TIPOORDEM"));
     r.aplicar(tblNatureza, chave("ID_NATUREZA"));
@@ -228,7 +221,7 @@ void TdtmVistane::instalarRegras()
                                              return tblConfiguracao.isActive() ? valor(tblConfiguracao, "ID_FUNCAO_ATENDENTE")
                                                                                : QVariant();
                                          })
-                                 .padrao(QStringLiteral("TP_SITUACAO"), Aberto));
+                                 .padrao(QStringLiteral("TP_SITUACAO"), SituacaoAberta));
 }
 
 // The chart row of a client: the one the document itself names, never the
@@ -249,7 +242,7 @@ void TdtmVistane::instalarRecebimentos()
             .padrao(QStringLiteral("ID_LANCAMENTO"), [&mestre, chaveMestre](DataSet &) { return valor(mestre, chaveMestre); })
             .padrao(QStringLiteral("TP_LANCAMENTO"), origemMestre)
             .padrao(QStringLiteral("TP_RECEBIMENTO"), QStringLiteral("R"))
-            .padrao(QStringLiteral("TP_SITUACAO"), Aberto);
+            .padrao(QStringLiteral("TP_SITUACAO"), SituacaoAberta);
     };
 
     // work order: the account, issue date and description when posted

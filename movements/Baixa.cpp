@@ -1,4 +1,5 @@
 #include "Baixa.h"
+#include "db/Atalhos.h"
 #include "EscritaGuardada.h"
 #include "FuncoesGerais.h"
 #include "db/DataSet.h"
@@ -17,8 +18,8 @@ const Nomes &nomes(TipoTitulo tipo)
     return tipo == TipoTitulo::Pagamento ? pagamento : recebimento;
 }
 
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
-Currency valor(DataSet &d, const char *nome) { return campo(d, nome).asCurrency(); }
+using Atalhos::campo;
+using Atalhos::valor;
 QDate data(DataSet &d, const char *nome)
 {
     const Field &f = campo(d, nome);

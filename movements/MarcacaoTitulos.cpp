@@ -1,4 +1,5 @@
 #include "MarcacaoTitulos.h"
+#include "db/Atalhos.h"
 
 #include "FuncoesGerais.h"
 
@@ -44,11 +45,11 @@ QString sqlBase(TMarcacaoTitulos::Tipo t)
     return QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE TP_PAGAMENTO = 'R' AND DT_PAGAMENTO IS NULL");
 }
 
-bool abrir(DataSet &d) { return d.isActive() || d.open(); }
+using Atalhos::abrir;
 
 } // namespace
 
-QLineEdit *CaixaData(QWidget *pai, const char *nome)
+QLineEdit *CaixaDataFiltro(QWidget *pai, const char *nome)
 {
     auto *e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
@@ -125,8 +126,8 @@ TMarcacaoTitulos::TMarcacaoTitulos(const QString &nome, Tipo tipo, QWidget *pare
                             : tipo == Tipo::LiberacaoPagamentos ? QStringLiteral("Período")
                                                                 : QStringLiteral("Vencimento"),
                             pnlCorpo);
-    edtDataInicial = CaixaData(pnlCorpo, "edtDataInicial");
-    edtDataFinal = CaixaData(pnlCorpo, "edtDataFinal");
+    edtDataInicial = CaixaDataFiltro(pnlCorpo, "edtDataInicial");
+    edtDataFinal = CaixaDataFiltro(pnlCorpo, "edtDataFinal");
     lblParte = new QLabel(pagar ? QStringLiteral("Favorecido") : QStringLiteral("Cliente"), pnlCorpo);
     cmbParte = new DBLookupCombo(pnlCorpo);
     cmbParte->setObjectName(QStringLiteral("cmbParte"));

@@ -1,4 +1,5 @@
 #include "MovimentoDiario.h"
+#include "db/Atalhos.h"
 #include "ExclusaoTitulos.h"
 
 #include "EscritaGuardada.h"
@@ -17,7 +18,7 @@
 namespace MovimentoDiario {
 
 namespace {
-QString f(const char *nome) { return QString::fromLatin1(nome); }
+using Atalhos::f;
 }  // namespace
 
 void AtualizarVisao(DataSet &visao)

@@ -1,4 +1,5 @@
 #include "Parcelas.h"
+#include "db/Atalhos.h"
 #include "ExclusaoTitulos.h"
 #include "ChavesCarimbos.h"
 #include "Relogio.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+using Atalhos::campo;
 
 const QString MinimoParcelas = QStringLiteral("A quantidade de parcelas informada deve ser maior ou igual a 2");
 

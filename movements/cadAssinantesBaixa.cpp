@@ -1,4 +1,5 @@
 #include "cadAssinantesBaixa.h"
+#include "db/Atalhos.h"
 #include "ChavesCarimbos.h"
 #include "FuncoesGerais.h"
 #include "ImpressoraTexto.h"
@@ -30,10 +31,7 @@
 namespace {
 const QString Sim = QStringLiteral("S");
 
-QString f(const char *campo)
-{
-    return QString::fromLatin1(campo);
-}
+using Atalhos::f;
 
 QString valorTexto(Currency v)
 {

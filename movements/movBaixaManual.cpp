@@ -1,4 +1,5 @@
 #include "movBaixaManual.h"
+#include "db/Atalhos.h"
 
 #include "Baixa.h"
 #include "MarcacaoTitulos.h"
@@ -26,7 +27,7 @@ const QString SqlDocumento = QStringLiteral(
     "AND COALESCE(TP_SITUACAO, 'A') <> 'X' "
     "ORDER BY IIF(DT_RECEBIMENTO IS NULL AND COALESCE(TP_SITUACAO, 'A') <> 'B', 0, 1), DT_VENCIMENTO, ID_RECEBIMENTO");
 
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+using Atalhos::campo;
 
 // What the payer owes: the document with the bank's fee, and the fine and
 // interest the title already holds (the receivable rule compares the amount
@@ -60,7 +61,7 @@ TmovBaixaManual::TmovBaixaManual(QWidget *parent) : TmstMaster(QStringLiteral("m
 
     auto *v = new QVBoxLayout(pnlCorpo);
     auto *g = new QGridLayout;
-    edtDataBaixa = CaixaData(pnlCorpo, "edtDataBaixa");
+    edtDataBaixa = CaixaDataFiltro(pnlCorpo, "edtDataBaixa");
     edtDocumento = new QLineEdit(pnlCorpo);
     edtDocumento->setObjectName(QStringLiteral("edtDocumento"));
     edtDocumento->setMaxLength(20);

@@ -1,4 +1,5 @@
 #include "movBancario.h"
+#include "db/Atalhos.h"
 #include "movPagamentos.h"
 #include "movRecebimentos.h"
 
@@ -39,9 +40,9 @@ namespace {
 
 const QString SemJanela = QStringLiteral("Opção em Desenvolvimento");
 
-QString f(const char *nome) { return QString::fromLatin1(nome); }
+using Atalhos::f;
 
-bool abrir(DataSet &d) { return d.isActive() || d.open(); }
+using Atalhos::abrir;
 
 bool MesmaConta(const QVariant &valor, const QVariant &conta)
 {

@@ -1,4 +1,5 @@
 #include "movCheques.h"
+#include "db/Atalhos.h"
 
 #include "Janelas.h"
 #include "Relogio.h"
@@ -37,9 +38,9 @@
 
 namespace {
 
-QString f(const char *n) { return QString::fromLatin1(n); }
-Field &campo(DataSet &d, const char *n) { return d.fieldByName(f(n)); }
-QString texto(DataSet &d, const char *n) { return campo(d, n).asString(); }
+using Atalhos::f;
+using Atalhos::campo;
+using Atalhos::texto;
 
 TdtmOrvanel &mod() { return *dtmOrvanel; }
 DataSet &cheques() { return dtmOrvanel->tblCheques; }

@@ -1,4 +1,5 @@
 #include "movChequesPagamentos.h"
+#include "db/Atalhos.h"
 
 #include "FuncoesGerais.h"
 #include "Relogio.h"
@@ -18,7 +19,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString f(const char *n) { return QString::fromLatin1(n); }
+using Atalhos::f;
 }  // namespace
 
 TmovChequesPagamentos::TmovChequesPagamentos(QWidget *parent) : TmstMaster(QStringLiteral("movChequesPagamentos"), parent)

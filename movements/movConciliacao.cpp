@@ -1,6 +1,6 @@
 #include "movConciliacao.h"
-
 #include "FuncoesGerais.h"
+#include "db/Atalhos.h"
 #include "Relogio.h"
 #include "db/Connection.h"
 #include "db/Script.h"
@@ -34,7 +34,7 @@ const QString Aguardando = QStringLiteral("A");
 const QString JaConciliado = QStringLiteral("Este lançamento já foi conciliado.");
 const QString SemTemporario = QStringLiteral("Arquivo temporário não disponível");
 
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
+using Atalhos::campo;
 
 // The columns of the work table, in order, with their domains and the base
 // types that stand for them in a scratch database without our domains.  The

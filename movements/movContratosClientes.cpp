@@ -1,4 +1,5 @@
 #include "movContratosClientes.h"
+#include "db/Atalhos.h"
 #include "ExclusaoTitulos.h"
 
 #include "ChavesCarimbos.h"
@@ -37,8 +38,8 @@ const QString ComBaixadas =
     QStringLiteral("Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente.");
 const QString SemVencimento = QStringLiteral("Informe o PRIMEIRO VENCIMENTO.");
 
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
-bool abrir(DataSet &d) { return d.isActive() || d.open(); }
+using Atalhos::campo;
+using Atalhos::abrir;
 
 template <class T> T *ligado(QWidget *pai, DataSet *ds, const char *coluna, const char *nome)
 {

@@ -1,4 +1,5 @@
 #include "movLancamentoRecebimentos.h"
+#include "db/Atalhos.h"
 #include "ExclusaoTitulos.h"
 
 #include "ChavesCarimbos.h"
@@ -29,8 +30,8 @@ const QString TextoOrigem = QStringLiteral("Este recebimento não foi lançado p
 const QString TextoBaixado = QStringLiteral("Este recebimento foi BAIXADO e não pode ser apagado");
 const QString TextoCancelado = QStringLiteral("Este recebimento foi CANCELADO e não pode ser apagado");
 
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
-bool abrir(DataSet &d) { return d.isActive() || d.open(); }
+using Atalhos::campo;
+using Atalhos::abrir;
 QString numero(Currency v) { return v.toString(2, false); }
 
 DBLookupCombo *lista(QWidget *pai, DataSet &origem, const char *chave, const char *texto, const char *nome)
@@ -72,7 +73,7 @@ TmovLancamentoRecebimentos::TmovLancamentoRecebimentos(QWidget *parent)
         lista(pnlCorpo, o.tblFormasRecebimento, "ID_FORMARECEBIMENTO", "TX_DESCRICAO", "cmbFormaRecebimento");
     cmbPrazoRecebimento =
         lista(pnlCorpo, o.tblPrazosRecebimento, "ID_PRAZORECEBIMENTO", "TX_DESCRICAO", "cmbPrazoRecebimento");
-    edtDataVenda = CaixaData(pnlCorpo, "edtDataVenda");
+    edtDataVenda = CaixaDataFiltro(pnlCorpo, "edtDataVenda");
     cmbCentroCusto = lista(pnlCorpo, o.tblCentrosCusto, "ID_CENTROCUSTO", "TX_TITULO", "cmbCentroCusto");
     edtValor = new QLineEdit(pnlCorpo);
     edtValor->setObjectName(QStringLiteral("edtValor"));

@@ -1,6 +1,6 @@
 #include "movPagamentos.h"
-
 #include "FuncoesGerais.h"
+#include "db/Atalhos.h"
 #include "ExclusaoTitulos.h"
 #include "FiltroSituacao.h"
 #include "Parcelas.h"
@@ -61,8 +61,8 @@ const QString SqlPlanoContas = QStringLiteral(
     "ORDER BY CD_CLASSIFICACAO, TX_TITULO");
 const QString ChaveRegistro = QStringLiteral("Software\\Tovarine\\Orvanel");
 
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
-QString texto(DataSet &d, const char *nome) { return campo(d, nome).asString(); }
+using Atalhos::campo;
+using Atalhos::texto;
 
 TdtmOrvanel &mod() { return *dtmOrvanel; }
 DataSet &titulos() { return dtmOrvanel->tblPagamentos; }

@@ -1,5 +1,6 @@
 #include "movPagamentosCheques.h"
 #include "FuncoesGerais.h"
+#include "db/Atalhos.h"
 
 #include "Relogio.h"
 #include "SeletorBaixaCaixa.h"
@@ -18,7 +19,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString f(const char *n) { return QString::fromLatin1(n); }
+using Atalhos::f;
 
 const QString SqlCheques =
     QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE DT_RECEBIMENTO IS NULL AND TX_BANCO IS NOT NULL");

@@ -1,4 +1,5 @@
 #include "movPagamentosCustos.h"
+#include "db/Atalhos.h"
 
 #include "FuncoesGerais.h"
 #include "db/Abort.h"
@@ -20,7 +21,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString f(const char *n) { return QString::fromLatin1(n); }
+using Atalhos::f;
 const QString Excede = QStringLiteral("A soma dos valores ultrapassa o valor do pagamento.");
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "movRecebimentos.h"
+#include "db/Atalhos.h"
 #include "ExclusaoTitulos.h"
 
 #include "FiltroSituacao.h"
@@ -55,10 +56,10 @@ const QString TextoCanceladoApagar = QStringLiteral("Este recebimento foi CANCEL
 const QString PerguntaApagar = QStringLiteral("Deseja APAGAR este recebimento?");
 
 DataSet &titulos() { return dtmOrvanel->tblRecebimentos; }
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
-Currency valor(DataSet &d, const char *nome) { return campo(d, nome).asCurrency(); }
-QString texto(DataSet &d, const char *nome) { return campo(d, nome).asString(); }
-bool abrir(DataSet &d) { return d.isActive() || d.open(); }
+using Atalhos::campo;
+using Atalhos::valor;
+using Atalhos::texto;
+using Atalhos::abrir;
 bool temAcesso(const char *codigo) { return !dtmSistema || dtmSistema->TemAcesso(QString::fromLatin1(codigo)); }
 Currency percentual(Currency base, double pr) { return TdtmOrvanel::ValorBoleto(base, pr); }
 

@@ -1,6 +1,6 @@
 #include "movRecebimentosBaixa.h"
-
 #include "FuncoesGerais.h"
+#include "db/Atalhos.h"
 #include "Baixa.h"
 
 #include "MarcacaoTitulos.h"
@@ -23,8 +23,8 @@
 
 namespace {
 
-Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
-bool abrir(DataSet &d) { return d.isActive() || d.open(); }
+using Atalhos::campo;
+using Atalhos::abrir;
 
 DBLookupCombo *lista(QWidget *pai, DataSet &origem, const char *chave, const char *texto, const char *nome)
 {
@@ -91,8 +91,8 @@ TmovRecebimentosBaixa::TmovRecebimentosBaixa(QWidget *parent)
 
     auto *v = new QVBoxLayout(pnlCorpo);
     auto *g = new QGridLayout;
-    edtDataInicial = CaixaData(pnlCorpo, "edtDataInicial");
-    edtDataFinal = CaixaData(pnlCorpo, "edtDataFinal");
+    edtDataInicial = CaixaDataFiltro(pnlCorpo, "edtDataInicial");
+    edtDataFinal = CaixaDataFiltro(pnlCorpo, "edtDataFinal");
     cmbCliente = lista(pnlCorpo, o.tblContasDebito, "ID_PLANOCONTA", "TX_TITULO", "cmbCliente");
     chkTodos = new QCheckBox(QStringLiteral("Todos"), pnlCorpo);
     chkTodos->setObjectName(QStringLiteral("chkTodos"));
@@ -134,7 +134,7 @@ TmovRecebimentosBaixa::TmovRecebimentosBaixa(QWidget *parent)
     grpBaixa = new QGroupBox(QStringLiteral(" Informações para a Baixa "), pnlCorpo);
     grpBaixa->setObjectName(QStringLiteral("grpBaixa"));
     auto *gb = new QGridLayout(grpBaixa);
-    edtDataRecebimento = CaixaData(grpBaixa, "edtDataRecebimento");
+    edtDataRecebimento = CaixaDataFiltro(grpBaixa, "edtDataRecebimento");
     cmbContaCorrente = lista(grpBaixa, o.tblContasCorrente, "ID_PLANOCONTA", "TX_TITULO", "cmbContaCorrente");
     cmbFormaBaixa = lista(grpBaixa, qryFormasRecebimento, "ID_FORMARECEBIMENTO", "TX_DESCRICAO", "cmbFormaBaixa");
     cmbTipoBaixa = lista(grpBaixa, qryTiposRecebimento, "ID_TIPORECEBIMENTO", "TX_DESCRICAO", "cmbTipoBaixa");

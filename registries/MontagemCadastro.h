@@ -2,6 +2,7 @@
 // Small builders shared by the registry windows: a labelled bound control in
 // a form layout, a lookup list, a code combo, a grid and a detail navigator
 // whose "Inserir" puts the focus in its grid.
+#include "db/Atalhos.h"
 #include "db/Abort.h"
 #include "db/DataSet.h"
 #include "ui/DBCheckBox.h"
@@ -92,7 +93,7 @@ T *editor(QWidget *pai, DataSet *ds, const char *coluna, const char *nome)
 }
 
 // Opens a table the window reads unless it is open already.
-inline bool abrir(DataSet &d) { return d.isActive() || d.open(); }
+using Atalhos::abrir;
 
 // Refuses to confirm a row without "TX_DESCRICAO": warns, brings the page of
 // the description to the front, puts the focus there and aborts.

@@ -1,4 +1,5 @@
 #include "cadCentrosCusto.h"
+#include "db/Atalhos.h"
 #include "cadCentrosCustoEditar.h"
 #include "VisualizarRelatorio.h"
 #include "db/Abort.h"
@@ -27,10 +28,7 @@ QString SqlSituacao(const char *situacao)
         .arg(QLatin1String(situacao));
 }
 
-void abrir(DataSet &d)
-{
-    if (!d.isActive()) d.open();
-}
+using Atalhos::abrir;
 
 Report LayoutCentrosCusto()
 {

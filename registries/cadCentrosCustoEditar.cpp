@@ -14,14 +14,14 @@
 using namespace MontagemCadastro;
 
 namespace {
-DataSet &centros() { return dtmOrvanel->tblCentrosCusto; }
+DataSet &tabelaCentros() { return dtmOrvanel->tblCentrosCusto; }
 }
 
 TcadCentrosCustoEditar::TcadCentrosCustoEditar(QWidget *parent)
     : TmstMaster(QStringLiteral("cadCentrosCustoEditar"), parent)
 {
     setWindowTitle(QStringLiteral("Centros de Custo"));
-    DataSet *cc = &centros();
+    DataSet *cc = &tabelaCentros();
     auto *raiz = new QVBoxLayout(pnlCorpo);
 
     auto *form = new QFormLayout;
@@ -132,7 +132,7 @@ void TcadCentrosCustoEditar::showEvent(QShowEvent *e)
 
 void TcadCentrosCustoEditar::FormShow()
 {
-    const bool sistema = centros()[QStringLiteral("TP_ACESSO")].asString() == QLatin1String("S");
+    const bool sistema = tabelaCentros()[QStringLiteral("TP_ACESSO")].asString() == QLatin1String("S");
     edtTitulo->setReadOnly(sistema);
     edtTitulo->setEnabled(!sistema);
     rdgCustosChange();
@@ -140,7 +140,7 @@ void TcadCentrosCustoEditar::FormShow()
 
 void TcadCentrosCustoEditar::rdgCustosChange()
 {
-    const bool rateio = centros()[QStringLiteral("TP_APROPRIACAO")].asString() == QLatin1String("R");
+    const bool rateio = tabelaCentros()[QStringLiteral("TP_APROPRIACAO")].asString() == QLatin1String("R");
     cmbContaRateio->setEnabled(rateio);
     cmbContaDespesa->setEnabled(rateio);
 }
@@ -153,7 +153,7 @@ void TcadCentrosCustoEditar::done(int resultado)
 
 bool TcadCentrosCustoEditar::FormCloseQuery()
 {
-    DataSet &cc = centros();
+    DataSet &cc = tabelaCentros();
     // a row the database refuses keeps the editor open
     if (m_resultado == Accepted && cc.isEditing() && !cc.post()) return false;
     return true;
@@ -161,7 +161,7 @@ bool TcadCentrosCustoEditar::FormCloseQuery()
 
 void TcadCentrosCustoEditar::FormClose()
 {
-    DataSet &cc = centros();
+    DataSet &cc = tabelaCentros();
     if (cc.isEditing()) cc.cancel();
     TmstMaster::FormClose();
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-const char *const SemDescricao = "Não é possível cadastrar uma Conta de Caixa sem a DESCRIÇÃO";
+const char *const SemDescricaoCaixa = "Não é possível cadastrar uma Conta de Caixa sem a DESCRIÇÃO";
 
 using MontagemCadastro::editor;
 using MontagemCadastro::exigirDescricao;
@@ -150,7 +150,7 @@ void TcadContasCaixa::btnModificarClick()
 void TcadContasCaixa::btnConfirmarClick()
 {
     TmstCadastro::btnConfirmarClick();
-    exigirDescricao(dtsDB(), QString::fromUtf8(SemDescricao), pcClientes, TabSheet1, edtDescricao);
+    exigirDescricao(dtsDB(), QString::fromUtf8(SemDescricaoCaixa), pcClientes, TabSheet1, edtDescricao);
 }
 
 void TcadContasCaixa::btnCancelarClick()

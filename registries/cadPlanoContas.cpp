@@ -1,4 +1,5 @@
 #include "cadPlanoContas.h"
+#include "db/Atalhos.h"
 #include "cadPlanoContasEditar.h"
 #include "VisualizarRelatorio.h"
 #include "Referencias.h"
@@ -43,10 +44,7 @@ QString SqlGrupo(const char *grupo)
 
 const QString FiltroTexto = QStringLiteral("Arquivo Texto (*.txt)|*.txt");
 
-void abrir(DataSet &d)
-{
-    if (!d.isActive()) d.open();
-}
+using Atalhos::abrir;
 
 // The list of the chart as printed: classification and title of the listed
 // accounts, the company's name in the header.

@@ -15,14 +15,14 @@
 using namespace MontagemCadastro;
 
 namespace {
-DataSet &plano() { return dtmOrvanel->tblPlanoContas; }
+DataSet &tabelaPlano() { return dtmOrvanel->tblPlanoContas; }
 }
 
 TcadPlanoContasEditar::TcadPlanoContasEditar(QWidget *parent)
     : TmstMaster(QStringLiteral("cadPlanoContasEditar"), parent), qryContas(std::make_unique<DataSet>())
 {
     setWindowTitle(QStringLiteral("Plano de Contas"));
-    DataSet *pc = &plano();
+    DataSet *pc = &tabelaPlano();
     qryContas->setConnection(pc->connection());
     qryContas->setObjectName(QStringLiteral("qryContas"));
     qryContas->setSql(QStringLiteral("SELECT ID_PLANOCONTA, TX_TITULO FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' "
@@ -128,7 +128,7 @@ void TcadPlanoContasEditar::FormShow()
 
 void TcadPlanoContasEditar::FormClose()
 {
-    DataSet &pc = plano();
+    DataSet &pc = tabelaPlano();
     if (!m_confirmado && pc.isEditing()) pc.cancel();
     qryContas->close();
     TmstMaster::FormClose();
@@ -136,7 +136,7 @@ void TcadPlanoContasEditar::FormClose()
 
 void TcadPlanoContasEditar::rdgTipoChange()
 {
-    const bool analitica = plano()[QStringLiteral("TP_CONTA")].asString() == QLatin1String("A");
+    const bool analitica = tabelaPlano()[QStringLiteral("TP_CONTA")].asString() == QLatin1String("A");
     rdgCustos->setEnabled(analitica);
     if (!analitica) {
         cmbContaRateio->setEnabled(false);
@@ -149,8 +149,8 @@ void TcadPlanoContasEditar::rdgTipoChange()
 
 void TcadPlanoContasEditar::rdgCustosChange()
 {
-    const QString a = plano()[QStringLiteral("TP_APROPRIACAO")].asString();
-    const bool analitica = plano()[QStringLiteral("TP_CONTA")].asString() == QLatin1String("A");
+    const QString a = tabelaPlano()[QStringLiteral("TP_APROPRIACAO")].asString();
+    const bool analitica = tabelaPlano()[QStringLiteral("TP_CONTA")].asString() == QLatin1String("A");
     if (a == QLatin1String("R")) {
         grpRateio->setVisible(true);
         grpCalculo->setVisible(false);
@@ -172,7 +172,7 @@ void TcadPlanoContasEditar::rdgCustosChange()
 
 void TcadPlanoContasEditar::Button1Click()
 {
-    DataSet &pc = plano();
+    DataSet &pc = tabelaPlano();
     if (pc[QStringLiteral("TP_APROPRIACAO")].asString() == QLatin1String("C")
         && (pc[QStringLiteral("ID_CONTA_CALCULO")].isNull() || pc[QStringLiteral("ID_CONTA_CALCULO")].asInteger() == 0)) {
         Dialogs::warning(QStringLiteral("Selecione a Conta para Cálculo."));
@@ -186,7 +186,7 @@ void TcadPlanoContasEditar::Button1Click()
 
 void TcadPlanoContasEditar::Button2Click()
 {
-    DataSet &pc = plano();
+    DataSet &pc = tabelaPlano();
     if (pc.isEditing()) pc.cancel();
     reject();
 }

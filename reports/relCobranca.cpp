@@ -39,11 +39,11 @@ const QStringList TrelCobranca::Ordens{QStringLiteral("Código"), QStringLiteral
 
 namespace {
 
-enum Formato { Ranking, Relacao, TotalCliente, TotalBairro, TotalCidade, TotalRegiao, Cobranca, AvisoFinal, SPC, Protocolo };
+enum FormatoCobranca { Ranking, Relacao, TotalCliente, TotalBairro, TotalCidade, TotalRegiao, Cobranca, AvisoFinal, SPC, Protocolo };
 
 // Days late as the letters count them: a title due on a Saturday or Sunday
 // may be paid on the Monday.  Titles not yet due are not late.
-int DiasAtraso(const QDate &vencimento)
+int DiasAtrasoCobranca(const QDate &vencimento)
 {
     if (!vencimento.isValid()) return 0;
     qint64 dias = vencimento.daysTo(Relogio::Hoje());
@@ -110,7 +110,7 @@ TrelCobranca::TrelCobranca(QWidget *owner, Connection *conexao)
     qryRecebimentos.onCalcFields = [this](DataSet &d) {
         Field *vencimento = d.findField(QStringLiteral("DT_VENCIMENTO"));
         if (!vencimento) return; // the ranking has one row per client
-        const int dias = DiasAtraso(vencimento->asDate());
+        const int dias = DiasAtrasoCobranca(vencimento->asDate());
         const Currency documento = d[QStringLiteral("VL_DOCUMENTO")].asCurrency();
         const Currency juros = (documento * (m_prJuros / 100.0 * dias)).roundedToCents();
         const Currency multa = Percentual(documento, m_prMulta);

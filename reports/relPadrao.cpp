@@ -506,3 +506,9 @@ QVariant CampoCabecalhoColunas(const QString &campo, const QString &titulo, cons
     }
     return QVariant();
 }
+
+int DiasAtraso(const QDate &vencimento)
+{
+    if (!vencimento.isValid()) return 0;
+    return int(std::max<qint64>(0, vencimento.daysTo(Relogio::Hoje())));
+}

@@ -183,6 +183,10 @@ void GrupoEscolhas(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, cons
                    QList<QRadioButton *> &botoes, int colunas);
 // The index of the checked button (0 when none is).
 int Escolhido(const QList<QRadioButton *> &botoes);
+
+// Days a title due on `vencimento` is late today (0 when not due yet or
+// without a date).
+int DiasAtraso(const QDate &vencimento);
 // Checks the button of `texto` (botoes in the order of textos); false when
 // the text is not one of them.
 bool Escolher(const QList<QRadioButton *> &botoes, const QStringList &textos, const QString &texto);

@@ -26,11 +26,6 @@ const QStringList TrelPagamentos::Formatos{
 
 namespace {
 
-int DiasAtraso(const QDate &vencimento)
-{
-    if (!vencimento.isValid()) return 0;
-    return std::max<qint64>(0, vencimento.daysTo(Relogio::Hoje()));
-}
 
 const char *const ColunasReferencia[] = {"DT_VENCIMENTO", "DT_PAGAMENTO", "DT_DEBITO", "DT_EMISSAO", "DT_LANCAMENTO"};
 

@@ -172,11 +172,6 @@ namespace {
 
 // Days from the due date to today, never below zero: titles not yet due owe
 // no interest.
-int DiasAtraso(const QDate &vencimento)
-{
-    if (!vencimento.isValid()) return 0;
-    return std::max<qint64>(0, vencimento.daysTo(Relogio::Hoje()));
-}
 
 } // namespace
 
