@@ -8,6 +8,7 @@
 void TotaisRetorno::somar(const LinhaRetorno& l)
 {
     total += l.vlRecebimento;
+    tarifas += l.vlTarifa;
     // as linhas que o processamento vai baixar, e depois as que baixou
     if (l.tpSituacao == u"AG" || l.baixou)
         baixas += l.vlRecebimento;

@@ -31,6 +31,7 @@ struct TotaisRetorno {
     Currency diferenca;    // "Valor Diferença": total - baixas
     Currency confirmados;  // "Confirmados": VL_DOCUMENTO das linhas de código 2
     Currency rejeitados;   // "Rejeitados": VL_DOCUMENTO das linhas de código 3
+    Currency tarifas;      // "Tarifas": VL_TARIFA de todas as linhas, a tarifa que o banco cobrou
 
     void somar(const LinhaRetorno& linha);
     static TotaisRetorno de(const QList<LinhaRetorno>& linhas);

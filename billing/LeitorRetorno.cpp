@@ -645,6 +645,79 @@ std::optional<ErroRetorno> conferir240(const QStringList& linhas)
     return semTrailer();
 }
 
+// Os layouts do Banco do Brasil dependem do tamanho do convênio: no CNAB 400
+// os detalhes do convênio de 7 dígitos são registros "7", com o convênio em
+// 32-38; os de 4 e 6 dígitos, registros "1", com o convênio em 32-37.  No
+// CNAB 240 o convênio vem no header (33-41).  Um convênio de 7 dígitos vai de
+// 1.000.000 a 9.999.999; os outros cabem em 6.  O código de layout diz o
+// tamanho ("001-18-7": 7); 0 quando não é um layout do Banco do Brasil.
+int digitosConvenioDoLayout(const QString& layout)
+{
+    const QStringList partes = layout.split(u'-');
+    if (partes.size() < 3 || partes.at(0) != u"001")
+        return 0;
+    const int d = partes.at(2).toInt();
+    return d == 4 || d == 6 || d == 7 ? d : 0;
+}
+
+// Os registros de detalhe (ou o header do CNAB 240) de um arquivo do Banco do
+// Brasil são do layout da conta: o tipo de registro e o tamanho do convênio.
+// Um arquivo de outro layout é recusado nomeando os dois, antes que os
+// números dos títulos sejam lidos das posições erradas.
+std::optional<ErroRetorno> conferirLayoutConvenio(const QStringList& linhas, int formato, const QString& layout)
+{
+    const int digitos = digitosConvenioDoLayout(layout);
+    if (digitos == 0)
+        return std::nullopt;
+    const QChar tipoDoLayout = digitos == 7 ? u'7' : u'1';
+    const QString daConta =
+        formato == 400 ? QStringLiteral("a conta bancária selecionada é do layout %1, de convênio de %2 dígitos "
+                                        "(registros de detalhe \"%3\")")
+                             .arg(layout)
+                             .arg(digitos)
+                             .arg(tipoDoLayout)
+                       : QStringLiteral("a conta bancária selecionada é do layout %1, de convênio de %2 dígitos")
+                             .arg(layout)
+                             .arg(digitos);
+    auto recusa = [&](int numero, const QString& doArquivo) {
+        return ErroRetorno{numero, QStringLiteral("Este retorno de cobrança não é do layout da conta bancária "
+                                                  "selecionada: %1; %2. O arquivo não foi lido.")
+                                       .arg(doArquivo, daConta)};
+    };
+    // o convênio confere com o layout: 7 dígitos, ou até 6 (vazio não diz nada)
+    auto tamanhoConfere = [&](const QString& convenio) {
+        const qsizetype n = numeroConta(convenio).size();
+        return n == 0 || (digitos == 7 ? n == 7 : n <= 6);
+    };
+    if (formato == 240) {
+        const QString convenio = linhas.first().mid(32, 9);
+        if (tamanhoConfere(convenio))
+            return std::nullopt;
+        return recusa(1, QStringLiteral("o header do arquivo traz o convênio %1, de %2 dígitos")
+                             .arg(numeroConta(convenio))
+                             .arg(numeroConta(convenio).size()));
+    }
+    for (int i = 1; i < linhas.size(); ++i) {
+        const QString& l = linhas[i];
+        const QChar tipo = l.at(0);
+        if (tipo != u'1' && tipo != u'7')
+            continue;
+        const QString convenio = numeroConta(l.mid(31, tipo == u'7' ? 7 : 6));
+        if (tipo == tipoDoLayout && tamanhoConfere(convenio))
+            continue;
+        const QString deQual = tipo == u'7' ? QStringLiteral("do layout de convênio de 7 dígitos")
+                                            : QStringLiteral("do layout de convênio de 4 ou 6 dígitos");
+        QString doArquivo = QStringLiteral("a linha %1 do arquivo é um registro de detalhe \"%2\" %3")
+                                .arg(i + 1)
+                                .arg(tipo)
+                                .arg(deQual);
+        if (!convenio.isEmpty())
+            doArquivo += QStringLiteral(", com o convênio %1 (%2 dígitos)").arg(convenio).arg(convenio.size());
+        return recusa(i + 1, doArquivo);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ público
@@ -753,6 +826,8 @@ ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layo
     }
     if (banco != LayoutsCobranca::BancoDoCodigo(layout))
         return falhar(1, MsgOutroBanco);
+    if (const auto e = conferirLayoutConvenio(linhas, formato, layout))
+        return falharCom(*e);
 
     if (!p)
         return falhar(0, QStringLiteral("O layout de cobrança %1 não lê arquivos de retorno CNAB %2.")

@@ -59,7 +59,8 @@ struct LinhaRetorno {
     Currency vlJuros;
     Currency vlTarifa;
     // O banco creditou o pago menos a tarifa (Itaú): vlRecebimento já é o que
-    // o pagador pagou (o crédito mais a tarifa), e a tarifa vai para o título.
+    // o pagador pagou (o crédito mais a tarifa).  A tarifa é do banco: fica na
+    // linha, e a taxa do título não muda.
     bool tarifaDescontada = false;
     Currency vlDiferenca;
     QString tpSituacao;

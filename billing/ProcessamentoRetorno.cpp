@@ -168,12 +168,9 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
                 if (!r.post())
                     return false;
                 if (campo("TP_SITUACAO").asString() == u"B") {
-                    // a tarifa que o banco descontou do crédito fica no título
-                    if (l.tarifaDescontada && l.vlTarifa > Currency()
-                        && !c.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_TAXA = ? "
-                                                  "WHERE ID_RECEBIMENTO = ? AND TP_SITUACAO = 'B'"),
-                                   {l.vlTarifa.toDouble(), l.idRecebimento}))
-                        return false;
+                    // a tarifa do banco fica na linha (VL_TARIFA), no relatório
+                    // e nos totais; a taxa do título é a parte do pagador com
+                    // que ele foi emitido, e o retorno nunca a muda
                     if (!c.exec(QStringLiteral("RELEASE SAVEPOINT RETORNO_LINHA ONLY")))
                         return false;
                     baixadosAqui.insert(l.idRecebimento);

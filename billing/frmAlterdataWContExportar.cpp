@@ -1,4 +1,6 @@
 #include "frmAlterdataWContExportar.h"
+#include "ArquivoAoLado.h"
+#include "EscritaGuardada.h"
 #include "Relogio.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -18,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -80,6 +81,22 @@ struct Titulo {
     QString historico;          // as logged (the file has it upper-cased)
 };
 
+// What a row held when its lines were written: the row must still hold it,
+// read inside the run's transaction, to be marked.
+EscritaGuardada::LinhaVista vista(const Query &q, const QString &tabela, const QString &nome)
+{
+    EscritaGuardada::LinhaVista v{tabela, q.columnName(0), q.value(0), {}, nome};
+    for (int i = 1; i < q.columnCount(); ++i) v.vistos.append({q.columnName(i), q.value(i)});
+    return v;
+}
+
+QString nomeTitulo(const char *oQue, const QVariant &documento, const QVariant &descricao, qint64 chave)
+{
+    const QString numero = documento.toString().trimmed(), texto = descricao.toString().trimmed();
+    return QString::fromUtf8(oQue) + u' ' + (numero.isEmpty() ? QString::number(chave) : numero)
+           + (texto.isEmpty() ? QString() : QStringLiteral(" (") + texto + u')');
+}
+
 } // namespace
 
 QString NomeArquivo(const QString &pasta, const QDate &inicio, const QDate &fim, const QString &sufixo)
@@ -122,14 +139,13 @@ Resultado Exportar(Connection &conexao, const Opcoes &o)
                                  QStringLiteral("_wcont_transferencias.txt")};
     for (const QString &s : sufixos) r.arquivos << NomeArquivo(o.pasta, o.inicio, o.fim, s);
 
-    // the three files are opened first: a folder that cannot take them
-    // stops the run before anything is read or marked
-    std::vector<std::unique_ptr<QSaveFile>> arquivos;
+    // the three files are written beside their places first: a folder that
+    // cannot take them stops the run before anything is read or marked
+    std::vector<std::unique_ptr<ArquivoAoLado>> arquivos;
     for (const QString &nome : r.arquivos) {
-        auto f = std::make_unique<QSaveFile>(nome);
-        if (!f->open(QIODevice::WriteOnly)) {
-            r.erro = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                         .arg(QDir::toNativeSeparators(nome), f->errorString());
+        auto f = std::make_unique<ArquivoAoLado>(nome);
+        if (!f->Gravar({})) {
+            r.erro = f->Erro();
             return r;
         }
         arquivos.push_back(std::move(f));
@@ -187,14 +203,35 @@ Resultado Exportar(Connection &conexao, const Opcoes &o)
         log << rotulo + data(t.data) + QStringLiteral(" - ") + Valor(t.valor) + QStringLiteral(" - ") + t.historico;
         erros(t.debito, t.credito);
     };
-    QList<qint64> marcarPagamentos, marcarRecebimentos, marcarTransferencias;
+    // each row written, as it was read, with the cost split its lines came from
+    struct Marca {
+        EscritaGuardada::LinhaVista linha;
+        QString atribuicoes;
+        QList<QVariantList> rateio;
+        bool pagamento = false;
+    };
+    QList<Marca> marcas;
+    const QString marcaBaixa = QStringLiteral("TP_EXPORTADO_BAIXA = 'S', DT_EXPORTACAO_BAIXA = ?, ID_USUARIO = ?, "
+                                              "DT_ATUALIZACAO = ?");
+    const QString sqlRateio = QStringLiteral("SELECT ID_CUSTO, ID_CONTA_DESPESA, ID_CENTROCUSTO, VL_PAGAMENTO "
+                                             "FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = ? ORDER BY ID_CUSTO");
+    auto linhasDe = [](Query &q) {
+        QList<QVariantList> linhas;
+        while (q.next()) {
+            QVariantList l;
+            for (int i = 0; i < q.columnCount(); ++i) l << q.value(i);
+            linhas << l;
+        }
+        return linhas;
+    };
 
     // ---- payments
     log << QString() << QStringLiteral("Exportando BAIXAS") << QString();
     {
         Query q(conexao);
         if (!q.exec(QStringLiteral("SELECT ID_PAGAMENTO, DT_PAGAMENTO, VL_PAGAMENTO, ID_CONTA_DESPESA, ID_CONTA_DEBITO, "
-                                   "ID_CONTA_CREDITO, ID_CENTROCUSTO, DT_VENCIMENTO, DT_LANCAMENTO, CD_CREDITO, TX_DESCRICAO "
+                                   "ID_CONTA_CREDITO, ID_CENTROCUSTO, DT_VENCIMENTO, DT_LANCAMENTO, CD_CREDITO, TX_DESCRICAO, "
+                                   "TP_EXPORTADO_BAIXA, TP_CONTABILIZAR, DT_ATUALIZACAO "
                                    "FROM ORV_PAGAMENTOS WHERE DT_PAGAMENTO >= ? AND DT_PAGAMENTO < ? AND VL_PAGAMENTO > 0")
                         + selecao("TP_EXPORTADO_BAIXA") + contabilizar
                         + QStringLiteral(" ORDER BY DT_PAGAMENTO, ID_PAGAMENTO"),
@@ -209,22 +246,20 @@ Resultado Exportar(Connection &conexao, const Opcoes &o)
             t.historico = cad.titulo(q.value(5)) + QStringLiteral(" - Pago Doc. Nº ") + q.value(9).toString()
                           + QStringLiteral(" - ") + q.value(10).toString();
 
-            if (!custos.exec(QStringLiteral("SELECT ID_CONTA_DESPESA, ID_CENTROCUSTO, VL_PAGAMENTO FROM ORV_PAGAMENTOS_CUSTOS "
-                                            "WHERE ID_PAGAMENTO = ? ORDER BY ID_CUSTO"),
-                             {t.chave}))
-                return r;
-            bool rateado = false;
-            while (custos.next()) {
-                rateado = true;
+            if (!custos.exec(sqlRateio, {t.chave})) return r;
+            const QList<QVariantList> rateio = linhasDe(custos);
+            for (const QVariantList &custo : rateio) {
                 Titulo parte = t;
-                parte.debito = custos.value(0);
-                parte.valor = custos.value(2).toDouble();
-                lancar(0, parte, comCentro ? custos.value(1) : QVariant(), QStringLiteral("Baixa Rateada: "));
+                parte.debito = custo.at(1);
+                parte.valor = custo.at(3).toDouble();
+                lancar(0, parte, comCentro ? custo.at(2) : QVariant(), QStringLiteral("Baixa Rateada: "));
             }
-            if (!rateado) {
+            if (rateio.isEmpty()) {
                 lancar(0, t, comCentro ? centro : QVariant(), QStringLiteral("Baixa: "));
             }
-            marcarPagamentos << t.chave;
+            marcas << Marca{vista(q, QStringLiteral("ORV_PAGAMENTOS"), nomeTitulo("o pagamento", q.value(9), q.value(10), t.chave)),
+                            marcaBaixa, rateio, true};
+            ++r.baixas;
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     }
@@ -234,7 +269,8 @@ Resultado Exportar(Connection &conexao, const Opcoes &o)
     {
         Query q(conexao);
         if (!q.exec(QStringLiteral("SELECT ID_RECEBIMENTO, DT_RECEBIMENTO, VL_RECEBIMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
-                                   "CD_DEBITO FROM ORV_RECEBIMENTOS WHERE DT_RECEBIMENTO >= ? AND DT_RECEBIMENTO < ? "
+                                   "CD_DEBITO, TP_EXPORTADO_BAIXA, TP_CONTABILIZAR, DT_ATUALIZACAO "
+                                   "FROM ORV_RECEBIMENTOS WHERE DT_RECEBIMENTO >= ? AND DT_RECEBIMENTO < ? "
                                    "AND VL_RECEBIMENTO > 0")
                         + selecao("TP_EXPORTADO_BAIXA") + contabilizar
                         + QStringLiteral(" ORDER BY DT_RECEBIMENTO, ID_RECEBIMENTO"),
@@ -244,7 +280,10 @@ Resultado Exportar(Connection &conexao, const Opcoes &o)
             Titulo t = lido(q);
             t.historico = cad.titulo(t.credito) + QStringLiteral(" Rcto Doc. Nº ") + q.value(5).toString();
             lancar(1, t, QVariant(), QStringLiteral("Recebimento: "));
-            marcarRecebimentos << t.chave;
+            marcas << Marca{vista(q, QStringLiteral("ORV_RECEBIMENTOS"), nomeTitulo("o recebimento", q.value(5), {}, t.chave)),
+                            marcaBaixa, {}, false};
+            ++r.recebimentos;
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     }
 
@@ -253,8 +292,8 @@ Resultado Exportar(Connection &conexao, const Opcoes &o)
     {
         Query q(conexao);
         if (!q.exec(QStringLiteral("SELECT ID_TRANSFERENCIA, DT_TRANSFERENCIA, VL_TRANSFERENCIA, ID_CONTA_CREDITO, "
-                                   "ID_CONTA_DEBITO FROM ORV_TRANSFERENCIAS WHERE DT_TRANSFERENCIA >= ? "
-                                   "AND DT_TRANSFERENCIA < ? AND VL_TRANSFERENCIA > 0")
+                                   "ID_CONTA_DEBITO, TP_EXPORTADO, DT_ATUALIZACAO FROM ORV_TRANSFERENCIAS "
+                                   "WHERE DT_TRANSFERENCIA >= ? AND DT_TRANSFERENCIA < ? AND VL_TRANSFERENCIA > 0")
                         + selecao("TP_EXPORTADO")
                         + QStringLiteral(" ORDER BY DT_TRANSFERENCIA, ID_TRANSFERENCIA"),
                     periodo))
@@ -263,54 +302,53 @@ Resultado Exportar(Connection &conexao, const Opcoes &o)
             Titulo t = lido(q);
             t.historico = HistoricoTransferencia;
             lancar(2, t, QVariant(), QStringLiteral("Transferência: "));
-            marcarTransferencias << t.chave;
+            marcas << Marca{vista(q, QStringLiteral("ORV_TRANSFERENCIAS"),
+                                  QStringLiteral("a transferência %1 (%2)").arg(t.chave).arg(Valor(t.valor))),
+                            QStringLiteral("TP_EXPORTADO = 'S', DT_EXPORTACAO = ?, ID_USUARIO = ?, DT_ATUALIZACAO = ?"), {},
+                            false};
+            ++r.transferencias;
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     }
 
     // ---- marks and files together
-    if (!conexao.beginTransaction()) return r;
-    // a settlement is marked exported only while the title still holds it
-    // (another user may have reopened or deleted it since it was read):
-    // otherwise the export stops and nothing is marked or written
-    auto marcar = [&](const QString &sql, const QList<qint64> &chaves) {
-        for (qint64 chave : chaves) {
-            if (!conexao.exec(sql, {o.agora, o.idUsuario, o.agora, chave})) return false;
-            if (conexao.rowsAffected() == 0) {
-                r.erro = QStringLiteral("O título %1 foi alterado por outro usuário durante a exportação. "
-                                        "Exporte novamente.")
-                             .arg(chave);
-                return false;
-            }
-        }
-        return true;
-    };
-    bool ok = marcar(QStringLiteral("UPDATE ORV_PAGAMENTOS SET TP_EXPORTADO_BAIXA = 'S', DT_EXPORTACAO_BAIXA = ?, "
-                                    "ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_PAGAMENTO = ? AND VL_PAGAMENTO > 0 "
-                                    "AND DT_PAGAMENTO IS NOT NULL"),
-                     marcarPagamentos)
-              && marcar(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET TP_EXPORTADO_BAIXA = 'S', DT_EXPORTACAO_BAIXA = ?, "
-                                       "ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_RECEBIMENTO = ? AND DT_RECEBIMENTO IS NOT NULL"),
-                        marcarRecebimentos)
-              && marcar(QStringLiteral("UPDATE ORV_TRANSFERENCIAS SET TP_EXPORTADO = 'S', DT_EXPORTACAO = ?, "
-                                       "ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_TRANSFERENCIA = ?"),
-                        marcarTransferencias);
-    for (size_t i = 0; ok && i < arquivos.size(); ++i) {
-        QSaveFile &f = *arquivos[i];
-        if (f.write(saida[i]) != saida[i].size() || !f.commit()) {
-            r.erro = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                         .arg(QDir::toNativeSeparators(f.fileName()), f.errorString());
-            ok = false;
-        }
+    // A row is marked exported only while it still holds, read and locked
+    // inside the run's transaction, what its lines were written from (its
+    // values, its stamp, its export mark and its cost split): a row another
+    // user changed, reopened or deleted since it was read stops the run,
+    // and nothing is marked and no file is left.
+    EscritaGuardada g(conexao);
+    for (const Marca &m : marcas) {
+        if (!g.Atualizar(m.linha, m.atribuicoes, {o.agora, o.idUsuario, o.agora})) break;
+        if (!m.pagamento) continue;
+        const auto rateio = g.LerTodas(sqlRateio, {m.linha.chave}, m.linha.nome);
+        if (!rateio) break;
+        bool igual = rateio->size() == m.rateio.size();
+        for (qsizetype i = 0; igual && i < rateio->size(); ++i)
+            for (qsizetype k = 0; igual && k < rateio->at(i).size(); ++k)
+                igual = EscritaGuardada::MesmoValor(rateio->at(i).at(k), m.rateio.at(i).at(k));
+        if (!igual && !g.Alterada(m.linha.nome)) break;
     }
-    if (!ok || !conexao.commit()) {
-        if (conexao.inTransaction()) conexao.rollback();
+    if (!g.Ativa()) {
+        r.erro = g.MotivoFrase() + QStringLiteral(" durante a exportação. Exporte novamente.");
+        r.baixas = r.recebimentos = r.transferencias = 0;
         return r;
     }
+    // the files take their places; the run's confirmation keeps them
+    bool ok = true;
+    for (size_t i = 0; ok && i < arquivos.size(); ++i) {
+        ok = arquivos[i]->Gravar(saida[i]) && arquivos[i]->PorNoLugar();
+        if (!ok) r.erro = arquivos[i]->Erro();
+    }
+    if (!ok || !g.Confirmar()) {
+        for (auto &f : arquivos) f->Desfazer();
+        if (ok) r.erro = QStringLiteral("A exportação não foi gravada: ") + g.Motivo() + QStringLiteral(". Nenhum arquivo foi gerado.");
+        r.baixas = r.recebimentos = r.transferencias = 0;
+        return r;
+    }
+    for (auto &f : arquivos) f->Manter();
 
     log << QString() << QStringLiteral("Fim da Exportação");
-    r.baixas = int(marcarPagamentos.size());
-    r.recebimentos = int(marcarRecebimentos.size());
-    r.transferencias = int(marcarTransferencias.size());
     r.ok = true;
     return r;
 }

@@ -1,4 +1,6 @@
 #include "frmCobrancaImpressao.h"
+
+#include "FuncoesGerais.h"
 #include "ImpressaoCobrancaLayouts.h"
 #include "Relogio.h"
 #include "VisualizarRelatorio.h"
@@ -36,12 +38,8 @@ QString s(const char *t) { return QString::fromUtf8(t); }
 // há algo digitado que não é uma data.
 QDate LerData(const QLineEdit *caixa, bool &ok)
 {
-    QString texto = caixa->text();
-    texto.remove(u'/').remove(u'_');
-    ok = true;
-    if (texto.trimmed().isEmpty()) return {};
-    const QDate d = QDate::fromString(caixa->text(), QStringLiteral("dd/MM/yyyy"));
-    ok = d.isValid();
+    QDate d;
+    ok = LerDataDigitada(caixa->text(), d);
     return d;
 }
 
@@ -247,6 +245,7 @@ void TfrmCobrancaImpressao::MontarConsultaCobranca()
         (okInicial ? edtDataFinal : edtDataInicial)->setFocus();
         return;
     }
+    if (!ConferirPeriodo(s("Vencimento"), inicial, final_, edtDataFinal)) return;
 
     QString sql = QStringLiteral(
         "SELECT ORV_CLIENTES.ID_CLIENTE, ORV_CLIENTES.CD_CLIENTE, ORV_CLIENTES.TX_NOME, ORV_CLIENTES.TX_EMAIL,\n"

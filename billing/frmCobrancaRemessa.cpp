@@ -1,4 +1,5 @@
 #include "frmCobrancaRemessa.h"
+#include "ArquivoAoLado.h"
 #include "db/Atalhos.h"
 #include "ChavesCarimbos.h"
 #include "EscritoresRemessa.h"
@@ -23,12 +24,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QVBoxLayout>
-#include <sys/file.h>
 
 namespace {
 
@@ -61,30 +58,6 @@ QString linhas(const QStringList &itens)
     QStringList r = itens.mid(0, LinhasNaMensagem);
     if (itens.size() > LinhasNaMensagem) r << QStringLiteral("... e mais %1.").arg(itens.size() - LinhasNaMensagem);
     return r.join(QStringLiteral("\r"));
-}
-
-// O arquivo antigo do mesmo nome é posto de lado até a remessa ser confirmada.
-QString nomeAoLado(const QString &arquivo, const char *sufixo)
-{
-    return arquivo + QStringLiteral(".%1%2").arg(QLatin1String(sufixo)).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-}
-
-// A cópia temporária fica trancada (flock) enquanto a execução que a escreve
-// vive; o sistema solta a tranca quando o processo morre, de qualquer jeito.
-bool trancar(QFile &f) { return ::flock(f.handle(), LOCK_EX | LOCK_NB) == 0; }
-
-// As cópias temporárias que execuções interrompidas deixaram na pasta: as
-// que ninguém tranca são apagadas; a de uma execução em andamento (deste ou
-// de outro computador) fica.
-void apagarTemporariosAbandonados(const QString &arquivo)
-{
-    static const QRegularExpression nome(QStringLiteral("^.+\\.tmp[0-9a-f]{8}$"));
-    const QDir pasta = QFileInfo(arquivo).absoluteDir();
-    for (const QString &n : pasta.entryList(QDir::Files | QDir::Hidden)) {
-        if (!nome.match(n).hasMatch()) continue;
-        QFile f(pasta.filePath(n));
-        if (f.open(QIODevice::ReadWrite) && trancar(f)) QFile::remove(f.fileName());
-    }
 }
 
 }  // namespace
@@ -286,6 +259,9 @@ bool TfrmCobrancaRemessa::Selecionar()
     QDate vi, vf, ei, ef;
     if (!lerData(edtDataInicial, &vi) || !lerData(edtDataFinal, &vf) || !lerData(edtEmissaoInicial, &ei)
         || !lerData(edtEmissaoFinal, &ef))
+        return false;
+    if (!ConferirPeriodo(QStringLiteral("Vencimento"), vi, vf, edtDataFinal)
+        || !ConferirPeriodo(QStringLiteral("Emissão"), ei, ef, edtEmissaoFinal))
         return false;
     // "Todos" desmarcado pede a escolha: sem ela nada é selecionado
     if (!chkClientes->isChecked() && edtClientes->value().isNull()) {
@@ -513,32 +489,19 @@ bool TfrmCobrancaRemessa::GerarRemessa(const QString &arquivo)
     ProgressBar->setValue(1);
 
     // ---- o arquivo escrito ao lado do escolhido, trancado até o fim da execução
-    apagarTemporariosAbandonados(arquivo);
-    const QString temporario = nomeAoLado(arquivo, "tmp");
-    QFile copia(temporario);
-    auto gravar = [&copia, &temporario](const QByteArray &bytes) {
-        if (!copia.isOpen()) {
-            // sem tranca (um sistema de arquivos que não a tem) a cópia só
-            // não é reconhecida como abandonada
-            if (copia.open(QIODevice::ReadWrite | QIODevice::Truncate)) trancar(copia);
-        }
-        if (copia.isOpen() && copia.resize(0) && copia.seek(0) && copia.write(bytes) == bytes.size() && copia.flush())
-            return true;
-        const QString erro = copia.errorString();
-        copia.close();
-        QFile::remove(temporario);
-        Dialogs::error(QStringLiteral("Não foi possível gravar o arquivo de remessa \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(temporario), erro));
+    ArquivoAoLado copia(arquivo, QStringLiteral("arquivo de remessa"));
+    auto gravar = [&copia](const QByteArray &bytes) {
+        if (copia.Gravar(bytes)) return true;
+        Dialogs::error(copia.Erro());
         return false;
     };
     if (!gravar(arq.bytes)) return false;
 
     // ---- número, remessa e marcas numa transação
     bool confirmado = false;
-    QString deLado;
     auto desfazer = [&] {
         if (!confirmado) con.rollback();
-        QFile::remove(temporario);
+        copia.Desfazer();
     };
     if (!con.beginTransaction()) {
         desfazer();
@@ -602,27 +565,17 @@ bool TfrmCobrancaRemessa::GerarRemessa(const QString &arquivo)
     }
 
     // ---- o arquivo no lugar, depois a confirmação
-    if (QFile::exists(arquivo)) {
-        deLado = nomeAoLado(arquivo, "old");
-        if (!QFile::rename(arquivo, deLado)) {
-            desfazer();
-            Dialogs::error(QStringLiteral("Não foi possível substituir o arquivo \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
-            return false;
-        }
-    }
-    if (!QFile::rename(temporario, arquivo)) {
-        if (!deLado.isEmpty()) QFile::rename(deLado, arquivo);
+    if (!copia.PorNoLugar()) {
         desfazer();
-        Dialogs::error(QStringLiteral("Não foi possível gravar o arquivo de remessa \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
+        Dialogs::error(copia.Erro());
         return false;
     }
     if (!con.commit()) {
-        QFile::remove(arquivo);
-        if (!deLado.isEmpty()) QFile::rename(deLado, arquivo);
+        copia.Desfazer();
         return false;
     }
     confirmado = true;
-    if (!deLado.isEmpty()) QFile::remove(deLado);
+    copia.Manter();
 
     // a lista compartilhada de contas mostra o número novo
     if (o.tblContasBancarias.isActive()) {

@@ -129,6 +129,7 @@ TfrmCobrancaRetorno::TfrmCobrancaRetorno(QWidget* parent)
         {&edtValorDiferenca, "edtValorDiferenca", "Valor Diferença"},
         {&edtTotalConfirmados, "edtTotalConfirmados", "Confirmados"},
         {&edtTotalRejeitados, "edtTotalRejeitados", "Rejeitados"},
+        {&edtValorTarifas, "edtValorTarifas", "Tarifas"},
     };
     int col = 0;
     for (const Total& t : campos) {
@@ -250,6 +251,7 @@ void TfrmCobrancaRetorno::MostrarTotais()
     edtValorDiferenca->setText(t.diferenca.toString(2, true));
     edtTotalConfirmados->setText(t.confirmados.toString(2, true));
     edtTotalRejeitados->setText(t.rejeitados.toString(2, true));
+    edtValorTarifas->setText(t.tarifas.toString(2, true));
 }
 
 void TfrmCobrancaRetorno::CalcularTotal() { MostrarTotais(); }
@@ -480,12 +482,12 @@ Report TfrmCobrancaRetorno::LayoutRetorno()
         double x, w;
     };
     const Coluna colunas[] = {
-        {"N Boleto", "CD_BOLETO", 0, 18},        {"Vencimento", "DT_VENCIMENTO", 19, 16},
-        {"Valor", "VL_DOCUMENTO", 36, 16},       {"Multa", "VL_MULTA", 53, 12},
-        {"Juros", "VL_JUROS", 66, 12},           {"Desconto", "VL_DESCONTO", 79, 14},
-        {"Recebimento", "VL_RECEBIMENTO", 94, 17}, {"Recebimento", "DT_RECEBIMENTO", 112, 16},
-        {"Descrição", "TX_OCORRENCIA", 129, 28}, {"N Registro", "CD_BOLETO", 158, 14},
-        {"Cliente", "TX_CLIENTE", 173, 17},
+        {"N Boleto", "CD_BOLETO", 0, 16},          {"Vencimento", "DT_VENCIMENTO", 17, 14},
+        {"Valor", "VL_DOCUMENTO", 32, 15},         {"Multa", "VL_MULTA", 48, 11},
+        {"Juros", "VL_JUROS", 60, 11},             {"Desconto", "VL_DESCONTO", 72, 13},
+        {"Recebimento", "VL_RECEBIMENTO", 86, 16}, {"Tarifa", "VL_TARIFA", 103, 12},
+        {"Recebimento", "DT_RECEBIMENTO", 116, 15}, {"Descrição", "TX_OCORRENCIA", 132, 24},
+        {"N Registro", "CD_BOLETO", 157, 14},      {"Cliente", "TX_CLIENTE", 172, 18},
     };
     const QString formato = QStringLiteral("#,0.00;(#,0.00)");
     Band& cabecalho = CabecalhoPadrao(r, RotuloSistema::Sistema);

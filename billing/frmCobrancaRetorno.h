@@ -44,6 +44,7 @@ public:
     QLineEdit* edtValorDiferenca;
     QLineEdit* edtTotalConfirmados;
     QLineEdit* edtTotalRejeitados;
+    QLineEdit* edtValorTarifas;      // "Tarifas": a tarifa do banco nas linhas
     QLineEdit* edtMensagem;
 
     TabelaRetorno tblRetorno;

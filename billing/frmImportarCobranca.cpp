@@ -1,6 +1,7 @@
 #include "frmImportarCobranca.h"
 #include "db/Atalhos.h"
 #include "ChavesCarimbos.h"
+#include "EscritaGuardada.h"
 #include "FuncoesGerais.h"
 #include "Relogio.h"
 #include "db/Connection.h"
@@ -36,6 +37,8 @@
 namespace {
 
 const QString Integracao = QStringLiteral("Integracao");
+// The origin of the receipts this window imports: the collection application.
+const QString OrigemRecibo = QStringLiteral("COB");
 const QString FalhaConexao =
     QStringLiteral("Falha ao conectar no banco de dados\rVerifique se o nome foi digitado corretamente");
 
@@ -437,6 +440,7 @@ bool TfrmImportarCobranca::btnVisualizarClick()
         Dialogs::warning(QStringLiteral("Informe as duas datas do caixa."));
         return false;
     }
+    if (!ConferirPeriodo(QStringLiteral("Data do Caixa"), inicio, fim, edtDataFinal)) return false;
     tblTitulos.close();
     tblTitulos.setSql(QStringLiteral("SELECT * FROM SYS_RECIBOS WHERE TP_CANCELADO = 'N' "
                                      "AND DT_IMPRESSAO >= :DT_INICIO AND DT_IMPRESSAO < :DT_FIM "
@@ -480,14 +484,24 @@ void TfrmImportarCobranca::btnProcessarClick()
             }
     }
 
-    // the receivables already imported, read from the table; the shared list
-    // gets its own SQL, filter and position back afterwards
+    // A receipt already imported is looked up in the database inside the
+    // transaction that writes it, by its origin and number (a unique key
+    // backs them): never in a list read before the run, which another user
+    // importing at the same time makes stale.  The shared list gets its own
+    // SQL, filter and position back afterwards.
+    Connection &c = o.conexao();
+    if (!c.tableInfo(QStringLiteral("ORV_RECEBIMENTOS")).column(QStringLiteral("TP_ORIGEM_RECIBO"))) {
+        Dialogs::warning(QStringLiteral("O banco de dados ainda não tem a chave dos recibos importados. Rode "
+                                        "\"orvanel_criar_banco --referencias\" neste banco de dados antes de importar."));
+        return;
+    }
     const QString sqlAntes = rec.sql();
     const bool ativoAntes = rec.isActive(), filtradoAntes = rec.isFiltered();
     if (rec.isEditing()) rec.cancel();
     rec.close();
     rec.setFiltered(false);
-    rec.setSql(QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE CD_RECIBO IS NOT NULL ORDER BY ID_RECEBIMENTO"));
+    rec.setSql(QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_ORIGEM_RECIBO = :TP_ORIGEM_RECIBO "
+                              "AND CD_RECIBO = :CD_RECIBO"));
     struct Devolver {
         DataSet &rec;
         QString sql;
@@ -501,28 +515,25 @@ void TfrmImportarCobranca::btnProcessarClick()
             if (ativo) rec.open();
         }
     } devolver{rec, sqlAntes, ativoAntes, filtradoAntes};
-    if (!rec.open()) return;
 
     BusyCursor ampulheta;
     tblTitulos.first();
     ProgressBar->setMaximum(tblTitulos.recordCount());
     ProgressBar->setValue(0);
     tblTitulos.first();
-    bool interrompido = false;
     // one unit: the keys of the new receivables reserved at once, every row
     // written in one transaction that a failure undoes whole
-    Connection &c = o.conexao();
     Chaves::LoteChaves chaves(c, QStringLiteral("ORV_RECEBIMENTOS"), tblTitulos.recordCount());
     ControlesDesligados semControles(rec);
-    if (!c.beginTransaction()) return;
-    for (; !tblTitulos.eof(); tblTitulos.next()) {
+    EscritaGuardada g(c);
+    for (; g.Ativa() && !tblTitulos.eof(); tblTitulos.next()) {
         const QString numero = campo(tblTitulos, "NR_RECIBO").asString().trimmed();
         const QString identificacao = QStringLiteral("Recibo %1 (%2)").arg(numero, campo(tblTitulos, "TX_NOME").asString().trimmed());
         ProgressBar->setValue(ProgressBar->value() + 1);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
         bool numerico = !numero.isEmpty();
-        for (QChar c : numero) numerico = numerico && c >= u'0' && c <= u'9';
+        for (QChar ch : numero) numerico = numerico && ch >= u'0' && ch <= u'9';
         const QString codigo = numerico ? QString::number(numero.toULongLong(&numerico)).rightJustified(5, u'0') : QString();
         if (!numerico || codigo.size() > 10) {
             NaoImportados << identificacao + QStringLiteral(": o número do recibo não é um número inteiro.");
@@ -546,9 +557,24 @@ void TfrmImportarCobranca::btnProcessarClick()
             continue;
         }
 
-        const bool existe = rec.locate(QStringLiteral("CD_RECIBO"), codigo);
+        // the row of this receipt as the database has it now, locked until
+        // the run ends (a row another user's unfinished import holds is
+        // waited for, and its repeat refused by the key)
+        const QString nome = QStringLiteral("o recibo %1 (%2)").arg(numero, campo(tblTitulos, "TX_NOME").asString().trimmed());
+        g.Ler(QStringLiteral("SELECT ID_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE TP_ORIGEM_RECIBO = ? AND CD_RECIBO = ? "
+                             "WITH LOCK"),
+              {OrigemRecibo, codigo}, nome);
+        if (!g.Ativa()) break;
+        rec.close();
+        rec.setParam(QStringLiteral("TP_ORIGEM_RECIBO"), OrigemRecibo);
+        rec.setParam(QStringLiteral("CD_RECIBO"), codigo);
+        if (!rec.open()) {
+            g.Falhou(nome);
+            break;
+        }
+        const bool existe = !rec.isEmpty();
         if (existe ? !rec.edit() : !rec.append()) {
-            interrompido = true;
+            g.Falhou(nome);
             break;
         }
         const QVariant impressao = campo(tblTitulos, "DT_IMPRESSAO").value();
@@ -557,6 +583,7 @@ void TfrmImportarCobranca::btnProcessarClick()
         const Currency juros = ArredondarValor(valorDoTitulo(tblTitulos, "VL_JUROS")),
                        multa = ArredondarValor(valorDoTitulo(tblTitulos, "VL_MULTA")),
                        desconto = ArredondarValor(valorDoTitulo(tblTitulos, "VL_DESCONTOS"));
+        campo(rec, "TP_ORIGEM_RECIBO").setValue(OrigemRecibo);
         campo(rec, "CD_RECIBO").setAsString(codigo);
         campo(rec, "TX_DESCRICAO").setValue(campo(tblTitulos, "TX_NOME").value());
         campo(rec, "CD_CREDITO").setAsString(numero);
@@ -579,23 +606,24 @@ void TfrmImportarCobranca::btnProcessarClick()
         campo(rec, "ID_CONTA_CREDITO").setValue(destino);
         campo(rec, "ID_CONTA_DEBITO").setValue(cliente);
         if (!rec.post()) {
-            rec.cancel();
-            interrompido = true;
+            if (rec.isEditing()) rec.cancel();
+            g.Falhou(nome);
             break;
         }
         ++(existe ? Atualizados : Inseridos);
     }
-    if (interrompido || !c.commit()) {
-        // the error was shown; nothing of the run is kept
+    const bool interrompido = !g.Confirmar();
+    if (interrompido) {
+        // nothing of the run is kept
         if (rec.isEditing()) rec.cancel();
-        c.rollback();
-        interrompido = true;
         Inseridos = Atualizados = 0;
     }
     Cursor::setNormal();
 
     const QString contagem = QStringLiteral("%1 Recibos inseridos |  %2 recibos atualizados").arg(Inseridos).arg(Atualizados);
     stbStatus->setSimpleText(interrompido ? QStringLiteral("Importação interrompida: ") + contagem : contagem);
+    if (interrompido)
+        Dialogs::warning(QStringLiteral("Nenhum recibo foi importado: ") + g.Motivo() + QStringLiteral(". Processe novamente."));
     if (!NaoImportados.isEmpty()) {
         QStringList linhas = NaoImportados.mid(0, 20);
         if (NaoImportados.size() > 20) linhas << QStringLiteral("... e mais %1.").arg(NaoImportados.size() - 20);

@@ -18,7 +18,10 @@
 //
 // "Processar" writes each listed receipt through the financial data
 // module's receivables (so the title rules run): a receipt already imported
-// (the same CD_RECIBO, "00042" for receipt 42) is updated, any other added.
+// (origin TP_ORIGEM_RECIBO "COB" and the same CD_RECIBO, "00042" for receipt
+// 42), looked up in the database inside the run's transaction, is updated,
+// any other added; a unique key on origin and number makes a repeat
+// impossible, also when two users import at once.  The run is one unit.
 // A settled title must belong to accounts, so a receipt is listed at the end
 // and left out when its cashier has no row in the cash map, when its CPF or
 // CNPJ names no client of this program, or when its number is not a whole

@@ -18,6 +18,7 @@
 #include "settings/IniFile.h"
 #include "ui/Cursor.h"
 #include "ui/DBDateEdit.h"
+#include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/DBMemo.h"
@@ -44,22 +45,23 @@ const QString Liquidado = QStringLiteral(" (Liquidado por Acordo)");
 const QString AcordoAlterado =
     QStringLiteral("O acordo foi alterado depois da simulação. Simule o acordo novamente antes de confirmá-lo.");
 
-// Valor digitado numa caixa: vazio é zero; texto que não é número também
-// (o cálculo do acordo não recusa: a caixa volta a mostrar o valor lido).
-Currency Valor(const QLineEdit *e)
+// Number typed in a box, read as every box reads it; while the boxes are
+// being filled in, one that does not read yet (or is empty) counts as zero
+// and the calculation goes on.  The simulation reads them again, refusing.
+Currency Valor(const QLineEdit *e, int casas = 2)
 {
-    return Currency::fromString(e->text()).value_or(Currency());
+    return readTypedNumber(e->text(), casas).value.value_or(Currency());
 }
-double Numero(const QLineEdit *e)
-{
-    QString t = e->text().trimmed();
-    t.remove(u'%');
-    t.remove(u'.');
-    t.replace(u',', u'.');
-    return t.toDouble();
-}
+// Rates keep four places.
+double Taxa(const QLineEdit *e) { return Valor(e, 4).toDouble(); }
 void MostrarValor(QLineEdit *e, Currency v) { e->setText(v.toString(2, true)); }
-void MostrarNumero(QLineEdit *e, double v, int casas) { e->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', casas)); }
+// A rate shown with two places, and up to four when it holds them.
+void MostrarTaxa(QLineEdit *e, double v)
+{
+    QString t = Currency::fromDouble(v).toString(4, true);
+    for (int i = 0; i < 2 && t.endsWith(u'0'); ++i) t.chop(1);
+    e->setText(t);
+}
 
 QLineEdit *caixa(QWidget *pai, const char *nome)
 {
@@ -442,9 +444,9 @@ void TmovCobranca::FormShow()
     DataSet &conf = dtmOrvanel->tblConfiguracao;
     const double juros = conf.isActive() ? campo(conf, "PR_JUROS").asFloat() : 0;
     const double multa = conf.isActive() ? campo(conf, "PR_MULTA").asFloat() : 0;
-    MostrarNumero(edtJuros, juros, 2);
-    MostrarNumero(edtPercJuros, juros * 30, 2);
-    MostrarNumero(edtMulta, multa, 1);
+    MostrarTaxa(edtJuros, juros);
+    MostrarTaxa(edtPercJuros, juros * 30);
+    MostrarTaxa(edtMulta, multa);
     edtDataCalculo->setDate(Relogio::Hoje());
     edtPrimeiroVencimento->setDate(Relogio::Hoje());
     DataSet &contas = dtmOrvanel->tblContasBancarias;
@@ -500,21 +502,16 @@ bool TmovCobranca::LerDias(int &d1, bool &tem1, int &d2, bool &tem2)
 
 bool TmovCobranca::LerValorTotal(QLineEdit *e, std::optional<Currency> &valor)
 {
-    valor.reset();
-    if (e->text().trimmed().isEmpty()) return true;
-    valor = Currency::fromString(e->text());
-    if (!valor) {
-        Dialogs::warning(QStringLiteral("Informe o valor total em números (ex.: 1.000,50)."));
-        e->setFocus();
-        return false;
-    }
-    return true;
+    return readNumberBox(e, 2, NumberLimit::Any, &valor);
 }
 
 // As condições dos débitos comuns à seleção de clientes e à lista de débitos.
 bool TmovCobranca::CondicoesDebitos(QString &sql, QVariantMap &valores)
 {
     if (!confirmTypedValues({edtVencimentoInicial, edtVencimentoFinal})) return false;
+    if (!ConferirPeriodo(QStringLiteral("Vencimento"), edtVencimentoInicial->date(), edtVencimentoFinal->date(),
+                         edtVencimentoFinal))
+        return false;
     int d1 = 0, d2 = 0;
     bool tem1 = false, tem2 = false;
     if (!LerDias(d1, tem1, d2, tem2)) return false;
@@ -595,6 +592,9 @@ bool TmovCobranca::SpeedButton1Click()
         return false;
     }
     if (!confirmTypedValues({edtAgendaInicial, edtAgendaFinal})) return false;
+    if (!ConferirPeriodo(QStringLiteral("Período de Agendamento"), edtAgendaInicial->date(), edtAgendaFinal->date(),
+                         edtAgendaFinal))
+        return false;
     QString sql = QStringLiteral(
         " SELECT  ORV_CLIENTES.*  FROM  ORV_CLIENTES WHERE ID_CLIENTE IN  (SELECT ID_CLIENTE FROM "
         "CRM_CLIENTES_HISTORICO WHERE ID_SITUACAO = :SITUACAO");
@@ -618,8 +618,8 @@ bool TmovCobranca::SpeedButton1Click()
 
 void TmovCobranca::EntregarTaxas()
 {
-    dtmOrvanel->PercentualJurosDia = Numero(edtJuros);
-    dtmOrvanel->PercentualMulta = Numero(edtMulta);
+    dtmOrvanel->PercentualJurosDia = Taxa(edtJuros);
+    dtmOrvanel->PercentualMulta = Taxa(edtMulta);
 }
 
 bool TmovCobranca::btnTodosClick(bool somenteSelecionados)
@@ -791,7 +791,7 @@ void TmovCobranca::CalcularAcordo()
     const Currency acordo = debitos - desconto + Valor(edtTxBancaria) + Valor(edtTxCorreio);
     MostrarValor(edtValorAcordo, acordo);
     if (acordo > Currency() && !debitos.isZero())
-        MostrarNumero(edtPercDesconto, desconto.toDouble() / debitos.toDouble() * 100, 2);
+        MostrarTaxa(edtPercDesconto, desconto.toDouble() / debitos.toDouble() * 100);
 }
 
 void TmovCobranca::edtValorDescontoExit() { CalcularAcordo(); }
@@ -799,7 +799,7 @@ void TmovCobranca::edtValorDescontoExit() { CalcularAcordo(); }
 void TmovCobranca::edtPercDescontoExit()
 {
     const Currency debitos = Currency::fromString(lblValorDebitos->text()).value_or(Currency());
-    MostrarValor(edtValorDesconto, ArredondarValor(debitos * (Numero(edtPercDesconto) / 100)));
+    MostrarValor(edtValorDesconto, ArredondarValor(debitos * (Taxa(edtPercDesconto) / 100)));
     CalcularAcordo();
 }
 
@@ -909,17 +909,46 @@ bool TmovCobranca::DebitosComoSimulados(const QList<QVariantList> &lidos)
     return true;
 }
 
-TmovCobranca::Simulacao TmovCobranca::SimulacaoAtual()
+// The agreement as its boxes hold it.  Each box is read by the program's
+// one rule; what an agreement cannot hold is refused naming the box, and
+// nothing is returned.
+std::optional<TmovCobranca::Simulacao> TmovCobranca::SimulacaoAtual()
 {
     Simulacao s;
     s.cliente = IdCliente();
-    s.acordo = Valor(edtValorAcordo);
-    s.entrada = Valor(edtValorEntrada);
-    s.txCorreio = Valor(edtTxCorreio);
-    s.txBancaria = Valor(edtTxBancaria);
-    s.desconto = Valor(edtValorDesconto);
-    s.parcelas = int(Numero(edtParcelas));
-    s.juros = Numero(edtPercJuros);
+    std::optional<Currency> acordo, entrada, correio, bancaria, desconto, parcelas, juros;
+    if (!readNumberBox(edtValorAcordo, 2, NumberLimit::NotNegative, &acordo)
+        || !readNumberBox(edtParcelas, 0, NumberLimit::AboveZero, &parcelas)
+        || !readNumberBox(edtTxCorreio, 2, NumberLimit::NotNegative, &correio)
+        || !readNumberBox(edtTxBancaria, 2, NumberLimit::NotNegative, &bancaria)
+        || !readNumberBox(edtValorDesconto, 2, NumberLimit::NotNegative, &desconto)
+        || !readNumberBox(edtValorEntrada, 2, NumberLimit::NotNegative, &entrada)
+        || !readNumberBox(edtPercJuros, 4, NumberLimit::NotNegative, &juros))
+        return std::nullopt;
+    if (!parcelas) {
+        refuseBox(edtParcelas, QStringLiteral("Informe o número de parcelas."));
+        return std::nullopt;
+    }
+    s.acordo = acordo.value_or(Currency());
+    s.entrada = entrada.value_or(Currency());
+    s.txCorreio = correio.value_or(Currency());
+    s.txBancaria = bancaria.value_or(Currency());
+    s.desconto = desconto.value_or(Currency());
+    s.parcelas = int(parcelas->raw() / Currency::Scale);
+    s.juros = juros.value_or(Currency()).toDouble();
+    if (s.entrada > s.acordo) {
+        refuseBox(edtValorEntrada, QStringLiteral("A entrada (%1) é maior do que o valor do acordo (%2).")
+                                       .arg(s.entrada.toString(2, true), s.acordo.toString(2, true)));
+        return std::nullopt;
+    }
+    // every instalment is worth something
+    if (ArredondarValor((s.acordo - s.entrada) / s.parcelas) < Currency::fromRaw(100)) {
+        refuseBox(edtParcelas, QStringLiteral("As parcelas do acordo ficariam sem valor: o valor do acordo (%1) menos a "
+                                              "entrada (%2) não cobre %3 parcela(s).")
+                                   .arg(s.acordo.toString(2, true), s.entrada.toString(2, true))
+                                   .arg(s.parcelas));
+        return std::nullopt;
+    }
     s.primeiroVencimento = edtPrimeiroVencimento->date().isValid() ? edtPrimeiroVencimento->date() : Relogio::Hoje();
     s.remessa = edtIncluirRemessa->isChecked();
     s.conta = edtContaCorrente->value();
@@ -945,7 +974,12 @@ bool TmovCobranca::btnRecebimentosClick()
     lblStatus->setText(QStringLiteral("ACORDO EM SIMULAÇÃO"));
     m_simulacao.reset();
 
-    Simulacao simulada = SimulacaoAtual();
+    const std::optional<Simulacao> lida = SimulacaoAtual();
+    if (!lida) {
+        lblStatus->clear();
+        return false;
+    }
+    Simulacao simulada = *lida;
     const Currency acordo = simulada.acordo;
     const Currency entrada = simulada.entrada;
     const int n = simulada.parcelas;
@@ -1107,7 +1141,9 @@ bool TmovCobranca::SpeedButton3Click()
         std::sort(ids.begin(), ids.end(), [](const QVariant &a, const QVariant &b) { return a.toLongLong() < b.toLongLong(); });
         return ids;
     };
-    if (!(SimulacaoAtual() == *m_simulacao) || ordenadas(simulados) != ordenadas(m_simulacao->titulos)) {
+    const std::optional<Simulacao> atual = SimulacaoAtual();
+    if (!atual) return false;
+    if (!(*atual == *m_simulacao) || ordenadas(simulados) != ordenadas(m_simulacao->titulos)) {
         Dialogs::warning(AcordoAlterado);
         return false;
     }

@@ -177,7 +177,7 @@ private:
         QVariantList titulos;   // as chaves dos títulos simulados
         bool operator==(const Simulacao &o) const;
     };
-    Simulacao SimulacaoAtual();
+    std::optional<Simulacao> SimulacaoAtual();
     std::optional<Simulacao> m_simulacao;
 
     bool m_mostrado = false;

@@ -214,6 +214,10 @@ bool TmovEnviarRectoEmail::btnEnviarClick()
     bool ok = false;
     const ContaBoletoEmail conta = ContaAtual(&ok);
     if (!ok || LayoutsCobranca::ModeloBoletoEmail(conta.conta.CdCobranca) == ModeloEmail::Nenhum) return false;
+    if (!ConferirPeriodo(QStringLiteral("Vencimento"), edtVencimentoInicial->date(), edtVencimentoFinal->date(),
+                         edtVencimentoFinal)
+        || !ConferirPeriodo(QStringLiteral("Emissão"), edtEmissaoInicial->date(), edtEmissaoFinal->date(), edtEmissaoFinal))
+        return false;
     DataSet &contas = dtmOrvanel->tblContasBancarias;
 
     QString sql = QStringLiteral(

@@ -32,6 +32,21 @@ QString BuscaCep::TextoSeguro(const QString &texto)
     return CampoImpressora(texto).trimmed();
 }
 
+QString BuscaCep::MensagemOutroCep(const QString &pedido, const QString &respondido)
+{
+    const auto formatado = [](const QString &cep) {
+        QString d;
+        for (QChar c : cep)
+            if (c.isDigit()) d += c;
+        return d.size() == 8 ? QString(d.left(5) + u'-' + d.mid(5)) : TextoSeguro(cep).left(40);
+    };
+    const QString outro =
+        respondido.trimmed().isEmpty() ? QStringLiteral("nenhum CEP") : QStringLiteral("o CEP ") + formatado(respondido);
+    return QStringLiteral("o serviço de CEP respondeu com %1 para o CEP %2 pedido; a resposta foi recusada e nada foi "
+                          "alterado")
+        .arg(outro, formatado(pedido));
+}
+
 QString BuscaCep::EnderecoPadrao()
 {
     return QStringLiteral("https://viacep.com.br/ws/");
@@ -62,6 +77,7 @@ void BuscaCep::BuscarPorCep(const QString &cep)
     Enderecos.clear();
     Erro.clear();
     m_interrupcao.clear();
+    m_cepPedido = cep;
     QNetworkRequest pedido(QUrl(m_base + cep + QStringLiteral("/json/")));
     pedido.setTransferTimeout(m_tempoLimite);
     pedido.setRawHeader("Accept", "application/json");
@@ -134,6 +150,15 @@ void BuscaCep::terminou(QNetworkReply *r)
     if (status == 200 && !o.isEmpty() && !naoEncontrado) {
         // only text: no control character of the answer reaches a field
         auto t = [&o](const char *chave) { return TextoSeguro(o.value(QLatin1String(chave)).toVariant().toString()); };
+        // an answer for another code than the one asked fills nothing
+        QString respondido;
+        for (QChar c : t("cep"))
+            if (c.isDigit()) respondido += c;
+        if (respondido != m_cepPedido) {
+            Erro = MensagemOutroCep(m_cepPedido, t("cep"));
+            emit BuscaEfetuada();
+            return;
+        }
         Enderecos.append({t("cep"), t("logradouro"), t("complemento"), t("bairro"), t("localidade"), t("uf"),
                           t("ibge")});
     }

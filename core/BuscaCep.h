@@ -13,6 +13,8 @@
 // A busca fica no servidor do serviço: um redirecionamento para outro
 // servidor (ou de https para http) é recusado, com Erro dizendo para onde.
 // Os campos da resposta chegam sem caracteres de controle (TextoSeguro).
+// Uma resposta com outro CEP que não o pedido é recusada, com Erro dizendo os
+// dois, e não traz endereço.
 //
 // O endereço base vem de sistema.ini, seção "Cep", chave "Url", na pasta do
 // programa; sem ela, o serviço público do ViaCEP.
@@ -39,6 +41,8 @@ public:
     // de CampoImpressora: uma quebra ou tabulação vira um espaço, os outros
     // controles somem); as pontas, aparadas.
     static QString TextoSeguro(const QString &texto);
+    // A recusa de uma resposta com outro CEP que não o pedido.
+    static QString MensagemOutroCep(const QString &pedido, const QString &respondido);
     // O endereço configurado no sistema.ini da pasta `pastaPrograma` (com a
     // barra final), ou o padrão.
     static QString EnderecoConfigurado(const QString &pastaPrograma);
@@ -70,5 +74,6 @@ private:
     QTimer *m_prazo;
     QString m_base;
     QString m_interrupcao;   // por que a busca foi interrompida por nós
+    QString m_cepPedido;     // os 8 dígitos do CEP pedido
     int m_tempoLimite = 8000;
 };

@@ -1,7 +1,10 @@
 #include "EscritaGuardada.h"
 
 #include "db/Connection.h"
+#include "db/DataSet.h"
 #include "db/Query.h"
+
+#include <QStringList>
 
 // Passes every error of the connection on to the handler that was there and
 // keeps the last one, so the operation can say why a row was refused.
@@ -40,8 +43,19 @@ EscritaGuardada::~EscritaGuardada()
 
 bool EscritaGuardada::recusar(const QString &linha, const QString &porque)
 {
-    if (m_motivo.isEmpty()) m_motivo = linha + u' ' + porque;
+    if (!m_motivo.isEmpty()) return false;
+    QString texto = porque;
+    // a row named in the feminine ("a transferência ...") agrees with it
+    if (linha.startsWith(QLatin1String("a ")) || linha.startsWith(QLatin1String("as ")))
+        texto.replace(QLatin1String("alterado"), QLatin1String("alterada"))
+            .replace(QLatin1String("recusado"), QLatin1String("recusada"));
+    m_motivo = linha + u' ' + texto;
     return false;
+}
+
+bool EscritaGuardada::Recusar(const QString &linha, const QString &porque)
+{
+    return recusar(linha, porque);
 }
 
 QString EscritaGuardada::porqueDoErro() const
@@ -65,15 +79,100 @@ bool EscritaGuardada::Executar(const QString &sql, const QVariantList &valores, 
     return true;
 }
 
-std::optional<QVariantList> EscritaGuardada::Ler(const QString &sql, const QVariantList &valores)
+std::optional<QList<QVariantList>> EscritaGuardada::ler(const QString &sql, const QVariantList &valores, const QString *linha,
+                                                         bool todas)
 {
     if (!Ativa()) return std::nullopt;
     m_erro.reset();
     Query q(m_conexao);
-    if (!q.exec(sql, valores) || !q.next()) return std::nullopt;
-    QVariantList r;
-    for (int i = 0; i < q.columnCount(); ++i) r << q.value(i);
-    return r;
+    if (!q.exec(sql, valores)) {
+        if (linha) recusar(*linha, porqueDoErro());
+        return std::nullopt;
+    }
+    QList<QVariantList> lidas;
+    while ((todas || lidas.isEmpty()) && q.next()) {
+        QVariantList r;
+        for (int i = 0; i < q.columnCount(); ++i) r << q.value(i);
+        lidas << r;
+    }
+    // a lock is taken as the row is fetched: a row another user holds fails
+    // here, and is never taken for a row that is gone
+    if (q.hasError()) {
+        if (linha) recusar(*linha, porqueDoErro());
+        return std::nullopt;
+    }
+    return lidas;
+}
+
+std::optional<QVariantList> EscritaGuardada::Ler(const QString &sql, const QVariantList &valores)
+{
+    const auto lidas = ler(sql, valores, nullptr, false);
+    if (!lidas || lidas->isEmpty()) return std::nullopt;
+    return lidas->first();
+}
+
+std::optional<QVariantList> EscritaGuardada::Ler(const QString &sql, const QVariantList &valores, const QString &linha)
+{
+    const auto lidas = ler(sql, valores, &linha, false);
+    if (!lidas || lidas->isEmpty()) return std::nullopt;
+    return lidas->first();
+}
+
+std::optional<QList<QVariantList>> EscritaGuardada::LerTodas(const QString &sql, const QVariantList &valores,
+                                                              const QString &linha)
+{
+    return ler(sql, valores, &linha, true);
+}
+
+EscritaGuardada::LinhaVista EscritaGuardada::Vista(const DataSet &visao, const QString &tabela, const QString &colunaChave,
+                                                   const QString &nome)
+{
+    LinhaVista v{tabela, colunaChave, QVariant(), {}, nome};
+    if (const Field *k = visao.findField(colunaChave)) v.chave = k->value();
+    for (int i = 0; i < visao.fieldCount(); ++i) {
+        const Field &f = visao.field(i);
+        if (f.isWritable() && f.name() != colunaChave) v.vistos.append({f.name(), f.value()});
+    }
+    return v;
+}
+
+bool EscritaGuardada::Conferir(const LinhaVista &linha, const QStringList &outras, QVariantList *atual)
+{
+    if (!Ativa()) return false;
+    QStringList colunas;
+    for (const auto &[coluna, visto] : linha.vistos) colunas << coluna;
+    colunas << outras;
+    if (colunas.isEmpty()) colunas << linha.colunaChave;
+    // travada: ninguém a muda nem a apaga entre a comparação e a escrita
+    const auto lida = Ler(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? WITH LOCK")
+                              .arg(colunas.join(QStringLiteral(", ")), linha.tabela, linha.colunaChave),
+                          {linha.chave}, linha.nome);
+    if (!Ativa()) return false;
+    if (!lida) return Alterada(linha.nome);
+    for (int i = 0; i < linha.vistos.size(); ++i)
+        if (!MesmoValor(lida->at(i), linha.vistos.at(i).second)) return Alterada(linha.nome);
+    if (atual) *atual = *lida;
+    return true;
+}
+
+bool EscritaGuardada::Apagar(const LinhaVista &linha)
+{
+    return Conferir(linha)
+           && Executar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(linha.tabela, linha.colunaChave), {linha.chave},
+                       linha.nome);
+}
+
+bool EscritaGuardada::Atualizar(const LinhaVista &linha, const QString &atribuicoes, const QVariantList &valores)
+{
+    return Conferir(linha)
+           && Executar(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(linha.tabela, atribuicoes, linha.colunaChave),
+                       QVariantList(valores) << linha.chave, linha.nome);
+}
+
+QString EscritaGuardada::MotivoFrase() const
+{
+    if (m_motivo.isEmpty()) return m_motivo;
+    return m_motivo.left(1).toUpper() + m_motivo.mid(1);
 }
 
 bool EscritaGuardada::Alterada(const QString &linha)

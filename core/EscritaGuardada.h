@@ -11,11 +11,20 @@
 //   if (!g.Executar("UPDATE ... WHERE ID = ? AND DT_ATUALIZACAO = ?", {...}, "o pagamento NF-2")) ...
 //   if (!g.Confirmar()) Dialogs::warning("O CHEQUE não foi confirmado: " + g.Motivo() + ".");
 //
+// Uma linha que a tela mostrou é escrita ou apagada pela mesma regra: lida
+// e travada dentro da transação, comparada com o que a lista mostrou, e só
+// então escrita:
+//
+//   EscritaGuardada::LinhaVista v = EscritaGuardada::Vista(visao, "ORV_TRANSFERENCIAS", "ID_TRANSFERENCIA", nome);
+//   g.Apagar(v);                                // ou g.Atualizar(v, "TP_EXPORTADO = 'S'", {})
+//
 // Os erros do banco continuam indo ao tratador da conexão (que mostra a sua
 // mensagem); o escopo só os anota para dizer o motivo.  Sem Confirmar, o
 // destrutor desfaz a transação.
 #include "db/DbError.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -40,8 +49,39 @@ public:
     bool Executar(const QString &sql, const QVariantList &valores, const QString &linha, int linhas = 1);
     // Lê uma linha dentro da transação (nula quando não há).
     std::optional<QVariantList> Ler(const QString &sql, const QVariantList &valores);
+    // O mesmo, mas um erro do banco é recusa de `linha` (nula e o escopo
+    // inativo); nula com o escopo ativo quando a linha não existe.
+    std::optional<QVariantList> Ler(const QString &sql, const QVariantList &valores, const QString &linha);
+    // Todas as linhas da leitura, dentro da transação; um erro é recusa de
+    // `linha`.
+    std::optional<QList<QVariantList>> LerTodas(const QString &sql, const QVariantList &valores, const QString &linha);
+
+    // Uma linha como a tela a mostrou: a tabela, a sua chave e os valores
+    // vistos (coluna e valor), com o nome que as mensagens dão a ela ("o
+    // pagamento NF-2 (Papelaria)").
+    struct LinhaVista {
+        QString tabela, colunaChave;
+        QVariant chave;
+        QList<QPair<QString, QVariant>> vistos;
+        QString nome;
+    };
+    // A linha corrente de `visao` (as colunas que vêm da tabela, carimbo
+    // incluído, não as calculadas nem as de consulta).
+    static LinhaVista Vista(const DataSet &visao, const QString &tabela, const QString &colunaChave, const QString &nome);
+    // Lê a linha travada até o fim da transação e compara com o que foi
+    // visto: sumida ou mudada é recusa de `nome` como alterada por outro
+    // usuário.  `atual`, quando dado, recebe os valores lidos (na ordem de
+    // `vistos`, depois as `outras` colunas pedidas).
+    bool Conferir(const LinhaVista &linha, const QStringList &outras = {}, QVariantList *atual = nullptr);
+    // Conferir, e então apagar a linha pela chave.
+    bool Apagar(const LinhaVista &linha);
+    // Conferir, e então "UPDATE tabela SET <atribuicoes> WHERE chave = ?",
+    // os `valores` para as atribuições.
+    bool Atualizar(const LinhaVista &linha, const QString &atribuicoes, const QVariantList &valores);
     // A linha lida não guarda o que o usuário viu.
     bool Alterada(const QString &linha);
+    // Recusa de `linha` por outro motivo ("está ligada ao cheque 000121").
+    bool Recusar(const QString &linha, const QString &porque);
     // Uma escrita de `linha` feita por um DataSet falhou: o motivo vem do
     // último erro anotado (sem erro, alterada por outro usuário).
     bool Falhou(const QString &linha);
@@ -52,8 +92,11 @@ public:
     void Desfazer();
 
     // "o pagamento NF-2 foi alterado por outro usuário", "... está em uso por
-    // outro usuário", "... foi recusado pelo banco de dados"; vazio sem recusa.
+    // outro usuário", "... foi recusado pelo banco de dados" ("a transferência
+    // ... foi alterada"); vazio sem recusa.
     QString Motivo() const { return m_motivo; }
+    // O motivo como começo de frase ("O pagamento NF-2 foi alterado...").
+    QString MotivoFrase() const;
 
     // O mesmo valor, qualquer que seja a forma em que a linha o guarde (uma
     // data num campo de data e hora, um número de outra largura, um texto
@@ -63,6 +106,9 @@ public:
 private:
     class Anotador;
     bool recusar(const QString &linha, const QString &porque);
+    // The rows read (the first only, unless `todas`); an error refuses
+    // `linha` when given.
+    std::optional<QList<QVariantList>> ler(const QString &sql, const QVariantList &valores, const QString *linha, bool todas);
     QString porqueDoErro() const;
 
     Connection &m_conexao;

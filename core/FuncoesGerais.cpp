@@ -3,6 +3,7 @@
 #include "mail/DesktopMail.h"
 #include "os/ComputerName.h"
 #include "os/SystemClock.h"
+#include "ui/Dialogs.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -252,6 +253,40 @@ QDate LerDataDDMMAAAA(const QString &texto)
     const int mes = lerNumero(texto, 2, 2, texto);
     const int ano = lerNumero(texto, 4, 4, texto);
     return montarData(ano, mes, dia, texto);
+}
+
+bool LerDataDigitada(const QString &texto, QDate &data)
+{
+    data = QDate();
+    QString t = texto;
+    t.remove(u'_').remove(u' ');
+    bool digitos = false;
+    for (const QChar ch : t) digitos = digitos || ch.isDigit();
+    if (!digitos) return true;
+    const QStringList partes = t.split(u'/');
+    if (partes.size() != 3 || partes[0].size() > 2 || partes[1].size() > 2 || partes[2].size() != 4) return false;
+    for (const QString &p : partes) {
+        if (p.isEmpty()) return false;
+        for (const QChar ch : p)
+            if (!ch.isDigit()) return false;
+    }
+    data = QDate(partes[2].toInt(), partes[1].toInt(), partes[0].toInt());
+    return data.isValid();
+}
+
+QString TextoPeriodoInvertido(const QString &periodo, const QDate &inicio, const QDate &fim)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    return QStringLiteral("%1: a data final (%2) é anterior à data inicial (%3).")
+        .arg(periodo.trimmed(), fim.toString(formato), inicio.toString(formato));
+}
+
+bool ConferirPeriodo(const QString &periodo, const QDate &inicio, const QDate &fim, QWidget *caixaFinal)
+{
+    if (!inicio.isValid() || !fim.isValid() || fim >= inicio) return true;
+    Dialogs::error(TextoPeriodoInvertido(periodo, inicio, fim));
+    if (caixaFinal) caixaFinal->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 int MesDaData(const QDate &data)

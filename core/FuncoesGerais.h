@@ -11,6 +11,8 @@
 #include <functional>
 #include <stdexcept>
 
+class QWidget;
+
 // Texto que não pode ser lido como número ou data (dígito inválido, data
 // impossível).  Quem lê arquivos de banco deixa o erro encerrar a operação.
 class ErroConversao : public std::invalid_argument {
@@ -46,6 +48,22 @@ QString DataDDMMAAAA(const QDate &data);
 QDate LerDataDDMMAA(const QString &texto);
 QDate LerDataDDMMAAAA(const QString &texto);
 int MesDaData(const QDate &data);
+
+// Data digitada numa caixa: "dd/mm/aaaa", também com dia e mês de um só
+// dígito ("1/3/2024").  Caixa em branco (ou só a máscara) é data nenhuma:
+// verdadeiro, com a data nula.  Falso quando o texto não é uma data.  Toda
+// janela que lê uma data digitada passa por aqui, de modo que a lista e o
+// relatório aberto da mesma janela leem a mesma data.
+bool LerDataDigitada(const QString &texto, QDate &data);
+
+// Período cujo fim vem antes do início: a mensagem que o recusa, nomeando as
+// caixas ("Período: a data final (01/02/2024) é anterior à data inicial
+// (01/03/2024).").
+QString TextoPeriodoInvertido(const QString &periodo, const QDate &inicio, const QDate &fim);
+// Verdadeiro quando falta uma das datas ou o fim não vem antes do início.
+// Senão mostra TextoPeriodoInvertido, põe o foco na caixa final (quando
+// dada) e devolve falso: nada é pesquisado nem impresso.
+bool ConferirPeriodo(const QString &periodo, const QDate &inicio, const QDate &fim, QWidget *caixaFinal = nullptr);
 
 // Texto
 QString RemoverAcentos(const QString &texto);

@@ -2,6 +2,7 @@
 // in ORV_MENSAGENS that apply to its due month, then the interest, fine and
 // discounts the bank is told to apply.
 #include "db/Connection.h"
+#include "db/DataSet.h"
 #include "dtmOrvanel.h"
 #include "db/Query.h"
 
@@ -10,9 +11,16 @@ const QChar Cr = u'\r';
 
 // Amounts are written with all their digits and two decimals: 1.234.567,89.
 QString valorTexto(Currency v) { return v.toString(2, true); }
-
-Currency percentual(Currency base, double pr) { return base * pr / 100; }
+// A per-day amount with the places it holds, two at least: 0,0667; 0,10.
+QString valorDiaTexto(Currency v)
+{
+    QString t = v.toString(4, true);
+    for (int i = 0; i < 2 && t.endsWith(u'0'); ++i) t.chop(1);
+    return t;
 }
+}
+
+Currency TdtmOrvanel::ValorBoleto(Currency VlDocumento, double Pr) { return VlDocumento * Pr / 100; }
 
 QString TdtmOrvanel::MensagemBoleto(const QString &Modo, const QDate &DtVencimento, const QDate &DtNascimento,
                                     Currency VlDocumento, double PrJuros, double PrMulta, double PrDescontoDia,
@@ -36,22 +44,73 @@ QString TdtmOrvanel::MensagemBoleto(const QString &Modo, const QDate &DtVencimen
         }
     }
 
+    return Texto + InstrucoesBoleto(Modo, DtVencimento, VlDocumento, PrJuros, PrMulta, PrDescontoDia, PrDescontoFixo);
+}
+
+QString TdtmOrvanel::InstrucoesBoleto(const QString &Modo, const QDate &DtVencimento, Currency VlDocumento,
+                                      double PrJuros, double PrMulta, double PrDescontoDia, double PrDescontoFixo)
+{
+    QString Texto;
     const QString vencimento = DtVencimento.toString(QStringLiteral("dd/MM/yyyy"));
     if (PrJuros > 0)
-        Texto += QStringLiteral("APÓS VENCIMENTO COBRAR ") + valorTexto(percentual(VlDocumento, PrJuros))
+        Texto += QStringLiteral("APÓS VENCIMENTO COBRAR ") + valorDiaTexto(ValorBoleto(VlDocumento, PrJuros))
                  + QStringLiteral(" POR DIA DE ATRASO") + Cr;
     if (PrMulta > 0)
-        Texto += QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE ") + valorTexto(percentual(VlDocumento, PrMulta)) + Cr;
+        Texto += QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE ") + valorTexto(ValorBoleto(VlDocumento, PrMulta)) + Cr;
     if (PrDescontoDia > 0)
-        Texto += QStringLiteral("CONCEDER DESCONTO DE ") + valorTexto(percentual(VlDocumento, PrDescontoDia))
+        Texto += QStringLiteral("CONCEDER DESCONTO DE ") + valorDiaTexto(ValorBoleto(VlDocumento, PrDescontoDia))
                  + QStringLiteral(" POR DIA DE ANTECIPACAO") + Cr;
     if (PrDescontoFixo > 0) {
         if (Modo.isEmpty() || Modo == QLatin1String("1"))
             Texto += QStringLiteral("ATÉ ") + vencimento + QStringLiteral(" CONCEDER DESCONTO DE ")
-                     + valorTexto(percentual(VlDocumento, PrDescontoFixo)) + Cr;
+                     + valorTexto(ValorBoleto(VlDocumento, PrDescontoFixo)) + Cr;
         else if (Modo == QLatin1String("2"))
             Texto += QStringLiteral("PAGAMENTO ATÉ ") + vencimento + QStringLiteral(" VALOR DE ")
-                     + valorTexto(VlDocumento - percentual(VlDocumento, PrDescontoFixo)) + Cr;
+                     + valorTexto(VlDocumento - ValorBoleto(VlDocumento, PrDescontoFixo)) + Cr;
     }
     return Texto;
+}
+
+void TdtmOrvanel::TrabalharValoresBoleto(DataSet &d)
+{
+    if (d.state() != DataSetState::Edit) return;
+    for (const char *nome : {"VL_DOCUMENTO", "DT_VENCIMENTO", "TL_MENSAGENS", "PR_BOLETO_JUROS", "VL_BOLETO_JUROS",
+                             "PR_BOLETO_MULTA", "VL_BOLETO_MULTA", "PR_BOLETO_DESCONTO_DIA", "VL_BOLETO_DESCONTO_DIA",
+                             "PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO"})
+        if (!d.findField(QString::fromLatin1(nome))) return;
+    Field &documento = d.fieldByName(QStringLiteral("VL_DOCUMENTO"));
+    const QVariant antes = documento.oldValue();
+    if (antes.isNull() || !antes.isValid()) return;
+    const Currency anterior = Currency::fromDouble(antes.toDouble()), atual = documento.asCurrency();
+    if (anterior == atual) return;
+    const auto taxa = [&d](const char *nome, bool antiga) {
+        const Field &f = d.fieldByName(QString::fromLatin1(nome));
+        const QVariant v = antiga ? f.oldValue() : f.value();
+        return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
+    };
+    static const std::pair<const char *, const char *> valores[] = {{"PR_BOLETO_JUROS", "VL_BOLETO_JUROS"},
+                                                                   {"PR_BOLETO_MULTA", "VL_BOLETO_MULTA"},
+                                                                   {"PR_BOLETO_DESCONTO_DIA", "VL_BOLETO_DESCONTO_DIA"},
+                                                                   {"PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO"}};
+    for (const auto &[pr, vl] : valores)
+        if (const double t = taxa(pr, false); t > 0)
+            d.fieldByName(QString::fromLatin1(vl)).setAsCurrency(ValorBoleto(atual, t));
+
+    // the rate lines of the boleto text, when they stand as they were written
+    Field &mensagens = d.fieldByName(QStringLiteral("TL_MENSAGENS"));
+    QString texto = mensagens.asString();
+    if (texto.isEmpty()) return;
+    const Field &vencimento = d.fieldByName(QStringLiteral("DT_VENCIMENTO"));
+    const QDate vencimentoAntes = vencimento.oldValue().toDate(), vencimentoAgora = vencimento.asDate();
+    for (const QString &modo : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0")}) {
+        const QString velhas = InstrucoesBoleto(modo, vencimentoAntes, anterior, taxa("PR_BOLETO_JUROS", true),
+                                                taxa("PR_BOLETO_MULTA", true), taxa("PR_BOLETO_DESCONTO_DIA", true),
+                                                taxa("PR_BOLETO_DESCONTO_FIXO", true));
+        if (velhas.isEmpty() || !texto.contains(velhas)) continue;
+        texto.replace(velhas, InstrucoesBoleto(modo, vencimentoAgora, atual, taxa("PR_BOLETO_JUROS", false),
+                                               taxa("PR_BOLETO_MULTA", false), taxa("PR_BOLETO_DESCONTO_DIA", false),
+                                               taxa("PR_BOLETO_DESCONTO_FIXO", false)));
+        mensagens.setAsString(texto);
+        return;
+    }
 }

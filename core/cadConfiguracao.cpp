@@ -27,7 +27,9 @@ DBCurrencyEdit *percentual(QWidget *pai, const char *nome, const char *campo, in
 {
     auto *e = new DBCurrencyEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setDecimals(casas);
+    // a rate keeps four places; it is shown with the places of its box
+    e->setDecimals(4);
+    e->setShownDecimals(casas);
     e->setSuffix(QStringLiteral("%"));
     e->setAllowNegative(false);
     e->setDataSource(&dtmOrvanel->tblConfiguracao, QString::fromLatin1(campo));

@@ -245,7 +245,7 @@ void TdtmOrvanel::criarDataSets()
                            "WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA AND DT_RECEBIMENTO >= CAST(:DT_MOVIMENTO AS DATE) AND DT_RECEBIMENTO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_CONTA_CREDITO"));
     definir(tblCaixaTransferencias, c, "tblCaixaTransferencias", "ORV_TRANSFERENCIAS",
             QStringLiteral("SELECT ID_TRANSFERENCIA, DT_TRANSFERENCIA, TX_DESCRICAO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
-                           "ID_FORMAPAGAMENTO, VL_TRANSFERENCIA FROM ORV_TRANSFERENCIAS "
+                           "ID_FORMAPAGAMENTO, DT_ATUALIZACAO, VL_TRANSFERENCIA FROM ORV_TRANSFERENCIAS "
                            "WHERE (ID_CONTA_DEBITO = :ID_PLANOCONTA OR ID_CONTA_CREDITO = :ID_PLANOCONTA) "
                            "AND DT_TRANSFERENCIA >= CAST(:DT_MOVIMENTO AS DATE) AND DT_TRANSFERENCIA < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_TRANSFERENCIA"));
     for (DataSet *d : {&tblCaixaPagamentos, &tblCaixaRecebimentos, &tblCaixaTransferencias})
@@ -445,4 +445,9 @@ void TdtmOrvanel::criarFormatos()
         formato(*d, "PR_BOLETO_DESCONTO_DIA", "0.000%");
         formato(*d, "PR_BOLETO_DESCONTO_FIXO", "0.0%");
     }
+    // a document value changed through any of the other views of the titles
+    // works the boleto amounts again (the title lists have it in their rules)
+    for (DataSet *d : {&tblClientesRecebimentos, &tblFornecedoresPagamentos, &tblPagamentosCheques,
+                       &tblContratosPagamentos, &tblChequesPagamentos})
+        d->addBeforePostRule([this](DataSet &t) { TrabalharValoresBoleto(t); });
 }

@@ -59,6 +59,18 @@ public:
     QString MensagemBoleto(const QString &Modo, const QDate &DtVencimento, const QDate &DtNascimento,
                            Currency VlDocumento, double PrJuros, double PrMulta, double PrDescontoDia,
                            double PrDescontoFixo);
+    // The rate lines alone.  Each amount is the one the title stores from its
+    // rate (`ValorBoleto`); a per-day amount is written with the places it
+    // holds ("0,0667 POR DIA"), so the payer reads what is charged.
+    static QString InstrucoesBoleto(const QString &Modo, const QDate &DtVencimento, Currency VlDocumento,
+                                    double PrJuros, double PrMulta, double PrDescontoDia, double PrDescontoFixo);
+    // A boleto amount from its rate: document × rate / 100, to four places.
+    static Currency ValorBoleto(Currency VlDocumento, double Pr);
+    // A title (receivable or payable) whose document value changed in this
+    // edit, by whatever window or grid: its boleto amounts are worked again
+    // from their rates, and the rate lines of its boleto text, when the text
+    // holds them as they were written, state the new amounts.
+    void TrabalharValoresBoleto(DataSet &d);
 
     // ---- configuration -------------------------------------------------------
     DataSet tblConfiguracao;

@@ -7,6 +7,7 @@
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
+#include "ui/Dialogs.h"
 #include <climits>
 
 namespace {
@@ -87,6 +88,13 @@ void TdtmOrvanel::instalarRegrasDiversas()
     for (DataSet *d : {&tblFormasPagamento, &tblFormasRecebimento, &tblTiposDocumentos, &tblTiposPagamento,
                        &tblTiposRecebimento, &tblIndices, &tblFinanciamentos})
         d->afterInsert = ativo;
+    // a payment or receipt form is chosen by its name: a nameless one is refused
+    for (DataSet *d : {&tblFormasPagamento, &tblFormasRecebimento})
+        d->beforePost = [](DataSet &f) {
+            if (!campo(f, "TX_DESCRICAO").asString().trimmed().isEmpty()) return;
+            Dialogs::warning(QStringLiteral("Informe a Descrição."));
+            Abort();
+        };
 
     // payment and receipt terms
     chave(tblPrazosPagamentoParc, "ID_PRAZOPAGAMENTO", "ORV_PRAZOSPAGAMENTO");

@@ -90,6 +90,7 @@ void TdtmOrvanel::tblPagamentosBeforePost(DataSet &d)
     // the row posted again by this rule is already the settled part
     const bool repostagem = m_repostandoPagamento;
     m_repostandoPagamento = false;
+    if (!repostagem) TrabalharValoresBoleto(d);
 
     const Currency pago = valor(d, "VL_PAGAMENTO");
     const Currency desconto = valor(d, "VL_DESCONTO");
@@ -161,6 +162,7 @@ void TdtmOrvanel::tblRecebimentosAfterInsert(DataSet &d)
 
 void TdtmOrvanel::tblRecebimentosBeforePost(DataSet &d)
 {
+    TrabalharValoresBoleto(d);
     if (campo(d, "DT_CREDITO").isNull()) campo(d, "DT_CREDITO").setValue(campo(d, "DT_RECEBIMENTO").value());
 
     if (emAbertoOuBaixado(texto(d, "TP_SITUACAO"))) {
@@ -285,6 +287,7 @@ void TdtmOrvanel::tblContratosRecebimentosAfterInsert(DataSet &d)
 
 void TdtmOrvanel::tblContratosRecebimentosBeforePost(DataSet &d)
 {
+    TrabalharValoresBoleto(d);
     DataSet &contrato = tblContratosClientes;
     // the payer is the contract's client: the one current in the clients'
     // list when the window stands on it, else read from the database

@@ -3,6 +3,7 @@
 #include "Senhas.h"
 #include "dtmSistema.h"
 #include "frmSenha.h"
+#include "mstComum.h"
 #include "settings/UserSettings.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
@@ -84,7 +85,11 @@ void TfrmLogin::FormShow()
 bool TfrmLogin::FormKeyDown(QKeyEvent *e)
 {
     if (isEnterKey(e)) {
-        focusNextChild();
+        // The password is the last box: Enter there logs in, as it does on
+        // the focused OK button; from the name it moves on.
+        QWidget *foco = focusWidget();
+        if (foco == edtSenha) btnOK->click();
+        else if (!BaseForm::PressionarBotaoFocado(foco)) focusNextChild();
         return true;
     }
     if (e->key() == Qt::Key_Escape) {

@@ -146,7 +146,7 @@ void TmstCadastro::identificar()
 bool TmstCadastro::FormKeyDown(QKeyEvent *e, QWidget *foco)
 {
     if (!isEnterKey(e) || BaseForm::TeclaDoControle(foco)) return false;
-    focusNextChild();
+    if (!BaseForm::PressionarBotaoFocado(foco)) focusNextChild();
     return true;
 }
 

@@ -7,7 +7,10 @@
 #include "ui/EventGuard.h"
 #include "ui/KeyPreview.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QPointer>
 #include <QTextEdit>
 #include <QToolButton>
@@ -33,6 +36,21 @@ bool TeclaDoControle(QWidget *focus)
     default:
         return false;
     }
+}
+
+QAbstractButton *BotaoFocado(QWidget *focus)
+{
+    auto *botao = qobject_cast<QAbstractButton *>(focus);
+    if (!botao || qobject_cast<QCheckBox *>(botao) || qobject_cast<QRadioButton *>(botao)) return nullptr;
+    return botao;
+}
+
+bool PressionarBotaoFocado(QWidget *focus)
+{
+    QAbstractButton *botao = BotaoFocado(focus);
+    if (!botao) return false;
+    if (botao->isEnabled()) botao->click();
+    return true;
 }
 
 Connection *ConexaoPrincipal()

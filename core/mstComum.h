@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 class Connection;
+class QAbstractButton;
 class DataSet;
 class KeyPreview;
 class QKeyEvent;
@@ -20,6 +21,15 @@ namespace BaseForm {
 // window: a data-aware grid; a multi-line text box (memo or rich edit, any
 // Tag); a data-aware edit, combo, lookup combo or date picker whose Tag is 1.
 bool TeclaDoControle(QWidget *focus);
+
+// The button that has the focus (a push or tool button, not a check box or
+// a radio button), or nullptr.  Enter presses that button; only from an
+// input box does it move the focus to the next box.
+QAbstractButton *BotaoFocado(QWidget *focus);
+
+// Enter as the windows read it: a focused button is pressed (true); else
+// false, and the caller moves the focus to the next box.
+bool PressionarBotaoFocado(QWidget *focus);
 
 // The main connection (the system data module's), or nullptr when it is not
 // open.

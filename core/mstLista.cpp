@@ -51,14 +51,21 @@ TmstLista::TmstLista(const QString &nome, QWidget *parent)
         {NavButton::Last, &btnUltimo, "btnUltimo", [this] { btnUltimoClick(); }},
         {NavButton::Insert, &btnNovo, "btnNovo", [this] { btnNovoClick(); }},
         {NavButton::Edit, &btnModificar, "btnModificar", [this] { btnModificarClick(); }},
-        {NavButton::Post, &btnConfirmar, "btnConfirmar", [this] { btnConfirmarClick(); }},
+        {NavButton::Post, &btnConfirmar, "btnConfirmar",
+         [this] {
+             // the text still in the cell editor goes to its field before the post
+             grdLista->commitCellEditor();
+             btnConfirmarClick();
+         }},
         {NavButton::Cancel, &btnCancelar, "btnCancelar", [this] { btnCancelarClick(); }},
         {NavButton::Delete, &btnApagar, "btnApagar", [this] { btnApagarClick(); }},
         {NavButton::Refresh, &btnAtualizar, "btnAtualizar", [this] { btnAtualizarClick(); }},
     });
 
-    // The window sees keys first but leaves them all to its controls.
-    m_teclas = new KeyPreview(this, [](QKeyEvent *, QWidget *) { return false; });
+    // The window sees keys first and leaves them to its controls (the grid
+    // moves with Enter), except Enter on a focused button, which presses it.
+    m_teclas = BaseForm::PreverTeclas(
+        this, [](QKeyEvent *e, QWidget *foco) { return isEnterKey(e) && BaseForm::PressionarBotaoFocado(foco); });
 
     if (dtmSistema) dtmSistema->FormularioAtual = nome;
 }
@@ -76,6 +83,11 @@ void TmstLista::setDataSource(DataSet *ds)
         connect(ds, &DataSet::fieldChanged, this, &TmstLista::dadosMudaram);
         connect(ds, &DataSet::layoutReset, this, &TmstLista::dadosMudaram);
         connect(ds, &DataSet::rowInserted, this, &TmstLista::dadosMudaram);
+        // a new row is typed from its first cell, whatever button added it
+        connect(ds, &DataSet::rowInserted, this, [this](int pos) {
+            if (m_ds && m_ds->state() == DataSetState::Insert && m_ds->recNo() == pos && isVisible())
+                grdLista->focusFirstCell();
+        });
         connect(ds, &DataSet::rowRemoved, this, &TmstLista::dadosMudaram);
         connect(ds, &DataSet::rowUpdated, this, &TmstLista::dadosMudaram);
         connect(ds, &QObject::destroyed, this, [this] { m_ds = nullptr; });

@@ -52,7 +52,7 @@ bool TmstMaster::FormKeyDown(QKeyEvent *e, QWidget *foco)
     if (!enter && !esc) return false;
     if (BaseForm::TeclaDoControle(foco)) return false;
     if (enter) {
-        focusNextChild();
+        if (!BaseForm::PressionarBotaoFocado(foco)) focusNextChild();
     } else {
         close();
     }

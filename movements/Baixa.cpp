@@ -30,6 +30,12 @@ void caixa(DialogKind tipo, const QString &texto) { Dialogs::message(tipo, texto
 
 } // namespace
 
+bool ConfirmarAcimaDoDevido(Currency recebido, Currency devido)
+{
+    return Dialogs::confirm(QStringLiteral("O valor recebido (%1) é maior do que o valor devido (%2). Confirma a baixa?")
+                                .arg(recebido.toString(2, true), devido.toString(2, true)));
+}
+
 // ---- calculadora --------------------------------------------------------------------
 
 unsigned CalcularEncargos(ValoresBaixa &v, TipoTitulo tipo, bool cobraMulta, bool cobraJuros)
@@ -62,6 +68,14 @@ unsigned CalcularEncargos(ValoresBaixa &v, TipoTitulo tipo, bool cobraMulta, boo
         definidos |= EncargoPago;
     }
     return definidos;
+}
+
+bool CopiarPadrao(Field &destino, const QVariant &padrao)
+{
+    if (!padrao.isValid() || padrao.isNull() || padrao.toString().trimmed().isEmpty()) return false;
+    if (!destino.isNull() && !destino.asString().trimmed().isEmpty()) return false;
+    destino.setValue(padrao);
+    return true;
 }
 
 Currency Liquido(const ValoresBaixa &v)

@@ -42,6 +42,11 @@ class TdtmOrvanel;
 
 enum class TipoTitulo { Pagamento, Recebimento };
 
+// A received amount above what is due is taken only when the user says so,
+// told both amounts ("O valor recebido (150,00) é maior do que o valor devido
+// (100,00). Confirma a baixa?").
+bool ConfirmarAcimaDoDevido(Currency recebido, Currency devido);
+
 // Os valores de um título que a baixa usa.  Datas sem hora; valores nulos
 // do banco chegam como zero.
 struct ValoresBaixa {
@@ -85,6 +90,13 @@ unsigned CalcularEncargos(ValoresBaixa &v, TipoTitulo tipo, bool cobraMulta = tr
 // O valor líquido que o diálogo compara com o documento: pago - multa - juros
 // - tarifa + desconto (a tarifa faz parte do que o pagador paga).
 Currency Liquido(const ValoresBaixa &v);
+
+// Um padrão (a forma da condição, a forma de caixa da configuração) vai para
+// a caixa do título só quando tem valor e a caixa está vazia: o que o usuário
+// escolheu nunca é trocado por outro valor nem apagado.  Verdadeiro quando
+// copiou.
+class Field;
+bool CopiarPadrao(Field &destino, const QVariant &padrao);
 
 class TBaixaTitulo {
 public:

@@ -1,4 +1,5 @@
 #include "ExclusaoTitulos.h"
+#include "EscritaGuardada.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "ui/Dialogs.h"
@@ -15,30 +16,29 @@ struct LinhaTitulo {
     QVariant carimbo;
 };
 
-bool lerTravado(Connection &c, bool pagamento, const QVariant &chave, LinhaTitulo &linha)
+QString nomeTitulo(bool pagamento, const QVariant &chave)
 {
-    Query q(c);
+    return (pagamento ? QStringLiteral("o pagamento ") : QStringLiteral("o recebimento ")) + chave.toString();
+}
+
+// Falso quando a leitura falhou (o escopo guarda o motivo).
+bool lerTravado(EscritaGuardada &g, bool pagamento, const QVariant &chave, LinhaTitulo &linha)
+{
     const QString sql =
         pagamento ? QStringLiteral("SELECT TP_SITUACAO, TP_LANCAMENTO, ID_CHEQUE, DT_ATUALIZACAO FROM ORV_PAGAMENTOS "
                                    "WHERE ID_PAGAMENTO = ? WITH LOCK")
                   : QStringLiteral("SELECT TP_SITUACAO, TP_LANCAMENTO, ID_PAGAMENTO, DT_ATUALIZACAO FROM ORV_RECEBIMENTOS "
                                    "WHERE ID_RECEBIMENTO = ? WITH LOCK");
-    if (!q.exec(sql, {chave})) return false;
+    const auto lida = g.Ler(sql, {chave}, nomeTitulo(pagamento, chave));
+    if (!g.Ativa()) return false;
     linha = LinhaTitulo();
-    if (!q.next()) return true;
+    if (!lida) return true;
     linha.existe = true;
-    linha.situacao = q.value(0).toString().trimmed();
-    linha.origem = q.value(1).toString().trimmed();
-    (pagamento ? linha.cheque : linha.pagamento) = q.isNull(2) ? QVariant() : q.value(2);
-    linha.carimbo = q.value(3);
+    linha.situacao = lida->at(0).toString().trimmed();
+    linha.origem = lida->at(1).toString().trimmed();
+    (pagamento ? linha.cheque : linha.pagamento) = lida->at(2).isNull() ? QVariant() : lida->at(2);
+    linha.carimbo = lida->at(3);
     return true;
-}
-
-bool mesmoCarimbo(const QVariant &a, const QVariant &b)
-{
-    const bool nuloA = a.isNull() || !a.isValid(), nuloB = b.isNull() || !b.isValid();
-    if (nuloA || nuloB) return nuloA == nuloB;
-    return a.toDateTime() == b.toDateTime();
 }
 
 // A recusa, pela linha do banco; vazia quando o título pode ser apagado.
@@ -55,32 +55,9 @@ QString recusa(const LinhaTitulo &linha, const TituloLido &lido, const RegrasExc
     if (linha.situacao == QLatin1String("B")) return regras.textoBaixado;
     if (linha.situacao == QLatin1String("X")) return regras.textoCancelado;
     if (!ligado.isEmpty()) return ligado;
-    if (lido.conferirCarimbo && !mesmoCarimbo(linha.carimbo, lido.carimbo)) alterado = true;
+    if (lido.conferirCarimbo && !EscritaGuardada::MesmoValor(linha.carimbo, lido.carimbo)) alterado = true;
     return {};
 }
-
-// A transação do chamador, ou uma própria; desfeita quando não confirmada.
-struct Transacao {
-    Connection &c;
-    bool propria = false, aberta = false;
-    explicit Transacao(Connection &con) : c(con) {}
-    bool iniciar()
-    {
-        propria = !c.inTransaction();
-        aberta = !propria || c.beginTransaction();
-        return aberta;
-    }
-    bool confirmar()
-    {
-        if (!propria) return true;
-        aberta = false;
-        return c.commit();
-    }
-    ~Transacao()
-    {
-        if (propria && aberta) c.rollback();
-    }
-};
 
 bool recusar(Connection &c, const RegrasExclusao &regras, const QString &texto, bool alterado, const QString &tabela)
 {
@@ -119,39 +96,37 @@ bool PagamentoLigadoPago(Connection &c, const QString &recebimentos, const QVari
 
 bool ApagarPagamento(Connection &c, const TituloLido &lido, const RegrasExclusao &regras)
 {
-    Transacao t(c);
-    if (!t.iniciar()) return false;
+    EscritaGuardada g(c);
     LinhaTitulo linha;
-    if (!lerTravado(c, true, lido.chave, linha)) return false;
+    if (!lerTravado(g, true, lido.chave, linha)) return false;
     QString ligado;
     if (linha.existe && !linha.cheque.isNull()) {
-        const QVariant numero =
-            c.scalar(QStringLiteral("SELECT CD_CHEQUE FROM ORV_CHEQUES WHERE ID_CHEQUE = ?"), {linha.cheque});
+        const auto numero = g.Ler(QStringLiteral("SELECT CD_CHEQUE FROM ORV_CHEQUES WHERE ID_CHEQUE = ?"), {linha.cheque},
+                                  QStringLiteral("o cheque ") + linha.cheque.toString());
+        if (!g.Ativa()) return false;
         ligado = QStringLiteral("Este pagamento está ligado ao cheque %1 e não pode ser apagado")
-                     .arg(numero.isValid() && !numero.isNull() ? numero.toString().trimmed() : linha.cheque.toString());
+                     .arg(numero && !numero->at(0).isNull() ? numero->at(0).toString().trimmed() : linha.cheque.toString());
     }
     bool alterado = false;
     const QString texto = recusa(linha, lido, regras, ligado, alterado);
     if (!texto.isEmpty() || alterado) return recusar(c, regras, texto, alterado, QStringLiteral("ORV_PAGAMENTOS"));
     // o rateio e os cheques de clientes que o pagaram vão com ele
-    const bool ok =
-        c.exec(QStringLiteral("DELETE FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = ?"), {lido.chave})
-        && c.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET ID_PAGAMENTO = NULL, DT_RECEBIMENTO = NULL, "
-                                 "VL_RECEBIMENTO = NULL, ID_CONTA_CREDITO = NULL, ID_FORMA_CREDITO = NULL, "
-                                 "TP_SITUACAO = CASE WHEN TP_SITUACAO = 'B' THEN 'A' ELSE TP_SITUACAO END "
-                                 "WHERE ID_PAGAMENTO = ?"),
-                  {lido.chave})
-        && c.exec(QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?"), {lido.chave})
-        && c.rowsAffected() == 1;
-    return ok && t.confirmar();
+    const QString nome = nomeTitulo(true, lido.chave);
+    g.Executar(QStringLiteral("DELETE FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = ?"), {lido.chave}, nome, -1);
+    g.Executar(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET ID_PAGAMENTO = NULL, DT_RECEBIMENTO = NULL, "
+                              "VL_RECEBIMENTO = NULL, ID_CONTA_CREDITO = NULL, ID_FORMA_CREDITO = NULL, "
+                              "TP_SITUACAO = CASE WHEN TP_SITUACAO = 'B' THEN 'A' ELSE TP_SITUACAO END "
+                              "WHERE ID_PAGAMENTO = ?"),
+               {lido.chave}, nome, -1);
+    g.Executar(QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?"), {lido.chave}, nome);
+    return g.Confirmar();
 }
 
 bool ApagarRecebimento(Connection &c, const TituloLido &lido, const RegrasExclusao &regras)
 {
-    Transacao t(c);
-    if (!t.iniciar()) return false;
+    EscritaGuardada g(c);
     LinhaTitulo linha;
-    if (!lerTravado(c, false, lido.chave, linha)) return false;
+    if (!lerTravado(g, false, lido.chave, linha)) return false;
     QString ligado;
     if (linha.existe && !linha.pagamento.isNull())
         ligado = QStringLiteral("Este recebimento pagou o pagamento %1 e não pode ser apagado")
@@ -160,8 +135,9 @@ bool ApagarRecebimento(Connection &c, const TituloLido &lido, const RegrasExclus
     QString texto = recusa(linha, lido, regras, ligado, alterado);
     if (!texto.isEmpty() || alterado) return recusar(c, regras, texto, alterado, QStringLiteral("ORV_RECEBIMENTOS"));
     // a taxa do cartão em aberto vai com ele; a já paga fica, e o recebimento também
-    if (!c.exec(QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = ? AND ") + CondicaoLigadoAberto(),
-                {lido.chave}))
+    const QString nome = nomeTitulo(false, lido.chave);
+    if (!g.Executar(QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = ? AND ") + CondicaoLigadoAberto(),
+                    {lido.chave}, nome, -1))
         return false;
     QString pago;
     if (!PagamentoLigadoPago(c, QStringLiteral("?"), {lido.chave}, pago)) return false;
@@ -169,8 +145,7 @@ bool ApagarRecebimento(Connection &c, const TituloLido &lido, const RegrasExclus
         return recusar(c, regras, QStringLiteral("Este recebimento não pode ser apagado: %1, ligado a ele, já foi pago.")
                                       .arg(pago), false, {});
     }
-    const bool ok = c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS_CUSTOS WHERE ID_RECEBIMENTO = ?"), {lido.chave})
-                    && c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {lido.chave})
-                    && c.rowsAffected() == 1;
-    return ok && t.confirmar();
+    g.Executar(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS_CUSTOS WHERE ID_RECEBIMENTO = ?"), {lido.chave}, nome, -1);
+    g.Executar(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {lido.chave}, nome);
+    return g.Confirmar();
 }

@@ -1,6 +1,8 @@
 #include "MarcacaoTitulos.h"
 #include "db/Atalhos.h"
 
+#include "FuncoesGerais.h"
+
 #include "Janelas.h"
 #include "db/DataSet.h"
 #include "dtmOrvanel.h"
@@ -58,13 +60,8 @@ QLineEdit *CaixaDataFiltro(QWidget *pai, const char *nome)
 
 bool LerDataFiltro(QLineEdit *caixa, QDate &data)
 {
-    data = QDate();
-    QString t = caixa->text().trimmed();
-    QString semSeparadores = t;
-    semSeparadores.remove(u'/').remove(u'_').remove(u' ');
-    if (semSeparadores.isEmpty()) return true;
-    data = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (data.isValid()) return true;
+    const QString t = caixa->text().trimmed();
+    if (LerDataDigitada(t, data)) return true;
     Dialogs::error(QStringLiteral("'%1' não é uma data válida.").arg(t));
     caixa->setFocus();
     return false;
@@ -192,6 +189,7 @@ bool TMarcacaoTitulos::Selecionar()
 {
     QDate inicio, fim;
     if (!LerDataFiltro(edtDataInicial, inicio) || !LerDataFiltro(edtDataFinal, fim)) return false;
+    if (!ConferirPeriodo(lblPeriodo->text(), inicio, fim, edtDataFinal)) return false;
     const QString data = conferencia(m_tipo) ? QStringLiteral("DT_LANCAMENTO") : QStringLiteral("DT_VENCIMENTO");
     QString condicao;
     QMap<QString, QVariant> valores;

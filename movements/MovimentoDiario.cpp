@@ -42,36 +42,25 @@ void GravarInclusao(DataSet &dia)
 bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos)
 {
     if (!visao.isActive() || visao.isEmpty()) return false;
-    const QVariant id = visao.fieldByName(chave).value();
     const bool pagamento = chave == QLatin1String("ID_PAGAMENTO");
-    // what the day's list shows of the title: account, date, amount, stamp...
-    QList<QPair<QString, QVariant>> vistos;
-    for (int i = 0; i < visao.fieldCount(); ++i)
-        if (visao.field(i).isWritable()) vistos.append({visao.field(i).name(), visao.field(i).value()});
-    titulos.setFiltered(false);
-    if (titulos.isActive()) titulos.refresh();
-    else titulos.open();
-
-    // ...is what the title must still hold, read inside the transaction
-    // that reopens it; otherwise another user's settlement stays
-    EscritaGuardada g(*titulos.connection());
-    const bool achado = titulos.locate(chave, id);
     const QString numero = visao.fieldByName(f(pagamento ? "CD_CREDITO" : "CD_DEBITO")).asString().trimmed();
     const QString descricao = visao.fieldByName(f("TX_DESCRICAO")).asString().trimmed();
+    const QVariant id = visao.fieldByName(chave).value();
     const QString nome = (pagamento ? QStringLiteral("o pagamento ") : QStringLiteral("o recebimento "))
                          + (numero.isEmpty() ? id.toString() : numero)
                          + (descricao.isEmpty() ? QString() : QStringLiteral(" (") + descricao + u')');
-    if (!achado || !titulos.refreshRecord()) {
-        g.Alterada(nome);
-    } else {
-        for (const auto &[coluna, visto] : vistos)
-            if (!EscritaGuardada::MesmoValor(titulos.fieldByName(coluna).value(), visto)) {
-                g.Alterada(nome);
-                break;
-            }
-    }
-    if (g.Ativa()) {
-        if (!titulos.edit()) {
+    // what the day's list shows of the title (account, date, amount,
+    // stamp...) is what the title must still hold, read and locked inside
+    // the transaction that reopens it; otherwise another user's settlement
+    // stays
+    const EscritaGuardada::LinhaVista vista = EscritaGuardada::Vista(
+        visao, pagamento ? QStringLiteral("ORV_PAGAMENTOS") : QStringLiteral("ORV_RECEBIMENTOS"), chave, nome);
+    titulos.setFiltered(false);
+    if (titulos.isActive()) titulos.refresh();
+    else titulos.open();
+    EscritaGuardada g(*titulos.connection());
+    if (g.Conferir(vista)) {
+        if (!titulos.locate(chave, id) || !titulos.refreshRecord() || !titulos.edit()) {
             g.Falhou(nome);
         } else {
             for (const QString &c : campos) titulos.fieldByName(c).clear();
@@ -80,7 +69,7 @@ bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const
     }
     if (!g.Confirmar()) {
         if (titulos.isEditing()) titulos.cancel();
-        titulos.refresh();
+        if (titulos.isActive()) titulos.refresh();
         Dialogs::warning(QStringLiteral("O título não foi reaberto: ") + g.Motivo() + u'.');
     }
     return true;
@@ -114,37 +103,67 @@ bool IncluirTransferencia(DataSet &t, const std::function<QDialog *()> &dialogo)
     return true;
 }
 
+QString NomeTransferencia(const DataSet &visao)
+{
+    const QString descricao = visao.fieldByName(f("TX_DESCRICAO")).asString().trimmed();
+    return QStringLiteral("a transferência de ") + visao.fieldByName(f("VL_TRANSFERENCIA")).asCurrency().toString(2)
+           + (descricao.isEmpty() ? QString() : QStringLiteral(" (") + descricao + u')');
+}
+
 bool ExcluirTransferencia(DataSet &visao, DataSet &t)
 {
     if (!visao.isActive() || visao.isEmpty()) return false;
-    const QVariant id = visao.fieldByName(f("ID_TRANSFERENCIA")).value();
-    // deleted only while it is what the day's list shows: changed or deleted
-    // by another user since, it is left alone
-    const Field *carimbo = visao.findField(f("DT_ATUALIZACAO"));
-    const QVariant visto = carimbo ? carimbo->value() : QVariant();
+    // deleted only while it is, in the database and inside the transaction
+    // that deletes it, what the day's list shows (accounts, date, amount,
+    // description, form, stamp): changed or deleted by another user since,
+    // it is left alone and named
+    const EscritaGuardada::LinhaVista vista = EscritaGuardada::Vista(
+        visao, QStringLiteral("ORV_TRANSFERENCIAS"), f("ID_TRANSFERENCIA"), NomeTransferencia(visao));
+    EscritaGuardada g(*t.connection());
+    QVariantList atual;
+    if (g.Conferir(vista, {f("ID_CHEQUE")}, &atual) && !atual.last().isNull()) {
+        // a transfer a cheque of ours pays goes with the cheque, from the cheque book
+        const auto cheque = g.Ler(QStringLiteral("SELECT CD_CHEQUE FROM ORV_CHEQUES WHERE ID_CHEQUE = ?"), {atual.last()},
+                                  vista.nome);
+        if (g.Ativa())
+            g.Recusar(vista.nome, QStringLiteral("é paga pelo cheque ")
+                                      + (cheque ? cheque->at(0).toString().trimmed() : atual.last().toString()));
+    }
+    g.Executar(QStringLiteral("DELETE FROM ORV_TRANSFERENCIAS WHERE ID_TRANSFERENCIA = ?"), {vista.chave}, vista.nome);
+    if (!g.Confirmar()) Dialogs::warning(QStringLiteral("A transferência não foi apagada: ") + g.Motivo() + u'.');
+    // the shared list follows the database either way
     t.setFiltered(false);
     if (t.isActive()) t.refresh();
-    else t.open();
-    if (!t.locate(f("ID_TRANSFERENCIA"), id)
-        || (carimbo && t.fieldByName(f("DT_ATUALIZACAO")).value() != visto)) {
-        InformarAlteradoPorOutro(*t.connection(), QStringLiteral("ORV_TRANSFERENCIAS"));
-        return true; // the list is read again
-    }
-    t.deleteRecord();
     return true;
 }
 
-void EncerrarDia(DataSet &dia)
+void EncerrarDia(DataSet &dia, const std::function<void()> &calcular)
 {
     if (!dia.isActive() || dia.isEmpty()) return;
     if (dia.fieldByName(f("TP_SITUACAO")).asString() == QLatin1String("F")) return;
-    if (!Dialogs::confirm(QStringLiteral("O MOVIMENTO do dia ")
-                          + dia.fieldByName(f("DT_MOVIMENTO")).asDate().toString(QStringLiteral("dd/MM/yyyy"))
-                          + QStringLiteral(" será FECHADO. Confirma?")))
+    const QString data = dia.fieldByName(f("DT_MOVIMENTO")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (!Dialogs::confirm(QStringLiteral("O MOVIMENTO do dia ") + data + QStringLiteral(" será FECHADO. Confirma?")))
         return;
-    EditarDia(dia);
-    dia.fieldByName(f("TP_SITUACAO")).setValue(QStringLiteral("F"));
-    dia.post();
+    // the totals are worked out again from the rows as they stand, inside
+    // the transaction that closes the sheet and writes the account's balance
+    const bool editando = dia.isEditing();
+    const QVariant situacao = dia.fieldByName(f("TP_SITUACAO")).value();
+    EscritaGuardada g(*dia.connection());
+    calcular();
+    if (g.Ativa()) {
+        EditarDia(dia);
+        dia.fieldByName(f("TP_SITUACAO")).setValue(QStringLiteral("F"));
+        if (!dia.post()) g.Falhou(QStringLiteral("o movimento do dia ") + data);
+    }
+    if (!g.Confirmar()) {
+        // nothing was written: the sheet is left as it was, still open
+        if (dia.isEditing()) {
+            if (editando) dia.fieldByName(f("TP_SITUACAO")).setValue(situacao);
+            else dia.cancel();
+        }
+        Dialogs::warning(QStringLiteral("O MOVIMENTO do dia ") + data + QStringLiteral(" não foi fechado: ") + g.Motivo()
+                         + u'.');
+    }
 }
 
 void ColorirValores(DataSet &d, const QList<QPair<DBCurrencyEdit *, const char *>> &valores)

@@ -42,11 +42,17 @@ const QStringList &CamposBaixaPagamento();
 // Acrescenta uma transferência e mostra o diálogo do dia, que a grava; o que
 // ficou em edição é cancelado.  Falso quando a linha não pôde ser acrescentada.
 bool IncluirTransferencia(DataSet &transferencias, const std::function<QDialog *()> &dialogo);
-// Exclui a transferência da linha corrente da visão.  Falso quando a visão
-// não tem linha.
+// Exclui a transferência da linha corrente da visão, só enquanto ela guarda,
+// no banco e dentro da transação que a apaga, o que a lista do dia mostra;
+// senão (ou quando um cheque nosso a paga) nada muda e uma mensagem a
+// nomeia.  Falso quando a visão não tem linha.
 bool ExcluirTransferencia(DataSet &visao, DataSet &transferencias);
-// "Encerrar Movimento": com a confirmação, o dia em aberto é fechado.
-void EncerrarDia(DataSet &dia);
+// O nome que as mensagens dão à transferência da linha corrente da visão.
+QString NomeTransferencia(const DataSet &visao);
+// "Encerrar Movimento": com a confirmação, o dia em aberto é fechado numa
+// transação que refaz os totais (`calcular`, das linhas como estão no banco),
+// fecha a folha e grava o saldo da conta; uma recusa não muda nada.
+void EncerrarDia(DataSet &dia, const std::function<void()> &calcular);
 
 // Os valores negativos em vermelho, os outros em azul.
 void ColorirValores(DataSet &dia, const QList<QPair<DBCurrencyEdit *, const char *>> &valores);

@@ -1,5 +1,7 @@
 #include "SeletorBaixaCaixa.h"
 #include "Baixa.h"
+#include "FuncoesGerais.h"
+#include "ui/Dialogs.h"
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -11,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -21,20 +24,13 @@ const QString FiltroAtivas = QStringLiteral("TP_SITUACAO = 'A'");
 
 QDate DataDigitada(const QString &texto)
 {
-    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    QDate d;
+    return LerDataDigitada(texto, d) ? d : QDate();
 }
 
 bool DataLida(const QString &texto, QDate &data)
 {
-    const QString t = texto.trimmed();
-    QString digitos = t;
-    digitos.remove(QLatin1Char('/')).remove(QLatin1Char('_')).remove(QLatin1Char(' '));
-    if (digitos.isEmpty()) {
-        data = QDate();
-        return true;
-    }
-    data = DataDigitada(t);
-    return data.isValid();
+    return LerDataDigitada(texto, data);
 }
 
 QLineEdit *CaixaDataDigitada(QWidget *pai, const char *nome)
@@ -173,8 +169,13 @@ void TSeletorBaixaCaixa::Todos()
 
 void TSeletorBaixaCaixa::Selecionar()
 {
-    Filtrar(DataDigitada(edtVencimentoInicial->text()), DataDigitada(edtVencimentoFinal->text()), cmbPessoa->value(),
-            edtDocumento->text());
+    QDate inicio, fim;
+    if (!DataLida(edtVencimentoInicial->text(), inicio) || !DataLida(edtVencimentoFinal->text(), fim)) {
+        Dialogs::information(QStringLiteral("Data inválida."));
+        return;
+    }
+    if (!ConferirPeriodo(QStringLiteral("Vencimento"), inicio, fim, edtVencimentoFinal)) return;
+    Filtrar(inicio, fim, cmbPessoa->value(), edtDocumento->text());
 }
 
 namespace {
@@ -185,6 +186,28 @@ bool aindaAberto(DataSet &t, const char *baixa)
 }
 bool recebimentoAberto(DataSet &t) { return aindaAberto(t, "DT_RECEBIMENTO"); }
 bool pagamentoAberto(DataSet &t) { return aindaAberto(t, "DT_PAGAMENTO"); }
+}
+
+QString TextoBaixaRecebimento(DataSet &t, const QDate &dia)
+{
+    const auto valor = [&t](const char *c) { return t.fieldByName(QString::fromLatin1(c)).asCurrency(); };
+    const auto texto = [](Currency v) {
+        return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.roundedToCents().toDouble(), 'f', 2);
+    };
+    QString r = QStringLiteral("Recebimento %1 - %2\n").arg(t.fieldByName(QStringLiteral("CD_DEBITO")).asString().trimmed(),
+                                                          t.fieldByName(QStringLiteral("TX_CLIENTE")).asString().trimmed());
+    r += QStringLiteral("Valor Documento: %1\n").arg(texto(valor("VL_DOCUMENTO")));
+    r += QStringLiteral("Multa: %1\n").arg(texto(valor("VL_MULTA")));
+    r += QStringLiteral("Juros: %1\n").arg(texto(valor("VL_JUROS")));
+    if (valor("VL_BOLETO_TAXA") != Currency()) r += QStringLiteral("Tarifa: %1\n").arg(texto(valor("VL_BOLETO_TAXA")));
+    r += QStringLiteral("Desconto: %1\n").arg(texto(valor("VL_DESCONTO")));
+    r += QStringLiteral("Valor Recebido: %1\n").arg(texto(valor("VL_RECEBIMENTO")));
+    const QDate vencimento = t.fieldByName(QStringLiteral("DT_VENCIMENTO")).asDate();
+    if (vencimento.isValid() && dia > vencimento && valor("VL_MULTA") == Currency() && valor("VL_JUROS") == Currency())
+        r += QStringLiteral("\nVencido há %1 dias e baixado SEM MULTA E SEM JUROS: a Condição de Recebimento do título "
+                            "não os cobra.\n")
+                 .arg(vencimento.daysTo(dia));
+    return r + QStringLiteral("\nConfirma a baixa?");
 }
 
 bool TSeletorBaixaCaixa::Baixar()
@@ -206,15 +229,21 @@ bool TSeletorBaixaCaixa::Baixar()
     if (!t.edit()) return false;
     if (receber) {
         t.fieldByName(QStringLiteral("DT_RECEBIMENTO")).setValue(m_dia);
-        t.fieldByName(QStringLiteral("VL_RECEBIMENTO")).setValue(t.fieldByName(QStringLiteral("VL_DOCUMENTO")).value());
         t.fieldByName(QStringLiteral("ID_CONTA_CREDITO")).setValue(m_contaCaixa);
-        t.fieldByName(QStringLiteral("ID_FORMA_CREDITO")).setValue(m_forma);
+        CopiarPadrao(t.fieldByName(QStringLiteral("ID_FORMA_CREDITO")), m_forma);
+        // fine, interest, discount and the amount received as the receivables
+        // window proposes them for this day; the cashier sees them first
+        TBaixaTitulo(*dtmOrvanel, t, TipoTitulo::Recebimento).CalcularEncargos();
+        if (!Dialogs::confirm(TextoBaixaRecebimento(t, m_dia))) {
+            t.cancel();
+            return false;
+        }
     } else {
         t.fieldByName(QStringLiteral("DT_PAGAMENTO")).setValue(m_dia);
         t.fieldByName(QStringLiteral("VL_PAGAMENTO")).setValue(t.fieldByName(QStringLiteral("VL_DOCUMENTO")).value());
         t.fieldByName(QStringLiteral("ID_CONTA_DEBITO")).setValue(m_contaCaixa);
         if (m_tipo == Tipo::PagamentoBancario) t.fieldByName(QStringLiteral("DT_DEBITO")).setValue(m_dia);
-        else t.fieldByName(QStringLiteral("ID_FORMA_DEBITO")).setValue(m_forma);
+        else CopiarPadrao(t.fieldByName(QStringLiteral("ID_FORMA_DEBITO")), m_forma);
     }
     if (!t.post()) {
         if (t.isEditing()) t.cancel();

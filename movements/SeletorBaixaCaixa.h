@@ -77,3 +77,10 @@ QDate DataDigitada(const QString &texto);
 bool DataLida(const QString &texto, QDate &data);
 // A caixa "dd/mm/aaaa" com a máscara de digitação.
 QLineEdit *CaixaDataDigitada(QWidget *pai, const char *nome);
+
+// What the cash day's settlement of a receivable will write, shown before it
+// is written: document, fine, interest, fee (when there is one), discount
+// and the amount received, and, for a title settled after its due date with
+// neither fine nor interest, a line saying so.  The title is the current row
+// of `t`, already holding the settlement's values.
+QString TextoBaixaRecebimento(DataSet &t, const QDate &dia);

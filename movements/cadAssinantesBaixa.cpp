@@ -250,8 +250,7 @@ void TcadAssinantesBaixa::montar()
         connect(e, &DBLineEdit::exited, this, [this, e] {
             const QString texto = m_digitado.take(e).trimmed();
             if (texto.isEmpty() || DBCurrencyEdit::parse(texto)) return;
-            Dialogs::warning(QStringLiteral("Valor inválido: \"%1\".").arg(texto));
-            e->setFocus();
+            refuseBox(e, QStringLiteral("Valor inválido: \"%1\".").arg(texto));
         });
     }
     connect(edtValor1, &DBLineEdit::exited, this, &TcadAssinantesBaixa::edtValor1Exit);
@@ -390,12 +389,13 @@ void TcadAssinantesBaixa::CalculoProporcional()
     const QString resposta =
         Dialogs::inputText(QStringLiteral("Cálculo Proporcional"), QStringLiteral("Número de Dias"), QStringLiteral("0"), &ok);
     if (!ok) return;
-    bool numero = false;
-    const int dias = resposta.trimmed().toInt(&numero);
-    if (!numero) {
+    // a count of days, read as every number is read: a whole number from 1
+    const TypedNumber lido = readTypedNumber(resposta, 0);
+    if (!lido.ok() || !lido.value || *lido.value < Currency(1)) {
         Dialogs::warning(QStringLiteral("Número de dias inválido: \"%1\".").arg(resposta.trimmed()));
         return;
     }
+    const int dias = int(lido.value->raw() / Currency::Scale);
     if (!m_titulo.isEditing() && !m_titulo.edit()) return;
     m_titulo[f("VL_DOCUMENTO")].setAsCurrency(m_titulo[f("VL_DOCUMENTO")].asCurrency() / 30 * dias);
 }

@@ -29,19 +29,44 @@ TcadAssinantesTroco::TcadAssinantesTroco(Currency valorBaixado, QWidget *parent)
 
     edtValorBaixado->setCurrency(valorBaixado);
     connect(edtValorRecebido, &DBLineEdit::exited, this, &TcadAssinantesTroco::edtValorRecebidoExit);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOK, &QPushButton::clicked, this, &TcadAssinantesTroco::btnOKClick);
     edtValorRecebido->setFocus();
+}
+
+// What the subscriber handed over, as the box reads it (a text it cannot
+// read is told by the box itself).  Less than the amount settled is said so,
+// naming both amounts, and no change is shown.  `recebido` is empty when
+// nothing was typed.
+bool TcadAssinantesTroco::lerRecebido(std::optional<Currency> *recebido, bool focar)
+{
+    recebido->reset();
+    edtTroco->setValue(QVariant());
+    if (focar ? !edtValorRecebido->confirmReadable() : edtValorRecebido->hasUnreadableText()) return false;
+    if (edtValorRecebido->isEmpty()) return true;
+    const Currency lido = edtValorRecebido->currency(), baixado = edtValorBaixado->currency();
+    if (lido < baixado) {
+        const QString erro = QStringLiteral("O valor recebido (%1) é menor do que o valor baixado (%2): faltam %3.")
+                                 .arg(lido.toString(2, true), baixado.toString(2, true), (baixado - lido).toString(2, true));
+        if (focar) refuseBox(edtValorRecebido, erro);
+        else Dialogs::warning(boxCaption(edtValorRecebido) + QStringLiteral(": ") + erro);
+        return false;
+    }
+    *recebido = lido;
+    return true;
 }
 
 void TcadAssinantesTroco::edtValorRecebidoExit()
 {
-    const QString texto = edtValorRecebido->text().trimmed();
-    const std::optional<Currency> recebido = texto.isEmpty() ? std::optional<Currency>(Currency())
-                                                             : DBCurrencyEdit::parse(texto);
-    if (!recebido) {
-        edtTroco->setValue(QVariant());
-        Dialogs::warning(QStringLiteral("Valor Recebido inválido: \"%1\".").arg(texto));
-        return;
-    }
-    edtTroco->setCurrency(*recebido - edtValorBaixado->currency());
+    std::optional<Currency> recebido;
+    if (lerRecebido(&recebido, false) && recebido) edtTroco->setCurrency(*recebido - edtValorBaixado->currency());
+}
+
+// "OK" closes the calculator unless the amount handed over is short of the
+// amount settled (or does not read): then it stays open on "Valor Recebido".
+void TcadAssinantesTroco::btnOKClick()
+{
+    std::optional<Currency> recebido;
+    if (!lerRecebido(&recebido, true)) return;
+    if (recebido) edtTroco->setCurrency(*recebido - edtValorBaixado->currency());
+    accept();
 }

@@ -4,6 +4,8 @@
 #include "mstMaster.h"
 #include "money/Currency.h"
 
+#include <optional>
+
 class DBCurrencyEdit;
 class QPushButton;
 
@@ -19,7 +21,13 @@ public:
     QPushButton *btnOK;
 
     // Leaving "Valor Recebido": the change is what was handed over less the
-    // amount settled.  Text that does not read as an amount is refused with
-    // a message and the change is cleared.
+    // amount settled.  Text that does not read as an amount, or an amount
+    // short of the one settled, is said so (naming both amounts) and the
+    // change is cleared.
     void edtValorRecebidoExit();
+    // "OK": refused while the amount handed over is short of the one settled.
+    void btnOKClick();
+
+private:
+    bool lerRecebido(std::optional<Currency> *recebido, bool focar);
 };

@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "dtmOrvanel.h"
+#include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
 
@@ -139,19 +140,17 @@ bool TmovBaixaManual::Baixar()
 {
     const QString documento = edtDocumento->text().trimmed();
     if (documento.isEmpty()) {
-        edtDocumento->setFocus();
+        refuseBox(edtDocumento, QStringLiteral("Informe o número do documento."));
         return false;
     }
-    const QString textoValor = edtValorRecebido->text().trimmed();
-    if (textoValor.isEmpty()) return false;
-    const std::optional<Currency> lido = Currency::fromString(textoValor);
+    // a settlement needs an amount above zero, typed as every amount is typed
+    std::optional<Currency> lido;
+    if (!readNumberBox(edtValorRecebido, 2, NumberLimit::AboveZero, &lido)) return false;
     if (!lido) {
-        Dialogs::error(QStringLiteral("'%1' não é um valor numérico válido.").arg(textoValor));
-        edtValorRecebido->setFocus();
+        refuseBox(edtValorRecebido, QStringLiteral("Informe o valor recebido."));
         return false;
     }
-    const Currency recebido = lido->roundedToCents();
-    if (recebido.isZero()) return false;
+    const Currency recebido = *lido;
     QDate data;
     if (!LerDataFiltro(edtDataBaixa, data)) return false;
     if (!data.isValid()) {
@@ -166,6 +165,7 @@ bool TmovBaixaManual::Baixar()
     DataSet &t = o.tblRecebimentos;
     if (t.isEditing()) t.cancel();
     if ((documento != m_documentoLido || !t.isActive()) && !abrirDocumento(documento)) return false;
+    // a number not found or already settled was told on leaving its box
     if (t.isEmpty()) return false;
     t.first();
     if (!aberto(t)) return false;
@@ -175,10 +175,18 @@ bool TmovBaixaManual::Baixar()
         pulado.Mostrar();
         return false;
     }
+    // more than is due is taken only when the user says so; the excess is
+    // booked as interest, so the title settles at what was received
+    const Currency aPagar = devido(t);
+    if (recebido > aPagar && !ConfirmarAcimaDoDevido(recebido, aPagar)) {
+        edtValorRecebido->setFocus();
+        return false;
+    }
     if (!t.edit()) return false;
     const Currency documentoValor = campo(t, "VL_DOCUMENTO").asCurrency();
     campo(t, "DT_RECEBIMENTO").setAsDate(data);
     campo(t, "VL_RECEBIMENTO").setAsCurrency(recebido);
+    if (recebido > aPagar) campo(t, "VL_JUROS").setAsCurrency(campo(t, "VL_JUROS").asCurrency() + (recebido - aPagar));
     // paid less than the document: the difference is a discount (what is
     // short of the fee, fine or interest leaves the title open, as any short
     // payment does)

@@ -594,7 +594,7 @@ void TmovBancario::Cheques()
 
 void TmovBancario::EncerrarMovimento()
 {
-    MovimentoDiario::EncerrarDia(dias());
+    MovimentoDiario::EncerrarDia(dias(), [this] { CalcularMovimento(); });
 }
 
 void TmovBancario::RecalcularSaldo()

@@ -533,7 +533,7 @@ void TmovCaixa::RemoverTransferencia()
 
 void TmovCaixa::EncerrarMovimento()
 {
-    MovimentoDiario::EncerrarDia(dtmOrvanel->tblCaixa);
+    MovimentoDiario::EncerrarDia(dtmOrvanel->tblCaixa, [this] { CalcularMovimento(); });
 }
 
 void TmovCaixa::RecalcularSaldo()

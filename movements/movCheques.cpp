@@ -128,6 +128,7 @@ TmovCheques::TmovCheques(QWidget *parent) : TmstCadastro(QStringLiteral("movCheq
     edtDataEmissao = linha("edtDataEmissao", new DBDateEdit(grpCabecalho), "DT_EMISSAO");
     edtDataVencimento = linha("edtDataVencimento", new DBDateEdit(grpCabecalho), "DT_VENCIMENTO");
     edtValor = linha("edtValor", new DBCurrencyEdit(grpCabecalho), "VL_CHEQUE");
+    edtValor->setAllowNegative(false);
     edtNominal = linha("edtNominal", new DBLineEdit(grpCabecalho), "TX_NOMINAL");
     edtDataCompensacao = linha("edtDataCompensacao", new DBDateEdit(grpCabecalho), "DT_COMPENSACAO");
     edtDescricao = linha("edtDescricao", new DBLineEdit(grpCabecalho), "TX_DESCRICAO");
@@ -342,6 +343,9 @@ void TmovCheques::btnConfirmarClick()
 void TmovCheques::btnCancelarClick()
 {
     TmstCadastro::btnCancelarClick();
+    if (!m_provisorio.isValid()) return;
+    DescartarProvisorio();
+    Abort();  // given up here, not by the navigator
 }
 
 void TmovCheques::btnApagarClick()
@@ -357,6 +361,7 @@ bool TmovCheques::Confirmar()
     DataSet &c = cheques();
     if (!c.isEditing()) return false;
     CalcularValorCheque();
+    if (!ChequePossivel()) return false;
     DataSet &p = o.tblChequesPagamentos;
     DataSet &t = o.tblChequesTransferencias;
     if (t.isEditing()) t.cancel();
@@ -412,7 +417,8 @@ bool TmovCheques::Confirmar()
         }
     }
     if (g.Ativa() && !c.post()) g.Falhou(QStringLiteral("o cheque ") + texto(c, "CD_CHEQUE").trimmed());
-    if (!g.Confirmar()) {
+    if (g.Confirmar()) m_provisorio = QVariant();
+    else {
         // nothing was written: the cheque stays as the user left it, uncleared
         if (!c.isEditing()) {
             c.refresh();
@@ -452,14 +458,90 @@ void TmovCheques::CalcularValorCheque()
     }
 }
 
-// A cheque being added or modified is written (with automatic numbering it
-// takes its number now) and put back in edit.
+// A cheque on file takes payables and transfers as it stands, in its edit.
+// A new one is written when it takes its first (they point at it; with
+// automatic numbering it takes its number then), but only provisionally:
+// "Cancelar" takes it away again with what it took, and only "Confirmar"
+// keeps it.
 bool TmovCheques::gravarEVoltarAEdicao()
 {
     DataSet &c = cheques();
-    if (!c.isEditing()) return true;
+    if (c.state() != DataSetState::Insert) return true;
     if (!c.post()) return false;
+    m_provisorio = campo(c, "ID_CHEQUE").value();
     return c.edit();
+}
+
+// The new cheque written only to take payables or transfers, given up: its
+// payables are released, its transfers and the cheque deleted and its number
+// given back (while still the account's last), all or nothing.
+bool TmovCheques::DescartarProvisorio()
+{
+    if (!m_provisorio.isValid()) return true;
+    const QVariant id = m_provisorio;
+    m_provisorio = QVariant();
+    TdtmOrvanel &o = mod();
+    DataSet &c = cheques();
+    if (c.isEditing()) c.cancel();
+    Connection &con = o.conexao();
+    const QVariant numeroLido =
+        con.scalar(QStringLiteral("SELECT CD_CHEQUE FROM ORV_CHEQUES WHERE ID_CHEQUE = ?"), {id});
+    const QVariant conta = con.scalar(QStringLiteral("SELECT ID_CONTABANCARIA FROM ORV_CHEQUES WHERE ID_CHEQUE = ?"), {id});
+    if (!conta.isValid() || conta.isNull()) return true;
+    const QString numero = numeroLido.toString().trimmed();
+    if (!c.locate(f("ID_CHEQUE"), id)) c.refresh();
+    c.locate(f("ID_CHEQUE"), id);
+    DataSet &p = o.tblChequesPagamentos;
+    atualizar(p);
+    EscritaGuardada g(con);
+    soltarPagamentos(g, {});
+    g.Executar(QStringLiteral("DELETE FROM ORV_TRANSFERENCIAS WHERE ID_CHEQUE = ?"), {id},
+               QStringLiteral("a lista de transferências do cheque"), -1);
+    g.Executar(QStringLiteral("DELETE FROM ORV_CHEQUES WHERE ID_CHEQUE = ? "
+                              "AND NOT EXISTS (SELECT 1 FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ?)"),
+               {id, id}, QStringLiteral("o cheque ") + numero);
+    devolverNumero(g, numero, conta);
+    const bool ok = g.Confirmar();
+    if (!ok) Dialogs::warning(QStringLiteral("O CHEQUE não foi desfeito: ") + g.Motivo() + u'.');
+    DataSet &contas = o.tblContasBancarias;
+    if (contas.isActive() && contas.state() == DataSetState::Browse) contas.refreshRecord();
+    c.refresh();
+    atualizar(p);
+    atualizar(o.tblChequesTransferencias);
+    atualizarEdicao();
+    return ok;
+}
+
+// With automatic numbering the number of a deleted cheque goes back only
+// while it is still the account's last one.
+void TmovCheques::devolverNumero(EscritaGuardada &g, const QString &numero, const QVariant &conta)
+{
+    bool ehNumero = false;
+    const qlonglong n = numero.toLongLong(&ehNumero);
+    if (!g.Ativa() || !numeracaoAutomatica() || !ehNumero || n <= 0) return;
+    const QString anterior = QString::number(n - 1).rightJustified(6, QLatin1Char('0'));
+    g.Executar(QStringLiteral("UPDATE ORV_CONTASBANCARIAS SET CD_CHEQUE = ? WHERE ID_CONTABANCARIA = ? AND CD_CHEQUE = ?"),
+               {anterior, conta, numero}, QStringLiteral("a conta"), -1);
+}
+
+// What a cheque must be to be written: worth more than zero (unless it is
+// cancelled) and cleared, when it is, on or after the day it was issued.
+bool TmovCheques::ChequePossivel()
+{
+    DataSet &c = cheques();
+    if (!edtValor->confirmReadable() || !edtDataCompensacao->confirmReadable()) return false;
+    if (texto(c, "TP_SITUACAO") != QLatin1String("X") && !(campo(c, "VL_CHEQUE").asCurrency() > Currency())) {
+        refuseBox(edtValor, QStringLiteral("O valor do cheque deve ser maior que zero."));
+        return false;
+    }
+    const QDate emissao = campo(c, "DT_EMISSAO").asDate(), compensacao = campo(c, "DT_COMPENSACAO").asDate();
+    if (emissao.isValid() && compensacao.isValid() && compensacao < emissao) {
+        refuseBox(edtDataCompensacao, QStringLiteral("A data de compensação (%1) é anterior à data de emissão (%2).")
+                                          .arg(compensacao.toString(QStringLiteral("dd/MM/yyyy")),
+                                               emissao.toString(QStringLiteral("dd/MM/yyyy"))));
+        return false;
+    }
+    return true;
 }
 
 // ---- payables -------------------------------------------------------------------------------
@@ -638,15 +720,7 @@ bool TmovCheques::ApagarCheque()
                               "AND NOT EXISTS (SELECT 1 FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ?) "
                               "AND NOT EXISTS (SELECT 1 FROM ORV_TRANSFERENCIAS WHERE ID_CHEQUE = ?)"),
                {id, carimbo, situacao, id, id}, QStringLiteral("o cheque ") + numero);
-    bool ehNumero = false;
-    const qlonglong n = numero.toLongLong(&ehNumero);
-    if (g.Ativa() && automatica && ehNumero && n > 0) {
-        // the number goes back only while it is still the account's last one
-        const QString anterior = QString::number(n - 1).rightJustified(6, QLatin1Char('0'));
-        g.Executar(QStringLiteral("UPDATE ORV_CONTASBANCARIAS SET CD_CHEQUE = ? WHERE ID_CONTABANCARIA = ? "
-                                  "AND CD_CHEQUE = ?"),
-                   {anterior, conta, numero}, QStringLiteral("a conta"), -1);
-    }
+    devolverNumero(g, numero, conta);
     if (!g.Confirmar()) {
         Dialogs::warning(QStringLiteral("O CHEQUE não foi apagado: ") + g.Motivo() + u'.');
         c.refresh();

@@ -60,6 +60,8 @@ public:
 
     // "Confirmar": os passos do cheque e a gravação.  False quando não gravou.
     bool Confirmar();
+    // "Cancelar" of a new cheque written only to take payables or transfers.
+    bool DescartarProvisorio();
     void CalcularValorCheque();
     // " Pagamentos ": "&Adicionar" (o seletor) e "&Cancelar" (com a pergunta).
     void AdicionarPagamentos();
@@ -103,6 +105,10 @@ private:
     bool numeracaoAutomatica() const;
     bool chequeEncerrado() const;
     bool gravarEVoltarAEdicao();
+    bool ChequePossivel();
+    void devolverNumero(EscritaGuardada &g, const QString &numero, const QVariant &conta);
+    // the new cheque written only to take payables or transfers
+    QVariant m_provisorio;
     void atualizar(DataSet &d);
     bool soltarPagamentos(EscritaGuardada &g, const QList<int> &linhas);
     void visualizar(const Report &r);

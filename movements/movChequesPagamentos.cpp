@@ -99,6 +99,7 @@ bool TmovChequesPagamentos::Selecionar()
         Dialogs::information(QStringLiteral("Data inválida."));
         return false;
     }
+    if (!ConferirPeriodo(QStringLiteral("Vencimento"), inicio, fim, edtVencimentoFinal)) return false;
     DataSet &q = qryPagamentos;
     if (q.isEditing()) q.cancel();
     q.close();

@@ -1,4 +1,5 @@
 #include "movConciliacao.h"
+#include "FuncoesGerais.h"
 #include "db/Atalhos.h"
 #include "Relogio.h"
 #include "db/Connection.h"
@@ -334,6 +335,7 @@ void TmovConciliacao::devolverListas()
 
 void TmovConciliacao::SelecionarPeriodo()
 {
+    if (!ConferirPeriodo(QStringLiteral("Período"), edtDataInicial->date(), edtDataFinal->date(), edtDataFinal)) return;
     Cursor::setBusy();
     TdtmOrvanel &o = *dtmOrvanel;
     // the whole of the last day, whatever time a date carries

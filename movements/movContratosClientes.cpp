@@ -3,6 +3,7 @@
 #include "ExclusaoTitulos.h"
 
 #include "ChavesCarimbos.h"
+#include "FuncoesGerais.h"
 #include "ListaCompartilhada.h"
 #include "MarcacaoTitulos.h"
 #include "Parcelas.h"
@@ -237,6 +238,15 @@ bool TmovContratosClientes::LancarRecebimentos()
         cmbFormaRecebimento->setFocus();
         return false;
     }
+    // a contract with its value and no instalment value is split into its
+    // instalments
+    {
+        const int n = campo(contrato, "NR_PARCELAS").asInteger();
+        const Currency total = campo(contrato, "VL_TOTAL").asCurrency();
+        if (n > 0 && total > Currency() && !(campo(contrato, "VL_PARCELA").asCurrency() > Currency())
+            && (contrato.isEditing() || contrato.edit()))
+            campo(contrato, "VL_PARCELA").setAsCurrency(ArredondarValor(total / n));
+    }
     if (contrato.isEditing() && !contrato.post()) return false;
     const QVariant idContrato = campo(contrato, "ID_CONTRATO").value();
     const int quantas = std::max(0, campo(contrato, "NR_PARCELAS").asInteger());
@@ -257,6 +267,11 @@ bool TmovContratosClientes::LancarRecebimentos()
     }
 
     const Currency valorParcela = campo(contrato, "VL_PARCELA").asCurrency();
+    // when the instalment value is the contract's value split, the parts add
+    // up to it: the rounding remainder goes on the last one
+    const Currency valorTotal = campo(contrato, "VL_TOTAL").asCurrency();
+    const bool dividido = quantas > 0 && valorTotal > Currency() && valorParcela == ArredondarValor(valorTotal / quantas);
+    const Currency valorUltima = dividido ? valorTotal - valorParcela * (quantas - 1) : valorParcela;
     const QVariant forma = campo(contrato, "ID_FORMARECEBIMENTO").value();
     const QVariant contaCredito = campo(contrato, "ID_CONTA_CREDITO").value();
     const QString descricao = campo(contrato, "TX_DESCRICAO").asString();
@@ -339,33 +354,34 @@ bool TmovContratosClientes::LancarRecebimentos()
         campo(parcelas, "CD_DEBITO").setAsString(numeroContrato);
         campo(parcelas, "NR_PARCELA").setAsInteger(i + 1);
         campo(parcelas, "NR_PARCELAS").setAsInteger(quantas);
-        campo(parcelas, "VL_DOCUMENTO").setAsCurrency(valorParcela);
+        const Currency documento = i + 1 < quantas ? valorParcela : valorUltima;
+        campo(parcelas, "VL_DOCUMENTO").setAsCurrency(documento);
         campo(parcelas, "DT_VENCIMENTO").setAsDate(vencimento);
         campo(parcelas, "TX_REFERENCIA").setAsString(referencia);
         campo(parcelas, "ID_CONTA_CREDITO").setValue(contaCredito);
         if (contaNumera.isValid()) {
-            const QString documento =
+            const QString numero =
                 ProximoDocumentoConta(o, "ORV_CONTASBANCARIAS", "ID_CONTABANCARIA", contaNumera);
-            if (documento.isEmpty()) return desfazer();
-            campo(parcelas, "CD_CREDITO").setAsString(documento);
+            if (numero.isEmpty()) return desfazer();
+            campo(parcelas, "CD_CREDITO").setAsString(numero);
         }
-        // interest and discount are charged per day: the text states the
-        // same per-day amounts that are stored
+        // interest and discount are charged per day: the title keeps the
+        // per-day rates, its amounts are worked from them and the text states
+        // the same per-day amounts that are stored
+        const double taxas[] = {prJuros / 30, prMulta, prDescontoDia / 30, prDescontoFixo};
         campo(parcelas, "TL_MENSAGENS")
             .setAsString(descricao + u' ' + referencia + u'\r'
-                         + o.MensagemBoleto(QStringLiteral("1"), vencimento, nascimento.toDate(), valorParcela,
-                                            prJuros / 30, prMulta, prDescontoDia / 30, prDescontoFixo));
-        const double documento = valorParcela.toDouble();
-        if (prJuros > 0)
-            campo(parcelas, "VL_BOLETO_JUROS").setAsCurrency(Currency::fromDouble(documento * prJuros / 100 / 30));
-        if (prMulta > 0)
-            campo(parcelas, "VL_BOLETO_MULTA").setAsCurrency(Currency::fromDouble(documento * prMulta / 100));
-        if (prDescontoDia > 0)
-            campo(parcelas, "VL_BOLETO_DESCONTO_DIA")
-                .setAsCurrency(Currency::fromDouble(documento * prDescontoDia / 100 / 30));
-        if (prDescontoFixo > 0)
-            campo(parcelas, "VL_BOLETO_DESCONTO_FIXO")
-                .setAsCurrency(Currency::fromDouble(documento * prDescontoFixo / 100));
+                         + o.MensagemBoleto(QStringLiteral("1"), vencimento, nascimento.toDate(), documento, taxas[0],
+                                            taxas[1], taxas[2], taxas[3]));
+        const std::pair<const char *, const char *> colunas[] = {{"PR_BOLETO_JUROS", "VL_BOLETO_JUROS"},
+                                                                {"PR_BOLETO_MULTA", "VL_BOLETO_MULTA"},
+                                                                {"PR_BOLETO_DESCONTO_DIA", "VL_BOLETO_DESCONTO_DIA"},
+                                                                {"PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO"}};
+        for (int k = 0; k < 4; ++k) {
+            if (!(taxas[k] > 0)) continue;
+            campo(parcelas, colunas[k].first).setAsFloat(taxas[k]);
+            campo(parcelas, colunas[k].second).setAsCurrency(TdtmOrvanel::ValorBoleto(documento, taxas[k]));
+        }
         if (!parcelas.post()) return desfazer();
     }
     if (propria && !c.commit()) return desfazer();

@@ -9,6 +9,7 @@
 #include "db/DataSet.h"
 #include "dtmOrvanel.h"
 #include "ui/DBLookupCombo.h"
+#include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
 
@@ -177,13 +178,13 @@ bool TmovLancamentoRecebimentos::Lancar()
         edtDataVenda->setFocus();
         return false;
     }
-    const std::optional<Currency> lido = Currency::fromString(edtValor->text());
-    if (!lido || !(*lido > Currency())) {
-        Dialogs::error(QStringLiteral("'%1' não é um valor numérico válido.").arg(edtValor->text().trimmed()));
-        edtValor->setFocus();
+    std::optional<Currency> lido;
+    if (!readNumberBox(edtValor, 2, NumberLimit::AboveZero, &lido)) return false;
+    if (!lido) {
+        refuseBox(edtValor, QStringLiteral("Informe o valor da venda."));
         return false;
     }
-    const Currency total = lido->roundedToCents();
+    const Currency total = *lido;
     const QVariant centro = escolhido(cmbCentroCusto, QStringLiteral("Selecione o Centro de Custo"));
     if (!centro.isValid()) return false;
     const QVariant cliente = escolhido(cmbCliente, QStringLiteral("Selecione o Cliente"));

@@ -1,4 +1,5 @@
 #include "movPagamentos.h"
+#include "FuncoesGerais.h"
 #include "db/Atalhos.h"
 #include "ExclusaoTitulos.h"
 #include "FiltroSituacao.h"
@@ -109,19 +110,6 @@ QString escaparLike(QString t)
     t.replace(u'%', QStringLiteral("\\%"));
     t.replace(u'_', QStringLiteral("\\_"));
     return t;
-}
-
-// A date typed as dd/mm/yyyy; an empty text is a null date.
-bool lerData(const QString &t, QDate &d)
-{
-    const QString s = t.trimmed();
-    if (s.isEmpty() || s == QLatin1String("/  /") || s == QLatin1String("__/__/____")) {
-        d = QDate();
-        return true;
-    }
-    d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid()) d = QDate::fromString(s, QStringLiteral("d/M/yyyy"));
-    return d.isValid();
 }
 
 const char *const DiasSemana[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SAB"};
@@ -810,7 +798,7 @@ void TmovPagamentos::novoTitulo()
         // a cash payment takes the configuration's cash payment form
         if (!o.tblConfiguracao.isActive()) o.tblConfiguracao.open();
         if (!o.tblConfiguracao.isEmpty())
-            campo(t, "ID_FORMA_DEBITO").setValue(campo(o.tblConfiguracao, "ID_FORMAPAGAMENTO_CAIXA").value());
+            CopiarPadrao(campo(t, "ID_FORMA_DEBITO"), campo(o.tblConfiguracao, "ID_FORMAPAGAMENTO_CAIXA").value());
     }
 }
 
@@ -922,7 +910,7 @@ void TmovPagamentos::BaixaDataAtual()
 {
     DataSet &t = titulos();
     if (!t.isEditing()) return;
-    campo(t, "ID_FORMA_DEBITO").setValue(campo(t, "ID_FORMA_CREDITO").value());
+    CopiarPadrao(campo(t, "ID_FORMA_DEBITO"), campo(t, "ID_FORMA_CREDITO").value());
     campo(t, "DT_PAGAMENTO").setAsDate(Relogio::Hoje());
     campo(t, "DT_DEBITO").setAsDate(Relogio::Hoje());
     CalcularEncargos();
@@ -932,7 +920,7 @@ void TmovPagamentos::BaixaVencimento()
 {
     DataSet &t = titulos();
     if (!t.isEditing()) return;
-    campo(t, "ID_FORMA_DEBITO").setValue(campo(t, "ID_FORMA_CREDITO").value());
+    CopiarPadrao(campo(t, "ID_FORMA_DEBITO"), campo(t, "ID_FORMA_CREDITO").value());
     campo(t, "DT_PAGAMENTO").setValue(campo(t, "DT_VENCIMENTO").value());
     campo(t, "DT_DEBITO").setValue(campo(t, "DT_VENCIMENTO").value());
     CalcularEncargos();
@@ -953,8 +941,8 @@ void TmovPagamentos::CalcularPercentual(const char *percentual, const char *valo
 {
     DataSet &t = titulos();
     if (!t.isEditing()) return;
-    const Currency pr = Currency::fromDouble(campo(t, percentual).asFloat());
-    campo(t, valor).setAsCurrency(pr * campo(t, "VL_DOCUMENTO").asCurrency() / 100);
+    // the amount the boleto states and the rules work again when the value changes
+    campo(t, valor).setAsCurrency(TdtmOrvanel::ValorBoleto(campo(t, "VL_DOCUMENTO").asCurrency(), campo(t, percentual).asFloat()));
 }
 
 void TmovPagamentos::VerificarDocumento()
@@ -1029,17 +1017,23 @@ bool TmovPagamentos::MontarPesquisa(QString &sql, QMap<QString, QVariant> &valor
     }
     static const char *const Colunas[] = {"DT_VENCIMENTO", "DT_PAGAMENTO", "DT_EMISSAO", "DT_LANCAMENTO"};
     const QLatin1String coluna(Colunas[std::clamp(cmbSelReferencia->currentIndex(), 0, 3)]);
+    QDate datas[2];
     const std::pair<QLineEdit *, std::pair<const char *, const char *>> periodo[] = {
         {edtSelDataInicial, {" >= ", "DATAINICIAL"}}, {edtSelDataFinal, {" <= ", "DATAFINAL"}}};
-    for (const auto &[edit, partes] : periodo) {
-        QDate d;
-        if (!lerData(edit->text(), d)) {
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit *edit = periodo[i].first;
+        if (!LerDataDigitada(edit->text(), datas[i])) {
             Dialogs::error(QStringLiteral("'%1' não é uma data válida.").arg(edit->text()));
+            edit->setFocus();
             return false;
         }
-        if (!d.isValid()) continue;
+    }
+    if (!ConferirPeriodo(QStringLiteral("Período"), datas[0], datas[1], edtSelDataFinal)) return false;
+    for (int i = 0; i < 2; ++i) {
+        if (!datas[i].isValid()) continue;
+        const auto &partes = periodo[i].second;
         sql += QStringLiteral(" AND ") + coluna + QLatin1String(partes.first) + u':' + QLatin1String(partes.second);
-        valores.insert(QString::fromLatin1(partes.second), d);
+        valores.insert(QString::fromLatin1(partes.second), datas[i]);
     }
     switch (cmbSelFormato->currentIndex()) {
     case 0: sql += QStringLiteral(" AND DT_PAGAMENTO IS NULL"); break;
@@ -1085,8 +1079,12 @@ void TmovPagamentos::PrepararRelatorio(TrelPagamentos &rel)
 {
     if (!cmbSelFavorecido->value().isNull()) rel.IdFavorecido = cmbSelFavorecido->value().toInt();
     if (!cmbSelCentroCusto->value().isNull()) rel.filtroCentroCusto->Escolher(cmbSelCentroCusto->value());
-    rel.edtDataInicial->setData(QDate::fromString(edtSelDataInicial->text().trimmed(), QStringLiteral("dd/MM/yyyy")));
-    rel.edtDataFinal->setData(QDate::fromString(edtSelDataFinal->text().trimmed(), QStringLiteral("dd/MM/yyyy")));
+    // the dates as the search read them (Selecionar has refused any other)
+    QDate inicio, fim;
+    LerDataDigitada(edtSelDataInicial->text(), inicio);
+    LerDataDigitada(edtSelDataFinal->text(), fim);
+    rel.edtDataInicial->setData(inicio);
+    rel.edtDataFinal->setData(fim);
     rel.EscolherReferencia(cmbSelReferencia->currentText());
     rel.EscolherFormato(cmbSelFormato->currentText());
     rel.cmbCusto->setCurrentText(cmbSelCusto->currentText());

@@ -1,4 +1,5 @@
 #include "movPagamentosCheques.h"
+#include "FuncoesGerais.h"
 #include "db/Atalhos.h"
 
 #include "Relogio.h"
@@ -100,6 +101,7 @@ bool TmovPagamentosCheques::btnFiltrarClick()
         Dialogs::information(QStringLiteral("Data inválida."));
         return false;
     }
+    if (!ConferirPeriodo(QStringLiteral("Vencimento"), inicio, fim, edtVencimentoFinal)) return false;
     DataSet &r = m_recebimentos;
     if (r.isEditing()) r.cancel();
     r.close();

@@ -61,7 +61,7 @@ using Atalhos::valor;
 using Atalhos::texto;
 using Atalhos::abrir;
 bool temAcesso(const char *codigo) { return !dtmSistema || dtmSistema->TemAcesso(QString::fromLatin1(codigo)); }
-Currency percentual(Currency base, double pr) { return base * pr / 100.0; }
+Currency percentual(Currency base, double pr) { return TdtmOrvanel::ValorBoleto(base, pr); }
 
 template <class T>
 T *editor(QWidget *pai, const char *campoNome, const char *nome)
@@ -110,26 +110,13 @@ void estreitar(DBLookupCombo *e)
 bool lerData(QLineEdit *e, QDate *data)
 {
     const QString t = e->text().trimmed();
-    *data = QDate();
-    if (t.isEmpty() || t == QLatin1String("/  /")) return true;
-    *data = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (data->isValid()) return true;
+    if (LerDataDigitada(t, *data)) return true;
     Dialogs::error(QStringLiteral("'%1' não é uma data válida.").arg(t));
     e->setFocus();
     return false;
 }
 
-bool lerValor(QLineEdit *e, std::optional<Currency> *v)
-{
-    const QString t = e->text().trimmed();
-    v->reset();
-    if (t.isEmpty()) return true;
-    *v = Currency::fromString(t);
-    if (*v) return true;
-    Dialogs::error(QStringLiteral("'%1' não é um valor numérico válido.").arg(t));
-    e->setFocus();
-    return false;
-}
+bool lerValor(QLineEdit *e, std::optional<Currency> *v) { return readNumberBox(e, 2, NumberLimit::Any, v); }
 
 QString dinheiro(Currency v) { return v.toString(2, true); }
 
@@ -302,7 +289,6 @@ void TmovRecebimentos::montarRecebimento()
     edtPercMulta = editor<DBPercentEdit>(p, "PR_BOLETO_MULTA", "edtPercMulta");
     edtValorMulta = editor<DBCurrencyEdit>(p, "VL_BOLETO_MULTA", "edtValorMulta");
     edtPercJuros = editor<DBPercentEdit>(p, "PR_BOLETO_JUROS", "edtPercJuros");
-    edtPercJuros->setDecimals(4);  // the daily interest keeps the configuration's four places
     edtValorJuros = editor<DBCurrencyEdit>(p, "VL_BOLETO_JUROS", "edtValorJuros");
     edtPercDescontoDia = editor<DBPercentEdit>(p, "PR_BOLETO_DESCONTO_DIA", "edtPercDescontoDia");
     edtValorDescontoDia = editor<DBCurrencyEdit>(p, "VL_BOLETO_DESCONTO_DIA", "edtValorDescontoDia");
@@ -971,7 +957,7 @@ void TmovRecebimentos::btnNovoClick()
             campo(t, "DT_RECEBIMENTO").setValue(campo(m.tblCaixa, "DT_MOVIMENTO").value());
         }
         if (abrir(m.tblConfiguracao))
-            campo(t, "ID_FORMA_CREDITO").setValue(campo(m.tblConfiguracao, "ID_FORMARECEBIMENTO_CAIXA").value());
+            CopiarPadrao(campo(t, "ID_FORMA_CREDITO"), campo(m.tblConfiguracao, "ID_FORMARECEBIMENTO_CAIXA").value());
     }
     // the boleto rates of the configuration, in every mode
     if (abrir(m.tblConfiguracao)) {
@@ -1206,15 +1192,19 @@ void TmovRecebimentos::edtCondicaoRecebimentoExit()
     if (forma.isNull()) return;
     DataSet q(&dtmOrvanel->conexao());
     q.setReadOnly(true);
-    q.setSql(QStringLiteral("SELECT F.ID_CONTA_RECEITA, P.NR_PRAZO_1, P.TP_VENCIMENTO, P.ID_PRAZORECEBIMENTO "
+    // the form's revenue account is a default for the title only when it is
+    // an active analytic revenue account (the title's box takes no other)
+    q.setSql(QStringLiteral("SELECT C.ID_PLANOCONTA AS ID_CONTA_RECEITA, P.NR_PRAZO_1, P.TP_VENCIMENTO, "
+                            "P.ID_PRAZORECEBIMENTO "
                             "FROM ORV_FORMASRECEBIMENTO F LEFT JOIN ORV_PRAZOSRECEBIMENTO P "
                             "ON P.ID_PRAZORECEBIMENTO = F.ID_PRAZORECEBIMENTO AND P.TP_PRAZO IN ('P', 'F') "
+                            "LEFT JOIN ORV_PLANOCONTAS C ON C.ID_PLANOCONTA = F.ID_CONTA_RECEITA "
+                            "AND C.TP_CONTA = 'A' AND C.TP_GRUPO = 'R' AND C.TP_SITUACAO = 'A' "
                             "WHERE F.ID_FORMARECEBIMENTO = :ID"));
     q.setParam(QStringLiteral("ID"), forma);
     if (!q.open() || q.isEmpty()) return;
     aplicarMultaJuros(forma, true);
-    if (!campo(q, "ID_CONTA_RECEITA").isNull())
-        campo(t, "ID_CONTA_RECEITA").setValue(campo(q, "ID_CONTA_RECEITA").value());
+    CopiarPadrao(campo(t, "ID_CONTA_RECEITA"), campo(q, "ID_CONTA_RECEITA").value());
     if (!campo(q, "ID_PRAZORECEBIMENTO").isNull()) {
         const QDate emissao = campo(t, "DT_EMISSAO").asDate();
         if (emissao.isValid())
@@ -1570,6 +1560,7 @@ bool TmovRecebimentos::btnSelecionarClick()
     }
     QDate inicio, fim;
     if (!lerData(edtSelInicial, &inicio) || !lerData(edtSelFinal, &fim)) return false;
+    if (!ConferirPeriodo(QStringLiteral("Período"), inicio, fim, edtSelFinal)) return false;
     static const char *const colunas[] = {"DT_VENCIMENTO", "DT_RECEBIMENTO", "DT_EMISSAO", "DT_LANCAMENTO"};
     const QString coluna = QString::fromLatin1(colunas[qBound(0, cmbSelReferencia->currentIndex(), 3)]);
     if (inicio.isValid()) {
@@ -1599,8 +1590,12 @@ void TmovRecebimentos::PrepararRelatorio(TrelRecebimentos &rel)
 {
     if (!edtSelCliente->value().isNull()) rel.filtroCliente->Escolher(edtSelCliente->value());
     if (!edtSelCentroCusto->value().isNull()) rel.filtroCentroCusto->Escolher(edtSelCentroCusto->value());
-    rel.edtDataInicial->setData(QDate::fromString(edtSelInicial->text().trimmed(), QStringLiteral("dd/MM/yyyy")));
-    rel.edtDataFinal->setData(QDate::fromString(edtSelFinal->text().trimmed(), QStringLiteral("dd/MM/yyyy")));
+    // the dates as the search read them
+    QDate inicio, fim;
+    LerDataDigitada(edtSelInicial->text(), inicio);
+    LerDataDigitada(edtSelFinal->text(), fim);
+    rel.edtDataInicial->setData(inicio);
+    rel.edtDataFinal->setData(fim);
     rel.EscolherReferencia(cmbSelReferencia->currentText());
     rel.EscolherFormato(cmbSelFormato->currentText());
     rel.DocumentoAceite = edtSelDocAceite->text();
@@ -1641,6 +1636,7 @@ void TmovRecebimentos::SpeedButton3Click()
     }
     QDate inicio, fim;
     if (!lerData(edtChqInicial, &inicio) || !lerData(edtChqFinal, &fim)) return;
+    if (!ConferirPeriodo(QStringLiteral("Vencimento"), inicio, fim, edtChqFinal)) return;
     if (inicio.isValid()) {
         sql += QStringLiteral(" AND DT_VENCIMENTO >= :INICIO");
         v.insert(QStringLiteral("INICIO"), inicio);
@@ -1665,6 +1661,7 @@ void TmovRecebimentos::btnFiltrarClick()
     QVariantMap v;
     QDate inicio, fim;
     if (!lerData(edtBxInicial, &inicio) || !lerData(edtBxFinal, &fim)) return;
+    if (!ConferirPeriodo(QStringLiteral("Vencimento"), inicio, fim, edtBxFinal)) return;
     if (inicio.isValid()) {
         sql += QStringLiteral("\nAND DT_VENCIMENTO >= :INICIO");
         v.insert(QStringLiteral("INICIO"), inicio);

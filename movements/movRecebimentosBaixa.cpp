@@ -1,4 +1,5 @@
 #include "movRecebimentosBaixa.h"
+#include "FuncoesGerais.h"
 #include "db/Atalhos.h"
 #include "Baixa.h"
 
@@ -242,6 +243,7 @@ bool TmovRecebimentosBaixa::Selecionar()
 {
     QDate inicio, fim;
     if (!LerDataFiltro(edtDataInicial, inicio) || !LerDataFiltro(edtDataFinal, fim)) return false;
+    if (!ConferirPeriodo(QStringLiteral("Período"), inicio, fim, edtDataFinal)) return false;
     DataSet &t = dtmOrvanel->tblRecebimentos;
     if (t.isEditing() && !t.post()) return false;
     QString sql = QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE 1=1");

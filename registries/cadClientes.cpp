@@ -936,7 +936,10 @@ void TcadClientes::btnNovoClick()
     bool ok = false;
     QString documento =
         Dialogs::inputText(QStringLiteral("Novo Cliente"), S("Digite sem pontos e traços o CNPJ ou CPF"), {}, &ok);
-    documento = ok ? documento.trimmed().toUpper() : QString();
+    // the digits (and the letters of an alphanumeric CNPJ) whatever the
+    // punctuation typed with them: "529.982.247-25" is the CPF 52998224725
+    documento = ok ? documento.toUpper() : QString();
+    documento.removeIf([](QChar ch) { return !(ch.isDigit() || (ch >= u'A' && ch <= u'Z')); });
     DataSet &ds = dtmOrvanel->tblClientes;
     Connection &c = dtmOrvanel->conexao();
 

@@ -55,6 +55,8 @@ void TcadFormasRecebimento::btnDetalhesClick()
     QPointer<TcadFormasRecebimentoEditar> editor = new TcadFormasRecebimentoEditar(this);
     editor->exec();
     delete editor.data();
+    // the keys typed next go to the list, not to this button
+    grdLista->focusFirstCell();
 }
 
 void TcadFormasRecebimento::FormClose()

@@ -327,6 +327,7 @@ void TrelAnaliseFinanceira::btnVisualizarClick()
         Dialogs::information(QStringLiteral("Informe o período."));
         return;
     }
+    if (!PeriodosEmOrdem(this)) return;
     {
         BusyCursor ampulheta;
         UltimoResultado = AnaliseFinanceira::Calcular(m_conexao, f);

@@ -7,9 +7,11 @@
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "money/Currency.h"
+#include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
 #include "ui/StatusBar.h"
+#include "text/TextoImpressora.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -325,14 +327,8 @@ void TrelCobranca::MontarSql(SqlRelatorio &sql)
         || !LerInteiro(edtDia, &dia, &temDia))
         Abort();
     std::optional<Currency> valorIni, valorFim;
-    for (auto [e, v] : {std::pair{edtValorInicial, &valorIni}, std::pair{edtValorFinal, &valorFim}}) {
-        if (e->text().trimmed().isEmpty()) continue;
-        *v = Currency::fromString(e->text());
-        if (!*v) {
-            Dialogs::error(QStringLiteral("'%1' não é um valor válido.").arg(e->text().trimmed()));
-            Abort();
-        }
-    }
+    for (auto [e, v] : {std::pair{edtValorInicial, &valorIni}, std::pair{edtValorFinal, &valorFim}})
+        if (!readNumberBox(e, 2, NumberLimit::Any, v)) Abort();
 
     const int formato = Formato();
     const QString codigoIni = edtCodigoInicial->text().trimmed(), codigoFim = edtCodigoFinal->text().trimmed();
@@ -547,6 +543,8 @@ void TrelCobranca::EnviarCartasCobranca()
     ClientesEnviados.clear();
     ClientesNaoConfirmados.clear();
     m_falhas.clear();
+    m_semConfirmacao.clear();
+    m_ignorados.clear();
     txtProgesso->setText(QStringLiteral("Conectando no servidor de email..."));
     chkRegistrarEmissao->setChecked(true);
     std::unique_ptr<MailSender> remetente;
@@ -624,17 +622,31 @@ void TrelCobranca::EnviarCartasCobranca()
         qryRecebimentos.setFilterFunction([id](DataSet &d) { return d.fieldByName(QStringLiteral("ID_CLIENTE")).asInteger() == id; });
         qryRecebimentos.setFiltered(true);
         qryRecebimentos.first();
-        const QString endereco = enderecoValido(qryRecebimentos.fieldByName(QStringLiteral("TX_EMAIL")).asString());
-        const bool gerada = !endereco.isEmpty() && GerarCarta(layout, arquivo);
+        // the client by name and code, and every valid address of the field
+        // ("ana@ex.com; financeiro@ex.com"); a client left out is named with why
+        const QString campoEmail = qryRecebimentos.fieldByName(QStringLiteral("TX_EMAIL")).asString();
+        const QString cliente = QStringLiteral("%1 (%2)").arg(
+            CampoImpressora(qryRecebimentos.fieldByName(QStringLiteral("TX_CLIENTE")).asString()).trimmed().left(60),
+            qryRecebimentos.fieldByName(QStringLiteral("CD_CLIENTE")).asString().trimmed());
+        const EnderecosCampo enderecos = enderecosDoCampo(campoEmail);
+        const bool gerada = !enderecos.validos.isEmpty() && GerarCarta(layout, arquivo);
         qryRecebimentos.setFiltered(false);
-        if (endereco.isEmpty()) continue;
+        if (enderecos.validos.isEmpty()) {
+            m_falhas << cliente + QStringLiteral(": nenhum endereço de e-mail válido em \"%1\"")
+                                      .arg(CampoImpressora(campoEmail).trimmed().left(40));
+            continue;
+        }
+        if (!enderecos.invalidos.isEmpty())
+            m_ignorados << cliente + QStringLiteral(": ")
+                               + CampoImpressora(enderecos.invalidos.join(QStringLiteral("; "))).left(40);
+        const QString endereco = cliente + QStringLiteral(" - ") + enderecos.validos.join(QStringLiteral(", "));
         QFile f(arquivo);
         if (!gerada || !f.open(QIODevice::ReadOnly)) {
             m_falhas << QStringLiteral("%1: não foi possível gravar a carta em %2").arg(endereco, arquivo);
             continue;
         }
         Message m;
-        m.to << endereco;
+        m.to = enderecos.validos;
         m.subject = assunto;
         m.textBody = QStringLiteral("Comunicado importante");
         m.htmlBody = html.join(QLatin1Char('\n'));
@@ -693,14 +705,21 @@ void TrelCobranca::CartasConcluidas(bool cancelado)
     if (cancelado) resumo = QStringLiteral("Envio cancelado - ") + resumo;
     if (!ClientesNaoConfirmados.isEmpty())
         resumo += QStringLiteral(", %1 não confirmados").arg(ClientesNaoConfirmados.size());
+    // every client of the selection left out counts, and is named below with why
+    if (!m_falhas.isEmpty())
+        resumo += QStringLiteral(", %1 clientes não enviados").arg(m_falhas.size());
     txtProgesso->setText(resumo);
     QString aviso;
     if (!m_falhas.isEmpty()) aviso += QStringLiteral("\rNão foram enviados:\r") + m_falhas.join(QLatin1Char('\r'));
     if (!m_semConfirmacao.isEmpty())
         aviso += QStringLiteral("\rEnvio não confirmado pelo servidor (podem ter sido entregues; não serão reenviados):\r")
                + m_semConfirmacao.join(QLatin1Char('\r'));
+    if (!m_ignorados.isEmpty())
+        aviso += QStringLiteral("\rEndereços inválidos deixados de lado (a carta foi aos outros endereços do cliente):\r")
+               + m_ignorados.join(QLatin1Char('\r'));
     m_falhas.clear();
     m_semConfirmacao.clear();
+    m_ignorados.clear();
     if (!aviso.isEmpty()) Dialogs::warning(resumo + u'.' + aviso);
     if (chkRegistrarEmissao->isChecked()) {
         Registrar(ClientesEnviados, true, m_formatoLote);

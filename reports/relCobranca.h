@@ -112,8 +112,9 @@ private:
     bool m_enviando = false;
     orvanel::mail::EnvioLote m_lote;
     QList<int> m_clientesLote;       // the client of each message of the run
-    QStringList m_enderecosLote;     // and its address
+    QStringList m_enderecosLote;     // and the client with its addresses, as the messages name them
     QStringList m_falhas, m_semConfirmacao;
+    QStringList m_ignorados;         // clients with an address that is not one beside valid ones
     int m_formatoLote = 0;
     Connection &m_conexao;
     std::unique_ptr<DataSet> m_tblClientes, m_tblCentros, m_tblFormas, m_tblReceitas, m_tblVendedores, m_tblSituacoes;

@@ -585,6 +585,7 @@ void TrelDemonstrativoResultados::btnVisualizarClick()
         Dialogs::information(QStringLiteral("Informe o período."));
         return;
     }
+    if (!PeriodosEmOrdem(this)) return;
     DemonstrativoResultados::Resultado r;
     {
         BusyCursor ampulheta;

@@ -899,6 +899,7 @@ void TrelFluxoCaixa::btnVisualizarClick()
         Dialogs::information(QStringLiteral("Informe o período."));
         return;
     }
+    if (!PeriodosEmOrdem(this)) return;
     {
         BusyCursor ampulheta;
         UltimoResultado = FluxoCaixa::Calcular(m_conexao, f);

@@ -1,4 +1,5 @@
 #include "relPadrao.h"
+#include "FuncoesGerais.h"
 #include "Relogio.h"
 #include "db/DataSet.h"
 #include "ui/Cursor.h"
@@ -149,7 +150,8 @@ CaixaData::CaixaData(QWidget *parent) : QLineEdit(parent)
 
 QDate CaixaData::Data() const
 {
-    return QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+    QDate d;
+    return LerDataDigitada(text(), d) ? d : QDate();
 }
 
 void CaixaData::setData(const QDate &data)
@@ -174,7 +176,28 @@ bool FiltrosLegiveis(QWidget *janela)
         c->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    return confirmTypedValues(janela);
+    return PeriodosEmOrdem(janela) && confirmTypedValues(janela);
+}
+
+namespace {
+const char *const InicioDoPar = "orvanelInicioDoPeriodo";
+const char *const NomeDoPar = "orvanelNomeDoPeriodo";
+}
+
+void LigarPeriodo(CaixaData *inicio, CaixaData *fim, const QString &nome)
+{
+    fim->setProperty(InicioDoPar, QVariant::fromValue(static_cast<QObject *>(inicio)));
+    fim->setProperty(NomeDoPar, nome.trimmed());
+}
+
+bool PeriodosEmOrdem(QWidget *janela)
+{
+    for (CaixaData *fim : janela->findChildren<CaixaData *>()) {
+        auto *inicio = qobject_cast<CaixaData *>(fim->property(InicioDoPar).value<QObject *>());
+        if (!inicio || !fim->isVisibleTo(janela) || !fim->isEnabled()) continue;
+        if (!ConferirPeriodo(fim->property(NomeDoPar).toString(), inicio->Data(), fim->Data(), fim)) return false;
+    }
+    return true;
 }
 
 void DatasPadrao(CaixaData *inicio, CaixaData *fim)
@@ -195,6 +218,7 @@ void GrupoDatas(QWidget *pai, QVBoxLayout *corpo, const QString &titulo, CaixaDa
     auto *l = new QHBoxLayout(g);
     inicio = new CaixaData(g);
     fim = new CaixaData(g);
+    LigarPeriodo(inicio, fim, titulo);
     l->addWidget(inicio);
     l->addWidget(new QLabel(QStringLiteral("até"), g));
     l->addWidget(fim);

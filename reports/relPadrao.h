@@ -119,6 +119,13 @@ public:
 // answer is false: nothing runs.
 bool FiltrosLegiveis(QWidget *janela);
 
+// The two boxes of a period: before a run, an end before its start is
+// refused naming the period ("Período: a data final (...) é anterior à data
+// inicial (...).").  GrupoDatas ties its own pair; FiltrosLegiveis checks
+// them, and PeriodosEmOrdem checks them alone (visible, enabled pairs).
+void LigarPeriodo(CaixaData *inicio, CaixaData *fim, const QString &nome);
+bool PeriodosEmOrdem(QWidget *janela);
+
 // Start of the month and today, the dates the receivables, payables and
 // collection windows open with.
 void DatasPadrao(CaixaData *inicio, CaixaData *fim);

@@ -5,6 +5,7 @@
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "money/Currency.h"
+#include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
 #include <QCheckBox>
@@ -133,13 +134,7 @@ void TrelRecebimentosCheques::MontarSql(SqlRelatorio &sql)
 {
     // A typed value is read before anything runs.
     std::optional<Currency> valor;
-    if (!edtValor->text().trimmed().isEmpty()) {
-        valor = Currency::fromString(edtValor->text());
-        if (!valor) {
-            Dialogs::error(QStringLiteral("'%1' não é um valor válido.").arg(edtValor->text().trimmed()));
-            Abort();
-        }
-    }
+    if (!readNumberBox(edtValor, 2, NumberLimit::Any, &valor)) Abort();
     if (filtroVendedor->Ativo())
         sql.Igual(QStringLiteral(" SELECT * FROM ORV_RECEBIMENTOS WHERE TX_CHEQUE IS NOT NULL AND  ID_CONTA_DEBITO IN "
                                  "(SELECT ID_PLANOCONTA FROM ORV_CLIENTES WHERE ID_VENDEDOR = "),

@@ -1,8 +1,9 @@
 // Command-line helper: orvanel_criar_banco <path> creates a new database file;
 // orvanel_criar_banco --vazio <path> creates an empty one (the scratch database);
-// orvanel_criar_banco --referencias <path> adds the foreign keys to an existing
-// database, after listing the rows that would break them (nothing is added
-// while one is left).
+// orvanel_criar_banco --referencias <path> adds the foreign keys and the unique
+// keys of one-time events to an existing database, after listing the rows that
+// would break them (nothing is added while one is left).
+#include "ChavesUnicas.h"
 #include "Referencias.h"
 #include "SchemaBuilder.h"
 #include "db/Connection.h"
@@ -12,20 +13,8 @@
 
 namespace {
 
-int adicionarReferencias(const QString &path, const QString &usuario, const QString &senha)
+int adicionarReferencias(Connection &c, QTextStream &out, QTextStream &err)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    if (!path.contains(u':') && !QFileInfo::exists(path)) {
-        err << "O banco de dados não existe: " << path << "\n";
-        return 1;
-    }
-    Connection c;
-    if (!c.open(path, usuario, senha)) {
-        err << "Não foi possível abrir o banco de dados: "
-            << (c.defaultHandler().errors.empty() ? QString() : c.defaultHandler().errors.back().fullText()) << "\n";
-        return 1;
-    }
     QList<Referencias::Orfa> orfas;
     QStringList criadas;
     QString erro;
@@ -47,6 +36,51 @@ int adicionarReferencias(const QString &path, const QString &usuario, const QStr
     return 0;
 }
 
+// The unique keys of one-time events; rows that repeat one are listed and
+// that key is not added.
+int adicionarChaves(Connection &c, QTextStream &out, QTextStream &err)
+{
+    QList<ChavesUnicas::Repetida> repetidas;
+    QStringList criadas, preparadas;
+    QString erro;
+    const bool ok = ChavesUnicas::adicionar(c, repetidas, criadas, preparadas, &erro);
+    for (const QString &s : preparadas) out << s << "\n";
+    for (const QString &s : criadas) out << "Chave única criada: " << s << "\n";
+    if (!repetidas.isEmpty()) {
+        out << "Chave única não criada: " << repetidas.size()
+            << " registro(s) repetem a chave de outro.\n"
+               "Apague as repetições (fica um registro de cada) e rode de novo:\n";
+        for (const ChavesUnicas::Repetida &r : repetidas) out << "  " << r.texto() << "\n";
+        return 1;
+    }
+    if (!ok) {
+        err << "Não foi possível criar as chaves únicas (o banco precisa estar fora de uso): " << erro << "\n";
+        return 1;
+    }
+    out << (criadas.isEmpty() ? "O banco de dados já tem todas as chaves únicas.\n"
+                              : "O banco de dados tem agora todas as chaves únicas.\n");
+    return 0;
+}
+
+int atualizarBanco(const QString &path, const QString &usuario, const QString &senha)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!path.contains(u':') && !QFileInfo::exists(path)) {
+        err << "O banco de dados não existe: " << path << "\n";
+        return 1;
+    }
+    Connection c;
+    if (!c.open(path, usuario, senha)) {
+        err << "Não foi possível abrir o banco de dados: "
+            << (c.defaultHandler().errors.empty() ? QString() : c.defaultHandler().errors.back().fullText()) << "\n";
+        return 1;
+    }
+    const int referencias = adicionarReferencias(c, out, err);
+    const int chaves = adicionarChaves(c, out, err);
+    return referencias != 0 ? referencias : chaves;
+}
+
 }
 
 int main(int argc, char **argv)
@@ -63,7 +97,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString path = args.at(1);
-    if (referencias) return adicionarReferencias(path, args.value(2), args.value(3));
+    if (referencias) return atualizarBanco(path, args.value(2), args.value(3));
     if (!path.contains(u':') && QFileInfo::exists(path)) {
         err << "O banco de dados já existe: " << path << "\n";
         return 1;

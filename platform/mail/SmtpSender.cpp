@@ -4,8 +4,15 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <curl/curl.h>
+#include <linux/sockios.h>
 #include <memory>
 #include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 namespace orvanel::mail {
 
@@ -41,6 +48,58 @@ QByteArray caixaPostal(const QString &name, const QString &address)
     if (cod == nome.toUtf8())
         cod = "\"" + cod + "\"";
     return cod + " <" + address.toUtf8() + ">";
+}
+
+// A text in quoted-printable, lines of at most 76 characters ending in CRLF.
+// Encoded here rather than by libcurl so that the size of the whole message
+// is known before it goes: a message is only taken as sent whole when the
+// bytes that went out reach that size.  No line starts with a dot, so the
+// bytes sent are exactly the bytes counted.
+QByteArray quotedPrintable(const QByteArray &texto)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(texto.size() * 3 / 2 + 16);
+    qsizetype coluna = 0;
+    const auto emitir = [&](const QByteArray &pedaco) {
+        // a soft break keeps the line within 76 characters, counting its "="
+        if (coluna + pedaco.size() > 75) {
+            out += "=\r\n";
+            coluna = 0;
+        }
+        out += pedaco;
+        coluna += pedaco.size();
+    };
+    const auto codificado = [](unsigned char c) {
+        QByteArray r(3, '=');
+        r[1] = hex[c >> 4];
+        r[2] = hex[c & 15];
+        return r;
+    };
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(texto.at(i));
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < n && texto.at(i + 1) == '\n')
+                ++i;
+            out += "\r\n";
+            coluna = 0;
+            continue;
+        }
+        const bool fimLinha = i + 1 == n || texto.at(i + 1) == '\r' || texto.at(i + 1) == '\n';
+        const bool espaco = c == ' ' || c == '\t';
+        const bool literal = (c >= 33 && c <= 126 && c != '=') || (espaco && !fimLinha);
+        if (!literal) {
+            emitir(codificado(c));
+            continue;
+        }
+        // a dot that would open a line is encoded (it would be doubled on the way)
+        if (c == '.' && (coluna == 0 || coluna + 1 > 75))
+            emitir(codificado(c));
+        else
+            emitir(QByteArray(1, char(c)));
+    }
+    return out;
 }
 
 struct ListaCurl {
@@ -95,20 +154,76 @@ CURL *abrirSessao(const SmtpConfig &config)
 
 // What the session went through, seen in the commands sent and the replies
 // read: whether the server took the DATA command (354) and whether it then
-// answered the end of the message.
+// answered the end of the message; and, seen on the connection itself,
+// whether the whole message with its end mark reached the server's side.
 struct Andamento {
     bool dadosPedidos = false;     // "DATA" sent
     bool dadosAceitos = false;     // 354 read: the message's bytes follow
     int respostaFinal = 0;         // the reply after the data (0: none)
+    bool corpoInteiro = false;     // every byte of the message was written to the connection
     const std::atomic_bool *cancelar = nullptr;
+
+    // The connections libcurl opened and has not closed yet (more than one
+    // only while it tries the server's addresses side by side); the one the
+    // message goes through, while it is open; and what that one showed when
+    // it was first looked at once the transfer ended (before anything else
+    // was sent).
+    std::vector<curl_socket_t> abertos;
+    curl_socket_t soquete = CURL_SOCKET_BAD;
+    bool observada = false;
+    bool perdida = false;          // reset by the server: what it had not read was thrown away
+    bool pendente = false;         // bytes sent that the server's side never acknowledged
+    bool fechadaPeloServidor = false;
 };
+
+// Looks at the connection once: a reset one (the server closed it with our
+// bytes unread) lost the end of the message; bytes still waiting for the
+// other side's acknowledgement never arrived there.
+void observarConexao(Andamento &a, curl_socket_t s)
+{
+    if (a.observada || s == CURL_SOCKET_BAD)
+        return;
+    a.observada = true;
+    tcp_info info{};
+    socklen_t tamanho = sizeof info;
+    if (getsockopt(s, IPPROTO_TCP, TCP_INFO, &info, &tamanho) == 0) {
+        a.perdida = info.tcpi_state == TCP_CLOSE;
+        a.fechadaPeloServidor = info.tcpi_state == TCP_CLOSE_WAIT;
+    }
+    int fila = 0;
+    if (ioctl(s, SIOCOUTQ, &fila) == 0)
+        a.pendente = fila > 0;
+}
+
+int registrarSoquete(void *ctx, curl_socket_t s, curlsocktype tipo)
+{
+    if (tipo == CURLSOCKTYPE_IPCXN)
+        static_cast<Andamento *>(ctx)->abertos.push_back(s);
+    return CURL_SOCKOPT_OK;
+}
+
+int fecharSoquete(void *ctx, curl_socket_t s)
+{
+    auto *a = static_cast<Andamento *>(ctx);
+    std::erase(a->abertos, s);
+    if (s == a->soquete) {
+        observarConexao(*a, s);
+        a->soquete = CURL_SOCKET_BAD;
+    }
+    return ::close(s);
+}
 
 int acompanharSessao(CURL *, curl_infotype tipo, char *dados, size_t tamanho, void *ctx)
 {
     auto *a = static_cast<Andamento *>(ctx);
     if (tipo == CURLINFO_HEADER_OUT) {
-        if (tamanho >= 4 && qstrnicmp(dados, "DATA", 4) == 0 && (tamanho == 4 || dados[4] == '\r' || dados[4] == '\n'))
+        if (tamanho >= 4 && qstrnicmp(dados, "DATA", 4) == 0 && (tamanho == 4 || dados[4] == '\r' || dados[4] == '\n')) {
             a->dadosPedidos = true;
+            // the connection the message goes through: by now the only one
+            // (the address tried beside it, if any, was closed on connecting)
+            if (a->abertos.size() == 1)
+                a->soquete = a->abertos.front();
+        }
     } else if (tipo == CURLINFO_HEADER_IN && tamanho >= 3) {
         int codigo = 0;
         for (int i = 0; i < 3; ++i) {
@@ -129,7 +244,7 @@ int acompanharSessao(CURL *, curl_infotype tipo, char *dados, size_t tamanho, vo
 // a message half-way stays to be finished, so its fate is known.
 int verificarCancelamento(void *ctx, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    const auto *a = static_cast<const Andamento *>(ctx);
+    auto *a = static_cast<Andamento *>(ctx);
     return a->cancelar && a->cancelar->load() && !a->dadosPedidos ? 1 : 0;
 }
 
@@ -141,6 +256,22 @@ void acompanhar(CURL *curl, Andamento &a)
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, verificarCancelamento);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &a);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, registrarSoquete);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &a);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, fecharSoquete);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &a);
+}
+
+// Ends the session.  After a failure the connection is dropped at once: the
+// goodbye (QUIT) would wait for its answer as long again, and a server that
+// let one deadline pass gets no second one.
+void encerrar(CURL *curl, Andamento &a, CURLcode rc)
+{
+    observarConexao(a, a.soquete);
+    if (rc != CURLE_OK)
+        for (curl_socket_t s : a.abertos)
+            ::shutdown(s, SHUT_RDWR);
+    curl_easy_cleanup(curl);
 }
 
 QString textoErro(CURL *curl, CURLcode rc)
@@ -160,6 +291,18 @@ QString mensagemNaoConfirmada(int segundos)
     return QStringLiteral("Envio não confirmado: a mensagem foi transmitida, mas o servidor não respondeu em %1 s. "
                           "Ela pode ter sido entregue e não será reenviada automaticamente.")
         .arg(segundos);
+}
+
+QString mensagemFechadaSemResposta()
+{
+    return QStringLiteral("Envio não confirmado: a mensagem foi transmitida, mas o servidor fechou a conexão sem "
+                          "responder. Ela pode ter sido entregue e não será reenviada automaticamente.");
+}
+
+QString mensagemNaoTransmitida()
+{
+    return QStringLiteral("A conexão com o servidor de e-mail foi perdida antes que a mensagem e o seu fim fossem "
+                          "transmitidos: ela não foi entregue e pode ser enviada de novo.");
 }
 
 int tempoLimiteEmail(const QString &programFolder)
@@ -210,6 +353,23 @@ QString enderecoValido(const QString &address)
     return forma.match(a).hasMatch() ? a : QString();
 }
 
+EnderecosCampo enderecosDoCampo(const QString &campo)
+{
+    EnderecosCampo r;
+    static const QRegularExpression separador(QStringLiteral("[;,]"));
+    for (const QString &parte : campo.split(separador)) {
+        const QString p = parte.trimmed();
+        if (p.isEmpty())
+            continue;
+        const QString v = enderecoValido(p);
+        if (v.isEmpty())
+            r.invalidos << p;
+        else if (!r.validos.contains(v, Qt::CaseInsensitive))
+            r.validos << v;
+    }
+    return r;
+}
+
 SmtpSender::SmtpSender(SmtpConfig config) : m_config(std::move(config))
 {
     iniciarCurl();
@@ -257,7 +417,7 @@ SendResult SmtpSender::verificarConexao()
         r.error = QStringLiteral("Envio cancelado.");
     } else
         r.error = textoErro(curl, rc);
-    curl_easy_cleanup(curl);
+    encerrar(curl, andamento, rc);
     return r;
 }
 
@@ -322,20 +482,23 @@ SendResult SmtpSender::sendOnce(const Message &message)
     ListaCurl cabAlt;
     QList<std::shared_ptr<ListaCurl>> cabInline;
     QList<QByteArray> guardados;   // strings libcurl reads while sending
-    const QByteArray texto = message.textBody.toUtf8();
-    const QByteArray html = message.htmlBody.toUtf8();
+    // The texts go already encoded, so the message's size is known.
+    ListaCurl cabTexto;
+    cabTexto.add("Content-Transfer-Encoding: quoted-printable");
+    const QByteArray texto = quotedPrintable(message.textBody.toUtf8());
+    const QByteArray html = quotedPrintable(message.htmlBody.toUtf8());
     if (!texto.isEmpty() || html.isEmpty()) {
         curl_mimepart *p = curl_mime_addpart(alternativa);
         curl_mime_data(p, texto.constData(), static_cast<size_t>(texto.size()));
         curl_mime_type(p, "text/plain; charset=UTF-8");
-        curl_mime_encoder(p, "quoted-printable");
+        curl_mime_headers(p, cabTexto.lista, 0);
     }
     if (!html.isEmpty()) {
         const auto parteHtml = [&](curl_mime *dono) {
             curl_mimepart *p = curl_mime_addpart(dono);
             curl_mime_data(p, html.constData(), static_cast<size_t>(html.size()));
             curl_mime_type(p, "text/html; charset=UTF-8");
-            curl_mime_encoder(p, "quoted-printable");
+            curl_mime_headers(p, cabTexto.lista, 0);
         };
         if (message.inlineParts.isEmpty()) {
             parteHtml(alternativa);
@@ -387,20 +550,38 @@ SendResult SmtpSender::sendOnce(const Message &message)
     andamento.cancelar = cancelamento();
     acompanhar(curl, andamento);
     const CURLcode rc = curl_easy_perform(curl);
+    observarConexao(andamento, andamento.soquete);
+    // The message's size, known before it went (every part has a size of
+    // its own), against the bytes of it written to the connection.
+    curl_off_t tamanho = -1, escrito = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &tamanho) == CURLE_OK
+        && curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &escrito) == CURLE_OK)
+        andamento.corpoInteiro = tamanho > 0 && escrito >= tamanho;
     if (rc == CURLE_OK) {
         r.accepted = true;
     } else if (andamento.dadosAceitos && andamento.respostaFinal == 0) {
-        // The data went (or began to go) and its answer never came.
-        r.naoConfirmado = true;
-        r.error = mensagemNaoConfirmada(qMax(1, m_config.timeoutSeconds));
+        // The data began to go and its answer never came.  Only a message
+        // whose every byte and end mark reached the server's side may have
+        // been delivered; one whose connection was lost (a failed write, a
+        // reset that threw away what the server had not read) or whose last
+        // bytes were never acknowledged was not, and may go again.
+        const bool inteira = andamento.corpoInteiro && rc != CURLE_SEND_ERROR && !andamento.perdida
+                             && !andamento.pendente;
+        if (inteira) {
+            r.naoConfirmado = true;
+            r.error = andamento.fechadaPeloServidor ? mensagemFechadaSemResposta()
+                                                    : mensagemNaoConfirmada(qMax(1, m_config.timeoutSeconds));
+        } else {
+            r.error = mensagemNaoTransmitida();
+        }
     } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
         r.cancelado = true;
         r.error = QStringLiteral("Envio cancelado.");
     } else {
         r.error = textoErro(curl, rc);
     }
+    encerrar(curl, andamento, rc);
     curl_mime_free(mime);
-    curl_easy_cleanup(curl);
     return r;
 }
 

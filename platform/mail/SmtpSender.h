@@ -6,9 +6,15 @@
 // and a few attempts before giving up.  The password is never logged.
 //
 // Every answer of the server is awaited at most `timeoutSeconds`: the
-// greeting, each command's reply and the reply to the end of the message.  A
-// message whose end was sent but not answered may have been delivered: it is
-// reported as not confirmed (`naoConfirmado`) and never sent again by the
+// greeting, each command's reply and the reply to the end of the message,
+// once; after a failure the connection is dropped without waiting for a
+// goodbye.  A message is sent only when its whole data and end mark reached
+// the server: one whose connection was lost before (a failed write, a reset
+// that threw away what the server had not read, bytes never acknowledged)
+// was not delivered and is reported as a plain failure, to be sent again.  A
+// message that went whole and whose final answer never came (the time limit
+// passed, or the server closed the connection) may have been delivered: it
+// is reported as not confirmed (`naoConfirmado`) and never sent again by the
 // attempts, as is nothing after the server took the message's data.
 //
 // `MailSender` is the interface the windows hold, so a test can put a sender of
@@ -109,8 +115,13 @@ private:
 };
 
 // The words of a message whose end the server did not answer within
-// `segundos`.
+// `segundos`, or answered by closing the connection.
 QString mensagemNaoConfirmada(int segundos);
+QString mensagemFechadaSemResposta();
+
+// The words of a message whose connection was lost before its whole data
+// and end mark were sent: not delivered, it may be sent again.
+QString mensagemNaoTransmitida();
 
 // The refusal given when the server offers no STARTTLS and the session in
 // clear is not allowed.
@@ -131,5 +142,14 @@ QString nomeAnexoSeguro(const QString &name);
 // A mail address as a recipient: trimmed, one address, no spaces or angle
 // brackets or line breaks.  Returns an empty string when it is not usable.
 QString enderecoValido(const QString &address);
+
+// The addresses of a field that may hold several, separated by ";" or ","
+// ("ana@ex.com; financeiro@ex.com"): the valid ones, once each and in order,
+// and the parts that are not an address.
+struct EnderecosCampo {
+    QStringList validos;
+    QStringList invalidos;
+};
+EnderecosCampo enderecosDoCampo(const QString &campo);
 
 } // namespace orvanel::mail

@@ -4,6 +4,10 @@
 #include "ui/Dialogs.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QValidator>
@@ -162,6 +166,105 @@ bool DBLineEdit::confirmReadable()
     showPagesOf(this);
     setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+namespace {
+// The layout, `inside` or one nested in it, that holds `w` directly.
+QLayout *layoutHolding(QLayout *inside, const QWidget *w)
+{
+    if (!inside) return nullptr;
+    for (int i = 0; i < inside->count(); ++i) {
+        QLayoutItem *item = inside->itemAt(i);
+        if (item->widget() == w) return inside;
+        if (QLayout *found = layoutHolding(item->layout(), w)) return found;
+    }
+    return nullptr;
+}
+
+QString captionText(QString t)
+{
+    t.remove(u'&');
+    t = t.trimmed();
+    while (t.endsWith(u':')) t.chop(1);
+    return t.trimmed();
+}
+
+// A caption label in a grid's cell: not one that shows a value (those have a
+// name of their own, "lblTotal"), nor an empty one.
+const QLabel *labelAt(QGridLayout *g, int row, int column)
+{
+    if (row < 0 || column < 0) return nullptr;
+    QLayoutItem *item = g->itemAtPosition(row, column);
+    const auto *l = item ? qobject_cast<const QLabel *>(item->widget()) : nullptr;
+    if (!l || l->objectName().startsWith(QLatin1String("lbl")) || captionText(l->text()).isEmpty()) return nullptr;
+    return l;
+}
+}
+
+QString boxCaption(const QWidget *box)
+{
+    if (!box) return QString();
+    if (!box->accessibleName().isEmpty()) return captionText(box->accessibleName());
+    if (const QWidget *w = box->window())
+        for (const QLabel *l : w->findChildren<QLabel *>())
+            if (l->buddy() == box && !captionText(l->text()).isEmpty()) return captionText(l->text());
+    const QLabel *found = nullptr;
+    if (QLayout *lay = layoutHolding(box->parentWidget() ? box->parentWidget()->layout() : nullptr, box)) {
+        if (auto *f = qobject_cast<QFormLayout *>(lay)) {
+            found = qobject_cast<const QLabel *>(f->labelForField(const_cast<QWidget *>(box)));
+        } else if (auto *g = qobject_cast<QGridLayout *>(lay)) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            g->getItemPosition(g->indexOf(box), &row, &column, &rows, &columns);
+            // beside it, above it, or at the head of its row (a range's two boxes)
+            found = labelAt(g, row, column - 1);
+            if (!found) found = labelAt(g, row - 1, column);
+            for (int c = column - 2; !found && c >= 0; --c) found = labelAt(g, row, c);
+        } else if (auto *b = qobject_cast<QBoxLayout *>(lay)) {
+            const int at = b->indexOf(box);
+            for (int i = at - 1; i >= 0 && !found; --i) {
+                QWidget *before = b->itemAt(i)->widget();
+                if (!before) continue;
+                found = qobject_cast<const QLabel *>(before);
+                if (!found) break;
+            }
+        }
+    }
+    if (found && !captionText(found->text()).isEmpty()) return captionText(found->text());
+    if (auto *e = qobject_cast<const QLineEdit *>(box); e && !e->placeholderText().isEmpty())
+        return captionText(e->placeholderText());
+    return box->objectName();
+}
+
+void refuseBox(QWidget *box, const QString &message)
+{
+    const QString caption = boxCaption(box);
+    Dialogs::error(caption.isEmpty() ? message : caption + QStringLiteral(": ") + message);
+    if (!box) return;
+    showPagesOf(box);
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+bool readNumberBox(QLineEdit *box, int decimals, NumberLimit limit, std::optional<Currency> *value)
+{
+    value->reset();
+    const QString typed = box->text();
+    const TypedNumber n = readTypedNumber(typed, decimals);
+    if (!n.ok()) {
+        refuseBox(box, typedNumberFault(typed, decimals, n.fault));
+        return false;
+    }
+    if (n.empty) return true;
+    if (limit != NumberLimit::Any && *n.value < Currency()) {
+        refuseBox(box, QStringLiteral("O valor não pode ser negativo."));
+        return false;
+    }
+    if (limit == NumberLimit::AboveZero && n.value->isZero()) {
+        refuseBox(box, decimals == 0 ? QStringLiteral("O valor deve ser no mínimo 1.")
+                                     : QStringLiteral("O valor deve ser maior que zero."));
+        return false;
+    }
+    *value = n.value;
+    return true;
 }
 
 bool confirmTypedValues(QWidget *window)
@@ -326,8 +429,11 @@ QString DBMaskEdit::unreadableMessage(const QString &typed) const
 
 namespace {
 // Typing that would leave the box holding no amount is refused as it is typed
-// (a letter, a second comma): the box never shows more than what was written.
-// On the way to an amount, a lone sign is allowed.
+// (a letter, a second comma, a dot after the comma): the box never shows more
+// than what was written.  On the way to an amount ("1.234.5" before
+// "1.234.567", a lone sign, "R") the text is let through; one that is still
+// no amount, or holds more places than the box keeps, is refused by name when
+// the box is left.
 class ValidadorValor : public QValidator {
 public:
     explicit ValidadorValor(DBCurrencyEdit *edit) : QValidator(edit), m_edit(edit) {}
@@ -337,11 +443,17 @@ public:
         const QString sufixo = m_edit->suffix().trimmed();
         if (!sufixo.isEmpty() && t.endsWith(sufixo)) t = t.chopped(sufixo.size()).trimmed();
         if (t.isEmpty()) return Acceptable;
-        if (t.startsWith(u'-') && !m_edit->allowNegative()) return Invalid;
         if (t == QLatin1String("-") || t == QLatin1String("+")) return Intermediate;
-        const auto lido = DBCurrencyEdit::parse(t);
-        if (!lido) return Invalid;
-        return m_edit->allowNegative() || !(*lido < Currency()) ? Acceptable : Invalid;
+        for (const QChar c : t)
+            if (!c.isDigit() && !c.isSpace() && !QStringView(u".,-+R$r%").contains(c)) return Invalid;
+        const qsizetype virgula = t.indexOf(u',');
+        if (virgula >= 0 && (t.indexOf(u',', virgula + 1) >= 0 || t.indexOf(u'.', virgula) >= 0)) return Invalid;
+        const TypedNumber lido = readTypedNumber(t, 4);
+        if (lido.fault == TypedNumber::Fault::TooManyDecimals) return Intermediate;
+        if (!lido.value) return lido.empty ? Acceptable : Intermediate;
+        // a negative amount where none can be stays as typed and is refused,
+        // by name, when the box is left: never turned into its opposite
+        return m_edit->allowNegative() || !(*lido.value < Currency()) ? Acceptable : Intermediate;
     }
 
 private:
@@ -358,6 +470,7 @@ DBCurrencyEdit::DBCurrencyEdit(QWidget *parent) : DBLineEdit(parent)
 void DBCurrencyEdit::setDecimals(int decimals)
 {
     m_decimals = qBound(0, decimals, 4);
+    m_shown = m_decimals;
     reload();
 }
 
@@ -370,12 +483,21 @@ void DBCurrencyEdit::setSuffix(const QString &suffix)
 std::optional<Currency> DBCurrencyEdit::parse(const QString &text, const QString &suffix)
 {
     QString t = text.trimmed();
-    if (!suffix.isEmpty() && t.endsWith(suffix.trimmed())) t.chop(suffix.trimmed().size());
-    t = t.trimmed();
-    bool digit = false;
-    for (const QChar c : t) digit = digit || c.isDigit();
-    if (!digit) return std::nullopt;
-    return Currency::fromString(t);
+    if (!suffix.trimmed().isEmpty() && t.endsWith(suffix.trimmed())) t.chop(suffix.trimmed().size());
+    return readTypedNumber(t, 4).value;
+}
+
+TypedNumber DBCurrencyEdit::readTyped(const QString &text) const
+{
+    QString t = text.trimmed();
+    if (!m_suffix.trimmed().isEmpty() && t.endsWith(m_suffix.trimmed())) t.chop(m_suffix.trimmed().size());
+    return readTypedNumber(t, m_decimals);
+}
+
+void DBCurrencyEdit::setShownDecimals(int places)
+{
+    m_shown = qBound(0, places, 4);
+    reload();
 }
 
 Currency DBCurrencyEdit::currency() const
@@ -400,6 +522,9 @@ QString DBCurrencyEdit::textForValue(bool editing) const
     const QVariant v = value();
     if (v.isNull() || !v.isValid()) return QString();
     QString s = Currency::fromDouble(v.toDouble()).toString(m_decimals, true);
+    // places beyond those always shown appear only when they hold something
+    for (int extra = m_decimals - m_shown; extra > 0 && s.endsWith(u'0'); --extra) s.chop(1);
+    if (s.endsWith(u',')) s.chop(1);
     if (!editing) s += m_suffix;
     return s;
 }
@@ -410,13 +535,24 @@ bool DBCurrencyEdit::readText(const QString &text, QVariant *value) const
         *value = QVariant();
         return true;
     }
-    const auto c = parse(text, m_suffix);
-    if (!c) return false;
-    if (!m_allowNegative && *c < Currency()) return false;
-    // what is kept is what is shown
-    const Currency shown = Currency::fromString(c->toString(m_decimals, false)).value_or(*c);
-    *value = shown.toDouble();
+    // what is kept is what was typed: a place more than the box keeps is refused
+    const TypedNumber n = readTyped(text);
+    if (!n.ok() || !n.value) return false;
+    if (!m_allowNegative && *n.value < Currency()) return false;
+    *value = n.value->toDouble();
     return true;
+}
+
+QString DBCurrencyEdit::unreadableMessage(const QString &typed) const
+{
+    const TypedNumber n = readTyped(typed);
+    QString message;
+    if (n.fault == TypedNumber::Fault::TooManyDecimals) message = typedNumberFault(typed, m_decimals, n.fault);
+    else if (n.ok() && n.value && *n.value < Currency() && !m_allowNegative)
+        message = QStringLiteral("O valor não pode ser negativo.");
+    else return DBLineEdit::unreadableMessage(typed);
+    const QString caption = boxCaption(this);
+    return caption.isEmpty() ? message : caption + QStringLiteral(": ") + message;
 }
 
 // ---- DBPercentEdit ----------------------------------------------------------------
@@ -424,4 +560,8 @@ bool DBCurrencyEdit::readText(const QString &text, QVariant *value) const
 DBPercentEdit::DBPercentEdit(QWidget *parent) : DBCurrencyEdit(parent)
 {
     setSuffix(QStringLiteral(" %"));
+    setDecimals(4);
+    setShownDecimals(2);
+    // a rate is never below zero
+    setAllowNegative(false);
 }

@@ -3,6 +3,7 @@
 // (DBMaskEdit), amounts and percentages in Brazilian notation (DBCurrencyEdit,
 // DBPercentEdit).  Binding and the write-back rule: ui/DataControl.h.
 #include "money/Currency.h"
+#include "money/TypedNumber.h"
 #include "ui/DataControl.h"
 
 #include <QLineEdit>
@@ -104,6 +105,23 @@ bool confirmTypedValues(QWidget *window);
 // The same for the boxes a run reads, in this order.
 bool confirmTypedValues(std::initializer_list<DBLineEdit *> boxes);
 
+// The caption a person reads beside a box (its accessible name, the label
+// whose buddy it is, or the label above or before it in its layout), without
+// "&" and ":"; the box's object name when it has none.
+QString boxCaption(const QWidget *box);
+// Tells the person what is wrong with a box, naming it ("Valor Recebido: O
+// valor tem mais de duas casas decimais."), shows the page it sits on and
+// gives it the focus.
+void refuseBox(QWidget *box, const QString &message);
+
+// What a number typed in a box may be, beyond reading as one.
+enum class NumberLimit { Any, NotNegative, AboveZero };
+// Reads the number typed in an unbound box by the program's one rule
+// (readTypedNumber), keeping `decimals` places.  Empty text gives no value.
+// Text that does not read, more decimals than the box keeps, or a number
+// outside `limit`, is refused naming the box (false), and nothing is read.
+bool readNumberBox(QLineEdit *box, int decimals, NumberLimit limit, std::optional<Currency> *value);
+
 // A picture mask: '#' a digit, '?' a letter, '@' any character, '&' a letter
 // and '!' any character turned to upper case; everything else is written as it
 // stands ("#####-###", "##.###.###/####-##").  The old notation
@@ -132,8 +150,10 @@ private:
 };
 
 // An amount in Brazilian notation: shown "1.234,56" (thousands separated,
-// `decimals` places, right-aligned), typed "1.234,56", "1234,56" or "1234.56".
-// The value is rounded to the places shown before it is written.  A keystroke
+// `decimals` places, right-aligned), typed as every number is typed
+// (readTypedNumber): "1.234,56", "1234,56", "1234.56", "R$ 10,00".  More
+// decimals than the box keeps are not written: leaving the box says so,
+// naming it, and keeps the text.  A keystroke
 // that would make the text no amount (a letter: "12,5x") is refused as it is
 // typed; text that is no amount all the same (set by the program) is not
 // written, and leaving it says so and keeps it.
@@ -153,21 +173,27 @@ public:
     Currency currency() const;
     bool isEmpty() const;
     void setCurrency(Currency value);
-    // The number a text reads as, in this edit's notation.
+    // The number a text reads as, in this edit's notation (any decimals up to four).
     static std::optional<Currency> parse(const QString &text, const QString &suffix = {});
+    // Places always shown; those between it and decimals() only when not zero.
+    void setShownDecimals(int places);
 
 protected:
     QString textForValue(bool editing) const override;
     bool readText(const QString &text, QVariant *value) const override;
+    QString unreadableMessage(const QString &typed) const override;
     void updateLimits() override {}
 
 private:
+    TypedNumber readTyped(const QString &text) const;
     int m_decimals = 2;
+    int m_shown = 2;
     QString m_suffix;
     bool m_allowNegative = true;
 };
 
 // A percentage: the same edit showing "12,50 %" (the value kept is 12.5).
+// A rate keeps four places ("0,0333 %"); two are always shown.
 class DBPercentEdit : public DBCurrencyEdit {
     Q_OBJECT
 public:

@@ -360,6 +360,25 @@ void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hin
     if (hint == QAbstractItemDelegate::SubmitModelCache) moveToNextCell(); // Enter
 }
 
+bool DBGrid::commitCellEditor()
+{
+    QWidget *editor = cellEditor();
+    if (!editor) return true;
+    commitData(editor);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void DBGrid::focusFirstCell()
+{
+    DataSet *ds = dataSet();
+    setFocus(Qt::OtherFocusReason);
+    if (!ds || !ds->isActive() || ds->recNo() < 0 || ds->recNo() >= m_model->rowCount()) return;
+    int column = 0;
+    while (column < m_model->columnCount() - 1 && isColumnHidden(column)) ++column;
+    setCurrentIndex(m_model->index(ds->recNo(), column));
+}
+
 bool DBGrid::appendRow()
 {
     DataSet *ds = dataSet();

@@ -85,6 +85,13 @@ public:
     // the grid or the DataSet does not allow it or the pending row could not
     // be posted.
     bool appendRow();
+    // Writes the text of the cell being edited to its field and closes the
+    // editor (a button that posts the row calls this first, so what was typed
+    // is not lost).  True when there was no editor or its text was taken.
+    bool commitCellEditor();
+    // Puts the focus in the grid on the first column of the current row (a
+    // new row is typed from its first cell).
+    void focusFirstCell();
     // The editor of the cell being edited (nullptr when none is open).
     QWidget *cellEditor() const
     {

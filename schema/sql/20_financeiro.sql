@@ -720,6 +720,9 @@ CREATE TABLE ORV_RECEBIMENTOS (
     ID_AUTORIZACAO          ID,
     ID_CONVENIO             ID,
     CD_RECIBO               CD_10,
+    -- the origin of an imported receipt ("COB": the collection application);
+    -- origin and CD_RECIBO are its unique key
+    TP_ORIGEM_RECIBO        TP_3,
     -- a cheque drawn by someone else
     TP_CHEQUE               TP_1,
     TX_BANCO                TX_10,

@@ -394,7 +394,7 @@ TEST(LeitorRetorno, ColunasDeCadaLayout)
     for (const CasoExtracao& c : casos) {
         SCOPED_TRACE(c.layout);
         QString det = montar(400, c.campos);
-        det[0] = u'1';
+        det[0] = S(c.layout) == u"001-18-7" ? u'7' : u'1';   // the agreement of 7 digits has records "7"
         const ResultadoRetorno r = leitor.ler(arquivo({header400(c.banco), det}), S(c.layout), S("N"), todas());
         ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
         ASSERT_EQ(r.linhas.size(), 1);
@@ -498,7 +498,7 @@ TEST(LeitorRetorno, RegrasDeNumeracaoEJuros)
     for (const CasoRegra& c : casos) {
         SCOPED_TRACE(c.nome);
         QString det = montar(400, c.campos);
-        det[0] = u'1';
+        det[0] = S(c.layout) == u"001-18-7" ? u'7' : u'1';   // the agreement of 7 digits has records "7"
         const ResultadoRetorno r = leitor.ler(arquivo({header400(c.banco), det}), S(c.layout), S(c.numeracao), todas());
         ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
         ASSERT_EQ(r.linhas.size(), 1);
@@ -868,3 +868,71 @@ TEST(LeitorRetorno, BeneficiarioDosDetalhes)
 }
 
 }  // namespace
+
+// Banco do Brasil writes one CNAB 400 layout per agreement length: records
+// "7" with an agreement of 7 digits at 32-38, records "1" with one of up to
+// 6 at 32-37; in CNAB 240 the header carries the agreement (33-41).  A file
+// of another layout than the account's is refused naming both, before any
+// bank number is read from the wrong columns.  The real files are read for
+// an account of the other layout, and the real CNAB 400 file rewritten as
+// the 6-digit layout writes it is read for the 7-digit account.
+TEST(LeitorRetorno, LayoutDoConvenioDoBancoDoBrasil)
+{
+    PULAR_SEM_AMOSTRAS("/cnab/retorno");
+    QByteArray fim;
+    const QList<QByteArray> real = registrosDe(lerReal("laravel-boleto_tests_Retorno_files_cnab400_banco_brasil.ret"), &fim);
+    ASSERT_EQ(real.size(), 3);
+    // the same title as the 6-digit layout writes it: record "1", agreement
+    // 123456 at 32-37, the participant's text at 38-62, our number at 63-73
+    QList<QByteArray> seis = real;
+    seis[1][0] = '1';
+    seis[1].replace(31, 6, "123456");
+    seis[1].replace(37, 25, QByteArray(25, ' '));
+    seis[1].replace(62, 12, "123456002909");
+    // records "7" whose agreement has 6 digits
+    QList<QByteArray> curto = real;
+    curto[1].replace(31, 7, "0123456");
+
+    const QString inicio = S("Este retorno de cobrança não é do layout da conta bancária selecionada: ");
+    const QString fimTexto = S(" O arquivo não foi lido.");
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        const char* layout;
+        int linha;              // 0: read
+        const char* mensagem;   // between the start and the end above
+    };
+    const Caso casos[] = {
+        {"real 7-digit file, 7-digit account", montarArquivo(real, fim), "001-18-7", 0, ""},
+        {"real 7-digit file, 6-digit account", montarArquivo(real, fim), "001-18-6", 2,
+         "a linha 2 do arquivo é um registro de detalhe \"7\" do layout de convênio de 7 dígitos, com o convênio "
+         "1112245 (7 dígitos); a conta bancária selecionada é do layout 001-18-6, de convênio de 6 dígitos "
+         "(registros de detalhe \"1\")."},
+        {"6-digit file, 7-digit account", montarArquivo(seis, fim), "001-18-7", 2,
+         "a linha 2 do arquivo é um registro de detalhe \"1\" do layout de convênio de 4 ou 6 dígitos, com o "
+         "convênio 123456 (6 dígitos); a conta bancária selecionada é do layout 001-18-7, de convênio de 7 "
+         "dígitos (registros de detalhe \"7\")."},
+        {"records \"7\" with a 6-digit agreement", montarArquivo(curto, fim), "001-18-7", 2,
+         "a linha 2 do arquivo é um registro de detalhe \"7\" do layout de convênio de 7 dígitos, com o convênio "
+         "123456 (6 dígitos); a conta bancária selecionada é do layout 001-18-7, de convênio de 7 dígitos "
+         "(registros de detalhe \"7\")."},
+        {"real CNAB 240 file, 6-digit account", lerReal("brcobranca_CNAB240.RET"), "001-18-6", 1,
+         "o header do arquivo traz o convênio 1999957, de 7 dígitos; a conta bancária selecionada é do layout "
+         "001-18-6, de convênio de 6 dígitos."},
+        {"real CNAB 240 file, 7-digit account", lerReal("brcobranca_CNAB240.RET"), "001-11-7", 0, ""},
+    };
+    LeitorRetorno leitor;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ResultadoRetorno r = leitor.ler(c.bytes, S(c.layout), S("N"), todas());
+        if (c.linha == 0) {
+            ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
+            EXPECT_FALSE(r.linhas.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.erro->linha, c.linha);
+        EXPECT_EQ(r.erro->mensagem, inicio + S(c.mensagem) + fimTexto);
+        EXPECT_TRUE(r.linhas.isEmpty());
+    }
+}

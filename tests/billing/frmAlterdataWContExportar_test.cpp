@@ -5,10 +5,14 @@
 // a second run; "Contabilizados"; a folder that cannot take the files; the
 // window and its menu item.
 #include "core/PrincipalTeste.h"
+#include "billing/ArquivoAoLado.h"
 #include "billing/frmAlterdataWContExportar.h"
 #include "frmOrvanel.h"
 #include "relPadrao.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -264,4 +268,142 @@ TEST_F(ExportacaoJanela, TheMenuItemOpensTheWindowWhichChecksItsChoicesAndShowsT
     EXPECT_EQ(ler(saida.filePath(QStringLiteral("2024-03-01-2024-03-31_wcont_transferencias.txt"))),
               QByteArray("\"\",\"111\",\"112\",\"20/03/2024\",\"10,00\",\"\",\"TRANSFERENCIA CONTA CORRENTE\",\"\",1\r\n"));
     EXPECT_EQ(valor(QStringLiteral("SELECT ID_USUARIO FROM ORV_TRANSFERENCIAS")).toInt(), 7);
+}
+
+// Another user changes, reopens, deletes or holds a row after the run read it
+// (at the moment the run lets the window repaint), or the database refuses
+// a mark half-way: the run stops naming the row, nothing is marked, no file
+// of the period is left and the file of an earlier export is as it was.
+TEST_F(ExportacaoTeste, ARowChangedDuringTheRunStopsItWithNoMarkAndNoFile)
+{
+    exec("CREATE EXCEPTION E_RECUSA 'recusado'");
+    exec("CREATE TABLE RECUSA (ALVO VARCHAR(20))");
+    ASSERT_TRUE(db.connection().execDirect("CREATE TRIGGER TR_RECUSA FOR ORV_TRANSFERENCIAS BEFORE UPDATE AS BEGIN "
+                                           "IF (EXISTS (SELECT 1 FROM RECUSA)) THEN EXCEPTION E_RECUSA; END"));
+    const QString pagamento = QStringLiteral("O pagamento 4471 (material de escritório) ");
+    const QString alterado = QStringLiteral("foi alterado por outro usuário durante a exportação. Exporte novamente.");
+    const struct {
+        const char *caso;
+        QDate inicio, fim;     // the period (a day of its own reaches the receipt or the transfer)
+        const char *sql;       // another user's change, at the run's first turn
+        bool segura = false;   // ...held in a transaction that does not end
+        QString erro;
+        int marcadosPeloOutro = 0;  // payables the other user's own change marks exported
+    } casos[] = {
+        {"payable amount", QDate(2024, 3, 1), QDate(2024, 3, 31),
+         "UPDATE ORV_PAGAMENTOS SET VL_PAGAMENTO = 1500 WHERE ID_PAGAMENTO = 501", false, pagamento + alterado},
+        {"payable account", QDate(2024, 3, 1), QDate(2024, 3, 31),
+         "UPDATE ORV_PAGAMENTOS SET ID_CONTA_DEBITO = 8 WHERE ID_PAGAMENTO = 501", false, pagamento + alterado},
+        {"payable date", QDate(2024, 3, 1), QDate(2024, 3, 31),
+         "UPDATE ORV_PAGAMENTOS SET DT_PAGAMENTO = '2024-03-07' WHERE ID_PAGAMENTO = 501", false, pagamento + alterado},
+        {"payable reopened", QDate(2024, 3, 1), QDate(2024, 3, 31),
+         "UPDATE ORV_PAGAMENTOS SET DT_PAGAMENTO = NULL, VL_PAGAMENTO = NULL, TP_SITUACAO = 'A' WHERE ID_PAGAMENTO = 501",
+         false, pagamento + alterado},
+        {"payable split afterwards", QDate(2024, 3, 1), QDate(2024, 3, 31),
+         "INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO, VL_PAGAMENTO) "
+         "VALUES (9, 501, 4, 1, 1234.5)",
+         false, pagamento + alterado},
+        {"payable exported by another run", QDate(2024, 3, 1), QDate(2024, 3, 31),
+         "UPDATE ORV_PAGAMENTOS SET TP_EXPORTADO_BAIXA = 'S' WHERE ID_PAGAMENTO = 501", false, pagamento + alterado, 1},
+        {"payable held by another user", QDate(2024, 3, 1), QDate(2024, 3, 31),
+         "UPDATE ORV_PAGAMENTOS SET TX_DESCRICAO = 'em uso' WHERE ID_PAGAMENTO = 501", true,
+         pagamento + QStringLiteral("está em uso por outro usuário durante a exportação. Exporte novamente.")},
+        {"receipt amount", QDate(2024, 3, 15), QDate(2024, 3, 15),
+         "UPDATE ORV_RECEBIMENTOS SET VL_RECEBIMENTO = 350 WHERE ID_RECEBIMENTO = 601", false,
+         QStringLiteral("O recebimento 0015 ") + alterado},
+        {"transfer amount", QDate(2024, 3, 20), QDate(2024, 3, 20),
+         "UPDATE ORV_TRANSFERENCIAS SET VL_TRANSFERENCIA = 600", false,
+         QStringLiteral("A transferência 701 (500,75) foi alterada por outro usuário durante a exportação. Exporte novamente.")},
+        {"transfer deleted", QDate(2024, 3, 20), QDate(2024, 3, 20), "DELETE FROM ORV_TRANSFERENCIAS", false,
+         QStringLiteral("A transferência 701 (500,75) foi alterada por outro usuário durante a exportação. Exporte novamente.")},
+        {"transfer mark refused by the database", QDate(2024, 3, 1), QDate(2024, 3, 31), "INSERT INTO RECUSA VALUES ('X')",
+         false,
+         QStringLiteral("A transferência 701 (500,75) foi recusada pelo banco de dados durante a exportação. "
+                        "Exporte novamente.")},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        QTemporaryDir destino;
+        ExportacaoWCont::Opcoes o = opcoes();
+        o.inicio = k.inicio;
+        o.fim = k.fim;
+        o.pasta = destino.path();
+        // the payments file of an earlier export of the same period
+        const QString anterior = ExportacaoWCont::NomeArquivo(o.pasta, o.inicio, o.fim, QStringLiteral("_wcont_baixas.txt"));
+        {
+            QFile f(anterior);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("exportado antes\r\n");
+        }
+        std::unique_ptr<Connection> outro = db.openAnother();
+        ASSERT_TRUE(outro && outro->isOpen());
+        db.connection().setLockTimeout(1);
+        bool agiu = false;
+        QTimer::singleShot(0, [&] {
+            agiu = true;
+            if (k.segura) {
+                ASSERT_TRUE(outro->beginTransaction());
+            }
+            ASSERT_TRUE(outro->exec(QString::fromUtf8(k.sql)));
+        });
+        const ExportacaoWCont::Resultado r = ExportacaoWCont::Exportar(db.connection(), o);
+        EXPECT_TRUE(agiu);
+        if (outro->inTransaction()) outro->rollback();
+        db.connection().setLockTimeout(5);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.erro, k.erro);
+        EXPECT_FALSE(db.connection().inTransaction());
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE TP_EXPORTADO_BAIXA IS NOT NULL").toInt(),
+                  k.marcadosPeloOutro);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE DT_EXPORTACAO_BAIXA IS NOT NULL").toInt(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_EXPORTADO_BAIXA IS NOT NULL").toInt(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_TRANSFERENCIAS WHERE TP_EXPORTADO IS NOT NULL").toInt(), 0);
+        EXPECT_EQ(QDir(o.pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(anterior).fileName()});
+        EXPECT_EQ(ler(anterior), QByteArray("exportado antes\r\n"));
+
+        // the rows as the test made them, for the next case
+        exec("DELETE FROM RECUSA");
+        exec("DELETE FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_CUSTO = 9");
+        exec("UPDATE ORV_PAGAMENTOS SET VL_PAGAMENTO = 1234.5, ID_CONTA_DEBITO = 3, DT_PAGAMENTO = '2024-03-05', "
+             "TP_SITUACAO = 'B', TP_EXPORTADO_BAIXA = NULL WHERE ID_PAGAMENTO = 501");
+        exec("UPDATE ORV_RECEBIMENTOS SET VL_RECEBIMENTO = 300 WHERE ID_RECEBIMENTO = 601");
+        exec("DELETE FROM ORV_TRANSFERENCIAS");
+        exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, VL_TRANSFERENCIA, ID_CONTA_DEBITO, "
+             "ID_CONTA_CREDITO, TX_DESCRICAO) VALUES (701, ?, 500.75, 3, 8, 'Suprimento')",
+             {dia(20)});
+    }
+    // with nobody in the way the same run writes all and marks all
+    const ExportacaoWCont::Resultado r = ExportacaoWCont::Exportar(db.connection(), opcoes());
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(ler(arquivo("_wcont_baixas.txt")), Baixas);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_TRANSFERENCIAS WHERE TP_EXPORTADO = 'S'").toInt(), 1);
+}
+
+// A file placed beside an older one of the same name: undone (or dropped
+// without being kept) the older file is back and nothing else is left; kept,
+// the new file stays alone.
+TEST(ArquivoAoLadoTeste, AFilePlacedAndUndoneLeavesTheOlderOneAsItWas)
+{
+    QTemporaryDir pasta;
+    const QString nome = pasta.filePath(QStringLiteral("arquivo.txt"));
+    auto escrever = [&](const QByteArray &b) {
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    };
+    escrever("antigo");
+    for (int manter = 0; manter < 3; ++manter) {
+        SCOPED_TRACE(manter);
+        {
+            ArquivoAoLado a(nome);
+            ASSERT_TRUE(a.Gravar("novo"));
+            EXPECT_EQ(ler(nome), QByteArray("antigo"));
+            ASSERT_TRUE(a.PorNoLugar());
+            EXPECT_EQ(ler(nome), QByteArray("novo"));
+            if (manter == 1) a.Desfazer();
+            if (manter == 2) a.Manter();
+        }
+        EXPECT_EQ(ler(nome), manter == 2 ? QByteArray("novo") : QByteArray("antigo"));
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("arquivo.txt")});
+    }
 }

@@ -3,10 +3,13 @@
 // does not say whose it is, read only when the user says it is the chosen
 // account's) and nothing changes; the account's own real file still settles.
 // Files that are not regular files are refused before reading, and the real
-// Itaú return settles its titles for what the payer paid, with the fee.
+// Itaú return settles its titles for what the payer paid, the bank fee kept
+// on the return line.
 #include "billing/frmCobrancaRetorno.h"
 #include "registries/ContasTeste.h"
 #include "support/AmostrasReais.h"
+#include "report/DataPipeline.h"
+#include "report/ReportModel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -259,35 +262,136 @@ TEST_F(RetornoDaConta, SoArquivosComuns)
     j->close();
 }
 
+// A Banco do Brasil file of another agreement layout than the account's is
+// refused, naming both, and nothing is read or settled: the real CNAB 400
+// file (agreement of 7 digits, records "7") read for an account of the
+// 6-digit layout, and the same file as the 6-digit layout writes it (records
+// "1") read for the 7-digit account.
+TEST_F(RetornoDaConta, OutroLayoutDoBancoDoBrasilEhRecusado)
+{
+    PULAR_SEM_AMOSTRAS("/cnab/retorno");
+    QFile real(QDir(pastaRetornos()).filePath(S("laravel-boleto_tests_Retorno_files_cnab400_banco_brasil.ret")));
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    QList<QByteArray> linhas = real.readAll().split('\n');
+    ASSERT_GE(linhas.size(), 3);
+    QByteArray& detalhe = linhas[1];
+    detalhe[0] = '1';
+    detalhe.replace(31, 6, "111224");
+    detalhe.replace(37, 25, QByteArray(25, ' '));
+    detalhe.replace(62, 12, "111224002909");
+    const QString seis = pasta.filePath(S("bb_convenio6.ret"));
+    QFile f(seis);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(linhas.join('\n'));
+    f.close();
+
+    struct Caso {
+        QString arquivo;
+        const char* layout;
+        const char* doArquivo;   // what the message says of the file
+        const char* daConta;     // and of the account
+    };
+    const Caso casos[] = {
+        {real.fileName(), "001-18-6", "registro de detalhe \"7\" do layout de convênio de 7 dígitos",
+         "do layout 001-18-6, de convênio de 6 dígitos"},
+        {seis, "001-18-7", "registro de detalhe \"1\" do layout de convênio de 4 ou 6 dígitos",
+         "do layout 001-18-7, de convênio de 7 dígitos"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.layout);
+        ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_RECEBIMENTOS"));
+        titulo(900, "00290", "", "25", QDate(2015, 9, 8));
+        conta(c.layout, "3344-8", "1111-3", "");
+        auto* j = janela();
+        respostas.clear();
+        respostas.answerFiles({c.arquivo}).answerOk();
+        j->edtBaixarClick();
+        ASSERT_EQ(respostas.count(), 2);
+        EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+        const QString texto = respostas.last().text;
+        EXPECT_TRUE(texto.startsWith(S("Este retorno de cobrança não é do layout da conta bancária selecionada: "
+                                       "a linha 2 do arquivo é um ")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(S(c.doArquivo))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(S(c.daConta))) << texto.toStdString();
+        EXPECT_EQ(j->tblRetorno.count(), 0);
+        respostas.clear();
+        j->Button1Click();
+        EXPECT_EQ(abertos(), 1);
+        EXPECT_TRUE(col(900, "DT_RECEBIMENTO").isNull());
+        j->close();
+    }
+}
+
 // The real Itaú return: its titles settle for the full amount the payer
-// paid (the credit plus Itaú's fee), the fee is kept on the title and the
-// credit date is the one at 296-301.
+// paid (the credit plus Itaú's fee) and the credit date is the one at
+// 296-301.  The bank's fee stays on the return line, in the window's totals
+// and in the report: the title keeps the fee it was issued with (none, or
+// the payer's share), so received = document + fine + interest + fee -
+// discount holds, and a later edit and save of each settled title leaves it
+// settled.
+class JanelaRetornoImpressa : public TfrmCobrancaRetorno {
+public:
+    QList<QPair<QString, double>> tarifas;   // boleto and VL_TARIFA of each row printed
+    QStringList somas;                       // the fields the report's summary adds
+
+protected:
+    void Exibir(Report& relatorio, const QList<DataPipeline*>& pipelines) override
+    {
+        DataPipeline* dados = pipelines.at(0);
+        for (dados->first(); !dados->eof(); dados->next())
+            tarifas.append({dados->value(QStringLiteral("CD_BOLETO")).toString(),
+                            dados->value(QStringLiteral("VL_TARIFA")).toDouble()});
+        if (const Band* b = relatorio.main.findBand(BandType::Summary))
+            for (const Item& it : b->items)
+                if (it.type == ItemType::Aggregate && !it.field.isEmpty())
+                    somas << it.field;
+    }
+};
+
 TEST_F(RetornoDaConta, ItauRealBaixaPeloValorCheioComATarifa)
 {
     PULAR_SEM_AMOSTRAS("/cnab/retorno");
     conta("341-109", "0730", "03511-0", "");
-    titulo(901, "", "00000011", "40", QDate(2013, 5, 10));
-    titulo(902, "", "00000541", "105", QDate(2013, 5, 10));
+    titulo(901, "", "00000011", "40", QDate(2013, 5, 10));      // issued without a fee
+    titulo(902, "", "00000541", "100", QDate(2013, 5, 10));     // issued with a fee of 5,00 for the payer
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_TAXA = 5 WHERE ID_RECEBIMENTO = 902"));
     titulo(903, "", "00003136", "48.75", QDate(2013, 5, 10));   // paid with 1,02 of interest
     titulo(904, "", "27714592", "40", QDate(2013, 5, 10));      // written off (09): not paid
 
-    auto* j = janela();
+    auto* j = abrir<JanelaRetornoImpressa>();
+    j->edtContaBancaria->setCurrentIndex(0);
     respostas.answerFiles({QDir(pastaRetornos()).filePath(S("brcobranca_CNAB400ITAU.RET"))}).answerOk();
     j->edtBaixarClick();
     ASSERT_EQ(j->tblRetorno.count(), 52);
+    Currency tarifas;
+    for (const LinhaRetorno& l : j->tblRetorno.linhas())
+        tarifas += l.vlTarifa;
+    ASSERT_GT(tarifas, Currency());
+    EXPECT_EQ(j->edtValorTarifas->text(), tarifas.toString(2, true));
     j->Button1Click();
     EXPECT_TRUE(j->edtMensagem->text().startsWith(S("Fim do Processamento - Baixas: 3 "))) << j->edtMensagem->text().toStdString();
+    EXPECT_EQ(j->edtValorTarifas->text(), tarifas.toString(2, true));
 
     struct Esperado {
         int id;
-        double recebido, juros;
+        double recebido, juros, taxa;
     };
-    for (const Esperado& e : {Esperado{901, 40, 0}, Esperado{902, 105, 0}, Esperado{903, 49.77, 1.02}}) {
+    const Esperado esperados[] = {{901, 40, 0, 0}, {902, 105, 0, 5}, {903, 49.77, 1.02, 0}};
+    int baixadas = 0;
+    for (const LinhaRetorno& l : j->tblRetorno.linhas()) {
+        if (!l.baixou)
+            continue;
+        ++baixadas;
+        EXPECT_EQ(l.vlTarifa, Currency::fromString(S("2,10")).value()) << l.idRecebimento;
+    }
+    EXPECT_EQ(baixadas, 3);
+    for (const Esperado& e : esperados) {
         SCOPED_TRACE(e.id);
         EXPECT_EQ(col(e.id, "TP_SITUACAO").toString(), S("B"));
         EXPECT_DOUBLE_EQ(col(e.id, "VL_RECEBIMENTO").toDouble(), e.recebido);
         EXPECT_DOUBLE_EQ(col(e.id, "VL_JUROS").toDouble(), e.juros);
-        EXPECT_DOUBLE_EQ(col(e.id, "VL_BOLETO_TAXA").toDouble(), 2.10);
+        EXPECT_DOUBLE_EQ(col(e.id, "VL_BOLETO_TAXA").toDouble(), e.taxa);
         EXPECT_EQ(col(e.id, "DT_CREDITO").toDate(), QDate(2013, 5, 21));
         EXPECT_EQ(col(e.id, "DT_RECEBIMENTO").toDate(), QDate(2013, 5, 20));
         EXPECT_EQ(col(e.id, "ID_CONTA_CREDITO").toInt(), 60);
@@ -295,7 +399,35 @@ TEST_F(RetornoDaConta, ItauRealBaixaPeloValorCheioComATarifa)
     EXPECT_EQ(col(904, "TP_SITUACAO").toString(), S("A"));
     EXPECT_TRUE(col(904, "DT_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(904, "VL_BOLETO_TAXA").isNull() || col(904, "VL_BOLETO_TAXA").toDouble() == 0);
+
+    // the report lists the bank's fee of each row and adds it up
+    j->btnImprimirRetornoClick(false);
+    EXPECT_TRUE(j->somas.contains(S("VL_TARIFA"))) << j->somas.join(u' ').toStdString();
+    ASSERT_EQ(j->tarifas.size(), 52);
+    double impressas = 0;
+    for (const auto& t : j->tarifas)
+        impressas += t.second;
+    EXPECT_NEAR(impressas, tarifas.toDouble(), 0.001);
     j->close();
+
+    // a later edit of the description, saved through the title rules, leaves
+    // every settled title settled with what it received
+    DataSet& r = orvanel->tblRecebimentos;
+    for (const Esperado& e : esperados) {
+        SCOPED_TRACE(e.id);
+        r.close();
+        r.setSql(S("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO"));
+        r.setParam(S("ID_RECEBIMENTO"), e.id);
+        ASSERT_TRUE(r.open());
+        ASSERT_TRUE(r.edit());
+        r.fieldByName(S("TX_DESCRICAO")).setAsString(S("MENSALIDADE CORRIGIDA"));
+        ASSERT_TRUE(r.post());
+        EXPECT_EQ(col(e.id, "TX_DESCRICAO").toString(), S("MENSALIDADE CORRIGIDA"));
+        EXPECT_EQ(col(e.id, "TP_SITUACAO").toString(), S("B"));
+        EXPECT_DOUBLE_EQ(col(e.id, "VL_RECEBIMENTO").toDouble(), e.recebido);
+        EXPECT_FALSE(col(e.id, "DT_RECEBIMENTO").isNull());
+    }
+    r.close();
 }
 
 }  // namespace

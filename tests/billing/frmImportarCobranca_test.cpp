@@ -10,6 +10,7 @@
 #include "frmOrvanel.h"
 #include "relPadrao.h"
 #include "ui/DBLookupCombo.h"
+#include "db/Query.h"
 #include "ui/StatusBar.h"
 #include <QDir>
 #include <QFile>
@@ -118,6 +119,15 @@ protected:
         janela->edtDataInicial->setData(QDate(2025, 3, 1));
         janela->edtDataFinal->setData(QDate(2025, 3, 31));
         return *janela;
+    }
+    // Cashier 1 mapped to the till, the defaults chosen, the period listed.
+    void padroesELista(TfrmImportarCobranca &j)
+    {
+        ASSERT_TRUE(j.GravarCaixa(1, 10));
+        j.edtReceita->setValue(20);
+        j.edtCentroCusto->setValue(5);
+        j.edtFormaRecebimento->setValue(3);
+        ASSERT_TRUE(j.btnVisualizarClick());
     }
     // The listed receipts: number, document, cashier, "Dest.".
     QStringList listados()
@@ -327,11 +337,8 @@ TEST_F(ImportarCobranca, ARefusedReceiptUndoesTheWholeRunAndLeavesAGapInTheCount
         return valor("SELECT COALESCE(MAX(ID_CODIGO), 0) FROM SIS_CODIGOS WHERE TX_TABELA = 'ORV_RECEBIMENTOS'").toInt();
     };
     TfrmImportarCobranca &j = abrir();
-    ASSERT_TRUE(j.GravarCaixa(1, 10));
-    j.edtReceita->setValue(20);
-    j.edtCentroCusto->setValue(5);
-    j.edtFormaRecebimento->setValue(3);
-    ASSERT_TRUE(j.btnVisualizarClick());
+    padroesELista(j);
+    if (HasFatalFailure()) return;
     const int antes = contador();
 
     respostas.clear();
@@ -353,4 +360,58 @@ TEST_F(ImportarCobranca, ARefusedReceiptUndoesTheWholeRunAndLeavesAGapInTheCount
                   .toString(),
               QStringLiteral("%1,%2").arg(antes + 6).arg(antes + 7));
     EXPECT_EQ(contador(), antes + 10);
+}
+
+// Two users import the same period at once.  Each receipt is looked up in the
+// database inside the run's transaction, at the moment the run comes to it:
+// receipt 43, imported by the other user while this run was under way, is
+// updated, not added again; the other user's attempt at receipt 42, which
+// this run has written and not yet confirmed, is refused by the key on
+// origin and number.  Two rows and 230,00 in the till, not four and 460,00;
+// and the key refuses a repeat written past the program.
+TEST_F(ImportarCobranca, TwoUsersImportingAtOnceImportEachReceiptOnce)
+{
+    TfrmImportarCobranca &j = abrir();
+    padroesELista(j);
+    if (HasFatalFailure()) return;
+
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    outro->setLockTimeout(1);
+    const QString insercao = QStringLiteral(
+        "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, TP_LANCAMENTO, TP_ORIGEM_RECIBO, "
+        "CD_RECIBO, CD_CREDITO, VL_DOCUMENTO, VL_RECEBIMENTO, DT_RECEBIMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO) "
+        "VALUES (?, 'R', 'B', 'ORV', 'COB', ?, ?, ?, ?, ?, 10, ?)");
+    bool recusado = false;
+    const QMetaObject::Connection turnos = QObject::connect(j.ProgressBar, &QProgressBar::valueChanged, &j, [&](int passo) {
+        // the other user's run, at this run's turns
+        if (passo == 1) {
+            ASSERT_TRUE(outro->exec(insercao, {9001, "00043", "43", 80, 80, dia(31, 3, 18, 45), 41}));
+        }
+        if (passo == 2) recusado = !outro->exec(insercao, {9002, "00042", "42", 145, 150, dia(10, 3, 9), 40});
+    });
+    respostas.clear();
+    j.btnProcessarClick();
+    QObject::disconnect(turnos);
+    EXPECT_TRUE(recusado);
+    EXPECT_EQ(j.stbStatus->simpleText(), QStringLiteral("1 Recibos inseridos |  1 recibos atualizados"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 2);
+    EXPECT_DOUBLE_EQ(valor("SELECT SUM(VL_RECEBIMENTO) FROM ORV_RECEBIMENTOS WHERE ID_CONTA_CREDITO = 10").toDouble(), 230);
+    EXPECT_EQ(valor("SELECT LIST(CD_RECIBO || '/' || TP_ORIGEM_RECIBO, ',') FROM "
+                    "(SELECT CD_RECIBO, TP_ORIGEM_RECIBO FROM ORV_RECEBIMENTOS ORDER BY CD_RECIBO)")
+                  .toString(),
+              QStringLiteral("00042/COB,00043/COB"));
+    // the row the other user imported is the one this run updated
+    EXPECT_EQ(valor("SELECT ID_CONTA_RECEITA FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 9001").toInt(), 20);
+
+    // a repeat written past the program is refused by the key; a receipt
+    // number typed at the cashier (no origin) may repeat
+    EXPECT_FALSE(outro->exec(insercao, {9003, "00042", "42", 145, 150, dia(10, 3, 9), 40}));
+    EXPECT_TRUE(outro->exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, CD_RECIBO) VALUES (9004, 'R', '00042')"));
+    EXPECT_TRUE(outro->exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, CD_RECIBO) VALUES (9005, 'R', '00042')"));
+    // and the next run finds the two imported rows, not the cashier's
+    respostas.clear();
+    j.btnProcessarClick();
+    EXPECT_EQ(j.stbStatus->simpleText(), QStringLiteral("0 Recibos inseridos |  2 recibos atualizados"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 4);
 }

@@ -15,6 +15,7 @@
 #include "report/DataSetPipeline.h"
 #include "report/ReportEngine.h"
 #include "report/ReportModel.h"
+#include "support/Digitacao.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
@@ -213,7 +214,7 @@ TEST_F(Cobranca, SelectionByDaysLateCityAndTypedTotal)
     j.edtValorInicial->setText(QStringLiteral("mil"));
     EXPECT_FALSE(j.btnVisualizarClick());
     EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Informe os dias em atraso em números inteiros."),
-                                              QStringLiteral("Informe o valor total em números (ex.: 1.000,50).")}));
+                                              QStringLiteral("Valor Total: 'mil' não é um valor válido.")}));
 }
 
 TEST_F(Cobranca, MarkingDebtsGivesTheAgreementAmount)
@@ -887,5 +888,57 @@ TEST_F(Cobranca, ADebtReceivedOrChangedAfterTheSimulationRefusesTheConfirmation)
             EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1").toString(),
                       QStringLiteral("B"));
         }
+    }
+}
+
+// The agreement's boxes typed with real keys, Tab between them, "Simular
+// Acordo" pressed from the keyboard: interest, down payment and count are
+// read the one way every box reads a number; what an agreement cannot hold is
+// refused naming the box and no instalment is written.
+TEST_F(Cobranca, TypedAgreementBoxesAreReadOneWayOrRefusedByName)
+{
+    debito(1, 42, 40, 100);
+    debito(2, 42, 35, 100);
+    debito(3, 42, 20, 100);
+    TmovCobranca &j = abrir();
+    Digitacao::ativar(&j);
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    ASSERT_EQ(j.edtValorAcordo->text(), QStringLiteral("300,00"));
+    j.edtPrimeiroVencimento->setDate(QDate(2025, 7, 10));
+    const struct {
+        const char *juros, *entrada, *parcelas;
+        QString mensagem;
+        QList<double> titulos;  // the down payment first, then the instalments
+    } casos[] = {
+        {"1.5", "", "3", QString(), {101.5, 103, 104.5}},
+        {"1,5", "R$ 60,00", "3", QString(), {60, 81.2, 82.4, 83.6}},
+        {"0", "1.500", "3", QStringLiteral("Valor Entrada: A entrada (1.500,00) é maior do que o valor do acordo (300,00)."), {}},
+        {"0", "400", "3", QStringLiteral("Valor Entrada: A entrada (400,00) é maior do que o valor do acordo (300,00)."), {}},
+        {"-1", "", "3", QStringLiteral("(%) Juros: O valor não pode ser negativo."), {}},
+        {"0,00005", "", "3", QStringLiteral("(%) Juros: O valor tem mais de quatro casas decimais."), {}},
+        {"0", "10,555", "3", QStringLiteral("Valor Entrada: O valor tem mais de duas casas decimais."), {}},
+        {"0", "", "-3", QStringLiteral("Nº Parc: O valor não pode ser negativo."), {}},
+        {"0", "", "0", QStringLiteral("Nº Parc: O valor deve ser no mínimo 1."), {}},
+        {"0", "", "1,5", QStringLiteral("Nº Parc: O valor deve ser um número inteiro."), {}},
+        {"0", "", "", QStringLiteral("Nº Parc: Informe o número de parcelas."), {}},
+        {"0", "300", "3",
+         QStringLiteral("Nº Parc: As parcelas do acordo ficariam sem valor: o valor do acordo (300,00) menos a entrada "
+                        "(300,00) não cobre 3 parcela(s)."),
+         {}},
+        {"0", "0,01", "1", QString(), {0.01, 299.99}},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(std::string(k.juros) + " | " + k.entrada + " | " + k.parcelas);
+        ASSERT_TRUE(j.apagarAcordo());
+        Digitacao::digitar(j.edtParcelas, QString::fromUtf8(k.parcelas));
+        Digitacao::digitar(j.edtValorEntrada, QString::fromUtf8(k.entrada));
+        Digitacao::digitar(j.edtPercJuros, QString::fromUtf8(k.juros));
+        respostas.clear();
+        Digitacao::pressionar(j.btnRecebimentos);
+        EXPECT_EQ(respostas.texts(), k.mensagem.isEmpty() ? QStringList() : QStringList{k.mensagem});
+        QList<double> titulos;
+        for (const Linha &l : acordo(3, "S")) titulos << l.valor;
+        EXPECT_EQ(titulos, k.titulos);
+        EXPECT_EQ(j.edtValorAcordo->text(), QStringLiteral("300,00"));
     }
 }

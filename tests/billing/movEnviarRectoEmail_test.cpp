@@ -459,6 +459,44 @@ TEST_F(EnviarBoletos, AMessageWhoseEndIsNotAnsweredIsNotConfirmedAndNotResent)
                              "(podem ter sido entregues; não serão reenviados):\rana@cliente.com.br"));
 }
 
+// A server that closes the connection after 1 kB of each boleto: none
+// arrived, so none is counted, recorded or called "not confirmed"; each is
+// listed with the reason, and the next run sends all three.
+TEST_F(EnviarBoletos, ABoletoCutShortIsNotSentAndGoesAgainInTheNextRun)
+{
+    titulo(1, 40, "00101", "01/2025");
+    titulo(2, 40, "00102", "02/2025");
+    titulo(3, 41, "00103", "01/2025");
+    ServidorSmtp::Opcoes o;
+    o.cortar = 1024;
+    ServidorSmtp cortador(o), srv;
+    ASSERT_TRUE(cortador.ativo());
+    ASSERT_TRUE(srv.ativo());
+    TmovEnviarRectoEmail &j = abrir(cortador);
+    j.ConfiguracaoSmtp.timeoutSeconds = 2;
+    j.chkRegistrarEnvio->setChecked(true);
+    ASSERT_TRUE(j.btnEnviarClick());
+    j.AguardarEnvio();
+    EXPECT_EQ(j.Enviados(), 0);
+    EXPECT_EQ(j.NaoConfirmados(), 0);
+    EXPECT_EQ(observacoes(1) + observacoes(2), 0);
+    EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - 0 de 3 boletos enviados"));
+    ASSERT_FALSE(respostas.texts().isEmpty());
+    const QString aviso = respostas.texts().last();
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("Concluído - 0 de 3 boletos enviados\rNão foram enviados:\r")))
+        << aviso.toStdString();
+    EXPECT_EQ(aviso.count(orvanel::mail::mensagemNaoTransmitida()), 3) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(QStringLiteral("não confirmado")));
+
+    // the next run, through a server that takes them, sends all three
+    j.ConfiguracaoSmtp.port = srv.porta();
+    ASSERT_TRUE(j.btnEnviarClick());
+    j.AguardarEnvio();
+    EXPECT_EQ(srv.mensagens().size(), 3);
+    EXPECT_EQ(j.Enviados(), 3);
+    EXPECT_EQ(observacoes(1) + observacoes(2), 3);
+}
+
 // "Cancelar" while the second boleto goes: it is finished, the third is not
 // sent, and the count says what went.
 TEST_F(EnviarBoletos, CancellingStopsAfterTheBoletoInHandAndCountsWhatWent)

@@ -56,6 +56,20 @@ protected:
         return true;
     }
 
+    // A module started as the program starts it, for user 7 in the financial
+    // module; empty (the test failed) when it does not start.
+    std::unique_ptr<TdtmSistema> sistemaDoPrograma()
+    {
+        auto s = novoSistema();
+        if (!iniciar(*s)) {
+            ADD_FAILURE() << "the system module did not start";
+            return nullptr;
+        }
+        s->IdUsuario = 7;
+        s->Modulo = QStringLiteral("ORVANEL");
+        return s;
+    }
+
     QVariant valor(const QString &sql, const QVariantList &valores = {}) { return db.connection().scalar(sql, valores); }
     int contar(const QString &tabela) { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toInt(); }
 

@@ -134,6 +134,37 @@ TEST_F(LoginDialogo, EnterMudaDeCampoEEscEncerra)
     EXPECT_GE(pedidosDeSaida, 1);
 }
 
+// The keyboard user: name, Enter, password, Enter logs in; Tab to OK and
+// Enter logs in too.
+TEST_F(LoginDialogo, SenhaEEnterEntra)
+{
+    for (const bool pelaTecla : {true, false}) {
+        SCOPED_TRACE(pelaTecla ? "Enter on the password" : "Enter on OK");
+        if (!login) {
+            login = new TfrmLogin;
+            login->show();
+        }
+        login->edtNome->setFocus();
+        login->edtNome->selectAll();
+        QTest::keyClicks(login->edtNome, QStringLiteral("maria"));
+        QTest::keyClick(login->edtNome, Qt::Key_Return);
+        ASSERT_EQ(login->focusWidget(), login->edtSenha);
+        QTest::keyClicks(login->edtSenha, QStringLiteral("segredo"));
+        if (!pelaTecla) {
+            QTest::keyClick(login->edtSenha, Qt::Key_Tab);
+            ASSERT_EQ(login->focusWidget(), login->btnOK);
+            QTest::keyClick(login->btnOK, Qt::Key_Return);
+        } else {
+            QTest::keyClick(login->edtSenha, Qt::Key_Return);
+        }
+        EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+        EXPECT_TRUE(login->Logado());
+        EXPECT_EQ(sistema->IdUsuario, 20);
+        delete login.data();
+        sistema->IdUsuario = 0;
+    }
+}
+
 TEST_F(LoginDialogo, CancelarEncerra)
 {
     login->btnCancelar->click();

@@ -15,7 +15,10 @@
 #include "ui/IncrementalSearch.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -25,7 +28,7 @@
 
 namespace {
 
-enum class Depois { VaiAoProximo, FicaNoControle, NovaLinha, Fecha, FicaAberta };
+enum class Depois { VaiAoProximo, FicaNoControle, NovaLinha, Fecha, FicaAberta, Pressiona, NaoPressiona };
 
 struct CasoTecla {
     const char *nome;
@@ -56,6 +59,9 @@ TEST_P(TeclasDoMaster, EnterEEsc)
     layout->addWidget(controle);
     auto *proximo = new QLineEdit(janela->pnlCorpo);
     layout->addWidget(proximo);
+    int cliques = 0;
+    if (auto *botao = qobject_cast<QAbstractButton *>(controle))
+        QObject::connect(botao, &QAbstractButton::clicked, [&cliques] { ++cliques; });
     janela->show();
     controle->setFocus();
     QWidget *foco = janela->focusWidget();
@@ -81,6 +87,14 @@ TEST_P(TeclasDoMaster, EnterEEsc)
         break;
     case Depois::FicaAberta:
         EXPECT_TRUE(janela && janela->isVisible());
+        break;
+    case Depois::Pressiona:
+        EXPECT_EQ(cliques, 1) << "Enter presses the focused button";
+        EXPECT_EQ(janela->focusWidget(), foco) << "and the focus stays on it";
+        break;
+    case Depois::NaoPressiona:
+        EXPECT_EQ(cliques, 0);
+        EXPECT_EQ(janela->focusWidget(), proximo) << "a check box is an input box: Enter moves on";
         break;
     }
     if (janela) {
@@ -111,6 +125,20 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTecla{"EscNaPesquisaTag1NaoFecha", [](QWidget *p) { return comTag(new DBLookupCombo(p), 1); },
                   Qt::Key_Escape, Depois::FicaAberta},
         CasoTecla{"EscNoMemoNaoFecha", [](QWidget *p) { return new DBMemo(p); }, Qt::Key_Escape, Depois::FicaAberta},
+        CasoTecla{"EnterNoBotaoPressiona", [](QWidget *p) { return new QPushButton(QStringLiteral("Baixar"), p); },
+                  Qt::Key_Return, Depois::Pressiona},
+        CasoTecla{"EnterDoTecladoNumericoNoBotaoPressiona",
+                  [](QWidget *p) { return new QPushButton(QStringLiteral("Confirmar"), p); }, Qt::Key_Enter,
+                  Depois::Pressiona},
+        CasoTecla{"EnterNoBotaoDeFerramentaPressiona",
+                  [](QWidget *p) {
+                      auto *b = new QToolButton(p);
+                      b->setFocusPolicy(Qt::StrongFocus);
+                      return b;
+                  },
+                  Qt::Key_Return, Depois::Pressiona},
+        CasoTecla{"EnterNaCaixaDeMarcarMuda", [](QWidget *p) { return new QCheckBox(QStringLiteral("Todos"), p); },
+                  Qt::Key_Return, Depois::NaoPressiona},
         CasoTecla{"EscNaEditFecha", [](QWidget *p) { return new DBLineEdit(p); }, Qt::Key_Escape, Depois::Fecha},
         CasoTecla{"EscNaEditTag2Fecha", [](QWidget *p) { return comTag(new DBLineEdit(p), 2); }, Qt::Key_Escape,
                   Depois::Fecha}),

@@ -222,6 +222,8 @@ TEST_F(RegrasTest, CodeTablesTakeAKeyAndStartActive)
         ASSERT_TRUE(d.append());
         EXPECT_EQ(d[k.chave].asInteger(), 1);
         EXPECT_EQ(d.findField("TP_SITUACAO") ? d["TP_SITUACAO"].asString() : QString(), k.ativo ? "A" : "");
+        // the payment and receipt forms need a description
+        if (d.findField("TX_DESCRICAO")) d["TX_DESCRICAO"].setAsString("PADRAO");
         ASSERT_TRUE(d.post());
         EXPECT_EQ(scalar(QString("SELECT ID_USUARIO FROM %1").arg(d.updateTable())).toInt(), 9);
         EXPECT_EQ(scalar(QString("SELECT DT_ATUALIZACAO FROM %1").arg(d.updateTable())).toDateTime(), AgoraRegras);

@@ -2,6 +2,7 @@
 // three forms, the posted amount, the text receipt on the till's printer,
 // "Cálculo Proporcional", "Troco", closing without confirming, and the
 // access-code prompt.
+#include "support/Digitacao.h"
 #include "support/Modais.h"
 #include "core/FormasBase.h"
 
@@ -258,7 +259,7 @@ TEST_F(AssinantesBaixa, AnAmountThatDoesNotReadIsRefusedNotTakenAsZero)
     t()["VL_MULTA"].setAsCurrency(Currency(3));
     emit j->edtValorMulta->textEdited(QStringLiteral("1.2.3,x"));
     emit j->edtValorMulta->exited();
-    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Valor inválido: \"1.2.3,x\".")});
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Valor Multa: Valor inválido: \"1.2.3,x\".")});
     EXPECT_EQ(t()["VL_MULTA"].asCurrency(), Currency(3));
     EXPECT_EQ(t()["VL_RECEBIMENTO"].asCurrency(), Currency(105));
     // a readable one passes quietly
@@ -402,6 +403,9 @@ TEST_F(AssinantesBaixa, ProportionalCalculation)
     } casos[] = {
         {DialogAnswer::withText("15"), "45,00", 1},
         {DialogAnswer::withText("abc"), "45,00", 2},
+        {DialogAnswer::withText("0"), "45,00", 2},
+        {DialogAnswer::withText("-3"), "45,00", 2},
+        {DialogAnswer::withText("1,5"), "45,00", 2},
         {DialogAnswer::cancel(), "45,00", 1},
     };
     for (const Caso &k : casos) {
@@ -477,13 +481,14 @@ TEST_F(AssinantesBaixa, ChangeCalculator)
     TcadAssinantesTroco troco(Currency(99));
     EXPECT_EQ(troco.windowTitle(), QStringLiteral("Troco"));
     EXPECT_EQ(troco.edtValorBaixado->text(), QStringLiteral("99,00"));
-    troco.edtValorRecebido->setText(QStringLiteral("100,00"));
-    troco.edtValorRecebidoExit();
+    Digitacao::ativar(&troco);
+    Digitacao::digitar(troco.edtValorRecebido, QStringLiteral("100,00"));
     EXPECT_EQ(troco.edtTroco->currency(), Currency(1));
     EXPECT_TRUE(respostas.requests().empty());
-    troco.edtValorRecebido->setText(QStringLiteral("cem"));
-    troco.edtValorRecebidoExit();
-    EXPECT_EQ(respostas.count(), 1);
+    // letters are not taken by an amount box: nothing was handed over, no change
+    Digitacao::digitar(troco.edtValorRecebido, QStringLiteral("cem"));
+    EXPECT_TRUE(respostas.requests().empty());
+    EXPECT_TRUE(troco.edtValorRecebido->text().isEmpty());
     EXPECT_TRUE(troco.edtTroco->isEmpty());
 }
 

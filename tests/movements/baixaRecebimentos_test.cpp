@@ -113,7 +113,7 @@ TEST_F(BaixaRecebimentos, QuickSettlementByDocumentNumber)
     j->edtValorRecebido->setText(QStringLiteral("12x"));
     respostas.clear();
     EXPECT_FALSE(j->Baixar());
-    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("'12x' não é um valor numérico válido.")});
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Valor Recebido: '12x' não é um valor válido.")});
 
     fechar();
     EXPECT_EQ(t().sql(), sqlAntes);

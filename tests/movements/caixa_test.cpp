@@ -294,6 +294,68 @@ TEST_F(MovCaixa, ForwardRecomputeCarriesTheBalanceAndRefusesAClosedDay)
     EXPECT_EQ(respostas.texts().last(), QStringLiteral("Selecione um MOVIMENTO EM ABERTO para iniciar o cálculo"));
 }
 
+// The cash day shows what a receipt will write before writing it.  A title
+// thirty days late whose condition charges nothing says so, and "Não" writes
+// nothing; a title whose condition charges is settled with its fine and
+// interest; a form of receipt the title holds is kept, an empty one takes the
+// cash form.
+TEST_F(MovCaixa, ReceiptPickerShowsTheAmountsAndSaysWhenALateTitleCarriesNoCharges)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS) "
+                       "VALUES (5, 'CARNE', 'N', 'N')"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS) "
+                       "VALUES (6, 'BOLETO', 'S', 'S')"));
+    const int semEncargos = receber(300, {}, QStringLiteral("PARC-2"), nullptr, Dia1.addDays(-30));
+    const int comEncargos = receber(300, {}, QStringLiteral("PARC-3"), nullptr, Dia1.addDays(-30));
+    ASSERT_TRUE(c.exec("UPDATE ORV_RECEBIMENTOS SET ID_FORMA_DEBITO = 5, ID_FORMA_CREDITO = 5 WHERE ID_RECEBIMENTO = ?",
+                       {semEncargos}));
+    ASSERT_TRUE(c.exec("UPDATE ORV_RECEBIMENTOS SET ID_FORMA_DEBITO = 6, VL_BOLETO_MULTA = 6, VL_BOLETO_JUROS = 0.1 "
+                       "WHERE ID_RECEBIMENTO = ?",
+                       {comEncargos}));
+    TmovCaixa &w = abrir();
+    w.btnModificar->click();
+    QStringList mostrados;
+    naProximaModal<TmovCaixaRecebimentos>([&](TmovCaixaRecebimentos &s) {
+        const auto escolher = [&s](const char *documento) {
+            s.edtDocumento->setFocus();
+            s.edtDocumento->selectAll();
+            QTest::keyClicks(s.edtDocumento, QString::fromLatin1(documento));
+            s.btnSelecionar->click();
+        };
+        escolher("PARC-2");
+        respostas.answerNo();
+        EXPECT_FALSE(s.Baixar()) << "the cashier refused: nothing is written";
+        mostrados << respostas.texts().last();
+        respostas.answerYes();
+        EXPECT_TRUE(s.Baixar());
+        escolher("PARC-3");
+        respostas.answerYes();
+        EXPECT_TRUE(s.Baixar());
+        mostrados << respostas.texts().last();
+        s.reject();
+    });
+    w.btnBaixarRecebimento->click();
+    ASSERT_EQ(mostrados.size(), 2);
+    EXPECT_EQ(mostrados[0], QStringLiteral("Recebimento PARC-2 - CLIENTE Y\nValor Documento: 300,00\nMulta: 0,00\n"
+                                           "Juros: 0,00\nDesconto: 0,00\nValor Recebido: 300,00\n\n"
+                                           "Vencido há 30 dias e baixado SEM MULTA E SEM JUROS: a Condição de "
+                                           "Recebimento do título não os cobra.\n\nConfirma a baixa?"));
+    EXPECT_EQ(mostrados[1], QStringLiteral("Recebimento PARC-3 - CLIENTE Y\nValor Documento: 300,00\nMulta: 6,00\n"
+                                           "Juros: 3,00\nDesconto: 0,00\nValor Recebido: 309,00\n\nConfirma a baixa?"));
+    const auto linha = [this](int id) {
+        Query q(db.connection());
+        q.prepare(QStringLiteral("SELECT VL_RECEBIMENTO, VL_MULTA, VL_JUROS, ID_FORMA_CREDITO, TP_SITUACAO, DT_RECEBIMENTO "
+                                 "FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"));
+        q.bind(0, id);
+        EXPECT_TRUE(q.exec() && q.next());
+        return QVariantList{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toInt(),
+                            q.value(4).toString(), q.value(5).toDate()};
+    };
+    EXPECT_EQ(linha(semEncargos), (QVariantList{300.0, 0.0, 0.0, 5, QStringLiteral("B"), Dia1}));
+    EXPECT_EQ(linha(comEncargos), (QVariantList{309.0, 6.0, 3.0, 2, QStringLiteral("B"), Dia1}));
+}
+
 TEST_F(MovCaixa, PickersSettleOnlyOpenTitlesWithTheCashAccountAndForms)
 {
     const int aberto = receber(75, {}, QStringLiteral("O'BRIEN-1"));
@@ -311,6 +373,7 @@ TEST_F(MovCaixa, PickersSettleOnlyOpenTitlesWithTheCashAccountAndForms)
         s.edtDocumento->setText(QStringLiteral("O'BRIEN-1"));
         s.btnSelecionar->click();
         filtrados = s.Titulos().recordCount();
+        respostas.answerYes();  // the amount is shown before it is written
         baixou = s.Baixar();
         s.reject();
     });

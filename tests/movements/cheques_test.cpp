@@ -9,7 +9,9 @@
 #include "movements/movCheques.h"
 #include "movements/movChequesPagamentos.h"
 #include "report/ReportEngine.h"
+#include "support/Digitacao.h"
 #include "ui/DBEdit.h"
+#include "ui/DBDateEdit.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -752,4 +754,87 @@ TEST_F(Cheques, ACancellationOverAChangedChequeOrARefusedPayableChangesNothing)
               QStringLiteral("O CHEQUE não foi cancelado: o cheque 000121 foi alterado por outro usuário. Nada foi alterado."));
     naoMudou();
     EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "TP_SITUACAO").toString(), QStringLiteral("C"));
+}
+
+// A new cheque typed with real keys (Tab between the boxes, the value and the
+// clearing date typed, "Confirmar" pressed from the keyboard): only a value
+// above zero with a clearing date on or after the issue is written, and only
+// then is a number used up.
+TEST_F(Cheques, ACheckIsWrittenOnlyByConfirmarWithAValueAboveZero)
+{
+    const QString Zero = QStringLiteral("Valor do Cheque: O valor do cheque deve ser maior que zero.");
+    const struct {
+        const char *valor, *compensacao;
+        QStringList mensagens;
+        const char *gravado;  // number and value written, "" none
+    } casos[] = {
+        {"-5", "", {QStringLiteral("Valor do Cheque: O valor não pode ser negativo.")}, ""},
+        {"0", "", {Zero}, ""},
+        {"", "", {Zero}, ""},
+        {"10,555", "", {QStringLiteral("Valor do Cheque: O valor tem mais de duas casas decimais.")}, ""},
+        {"55,00", "01032024",
+         {QStringLiteral("Data Compensação: A data de compensação (01/03/2024) é anterior à data de emissão (11/03/2024).")},
+         ""},
+        {"R$ 55,00", "11032024", {}, "000121 55.00"},
+    };
+    TmovCheques &w = abrir();
+    Digitacao::ativar(&w);
+    DataSet &c = orvanel->tblCheques;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.valor);
+        Digitacao::pressionar(w.btnNovo);
+        ASSERT_EQ(c.state(), DataSetState::Insert);
+        Digitacao::digitar(w.edtValor, QString::fromUtf8(k.valor), Qt::Key_unknown);
+        // leaving the value by Tab: a box that cannot hold its text says so
+        respostas.clear();
+        QTest::keyClick(w.edtValor, Qt::Key_Tab);
+        QStringList ditas = respostas.texts();
+        if (*k.compensacao) Digitacao::digitar(w.edtDataCompensacao, QString::fromLatin1(k.compensacao));
+        respostas.clear();
+        Digitacao::pressionar(w.btnConfirmar);
+        ditas += respostas.texts();
+        ditas.removeDuplicates();
+        EXPECT_EQ(ditas, k.mensagens);
+        const QString gravado = valor("SELECT LIST(CD_CHEQUE || ' ' || CAST(VL_CHEQUE AS NUMERIC(18, 2)), ',') "
+                                      "FROM ORV_CHEQUES").toString();
+        EXPECT_EQ(gravado, QString::fromLatin1(k.gravado));
+        EXPECT_EQ(numeroConta(), *k.gravado ? QStringLiteral("000121") : QStringLiteral("000120"));
+        if (c.isEditing()) {
+            // a value the box cannot take is told again as the focus leaves it for "Cancelar"
+            if (w.edtValor->hasUnreadableText()) respostas.answerOk();
+            respostas.answerYes();
+            Digitacao::pressionar(w.btnCancelar);
+        }
+        EXPECT_FALSE(c.isEditing());
+    }
+}
+
+// "Adicionar" in a new cheque writes it only to take the payables; giving the
+// cheque up with "Cancelar" takes it away again: the payable is open as it
+// was, no cheque is on file and the number goes back.
+TEST_F(Cheques, CancellingANewChequeThatTookPayablesLeavesNothing)
+{
+    pagamento(1, 100, Hoje);
+    TmovCheques &w = abrir();
+    Digitacao::ativar(&w);
+    DataSet &c = orvanel->tblCheques;
+    Digitacao::pressionar(w.btnNovo);
+    prender(w, {1});
+    EXPECT_EQ(numeroConta(), QStringLiteral("000121"));
+    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "TP_SITUACAO").toString(), QStringLiteral("B"));
+    respostas.answerYes();
+    Digitacao::pressionar(w.btnCancelar);
+    EXPECT_FALSE(c.isEditing());
+    EXPECT_EQ(contar(QStringLiteral("ORV_CHEQUES")), 0);
+    EXPECT_EQ(numeroConta(), QStringLiteral("000120"));
+    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "TP_SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_TRUE(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "ID_CHEQUE").isNull());
+
+    // confirmed, it stays
+    Digitacao::pressionar(w.btnNovo);
+    prender(w, {1});
+    Digitacao::pressionar(w.btnConfirmar);
+    EXPECT_FALSE(c.isEditing());
+    EXPECT_EQ(valor("SELECT CD_CHEQUE || ' ' || CAST(VL_CHEQUE AS NUMERIC(18, 2)) FROM ORV_CHEQUES").toString(),
+              QStringLiteral("000121 100.00"));
 }

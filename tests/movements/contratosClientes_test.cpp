@@ -2,11 +2,18 @@
 // Recebimentos", their numbers from the bank account's counter, the boleto
 // text and amounts from the configuration's rates, and a regeneration that
 // is refused when an instalment was settled.
+#include "support/Digitacao.h"
 #include "support/Modais.h"
 #include "TitulosTeste.h"
 
 #include "Janelas.h"
 #include "movements/movContratosClientes.h"
+#include "ui/DBEdit.h"
+#include "ui/DBGrid.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 
 #include <QApplication>
 #include <QTimer>
@@ -218,4 +225,91 @@ TEST_F(Contratos, TheLaunchReservesItsKeysAtOnceAndARefusedOneLeavesAGap)
     ASSERT_TRUE(j->LancarRecebimentos());
     EXPECT_EQ(coluna(chaves), seguidas(antes + 8, 4));
     EXPECT_EQ(valor(contador).toInt(), antes + 11);
+}
+
+// The contract's value and count typed, the instalment value left empty:
+// the instalments add up to the contract, the remainder on the last one.
+// A typed instalment value is kept for every instalment.
+TEST_F(Contratos, TypedContractValueIsSplitWithTheRemainderOnTheLast)
+{
+    const struct {
+        const char *total, *parcelas, *parcela, *valores;
+    } casos[] = {
+        {"100,00", "3", "", "33.33 33.33 33.34"},
+        {"R$ 1.000", "3", "", "333.33 333.33 333.34"},
+        {"100,00", "3", "33,33", "33.33 33.33 33.34"},
+        {"100,00", "3", "40", "40 40 40"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.total + std::string(" / ") + k.parcelas + " / " + k.parcela);
+        auto *j = novoContrato();
+        Digitacao::ativar(j);
+        j->pcClientes->setCurrentWidget(j->TabSheet1);
+        Digitacao::digitar(j->edtValorTotal, QString::fromUtf8(k.total));
+        j->pcContrato->setCurrentIndex(0);
+        Digitacao::digitar(j->edtParcelas, QString::fromLatin1(k.parcelas));
+        Digitacao::digitar(j->edtValorParcela, QString::fromLatin1(k.parcela));
+        respostas.clear();
+        Digitacao::pressionar(j->btnLancarRecebimentos);
+        EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+        EXPECT_EQ(coluna(doContrato("CAST(VL_DOCUMENTO AS NUMERIC(18, 2))")).join(u' ').remove(QStringLiteral(".00")),
+                  QString::fromLatin1(k.valores));
+        if (contratos().isEditing()) contratos().cancel();
+        fechar();
+        ASSERT_TRUE(principal().exec("DELETE FROM ORV_RECEBIMENTOS"));
+        ASSERT_TRUE(principal().exec("DELETE FROM ORV_CONTRATOS_CLIENTES"));
+    }
+}
+
+// Interest and discount are charged per day: 2 % a month on 100,00 is 0,0667
+// a day, stored so and stated so on the boleto (30 days late is 2,00, as the
+// boleto promises).  A value changed later in the instalments' grid works the
+// amounts and the text again.
+TEST_F(Contratos, TheBoletoStatesThePerDayAmountsStored)
+{
+    ASSERT_TRUE(principal().exec("UPDATE ORV_CONFIGURACAO SET PR_JUROS = 2, PR_MULTA = 2, PR_DESCONTO_DIA = 1, "
+                                 "PR_DESCONTO_FIXO = 0"));
+    auto *j = novoContrato();
+    contratos()["VL_PARCELA"].setAsCurrency(Currency(100));
+    ASSERT_TRUE(j->LancarRecebimentos());
+    EXPECT_EQ(coluna(doContrato("VL_BOLETO_JUROS")), QStringList(3, QStringLiteral("0.0667")));
+    EXPECT_EQ(coluna(doContrato("VL_BOLETO_DESCONTO_DIA")), QStringList(3, QStringLiteral("0.0333")));
+    EXPECT_EQ(coluna(doContrato("VL_BOLETO_MULTA")), QStringList(3, QStringLiteral("2")));
+    const QString texto = valor(doContrato("TL_MENSAGENS")).toString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,0667 POR DIA DE ATRASO\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("CONCEDER DESCONTO DE 0,0333 POR DIA DE ANTECIPACAO\r")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE 2,00\r"))) << texto.toStdString();
+
+    // the first instalment's value typed in the grid: 100,00 becomes 300,00
+    if (contratos().isEditing()) {
+        ASSERT_TRUE(contratos().post());
+    }
+    DataSet &p = parcelas();
+    ASSERT_TRUE(p.first());
+    Digitacao::ativar(j);
+    j->pcClientes->setCurrentWidget(j->TabSheet1);
+    j->pcContrato->setCurrentIndex(0);
+    j->grdRecebimentos->setFocus();
+    const int colunaValor = 3;  // "Valor Documento"
+    j->grdRecebimentos->setCurrentIndex(j->grdRecebimentos->model()->index(0, colunaValor));
+    QTest::keyClick(j->grdRecebimentos, Qt::Key_F2);
+    QWidget *editor = j->grdRecebimentos->cellEditor();
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("300"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(j->grdRecebimentos, Qt::Key_Down);
+    if (p.isEditing()) {
+        ASSERT_TRUE(p.post());
+    }
+    EXPECT_EQ(valor("SELECT CAST(VL_DOCUMENTO AS NUMERIC(18, 4)) || ' ' || CAST(VL_BOLETO_JUROS AS NUMERIC(18, 4)) || ' ' "
+                    "|| CAST(VL_BOLETO_MULTA AS NUMERIC(18, 4)) || ' ' || CAST(VL_BOLETO_DESCONTO_DIA AS NUMERIC(18, 4)) "
+                    "FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC' AND NR_PARCELA = 1").toString(),
+              QStringLiteral("300.0000 0.2000 6.0000 0.1000"));
+    const QString novo = valor("SELECT TL_MENSAGENS FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC' AND NR_PARCELA = 1")
+                             .toString();
+    EXPECT_TRUE(novo.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,20 POR DIA DE ATRASO\r"))) << novo.toStdString();
+    EXPECT_TRUE(novo.contains(QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE 6,00\r"))) << novo.toStdString();
+    EXPECT_TRUE(novo.startsWith(QStringLiteral("MENSALIDADE 01/2024\r"))) << novo.toStdString();
 }

@@ -124,7 +124,7 @@ TEST_F(LancamentoRecebimentos, RefusalsWriteNothing)
     } casos[] = {
         {3, "100,00", nullptr, {QStringLiteral("Prazo de Recebimento sem o NÚMERO DE PARCELAS")}, QString()},
         {4, "100,00", nullptr, {}, QStringLiteral("\n")},  // a fixed-day term launches nothing
-        {1, "cem", nullptr, {QStringLiteral("'cem' não é um valor numérico válido.")}, QString()},
+        {1, "cem", nullptr, {QStringLiteral("Valor: 'cem' não é um valor válido.")}, QString()},
         // the sale's client, revenue and receiving account are the user's choices, never a list's current row
         {1, "100,00", &TmovLancamentoRecebimentos::cmbCliente, {QStringLiteral("Selecione o Cliente")}, QString()},
         {1, "100,00", &TmovLancamentoRecebimentos::cmbContaReceita,

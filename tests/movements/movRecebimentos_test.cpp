@@ -313,6 +313,49 @@ TEST_F(Recebimentos, VencimentoPeloPrazoDaCondicao)
     EXPECT_EQ(TmovRecebimentos::VencimentoPrazo(QDate(2024, 8, 2), 30, false), QDate(2024, 9, 1));
 }
 
+// A condição escolhida só preenche a "Descrição da Receita" vazia, e só com
+// uma conta de receita analítica: a raiz sintética que a forma guarda nunca
+// vai para o título, e a conta já escolhida fica.
+TEST_F(Recebimentos, CondicaoNaoApagaNemTrocaAReceitaEscolhida)
+{
+    Connection &c = principal();
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_CONTA, TP_GRUPO, "
+                       "TP_SITUACAO) VALUES (25, '3', 'RECEITAS', 'S', 'R', 'A')"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_CONTA, TP_GRUPO, "
+                       "TP_SITUACAO) VALUES (21, '3.2', 'SERVICOS', 'A', 'R', 'A')"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS, "
+                       "ID_CONTA_RECEITA, TP_SITUACAO) VALUES (4, 'BOLETO RAIZ', 'S', 'S', 25, 'A')"));
+    orvanel->tblFormasRecebimento.refresh();
+    orvanel->tblContasReceitas.refresh();
+    abrir();
+    const struct {
+        const char *condicao;
+        QVariant escolhida;  // the revenue account chosen before the condition
+        QVariant esperada;
+    } casos[] = {
+        {"BOLETO", QVariant(), 20},
+        {"BOLETO", 21, 21},
+        {"BOLETO RAIZ", QVariant(), QVariant()},
+        {"BOLETO RAIZ", 21, 21},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(std::string(k.condicao) + " " + k.escolhida.toString().toStdString());
+        novo("100,00");
+        t()["ID_CONTA_RECEITA"].setValue(k.escolhida);
+        QLineEdit *e = j->edtCondicaoRecebimento->comboBox()->lineEdit();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(k.condicao));
+        j->edtCondicaoRecebimentoExit();
+        ASSERT_FALSE(t()["ID_FORMA_DEBITO"].isNull());
+        EXPECT_EQ(t()["ID_CONTA_RECEITA"].value().isNull(), k.esperada.isNull());
+        if (!k.esperada.isNull()) {
+            EXPECT_EQ(t()["ID_CONTA_RECEITA"].asInteger(), k.esperada.toInt());
+        }
+        t().cancel();
+    }
+}
+
 // Multa e juros pela condição: "N" zera percentual e valor; "S" calcula
 // sobre o documento; sem condição, as taxas ficam como estão.  O título novo
 // começa com as taxas da configuração.

@@ -11,9 +11,11 @@
 #include "movements/movPagamentos.h"
 #include "relPagamentos.h"
 #include <QCheckBox>
+#include "support/Digitacao.h"
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
+#include "ui/DBNavigator.h"
 #include "ui/StatusBar.h"
 #include <QAction>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -861,6 +864,109 @@ TEST_F(Pagamentos, PrintFromTheSearchPresetsThePayablesReport)
     EXPECT_EQ(rel.DocumentoCredito, QStringLiteral("NF'1"));
 }
 
+// A period typed with the keys, as office staff type it: the list and the
+// report read the same dates; an end before the start and a date that is
+// no date are refused naming the box, and nothing is listed.
+TEST_F(Pagamentos, TypedPeriodFeedsTheListAndTheReportAlike)
+{
+    titulo({.id = 1, .vencimento = QDate(2024, 2, 29), .documentoTexto = "FEV"});
+    titulo({.id = 2, .vencimento = QDate(2024, 3, 1), .documentoTexto = "MAR01"});
+    titulo({.id = 3, .vencimento = QDate(2024, 3, 31), .documentoTexto = "MAR31"});
+    TmovPagamentos &j = abrir();
+    Digitacao::ativar(&j);  // the focus moves by Tab only in the active window
+    j.pcClientes->setCurrentWidget(j.TabSheet2);  // the "Pesquisar" page, where the period is typed
+    const struct {
+        const char *inicio, *fim;
+        QStringList documentos;
+        QDate relInicio, relFim;
+        const char *mensagem;
+    } casos[] = {
+        {"1/3/2024", "", {"MAR01", "MAR31"}, QDate(2024, 3, 1), QDate(), nullptr},
+        {"01/03/2024", "1/3/2024", {"MAR01"}, QDate(2024, 3, 1), QDate(2024, 3, 1), nullptr},
+        {"", "29/2/2024", {"FEV"}, QDate(), QDate(2024, 2, 29), nullptr},
+        {"1/3/2024", "29/2/2024", {}, {}, {}, "Período: a data final (29/02/2024) é anterior à data inicial (01/03/2024)."},
+        {"31/02/2024", "", {}, {}, {}, "'31/02/2024' não é uma data válida."},
+        {"1/3/24", "", {}, {}, {}, "'1/3/24' não é uma data válida."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.inicio) + " a " + c.fim);
+        limparFiltros(j);
+        orvanel->tblPagamentos.close();
+        j.edtSelDataInicial->setFocus();
+        QTest::keyClicks(j.edtSelDataInicial, QString::fromLatin1(c.inicio));
+        QTest::keyClick(j.edtSelDataInicial, Qt::Key_Tab);
+        ASSERT_EQ(j.focusWidget(), j.edtSelDataFinal)
+            << (j.focusWidget() ? j.focusWidget()->objectName().toStdString() : "");
+        QTest::keyClicks(j.edtSelDataFinal, QString::fromLatin1(c.fim));
+        respostas.clear();
+        const bool selecionou = j.Selecionar();
+        if (c.mensagem) {
+            EXPECT_FALSE(selecionou);
+            EXPECT_EQ(respostas.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_FALSE(orvanel->tblPagamentos.isActive()) << "nothing was listed";
+            continue;
+        }
+        ASSERT_TRUE(selecionou);
+        EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+        EXPECT_EQ(documentosListados(), c.documentos);
+        TrelPagamentos rel;
+        j.PrepararRelatorio(rel);
+        EXPECT_EQ(rel.edtDataInicial->Data(), c.relInicio);
+        EXPECT_EQ(rel.edtDataFinal->Data(), c.relFim);
+    }
+}
+
+// "Baixa na Data Atual" and "Baixa no Vencimento" copy the condition's form
+// only into an empty "Forma de Pagamento": the form just chosen stays, and
+// an empty condition empties nothing.
+TEST_F(Pagamentos, SettlementButtonsKeepTheChosenPaymentForm)
+{
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_FORMASPAGAMENTO (ID_FORMAPAGAMENTO, TX_DESCRICAO, TP_SITUACAO) "
+                                     "VALUES (3, 'PIX', 'A')"));
+    orvanel->tblFormasPagamento.refresh();
+    const struct {
+        QVariant condicao;
+        const char *digitada;  // typed in "Forma de Pagamento" before the button
+        bool vencimento;
+        int esperada;          // 0: none
+    } casos[] = {
+        {QVariant(), "PIX", false, 3},
+        {QVariant(), "PIX", true, 3},
+        {2, "PIX", false, 3},
+        {2, "", false, 2},
+        {QVariant(), "", true, 0},
+    };
+    int id = 10;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(id);
+        titulo({.id = ++id, .vencimento = Hoje.addDays(-3)});
+        ASSERT_TRUE(db.connection().exec("UPDATE ORV_PAGAMENTOS SET ID_FORMA_CREDITO = ? WHERE ID_PAGAMENTO = ?",
+                                         {c.condicao, id}));
+        TmovPagamentos &j = abrir();
+        j.show();
+        limparFiltros(j);
+        ASSERT_TRUE(j.Selecionar());
+        irPara(id);
+        ASSERT_TRUE(j.navPrincipal->click(NavButton::Edit));
+        if (*c.digitada) {
+            QLineEdit *e = j.cmbFormaDebito->comboBox()->lineEdit();
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QString::fromLatin1(c.digitada));
+        }
+        (c.vencimento ? j.btnBaixaVencimento : j.btnBaixaDataAtual)->click();
+        const QVariant forma = orvanel->tblPagamentos.fieldByName("ID_FORMA_DEBITO").value();
+        if (c.esperada) {
+            EXPECT_EQ(forma.toInt(), c.esperada);
+        } else {
+            EXPECT_TRUE(forma.isNull());
+        }
+        orvanel->tblPagamentos.cancel();
+        delete janela.data();
+        liberar();
+    }
+}
+
 // A group refused the "Cadastro" menu (ORV.01) opens none of its registers
 // from the payables' lookups, though it holds each register's own code; a
 // group holding the menu opens them all.
@@ -911,5 +1017,47 @@ TEST_F(PagamentosSemCadastro, TheLookupsOpenTheirRegistersOnlyWithTheWholeMenuCh
         EXPECT_EQ(respostas.texts(), grupo == 4 ? QStringList() : QStringList(std::size(portas), Janelas::MsgSemAcesso));
         orvanel->tblPagamentos.cancel();
         delete janela.data();
+    }
+}
+
+// A payable typed with real keys: the value and the daily interest rate typed
+// into their boxes, Tab between them, "Confirmar" pressed from the keyboard.
+// The rate keeps four places as the receivables do; a third decimal in the
+// value is refused naming the box and nothing is written.
+TEST_F(Pagamentos, TypedValueAndDailyRateAreKeptAsTyped)
+{
+    const struct {
+        const char *documento, *juros;
+        QString mensagem;
+        const char *gravado;  // value, daily rate and daily amount written ("" none)
+    } casos[] = {
+        {"1.000,00", "0,0333", QString(), "1000.0000 0.0333 0.3330"},
+        {"1000", "0.0333", QString(), "1000.0000 0.0333 0.3330"},
+        {"R$ 300,00", "0,1", QString(), "300.0000 0.1000 0.3000"},
+        {"10,555", "0", QStringLiteral("Valor Documento: O valor tem mais de duas casas decimais."), ""},
+        {"100,00", "0,03333", QStringLiteral("Vlr.Juros Mora/Dia: O valor tem mais de quatro casas decimais."), ""},
+        {"100,00", "-1", QStringLiteral("Vlr.Juros Mora/Dia: O valor não pode ser negativo."), ""},
+    };
+    TmovPagamentos &j = abrir();
+    Digitacao::ativar(&j);
+    DataSet &t = orvanel->tblPagamentos;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(std::string(k.documento) + " / " + k.juros);
+        ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_PAGAMENTOS"));
+        Digitacao::pressionar(j.btnNovo);
+        ASSERT_EQ(t.state(), DataSetState::Insert);
+        t["ID_CONTA_CREDITO"].setAsInteger(20);
+        t["DT_VENCIMENTO"].setAsDate(QDate(2024, 3, 24));
+        respostas.clear();
+        Digitacao::digitar(j.edtValorDocumento, QString::fromUtf8(k.documento));
+        Digitacao::digitar(j.edtPrJuros, QString::fromUtf8(k.juros));
+        Digitacao::pressionar(j.btnConfirmar);
+        QStringList ditas = respostas.texts();
+        ditas.removeDuplicates();
+        EXPECT_EQ(ditas, k.mensagem.isEmpty() ? QStringList() : QStringList{k.mensagem});
+        EXPECT_EQ(valor("SELECT LIST(CAST(VL_DOCUMENTO AS NUMERIC(18, 4)) || ' ' || CAST(PR_BOLETO_JUROS AS NUMERIC(18, 4)) "
+                        "|| ' ' || CAST(VL_BOLETO_JUROS AS NUMERIC(18, 4))) FROM ORV_PAGAMENTOS").toString(),
+                  QString::fromLatin1(k.gravado));
+        if (t.isEditing()) t.cancel();
     }
 }

@@ -7,8 +7,10 @@
 #include "movements/movRecebimentosParcelas.h"
 #include "ui/Dialogs.h"
 #include <QApplication>
+#include <QTest>
+#include "ui/DBGrid.h"
+#include "ui/DBNavigator.h"
 #include <QFocusEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -598,4 +600,58 @@ TEST_F(ParcelasTest, ARebuildReservesItsKeysAtOnceAndARefusedOneLeavesAGap)
         ASSERT_TRUE(LancarParcelas(*m, tipo, pedido("2", QDate(2024, 3, 1))));
         EXPECT_EQ(scalar(chaves).toString(), QString("%1,%2").arg(antes + 11).arg(antes + 12));
     }
+}
+
+// An instalment's value typed over in the "Parcelas" grid (900,00 becomes
+// 300,00): its fine, daily interest and boleto text are worked again from
+// the rates it keeps, so the boleto promises what would be charged.
+TEST_F(ParcelasTest, AValueTypedInTheGridWorksTheBoletoAmountsAgain)
+{
+    const double multa = 2, juros = 0.0333;
+    novoTitulo(T::Recebimento, QDate(2024, 2, 29), 3, [&](DataSet &t) {
+        t["VL_DOCUMENTO"].setAsCurrency(reais("900,00"));
+        t["PR_BOLETO_MULTA"].setAsFloat(multa);
+        t["PR_BOLETO_JUROS"].setAsFloat(juros);
+        t["PR_BOLETO_DESCONTO_DIA"].setAsFloat(0);
+        t["PR_BOLETO_DESCONTO_FIXO"].setAsFloat(0);
+        t["VL_BOLETO_MULTA"].setAsCurrency(TdtmOrvanel::ValorBoleto(reais("900,00"), multa));
+        t["VL_BOLETO_JUROS"].setAsCurrency(TdtmOrvanel::ValorBoleto(reais("900,00"), juros));
+        t["TL_MENSAGENS"].setAsString("ALUGUEL\r" + TdtmOrvanel::InstrucoesBoleto("1", QDate(2024, 2, 29), reais("900,00"),
+                                                                                  juros, multa, 0, 0));
+    });
+    ASSERT_TRUE(gerar(T::Recebimento, pedido("3", QDate(2024, 2, 29))));
+    EXPECT_EQ(scalar("SELECT LIST(CAST(VL_BOLETO_MULTA AS NUMERIC(18, 4)) || ' ' || CAST(VL_BOLETO_JUROS AS NUMERIC(18, 4)), "
+                     "' | ') FROM ORV_RECEBIMENTOS").toString(),
+              "18.0000 0.2997 | 18.0000 0.2997 | 18.0000 0.2997");
+
+    RecordingResponder r(nullptr, false);
+    ScopedDialogResponder escopo(r);
+    TmovRecebimentosParcelas w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    DataSet &t = m->tblRecebimentos;
+    ASSERT_TRUE(t.locate("NR_PARCELA", 1));
+    const int linha = t.recNo();
+    w.grdParcelas->setFocus();
+    w.grdParcelas->setCurrentIndex(w.grdParcelas->model()->index(linha, 1));  // "Valor"
+    QTest::keyClick(w.grdParcelas, Qt::Key_F2);
+    QWidget *editor = w.grdParcelas->cellEditor();
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "300,00");
+    QTest::keyClick(editor, Qt::Key_Return);
+    // the cell editor hands its text over on the event loop's next turn, as the next click would give it
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.grdParcelas->cellEditor(), nullptr);
+    w.navParcelas->click(NavButton::Post);
+    EXPECT_EQ(r.count(), 0) << r.texts().join(" / ").toStdString();
+    EXPECT_EQ(scalar("SELECT CAST(VL_DOCUMENTO AS NUMERIC(18, 4)) || ' ' || CAST(VL_BOLETO_MULTA AS NUMERIC(18, 4)) || ' ' "
+                     "|| CAST(VL_BOLETO_JUROS AS NUMERIC(18, 4)) FROM ORV_RECEBIMENTOS WHERE NR_PARCELA = 1").toString(),
+              "300.0000 6.0000 0.0999");
+    const QString texto = scalar("SELECT TL_MENSAGENS FROM ORV_RECEBIMENTOS WHERE NR_PARCELA = 1").toString();
+    EXPECT_EQ(texto, "ALUGUEL\r" + TdtmOrvanel::InstrucoesBoleto("1", QDate(2024, 2, 29), reais("300,00"), juros, multa, 0, 0));
+    EXPECT_TRUE(texto.contains("APOS VENCIMENTO COBRAR MULTA DE 6,00\r")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("APÓS VENCIMENTO COBRAR 0,0999 POR DIA DE ATRASO\r")) << texto.toStdString();
+    // the other instalments keep theirs
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE VL_BOLETO_MULTA = 18").toInt(), 2);
 }

@@ -168,9 +168,21 @@ TEST_F(ControlsEdit, CurrencyEditShowsAndReadsBrazilianAmounts)
     EXPECT_DOUBLE_EQ(ds["VL_DOCUMENTO"].asFloat(), 9876.5);
     e.reload();
     EXPECT_EQ(e.text(), "9.876,50");
-    // the value kept is the one shown: rounded to the places of the edit
+    // a place more than the edit keeps is never rounded away: the text is not
+    // written (the field keeps what was last typed that it can hold)
     retype(e, "1,235");
-    EXPECT_DOUBLE_EQ(ds["VL_DOCUMENTO"].asFloat(), 1.24);
+    EXPECT_DOUBLE_EQ(ds["VL_DOCUMENTO"].asFloat(), 1.23);
+    EXPECT_TRUE(e.hasUnreadableText());
+    // a rate keeps four places, shown with two at least
+    DBPercentEdit taxa;
+    taxa.setDataSource(&ds, "PR_BOLETO_JUROS");
+    retype(taxa, "0,0333");
+    EXPECT_DOUBLE_EQ(ds["PR_BOLETO_JUROS"].asFloat(), 0.0333);
+    taxa.reload();
+    EXPECT_EQ(taxa.text(), "0,0333 %");
+    retype(taxa, "2");
+    taxa.reload();
+    EXPECT_EQ(taxa.text(), "2,00 %");
     retype(e, "");
     EXPECT_TRUE(ds["VL_DOCUMENTO"].isNull());
     ds.cancel();
@@ -315,7 +327,7 @@ TEST_F(ControlsEdit, AnAmountBoxRefusesKeysThatMakeItNoAmount)
         {amount, "-7,5", "-7,5", -7.5},
         {unbound, "12,5x", "12,5", 12.5},
         {unbound, "-x3", "-3", -3},
-        {positive, "-4a", "4", 4},
+        {positive, "4a", "4", 4},
         {percent, "2,5%x", "2,5%", 2.5},
     };
     RecordingResponder box;
@@ -345,10 +357,13 @@ TEST_F(ControlsEdit, TextThatIsNoValueIsKeptAndReportedOnLeaving)
     auto *layout = new QVBoxLayout(&w);
     auto *date = new DBDateEdit;
     auto *amount = new DBCurrencyEdit;
+    auto *positive = new DBCurrencyEdit;
     auto *other = new DBLineEdit;
-    for (QWidget *e : std::initializer_list<QWidget *>{date, amount, other}) layout->addWidget(e);
+    for (QWidget *e : std::initializer_list<QWidget *>{date, amount, positive, other}) layout->addWidget(e);
     date->setDataSource(&ds, "DT_VENCIMENTO");
     amount->setDataSource(&ds, "VL_DOCUMENTO");
+    positive->setAllowNegative(false);
+    positive->setAccessibleName(QStringLiteral("Valor Pago"));
     w.show();
     QApplication::setActiveWindow(&w);
 
@@ -360,6 +375,10 @@ TEST_F(ControlsEdit, TextThatIsNoValueIsKeptAndReportedOnLeaving)
     } cases[] = {
         {date, "31022027", "31/02/2027", "'31/02/2027' não é uma data válida."},
         {date, "0103", "01/03/    ", "'01/03/' não é uma data válida."},
+        // never rounded, never turned into its opposite: named by the box
+        {amount, "10,555", "10,555", "O valor tem mais de duas casas decimais."},
+        {positive, "-4", "-4", "Valor Pago: O valor não pode ser negativo."},
+        {positive, "4,001", "4,001", "Valor Pago: O valor tem mais de duas casas decimais."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);

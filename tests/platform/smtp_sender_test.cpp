@@ -144,9 +144,77 @@ TEST(SmtpSender, AddressesAndAttachmentNames)
     };
     for (const Caso &c : enderecos)
         EXPECT_EQ(enderecoValido(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.esperado)) << c.entrada;
+    struct CasoCampo { const char *campo; QStringList validos, invalidos; };
+    const CasoCampo campos[] = {
+        {"ana@ex.com; financeiro@ex.com", {"ana@ex.com", "financeiro@ex.com"}, {}},
+        {" ana@ex.com , lixo;;ANA@ex.com ", {"ana@ex.com"}, {"lixo"}},
+        {"sem endereço", {}, {"sem endereço"}},
+        {"  ", {}, {}},
+    };
+    for (const CasoCampo &c : campos) {
+        const EnderecosCampo e = enderecosDoCampo(QString::fromUtf8(c.campo));
+        EXPECT_EQ(e.validos, c.validos) << c.campo;
+        EXPECT_EQ(e.invalidos, c.invalidos) << c.campo;
+    }
     EXPECT_EQ(nomeAnexoSeguro(QStringLiteral("../../etc/passwd")), QStringLiteral("_.._etc_passwd"));
     EXPECT_EQ(nomeAnexoSeguro(QStringLiteral("Cobrança João.pdf")), QStringLiteral("Cobranca Joao.pdf"));
     EXPECT_EQ(nomeAnexoSeguro(QString()), QStringLiteral("anexo"));
+}
+
+namespace {
+
+// A quoted-printable body as a reader decodes it: soft breaks joined, =XX
+// turned back into its byte.
+QByteArray decodificarQuotedPrintable(const QByteArray &qp)
+{
+    QByteArray junto = qp;
+    junto.replace("=\r\n", "");
+    QByteArray out;
+    for (qsizetype i = 0; i < junto.size(); ++i) {
+        if (junto.at(i) == '=' && i + 2 < junto.size()) {
+            out += QByteArray::fromHex(junto.mid(i + 1, 2));
+            i += 2;
+        } else {
+            out += junto.at(i);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The texts reach the reader as they were written, whatever their lines hold:
+// a dot opening a line (which ends the data if sent as is), an equals sign,
+// spaces at a line's end, accents, a line longer than a mail line may be.
+// The encoded lines keep within 76 characters and none opens with a dot.
+TEST(SmtpSender, TheTextsArriveAsWrittenWhateverTheirLinesHold)
+{
+    ServidorSmtp srv;
+    ASSERT_TRUE(srv.ativo());
+    const QString longa = QStringLiteral("Valor devido: R$ 1.234,56 = total. ").repeated(8);
+    const QString texto = QStringLiteral(".\n..linha com pontos\r\nfim com espaços   \nação=ok\t\n") + longa
+                          + QStringLiteral("\n.");
+    Message m;
+    m.to << QStringLiteral("joao@cliente.com.br");
+    m.subject = QStringLiteral("Teste");
+    m.textBody = texto;
+    const SendResult r = SmtpSender(configPara(srv)).send(m);
+    ASSERT_TRUE(r.accepted) << r.error.toStdString();
+    ASSERT_EQ(srv.mensagens().size(), 1);
+    const QByteArray eml = srv.mensagens().first();
+    const qsizetype cab = eml.indexOf("Content-Type: text/plain; charset=UTF-8");
+    ASSERT_GE(cab, 0) << eml.toStdString();
+    const qsizetype inicio = eml.indexOf("\r\n\r\n", cab) + 4;
+    const qsizetype fim = eml.indexOf("\r\n--", inicio);
+    const QByteArray corpo = eml.mid(inicio, fim - inicio);
+    EXPECT_TRUE(eml.mid(cab, inicio - cab).contains("Content-Transfer-Encoding: quoted-printable"));
+    for (const QByteArray &linha : corpo.split('\n')) {
+        EXPECT_LE(linha.trimmed().size(), 76) << linha.toStdString();
+        EXPECT_FALSE(linha.startsWith('.')) << linha.toStdString();
+    }
+    QString esperado = texto;
+    esperado.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    EXPECT_EQ(QString::fromUtf8(decodificarQuotedPrintable(corpo)), esperado) << corpo.toStdString();
 }
 
 namespace {
@@ -253,28 +321,59 @@ TEST(SmtpSender, ConnectionCheckReachesTheServerAndItsLogin)
     EXPECT_FALSE(SmtpSender(semServidor).verificarConexao().accepted);
 }
 
-// A server that keeps the message but never answers its end: the message is
-// reported as not confirmed once the time limit passes, and the attempts do
-// not send it again.
-TEST(SmtpSender, AMessageWhoseEndIsNotAnsweredIsNotConfirmedAndNotSentAgain)
+// What became of a message whose end the server never answered.  Only one
+// whose whole data and end mark reached the server may have been delivered:
+// kept and left unanswered past the time limit, or read whole before the
+// server closed the connection, it is not confirmed and the attempts do not
+// send it again.  One whose connection was cut after 1 kB of it -- a small
+// message the connection took whole before the server threw the rest away,
+// or a large one still being written -- was not delivered: a plain failure,
+// to be sent again.  The final answer is awaited once, and after it the
+// connection is dropped without waiting for a goodbye.
+TEST(SmtpSender, AMessageIsNotConfirmedOnlyWhenItsWholeDataAndEndWentOut)
 {
-    ServidorSmtp::Opcoes o;
-    o.calar << QStringLiteral("joao@cliente.com.br");
-    ServidorSmtp srv(o);
-    ASSERT_TRUE(srv.ativo());
-    SmtpConfig c = configPara(srv);
-    c.attempts = 3;
-    c.timeoutSeconds = 2;
-    QElapsedTimer relogio;
-    relogio.start();
-    const SendResult r = SmtpSender(c).send(mensagem());
-    const qint64 ms = relogio.elapsed();
-    EXPECT_FALSE(r.accepted);
-    EXPECT_TRUE(r.naoConfirmado);
-    EXPECT_EQ(r.error, mensagemNaoConfirmada(2));
-    EXPECT_GE(ms, 1500);
-    EXPECT_LT(ms, 6000);   // one wait, not three
-    EXPECT_EQ(srv.mensagens().size(), 1);
+    const QByteArray pequeno(4 * 1024, 'p'), grande(2 * 1024 * 1024, 'g');
+    struct Caso {
+        const char *nome;
+        ServidorSmtp::Opcoes opcoes;
+        QByteArray anexo;
+        bool naoConfirmado;
+        QString erro;
+        int guardadas;   // copies the server kept
+    };
+    ServidorSmtp::Opcoes calar, fechar, cortar;
+    calar.calar << QStringLiteral("joao@cliente.com.br");
+    fechar.fecharSemResposta = true;
+    cortar.cortar = 1024;
+    const Caso casos[] = {
+        {"end never answered", calar, pequeno, true, mensagemNaoConfirmada(2), 1},
+        {"closed after the end mark", fechar, pequeno, true, mensagemFechadaSemResposta(), 0},
+        {"cut after 1 kB, small message", cortar, pequeno, false, mensagemNaoTransmitida(), 0},
+        {"cut after 1 kB, large message", cortar, grande, false, mensagemNaoTransmitida(), 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ServidorSmtp srv(c.opcoes);
+        ASSERT_TRUE(srv.ativo());
+        SmtpConfig cfg = configPara(srv);
+        cfg.attempts = 3;
+        cfg.timeoutSeconds = 2;
+        Message m = mensagem();
+        m.attachments.append({QStringLiteral("anexo.bin"), c.anexo, QStringLiteral("application/octet-stream")});
+        QElapsedTimer relogio;
+        relogio.start();
+        const SendResult r = SmtpSender(cfg).send(m);
+        const qint64 ms = relogio.elapsed();
+        EXPECT_FALSE(r.accepted);
+        EXPECT_EQ(r.naoConfirmado, c.naoConfirmado);
+        EXPECT_EQ(r.error, c.erro);
+        EXPECT_EQ(srv.mensagens().size(), c.guardadas);
+        if (c.guardadas > 0) {
+            EXPECT_GE(ms, 1500);   // the time limit was awaited
+        }
+        // one wait of the time limit at most, with no second one for the goodbye
+        EXPECT_LT(ms, 3600);
+    }
 }
 
 // A server that takes the connection and never greets, or answers nothing

@@ -131,8 +131,8 @@ TEST(BuscaCepLimites, ARedirectToAnotherHostIsRefused)
 {
     ServidorRespostas servidor;
     servidor.respostas["/ws/01001000/json/"] = ServidorRespostas::redirecionar("http://127.0.0.2:9/ws/01001000/json/");
-    servidor.respostas["/ws/01002000/json/"] = ServidorRespostas::redirecionar(servidor.raiz() + "/novo/01001000/json/");
-    servidor.respostas["/novo/01001000/json/"] = ServidorRespostas::json(Se);
+    servidor.respostas["/ws/01002000/json/"] = ServidorRespostas::redirecionar(servidor.raiz() + "/novo/01002000/json/");
+    servidor.respostas["/novo/01002000/json/"] = ServidorRespostas::json(QByteArray(Se).replace("01001-000", "01002-000"));
     const struct {
         const char *cep;
         QString erro;
@@ -154,7 +154,7 @@ TEST(BuscaCepLimites, ARedirectToAnotherHostIsRefused)
         EXPECT_EQ(busca.Erro, c.erro);
         EXPECT_EQ(busca.Enderecos.size(), c.enderecos);
     }
-    EXPECT_EQ(servidor.pedidos, (QStringList{"/ws/01001000/json/", "/ws/01002000/json/", "/novo/01001000/json/"}));
+    EXPECT_EQ(servidor.pedidos, (QStringList{"/ws/01001000/json/", "/ws/01002000/json/", "/novo/01002000/json/"}));
 }
 
 // Control characters of the answer never reach a field: a break between

@@ -74,10 +74,8 @@ protected:
         if (HasFatalFailure()) return;
         escreverIni(QStringLiteral("[Dados]\r\nDir=%DB%\r\n[Sistema]\r\nAjustarDataHora=0\r\n[Cep]\r\nUrl=") +
                     cep.base() + QStringLiteral("\r\n"));
-        sistema = novoSistema();
-        ASSERT_TRUE(iniciar(*sistema));
-        sistema->IdUsuario = 7;
-        sistema->Modulo = QStringLiteral("ORVANEL");
+        sistema = sistemaDoPrograma();
+        ASSERT_TRUE(sistema);
         dono = std::make_unique<QObject>();
         modulos = CriarModulosEdicao(dono.get());
         Janelas::Limpar();

@@ -100,6 +100,43 @@ TEST_F(CadClientesCepTest, AnUnknownPostalCodeChangesNothing)
     EXPECT_EQ(cep.pedidos, (QStringList{QStringLiteral("/ws/99999999/json/"), QStringLiteral("/ws/12345678/json/")}));
 }
 
+// An answer for another code than the one asked (São Paulo's for 29000-000),
+// or one that names no code, is refused with a message; the client's typed
+// code and address stay as they were.
+TEST_F(CadClientesCepTest, AnAnswerForAnotherCodeIsRefusedAndChangesNothing)
+{
+    cep.respostas[QStringLiteral("/ws/29000000/json/")] = {200, RespostaSe};
+    cep.respostas[QStringLiteral("/ws/29000001/json/")] = {200, QByteArray(RespostaSe).replace("\"cep\": \"01001-000\",", "")};
+    abrir();
+    cadastrar(QStringLiteral("CLIENTE DE VITÓRIA"));
+    const struct {
+        const char *digitado;
+        const char *mensagem;
+    } casos[] = {
+        {"29000-000", "Não foi possível consultar o CEP: o serviço de CEP respondeu com o CEP 01001-000 para o CEP "
+                      "29000-000 pedido; a resposta foi recusada e nada foi alterado"},
+        {"29000001", "Não foi possível consultar o CEP: o serviço de CEP respondeu com nenhum CEP para o CEP "
+                     "29000-001 pedido; a resposta foi recusada e nada foi alterado"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        ASSERT_TRUE(clientes().edit());
+        definir("TX_CEP", QStringLiteral("29000-000"));
+        definir("TX_ENDERECO", QStringLiteral("Rua Sete de Setembro"));
+        definir("TX_CIDADE", QStringLiteral("Vitória"));
+        respostas.clear();
+        buscar(QString::fromLatin1(c.digitado));
+        ASSERT_EQ(respostas.count(), 2);
+        EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+        EXPECT_EQ(respostas.last().text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(campo("TX_CEP").toString(), QStringLiteral("29000-000"));
+        EXPECT_EQ(campo("TX_ENDERECO").toString(), QStringLiteral("Rua Sete de Setembro"));
+        EXPECT_EQ(campo("TX_CIDADE").toString(), QStringLiteral("Vitória"));
+        EXPECT_TRUE(campo("CD_CIDADE").isNull() || campo("CD_CIDADE").toString().isEmpty());
+        clientes().cancel();
+    }
+}
+
 TEST_F(CadClientesCepTest, AServiceThatDoesNotAnswerIsReportedAsSuch)
 {
     abrir();

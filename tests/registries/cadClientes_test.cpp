@@ -59,6 +59,14 @@ TEST_F(CadClientesTest, NewClientFromItsDocument)
         {CpfValido, {}, "TX_CPF", QStringLiteral("529.982.247-25"), QStringLiteral("F")},
         // the alphanumeric CNPJ
         {QStringLiteral("12abc34501de35"), {}, "TX_CNPJ", QStringLiteral("12.ABC.345/01DE-35"), QStringLiteral("J")},
+        // typed with its punctuation: read by its digits, named by their count
+        {QStringLiteral("529.982.247-25"), {}, "TX_CPF", QStringLiteral("529.982.247-25"), QStringLiteral("F")},
+        {QStringLiteral(" 529 982 247 25 "), {}, "TX_CPF", QStringLiteral("529.982.247-25"), QStringLiteral("F")},
+        {QStringLiteral("11.222.333/0001-81"), {}, "TX_CNPJ", QStringLiteral("11.222.333/0001-81"), QStringLiteral("J")},
+        {QStringLiteral("12.abc.345/01de-35"), {}, "TX_CNPJ", QStringLiteral("12.ABC.345/01DE-35"), QStringLiteral("J")},
+        {QStringLiteral("529.982.247-24"), QStringLiteral("CPF Inválido"), nullptr, {}, {}},
+        {QStringLiteral("11.222.333/0001-82"), QStringLiteral("CNPJ Inválido"), nullptr, {}, {}},
+        {QStringLiteral("529.982.247-2"), QStringLiteral("Documento inválido. Digite sem pontos e traços."), nullptr, {}, {}},
         {QString(), {}, nullptr, {}, {}},
     };
     for (const Caso &c : casos) {

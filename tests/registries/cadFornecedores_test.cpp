@@ -514,6 +514,20 @@ TEST_F(CadFornecedoresTest, APostalCodeLookupWhileBrowsingModifiesTheSupplier)
     EXPECT_EQ(respostas.last().kind, DialogKind::Error);
     EXPECT_EQ(fornecedores().state(), DataSetState::Browse);
 
+    // an answer for another code than the one asked fills nothing
+    cep.respostas[QStringLiteral("/ws/29000000/json/")] = cep.respostas[QStringLiteral("/ws/01001000/json/")];
+    const QVariant cepAntes = campoF("TX_CEP"), enderecoAntes = campoF("TX_ENDERECO");
+    respostas.clear();
+    buscar(QStringLiteral("29000-000"));
+    ASSERT_EQ(respostas.count(), 2);
+    EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+    EXPECT_EQ(respostas.last().text, QStringLiteral("Não foi possível consultar o CEP: o serviço de CEP respondeu com o "
+                                                    "CEP 01001-000 para o CEP 29000-000 pedido; a resposta foi recusada "
+                                                    "e nada foi alterado"));
+    EXPECT_EQ(fornecedores().state(), DataSetState::Browse);
+    EXPECT_EQ(campoF("TX_CEP"), cepAntes);
+    EXPECT_EQ(campoF("TX_ENDERECO"), enderecoAntes);
+
     respostas.clear();
     buscar(QStringLiteral("01001000"));
     EXPECT_EQ(respostas.count(), 1);

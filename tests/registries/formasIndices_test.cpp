@@ -1,12 +1,16 @@
 // The receipt-form details editor and the readjustment indices.
 #include "CadastrosTeste.h"
+#include "registries/cadFormasPagamento.h"
 #include "registries/cadFormasRecebimento.h"
 #include "registries/cadFormasRecebimentoEditar.h"
 #include "registries/cadIndices.h"
 #include "ui/DBEdit.h"
+#include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 #include <QToolButton>
 
 namespace {
@@ -15,7 +19,9 @@ class FormasIndices : public CadastrosTeste {
 protected:
     void prepararBanco() override
     {
-        for (const char *t : {"ORV_FORMASRECEBIMENTO_TAXAS", "ORV_INDICES", "ORV_INDICES_PERCENTUAIS"})
+        // the key counter stands past the rows the fixture writes, as the program keeps it
+        for (const char *t :
+             {"ORV_FORMASRECEBIMENTO", "ORV_FORMASRECEBIMENTO_TAXAS", "ORV_INDICES", "ORV_INDICES_PERCENTUAIS"})
             exec(QStringLiteral("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES ('%1', 50)").arg(t));
         exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_SITUACAO) "
              "VALUES (1, 'CARTAO', 'A')");
@@ -60,6 +66,99 @@ TEST_F(FormasIndices, DetalhesCanceladosNaoGravam)
     j->btnDetalhes->click();
     EXPECT_EQ(orvanel->tblFormasRecebimento.state(), DataSetState::Browse);
     EXPECT_TRUE(valor("SELECT PR_ADMINISTRACAO FROM ORV_FORMASRECEBIMENTO").isNull());
+    j->close();
+}
+
+// Typing in a grid register: the first key opens the cell editor with it,
+// the rest go to the editor.
+void digitarNaGrade(DBGrid *grade, const QString &texto)
+{
+    for (const QChar ch : texto) {
+        QWidget *alvo = grade->cellEditor() ? grade->cellEditor() : static_cast<QWidget *>(grade);
+        QTest::keyClicks(alvo, QString(ch));
+    }
+}
+
+// The two grid registers of forms, typed as office staff do: "Adicionar"
+// puts the focus in the new row's first cell, the letters typed go into
+// it, "Confirmar" saves them even while the cell editor is still open, and
+// a form without a description is refused.
+TEST_F(FormasIndices, FormasNovasDigitadasNaGrade)
+{
+    const struct {
+        const char *janela;
+        const char *tabela;
+        std::function<TmstLista *()> criar;
+    } casos[] = {
+        {"Formas de Pagamento", "ORV_FORMASPAGAMENTO", [] { return new TcadFormasPagamento; }},
+        {"Formas de Recebimento", "ORV_FORMASRECEBIMENTO", [] { return new TcadFormasRecebimento; }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.janela);
+        const QString contar = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.tabela));
+        const int antes = valor(contar).toInt();
+        QPointer<TmstLista> j = c.criar();
+        j->show();
+        DataSet &ds = *j->dtsDB();
+
+        // a nameless form is refused; the row stays to be typed
+        respostas.clear();
+        j->btnNovo->click();
+        ASSERT_EQ(ds.state(), DataSetState::Insert);
+        EXPECT_EQ(j->focusWidget(), j->grdLista) << "the new row takes the focus";
+        EXPECT_EQ(j->grdLista->currentIndex().row(), ds.recNo());
+        EXPECT_EQ(j->grdLista->currentIndex().column(), 0) << "in its first cell";
+        j->btnConfirmar->click();
+        EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Informe a Descrição.")});
+        EXPECT_EQ(ds.state(), DataSetState::Insert);
+        EXPECT_EQ(valor(contar).toInt(), antes);
+
+        // typed into the cell and confirmed with the editor still open
+        digitarNaGrade(j->grdLista, QStringLiteral("BOLETO ITAU"));
+        ASSERT_NE(j->grdLista->cellEditor(), nullptr);
+        respostas.clear();
+        j->btnConfirmar->click();
+        EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+        EXPECT_EQ(ds.state(), DataSetState::Browse);
+        EXPECT_EQ(valor(contar).toInt(), antes + 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TX_DESCRICAO = 'BOLETO ITAU' AND TP_SITUACAO = 'A'")
+                            .arg(QLatin1String(c.tabela)))
+                      .toInt(),
+                  1);
+
+        // blanks only are no name either
+        respostas.clear();
+        j->btnNovo->click();
+        digitarNaGrade(j->grdLista, QStringLiteral("   "));
+        j->btnConfirmar->click();
+        EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Informe a Descrição.")});
+        EXPECT_EQ(valor(contar).toInt(), antes + 1);
+        j->grdLista->commitCellEditor();
+        ds.cancel();
+        j->close();
+        delete j.data();
+    }
+}
+
+// After "Detalhes" (pressed with Enter) the keys go to the list again: the
+// next letters typed open the cell editor, not the button.
+TEST_F(FormasIndices, DepoisDosDetalhesOFocoVoltaAGrade)
+{
+    QPointer<TcadFormasRecebimento> j = new TcadFormasRecebimento;
+    j->show();
+    int abertos = 0;
+    naProximaModal<TcadFormasRecebimentoEditar>([&](TcadFormasRecebimentoEditar &e) {
+        ++abertos;
+        e.btnCancelar->click();
+    });
+    j->btnDetalhes->setFocus();
+    QTest::keyClick(j->btnDetalhes, Qt::Key_Return);
+    EXPECT_EQ(abertos, 1) << "Enter pressed Detalhes";
+    EXPECT_EQ(j->focusWidget(), j->grdLista);
+    QTest::keyClick(j->grdLista, Qt::Key_Space);
+    EXPECT_EQ(abertos, 1) << "a space no longer presses Detalhes";
+    j->grdLista->commitCellEditor();
+    if (orvanel->tblFormasRecebimento.isEditing()) orvanel->tblFormasRecebimento.cancel();
     j->close();
 }
 

@@ -1,6 +1,7 @@
 // The cheque, received-cheque and transfer reports over small fixtures.
 #include "RelatoriosTeste.h"
 #include "relCheques.h"
+#include <QTest>
 #include "relRecebimentosCheques.h"
 #include "relTransferencias.h"
 #include "report/ReportFormat.h"
@@ -28,6 +29,18 @@ protected:
                              "VL_CHEQUE, TP_SITUACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                              {c.id, c.conta, QString::fromLatin1(c.numero), QString::fromUtf8(c.nominal), dia(c.emissao),
                               dia(c.vencimento), c.valor, QString::fromLatin1(c.sit)}));
+    }
+    // "Visualizar" ran once and said nothing, or (with a `mensagem`) said
+    // just that and ran nothing.
+    void rodouOuRecusou(const Capturada<TrelCheques> &j, const char *mensagem)
+    {
+        if (!mensagem) {
+            EXPECT_EQ(j.vezes, 1);
+            EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u'|').toStdString();
+            return;
+        }
+        EXPECT_EQ(j.vezes, 0);
+        EXPECT_EQ(responder.texts(), QStringList{QString::fromUtf8(mensagem)});
     }
 };
 
@@ -106,14 +119,48 @@ TEST_F(ChequesTest, ADateFilterThatIsNoDateStopsTheRun)
         const QString mostrado = caixa->displayText();
         responder.answerOk();
         j.btnVisualizar->click();
-        if (!c.mensagem) {
-            EXPECT_EQ(j.vezes, 1);
-            EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u'|').toStdString();
-            continue;
+        rodouOuRecusou(j, c.mensagem);
+        if (c.mensagem) {
+            EXPECT_EQ(caixa->displayText(), mostrado);
         }
-        EXPECT_EQ(j.vezes, 0);
-        EXPECT_EQ(responder.texts(), QStringList{QString::fromUtf8(c.mensagem)});
-        EXPECT_EQ(caixa->displayText(), mostrado);
+    }
+}
+
+// Each period typed with the keys into its masked boxes: an end before its
+// start is refused naming the period, and nothing runs; the same day at both
+// ends runs.
+TEST_F(ChequesTest, APeriodEndingBeforeItStartsIsRefusedNamingIt)
+{
+    const struct {
+        CaixaData *TrelCheques::*inicio, *TrelCheques::*fim;
+        const char *de, *ate;
+        const char *mensagem;
+    } casos[] = {
+        {&TrelCheques::edtEmissaoInicial, &TrelCheques::edtEmissaoFinal, "05032026", "04032026",
+         "Emissão: a data final (04/03/2026) é anterior à data inicial (05/03/2026)."},
+        {&TrelCheques::edtVencimentoInicial, &TrelCheques::edtVencimentoFinal, "01042026", "31032026",
+         "Vencimento: a data final (31/03/2026) é anterior à data inicial (01/04/2026)."},
+        {&TrelCheques::edtCompensacaoInicial, &TrelCheques::edtCompensacaoFinal, "01012027", "31122026",
+         "Compensação: a data final (31/12/2026) é anterior à data inicial (01/01/2027)."},
+        {&TrelCheques::edtEmissaoInicial, &TrelCheques::edtEmissaoFinal, "05032026", "05032026", nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.de);
+        responder.clear();
+        Capturada<TrelCheques> j(nullptr, &db.connection());
+        j.show();
+        for (auto [caixa, texto] : {std::pair{j.*c.inicio, c.de}, std::pair{j.*c.fim, c.ate}}) {
+            caixa->setFocus();
+            caixa->selectAll();
+            QTest::keyClick(caixa, Qt::Key_Backspace);
+            caixa->home(false);
+            QTest::keyClicks(caixa, QString::fromLatin1(texto));
+        }
+        j.btnVisualizar->click();
+        rodouOuRecusou(j, c.mensagem);
+        if (c.mensagem) {
+            EXPECT_EQ(j.focusWidget(), j.*c.fim) << "the end box takes the focus";
+        }
     }
 }
 
@@ -213,7 +260,7 @@ TEST_F(RecebimentosChequesTest, SellerClientValueAndTypedPrefixes)
     responder.answerOk();
     j.btnVisualizar->click();
     EXPECT_EQ(j.vezes, 0);
-    EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("'doze' não é um valor válido.")});
+    EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("Valor: 'doze' não é um valor válido.")});
 }
 
 TEST_F(RelatoriosTeste, TransfersWithTheirOwnLayoutAccountsAndTotal)

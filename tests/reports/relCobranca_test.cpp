@@ -87,6 +87,36 @@ protected:
                               t.valor, t.recebido ? QVariant(dia(26)) : QVariant()}));
     }
 
+    // The clients' notes, "<client> <text>", by client.
+    QStringList notas()
+    {
+        DataSet q(&db.connection());
+        q.setSql(QStringLiteral("SELECT ID_CLIENTE, TX_OBSERVACAO FROM TBN_OBSERVACOES ORDER BY ID_CLIENTE, ID_OBSERVACAO"));
+        QStringList lidas;
+        if (!q.open()) return {QStringLiteral("(notes not read)")};
+        for (q.first(); !q.eof(); q.next())
+            lidas << q.field(0).asString() + QLatin1Char(' ') + q.field(1).asString();
+        return lidas;
+    }
+
+    // The company's mail server: the test's own, with no login.
+    bool servidorDaEmpresa(int porta)
+    {
+        return exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = '127.0.0.1', TX_EMAIL_SMTP_PORTA = ?, "
+                    "TX_EMAIL_USUARIO = 'cobranca@exemplo.com.br'",
+                    {porta});
+    }
+
+    // The letters in `formato` of the titles due in February and March, to be
+    // mailed to a server that speaks in clear.
+    bool prepararCartas(Cobranca &j, const QString &formato)
+    {
+        j.ConfiguracaoSmtp.allowPlain = true;
+        j.edtDataInicial->setData(QDate(2026, 2, 1));
+        j.edtDataFinal->setData(QDate(2026, 3, 31));
+        return j.EscolherFormato(formato);
+    }
+
     void rodar(Cobranca &j, const QString &formato)
     {
         j.edtDataInicial->setData(QDate(2026, 2, 1));
@@ -206,13 +236,7 @@ TEST_F(CobrancaTest, LettersPreviewedOnePagePerClientAndTheirIssueRecorded)
     EXPECT_FALSE(j.paginas.pageTexts(1).contains(QStringLiteral("101")));   // the second Maria's page has only her title
     EXPECT_TRUE(j.paginas.pageTexts(1).contains(QStringLiteral("201")));
 
-    DataSet notas(&db.connection());
-    notas.setSql(QStringLiteral("SELECT ID_CLIENTE, TX_OBSERVACAO FROM TBN_OBSERVACOES ORDER BY ID_CLIENTE"));
-    ASSERT_TRUE(notas.open());
-    QStringList lidas;
-    for (notas.first(); !notas.eof(); notas.next())
-        lidas << notas.field(0).asString() + QLatin1Char(' ') + notas.field(1).asString();
-    EXPECT_EQ(lidas, (QStringList{"1 Emissão Carta SPC", "2 Emissão Carta SPC", "3 Emissão Carta SPC", "4 Emissão Carta SPC"}));
+    EXPECT_EQ(notas(), (QStringList{"1 Emissão Carta SPC", "2 Emissão Carta SPC", "3 Emissão Carta SPC", "4 Emissão Carta SPC"}));
 }
 
 TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreRecorded)
@@ -237,10 +261,7 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
     ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET BL_LOGOMARCA = ?", {logo}));
 
     Cobranca j(nullptr, &db.connection());
-    j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
-    j.edtDataInicial->setData(QDate(2026, 2, 1));
-    j.edtDataFinal->setData(QDate(2026, 3, 31));
-    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
+    ASSERT_TRUE(prepararCartas(j, QStringLiteral("Carta de Cobrança")));
     EXPECT_TRUE(j.btnEnviar->isEnabled());
     j.btnVisualizarClick(true);
     j.AguardarEnvio();
@@ -248,14 +269,15 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
     // one letter per client with an address, each with that client's titles
     EXPECT_EQ(j.cartas, (QList<QVariantList>{{101, 102}, {201}, {301, 302}}));
     EXPECT_EQ(j.ClientesEnviados, (QList<int>{1, 2}));
-    EXPECT_EQ(j.txtProgesso->text(), QStringLiteral("2 emails enviados com sucesso"));
+    EXPECT_EQ(j.txtProgesso->text(), QStringLiteral("2 emails enviados com sucesso, 1 clientes não enviados"));
     EXPECT_FALSE(QFile::exists(sistema.PastaSistema + QStringLiteral("Comunicado Comércio Exemplo Ltda.pdf")));
-    // the refused message is named with the server's reason
+    // the client whose message was refused is named with the server's reason
     const QStringList avisos = responder.texts();
     ASSERT_EQ(avisos.size(), 1) << avisos.join(u'|').toStdString();
-    EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("2 emails enviados com sucesso.\rNão foram enviados:\rjose@ex.com: ")))
-        << avisos[0].toStdString();
-    EXPECT_GT(avisos[0].size(), QStringLiteral("2 emails enviados com sucesso.\rNão foram enviados:\rjose@ex.com: ").size());
+    const QString inicio = QStringLiteral("2 emails enviados com sucesso, 1 clientes não enviados.\rNão foram enviados:\r"
+                                          "José d'Arc (000003) - jose@ex.com: ");
+    EXPECT_TRUE(avisos[0].startsWith(inicio)) << avisos[0].toStdString();
+    EXPECT_GT(avisos[0].size(), inicio.size());
 
     const QList<QByteArray> msgs = servidor.mensagens();
     ASSERT_EQ(msgs.size(), 2);
@@ -283,13 +305,7 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
         EXPECT_TRUE(m.contains(logo.toBase64().left(60)));
     }
 
-    DataSet notas(&db.connection());
-    notas.setSql(QStringLiteral("SELECT ID_CLIENTE, TX_OBSERVACAO FROM TBN_OBSERVACOES ORDER BY ID_CLIENTE"));
-    ASSERT_TRUE(notas.open());
-    QStringList lidas;
-    for (notas.first(); !notas.eof(); notas.next())
-        lidas << notas.field(0).asString() + QLatin1Char(' ') + notas.field(1).asString();
-    EXPECT_EQ(lidas, (QStringList{"1 Emissão Email Cobrança", "2 Emissão Email Cobrança"}));
+    EXPECT_EQ(notas(), (QStringList{"1 Emissão Email Cobrança", "2 Emissão Email Cobrança"}));
 }
 
 // A program folder that cannot be written: the letters are made in the
@@ -320,10 +336,7 @@ TEST_F(CobrancaTest, LettersAreMadeInTheUserDataFolderWhenTheProgramFolderCannot
             return Cobranca::GerarCarta(layout, arquivo);
         }
     } j(nullptr, &db.connection());
-    j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
-    j.edtDataInicial->setData(QDate(2026, 2, 1));
-    j.edtDataFinal->setData(QDate(2026, 3, 31));
-    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
+    ASSERT_TRUE(prepararCartas(j, QStringLiteral("Carta de Cobrança")));
     j.btnVisualizarClick(true);
     j.AguardarEnvio();
     ASSERT_EQ(j.arquivos.size(), 3);
@@ -349,10 +362,7 @@ TEST_F(CobrancaTest, ServerThatCannotBeReachedStopsBeforeSending)
                          {QString::fromLatin1(c.servidor), c.porta}));
         Cobranca j(nullptr, &db.connection());
         j.ConfiguracaoSmtp.timeoutSeconds = 5;
-        j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
-        j.edtDataInicial->setData(QDate(2026, 2, 1));
-        j.edtDataFinal->setData(QDate(2026, 3, 31));
-        ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Aviso Final")));
+        ASSERT_TRUE(prepararCartas(j, QStringLiteral("Carta de Aviso Final")));
         j.btnVisualizarClick(true);
         EXPECT_EQ(j.txtProgesso->text(), QStringLiteral("Falha ao conectar no servidor de email")) << c.nome;
         // the reason is shown
@@ -406,15 +416,10 @@ TEST_F(CobrancaTest, ALetterWhoseEndIsNotAnsweredIsNotConfirmedAndTheWindowStays
     opcoes.calar = {QStringLiteral("maria@ex.com")};
     ServidorSmtp servidor(opcoes);
     if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
-    ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = '127.0.0.1', TX_EMAIL_SMTP_PORTA = ?, "
-                     "TX_EMAIL_USUARIO = 'cobranca@exemplo.com.br'",
-                     {servidor.porta()}));
+    ASSERT_TRUE(servidorDaEmpresa(servidor.porta()));
     Cobranca j(nullptr, &db.connection());
-    j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
     j.ConfiguracaoSmtp.timeoutSeconds = 2;
-    j.edtDataInicial->setData(QDate(2026, 2, 1));
-    j.edtDataFinal->setData(QDate(2026, 3, 31));
-    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
+    ASSERT_TRUE(prepararCartas(j, QStringLiteral("Carta de Cobrança")));
     int batidas = 0;
     QTimer relogio;
     QObject::connect(&relogio, &QTimer::timeout, [&] { ++batidas; });
@@ -434,15 +439,41 @@ TEST_F(CobrancaTest, ALetterWhoseEndIsNotAnsweredIsNotConfirmedAndTheWindowStays
     ASSERT_EQ(responder.texts().size(), 1);
     EXPECT_EQ(responder.texts()[0], QStringLiteral("2 emails enviados com sucesso, 1 não confirmados.\rEnvio não confirmado "
                                                    "pelo servidor (podem ter sido entregues; não serão reenviados):\r"
-                                                   "maria@ex.com"));
-    DataSet notas(&db.connection());
-    notas.setSql(QStringLiteral("SELECT ID_CLIENTE, TX_OBSERVACAO FROM TBN_OBSERVACOES ORDER BY ID_CLIENTE"));
-    ASSERT_TRUE(notas.open());
-    QStringList lidas;
-    for (notas.first(); !notas.eof(); notas.next())
-        lidas << notas.field(0).asString() + QLatin1Char(' ') + notas.field(1).asString();
-    EXPECT_EQ(lidas, (QStringList{"1 Emissão Email Cobrança não confirmada pelo servidor", "2 Emissão Email Cobrança",
+                                                   "Maria Souza (000001) - maria@ex.com"));
+    EXPECT_EQ(notas(), (QStringList{"1 Emissão Email Cobrança não confirmada pelo servidor", "2 Emissão Email Cobrança",
                                   "3 Emissão Email Cobrança"}));
+}
+
+// A client whose address field holds two addresses gets her letter at both;
+// one whose field holds no valid address, and one beside a valid one, are
+// named with why, in the run's message and in its count, and only the
+// letters that went are noted.
+TEST_F(CobrancaTest, LettersGoToEveryValidAddressAndEachClientLeftOutIsNamed)
+{
+    ServidorSmtp servidor;
+    if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
+    ASSERT_TRUE(servidorDaEmpresa(servidor.porta()));
+    ASSERT_TRUE(exec("UPDATE ORV_CLIENTES SET TX_EMAIL = 'ana@ex.com; financeiro@ex.com' WHERE ID_CLIENTE = 1"));
+    ASSERT_TRUE(exec("UPDATE ORV_CLIENTES SET TX_EMAIL = 'maria2 arroba ex.com' WHERE ID_CLIENTE = 2"));
+    ASSERT_TRUE(exec("UPDATE ORV_CLIENTES SET TX_EMAIL = 'jose@ex.com, jose.arc' WHERE ID_CLIENTE = 3"));
+    Cobranca j(nullptr, &db.connection());
+    ASSERT_TRUE(prepararCartas(j, QStringLiteral("Carta de Cobrança")));
+    j.btnVisualizarClick(true);
+    j.AguardarEnvio();
+
+    const QList<QByteArray> msgs = servidor.mensagens();
+    ASSERT_EQ(msgs.size(), 2);
+    EXPECT_TRUE(msgs[0].contains("X-Envelope-To: ana@ex.com,financeiro@ex.com")) << msgs[0].left(300).toStdString();
+    EXPECT_TRUE(msgs[1].contains("X-Envelope-To: jose@ex.com\r\n")) << msgs[1].left(300).toStdString();
+    EXPECT_EQ(j.ClientesEnviados, (QList<int>{1, 3}));
+    EXPECT_EQ(j.txtProgesso->text(), QStringLiteral("2 emails enviados com sucesso, 1 clientes não enviados"));
+    ASSERT_EQ(responder.texts().size(), 1);
+    EXPECT_EQ(responder.texts()[0],
+              QStringLiteral("2 emails enviados com sucesso, 1 clientes não enviados.\rNão foram enviados:\r"
+                             "Maria Souza (000002): nenhum endereço de e-mail válido em \"maria2 arroba ex.com\"\r"
+                             "Endereços inválidos deixados de lado (a carta foi aos outros endereços do cliente):\r"
+                             "José d'Arc (000003): jose.arc"));
+    EXPECT_EQ(notas(), (QStringList{"1 Emissão Email Cobrança", "3 Emissão Email Cobrança"}));
 }
 
 // "Cancelar" while the second letter goes: no letter after it is sent, the
@@ -453,14 +484,9 @@ TEST_F(CobrancaTest, ALettersRunCancelledHalfWaySaysWhatWasSent)
     opcoes.demora = 0.5;
     ServidorSmtp servidor(opcoes);
     if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
-    ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = '127.0.0.1', TX_EMAIL_SMTP_PORTA = ?, "
-                     "TX_EMAIL_USUARIO = 'cobranca@exemplo.com.br'",
-                     {servidor.porta()}));
+    ASSERT_TRUE(servidorDaEmpresa(servidor.porta()));
     Cobranca j(nullptr, &db.connection());
-    j.ConfiguracaoSmtp.allowPlain = true;   // the test server speaks in clear
-    j.edtDataInicial->setData(QDate(2026, 2, 1));
-    j.edtDataFinal->setData(QDate(2026, 3, 31));
-    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Carta de Cobrança")));
+    ASSERT_TRUE(prepararCartas(j, QStringLiteral("Carta de Cobrança")));
     QObject::connect(j.ProgressBar, &QProgressBar::valueChanged, &j, [&j](int v) {
         if (v == 2 && j.Enviando()) j.btnCancelar->click();
     });

@@ -23,6 +23,11 @@ public:
         QString usuario, senha;       // require AUTH when given
         QStringList calar;            // recipients whose message is kept but its end never answered
         double demora = 0;            // seconds before answering the end of each message
+        // a plain server of the script's own instead: it takes a message's
+        // data and closes the connection after `cortar` bytes of it, or, with
+        // `fecharSemResposta`, after its end mark without answering it
+        int cortar = 0;
+        bool fecharSemResposta = false;
     };
 
     ServidorSmtp() : ServidorSmtp(Opcoes()) {}
@@ -37,6 +42,10 @@ public:
             args << QStringLiteral("--calar") << r;
         if (opcoes.demora > 0)
             args << QStringLiteral("--demora") << QString::number(opcoes.demora);
+        if (opcoes.cortar > 0)
+            args << QStringLiteral("--cortar") << QString::number(opcoes.cortar);
+        if (opcoes.fecharSemResposta)
+            args << QStringLiteral("--fechar");
         if (opcoes.starttls || opcoes.smtps) {
             const QString cert = m_dir.filePath(QStringLiteral("cert.pem"));
             const QString chave = m_dir.filePath(QStringLiteral("chave.pem"));

@@ -12,6 +12,10 @@ in the folder given.  Options:
   --calar ADDR       keep a message to that recipient, then never answer
                      the end of its data
   --demora SEG       wait this long before answering the end of each message
+  --cortar N         a server of its own (no aiosmtpd): after answering DATA
+                     it reads N bytes of the message and closes the connection
+  --fechar           the same server: it reads the whole message with its end
+                     mark and closes the connection without answering
 """
 import argparse
 import asyncio
@@ -60,6 +64,61 @@ class Guarda:
         return "250 Message accepted for delivery"
 
 
+def servidor_cru(cortar, fechar):
+    """Speaks just enough SMTP to take a message's data, then cuts it short
+    or closes without answering its end; nothing is kept."""
+    import threading
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    s.listen(8)
+
+    def atender(c):
+        with c:
+            f = c.makefile("rb")
+            c.sendall(b"220 teste ESMTP\r\n")
+            while True:
+                linha = f.readline()
+                if not linha:
+                    return
+                cmd = linha.strip().upper()
+                if cmd.startswith(b"EHLO") or cmd.startswith(b"HELO"):
+                    c.sendall(b"250-teste\r\n250 8BITMIME\r\n")
+                elif cmd == b"DATA":
+                    c.sendall(b"354 Envie a mensagem\r\n")
+                    if cortar:
+                        # exactly that many bytes (the client sends nothing
+                        # before 354, so the line reader holds none of them);
+                        # closing with the rest unread resets the connection
+                        falta = cortar
+                        while falta > 0:
+                            bloco = c.recv(min(falta, 4096))
+                            if not bloco:
+                                break
+                            falta -= len(bloco)
+                        return
+                    while True:
+                        linha = f.readline()
+                        if not linha or linha == b".\r\n":
+                            break
+                    if fechar:
+                        c.shutdown(socket.SHUT_RDWR)
+                        return
+                elif cmd == b"QUIT":
+                    c.sendall(b"221 tchau\r\n")
+                    return
+                else:
+                    c.sendall(b"250 OK\r\n")
+
+    def aceitar():
+        while True:
+            c, _ = s.accept()
+            threading.Thread(target=atender, args=(c,), daemon=True).start()
+
+    threading.Thread(target=aceitar, daemon=True).start()
+    print("PORTA %d" % s.getsockname()[1], flush=True)
+    sys.stdin.read()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("pasta")
@@ -70,8 +129,13 @@ def main():
     ap.add_argument("--smtps", nargs=2, metavar=("CERT", "KEY"))
     ap.add_argument("--calar", action="append", default=[])
     ap.add_argument("--demora", type=float, default=0.0)
+    ap.add_argument("--cortar", type=int, default=0)
+    ap.add_argument("--fechar", action="store_true")
     a = ap.parse_args()
     os.makedirs(a.pasta, exist_ok=True)
+    if a.cortar or a.fechar:
+        servidor_cru(a.cortar, a.fechar)
+        return
 
     kw = {}
     if a.starttls:

@@ -1,0 +1,40 @@
+#pragma once
+// Typing as office staff do: the box is entered, what it shows is selected
+// and typed over with real key events, and Tab (or Enter, or Escape) leaves
+// it; buttons are pressed from the keyboard.  Nothing here sets a value.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+namespace Digitacao {
+
+// Makes `janela` the active window, so focus moves as on the screen.
+inline void ativar(QWidget *janela)
+{
+    janela->show();
+    QApplication::setActiveWindow(janela);
+    janela->activateWindow();
+}
+
+// Enters `caixa`, selects what it holds (Ctrl+A), types `texto` over it and
+// leaves it with `saida` (Tab by default; Qt::Key_unknown stays in it).
+inline void digitar(QWidget *caixa, const QString &texto, Qt::Key saida = Qt::Key_Tab)
+{
+    caixa->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(caixa, Qt::Key_Delete);
+    if (auto *e = qobject_cast<QLineEdit *>(caixa); e && !e->inputMask().isEmpty()) e->setCursorPosition(0);
+    if (!texto.isEmpty()) QTest::keyClicks(caixa, texto);
+    if (saida != Qt::Key_unknown) QTest::keyClick(caixa, saida);
+}
+
+// Presses a button from the keyboard: it takes the focus and Space is struck.
+inline void pressionar(QAbstractButton *botao)
+{
+    botao->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(botao, Qt::Key_Space);
+}
+
+}
