@@ -4,21 +4,21 @@
 
 namespace {
 
-using E = EscritorRemessa;
-using M = ModeloEmail;
-constexpr unsigned H = RegistroRemessa::Cabecalho;
-constexpr unsigned D = RegistroRemessa::Detalhe;
-constexpr unsigned Msg = RegistroRemessa::Mensagem;
-constexpr unsigned T = RegistroRemessa::Trailer;
-constexpr unsigned R240 = FormatoRetorno::Cnab240;
-constexpr unsigned R400 = FormatoRetorno::Cnab400;
-
 // A tabela única dos códigos.  Para o Banco do Brasil os registros dependem
 // do formato (CNAB 240: header de arquivo e de lote, segmentos, trailers;
 // CNAB 400: header, detalhes, trailer): ficam marcados H D T e o escritor
 // decide pelo FormatoRemessa().
 const QList<LayoutCobranca>& Tabela()
 {
+    // short names for the table below only
+    using E = EscritorRemessa;
+    using M = ModeloEmail;
+    constexpr unsigned H = RegistroRemessa::Cabecalho;
+    constexpr unsigned D = RegistroRemessa::Detalhe;
+    constexpr unsigned Msg = RegistroRemessa::Mensagem;
+    constexpr unsigned T = RegistroRemessa::Trailer;
+    constexpr unsigned R240 = FormatoRetorno::Cnab240;
+    constexpr unsigned R400 = FormatoRetorno::Cnab400;
     static const QList<LayoutCobranca> tabela = {
         // código          rótulo na lista "Descrição"                                              remessa          registros     carteira retorno     boleto  e-mail
         {"001-11-7",     "001 - Banco do Brasil - Cart 11 - Conv 7 díg - CNAB 400",                   E::BancoBrasil, H | D | T,       "11", R240,        false, M::Nenhum},
