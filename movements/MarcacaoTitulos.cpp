@@ -46,7 +46,7 @@ bool abrir(DataSet &d) { return d.isActive() || d.open(); }
 
 } // namespace
 
-QLineEdit *CaixaData(QWidget *pai, const char *nome)
+QLineEdit *CaixaDataFiltro(QWidget *pai, const char *nome)
 {
     auto *e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
@@ -128,8 +128,8 @@ TMarcacaoTitulos::TMarcacaoTitulos(const QString &nome, Tipo tipo, QWidget *pare
                             : tipo == Tipo::LiberacaoPagamentos ? QStringLiteral("Período")
                                                                 : QStringLiteral("Vencimento"),
                             pnlCorpo);
-    edtDataInicial = CaixaData(pnlCorpo, "edtDataInicial");
-    edtDataFinal = CaixaData(pnlCorpo, "edtDataFinal");
+    edtDataInicial = CaixaDataFiltro(pnlCorpo, "edtDataInicial");
+    edtDataFinal = CaixaDataFiltro(pnlCorpo, "edtDataFinal");
     lblParte = new QLabel(pagar ? QStringLiteral("Favorecido") : QStringLiteral("Cliente"), pnlCorpo);
     cmbParte = new DBLookupCombo(pnlCorpo);
     cmbParte->setObjectName(QStringLiteral("cmbParte"));

@@ -89,7 +89,7 @@ private:
 // puts the focus in the box and gives false.
 bool LerDataFiltro(QLineEdit *caixa, QDate &data);
 // A date box of the filters ("99/99/9999").
-QLineEdit *CaixaData(QWidget *pai, const char *nome);
+QLineEdit *CaixaDataFiltro(QWidget *pai, const char *nome);
 
 // Opens the payables ("TmovPagamentos") or receivables ("TmovRecebimentos")
 // window modally over the title `id` of the shared list `lista`, as from the

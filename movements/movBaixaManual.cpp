@@ -59,7 +59,7 @@ TmovBaixaManual::TmovBaixaManual(QWidget *parent) : TmstMaster(QStringLiteral("m
 
     auto *v = new QVBoxLayout(pnlCorpo);
     auto *g = new QGridLayout;
-    edtDataBaixa = CaixaData(pnlCorpo, "edtDataBaixa");
+    edtDataBaixa = CaixaDataFiltro(pnlCorpo, "edtDataBaixa");
     edtDocumento = new QLineEdit(pnlCorpo);
     edtDocumento->setObjectName(QStringLiteral("edtDocumento"));
     edtDocumento->setMaxLength(20);

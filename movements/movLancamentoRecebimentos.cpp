@@ -71,7 +71,7 @@ TmovLancamentoRecebimentos::TmovLancamentoRecebimentos(QWidget *parent)
         lista(pnlCorpo, o.tblFormasRecebimento, "ID_FORMARECEBIMENTO", "TX_DESCRICAO", "cmbFormaRecebimento");
     cmbPrazoRecebimento =
         lista(pnlCorpo, o.tblPrazosRecebimento, "ID_PRAZORECEBIMENTO", "TX_DESCRICAO", "cmbPrazoRecebimento");
-    edtDataVenda = CaixaData(pnlCorpo, "edtDataVenda");
+    edtDataVenda = CaixaDataFiltro(pnlCorpo, "edtDataVenda");
     cmbCentroCusto = lista(pnlCorpo, o.tblCentrosCusto, "ID_CENTROCUSTO", "TX_TITULO", "cmbCentroCusto");
     edtValor = new QLineEdit(pnlCorpo);
     edtValor->setObjectName(QStringLiteral("edtValor"));

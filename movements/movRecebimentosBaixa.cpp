@@ -89,8 +89,8 @@ TmovRecebimentosBaixa::TmovRecebimentosBaixa(QWidget *parent)
 
     auto *v = new QVBoxLayout(pnlCorpo);
     auto *g = new QGridLayout;
-    edtDataInicial = CaixaData(pnlCorpo, "edtDataInicial");
-    edtDataFinal = CaixaData(pnlCorpo, "edtDataFinal");
+    edtDataInicial = CaixaDataFiltro(pnlCorpo, "edtDataInicial");
+    edtDataFinal = CaixaDataFiltro(pnlCorpo, "edtDataFinal");
     cmbCliente = lista(pnlCorpo, o.tblContasDebito, "ID_PLANOCONTA", "TX_TITULO", "cmbCliente");
     chkTodos = new QCheckBox(QStringLiteral("Todos"), pnlCorpo);
     chkTodos->setObjectName(QStringLiteral("chkTodos"));
@@ -132,7 +132,7 @@ TmovRecebimentosBaixa::TmovRecebimentosBaixa(QWidget *parent)
     grpBaixa = new QGroupBox(QStringLiteral(" Informações para a Baixa "), pnlCorpo);
     grpBaixa->setObjectName(QStringLiteral("grpBaixa"));
     auto *gb = new QGridLayout(grpBaixa);
-    edtDataRecebimento = CaixaData(grpBaixa, "edtDataRecebimento");
+    edtDataRecebimento = CaixaDataFiltro(grpBaixa, "edtDataRecebimento");
     cmbContaCorrente = lista(grpBaixa, o.tblContasCorrente, "ID_PLANOCONTA", "TX_TITULO", "cmbContaCorrente");
     cmbFormaBaixa = lista(grpBaixa, qryFormasRecebimento, "ID_FORMARECEBIMENTO", "TX_DESCRICAO", "cmbFormaBaixa");
     cmbTipoBaixa = lista(grpBaixa, qryTiposRecebimento, "ID_TIPORECEBIMENTO", "TX_DESCRICAO", "cmbTipoBaixa");

@@ -14,10 +14,9 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include "support/Textos.h"
 
 namespace {
-
-QString S(const char* t) { return QString::fromUtf8(t); }
 
 QString pastaRetornos() { return pastaAmostras() + QStringLiteral("/cnab/retorno"); }
 
@@ -40,7 +39,7 @@ protected:
         ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, "
                            "CD_COBRANCA, TP_NUMERACAO, CD_AGENCIA, CD_CONTA, CD_CONVENIO) "
                            "VALUES (1, 'COBRANCA', 60, ?, 'N', ?, ?, ?)",
-                           {S(layout), S(agencia), S(conta), S(convenio)}));
+                           {U(layout), U(agencia), U(conta), U(convenio)}));
     }
 
     // An open title of the account, found by bank number or registration.
@@ -50,13 +49,13 @@ protected:
             "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_CONTA_DEBITO, CD_CREDITO, "
             "CD_REGISTRO, DT_VENCIMENTO, VL_DOCUMENTO, ID_LANCAMENTO, ID_CONTA_CREDITO) "
             "VALUES (?, 'R', 'A', 21, ?, ?, ?, ?, ?, 60)",
-            {id, S(credito), S(registro), vencimento, QString::fromLatin1(valor).toDouble(), id}));
+            {id, U(credito), U(registro), vencimento, QString::fromLatin1(valor).toDouble(), id}));
     }
 
     QVariant col(int id, const char* coluna)
     {
         return db.connection().scalar(
-            QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?").arg(S(coluna)), {id});
+            QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?").arg(U(coluna)), {id});
     }
 
     int abertos()
@@ -112,7 +111,7 @@ TEST_F(RetornoDaConta, CadaLayoutComparaOBeneficiario)
         SCOPED_TRACE(c.arquivo);
         ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_RECEBIMENTOS"));
         titulo(900, c.credito, c.registro, c.valor, c.vencimento);
-        const QString arquivo = QDir(pastaRetornos()).filePath(S(c.arquivo));
+        const QString arquivo = QDir(pastaRetornos()).filePath(U(c.arquivo));
 
         // another account of the same bank: refused, nothing read or changed
         conta(c.layout, c.agencia, c.outraConta, c.outroConvenio);
@@ -122,9 +121,9 @@ TEST_F(RetornoDaConta, CadaLayoutComparaOBeneficiario)
         j->edtBaixarClick();
         ASSERT_EQ(respostas.count(), 2);
         EXPECT_EQ(respostas.last().kind, DialogKind::Error);
-        EXPECT_TRUE(respostas.last().text.startsWith(S("Este retorno de cobrança é de outra conta: ")))
+        EXPECT_TRUE(respostas.last().text.startsWith(U("Este retorno de cobrança é de outra conta: ")))
             << respostas.last().text.toStdString();
-        EXPECT_TRUE(respostas.last().text.endsWith(S("\rArquivo: ") + S(c.arquivo)));
+        EXPECT_TRUE(respostas.last().text.endsWith(U("\rArquivo: ") + U(c.arquivo)));
         EXPECT_EQ(j->tblRetorno.count(), 0);
         respostas.clear();
         j->Button1Click();
@@ -139,10 +138,10 @@ TEST_F(RetornoDaConta, CadaLayoutComparaOBeneficiario)
         j->edtBaixarClick();
         for (const DialogRequest& r : respostas.requests())
             EXPECT_NE(r.kind, DialogKind::Error) << r.text.toStdString();
-        EXPECT_EQ(respostas.texts().filter(S("Confirma que este arquivo")).size(), 0);
+        EXPECT_EQ(respostas.texts().filter(U("Confirma que este arquivo")).size(), 0);
         ASSERT_GT(j->tblRetorno.count(), 0);
         j->Button1Click();
-        EXPECT_EQ(col(900, "TP_SITUACAO").toString(), S("B")) << j->edtMensagem->text().toStdString();
+        EXPECT_EQ(col(900, "TP_SITUACAO").toString(), U("B")) << j->edtMensagem->text().toStdString();
         EXPECT_EQ(col(900, "ID_CONTA_CREDITO").toInt(), 60);
         j->close();
     }
@@ -173,7 +172,7 @@ TEST_F(RetornoDaConta, SemPosicoesDoBeneficiarioPergunta)
 
         // header, one payment of 100,00 for bank number 12345, trailer
         QString h(400, u' '), d(400, u' '), t(400, u' ');
-        h.replace(0, 19, QStringLiteral("02RETORNO01COBRANCA")).replace(76, 3, S(c.banco));
+        h.replace(0, 19, QStringLiteral("02RETORNO01COBRANCA")).replace(76, 3, U(c.banco));
         d[0] = u'1';
         d.replace(108, 8, QStringLiteral("06200326"));
         const int largura = c.pagoFim - c.pagoIni + 1;
@@ -193,14 +192,14 @@ TEST_F(RetornoDaConta, SemPosicoesDoBeneficiarioPergunta)
         h.replace(394, 6, QStringLiteral("000001"));
         d.replace(394, 6, QStringLiteral("000002"));
         t.replace(394, 6, QStringLiteral("000003"));
-        const QString caminho = pasta.filePath(QStringLiteral("banco%1.ret").arg(S(c.banco)));
+        const QString caminho = pasta.filePath(QStringLiteral("banco%1.ret").arg(U(c.banco)));
         {
             QFile f(caminho);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write((h + "\r\n" + d + "\r\n" + t + "\r\n").toLatin1());
         }
-        const QString pergunta = TfrmCobrancaRetorno::PerguntaConta(S("COBRANCA"), QFileInfo(caminho).fileName());
-        EXPECT_TRUE(pergunta.contains(S("\"COBRANCA\""))) << pergunta.toStdString();
+        const QString pergunta = TfrmCobrancaRetorno::PerguntaConta(U("COBRANCA"), QFileInfo(caminho).fileName());
+        EXPECT_TRUE(pergunta.contains(U("\"COBRANCA\""))) << pergunta.toStdString();
         EXPECT_TRUE(pergunta.contains(QFileInfo(caminho).fileName()));
 
         auto* j = janela();
@@ -211,7 +210,7 @@ TEST_F(RetornoDaConta, SemPosicoesDoBeneficiarioPergunta)
         EXPECT_EQ(respostas.last().kind, DialogKind::Confirmation);
         EXPECT_EQ(respostas.last().text, pergunta);
         EXPECT_EQ(j->tblRetorno.count(), 0);
-        EXPECT_EQ(j->edtMensagem->text(), S("O arquivo %1 não foi lido.").arg(QFileInfo(caminho).fileName()));
+        EXPECT_EQ(j->edtMensagem->text(), U("O arquivo %1 não foi lido.").arg(QFileInfo(caminho).fileName()));
         respostas.clear();
         j->Button1Click();
         EXPECT_EQ(abertos(), 1);
@@ -224,7 +223,7 @@ TEST_F(RetornoDaConta, SemPosicoesDoBeneficiarioPergunta)
         ASSERT_EQ(j->tblRetorno.count(), 1);
         EXPECT_EQ(j->tblRetorno.at(0).idRecebimento, 900);
         j->Button1Click();
-        EXPECT_EQ(col(900, "TP_SITUACAO").toString(), S("B")) << j->edtMensagem->text().toStdString();
+        EXPECT_EQ(col(900, "TP_SITUACAO").toString(), U("B")) << j->edtMensagem->text().toStdString();
         j->close();
     }
 }
@@ -252,7 +251,7 @@ TEST_F(RetornoDaConta, SoArquivosComuns)
         ASSERT_EQ(respostas.count(), 2);
         EXPECT_EQ(respostas.last().kind, DialogKind::Error);
         EXPECT_EQ(respostas.last().text,
-                  S("%1 não é um arquivo comum (é uma pasta, um dispositivo ou uma fila); ele não foi lido.")
+                  U("%1 não é um arquivo comum (é uma pasta, um dispositivo ou uma fila); ele não foi lido.")
                       .arg(QFileInfo(caminho).fileName()));
         EXPECT_EQ(j->tblRetorno.count(), 0);
     }
@@ -272,11 +271,11 @@ TEST_F(RetornoDaConta, ItauRealBaixaPeloValorCheioComATarifa)
     titulo(904, "", "27714592", "40", QDate(2013, 5, 10));      // written off (09): not paid
 
     auto* j = janela();
-    respostas.answerFiles({QDir(pastaRetornos()).filePath(S("brcobranca_CNAB400ITAU.RET"))}).answerOk();
+    respostas.answerFiles({QDir(pastaRetornos()).filePath(U("brcobranca_CNAB400ITAU.RET"))}).answerOk();
     j->edtBaixarClick();
     ASSERT_EQ(j->tblRetorno.count(), 52);
     j->Button1Click();
-    EXPECT_TRUE(j->edtMensagem->text().startsWith(S("Fim do Processamento - Baixas: 3 "))) << j->edtMensagem->text().toStdString();
+    EXPECT_TRUE(j->edtMensagem->text().startsWith(U("Fim do Processamento - Baixas: 3 "))) << j->edtMensagem->text().toStdString();
 
     struct Esperado {
         int id;
@@ -284,7 +283,7 @@ TEST_F(RetornoDaConta, ItauRealBaixaPeloValorCheioComATarifa)
     };
     for (const Esperado& e : {Esperado{901, 40, 0}, Esperado{902, 105, 0}, Esperado{903, 49.77, 1.02}}) {
         SCOPED_TRACE(e.id);
-        EXPECT_EQ(col(e.id, "TP_SITUACAO").toString(), S("B"));
+        EXPECT_EQ(col(e.id, "TP_SITUACAO").toString(), U("B"));
         EXPECT_DOUBLE_EQ(col(e.id, "VL_RECEBIMENTO").toDouble(), e.recebido);
         EXPECT_DOUBLE_EQ(col(e.id, "VL_JUROS").toDouble(), e.juros);
         EXPECT_DOUBLE_EQ(col(e.id, "VL_BOLETO_TAXA").toDouble(), 2.10);
@@ -292,7 +291,7 @@ TEST_F(RetornoDaConta, ItauRealBaixaPeloValorCheioComATarifa)
         EXPECT_EQ(col(e.id, "DT_RECEBIMENTO").toDate(), QDate(2013, 5, 20));
         EXPECT_EQ(col(e.id, "ID_CONTA_CREDITO").toInt(), 60);
     }
-    EXPECT_EQ(col(904, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_EQ(col(904, "TP_SITUACAO").toString(), U("A"));
     EXPECT_TRUE(col(904, "DT_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(904, "VL_BOLETO_TAXA").isNull() || col(904, "VL_BOLETO_TAXA").toDouble() == 0);
     j->close();

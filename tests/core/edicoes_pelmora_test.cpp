@@ -10,12 +10,12 @@
 #include "support/TestDatabase.h"
 #include "db/Query.h"
 #include <gtest/gtest.h>
+#include "support/Valores.h"
 
 namespace {
 const QDateTime Agora(QDate(2024, 5, 10), QTime(8, 0, 0));
 const QDate Hoje = Agora.date();
 
-Currency reais(const char *texto) { return *Currency::fromString(QString::fromLatin1(texto)); }
 
 QStringList linhas(Connection &c, const QString &sql)
 {

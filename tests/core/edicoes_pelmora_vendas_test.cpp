@@ -9,10 +9,10 @@
 #include "support/TestDatabase.h"
 #include "ui/Dialogs.h"
 #include <gtest/gtest.h>
+#include "support/Valores.h"
 
 namespace {
 const QDateTime Agora(QDate(2024, 5, 10), QTime(8, 0, 0));
-Currency reais(const char *t) { return *Currency::fromString(QString::fromLatin1(t)); }
 }
 
 class PelmoraVendasTest : public PelmoraEdicaoTeste {

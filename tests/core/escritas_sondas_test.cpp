@@ -10,13 +10,13 @@
 #include "ui/Dialogs.h"
 #include "ui/IncrementalSearch.h"
 #include <stdexcept>
+#include "support/Valores.h"
 
 namespace {
 const QDateTime Agora(QDate(2024, 5, 10), QTime(14, 30, 0));
 const QDate Pagamento(2024, 5, 8);
 const QString Simultanea = QStringLiteral("Ocorreu uma atualização simultânea de registro.");
 
-Currency reais(const char *texto) { return *Currency::fromString(QString::fromLatin1(texto)); }
 }
 
 class EscritasSondas : public OrvanelTeste {

@@ -1,12 +1,12 @@
 // Rules of the financial data module's titles, on a fresh database.
 #include "OrvanelTeste.h"
+#include "support/Valores.h"
 
 namespace {
 const QDateTime Agora(QDate(2024, 5, 10), QTime(14, 30, 0));
 const QDate Hoje = Agora.date();
 const QDate Pagamento(2024, 5, 8);
 
-Currency reais(const char *texto) { return *Currency::fromString(QString::fromLatin1(texto)); }
 }
 
 class TitulosTest : public OrvanelTeste {
