@@ -12,12 +12,12 @@
 #include "support/Valores.h"
 
 namespace {
-const QDateTime Agora(QDate(2024, 5, 10), QTime(8, 0, 0));
+const QDateTime AgoraVendas(QDate(2024, 5, 10), QTime(8, 0, 0));
 }
 
 class PelmoraVendasTest : public PelmoraEdicaoTeste {
 protected:
-    PelmoraVendasTest() : PelmoraEdicaoTeste(Agora, 4) {}
+    PelmoraVendasTest() : PelmoraEdicaoTeste(AgoraVendas, 4) {}
 };
 
 TEST(PelmoraImpostos, TaxArithmetic)
