@@ -11,13 +11,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include "support/DatasRelatorios.h"
+
+// the names of the report, for this file only
+namespace DemonstrativoResultadosTeste {
+using namespace DemonstrativoResultados;
 
 namespace {
 
-using namespace DemonstrativoResultados;
-
-QDateTime dia(int d, int m = 3, int h = 0) { return QDateTime(QDate(2026, m, d), QTime(h, 0)); }
-const QVariant SemData = QVariant(QMetaType(QMetaType::QDateTime));
 
 void preencher(Connection &c)
 {
@@ -323,3 +324,5 @@ TEST_F(DemonstrativoTest, AUserLimitedToCentresChoosesOnlyAmongHisOwn)
     const Resultado r = Calcular(db.connection(), janela.FiltrosEscolhidos());
     EXPECT_EQ(r.linha(IdResultado)->total.toDouble(), 450);
 }
+
+}  // namespace DemonstrativoResultadosTeste
