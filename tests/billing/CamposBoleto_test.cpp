@@ -10,7 +10,6 @@
 
 namespace {
 
-
 QString semPontos(QString linha) { return linha.remove(u'.').remove(u' '); }
 
 struct Caso {

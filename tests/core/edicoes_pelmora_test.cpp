@@ -16,7 +16,6 @@ namespace {
 const QDateTime AgoraPelmora(QDate(2024, 5, 10), QTime(8, 0, 0));
 const QDate HojePelmora = AgoraPelmora.date();
 
-
 QStringList linhas(Connection &c, const QString &sql)
 {
     Query q(c);

@@ -16,7 +16,6 @@ namespace {
 const QDateTime AgoraSondas(QDate(2024, 5, 10), QTime(14, 30, 0));
 const QDate Pagamento(2024, 5, 8);
 const QString Simultanea = QStringLiteral("Ocorreu uma atualização simultânea de registro.");
-
 }
 
 class EscritasSondas : public OrvanelTeste {

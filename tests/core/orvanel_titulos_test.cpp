@@ -6,7 +6,6 @@ namespace {
 const QDateTime AgoraTitulos(QDate(2024, 5, 10), QTime(14, 30, 0));
 const QDate HojeTitulos = AgoraTitulos.date();
 const QDate Pagamento(2024, 5, 8);
-
 }
 
 class TitulosTest : public OrvanelTeste {

@@ -10,7 +10,6 @@ namespace {
 const QDateTime AgoraBaixa(QDate(2024, 5, 15), QTime(10, 0, 0));
 const QDate Vencimento(2024, 5, 10);
 
-
 const QString JurosPagamento = "O valor do PAGAMENTO é MAIOR do que o valor do DOCUMENTO. Deseja lançar a diferença como JUROS?";
 const QString DescontoPagamento = "O valor do PAGAMENTO é MENOR que o valor do DOCUMENTO.\r\rDeseja lançar a diferença como DESCONTO?";
 const QString OutroPagamento = "O valor do PAGAMENTO é MENOR que o valor do documento.\r\rDeseja lançar a diferença em outro PAGAMENTO?";

@@ -36,7 +36,6 @@
 
 namespace {
 
-
 class Recebimentos : public FormasBaseTeste {
 protected:
     void prepararBanco() override

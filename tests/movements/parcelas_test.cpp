@@ -17,7 +17,6 @@ namespace {
 const QDateTime AgoraParcelas(QDate(2024, 1, 10), QTime(9, 0, 0));
 using T = TipoTitulo;
 
-
 const QString MinimoParcelas = "A quantidade de parcelas informada deve ser maior ou igual a 2";
 const QString ParcelasBaixadas = "Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente.";
 

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 // The window with the letters it printed: the titles in view for each PDF.
 class Cobranca : public Capturada<TrelCobranca> {
 public:

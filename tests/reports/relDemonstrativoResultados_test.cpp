@@ -19,7 +19,6 @@ using namespace DemonstrativoResultados;
 
 namespace {
 
-
 void preencher(Connection &c)
 {
     const auto exec = [&c](const char *sql, const QVariantList &v = {}) {

@@ -8,11 +8,6 @@
 #include <QComboBox>
 #include "support/TextoReais.h"
 
-namespace {
-
-
-} // namespace
-
 class RecebimentosTest : public RelatoriosTeste {
 protected:
     void SetUp() override
