@@ -6,10 +6,9 @@
 #include <QFile>
 #include <QMap>
 #include <gtest/gtest.h>
+#include "support/Valores.h"
 
 namespace {
-
-Currency reais(const char *texto) { return *Currency::fromString(QString::fromLatin1(texto)); }
 
 QString semPontos(QString linha) { return linha.remove(u'.').remove(u' '); }
 

@@ -3,6 +3,7 @@
 #include "billing/ConciliacaoRetorno.h"
 #include "billing/ProcessamentoRetorno.h"
 #include "core/OrvanelTeste.h"
+#include "support/Textos.h"
 
 namespace {
 
@@ -10,18 +11,17 @@ const QDateTime Agora(QDate(2024, 5, 10), QTime(14, 30, 0));
 const QDate Venc1(2024, 5, 1), Venc2(2024, 6, 1);
 
 Currency R(const char* t) { return *Currency::fromString(QString::fromUtf8(t)); }
-QString S(const char* t) { return QString::fromUtf8(t); }
 
 LinhaRetorno linha(const char* boleto, const char* pago, const char* valor = "0", QDate venc = {},
                    const char* registro = "", const char* codigo = "06")
 {
     LinhaRetorno l;
-    l.cdBoleto = S(boleto);
+    l.cdBoleto = U(boleto);
     l.vlRecebimento = R(pago);
     l.vlDocumento = R(valor);
     l.dtVencimento = venc;
-    l.cdRegistro = S(registro);
-    l.tpOcorrencia = S(codigo);
+    l.cdRegistro = U(registro);
+    l.tpOcorrencia = U(codigo);
     l.dtOcorrencia = QDate(2024, 5, 8);
     l.dtRecebimento = QDate(2024, 5, 8);
     l.dtCredito = QDate(2024, 5, 9);
@@ -43,7 +43,7 @@ protected:
         exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_CONTA_DEBITO, "
              "CD_CREDITO, CD_REGISTRO, DT_VENCIMENTO, VL_DOCUMENTO, DT_RECEBIMENTO, VL_BOLETO_TAXA, ID_LANCAMENTO, "
              "ID_CONTA_CREDITO) VALUES (?, 'R', ?, 21, ?, ?, ?, ?, ?, ?, ?, ?)",
-             {id, S(situacao), S(credito), S(registro), venc, R(valor).toDouble(),
+             {id, U(situacao), U(credito), U(registro), venc, R(valor).toDouble(),
               recebido.isNull() ? QVariant() : QVariant(recebido), R(taxa).toDouble(), id, conta});
         return id;
     }
@@ -56,7 +56,7 @@ protected:
     }
     QVariant col(int id, const char* coluna)
     {
-        return scalar(QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?").arg(S(coluna)), {id});
+        return scalar(QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?").arg(U(coluna)), {id});
     }
 
     int m_id = 1000;
@@ -80,13 +80,13 @@ TEST_F(RetornoTest, CasaPeloNumeroEDesempataPorValorEVencimento)
     EXPECT_EQ(baixados, 0);
     EXPECT_EQ(l[0].idRecebimento, b);
     EXPECT_EQ(l[1].idRecebimento, a);
-    EXPECT_EQ(l[0].tpSituacao, S("AG"));
+    EXPECT_EQ(l[0].tpSituacao, U("AG"));
     EXPECT_EQ(l[0].idContaDebito, 21);
     for (int i : {2, 4, 5}) {
         SCOPED_TRACE(i);
         EXPECT_EQ(l[i].idRecebimento, 0);
-        EXPECT_EQ(l[i].tpSituacao, S("NE"));
-        EXPECT_EQ(l[i].txObservacao, S("** NÃO ENCONTRADO **"));
+        EXPECT_EQ(l[i].tpSituacao, U("NE"));
+        EXPECT_EQ(l[i].txObservacao, U("** NÃO ENCONTRADO **"));
     }
     // one title: taken whatever the row's amount; the row takes its amount and due date
     EXPECT_EQ(l[3].idRecebimento, unico);
@@ -101,9 +101,9 @@ TEST_F(RetornoTest, RegistroVazioNaoCasaComRegistroVazio)
     QList<LinhaRetorno> l = {linha("", "70,00", "70,00", Venc1), linha("nada", "50,00", "", {}, "REG-9"),
                              linha("000", "70,00", "70,00", Venc1, "")};
     ConciliacaoRetorno(*c).casar(l, daConta());
-    EXPECT_EQ(l[0].tpSituacao, S("NE"));
+    EXPECT_EQ(l[0].tpSituacao, U("NE"));
     EXPECT_EQ(l[1].idRecebimento, porRegistro);
-    EXPECT_EQ(l[2].tpSituacao, S("NE"));
+    EXPECT_EQ(l[2].tpSituacao, U("NE"));
 }
 
 TEST_F(RetornoTest, JaBaixadoEContado)
@@ -112,9 +112,9 @@ TEST_F(RetornoTest, JaBaixadoEContado)
     QList<LinhaRetorno> l = {linha("321", "100,00"), linha("321", "0", "0", {}, "", "02")};
     EXPECT_EQ(ConciliacaoRetorno(*c).casar(l, daConta()), 1);
     EXPECT_EQ(l[0].idRecebimento, id);
-    EXPECT_EQ(l[0].tpSituacao, S("BX"));
-    EXPECT_EQ(l[0].txObservacao, S("BAIXADO EM 05/05/2024"));
-    EXPECT_EQ(l[1].tpSituacao, S("IN"));
+    EXPECT_EQ(l[0].tpSituacao, U("BX"));
+    EXPECT_EQ(l[0].txObservacao, U("BAIXADO EM 05/05/2024"));
+    EXPECT_EQ(l[1].tpSituacao, U("IN"));
 }
 
 TEST_F(RetornoTest, MultaBradescoEJurosCorrigidos)
@@ -123,15 +123,15 @@ TEST_F(RetornoTest, MultaBradescoEJurosCorrigidos)
     titulo("REAL", "100,00");
     QList<LinhaRetorno> l = {linha("B17", "105,00", "", {}, "", "17"), linha("REAL", "103,00")};
     OpcoesConciliacao o = daConta();
-    o.layout = S("237-09");
+    o.layout = U("237-09");
     o.prMulta = 2.0;
     o.corrigirJuros = true;
     ConciliacaoRetorno(*c).casar(l, o);
     EXPECT_EQ(l[0].vlMulta, R("2,00"));
     EXPECT_EQ(l[0].vlJuros, R("3,00"));
-    EXPECT_EQ(l[0].tpSituacao, S("AG"));
+    EXPECT_EQ(l[0].tpSituacao, U("AG"));
     EXPECT_EQ(l[1].vlJuros, R("3,00"));
-    EXPECT_EQ(l[1].tpSituacao, S("AG"));
+    EXPECT_EQ(l[1].tpSituacao, U("AG"));
 }
 
 // ------------------------------------------------------------ classification
@@ -168,7 +168,7 @@ TEST(ClassificacaoRetorno, Tabela)
         l.vlDesconto = R(c.desconto);
         l.dtRecebimento = QDate(2024, 5, 8);
         ConciliacaoRetorno::classificar(l, c.recebido, R(c.taxa));
-        EXPECT_EQ(l.tpSituacao, S(c.situacao));
+        EXPECT_EQ(l.tpSituacao, U(c.situacao));
         EXPECT_EQ(l.vlDiferenca, R(c.diferenca));
     }
 
@@ -177,16 +177,16 @@ TEST(ClassificacaoRetorno, Tabela)
     l.vlDocumento = l.vlRecebimento = R("100,00");
     l.dtCredito = QDate(2024, 5, 9);
     ConciliacaoRetorno::classificar(l, {}, {}, true);
-    EXPECT_EQ(l.tpSituacao, S("BX"));
-    EXPECT_EQ(l.txObservacao, S("BAIXADO"));
+    EXPECT_EQ(l.tpSituacao, U("BX"));
+    EXPECT_EQ(l.txObservacao, U("BAIXADO"));
 }
 
 TEST(TotaisRetorno, SomamPorSituacaoECodigo)
 {
     auto l = [](const char* sit, const char* cod, const char* pago, const char* doc) {
         LinhaRetorno r;
-        r.tpSituacao = S(sit);
-        r.tpOcorrencia = S(cod);
+        r.tpSituacao = U(sit);
+        r.tpOcorrencia = U(cod);
         r.vlRecebimento = R(pago);
         r.vlDocumento = R(doc);
         return r;
@@ -220,22 +220,22 @@ TEST_F(RetornoTest, ProcessarRegistraBaixaEContaTudo)
     LinhaRetorno d1 = linha("D1", "50,00"), d2 = linha("D1", "50,00");
     QList<LinhaRetorno> l = {a, b, ne, d, rj, d1, d2};
     ConciliacaoRetorno(*c).casar(l, daConta());
-    ASSERT_EQ(l[1].tpSituacao, S("ER"));
-    ASSERT_EQ(l[2].tpSituacao, S("NE"));
-    ASSERT_EQ(l[3].tpSituacao, S("ER"));
-    l[3].tpSituacao = S("AG");   // a short payment passed by the user still leaves the title open
+    ASSERT_EQ(l[1].tpSituacao, U("ER"));
+    ASSERT_EQ(l[2].tpSituacao, U("NE"));
+    ASSERT_EQ(l[3].tpSituacao, U("ER"));
+    l[3].tpSituacao = U("AG");   // a short payment passed by the user still leaves the title open
 
     // the second payment of one title is marked when the file is read
-    ASSERT_EQ(l[5].tpSituacao, S("AG"));
-    ASSERT_EQ(l[6].tpSituacao, S("ER"));
+    ASSERT_EQ(l[5].tpSituacao, U("AG"));
+    ASSERT_EQ(l[6].tpSituacao, U("ER"));
 
     ContagemProcessamento cont;
     ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 44, cont));
-    EXPECT_EQ(cont.texto(), S("Fim do Processamento - Baixas: 2 - Registros: 1 - Rejeições: 1 - Ignorados: 2"));
+    EXPECT_EQ(cont.texto(), U("Fim do Processamento - Baixas: 2 - Registros: 1 - Rejeições: 1 - Ignorados: 2"));
 
     // "02" paid 100,00: registered and settled, stamped
-    EXPECT_EQ(col(pago, "TP_SITUACAO").toString(), S("B"));
-    EXPECT_EQ(col(pago, "CD_REGISTRO").toString(), S("REG77"));
+    EXPECT_EQ(col(pago, "TP_SITUACAO").toString(), U("B"));
+    EXPECT_EQ(col(pago, "CD_REGISTRO").toString(), U("REG77"));
     EXPECT_EQ(col(pago, "ID_CONTA_CREDITO").toInt(), 44);
     EXPECT_EQ(col(pago, "VL_RECEBIMENTO").toDouble(), 100.0);
     EXPECT_EQ(col(pago, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 8));
@@ -243,7 +243,7 @@ TEST_F(RetornoTest, ProcessarRegistraBaixaEContaTudo)
     EXPECT_TRUE(col(pago, "DT_OCORRENCIA").isNull());
     EXPECT_EQ(col(pago, "ID_USUARIO").toInt(), 7);
     EXPECT_EQ(col(pago, "DT_ATUALIZACAO").toDateTime().date(), Agora.date());
-    EXPECT_EQ(l[0].tpSituacao, S("BX"));
+    EXPECT_EQ(l[0].tpSituacao, U("BX"));
 
     // "ER" and "NE" change nothing
     EXPECT_TRUE(col(errado, "DT_RECEBIMENTO").isNull());
@@ -251,24 +251,24 @@ TEST_F(RetornoTest, ProcessarRegistraBaixaEContaTudo)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_USUARIO IS NOT NULL").toInt(), 3);
 
     // short payment: the row says what was received; the title is untouched
-    EXPECT_EQ(col(curto, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_EQ(col(curto, "TP_SITUACAO").toString(), U("A"));
     EXPECT_TRUE(col(curto, "VL_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(curto, "DT_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(curto, "ID_USUARIO").isNull());
-    EXPECT_EQ(l[3].tpSituacao, S("PR"));
-    EXPECT_EQ(l[3].txObservacao, S("RECEBIDO MENOS QUE O DEVIDO - EM ABERTO"));
+    EXPECT_EQ(l[3].tpSituacao, U("PR"));
+    EXPECT_EQ(l[3].txObservacao, U("RECEBIDO MENOS QUE O DEVIDO - EM ABERTO"));
     EXPECT_EQ(l[3].vlRecebimento, R("90,00"));
 
     // rejection on a settled title: code and date only
-    EXPECT_EQ(col(rejeitado, "TP_OCORRENCIA").toString(), S("03"));
+    EXPECT_EQ(col(rejeitado, "TP_OCORRENCIA").toString(), U("03"));
     EXPECT_EQ(col(rejeitado, "DT_OCORRENCIA").toDate(), QDate(2024, 5, 8));
     EXPECT_EQ(col(rejeitado, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 2));
 
     // one title paid twice in one file: settled once
-    EXPECT_EQ(col(duas, "TP_SITUACAO").toString(), S("B"));
-    EXPECT_EQ(l[5].tpSituacao, S("BX"));
-    EXPECT_EQ(l[6].tpSituacao, S("ER"));
-    EXPECT_EQ(l[6].txObservacao, S("PAGAMENTO REPETIDO NO ARQUIVO"));
+    EXPECT_EQ(col(duas, "TP_SITUACAO").toString(), U("B"));
+    EXPECT_EQ(l[5].tpSituacao, U("BX"));
+    EXPECT_EQ(l[6].tpSituacao, U("ER"));
+    EXPECT_EQ(l[6].txObservacao, U("PAGAMENTO REPETIDO NO ARQUIVO"));
 
     EXPECT_EQ(m->tblRecebimentos.sql(), sqlAntes);
 }
@@ -284,16 +284,16 @@ TEST_F(RetornoTest, SoOsTitulosDaContaLidaCasamEBaixam)
     QList<LinhaRetorno> l = {linha("00001", "100,00"), linha("00002", "80,00")};
     EXPECT_EQ(ConciliacaoRetorno(*c).casar(l, daConta(55)), 0);
     EXPECT_EQ(l[0].idRecebimento, daSegunda);
-    EXPECT_EQ(l[0].tpSituacao, S("AG"));
-    EXPECT_EQ(l[1].tpSituacao, S("NE"));   // the first account's open title is not taken
+    EXPECT_EQ(l[0].tpSituacao, U("AG"));
+    EXPECT_EQ(l[1].tpSituacao, U("NE"));   // the first account's open title is not taken
 
     ContagemProcessamento cont;
     ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 55, cont));
     EXPECT_EQ(cont.baixas, 1);
-    EXPECT_EQ(col(daSegunda, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(col(daSegunda, "TP_SITUACAO").toString(), U("B"));
     EXPECT_EQ(col(daSegunda, "ID_CONTA_CREDITO").toInt(), 55);
     EXPECT_EQ(col(daPrimeira, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 2));
-    EXPECT_EQ(col(aberta, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_EQ(col(aberta, "TP_SITUACAO").toString(), U("A"));
     EXPECT_EQ(col(aberta, "ID_CONTA_CREDITO").toInt(), 44);
     EXPECT_TRUE(col(aberta, "DT_RECEBIMENTO").isNull());
 }
@@ -309,26 +309,26 @@ TEST_F(RetornoTest, TituloBaixadoPelaSituacaoNaoEBaixadoDeNovo)
     ConciliacaoRetorno(*c).casar(primeiro, daConta());
     ContagemProcessamento cont;
     ASSERT_TRUE(ProcessamentoRetorno(*m).processar(primeiro, 44, cont));
-    ASSERT_EQ(col(pago, "TP_SITUACAO").toString(), S("B"));
+    ASSERT_EQ(col(pago, "TP_SITUACAO").toString(), U("B"));
 
     LinhaRetorno outra = linha("S2", "100,00");
     outra.dtRecebimento = outra.dtCredito = QDate(2024, 5, 20);
     QList<LinhaRetorno> segundo = {linha("S1", "100,00"), outra};
     EXPECT_EQ(ConciliacaoRetorno(*c).casar(segundo, daConta()), 2);
-    EXPECT_EQ(segundo[0].tpSituacao, S("BX"));
-    EXPECT_EQ(segundo[0].txObservacao, S("BAIXADO"));
-    EXPECT_EQ(segundo[1].tpSituacao, S("BX"));
-    EXPECT_EQ(segundo[1].txObservacao, S("BAIXADO EM 08/05/2024"));
+    EXPECT_EQ(segundo[0].tpSituacao, U("BX"));
+    EXPECT_EQ(segundo[0].txObservacao, U("BAIXADO"));
+    EXPECT_EQ(segundo[1].tpSituacao, U("BX"));
+    EXPECT_EQ(segundo[1].txObservacao, U("BAIXADO EM 08/05/2024"));
 
     // settled by someone else between the reading and the processing
     QList<LinhaRetorno> terceiro = {linha("S1", "100,00")};
     terceiro[0].idRecebimento = semData;
     terceiro[0].vlDocumento = R("100,00");
-    terceiro[0].tpSituacao = S("AG");
+    terceiro[0].tpSituacao = U("AG");
     ContagemProcessamento cont2;
     ASSERT_TRUE(ProcessamentoRetorno(*m).processar(terceiro, 44, cont2));
     EXPECT_EQ(cont2.baixas, 0);
-    EXPECT_EQ(terceiro[0].tpSituacao, S("BX"));
+    EXPECT_EQ(terceiro[0].tpSituacao, U("BX"));
     EXPECT_TRUE(col(semData, "DT_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(semData, "VL_RECEBIMENTO").isNull());
     EXPECT_EQ(col(pago, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 8));
@@ -343,22 +343,22 @@ TEST_F(RetornoTest, PagamentoSemDataEErroESemBaixa)
     semData.dtOcorrencia = semData.dtRecebimento = semData.dtCredito = QDate();
     semData.linhaArquivo = 12;
     LinhaRetorno naoAchado = semData;
-    naoAchado.cdBoleto = S("NADA");
+    naoAchado.cdBoleto = U("NADA");
     naoAchado.linhaArquivo = 13;
     QList<LinhaRetorno> l = {semData, naoAchado};
     EXPECT_EQ(ConciliacaoRetorno(*c).casar(l, daConta()), 0);
     EXPECT_EQ(l[0].idRecebimento, id);
-    EXPECT_EQ(l[0].tpSituacao, S("ER"));
-    EXPECT_EQ(l[0].txObservacao, S("PAGAMENTO SEM DATA - LINHA 12"));
-    EXPECT_EQ(l[1].tpSituacao, S("ER"));
-    EXPECT_EQ(l[1].txObservacao, S("PAGAMENTO SEM DATA - LINHA 13"));
+    EXPECT_EQ(l[0].tpSituacao, U("ER"));
+    EXPECT_EQ(l[0].txObservacao, U("PAGAMENTO SEM DATA - LINHA 12"));
+    EXPECT_EQ(l[1].tpSituacao, U("ER"));
+    EXPECT_EQ(l[1].txObservacao, U("PAGAMENTO SEM DATA - LINHA 13"));
 
     // even a row passed by hand as "AG" settles nothing
-    l[0].tpSituacao = S("AG");
+    l[0].tpSituacao = U("AG");
     ContagemProcessamento cont;
     ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 44, cont));
-    EXPECT_EQ(cont.texto(), S("Fim do Processamento - Baixas: 0 - Registros: 0 - Rejeições: 0 - Ignorados: 2"));
-    EXPECT_EQ(col(id, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_EQ(cont.texto(), U("Fim do Processamento - Baixas: 0 - Registros: 0 - Rejeições: 0 - Ignorados: 2"));
+    EXPECT_EQ(col(id, "TP_SITUACAO").toString(), U("A"));
     EXPECT_TRUE(col(id, "DT_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(id, "ID_USUARIO").isNull());
 }
@@ -370,13 +370,13 @@ TEST_F(RetornoTest, DepositoCurtoDeixaOTituloParaOPagamentoSeguinte)
     const int id = titulo("00007", "100,00");
     QList<LinhaRetorno> curto = {linha("00007", "60,00")};
     ConciliacaoRetorno(*c).casar(curto, daConta());
-    ASSERT_EQ(curto[0].tpSituacao, S("ER"));
-    curto[0].tpSituacao = S("AG");   // passed by the user
+    ASSERT_EQ(curto[0].tpSituacao, U("ER"));
+    curto[0].tpSituacao = U("AG");   // passed by the user
     ContagemProcessamento cont;
     ASSERT_TRUE(ProcessamentoRetorno(*m).processar(curto, 44, cont));
     EXPECT_EQ(cont.baixas, 0);
-    EXPECT_EQ(curto[0].txObservacao, S("RECEBIDO MENOS QUE O DEVIDO - EM ABERTO"));
-    EXPECT_EQ(col(id, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_EQ(curto[0].txObservacao, U("RECEBIDO MENOS QUE O DEVIDO - EM ABERTO"));
+    EXPECT_EQ(col(id, "TP_SITUACAO").toString(), U("A"));
     EXPECT_TRUE(col(id, "DT_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(id, "VL_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(id, "DT_CREDITO").isNull());
@@ -385,11 +385,11 @@ TEST_F(RetornoTest, DepositoCurtoDeixaOTituloParaOPagamentoSeguinte)
     inteiro.dtRecebimento = QDate(2024, 5, 25);
     QList<LinhaRetorno> depois = {inteiro};
     EXPECT_EQ(ConciliacaoRetorno(*c).casar(depois, daConta()), 0);
-    ASSERT_EQ(depois[0].tpSituacao, S("AG"));
+    ASSERT_EQ(depois[0].tpSituacao, U("AG"));
     ContagemProcessamento cont2;
     ASSERT_TRUE(ProcessamentoRetorno(*m).processar(depois, 44, cont2));
     EXPECT_EQ(cont2.baixas, 1);
-    EXPECT_EQ(col(id, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(col(id, "TP_SITUACAO").toString(), U("B"));
     EXPECT_EQ(col(id, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 25));
     EXPECT_EQ(col(id, "VL_RECEBIMENTO").toDouble(), 100.0);
 }
@@ -438,13 +438,13 @@ TEST_F(RetornoTest, DuasLinhasDoMesmoTituloUmaBaixa)
     curta.linhaArquivo = 10;
     QList<LinhaRetorno> l = {registro, primeira, curta, segunda, outra};
     ConciliacaoRetorno(*c).casar(l, daConta());
-    EXPECT_EQ(l[0].tpSituacao, S("IN"));   // a registration is not a payment
-    EXPECT_EQ(l[1].tpSituacao, S("AG"));
-    EXPECT_EQ(l[2].tpSituacao, S("ER"));
-    EXPECT_EQ(l[3].tpSituacao, S("ER"));
-    EXPECT_EQ(l[3].txObservacao, S("PAGAMENTO REPETIDO - VER LINHA 5"));
+    EXPECT_EQ(l[0].tpSituacao, U("IN"));   // a registration is not a payment
+    EXPECT_EQ(l[1].tpSituacao, U("AG"));
+    EXPECT_EQ(l[2].tpSituacao, U("ER"));
+    EXPECT_EQ(l[3].tpSituacao, U("ER"));
+    EXPECT_EQ(l[3].txObservacao, U("PAGAMENTO REPETIDO - VER LINHA 5"));
     EXPECT_EQ(l[3].idRecebimento, id);
-    EXPECT_EQ(l[4].tpSituacao, S("AG"));
+    EXPECT_EQ(l[4].tpSituacao, U("AG"));
     TotaisRetorno t = TotaisRetorno::de(l);
     EXPECT_EQ(t.total, R("270,00"));
     EXPECT_EQ(t.baixas, R("150,00"));
@@ -452,9 +452,9 @@ TEST_F(RetornoTest, DuasLinhasDoMesmoTituloUmaBaixa)
 
     ContagemProcessamento cont;
     ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 44, cont));
-    EXPECT_EQ(cont.texto(), S("Fim do Processamento - Baixas: 2 - Registros: 1 - Rejeições: 0 - Ignorados: 2"));
+    EXPECT_EQ(cont.texto(), U("Fim do Processamento - Baixas: 2 - Registros: 1 - Rejeições: 0 - Ignorados: 2"));
     EXPECT_EQ(col(id, "VL_RECEBIMENTO").toDouble(), 100.0);
-    EXPECT_EQ(col(id, "CD_REGISTRO").toString(), S("REG-W1"));
+    EXPECT_EQ(col(id, "CD_REGISTRO").toString(), U("REG-W1"));
     t = TotaisRetorno::de(l);
     EXPECT_EQ(t.baixas, R("150,00"));
 }
@@ -474,7 +474,7 @@ TEST_F(RetornoTest, TituloMudadoDepoisDaLeituraNaoEGravado)
                              linha("M4", "100,00"), linha("M5", "0", "100,00", Venc1, "REG-M5", "02")};
     ConciliacaoRetorno(*c).casar(l, daConta());
     for (int i = 0; i < 4; ++i)
-        ASSERT_EQ(l[i].tpSituacao, S("AG")) << i;
+        ASSERT_EQ(l[i].tpSituacao, U("AG")) << i;
     ASSERT_EQ(TotaisRetorno::de(l).baixas, R("400,00"));
 
     auto outro = db.openAnother();
@@ -487,20 +487,20 @@ TEST_F(RetornoTest, TituloMudadoDepoisDaLeituraNaoEGravado)
 
     ContagemProcessamento cont;
     ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 44, cont));
-    EXPECT_EQ(cont.texto(), S("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 4"));
-    EXPECT_EQ(l[0].tpSituacao, S("ER"));
-    EXPECT_EQ(l[0].txObservacao, S("TÍTULO CANCELADO APÓS A LEITURA"));
-    EXPECT_EQ(l[1].tpSituacao, S("NE"));
-    EXPECT_EQ(l[1].txObservacao, S("TÍTULO EXCLUÍDO APÓS A LEITURA"));
-    EXPECT_EQ(l[2].tpSituacao, S("BX"));
-    EXPECT_EQ(l[2].txObservacao, S("BAIXADO EM 09/05/2024 APÓS A LEITURA"));
-    EXPECT_EQ(l[3].tpSituacao, S("BX"));
+    EXPECT_EQ(cont.texto(), U("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 4"));
+    EXPECT_EQ(l[0].tpSituacao, U("ER"));
+    EXPECT_EQ(l[0].txObservacao, U("TÍTULO CANCELADO APÓS A LEITURA"));
+    EXPECT_EQ(l[1].tpSituacao, U("NE"));
+    EXPECT_EQ(l[1].txObservacao, U("TÍTULO EXCLUÍDO APÓS A LEITURA"));
+    EXPECT_EQ(l[2].tpSituacao, U("BX"));
+    EXPECT_EQ(l[2].txObservacao, U("BAIXADO EM 09/05/2024 APÓS A LEITURA"));
+    EXPECT_EQ(l[3].tpSituacao, U("BX"));
     EXPECT_TRUE(l[3].baixou);
-    EXPECT_EQ(l[4].tpSituacao, S("ER"));
-    EXPECT_EQ(l[4].txObservacao, S("TÍTULO CANCELADO APÓS A LEITURA"));
+    EXPECT_EQ(l[4].tpSituacao, U("ER"));
+    EXPECT_EQ(l[4].txObservacao, U("TÍTULO CANCELADO APÓS A LEITURA"));
 
     // what the other user saved stays; nothing of this file is on those titles
-    EXPECT_EQ(col(cancelado, "TP_SITUACAO").toString(), S("X"));
+    EXPECT_EQ(col(cancelado, "TP_SITUACAO").toString(), U("X"));
     EXPECT_TRUE(col(cancelado, "DT_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(cancelado, "VL_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(cancelado, "ID_USUARIO").isNull());
@@ -510,7 +510,7 @@ TEST_F(RetornoTest, TituloMudadoDepoisDaLeituraNaoEGravado)
     EXPECT_EQ(col(baixado, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 9));
     EXPECT_TRUE(col(baixado, "DT_CREDITO").isNull());
     EXPECT_TRUE(col(baixado, "ID_USUARIO").isNull());
-    EXPECT_EQ(col(pago, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(col(pago, "TP_SITUACAO").toString(), U("B"));
 
     const TotaisRetorno t = TotaisRetorno::de(l);
     EXPECT_EQ(t.total, R("400,00"));
@@ -525,7 +525,7 @@ TEST_F(RetornoTest, BaixaDeOutroUsuarioDepoisDaLeituraFica)
     const int id = titulo("U1", "100,00");
     QList<LinhaRetorno> l = {linha("U1", "100,00")};
     ConciliacaoRetorno(*c).casar(l, daConta());
-    ASSERT_EQ(l[0].tpSituacao, S("AG"));
+    ASSERT_EQ(l[0].tpSituacao, U("AG"));
 
     auto outro = db.openAnother();
     ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'B', VL_RECEBIMENTO = 98, ID_CONTA_CREDITO = 44 "
@@ -534,7 +534,7 @@ TEST_F(RetornoTest, BaixaDeOutroUsuarioDepoisDaLeituraFica)
     ContagemProcessamento cont;
     ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 44, cont));
     EXPECT_EQ(cont.baixas, 0);
-    EXPECT_EQ(l[0].tpSituacao, S("BX"));
+    EXPECT_EQ(l[0].tpSituacao, U("BX"));
     EXPECT_FALSE(l[0].baixou);
     EXPECT_EQ(col(id, "VL_RECEBIMENTO").toDouble(), 98.0);
     EXPECT_TRUE(col(id, "DT_RECEBIMENTO").isNull());
@@ -554,19 +554,19 @@ TEST_F(RetornoTest, RecusaDepoisDeUmPagamentoCurtoNadaFica)
     c->clearMetadataCache();
     QList<LinhaRetorno> l = {linha("K1", "40,00"), linha("K2", "100,00"), linha("K3", "100,00")};
     ConciliacaoRetorno(*c).casar(l, daConta());
-    l[0].tpSituacao = S("AG");
+    l[0].tpSituacao = U("AG");
     ContagemProcessamento cont;
     EXPECT_FALSE(ProcessamentoRetorno(*m).processar(l, 44, cont));
     EXPECT_EQ(c->defaultHandler().errors.size(), 1u);
     c->defaultHandler().errors.clear();
     EXPECT_FALSE(c->inTransaction());
     for (const int id : {curto, pago, recusado}) {
-        EXPECT_EQ(col(id, "TP_SITUACAO").toString(), S("A"));
+        EXPECT_EQ(col(id, "TP_SITUACAO").toString(), U("A"));
         EXPECT_TRUE(col(id, "DT_RECEBIMENTO").isNull());
         EXPECT_TRUE(col(id, "VL_RECEBIMENTO").isNull());
     }
     EXPECT_FALSE(l[1].baixou);
-    EXPECT_EQ(l[1].tpSituacao, S("AG"));
+    EXPECT_EQ(l[1].tpSituacao, U("AG"));
 }
 
 // The file is applied in one transaction: a write the database refuses
@@ -588,13 +588,13 @@ TEST_F(RetornoTest, UmaRecusaDoBancoDesfazOArquivoInteiro)
     EXPECT_EQ(c->defaultHandler().errors.size(), 1u);
     c->defaultHandler().errors.clear();
     EXPECT_FALSE(c->inTransaction());
-    EXPECT_EQ(cont.texto(), S("Fim do Processamento - Baixas: 0 - Registros: 0 - Rejeições: 0 - Ignorados: 0"));
+    EXPECT_EQ(cont.texto(), U("Fim do Processamento - Baixas: 0 - Registros: 0 - Rejeições: 0 - Ignorados: 0"));
     for (int i = 0; i < l.size(); ++i) {
         EXPECT_EQ(l[i].tpSituacao, antes[i].tpSituacao);
         EXPECT_EQ(l[i].txObservacao, antes[i].txObservacao);
     }
     for (const int id : {primeiro, segundo}) {
-        EXPECT_EQ(col(id, "TP_SITUACAO").toString(), S("A"));
+        EXPECT_EQ(col(id, "TP_SITUACAO").toString(), U("A"));
         EXPECT_TRUE(col(id, "DT_RECEBIMENTO").isNull());
         EXPECT_TRUE(col(id, "CD_REGISTRO").toString().isEmpty());
     }

@@ -7,30 +7,11 @@
 #include "text/Cp1252.h"
 
 #include <gtest/gtest.h>
+#include "support/LinhasArquivo.h"
 
 namespace {
 
-struct Campo {
-    int de, ate;
-    const char *esperado;   // UTF-8; a lone "0" or " " stands for the whole field
-};
-
-QList<QByteArray> linhas(const QByteArray &bytes, int tamanho)
-{
-    EXPECT_TRUE(bytes.endsWith("\r\n"));
-    QList<QByteArray> r = bytes.split('\n');
-    EXPECT_TRUE(r.last().isEmpty());
-    r.removeLast();
-    for (QByteArray &l : r) {
-        EXPECT_TRUE(l.endsWith('\r'));
-        l.chop(1);
-        EXPECT_EQ(l.size(), tamanho) << l.constData();
-        EXPECT_FALSE(l.contains('\r'));
-    }
-    return r;
-}
-
-void conferir(const QByteArray &linha, std::initializer_list<Campo> campos, const char *registro)
+void conferirPreenchido(const QByteArray &linha, std::initializer_list<Campo> campos, const char *registro)
 {
     int proxima = 1;
     for (const Campo &c : campos) {
@@ -48,7 +29,7 @@ void conferir(const QByteArray &linha, std::initializer_list<Campo> campos, cons
 }
 
 // Agency of four digits, account of six.
-ValoresRemessa execucao(const char *codigo)
+ValoresRemessa execucaoBanco(const char *codigo)
 {
     ValoresRemessa r;
     r.codigo = QString::fromLatin1(codigo);
@@ -64,7 +45,7 @@ ValoresRemessa execucao(const char *codigo)
 
 // An individual with fine, interest, discount and accented messages, and a
 // company with a long address and no message.
-QList<ValoresTitulo> doisTitulos()
+QList<ValoresTitulo> doisTitulosAcentuados()
 {
     ValoresTitulo a;
     a.idRecebimento = 101;
@@ -107,7 +88,7 @@ QList<ValoresTitulo> doisTitulos()
     return {a, b};
 }
 
-EscritorArquivoRemessa::Resultado gerar(const ValoresRemessa &r, const QList<ValoresTitulo> &t)
+EscritorArquivoRemessa::Resultado gerarBanco(const ValoresRemessa &r, const QList<ValoresTitulo> &t)
 {
     auto e = EscritoresRemessa::Criar(r.codigo, r.tpRemessa);
     EXPECT_TRUE(e) << r.codigo.toStdString();
@@ -117,7 +98,7 @@ EscritorArquivoRemessa::Resultado gerar(const ValoresRemessa &r, const QList<Val
 
 QList<QByteArray> gerarLinhas(const char *codigo, const QList<ValoresTitulo> &t)
 {
-    const auto res = gerar(execucao(codigo), t);
+    const auto res = gerarBanco(execucaoBanco(codigo), t);
     EXPECT_TRUE(res.problemas.isEmpty()) << codigo << " " << (res.problemas.isEmpty() ? "" : res.problemas[0].Texto().toStdString());
     return linhas(res.bytes, 400);
 }
@@ -137,15 +118,15 @@ const char *Trailer9 = "9";
 
 TEST(RemessaHsbc, RegisteredFileOfTwoTitlesFieldByField)
 {
-    const auto l = gerarLinhas("399-REG", doisTitulos());
+    const auto l = gerarLinhas("399-REG", doisTitulosAcentuados());
     ASSERT_EQ(l.size(), 4);   // header, two details, trailer: no message record
-    conferir(l[0], {{1, 1, "0"}, {2, 2, "1"}, {3, 9, "REMESSA"}, {10, 11, "01"}, {12, 26, "COBRANCA"}, {27, 27, "0"},
+    conferirPreenchido(l[0], {{1, 1, "0"}, {2, 2, "1"}, {3, 9, "REMESSA"}, {10, 11, "01"}, {12, 26, "COBRANCA"}, {27, 27, "0"},
                     {28, 31, "1234"}, {32, 33, "55"}, {34, 44, "01234123456"}, {45, 46, " "},
                     {47, 76, "ACUCAR TEXTIL LTDA"}, {77, 79, "399"}, {80, 94, "HSBC"}, {95, 100, "140725"},
                     {101, 105, "01600"}, {106, 108, "BPI"}, {109, 110, " "}, {111, 117, "LANCV08"}, {118, 394, " "},
                     {395, 400, "000001"}},
              "header");
-    conferir(l[1], {{1, 1, "1"}, {2, 3, "02"}, {4, 17, "12345678000195"}, {18, 18, "0"}, {19, 22, "1234"},
+    conferirPreenchido(l[1], {{1, 1, "1"}, {2, 3, "02"}, {4, 17, "12345678000195"}, {18, 18, "0"}, {19, 22, "1234"},
                     {23, 24, "55"}, {25, 35, "01234123456"}, {36, 37, " "}, {38, 62, "1001"}, {63, 107, "0"},
                     {108, 108, "1"}, {109, 110, "01"}, {111, 120, "1001"}, {121, 126, "200825"},
                     {127, 139, "0000000123450"}, {140, 142, "399"}, {143, 147, "0"}, {148, 149, "01"}, {150, 150, "N"},
@@ -159,23 +140,23 @@ TEST(RemessaHsbc, RegisteredFileOfTwoTitlesFieldByField)
     // the company's address is shortened to 38 so that number and complement survive
     EXPECT_EQ(l[2].mid(274, 38), "AVENIDA PRESIDENTE JUSCEL 1500 SALA 12");
     EXPECT_EQ(l[2].mid(218, 16), "0211222333000181");
-    conferir(l[3], {{1, 1, Trailer9}, {2, 394, " "}, {395, 400, "000004"}}, "trailer");
+    conferirPreenchido(l[3], {{1, 1, Trailer9}, {2, 394, " "}, {395, 400, "000004"}}, "trailer");
 }
 
 TEST(RemessaHsbc, CnrFileOfTwoTitlesFieldByFieldWithItsMessageRecord)
 {
-    auto t = doisTitulos();
+    auto t = doisTitulosAcentuados();
     t[0].DefinirMensagens(QStringLiteral("Não receber após o vencimento\n1\n2\n3\n4\n5\nsétima\noitava não vai"));
     const auto l = gerarLinhas("399-CNR", t);
     ASSERT_EQ(l.size(), 5);   // header, detail, message, detail, trailer
-    conferir(l[0], {{1, 1, "0"}, {2, 2, "1"}, {3, 9, "REMESSA"}, {10, 11, "01"}, {12, 26, "COBRANCA CNR"},
+    conferirPreenchido(l[0], {{1, 1, "0"}, {2, 2, "1"}, {3, 9, "REMESSA"}, {10, 11, "01"}, {12, 26, "COBRANCA CNR"},
                     {27, 36, "0007654321"}, {37, 46, " "}, {47, 76, "ACUCAR TEXTIL LTDA"}, {77, 79, "399"},
                     {80, 94, "HSBC"}, {95, 102, "14072025"}, {103, 107, "01600"}, {108, 110, "BPI"},
                     {111, 116, "094934"}, {117, 120, "0110"}, {121, 121, "0"}, {122, 122, " "}, {123, 124, "09"},
                     {125, 125, "0"}, {126, 126, "2"}, {127, 127, "0"}, {128, 347, " "}, {348, 350, "Y2K"},
                     {351, 394, " "}, {395, 400, "000001"}},
              "header");
-    conferir(l[1], {{1, 1, "1"}, {2, 3, "99"}, {4, 13, "0007654321"}, {14, 37, " "}, {38, 40, "000"},
+    conferirPreenchido(l[1], {{1, 1, "1"}, {2, 3, "99"}, {4, 13, "0007654321"}, {14, 37, " "}, {38, 40, "000"},
                     {41, 53, "1001"}, {54, 107, " "}, {108, 108, "0"}, {109, 110, "01"}, {111, 113, "001"},
                     {114, 116, "001"}, {117, 119, "001"}, {120, 120, " "}, {121, 128, "20082025"},
                     {129, 140, "000000123450"}, {141, 143, "399"}, {144, 147, " "}, {148, 149, "99"}, {150, 150, "N"},
@@ -184,28 +165,28 @@ TEST(RemessaHsbc, CnrFileOfTwoTitlesFieldByFieldWithItsMessageRecord)
                     {315, 329, "CENTRO"}, {330, 334, " "}, {335, 349, "SAO PAULO"}, {350, 351, "SP"},
                     {352, 393, " "}, {394, 394, "2"}, {395, 400, "000002"}},
              "detail");
-    conferir(l[2], {{1, 1, "2"}, {2, 43, "Nao receber apos o vencimento"}, {44, 85, "1"}, {86, 127, "2"},
+    conferirPreenchido(l[2], {{1, 1, "2"}, {2, 43, "Nao receber apos o vencimento"}, {44, 85, "1"}, {86, 127, "2"},
                     {128, 169, "3"}, {170, 211, "4"}, {212, 253, "5"}, {254, 295, "setima"}, {296, 394, " "},
                     {395, 400, "000003"}},
              "message");
     // the second title has no message: no record after its detail
     EXPECT_EQ(l[3].left(1), "1");
     EXPECT_EQ(l[3].mid(394), "000004");
-    conferir(l[4], {{1, 1, Trailer9}, {2, 394, " "}, {395, 400, "000005"}}, "trailer");
+    conferirPreenchido(l[4], {{1, 1, Trailer9}, {2, 394, " "}, {395, 400, "000005"}}, "trailer");
 }
 
 TEST(RemessaHsbc, CnrWithAnEmptyFirstLineGetsNoMessageRecord)
 {
-    auto t = doisTitulos().mid(0, 1);
+    auto t = doisTitulosAcentuados().mid(0, 1);
     t[0].DefinirMensagens(QStringLiteral("  \nsegunda\nterceira"));
     EXPECT_EQ(gerarLinhas("399-CNR", t).size(), 3);
 }
 
 TEST(RemessaHsbc, AgencyAndAccountThatDoNotFitAreRefused)
 {
-    auto r = execucao("399-REG");
+    auto r = execucaoBanco("399-REG");
     r.conta = QStringLiteral("12345678");   // 4 + 8 digits in a field of 11
-    const auto res = gerar(r, doisTitulos());
+    const auto res = gerarBanco(r, doisTitulosAcentuados());
     EXPECT_TRUE(campos(res.problemas).contains(QStringLiteral("0|Agência e conta|34")));
     EXPECT_TRUE(campos(res.problemas).contains(QStringLiteral("101|Agência e conta|25")));
 }
@@ -214,19 +195,19 @@ TEST(RemessaHsbc, AgencyAndAccountThatDoNotFitAreRefused)
 
 TEST(RemessaBancoReal, Layout20FileOfTwoTitlesFieldByField)
 {
-    auto t = doisTitulos();
+    auto t = doisTitulosAcentuados();
     // lines 0-4, 10-14 and 15-19 filled, 5 empty: records 1, 3 and 4
     QStringList m;
     for (int i = 0; i < 20; ++i) m << (i >= 5 && i < 10 ? QString() : QStringLiteral("Lição %1").arg(i));
     t[0].DefinirMensagens(m.join(u'\n'));
     const auto l = gerarLinhas("356-20", t);
     ASSERT_EQ(l.size(), 7);   // header, detail, 3 messages, detail, trailer
-    conferir(l[0], {{1, 1, "0"}, {2, 2, "1"}, {3, 9, "REMESSA"}, {10, 11, "01"}, {12, 26, "COBRANCA"}, {27, 27, "0"},
+    conferirPreenchido(l[0], {{1, 1, "0"}, {2, 2, "1"}, {3, 9, "REMESSA"}, {10, 11, "01"}, {12, 26, "COBRANCA"}, {27, 27, "0"},
                     {28, 31, "1234"}, {32, 32, "0"}, {33, 39, "0123456"}, {40, 46, " "}, {47, 76, "ACUCAR TEXTIL LTDA"},
                     {77, 79, "356"}, {80, 94, "BANCO REAL"}, {95, 100, "140725"}, {101, 105, "01600"},
                     {106, 108, "BPI"}, {109, 394, " "}, {395, 400, "000001"}},
              "header");
-    conferir(l[1], {{1, 1, "1"}, {2, 3, "02"}, {4, 17, "12345678000195"}, {18, 18, "0"}, {19, 22, "1234"},
+    conferirPreenchido(l[1], {{1, 1, "1"}, {2, 3, "02"}, {4, 17, "12345678000195"}, {18, 18, "0"}, {19, 22, "1234"},
                     {23, 23, "0"}, {24, 30, "0123456"}, {31, 37, " "}, {38, 62, "1001"}, {63, 71, "0"}, {72, 72, "0"},
                     {73, 74, "00"}, {75, 75, "0"}, {76, 88, "0000000002469"}, {89, 95, " "}, {96, 104, "007654321"},
                     {105, 107, " "}, {108, 108, "5"}, {109, 110, "01"}, {111, 120, "1001"}, {121, 126, "200825"},
@@ -238,7 +219,7 @@ TEST(RemessaBancoReal, Layout20FileOfTwoTitlesFieldByField)
                     {332, 334, "100"}, {335, 349, "SAO PAULO"}, {350, 351, "SP"}, {352, 391, " "}, {392, 392, "0"},
                     {393, 394, "07"}, {395, 400, "000002"}},
              "detail");
-    conferir(l[2], {{1, 1, "8"}, {2, 2, "1"}, {3, 3, "0"}, {4, 7, "1234"}, {8, 8, "0"}, {9, 15, "0123456"},
+    conferirPreenchido(l[2], {{1, 1, "8"}, {2, 2, "1"}, {3, 3, "0"}, {4, 7, "1234"}, {8, 8, "0"}, {9, 15, "0123456"},
                     {16, 25, "1001"}, {26, 94, "Licao 0"}, {95, 95, "3"}, {96, 164, "Licao 1"}, {165, 165, "3"},
                     {166, 234, "Licao 2"}, {235, 235, "3"}, {236, 304, "Licao 3"}, {305, 305, "3"},
                     {306, 374, "Licao 4"}, {375, 375, "3"}, {376, 394, " "}, {395, 400, "000003"}},
@@ -253,21 +234,21 @@ TEST(RemessaBancoReal, Layout20FileOfTwoTitlesFieldByField)
     // the company: CNPJ unchanged
     EXPECT_EQ(l[5].mid(218, 16), "0211222333000181");
     EXPECT_EQ(l[5].mid(394), "000006");
-    conferir(l[6], {{1, 1, "9"}, {2, 7, "000002"}, {8, 20, "0000000124450"}, {21, 394, " "}, {395, 400, "000007"}},
+    conferirPreenchido(l[6], {{1, 1, "9"}, {2, 7, "000002"}, {8, 20, "0000000124450"}, {21, 394, " "}, {395, 400, "000007"}},
              "trailer");
 }
 
 TEST(RemessaBancoReal, Layout57FileOfTwoTitlesFieldByField)
 {
-    auto r = execucao("356-57");
+    auto r = execucaoBanco("356-57");
     r.numeroRemessa = 12345;   // only the last four digits
-    const auto res = gerar(r, doisTitulos());
+    const auto res = gerarBanco(r, doisTitulosAcentuados());
     ASSERT_TRUE(res.problemas.isEmpty());
     const auto l = linhas(res.bytes, 400);
     ASSERT_EQ(l.size(), 5);   // header, detail, message 1 (lines 0-4, line 5 empty), detail, trailer
     EXPECT_EQ(l[0].mid(108, 282), QByteArray(282, ' '));
     EXPECT_EQ(l[0].mid(390, 10), "2345000001");
-    conferir(l[1], {{1, 1, "1"}, {2, 3, "02"}, {4, 17, "12345678000195"}, {18, 18, "0"}, {19, 22, "1234"},
+    conferirPreenchido(l[1], {{1, 1, "1"}, {2, 3, "02"}, {4, 17, "12345678000195"}, {18, 18, "0"}, {19, 22, "1234"},
                     {23, 23, "0"}, {24, 30, "0123456"}, {31, 62, " "}, {63, 64, "00"}, {65, 77, "0000000001001"},
                     {78, 108, " "}, {109, 110, "01"}, {111, 120, " "}, {121, 126, "200825"},
                     {127, 139, "0000000123450"}, {140, 142, "356"}, {143, 147, "0"}, {148, 149, "99"}, {150, 150, " "},
@@ -277,7 +258,7 @@ TEST(RemessaBancoReal, Layout57FileOfTwoTitlesFieldByField)
                     {327, 331, "01310"}, {332, 334, "100"}, {335, 349, "SAO PAULO"}, {350, 351, "SP"},
                     {352, 392, " "}, {393, 393, "7"}, {394, 394, "7"}, {395, 400, "000002"}},
              "detail");
-    conferir(l[2], {{1, 1, "7"}, {2, 2, "1"}, {3, 6, "1234"}, {7, 13, "0123456"}, {14, 15, "00"},
+    conferirPreenchido(l[2], {{1, 1, "7"}, {2, 2, "1"}, {3, 6, "1234"}, {7, 13, "0123456"}, {14, 15, "00"},
                     {16, 28, "0000000001001"}, {29, 97, "Nao receber apos o vencimento"}, {98, 98, "3"},
                     {99, 167, "Multa de 2%"}, {168, 168, "3"}, {169, 237, "Linha tres"}, {238, 238, "3"},
                     {239, 307, "Linha quatro"}, {308, 308, "3"}, {309, 377, "Linha cinco"}, {378, 378, "3"},
@@ -285,7 +266,7 @@ TEST(RemessaBancoReal, Layout57FileOfTwoTitlesFieldByField)
              "message 1");
     // no discount on the second title: the deadline is zeros
     EXPECT_EQ(l[3].mid(173, 6), "000000");
-    conferir(l[4], {{1, 1, "9"}, {2, 7, "000002"}, {8, 20, "0000000124450"}, {21, 394, " "}, {395, 400, "000005"}},
+    conferirPreenchido(l[4], {{1, 1, "9"}, {2, 7, "000002"}, {8, 20, "0000000124450"}, {21, 394, " "}, {395, 400, "000005"}},
              "trailer");
 }
 
@@ -315,7 +296,7 @@ TEST(RemessaBancoReal, CpfRewrite)
 TEST(RemessaBancoReal, FiveLinesGiveExactlyOneMessageRecordPerLayout)
 {
     for (const char *codigo : {"356-20", "356-42", "356-57"}) {
-        auto t = doisTitulos().mid(0, 1);
+        auto t = doisTitulosAcentuados().mid(0, 1);
         const auto l = gerarLinhas(codigo, t);
         ASSERT_EQ(l.size(), 4) << codigo;
         EXPECT_EQ(l[2].left(2), QByteArray(codigo == QByteArray("356-57") ? "71" : "81")) << codigo;
@@ -326,16 +307,16 @@ TEST(RemessaBancoReal, FiveLinesGiveExactlyOneMessageRecordPerLayout)
 
 TEST(RemessaUnibanco, SpecialCollectionFileOfTwoTitlesFieldByField)
 {
-    const auto l = gerarLinhas("409-20", doisTitulos());
+    const auto l = gerarLinhas("409-20", doisTitulosAcentuados());
     // header, detail, message, detail, message, trailer
     ASSERT_EQ(l.size(), 6);
-    conferir(l[0], {{1, 1, "0"}, {2, 2, "1"}, {3, 9, "REMESSA"}, {10, 11, "03"}, {12, 26, "COBR.  ESPECIAL"},
+    conferirPreenchido(l[0], {{1, 1, "0"}, {2, 2, "1"}, {3, 9, "REMESSA"}, {10, 11, "03"}, {12, 26, "COBR.  ESPECIAL"},
                     {27, 30, "1234"}, {31, 36, "123456"}, {37, 37, "7"}, {38, 41, "0"}, {42, 42, "2"}, {43, 43, "1"},
                     {44, 44, "1"}, {45, 51, "7654321"}, {52, 53, "02"}, {54, 94, " "}, {95, 100, "140725"},
                     {101, 105, "01600"}, {106, 108, "BPI"}, {109, 224, " "}, {225, 391, "0"}, {392, 394, "042"},
                     {395, 400, "000001"}},
              "header");
-    conferir(l[1], {{1, 1, "2"}, {2, 15, "00000000001001"}, {16, 16, "0"}, {17, 22, "200825"}, {23, 26, "1234"},
+    conferirPreenchido(l[1], {{1, 1, "2"}, {2, 15, "00000000001001"}, {16, 16, "0"}, {17, 22, "200825"}, {23, 26, "1234"},
                     {27, 30, "1234"}, {31, 36, "123456"}, {37, 37, "7"}, {38, 67, "JOSE DA SILVA"}, {68, 97, " "},
                     {98, 117, "CENTRO"}, {118, 137, "SAO PAULO"}, {138, 139, "SP"}, {140, 147, "01310100"},
                     {148, 153, "140725"}, {154, 155, " "}, {156, 165, "0"}, {166, 180, "000000000123450"},
@@ -345,31 +326,31 @@ TEST(RemessaUnibanco, SpecialCollectionFileOfTwoTitlesFieldByField)
                     {306, 311, "200825"}, {312, 314, "000"}, {315, 318, "R$14"}, {319, 331, " "},
                     {332, 391, "RUA DAS FLORES 120 APTO 3"}, {392, 394, " "}, {395, 400, "000002"}},
              "detail");
-    conferir(l[2], {{1, 1, "5"}, {2, 5, "1234"}, {6, 11, "123456"}, {12, 12, "7"},
+    conferirPreenchido(l[2], {{1, 1, "5"}, {2, 5, "1234"}, {6, 11, "123456"}, {12, 12, "7"},
                     {13, 92, "Nao receber apos o vencimento"}, {93, 172, "Multa de 2%"}, {173, 252, "Linha tres"},
                     {253, 332, "Linha quatro"}, {333, 393, " "}, {394, 394, "0"}, {395, 400, "000003"}},
              "message");
     // the title without messages still gets its message record, blank
-    conferir(l[4], {{1, 1, "5"}, {2, 5, "1234"}, {6, 11, "123456"}, {12, 12, "7"}, {13, 393, " "}, {394, 394, "0"},
+    conferirPreenchido(l[4], {{1, 1, "5"}, {2, 5, "1234"}, {6, 11, "123456"}, {12, 12, "7"}, {13, 393, " "}, {394, 394, "0"},
                     {395, 400, "000005"}},
              "blank message");
     // the long address fills 60 positions
     EXPECT_EQ(l[3].mid(331, 60), "AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK DE OLIV 1500 SALA 12");
-    conferir(l[5], {{1, 1, "9"}, {2, 26, " "}, {27, 30, "1234"}, {31, 36, "123456"}, {37, 37, "7"}, {38, 371, " "},
+    conferirPreenchido(l[5], {{1, 1, "9"}, {2, 26, " "}, {27, 30, "1234"}, {31, 36, "123456"}, {37, 37, "7"}, {38, 371, " "},
                     {372, 377, "000002"}, {378, 394, "00000000000124450"}, {395, 400, "000006"}},
              "trailer");
 }
 
 TEST(RemessaUnibanco, Portfolio06FileOfTwoTitlesFieldByField)
 {
-    const auto l = gerarLinhas("409-06", doisTitulos());
+    const auto l = gerarLinhas("409-06", doisTitulosAcentuados());
     ASSERT_EQ(l.size(), 4);
-    conferir(l[0], {{1, 1, "0"}, {2, 2, "1"}, {3, 9, "REMESSA"}, {10, 11, "01"}, {12, 19, "COBRANCA"}, {20, 21, "00"},
+    conferirPreenchido(l[0], {{1, 1, "0"}, {2, 2, "1"}, {3, 9, "REMESSA"}, {10, 11, "01"}, {12, 19, "COBRANCA"}, {20, 21, "00"},
                     {22, 26, " "}, {27, 30, "1234"}, {31, 36, "123456"}, {37, 37, "7"}, {38, 46, "0"},
                     {47, 76, "ACUCAR TEXTIL LTDA"}, {77, 79, "409"}, {80, 87, "UNIBANCO"}, {88, 94, " "},
                     {95, 100, "140725"}, {101, 105, "01600"}, {106, 108, "BPI"}, {109, 394, "0"}, {395, 400, "000001"}},
              "header");
-    conferir(l[1], {{1, 1, "1"}, {2, 3, "02"}, {4, 17, "12345678000195"}, {18, 21, "1234"}, {22, 27, "123456"},
+    conferirPreenchido(l[1], {{1, 1, "1"}, {2, 3, "02"}, {4, 17, "12345678000195"}, {18, 21, "1234"}, {22, 27, "123456"},
                     {28, 28, "7"}, {29, 29, "0"}, {30, 37, "0"}, {38, 62, "1001"}, {63, 72, "0"}, {73, 73, "0"},
                     {74, 103, "Não receber após o vencimento"}, {104, 107, "R$14"}, {108, 108, "6"}, {109, 110, "01"},
                     {111, 120, "0000000005"}, {121, 126, "200825"}, {127, 139, "0000000123450"}, {140, 142, "409"},
@@ -382,15 +363,15 @@ TEST(RemessaUnibanco, Portfolio06FileOfTwoTitlesFieldByField)
                     {395, 400, "000002"}},
              "detail");
     EXPECT_EQ(l[2].mid(110, 10), "0000000006");
-    conferir(l[3], {{1, 1, "9"}, {2, 391, "0"}, {392, 394, "042"}, {395, 400, "000004"}}, "trailer");
+    conferirPreenchido(l[3], {{1, 1, "9"}, {2, 391, "0"}, {392, 394, "042"}, {395, 400, "000004"}}, "trailer");
 }
 
 TEST(RemessaUnibanco, RemittanceNumbersPast999KeepTheirLastThreeDigits)
 {
     for (const char *codigo : {"409-20", "409-06"}) {
-        auto r = execucao(codigo);
+        auto r = execucaoBanco(codigo);
         r.numeroRemessa = 1007;
-        const auto res = gerar(r, doisTitulos().mid(1));
+        const auto res = gerarBanco(r, doisTitulosAcentuados().mid(1));
         EXPECT_TRUE(res.problemas.isEmpty());
         const auto l = linhas(res.bytes, 400);
         if (QByteArray(codigo) == "409-20") {
@@ -404,13 +385,13 @@ TEST(RemessaUnibanco, RemittanceNumbersPast999KeepTheirLastThreeDigits)
 
 TEST(RemessaBanestes, FileOfTwoTitlesFieldByFieldWithTheSecondRecord)
 {
-    const auto l = gerarLinhas("021-03", doisTitulos());
+    const auto l = gerarLinhas("021-03", doisTitulosAcentuados());
     ASSERT_EQ(l.size(), 5);   // header, detail, second record, detail, trailer
-    conferir(l[0], {{1, 1, "0"}, {2, 2, "1"}, {3, 9, "REMESSA"}, {10, 11, "01"}, {12, 26, "COBRANCA"},
+    conferirPreenchido(l[0], {{1, 1, "0"}, {2, 2, "1"}, {3, 9, "REMESSA"}, {10, 11, "01"}, {12, 26, "COBRANCA"},
                     {27, 37, "00000123456"}, {38, 46, " "}, {47, 76, "ACUCAR TEXTIL LTDA"}, {77, 79, "021"},
                     {80, 87, "BANESTES"}, {88, 94, " "}, {95, 100, "140725"}, {101, 394, " "}, {395, 400, "000001"}},
              "header");
-    conferir(l[1], {{1, 1, "1"}, {2, 3, "02"}, {4, 17, "12345678000195"}, {18, 28, "00000123456"}, {29, 37, " "},
+    conferirPreenchido(l[1], {{1, 1, "1"}, {2, 3, "02"}, {4, 17, "12345678000195"}, {18, 28, "00000123456"}, {29, 37, " "},
                     {38, 62, "1001"}, {63, 72, "0"}, {73, 88, " "}, {89, 92, "0"}, {93, 93, "1"},
                     {94, 107, "00012345678909"}, {108, 108, "3"}, {109, 110, "01"}, {111, 120, "1001"},
                     {121, 126, "200825"}, {127, 129, "000"}, {130, 139, "0000123450"}, {140, 142, "021"},
@@ -422,7 +403,7 @@ TEST(RemessaBanestes, FileOfTwoTitlesFieldByFieldWithTheSecondRecord)
                     {352, 391, "Não receber após o vencimento"}, {392, 393, "00"}, {394, 394, "0"},
                     {395, 400, "000002"}},
              "detail");
-    conferir(l[2], {{1, 1, "1"}, {2, 3, "02"}, {4, 17, "12345678000195"}, {18, 28, "00000123456"}, {29, 37, " "},
+    conferirPreenchido(l[2], {{1, 1, "1"}, {2, 3, "02"}, {4, 17, "12345678000195"}, {18, 28, "00000123456"}, {29, 37, " "},
                     {38, 62, "123456789"}, {63, 72, "0"}, {73, 88, " "}, {89, 92, "0"}, {93, 107, " "},
                     {108, 108, "3"}, {109, 110, "76"}, {111, 120, "1001"}, {121, 126, "200825"},
                     {127, 139, "0000000123450"}, {140, 205, "Multa de 2%"}, {206, 271, "Linha três"},
@@ -433,7 +414,7 @@ TEST(RemessaBanestes, FileOfTwoTitlesFieldByFieldWithTheSecondRecord)
     EXPECT_EQ(l[3].mid(173, 6), "000000");
     EXPECT_EQ(l[3].mid(326, 8), "33805000");
     EXPECT_EQ(l[3].mid(394), "000004");
-    conferir(l[4], {{1, 1, "9"}, {2, 394, " "}, {395, 400, "000005"}}, "trailer");
+    conferirPreenchido(l[4], {{1, 1, "9"}, {2, 394, " "}, {395, 400, "000005"}}, "trailer");
 }
 
 TEST(RemessaBanestes, SecondRecordFollowsTheLineCountOfTheMessage)
@@ -443,7 +424,7 @@ TEST(RemessaBanestes, SecondRecordFollowsTheLineCountOfTheMessage)
         int linhas;   // lines of a one-title file
     } casos[] = {{"", 3}, {"uma linha", 3}, {"uma linha\r\n", 3}, {"uma linha\r\n\r\n", 4}, {"a\nb", 4}};
     for (const auto &c : casos) {
-        auto t = doisTitulos().mid(0, 1);
+        auto t = doisTitulosAcentuados().mid(0, 1);
         t[0].DefinirMensagens(QString::fromUtf8(c.texto));
         const auto l = gerarLinhas("021-01", t);
         ASSERT_EQ(l.size(), c.linhas) << c.texto;
@@ -459,30 +440,30 @@ TEST(RemessaBanestes, SecondRecordFollowsTheLineCountOfTheMessage)
 
 TEST(RemessaBanestes, AmountsPastTenDigitsAreRefusedNotCut)
 {
-    auto t = doisTitulos();
+    auto t = doisTitulosAcentuados();
     t[0].valor = Currency(100000000);   // 100.000.000,00: eleven digits of cents
-    const auto res = gerar(execucao("021-03"), t);
+    const auto res = gerarBanco(execucaoBanco("021-03"), t);
     EXPECT_TRUE(campos(res.problemas).contains(QStringLiteral("101|Valor do título|130"))) << campos(res.problemas).join(u';').toStdString();
     t[0].valor = Currency(99999999) + Currency::fromRaw(9900);   // 99.999.999,99 fits
-    EXPECT_TRUE(gerar(execucao("021-03"), t).problemas.isEmpty());
+    EXPECT_TRUE(gerarBanco(execucaoBanco("021-03"), t).problemas.isEmpty());
 }
 
 // ------------------------------------------------------------------ Mercantil
 
 TEST(RemessaMercantil, FileOfTwoTitlesFieldByField)
 {
-    auto r = execucao("389-03");
+    auto r = execucaoBanco("389-03");
     r.numeroRemessa = 123456;   // five digits reach the header
-    const auto res = gerar(r, doisTitulos());
+    const auto res = gerarBanco(r, doisTitulosAcentuados());
     ASSERT_TRUE(res.problemas.isEmpty());
     const auto l = linhas(res.bytes, 400);
     ASSERT_EQ(l.size(), 4);
-    conferir(l[0], {{1, 1, "0"}, {2, 2, "1"}, {3, 9, "REMESSA"}, {10, 11, "01"}, {12, 19, "COBRANCA"}, {20, 26, " "},
+    conferirPreenchido(l[0], {{1, 1, "0"}, {2, 2, "1"}, {3, 9, "REMESSA"}, {10, 11, "01"}, {12, 19, "COBRANCA"}, {20, 26, " "},
                     {27, 30, "1234"}, {31, 44, "12345678000195"}, {45, 46, " "}, {47, 76, "ACUCAR TEXTIL LTDA"},
                     {77, 79, "389"}, {80, 94, "BANCANTIL"}, {95, 100, "140725"}, {101, 381, " "}, {382, 386, "01600"},
                     {387, 389, " "}, {390, 394, "23456"}, {395, 400, "000001"}},
              "header");
-    conferir(l[1], {{1, 1, "1"}, {2, 3, "09"}, {4, 4, "2"}, {5, 17, "0000000000200"}, {18, 23, "210825"},
+    conferirPreenchido(l[1], {{1, 1, "1"}, {2, 3, "09"}, {4, 4, "2"}, {5, 17, "0000000000200"}, {18, 23, "210825"},
                     {24, 28, " "}, {29, 37, "123456789"}, {38, 62, "1001"}, {63, 66, "1234"}, {67, 76, "0"},
                     {77, 77, "0"}, {78, 82, " "}, {83, 97, "012345678000195"}, {98, 107, "0"}, {108, 108, "3"},
                     {109, 110, "01"}, {111, 120, "1001"}, {121, 126, "200825"}, {127, 139, "0000000123450"},
@@ -496,14 +477,14 @@ TEST(RemessaMercantil, FileOfTwoTitlesFieldByField)
              "detail");
     EXPECT_EQ(l[2].mid(4, 13), "0000000000000");
     EXPECT_EQ(l[2].mid(351, 30), QByteArray(30, ' '));
-    conferir(l[3], {{1, 1, "9"}, {2, 394, " "}, {395, 400, "000004"}}, "trailer");
+    conferirPreenchido(l[3], {{1, 1, "9"}, {2, 394, " "}, {395, 400, "000004"}}, "trailer");
 }
 
 // ------------------------------------------------------------------ every writer
 
 TEST(RemessaEscritores, EveryCodeWithAWriterWritesWholeWindows1252LinesWithCrLf)
 {
-    auto titulos = doisTitulos();
+    auto titulos = doisTitulosAcentuados();
     QStringList m;
     for (int i = 0; i < 25; ++i) m << QStringLiteral("Atenção: não aceitar após %1 dias — ação nº %1").arg(i);
     for (ValoresTitulo &t : titulos) {
@@ -523,7 +504,7 @@ TEST(RemessaEscritores, EveryCodeWithAWriterWritesWholeWindows1252LinesWithCrLf)
     for (const LayoutCobranca &layout : LayoutsCobranca::Todos()) {
         if (!layout.TemRemessa()) continue;
         for (const char *tp : {"400", "240"}) {
-            auto r = execucao("");
+            auto r = execucaoBanco("");
             r.codigo = layout.Codigo();
             r.conta = QStringLiteral("12345");   // five digits: the narrowest account field (Itaú)
             r.tpRemessa = QString::fromLatin1(tp);

@@ -12,29 +12,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include "support/LinhasArquivo.h"
 
 namespace {
-
-struct Campo {
-    int de, ate;
-    const char *esperado;   // UTF-8
-};
-
-// The lines of a file, each checked to end in CR LF and to have `tamanho` bytes.
-QList<QByteArray> linhas(const QByteArray &bytes, int tamanho)
-{
-    EXPECT_TRUE(bytes.endsWith("\r\n"));
-    QList<QByteArray> r = bytes.split('\n');
-    EXPECT_TRUE(r.last().isEmpty());
-    r.removeLast();
-    for (QByteArray &l : r) {
-        EXPECT_TRUE(l.endsWith('\r'));
-        l.chop(1);
-        EXPECT_EQ(l.size(), tamanho) << l.constData();
-        EXPECT_FALSE(l.contains('\r'));
-    }
-    return r;
-}
 
 void conferir(const QByteArray &linha, std::initializer_list<Campo> campos, const char *registro)
 {

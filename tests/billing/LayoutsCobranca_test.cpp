@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Caso {
+struct CasoLayout {
     const char* codigo;
     bool oferecido;
     EscritorRemessa escritor;
@@ -20,7 +20,7 @@ struct Caso {
 using E = EscritorRemessa;
 using M = ModeloEmail;
 
-const Caso kCasos[] = {
+const CasoLayout kCasos[] = {
     {"001-11-7", true, E::BancoBrasil, "HDT", "11", "240", false, M::Nenhum},
     {"001-16-6-17", true, E::Nenhum, "", "", "", false, M::Nenhum},
     {"001-17-7", true, E::BancoBrasil, "HDT", "17", "", true, M::Nenhum},
@@ -78,7 +78,7 @@ QString Retornos(const QString& codigo)
 TEST(LayoutsCobranca, CadaCodigoNosQuatroCaminhos)
 {
     ASSERT_EQ(LayoutsCobranca::Todos().size(), qsizetype(std::size(kCasos)));
-    for (const Caso& c : kCasos) {
+    for (const CasoLayout& c : kCasos) {
         const QString codigo = QString::fromLatin1(c.codigo);
         SCOPED_TRACE(c.codigo);
         const LayoutCobranca* l = LayoutsCobranca::Procurar(codigo);

@@ -8,10 +8,10 @@
 #include <QFile>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include "support/Textos.h"
 
 namespace {
 
-QString S(const char* t) { return QString::fromUtf8(t); }
 Currency V(const char* t) { return *Currency::fromString(QString::fromUtf8(t)); }
 QDate D(int d, int m, int a) { return QDate(a, m, d); }
 
@@ -28,7 +28,7 @@ QString montar(int largura, std::initializer_list<Pos> campos, QString base = {}
     QString l = base.isEmpty() ? QString(largura, u' ') : base;
     for (const Pos& p : campos) {
         const int w = p.fim - p.ini + 1;
-        QString t = S(p.texto);
+        QString t = U(p.texto);
         bool digitos = !t.isEmpty() && !t.startsWith(u'\'');
         if (t.startsWith(u'\''))
             t.remove(0, 1);
@@ -137,13 +137,13 @@ TEST(LeitorRetorno, RecusasDoArquivo)
     LeitorRetorno leitor;
     for (const CasoRecusa& c : casos) {
         SCOPED_TRACE(c.nome);
-        const ResultadoRetorno r = leitor.ler(c.bytes, S(c.layout), S("N"), todas());
+        const ResultadoRetorno r = leitor.ler(c.bytes, U(c.layout), U("N"), todas());
         if (!c.mensagem) {
             EXPECT_TRUE(r.ok()) << (r.erro ? r.erro->mensagem.toStdString() : "");
             continue;
         }
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.erro->mensagem, S(c.mensagem));
+        EXPECT_EQ(r.erro->mensagem, U(c.mensagem));
         EXPECT_EQ(r.erro->linha, c.linha);
         EXPECT_TRUE(r.linhas.isEmpty());
     }
@@ -156,17 +156,17 @@ TEST(LeitorRetorno, LinhaIlegivelDizONumeroENadaFica)
     const QString dataRuim = montar(400, {{111, 116, "310226"}}, bom);
     LeitorRetorno leitor;
 
-    ResultadoRetorno r = leitor.ler(arquivo({header400("341"), bom, valorRuim}), S("341-109"), S("N"), todas());
+    ResultadoRetorno r = leitor.ler(arquivo({header400("341"), bom, valorRuim}), U("341-109"), U("N"), todas());
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.erro->linha, 3);
-    EXPECT_TRUE(r.erro->mensagem.startsWith(S("Linha 3 do arquivo de retorno: valor inválido '00000001X0000'")))
+    EXPECT_TRUE(r.erro->mensagem.startsWith(U("Linha 3 do arquivo de retorno: valor inválido '00000001X0000'")))
         << r.erro->mensagem.toStdString();
     EXPECT_TRUE(r.linhas.isEmpty());
 
-    r = leitor.ler(arquivo({header400("341"), dataRuim}), S("341-109"), S("N"), todas());
+    r = leitor.ler(arquivo({header400("341"), dataRuim}), U("341-109"), U("N"), todas());
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.erro->linha, 2);
-    EXPECT_TRUE(r.erro->mensagem.contains(S("data inválida '310226'")));
+    EXPECT_TRUE(r.erro->mensagem.contains(U("data inválida '310226'")));
 }
 
 TEST(LeitorRetorno, SegmentoTSemU)
@@ -178,21 +178,21 @@ TEST(LeitorRetorno, SegmentoTSemU)
     LeitorRetorno leitor;
 
     // the lot header is line 2
-    ResultadoRetorno r = leitor.ler(arquivo({h, t, u, t, trailer}), S("001-18-7"), S("N"), todas());
+    ResultadoRetorno r = leitor.ler(arquivo({h, t, u, t, trailer}), U("001-18-7"), U("N"), todas());
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.erro->linha, 5);
-    EXPECT_EQ(r.erro->mensagem, S("Linha 5 do arquivo de retorno: segmento T sem o segmento U."));
+    EXPECT_EQ(r.erro->mensagem, U("Linha 5 do arquivo de retorno: segmento T sem o segmento U."));
 
-    r = leitor.ler(arquivo({h, t, u, t}), S("001-18-7"), S("N"), todas());
+    r = leitor.ler(arquivo({h, t, u, t}), U("001-18-7"), U("N"), todas());
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.erro->linha, 5);
 
-    r = leitor.ler(arquivo({h, t, u, trailer}), S("001-18-7"), S("N"), todas());
+    r = leitor.ler(arquivo({h, t, u, trailer}), U("001-18-7"), U("N"), todas());
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(r.linhas.size(), 1);
-    EXPECT_EQ(r.linhas[0].cdBoleto, S("0000000777"));
+    EXPECT_EQ(r.linhas[0].cdBoleto, U("0000000777"));
     EXPECT_EQ(r.linhas[0].vlRecebimento, V("50,00"));
-    EXPECT_EQ(r.linhas[0].txOcorrencia, S("06 - Liquidação"));
+    EXPECT_EQ(r.linhas[0].txOcorrencia, U("06 - Liquidação"));
 }
 
 // A Banco do Brasil CNAB 240 file whose lot header carries one blank past
@@ -210,16 +210,16 @@ TEST(LeitorRetorno, BrancosDepoisDoRegistro)
     const QString trailer = montar(240, {{1, 3, "001"}, {4, 7, "9999"}, {8, 8, "9"}, {18, 23, "1"}, {24, 29, "6"}});
     LeitorRetorno leitor;
 
-    ResultadoRetorno r = leitor.ler(juntar({h, lote, t, u, fimLote, trailer}), S("001-18-7"), S("N"), todas());
+    ResultadoRetorno r = leitor.ler(juntar({h, lote, t, u, fimLote, trailer}), U("001-18-7"), U("N"), todas());
     ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
     ASSERT_EQ(r.linhas.size(), 1);
     EXPECT_EQ(r.linhas[0].vlRecebimento, V("50,00"));
     EXPECT_EQ(r.linhas[0].linhaArquivo, 3);
 
-    r = leitor.ler(juntar({h, lote + "  x", t, u, fimLote, trailer}), S("001-18-7"), S("N"), todas());
+    r = leitor.ler(juntar({h, lote + "  x", t, u, fimLote, trailer}), U("001-18-7"), U("N"), todas());
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.erro->linha, 2);
-    EXPECT_EQ(r.erro->mensagem, S("Linha 2 do arquivo de retorno: registro com 244 caracteres, diferente de 240."));
+    EXPECT_EQ(r.erro->mensagem, U("Linha 2 do arquivo de retorno: registro com 244 caracteres, diferente de 240."));
 }
 
 // The agency and account of the file's header against the chosen account.
@@ -268,21 +268,21 @@ TEST(LeitorRetorno, ContaDoHeader)
     LeitorRetorno leitor;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const ResultadoRetorno r = leitor.ler(arquivo({c.header}), S(c.layout), S("N"), todas());
+        const ResultadoRetorno r = leitor.ler(arquivo({c.header}), U(c.layout), U("N"), todas());
         ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
-        EXPECT_EQ(LeitorRetorno::OutraConta(r, S(c.agencia), S(c.conta), S(c.convenio)),
-                  *c.mensagem ? S(outra) + S(c.mensagem) : QString());
+        EXPECT_EQ(LeitorRetorno::OutraConta(r, U(c.agencia), U(c.conta), U(c.convenio)),
+                  *c.mensagem ? U(outra) + U(c.mensagem) : QString());
     }
 
     // the real files name their accounts
     const QDir pasta(qEnvironmentVariable("ORVANEL_SHARED_DATA") + QStringLiteral("/cnab/retorno"));
-    QFile bb(pasta.filePath(S("laravel-boleto_tests_Retorno_files_cnab400_banco_brasil.ret")));
+    QFile bb(pasta.filePath(U("laravel-boleto_tests_Retorno_files_cnab400_banco_brasil.ret")));
     if (!bb.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "real return files not found in " << pasta.path().toStdString();
-    const ResultadoRetorno r = leitor.ler(bb.readAll(), S("001-18-7"), S("N"), todas());
+    const ResultadoRetorno r = leitor.ler(bb.readAll(), U("001-18-7"), U("N"), todas());
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(LeitorRetorno::OutraConta(r, S("3344"), S("1111")), QString());
-    EXPECT_FALSE(LeitorRetorno::OutraConta(r, S("3344"), S("2222")).isEmpty());
+    EXPECT_EQ(LeitorRetorno::OutraConta(r, U("3344"), U("1111")), QString());
+    EXPECT_FALSE(LeitorRetorno::OutraConta(r, U("3344"), U("2222")).isEmpty());
 }
 
 // ------------------------------------------------------------ extraction
@@ -394,16 +394,16 @@ TEST(LeitorRetorno, ColunasDeCadaLayout)
     for (const CasoExtracao& c : casos) {
         SCOPED_TRACE(c.layout);
         QString det = montar(400, c.campos);
-        det[0] = S(c.layout) == u"001-18-7" ? u'7' : u'1';   // the agreement of 7 digits has records "7"
-        const ResultadoRetorno r = leitor.ler(arquivo({header400(c.banco), det}), S(c.layout), S("N"), todas());
+        det[0] = U(c.layout) == u"001-18-7" ? u'7' : u'1';   // the agreement of 7 digits has records "7"
+        const ResultadoRetorno r = leitor.ler(arquivo({header400(c.banco), det}), U(c.layout), U("N"), todas());
         ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
         ASSERT_EQ(r.linhas.size(), 1);
         const LinhaRetorno& l = r.linhas[0];
         const Esperado& e = c.e;
         EXPECT_EQ(l.idRetorno, 1);
-        EXPECT_EQ(l.cdBoleto, S(e.boleto));
-        EXPECT_EQ(l.cdDocumento, S(e.documento));
-        EXPECT_EQ(l.cdRegistro, S(e.registro));
+        EXPECT_EQ(l.cdBoleto, U(e.boleto));
+        EXPECT_EQ(l.cdDocumento, U(e.documento));
+        EXPECT_EQ(l.cdRegistro, U(e.registro));
         EXPECT_EQ(l.dtVencimento, e.vencimento);
         EXPECT_EQ(l.vlDocumento, V(e.valor));
         EXPECT_EQ(l.vlRecebimento, V(e.pago));
@@ -414,9 +414,9 @@ TEST(LeitorRetorno, ColunasDeCadaLayout)
         EXPECT_EQ(l.dtOcorrencia, e.dtOcorrencia);
         EXPECT_EQ(l.dtCredito, e.dtCredito);
         EXPECT_EQ(l.dtRecebimento, e.dtOcorrencia);
-        EXPECT_EQ(l.tpOcorrencia, S(e.codigo));
-        EXPECT_EQ(l.txOcorrencia, S(e.txOcorrencia));
-        EXPECT_EQ(l.txObservacao, S(e.observacao));
+        EXPECT_EQ(l.tpOcorrencia, U(e.codigo));
+        EXPECT_EQ(l.txOcorrencia, U(e.txOcorrencia));
+        EXPECT_EQ(l.txObservacao, U(e.observacao));
         EXPECT_EQ(l.linhaArquivo, 2);
     }
 }
@@ -442,12 +442,12 @@ TEST(LeitorRetorno, SegmentosTeUDoCnab240)
         const QString u = montar(240, {{1, 3, c.banco}, {14, 14, "U"}, {16, 17, "06"}, {18, 32, "150"},
                                        {33, 47, "100"}, {48, 62, "200"}, {78, 92, "10200"}, {138, 145, "20032026"},
                                        {146, 153, "21032026"}});
-        const ResultadoRetorno r = leitor.ler(arquivo({h, t, u}), S(c.layout), S("N"), todas());
+        const ResultadoRetorno r = leitor.ler(arquivo({h, t, u}), U(c.layout), U("N"), todas());
         ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
         ASSERT_EQ(r.linhas.size(), 1);
         const LinhaRetorno& l = r.linhas[0];
-        EXPECT_EQ(l.cdBoleto, S(c.esperado));
-        EXPECT_EQ(l.cdDocumento, S("DOC240"));
+        EXPECT_EQ(l.cdBoleto, U(c.esperado));
+        EXPECT_EQ(l.cdDocumento, U("DOC240"));
         EXPECT_EQ(l.cdRegistro, QString());
         EXPECT_EQ(l.dtVencimento, D(15, 3, 2026));
         EXPECT_EQ(l.vlDocumento, V("100"));
@@ -458,7 +458,7 @@ TEST(LeitorRetorno, SegmentosTeUDoCnab240)
         EXPECT_EQ(l.vlMulta, Currency());
         EXPECT_EQ(l.dtOcorrencia, D(20, 3, 2026));
         EXPECT_EQ(l.dtCredito, D(21, 3, 2026));
-        EXPECT_EQ(l.txOcorrencia, S("06 - Liquidação"));
+        EXPECT_EQ(l.txOcorrencia, U("06 - Liquidação"));
     }
 }
 
@@ -498,12 +498,12 @@ TEST(LeitorRetorno, RegrasDeNumeracaoEJuros)
     for (const CasoRegra& c : casos) {
         SCOPED_TRACE(c.nome);
         QString det = montar(400, c.campos);
-        det[0] = S(c.layout) == u"001-18-7" ? u'7' : u'1';   // the agreement of 7 digits has records "7"
-        const ResultadoRetorno r = leitor.ler(arquivo({header400(c.banco), det}), S(c.layout), S(c.numeracao), todas());
+        det[0] = U(c.layout) == u"001-18-7" ? u'7' : u'1';   // the agreement of 7 digits has records "7"
+        const ResultadoRetorno r = leitor.ler(arquivo({header400(c.banco), det}), U(c.layout), U(c.numeracao), todas());
         ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
         ASSERT_EQ(r.linhas.size(), 1);
-        EXPECT_EQ(r.linhas[0].cdBoleto, S(c.boleto));
-        EXPECT_EQ(r.linhas[0].cdDocumento, S(c.documento));
+        EXPECT_EQ(r.linhas[0].cdBoleto, U(c.boleto));
+        EXPECT_EQ(r.linhas[0].cdDocumento, U(c.documento));
         EXPECT_EQ(r.linhas[0].vlJuros, V(c.juros));
     }
 }
@@ -535,13 +535,13 @@ TEST(LeitorRetorno, OpcoesEscolhemOsRegistros)
         o.baixados = c.baixados;
         o.registrados = c.registrados;
         o.rejeitados = c.rejeitados;
-        const ResultadoRetorno r = leitor.ler(bytes, S("237-06"), S("N"), o, 7);
+        const ResultadoRetorno r = leitor.ler(bytes, U("237-06"), U("N"), o, 7);
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(r.registros, 5);
         QString boletos;
         for (const LinhaRetorno& l : r.linhas)
             boletos += l.cdBoleto;
-        EXPECT_EQ(boletos, S(c.boletos));
+        EXPECT_EQ(boletos, U(c.boletos));
         ASSERT_FALSE(r.linhas.isEmpty());
         EXPECT_EQ(r.linhas.first().idRetorno, 7);
     }
@@ -552,10 +552,10 @@ TEST(LeitorRetorno, Windows1252)
     QString det = montar(400, {{1, 1, "1"}, {109, 110, "06"}, {254, 266, "100"}, {117, 126, "X"}});
     QByteArray bytes = arquivo({header400("341"), det});
     bytes[402 + 118] = char(0x80);   // euro sign in Windows-1252, in the detail after the header's CR LF
-    const ResultadoRetorno r = LeitorRetorno().ler(bytes, S("341-109"), S("N"), todas());
+    const ResultadoRetorno r = LeitorRetorno().ler(bytes, U("341-109"), U("N"), todas());
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(r.linhas.size(), 1);
-    EXPECT_EQ(r.linhas[0].cdBoleto, S("X €"));
+    EXPECT_EQ(r.linhas[0].cdBoleto, U("X €"));
 }
 
 // ------------------------------------------------------------ real files
@@ -583,9 +583,9 @@ TEST(LeitorRetorno, ArquivosReais)
     LeitorRetorno leitor;
     for (const CasoReal& c : casos) {
         SCOPED_TRACE(c.arquivo);
-        QFile f(pasta.filePath(S(c.arquivo)));
+        QFile f(pasta.filePath(U(c.arquivo)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const ResultadoRetorno r = leitor.ler(f.readAll(), S(c.layout), S("N"), todas());
+        const ResultadoRetorno r = leitor.ler(f.readAll(), U(c.layout), U("N"), todas());
         ASSERT_TRUE(r.ok()) << r.erro->linha << ": " << r.erro->mensagem.toStdString();
         EXPECT_EQ(r.formato, c.formato);
         EXPECT_EQ(r.registros, c.registros);
@@ -603,11 +603,11 @@ TEST(LeitorRetorno, RemessasReaisNaoSaoRetornos)
     };
     for (const auto& [nome, layout] : casos) {
         SCOPED_TRACE(nome);
-        QFile f(pasta.filePath(S(nome)));
+        QFile f(pasta.filePath(U(nome)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const ResultadoRetorno r = LeitorRetorno().ler(f.readAll(), S(layout), S("N"), todas());
+        const ResultadoRetorno r = LeitorRetorno().ler(f.readAll(), U(layout), U("N"), todas());
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.erro->mensagem, S("Este arquivo não é um retorno de cobrança."));
+        EXPECT_EQ(r.erro->mensagem, U("Este arquivo não é um retorno de cobrança."));
     }
 }
 
@@ -616,7 +616,7 @@ TEST(LeitorRetorno, RemessasReaisNaoSaoRetornos)
 
 QByteArray lerReal(const char* nome)
 {
-    QFile f(QDir(pastaAmostras() + QStringLiteral("/cnab/retorno")).filePath(S(nome)));
+    QFile f(QDir(pastaAmostras() + QStringLiteral("/cnab/retorno")).filePath(U(nome)));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
     return f.readAll();
 }
@@ -709,7 +709,7 @@ TEST(LeitorRetorno, ArquivosReaisDanificados)
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(a.arquivo) + ": " + c.dano);
             const QByteArray bytes = c.bytes.isEmpty() ? montarArquivo(c.registros, fim) : c.bytes;
-            const ResultadoRetorno r = leitor.ler(bytes, S(a.layout), S("N"), todas());
+            const ResultadoRetorno r = leitor.ler(bytes, U(a.layout), U("N"), todas());
             ASSERT_FALSE(r.ok());
             EXPECT_EQ(r.erro->linha, c.linha) << r.erro->mensagem.toStdString();
             EXPECT_TRUE(r.erro->mensagem.startsWith(QStringLiteral("Linha %1 do arquivo de retorno: ").arg(c.linha)))
@@ -737,7 +737,7 @@ TEST(LeitorRetorno, ArquivosReaisComoChegam)
         QByteArray fim;
         const QByteArray original = lerReal(nome);
         const QList<QByteArray> registros = registrosDe(original, &fim);
-        const ResultadoRetorno esperado = leitor.ler(original, S(layout), S("N"), todas());
+        const ResultadoRetorno esperado = leitor.ler(original, U(layout), U("N"), todas());
         ASSERT_TRUE(esperado.ok()) << nome;
         const QByteArray inteiro = montarArquivo(registros, fim);
         const std::pair<const char*, QByteArray> variantes[] = {
@@ -749,7 +749,7 @@ TEST(LeitorRetorno, ArquivosReaisComoChegam)
         };
         for (const auto& [variante, bytes] : variantes) {
             SCOPED_TRACE(std::string(nome) + ": " + variante);
-            const ResultadoRetorno r = leitor.ler(bytes, S(layout), S("N"), todas());
+            const ResultadoRetorno r = leitor.ler(bytes, U(layout), U("N"), todas());
             ASSERT_TRUE(r.ok()) << r.erro->linha << ": " << r.erro->mensagem.toStdString();
             EXPECT_EQ(r.registros, esperado.registros);
             EXPECT_EQ(r.linhas.size(), esperado.linhas.size());
@@ -764,11 +764,11 @@ TEST(LeitorRetorno, ItauComoOItauEscreve)
 {
     PULAR_SEM_AMOSTRAS("/cnab/retorno");
     const ResultadoRetorno r =
-        LeitorRetorno().ler(lerReal("brcobranca_CNAB400ITAU.RET"), S("341-109"), S("N"), todas());
+        LeitorRetorno().ler(lerReal("brcobranca_CNAB400ITAU.RET"), U("341-109"), U("N"), todas());
     ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
     ASSERT_EQ(r.linhas.size(), 52);
     const LinhaRetorno& primeira = r.linhas.first();   // 40,00 billed, 37,90 credited, fee 2,10
-    EXPECT_EQ(primeira.cdRegistro, S("00000011"));
+    EXPECT_EQ(primeira.cdRegistro, U("00000011"));
     EXPECT_EQ(primeira.vlDocumento, V("40"));
     EXPECT_EQ(primeira.vlRecebimento, V("40"));
     EXPECT_EQ(primeira.vlTarifa, V("2,10"));
@@ -784,7 +784,7 @@ TEST(LeitorRetorno, ItauComoOItauEscreve)
     EXPECT_EQ(juros->vlDocumento, V("48,75"));
     // a write-off is no payment: its amount is not a credit
     const LinhaRetorno& baixa = r.linhas.last();
-    EXPECT_EQ(baixa.tpOcorrencia, S("09"));
+    EXPECT_EQ(baixa.tpOcorrencia, U("09"));
     EXPECT_FALSE(baixa.tarifaDescontada);
     EXPECT_EQ(baixa.vlRecebimento, V("2,10"));
     EXPECT_TRUE(baixa.dtCredito.isNull());
@@ -859,11 +859,11 @@ TEST(LeitorRetorno, BeneficiarioDosDetalhes)
     LeitorRetorno leitor;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const ResultadoRetorno r = leitor.ler(arquivo(c.linhas), S(c.layout), S("N"), todas());
+        const ResultadoRetorno r = leitor.ler(arquivo(c.linhas), U(c.layout), U("N"), todas());
         ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
-        EXPECT_EQ(LeitorRetorno::OutraConta(r, S(c.agencia), S(c.conta), S(c.convenio)),
-                  *c.outra ? S("Este retorno de cobrança é de outra conta: ") + S(c.outra) : QString());
-        EXPECT_EQ(LeitorRetorno::ContaConferida(r, S(c.agencia), S(c.conta), S(c.convenio)), c.conferida);
+        EXPECT_EQ(LeitorRetorno::OutraConta(r, U(c.agencia), U(c.conta), U(c.convenio)),
+                  *c.outra ? U("Este retorno de cobrança é de outra conta: ") + U(c.outra) : QString());
+        EXPECT_EQ(LeitorRetorno::ContaConferida(r, U(c.agencia), U(c.conta), U(c.convenio)), c.conferida);
     }
 }
 
@@ -893,8 +893,8 @@ TEST(LeitorRetorno, LayoutDoConvenioDoBancoDoBrasil)
     QList<QByteArray> curto = real;
     curto[1].replace(31, 7, "0123456");
 
-    const QString inicio = S("Este retorno de cobrança não é do layout da conta bancária selecionada: ");
-    const QString fimTexto = S(" O arquivo não foi lido.");
+    const QString inicio = U("Este retorno de cobrança não é do layout da conta bancária selecionada: ");
+    const QString fimTexto = U(" O arquivo não foi lido.");
     struct Caso {
         const char* nome;
         QByteArray bytes;
@@ -924,7 +924,7 @@ TEST(LeitorRetorno, LayoutDoConvenioDoBancoDoBrasil)
     LeitorRetorno leitor;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const ResultadoRetorno r = leitor.ler(c.bytes, S(c.layout), S("N"), todas());
+        const ResultadoRetorno r = leitor.ler(c.bytes, U(c.layout), U("N"), todas());
         if (c.linha == 0) {
             ASSERT_TRUE(r.ok()) << r.erro->mensagem.toStdString();
             EXPECT_FALSE(r.linhas.isEmpty());
@@ -932,7 +932,7 @@ TEST(LeitorRetorno, LayoutDoConvenioDoBancoDoBrasil)
         }
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.erro->linha, c.linha);
-        EXPECT_EQ(r.erro->mensagem, inicio + S(c.mensagem) + fimTexto);
+        EXPECT_EQ(r.erro->mensagem, inicio + U(c.mensagem) + fimTexto);
         EXPECT_TRUE(r.linhas.isEmpty());
     }
 }

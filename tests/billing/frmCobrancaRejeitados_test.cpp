@@ -14,10 +14,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include "ui/DBNavigator.h"
+#include "support/Textos.h"
 
 namespace {
-
-QString S(const char *t) { return QString::fromUtf8(t); }
 
 class JanelaRejeitados : public ContasTeste {
 protected:
@@ -41,12 +40,12 @@ protected:
         ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_CONTA_DEBITO, "
                            "ID_CONTA_CREDITO, CD_CREDITO, DT_VENCIMENTO, VL_DOCUMENTO, ID_LANCAMENTO, TP_OCORRENCIA, "
                            "DT_OCORRENCIA) VALUES (?, 'R', ?, 21, 61, ?, '2024-05-01', 100, ?, ?, '2024-05-08')",
-                           {id, S(situacao), S(credito), id, S(ocorrencia)}));
+                           {id, U(situacao), U(credito), id, U(ocorrencia)}));
     }
     QVariant col(int id, const char *coluna)
     {
         return db.connection().scalar(
-            QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?").arg(S(coluna)), {id});
+            QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?").arg(U(coluna)), {id});
     }
     // Shows the window and lets its one-shot timer load the list.
     TfrmCobrancaRejeitados *mostrar()
@@ -67,62 +66,62 @@ protected:
 TEST_F(JanelaRejeitados, ListsOnlyOpenTitlesMarked03AfterShowing)
 {
     auto *j = new TfrmCobrancaRejeitados;
-    EXPECT_EQ(j->windowTitle(), S("Títulos Rejeitados"));
+    EXPECT_EQ(j->windowTitle(), U("Títulos Rejeitados"));
     EXPECT_FALSE(j->tblRejeitados.isActive());   // nothing is read before the window shows
     j->show();
     j->Ativar();
     ASSERT_TRUE(QTest::qWaitFor([j] { return j->tblRejeitados.isActive(); }, 2000));
     EXPECT_FALSE(j->tmrInicio->isActive());
-    EXPECT_EQ(documentos(j), QStringList{S("A1")});
-    EXPECT_EQ(j->stbStatus->simpleText(), S("Títulos Rejeitados: 1"));
+    EXPECT_EQ(documentos(j), QStringList{U("A1")});
+    EXPECT_EQ(j->stbStatus->simpleText(), U("Títulos Rejeitados: 1"));
     j->tblRejeitados.first();
-    EXPECT_EQ(j->tblRejeitados.fieldByName(QStringLiteral("TX_CONTA_CREDITO")).asString(), S("ITAU COBRANCA"));
+    EXPECT_EQ(j->tblRejeitados.fieldByName(QStringLiteral("TX_CONTA_CREDITO")).asString(), U("ITAU COBRANCA"));
 }
 
 TEST_F(JanelaRejeitados, TrocarNeedsAPickedAccountThenMovesEveryListedTitle)
 {
     titulo(db.connection(), 504, "D4", "A", "03");
     auto *j = mostrar();
-    ASSERT_EQ(documentos(j), (QStringList{S("A1"), S("D4")}));
+    ASSERT_EQ(documentos(j), (QStringList{U("A1"), U("D4")}));
 
     // no account picked: asked for one, nothing changes
     respostas.answerOk();
     EXPECT_FALSE(j->Button1Click());
     ASSERT_EQ(respostas.count(), 1);
-    EXPECT_EQ(respostas.last().text, S("Escolha a Conta de Crédito para a qual os títulos listados passarão."));
+    EXPECT_EQ(respostas.last().text, U("Escolha a Conta de Crédito para a qual os títulos listados passarão."));
     EXPECT_EQ(col(501, "ID_CONTA_CREDITO").toInt(), 61);
 
     // picked, but the confirmation answered No: nothing changes
     j->edtContaCorrente->setValue(62);
     respostas.answerNo();
     EXPECT_FALSE(j->Button1Click());
-    EXPECT_EQ(respostas.last().text, S("Os títulos listados passarão para a conta REAL COBRANCA. Confirma?"));
+    EXPECT_EQ(respostas.last().text, U("Os títulos listados passarão para a conta REAL COBRANCA. Confirma?"));
     EXPECT_EQ(col(504, "ID_CONTA_CREDITO").toInt(), 61);
 
     respostas.answerYes();
     EXPECT_TRUE(j->Button1Click());
     for (int id : {501, 504}) {
         EXPECT_EQ(col(id, "ID_CONTA_CREDITO").toInt(), 62) << id;
-        EXPECT_EQ(col(id, "TP_OCORRENCIA").toString(), S("03")) << id;   // still rejected
+        EXPECT_EQ(col(id, "TP_OCORRENCIA").toString(), U("03")) << id;   // still rejected
         EXPECT_EQ(col(id, "ID_USUARIO").toInt(), 7) << id;               // stamped by the title rules
         EXPECT_FALSE(col(id, "DT_ATUALIZACAO").isNull()) << id;
-        EXPECT_EQ(col(id, "TP_SITUACAO").toString(), S("A")) << id;
+        EXPECT_EQ(col(id, "TP_SITUACAO").toString(), U("A")) << id;
     }
     // titles not listed are left alone
     EXPECT_EQ(col(502, "ID_CONTA_CREDITO").toInt(), 61);
     EXPECT_EQ(col(503, "ID_CONTA_CREDITO").toInt(), 61);
     // the grid shows the new account on every row
     for (j->tblRejeitados.first(); !j->tblRejeitados.eof(); j->tblRejeitados.next())
-        EXPECT_EQ(j->tblRejeitados.fieldByName(QStringLiteral("TX_CONTA_CREDITO")).asString(), S("REAL COBRANCA"));
+        EXPECT_EQ(j->tblRejeitados.fieldByName(QStringLiteral("TX_CONTA_CREDITO")).asString(), U("REAL COBRANCA"));
     // the shared titles dataset is given back as it was
-    EXPECT_EQ(orvanel->tblRecebimentos.sql(), S("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = 'R' ORDER BY DT_VENCIMENTO"));
+    EXPECT_EQ(orvanel->tblRecebimentos.sql(), U("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = 'R' ORDER BY DT_VENCIMENTO"));
 }
 
 TEST_F(JanelaRejeitados, TrocarWithAnEmptyListDoesNothingVisible)
 {
     ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET TP_OCORRENCIA = '02'"));
     auto *j = mostrar();
-    EXPECT_EQ(j->stbStatus->simpleText(), S("Títulos Rejeitados: 0"));
+    EXPECT_EQ(j->stbStatus->simpleText(), U("Títulos Rejeitados: 0"));
     j->edtContaCorrente->setValue(62);
     EXPECT_FALSE(j->Button1Click());
     EXPECT_EQ(respostas.count(), 0);
@@ -133,9 +132,9 @@ TEST_F(JanelaRejeitados, DesmarcarAsksFirst)
     auto *j = mostrar();
     respostas.answerNo();
     EXPECT_FALSE(j->Button2Click());
-    EXPECT_EQ(respostas.last().text, S("Tem certeza que deseja retirar esse título da lista de rejeitados?"));
-    EXPECT_EQ(col(501, "TP_OCORRENCIA").toString(), S("03"));
-    EXPECT_EQ(documentos(j), QStringList{S("A1")});
+    EXPECT_EQ(respostas.last().text, U("Tem certeza que deseja retirar esse título da lista de rejeitados?"));
+    EXPECT_EQ(col(501, "TP_OCORRENCIA").toString(), U("03"));
+    EXPECT_EQ(documentos(j), QStringList{U("A1")});
 
     respostas.answerYes();
     EXPECT_TRUE(j->Button2Click());
@@ -143,17 +142,17 @@ TEST_F(JanelaRejeitados, DesmarcarAsksFirst)
     EXPECT_TRUE(col(501, "DT_OCORRENCIA").isNull());
     EXPECT_EQ(col(501, "ID_USUARIO").toInt(), 7);
     EXPECT_TRUE(documentos(j).isEmpty());
-    EXPECT_EQ(j->stbStatus->simpleText(), S("Títulos Rejeitados: 0"));
+    EXPECT_EQ(j->stbStatus->simpleText(), U("Títulos Rejeitados: 0"));
 }
 
 TEST_F(JanelaRejeitados, IntegrityWindowIsInertWithItsControls)
 {
     auto *j = abrir<TfrmCobrancaIntegridade>();
-    EXPECT_EQ(j->windowTitle(), S("Verificar Integridade dos Sacados"));
+    EXPECT_EQ(j->windowTitle(), U("Verificar Integridade dos Sacados"));
     for (QCheckBox *c : {j->chkCep, j->chkEndereco30, j->chkEndereco40, j->chkCpf, j->chkCnpj, j->chkBairro,
                          j->chkCidade, j->chkEstado})
         EXPECT_FALSE(c->isChecked());
-    EXPECT_EQ(j->chkEndereco40->text(), S("Endereço > 40"));
+    EXPECT_EQ(j->chkEndereco40->text(), U("Endereço > 40"));
     j->Button1->click();
     EXPECT_FALSE(j->qryClientes.isActive());
     EXPECT_FALSE(j->navClientes->button(NavButton::Post)->isEnabled());

@@ -17,10 +17,9 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include "support/Textos.h"
 
 namespace {
-
-QString S(const char* t) { return QString::fromUtf8(t); }
 
 QString pastaRetornos() { return pastaAmostras() + QStringLiteral("/cnab/retorno"); }
 
@@ -43,7 +42,7 @@ protected:
         ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, "
                            "CD_COBRANCA, TP_NUMERACAO, CD_AGENCIA, CD_CONTA, CD_CONVENIO) "
                            "VALUES (1, 'COBRANCA', 60, ?, 'N', ?, ?, ?)",
-                           {S(layout), S(agencia), S(conta), S(convenio)}));
+                           {U(layout), U(agencia), U(conta), U(convenio)}));
     }
 
     // An open title of the account, found by bank number or registration.
@@ -53,13 +52,13 @@ protected:
             "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_CONTA_DEBITO, CD_CREDITO, "
             "CD_REGISTRO, DT_VENCIMENTO, VL_DOCUMENTO, ID_LANCAMENTO, ID_CONTA_CREDITO) "
             "VALUES (?, 'R', 'A', 21, ?, ?, ?, ?, ?, 60)",
-            {id, S(credito), S(registro), vencimento, QString::fromLatin1(valor).toDouble(), id}));
+            {id, U(credito), U(registro), vencimento, QString::fromLatin1(valor).toDouble(), id}));
     }
 
     QVariant col(int id, const char* coluna)
     {
         return db.connection().scalar(
-            QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?").arg(S(coluna)), {id});
+            QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?").arg(U(coluna)), {id});
     }
 
     int abertos()
@@ -115,7 +114,7 @@ TEST_F(RetornoDaConta, CadaLayoutComparaOBeneficiario)
         SCOPED_TRACE(c.arquivo);
         ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_RECEBIMENTOS"));
         titulo(900, c.credito, c.registro, c.valor, c.vencimento);
-        const QString arquivo = QDir(pastaRetornos()).filePath(S(c.arquivo));
+        const QString arquivo = QDir(pastaRetornos()).filePath(U(c.arquivo));
 
         // another account of the same bank: refused, nothing read or changed
         conta(c.layout, c.agencia, c.outraConta, c.outroConvenio);
@@ -125,9 +124,9 @@ TEST_F(RetornoDaConta, CadaLayoutComparaOBeneficiario)
         j->edtBaixarClick();
         ASSERT_EQ(respostas.count(), 2);
         EXPECT_EQ(respostas.last().kind, DialogKind::Error);
-        EXPECT_TRUE(respostas.last().text.startsWith(S("Este retorno de cobrança é de outra conta: ")))
+        EXPECT_TRUE(respostas.last().text.startsWith(U("Este retorno de cobrança é de outra conta: ")))
             << respostas.last().text.toStdString();
-        EXPECT_TRUE(respostas.last().text.endsWith(S("\rArquivo: ") + S(c.arquivo)));
+        EXPECT_TRUE(respostas.last().text.endsWith(U("\rArquivo: ") + U(c.arquivo)));
         EXPECT_EQ(j->tblRetorno.count(), 0);
         respostas.clear();
         j->Button1Click();
@@ -142,10 +141,10 @@ TEST_F(RetornoDaConta, CadaLayoutComparaOBeneficiario)
         j->edtBaixarClick();
         for (const DialogRequest& r : respostas.requests())
             EXPECT_NE(r.kind, DialogKind::Error) << r.text.toStdString();
-        EXPECT_EQ(respostas.texts().filter(S("Confirma que este arquivo")).size(), 0);
+        EXPECT_EQ(respostas.texts().filter(U("Confirma que este arquivo")).size(), 0);
         ASSERT_GT(j->tblRetorno.count(), 0);
         j->Button1Click();
-        EXPECT_EQ(col(900, "TP_SITUACAO").toString(), S("B")) << j->edtMensagem->text().toStdString();
+        EXPECT_EQ(col(900, "TP_SITUACAO").toString(), U("B")) << j->edtMensagem->text().toStdString();
         EXPECT_EQ(col(900, "ID_CONTA_CREDITO").toInt(), 60);
         j->close();
     }
@@ -176,7 +175,7 @@ TEST_F(RetornoDaConta, SemPosicoesDoBeneficiarioPergunta)
 
         // header, one payment of 100,00 for bank number 12345, trailer
         QString h(400, u' '), d(400, u' '), t(400, u' ');
-        h.replace(0, 19, QStringLiteral("02RETORNO01COBRANCA")).replace(76, 3, S(c.banco));
+        h.replace(0, 19, QStringLiteral("02RETORNO01COBRANCA")).replace(76, 3, U(c.banco));
         d[0] = u'1';
         d.replace(108, 8, QStringLiteral("06200326"));
         const int largura = c.pagoFim - c.pagoIni + 1;
@@ -196,14 +195,14 @@ TEST_F(RetornoDaConta, SemPosicoesDoBeneficiarioPergunta)
         h.replace(394, 6, QStringLiteral("000001"));
         d.replace(394, 6, QStringLiteral("000002"));
         t.replace(394, 6, QStringLiteral("000003"));
-        const QString caminho = pasta.filePath(QStringLiteral("banco%1.ret").arg(S(c.banco)));
+        const QString caminho = pasta.filePath(QStringLiteral("banco%1.ret").arg(U(c.banco)));
         {
             QFile f(caminho);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write((h + "\r\n" + d + "\r\n" + t + "\r\n").toLatin1());
         }
-        const QString pergunta = TfrmCobrancaRetorno::PerguntaConta(S("COBRANCA"), QFileInfo(caminho).fileName());
-        EXPECT_TRUE(pergunta.contains(S("\"COBRANCA\""))) << pergunta.toStdString();
+        const QString pergunta = TfrmCobrancaRetorno::PerguntaConta(U("COBRANCA"), QFileInfo(caminho).fileName());
+        EXPECT_TRUE(pergunta.contains(U("\"COBRANCA\""))) << pergunta.toStdString();
         EXPECT_TRUE(pergunta.contains(QFileInfo(caminho).fileName()));
 
         auto* j = janela();
@@ -214,7 +213,7 @@ TEST_F(RetornoDaConta, SemPosicoesDoBeneficiarioPergunta)
         EXPECT_EQ(respostas.last().kind, DialogKind::Confirmation);
         EXPECT_EQ(respostas.last().text, pergunta);
         EXPECT_EQ(j->tblRetorno.count(), 0);
-        EXPECT_EQ(j->edtMensagem->text(), S("O arquivo %1 não foi lido.").arg(QFileInfo(caminho).fileName()));
+        EXPECT_EQ(j->edtMensagem->text(), U("O arquivo %1 não foi lido.").arg(QFileInfo(caminho).fileName()));
         respostas.clear();
         j->Button1Click();
         EXPECT_EQ(abertos(), 1);
@@ -227,7 +226,7 @@ TEST_F(RetornoDaConta, SemPosicoesDoBeneficiarioPergunta)
         ASSERT_EQ(j->tblRetorno.count(), 1);
         EXPECT_EQ(j->tblRetorno.at(0).idRecebimento, 900);
         j->Button1Click();
-        EXPECT_EQ(col(900, "TP_SITUACAO").toString(), S("B")) << j->edtMensagem->text().toStdString();
+        EXPECT_EQ(col(900, "TP_SITUACAO").toString(), U("B")) << j->edtMensagem->text().toStdString();
         j->close();
     }
 }
@@ -255,7 +254,7 @@ TEST_F(RetornoDaConta, SoArquivosComuns)
         ASSERT_EQ(respostas.count(), 2);
         EXPECT_EQ(respostas.last().kind, DialogKind::Error);
         EXPECT_EQ(respostas.last().text,
-                  S("%1 não é um arquivo comum (é uma pasta, um dispositivo ou uma fila); ele não foi lido.")
+                  U("%1 não é um arquivo comum (é uma pasta, um dispositivo ou uma fila); ele não foi lido.")
                       .arg(QFileInfo(caminho).fileName()));
         EXPECT_EQ(j->tblRetorno.count(), 0);
     }
@@ -270,7 +269,7 @@ TEST_F(RetornoDaConta, SoArquivosComuns)
 TEST_F(RetornoDaConta, OutroLayoutDoBancoDoBrasilEhRecusado)
 {
     PULAR_SEM_AMOSTRAS("/cnab/retorno");
-    QFile real(QDir(pastaRetornos()).filePath(S("laravel-boleto_tests_Retorno_files_cnab400_banco_brasil.ret")));
+    QFile real(QDir(pastaRetornos()).filePath(U("laravel-boleto_tests_Retorno_files_cnab400_banco_brasil.ret")));
     ASSERT_TRUE(real.open(QIODevice::ReadOnly));
     QList<QByteArray> linhas = real.readAll().split('\n');
     ASSERT_GE(linhas.size(), 3);
@@ -279,7 +278,7 @@ TEST_F(RetornoDaConta, OutroLayoutDoBancoDoBrasilEhRecusado)
     detalhe.replace(31, 6, "111224");
     detalhe.replace(37, 25, QByteArray(25, ' '));
     detalhe.replace(62, 12, "111224002909");
-    const QString seis = pasta.filePath(S("bb_convenio6.ret"));
+    const QString seis = pasta.filePath(U("bb_convenio6.ret"));
     QFile f(seis);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(linhas.join('\n'));
@@ -309,11 +308,11 @@ TEST_F(RetornoDaConta, OutroLayoutDoBancoDoBrasilEhRecusado)
         ASSERT_EQ(respostas.count(), 2);
         EXPECT_EQ(respostas.last().kind, DialogKind::Error);
         const QString texto = respostas.last().text;
-        EXPECT_TRUE(texto.startsWith(S("Este retorno de cobrança não é do layout da conta bancária selecionada: "
+        EXPECT_TRUE(texto.startsWith(U("Este retorno de cobrança não é do layout da conta bancária selecionada: "
                                        "a linha 2 do arquivo é um ")))
             << texto.toStdString();
-        EXPECT_TRUE(texto.contains(S(c.doArquivo))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(S(c.daConta))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(U(c.doArquivo))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(U(c.daConta))) << texto.toStdString();
         EXPECT_EQ(j->tblRetorno.count(), 0);
         respostas.clear();
         j->Button1Click();
@@ -361,7 +360,7 @@ TEST_F(RetornoDaConta, ItauRealBaixaPeloValorCheioComATarifa)
 
     auto* j = abrir<JanelaRetornoImpressa>();
     j->edtContaBancaria->setCurrentIndex(0);
-    respostas.answerFiles({QDir(pastaRetornos()).filePath(S("brcobranca_CNAB400ITAU.RET"))}).answerOk();
+    respostas.answerFiles({QDir(pastaRetornos()).filePath(U("brcobranca_CNAB400ITAU.RET"))}).answerOk();
     j->edtBaixarClick();
     ASSERT_EQ(j->tblRetorno.count(), 52);
     Currency tarifas;
@@ -370,7 +369,7 @@ TEST_F(RetornoDaConta, ItauRealBaixaPeloValorCheioComATarifa)
     ASSERT_GT(tarifas, Currency());
     EXPECT_EQ(j->edtValorTarifas->text(), tarifas.toString(2, true));
     j->Button1Click();
-    EXPECT_TRUE(j->edtMensagem->text().startsWith(S("Fim do Processamento - Baixas: 3 "))) << j->edtMensagem->text().toStdString();
+    EXPECT_TRUE(j->edtMensagem->text().startsWith(U("Fim do Processamento - Baixas: 3 "))) << j->edtMensagem->text().toStdString();
     EXPECT_EQ(j->edtValorTarifas->text(), tarifas.toString(2, true));
 
     struct Esperado {
@@ -383,12 +382,12 @@ TEST_F(RetornoDaConta, ItauRealBaixaPeloValorCheioComATarifa)
         if (!l.baixou)
             continue;
         ++baixadas;
-        EXPECT_EQ(l.vlTarifa, Currency::fromString(S("2,10")).value()) << l.idRecebimento;
+        EXPECT_EQ(l.vlTarifa, Currency::fromString(U("2,10")).value()) << l.idRecebimento;
     }
     EXPECT_EQ(baixadas, 3);
     for (const Esperado& e : esperados) {
         SCOPED_TRACE(e.id);
-        EXPECT_EQ(col(e.id, "TP_SITUACAO").toString(), S("B"));
+        EXPECT_EQ(col(e.id, "TP_SITUACAO").toString(), U("B"));
         EXPECT_DOUBLE_EQ(col(e.id, "VL_RECEBIMENTO").toDouble(), e.recebido);
         EXPECT_DOUBLE_EQ(col(e.id, "VL_JUROS").toDouble(), e.juros);
         EXPECT_DOUBLE_EQ(col(e.id, "VL_BOLETO_TAXA").toDouble(), e.taxa);
@@ -396,13 +395,13 @@ TEST_F(RetornoDaConta, ItauRealBaixaPeloValorCheioComATarifa)
         EXPECT_EQ(col(e.id, "DT_RECEBIMENTO").toDate(), QDate(2013, 5, 20));
         EXPECT_EQ(col(e.id, "ID_CONTA_CREDITO").toInt(), 60);
     }
-    EXPECT_EQ(col(904, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_EQ(col(904, "TP_SITUACAO").toString(), U("A"));
     EXPECT_TRUE(col(904, "DT_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(904, "VL_BOLETO_TAXA").isNull() || col(904, "VL_BOLETO_TAXA").toDouble() == 0);
 
     // the report lists the bank's fee of each row and adds it up
     j->btnImprimirRetornoClick(false);
-    EXPECT_TRUE(j->somas.contains(S("VL_TARIFA"))) << j->somas.join(u' ').toStdString();
+    EXPECT_TRUE(j->somas.contains(U("VL_TARIFA"))) << j->somas.join(u' ').toStdString();
     ASSERT_EQ(j->tarifas.size(), 52);
     double impressas = 0;
     for (const auto& t : j->tarifas)
@@ -416,14 +415,14 @@ TEST_F(RetornoDaConta, ItauRealBaixaPeloValorCheioComATarifa)
     for (const Esperado& e : esperados) {
         SCOPED_TRACE(e.id);
         r.close();
-        r.setSql(S("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO"));
-        r.setParam(S("ID_RECEBIMENTO"), e.id);
+        r.setSql(U("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO"));
+        r.setParam(U("ID_RECEBIMENTO"), e.id);
         ASSERT_TRUE(r.open());
         ASSERT_TRUE(r.edit());
-        r.fieldByName(S("TX_DESCRICAO")).setAsString(S("MENSALIDADE CORRIGIDA"));
+        r.fieldByName(U("TX_DESCRICAO")).setAsString(U("MENSALIDADE CORRIGIDA"));
         ASSERT_TRUE(r.post());
-        EXPECT_EQ(col(e.id, "TX_DESCRICAO").toString(), S("MENSALIDADE CORRIGIDA"));
-        EXPECT_EQ(col(e.id, "TP_SITUACAO").toString(), S("B"));
+        EXPECT_EQ(col(e.id, "TX_DESCRICAO").toString(), U("MENSALIDADE CORRIGIDA"));
+        EXPECT_EQ(col(e.id, "TP_SITUACAO").toString(), U("B"));
         EXPECT_DOUBLE_EQ(col(e.id, "VL_RECEBIMENTO").toDouble(), e.recebido);
         EXPECT_FALSE(col(e.id, "DT_RECEBIMENTO").isNull());
     }

@@ -13,10 +13,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include "support/Textos.h"
 
 namespace {
-
-QString S(const char* t) { return QString::fromUtf8(t); }
 
 QString campos400(std::initializer_list<std::pair<int, const char*>> campos)
 {
@@ -61,7 +60,7 @@ protected:
         ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, "
                            "ID_CONTA_DEBITO, CD_CREDITO, DT_VENCIMENTO, VL_DOCUMENTO, DT_RECEBIMENTO, ID_LANCAMENTO, "
                            "ID_CONTA_CREDITO) VALUES (?, 'R', ?, 21, ?, '2024-05-01', 100, ?, ?, ?)",
-                           {id, S(situacao), S(credito), recebido, id, conta}));
+                           {id, U(situacao), U(credito), recebido, id, conta}));
     }
 
     // The lines numbered in 395-400 and closed by a trailer, as banks write them.
@@ -87,7 +86,7 @@ protected:
     QVariant col(int id, const char* coluna)
     {
         return db.connection().scalar(
-            QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?").arg(S(coluna)), {id});
+            QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?").arg(U(coluna)), {id});
     }
 
     QTemporaryDir pasta;
@@ -101,7 +100,7 @@ public:
 protected:
     void Exibir(Report& relatorio, const QList<DataPipeline*>& pipelines) override
     {
-        EXPECT_EQ(relatorio.name, S("Relatório de Retorno Bancário"));
+        EXPECT_EQ(relatorio.name, U("Relatório de Retorno Bancário"));
         QStringList boletos;
         DataPipeline* dados = pipelines.at(0);
         for (dados->first(); !dados->eof(); dados->next())
@@ -116,7 +115,7 @@ TEST_F(JanelaRetorno, LeCasaProcessaEImprime)
 {
     auto* j = abrir<JanelaCapturada>();
     j->edtContaBancaria->setCurrentIndex(j->edtContaBancaria->findText(QStringLiteral("ITAU COBRANCA")));
-    EXPECT_EQ(j->windowTitle(), S("Leitura de Arquivo de Retorno"));
+    EXPECT_EQ(j->windowTitle(), U("Leitura de Arquivo de Retorno"));
     EXPECT_TRUE(j->chkBaixados->isChecked());
 
     const QString ret = arquivo("cobranca.ret", {header("341"), itau("A1", "06", "0000000010000"),
@@ -125,7 +124,7 @@ TEST_F(JanelaRetorno, LeCasaProcessaEImprime)
     respostas.answerFiles({ret}).answerOk();
     j->edtBaixarClick();
     ASSERT_EQ(respostas.texts(),
-              QStringList({S("Arquivo de Retorno"), S("ATENÇÃO: existem 1 títulos já baixados nesse arquivo de retorno.")}));
+              QStringList({U("Arquivo de Retorno"), U("ATENÇÃO: existem 1 títulos já baixados nesse arquivo de retorno.")}));
     EXPECT_EQ(respostas.requests()[0].kind, DialogKind::OpenFiles);
 
     ASSERT_EQ(j->tblRetorno.count(), 4);   // the confirmation without payment is not read
@@ -133,13 +132,13 @@ TEST_F(JanelaRetorno, LeCasaProcessaEImprime)
     for (const LinhaRetorno& l : j->tblRetorno.linhas())
         situacoes << l.tpSituacao;
     EXPECT_EQ(situacoes, QStringList({"AG", "BX", "NE", "ER"}));
-    EXPECT_EQ(j->tblRetorno.at(0).txCliente, S("MARIA DA SILVA"));
+    EXPECT_EQ(j->tblRetorno.at(0).txCliente, U("MARIA DA SILVA"));
     EXPECT_EQ(j->tblRetorno.at(0).idRetorno, 1);
     EXPECT_EQ(j->tblRetorno.at(3).idRetorno, 4);
-    EXPECT_EQ(j->edtValorTotal->text(), S("351,00"));
-    EXPECT_EQ(j->edtValorBaixas->text(), S("100,00"));
-    EXPECT_EQ(j->edtValorDiferenca->text(), S("251,00"));
-    EXPECT_TRUE(j->edtMensagem->text().endsWith(S(" - Fim do processamento do arquivo de retorno...")))
+    EXPECT_EQ(j->edtValorTotal->text(), U("351,00"));
+    EXPECT_EQ(j->edtValorBaixas->text(), U("100,00"));
+    EXPECT_EQ(j->edtValorDiferenca->text(), U("251,00"));
+    EXPECT_TRUE(j->edtMensagem->text().endsWith(U(" - Fim do processamento do arquivo de retorno...")))
         << j->edtMensagem->text().toStdString();
     EXPECT_EQ(j->tblRetorno.corLinha(0), QColor(0x43, 0xCD, 0x80));
     EXPECT_EQ(j->tblRetorno.corLinha(2), QColor(0xFF, 0x63, 0x47));
@@ -150,8 +149,8 @@ TEST_F(JanelaRetorno, LeCasaProcessaEImprime)
     respostas.clear();
     j->Button1Click();
     EXPECT_TRUE(respostas.texts().isEmpty());
-    EXPECT_EQ(j->edtMensagem->text(), S("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 1"));
-    EXPECT_EQ(col(501, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(j->edtMensagem->text(), U("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 1"));
+    EXPECT_EQ(col(501, "TP_SITUACAO").toString(), U("B"));
     EXPECT_EQ(col(501, "ID_CONTA_CREDITO").toInt(), 61);
     EXPECT_EQ(col(501, "ID_USUARIO").toInt(), 7);
     EXPECT_TRUE(col(503, "DT_RECEBIMENTO").isNull());
@@ -164,7 +163,7 @@ TEST_F(JanelaRetorno, LeCasaProcessaEImprime)
     ASSERT_EQ(j->impressoes.size(), 2);
     EXPECT_EQ(j->impressoes[0], QStringList({"C3"}));
     EXPECT_EQ(j->impressoes[1], QStringList({"A1", "B2", "ZZ", "C3"}));
-    EXPECT_EQ(j->titulo, S("Conta: ITAU COBRANCA"));
+    EXPECT_EQ(j->titulo, U("Conta: ITAU COBRANCA"));
     EXPECT_EQ(j->tblRetorno.count(), 4);
     j->close();
 }
@@ -180,7 +179,7 @@ TEST_F(JanelaRetorno, RecusasELeituraCancelada)
 
     respostas.clear();
     j->Button1Click();
-    EXPECT_EQ(respostas.texts(), QStringList{S("Não existe retorno para ser processado.")});
+    EXPECT_EQ(respostas.texts(), QStringList{U("Não existe retorno para ser processado.")});
 
     struct Caso {
         QStringList linhas;
@@ -197,9 +196,9 @@ TEST_F(JanelaRetorno, RecusasELeituraCancelada)
         respostas.answerFiles({arquivo("x.ret", c.linhas)}).answerOk();
         j->edtBaixarClick();
         ASSERT_EQ(respostas.count(), 2);
-        EXPECT_EQ(respostas.last().text, S(c.mensagem));
+        EXPECT_EQ(respostas.last().text, U(c.mensagem));
         EXPECT_EQ(respostas.last().kind, DialogKind::Error);
-        EXPECT_EQ(j->edtMensagem->text(), S(c.mensagem));
+        EXPECT_EQ(j->edtMensagem->text(), U(c.mensagem));
         EXPECT_EQ(j->tblRetorno.count(), 0);
     }
 
@@ -208,7 +207,7 @@ TEST_F(JanelaRetorno, RecusasELeituraCancelada)
     respostas.answerFiles({arquivo("y.ret", {header("341"), itau("A1", "06", "00000000X0000")})}).answerOk();
     j->edtBaixarClick();
     ASSERT_EQ(respostas.count(), 2);
-    EXPECT_TRUE(respostas.last().text.startsWith(S("Linha 2 do arquivo de retorno: valor inválido")));
+    EXPECT_TRUE(respostas.last().text.startsWith(U("Linha 2 do arquivo de retorno: valor inválido")));
     EXPECT_EQ(j->tblRetorno.count(), 0);
     EXPECT_TRUE(col(501, "DT_RECEBIMENTO").isNull());
     j->close();
@@ -230,19 +229,19 @@ TEST_F(JanelaRetorno, VariosArquivosNumaLeitura)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(j->tblRetorno.at(i).idRetorno, i + 1);
     EXPECT_EQ(j->tblRetorno.at(0).txCliente, QString()) << "\"Não Mostrar Cliente\" ticked";
-    EXPECT_EQ(j->tblRetorno.at(2).tpSituacao, S("AG"));
+    EXPECT_EQ(j->tblRetorno.at(2).tpSituacao, U("AG"));
 
     // a file of another bank ends the reading: the rows already read stay,
     // unmatched, and processing applies none of them
     respostas.clear();
     respostas.answerFiles({um, outro}).answerOk();
     j->edtBaixarClick();
-    EXPECT_EQ(respostas.last().text, S("Este retorno de cobrança não é do BANCO selecionado.\rArquivo: outro.ret"));
+    EXPECT_EQ(respostas.last().text, U("Este retorno de cobrança não é do BANCO selecionado.\rArquivo: outro.ret"));
     ASSERT_EQ(j->tblRetorno.count(), 1);
     EXPECT_EQ(j->tblRetorno.at(0).idRecebimento, 0);
     respostas.clear();
     j->Button1Click();
-    EXPECT_EQ(j->edtMensagem->text(), S("Fim do Processamento - Baixas: 0 - Registros: 0 - Rejeições: 0 - Ignorados: 0"));
+    EXPECT_EQ(j->edtMensagem->text(), U("Fim do Processamento - Baixas: 0 - Registros: 0 - Rejeições: 0 - Ignorados: 0"));
     EXPECT_TRUE(col(501, "DT_RECEBIMENTO").isNull());
     j->close();
 }
@@ -271,7 +270,7 @@ TEST_F(JanelaRetorno, CadaArquivoSoNaSuaConta)
     j->edtBaixarClick();
     ASSERT_EQ(respostas.count(), 2);
     EXPECT_EQ(respostas.last().kind, DialogKind::Error);
-    EXPECT_EQ(respostas.last().text, S("Este retorno de cobrança é de outra conta: o arquivo traz agência 730, "
+    EXPECT_EQ(respostas.last().text, U("Este retorno de cobrança é de outra conta: o arquivo traz agência 730, "
                                        "conta 9999; a conta bancária selecionada tem agência 0730, conta 3511-0."
                                        "\rArquivo: outra.ret"));
     EXPECT_EQ(j->tblRetorno.count(), 0);
@@ -282,17 +281,17 @@ TEST_F(JanelaRetorno, CadaArquivoSoNaSuaConta)
     EXPECT_EQ(respostas.count(), 1);
     ASSERT_EQ(j->tblRetorno.count(), 1);
     EXPECT_EQ(j->tblRetorno.at(0).idRecebimento, 702);
-    EXPECT_EQ(j->tblRetorno.at(0).tpSituacao, S("AG"));
+    EXPECT_EQ(j->tblRetorno.at(0).tpSituacao, U("AG"));
     j->Button1Click();
-    EXPECT_EQ(col(702, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(col(702, "TP_SITUACAO").toString(), U("B"));
     EXPECT_EQ(col(702, "ID_CONTA_CREDITO").toInt(), 63);
-    EXPECT_EQ(col(701, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_EQ(col(701, "TP_SITUACAO").toString(), U("A"));
     EXPECT_TRUE(col(701, "DT_RECEBIMENTO").isNull());
     EXPECT_EQ(col(701, "ID_CONTA_CREDITO").toInt(), 61);
     // the totals tell what was settled
-    EXPECT_EQ(j->edtValorTotal->text(), S("100,00"));
-    EXPECT_EQ(j->edtValorBaixas->text(), S("100,00"));
-    EXPECT_EQ(j->edtValorDiferenca->text(), S("0,00"));
+    EXPECT_EQ(j->edtValorTotal->text(), U("100,00"));
+    EXPECT_EQ(j->edtValorBaixas->text(), U("100,00"));
+    EXPECT_EQ(j->edtValorDiferenca->text(), U("0,00"));
     j->close();
 }
 
@@ -357,34 +356,34 @@ TEST_F(JanelaRetorno, DepositosDoExtrato)
     j->Button2Click();
     ASSERT_EQ(respostas.count(), 1);
     EXPECT_EQ(respostas.last().kind, DialogKind::OpenFile);
-    EXPECT_EQ(respostas.last().file.filter, S("Arquivos OFX (*.ofx)|*.ofx"));
+    EXPECT_EQ(respostas.last().file.filter, U("Arquivos OFX (*.ofx)|*.ofx"));
 
     ASSERT_EQ(j->tblRetorno.count(), 4);
     const LinhaRetorno& a = j->tblRetorno.at(0);
-    EXPECT_EQ(a.cdBoleto, S("123"));
+    EXPECT_EQ(a.cdBoleto, U("123"));
     EXPECT_EQ(a.idRecebimento, 601);
-    EXPECT_EQ(a.tpSituacao, S("AG"));
-    EXPECT_EQ(a.txCliente, S("MARIA DA SILVA ME"));
+    EXPECT_EQ(a.tpSituacao, U("AG"));
+    EXPECT_EQ(a.txCliente, U("MARIA DA SILVA ME"));
     EXPECT_EQ(a.dtCredito, QDate(2024, 5, 7));
     EXPECT_EQ(a.vlDocumento, Currency(100));
-    EXPECT_EQ(j->tblRetorno.at(1).tpSituacao, S("BX"));
-    EXPECT_EQ(j->tblRetorno.at(2).tpSituacao, S("NE"));   // 777 is the Real account's
+    EXPECT_EQ(j->tblRetorno.at(1).tpSituacao, U("BX"));
+    EXPECT_EQ(j->tblRetorno.at(2).tpSituacao, U("NE"));   // 777 is the Real account's
     EXPECT_EQ(j->tblRetorno.at(2).idRecebimento, 0);
     EXPECT_EQ(j->tblRetorno.at(3).idRecebimento, 603);
     // 250,00 for a title of 100,00 cannot settle it: not counted as a settlement
-    EXPECT_EQ(j->tblRetorno.at(3).tpSituacao, S("ER"));
+    EXPECT_EQ(j->tblRetorno.at(3).tpSituacao, U("ER"));
     EXPECT_EQ(j->tblRetorno.at(3).vlDiferenca, Currency(150));
-    EXPECT_EQ(j->edtValorTotal->text(), S("460,00"));
-    EXPECT_EQ(j->edtValorBaixas->text(), S("100,00"));
+    EXPECT_EQ(j->edtValorTotal->text(), U("460,00"));
+    EXPECT_EQ(j->edtValorBaixas->text(), U("100,00"));
 
     respostas.clear();
     j->Button1Click();
-    EXPECT_EQ(j->edtMensagem->text(), S("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 1"));
-    EXPECT_EQ(col(601, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(j->edtMensagem->text(), U("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 1"));
+    EXPECT_EQ(col(601, "TP_SITUACAO").toString(), U("B"));
     EXPECT_EQ(col(601, "DT_CREDITO").toDate(), QDate(2024, 5, 7));
     EXPECT_EQ(col(601, "ID_CONTA_CREDITO").toInt(), 61);
     // a deposit that does not settle the title leaves it untouched
-    EXPECT_EQ(col(603, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_EQ(col(603, "TP_SITUACAO").toString(), U("A"));
     EXPECT_TRUE(col(603, "VL_RECEBIMENTO").isNull());
     EXPECT_TRUE(col(603, "DT_RECEBIMENTO").isNull());
     EXPECT_EQ(col(602, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 3));
@@ -400,10 +399,10 @@ TEST_F(JanelaRetorno, DepositosDoExtrato)
     j->Button2Click();
     ASSERT_EQ(respostas.count(), 2);
     EXPECT_EQ(respostas.last().kind, DialogKind::Error);
-    EXPECT_TRUE(respostas.last().text.contains(S("linha")) || respostas.last().text.contains(S("Linha")))
+    EXPECT_TRUE(respostas.last().text.contains(U("linha")) || respostas.last().text.contains(U("Linha")))
         << respostas.last().text.toStdString();
     EXPECT_EQ(j->tblRetorno.count(), 0);
-    EXPECT_EQ(j->edtValorTotal->text(), S("0,00"));
+    EXPECT_EQ(j->edtValorTotal->text(), U("0,00"));
 
     // a sign-on answer holds no transaction: said, and nothing kept
     {
@@ -418,7 +417,7 @@ TEST_F(JanelaRetorno, DepositosDoExtrato)
     j->Button2Click();
     ASSERT_EQ(respostas.count(), 2);
     EXPECT_EQ(respostas.last().kind, DialogKind::Error);
-    EXPECT_EQ(respostas.last().text, S("O arquivo OFX extrato.ofx não traz nenhum lançamento."));
+    EXPECT_EQ(respostas.last().text, U("O arquivo OFX extrato.ofx não traz nenhum lançamento."));
     EXPECT_EQ(j->tblRetorno.count(), 0);
     j->close();
 }
@@ -459,10 +458,10 @@ TEST_F(JanelaRetorno, DepositosSoDaContaEscolhida)
     ASSERT_EQ(respostas.count(), 2);
     EXPECT_EQ(respostas.last().kind, DialogKind::Error);
     EXPECT_EQ(respostas.last().text,
-              S("O arquivo OFX outra.ofx não traz o extrato da conta bancária ITAU COBRANCA (banco 341, agência 1234, "
+              U("O arquivo OFX outra.ofx não traz o extrato da conta bancária ITAU COBRANCA (banco 341, agência 1234, "
                 "conta 56789-0).\rO arquivo traz: banco 0341, agência 1234, conta 11111-1.\rNenhum depósito foi lido."));
     EXPECT_EQ(j->tblRetorno.count(), 0);
-    EXPECT_EQ(j->edtValorTotal->text(), S("0,00"));
+    EXPECT_EQ(j->edtValorTotal->text(), U("0,00"));
 
     // two statements: the other account's deposit for 123 is not read
     const QByteArray nossas =
@@ -481,10 +480,10 @@ TEST_F(JanelaRetorno, DepositosSoDaContaEscolhida)
     const LinhaRetorno& pago = j->tblRetorno.at(0);
     EXPECT_EQ(pago.idRecebimento, 601);
     EXPECT_EQ(pago.dtRecebimento, QDate(2024, 5, 8));
-    EXPECT_EQ(pago.tpSituacao, S("AG"));
+    EXPECT_EQ(pago.tpSituacao, U("AG"));
     const LinhaRetorno& repetido = j->tblRetorno.at(1);
     EXPECT_EQ(repetido.idRecebimento, 601);
-    EXPECT_EQ(repetido.tpSituacao, S("ER"));
+    EXPECT_EQ(repetido.tpSituacao, U("ER"));
     EXPECT_EQ(repetido.txObservacao, QStringLiteral("PAGAMENTO REPETIDO - VER LINHA %1").arg(pago.linhaArquivo));
     struct Erro {
         int linha;
@@ -494,21 +493,21 @@ TEST_F(JanelaRetorno, DepositosSoDaContaEscolhida)
                           Erro{4, "DEPÓSITO COM DATA POSTERIOR A HOJE"}}) {
         SCOPED_TRACE(e.linha);
         EXPECT_EQ(j->tblRetorno.at(e.linha).idRecebimento, 603);
-        EXPECT_EQ(j->tblRetorno.at(e.linha).tpSituacao, S("ER"));
-        EXPECT_EQ(j->tblRetorno.at(e.linha).txObservacao, S(e.texto));
+        EXPECT_EQ(j->tblRetorno.at(e.linha).tpSituacao, U("ER"));
+        EXPECT_EQ(j->tblRetorno.at(e.linha).txObservacao, U(e.texto));
     }
-    EXPECT_EQ(j->edtValorTotal->text(), S("200,00"));
-    EXPECT_EQ(j->edtValorBaixas->text(), S("100,00"));
+    EXPECT_EQ(j->edtValorTotal->text(), U("200,00"));
+    EXPECT_EQ(j->edtValorBaixas->text(), U("100,00"));
 
     respostas.clear();
     j->Button1Click();
-    EXPECT_EQ(j->edtMensagem->text(), S("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 4"));
-    EXPECT_EQ(col(601, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(j->edtMensagem->text(), U("Fim do Processamento - Baixas: 1 - Registros: 0 - Rejeições: 0 - Ignorados: 4"));
+    EXPECT_EQ(col(601, "TP_SITUACAO").toString(), U("B"));
     EXPECT_EQ(col(601, "VL_RECEBIMENTO").toDouble(), 100.0);
     EXPECT_EQ(col(601, "DT_RECEBIMENTO").toDate(), QDate(2024, 5, 8));
-    EXPECT_EQ(col(603, "TP_SITUACAO").toString(), S("A"));
+    EXPECT_EQ(col(603, "TP_SITUACAO").toString(), U("A"));
     EXPECT_TRUE(col(603, "DT_RECEBIMENTO").isNull());
-    EXPECT_EQ(j->edtValorBaixas->text(), S("100,00"));
+    EXPECT_EQ(j->edtValorBaixas->text(), U("100,00"));
     j->close();
 }
 
@@ -537,7 +536,7 @@ TEST_F(JanelaRetorno, ExtratoRealSoNaSuaConta)
     j->Button2Click();
     ASSERT_EQ(respostas.count(), 2);
     EXPECT_EQ(respostas.last().text,
-              S("O arquivo OFX asgrim-ofxparser_ofxdata-bb.ofx não traz o extrato da conta bancária BB OUTRA (banco "
+              U("O arquivo OFX asgrim-ofxparser_ofxdata-bb.ofx não traz o extrato da conta bancária BB OUTRA (banco "
                 "001, agência 3333, conta 455001-3).\rO arquivo traz: banco 001, conta 455000-5.\rNenhum depósito "
                 "foi lido."));
     EXPECT_EQ(j->tblRetorno.count(), 0);
@@ -550,10 +549,10 @@ TEST_F(JanelaRetorno, ExtratoRealSoNaSuaConta)
     ASSERT_EQ(j->tblRetorno.count(), 1);
     EXPECT_EQ(j->tblRetorno.at(0).idRecebimento, 801);
     EXPECT_EQ(j->tblRetorno.at(0).dtRecebimento, QDate(2015, 11, 3));
-    EXPECT_EQ(j->tblRetorno.at(0).tpSituacao, S("AG"));
-    EXPECT_EQ(j->edtValorBaixas->text(), S("239,55"));
+    EXPECT_EQ(j->tblRetorno.at(0).tpSituacao, U("AG"));
+    EXPECT_EQ(j->edtValorBaixas->text(), U("239,55"));
     j->Button1Click();
-    EXPECT_EQ(col(801, "TP_SITUACAO").toString(), S("B"));
+    EXPECT_EQ(col(801, "TP_SITUACAO").toString(), U("B"));
     EXPECT_EQ(col(801, "ID_CONTA_CREDITO").toInt(), 71);
     j->close();
 }

@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QDateTime Agora(QDate(2024, 5, 10), QTime(8, 0, 0));
+const QDateTime AgoraCompras(QDate(2024, 5, 10), QTime(8, 0, 0));
 }
 
 class PelmoraComprasTest : public PelmoraEdicaoTeste {
 protected:
-    PelmoraComprasTest() : PelmoraEdicaoTeste(Agora, 4) {}
+    PelmoraComprasTest() : PelmoraEdicaoTeste(AgoraCompras, 4) {}
 };
 
 TEST(PelmoraFormatos, DescriptionOfAFormat)
@@ -94,7 +94,7 @@ TEST_F(PelmoraComprasTest, PurchasingDocumentDefaultsAndStatusTexts)
 
     ASSERT_TRUE(oc.append());
     EXPECT_EQ(oc["ID_ESTOQUE"].asInteger(), 7);
-    EXPECT_EQ(oc["DT_ORDEMCOMPRA"].asDate(), Agora.date());
+    EXPECT_EQ(oc["DT_ORDEMCOMPRA"].asDate(), AgoraCompras.date());
     const std::pair<const char *, const char *> ordens[] = {
         {"A", "Aguardando"}, {"X", "Cancelada"}, {"T", "Entregue Total"}, {"P", "Entregue Parcial"}, {"V", ""}};
     for (const auto &[letra, texto] : ordens) {
@@ -121,7 +121,7 @@ TEST_F(PelmoraComprasTest, PurchasingDocumentDefaultsAndStatusTexts)
     ASSERT_TRUE(cp.append());
     EXPECT_EQ(cp["ID_ESTOQUE"].asInteger(), 7);
     EXPECT_EQ(cp["TP_SITUACAO"].asString(), QStringLiteral("A"));
-    EXPECT_EQ(cp["DT_COMPRA"].asDate(), Agora.date());
+    EXPECT_EQ(cp["DT_COMPRA"].asDate(), AgoraCompras.date());
     EXPECT_EQ(cp["PR_DESCONTO"].asFloat(), 0.0);
     cp["CD_NOTAFISCAL"].setAsString(QStringLiteral("NF 12"));
     ASSERT_TRUE(cp.post());
@@ -202,7 +202,7 @@ TEST_F(PelmoraComprasTest, StockMovementsTakeTheirDefaultsNumbersAndItems)
         ASSERT_TRUE(i.open());
         ASSERT_TRUE(m.append());
         EXPECT_EQ(m["TP_SITUACAO"].asString(), QStringLiteral("A")) << k.codigo;
-        EXPECT_EQ(m[k.data].asDate(), Agora.date()) << k.codigo;
+        EXPECT_EQ(m[k.data].asDate(), AgoraCompras.date()) << k.codigo;
         if (k.estoque) {
             EXPECT_EQ(m[k.estoque].asInteger(), 6) << k.codigo;
         }

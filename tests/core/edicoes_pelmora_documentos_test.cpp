@@ -17,13 +17,13 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QDateTime Agora(QDate(2024, 5, 10), QTime(8, 30, 15));
+const QDateTime AgoraDocumentos(QDate(2024, 5, 10), QTime(8, 30, 15));
 QString s(const char *t) { return QString::fromUtf8(t); }
 }
 
 class PelmoraDocumentosTest : public PelmoraEdicaoTeste {
 protected:
-    PelmoraDocumentosTest() : PelmoraEdicaoTeste(Agora, 4) {}
+    PelmoraDocumentosTest() : PelmoraEdicaoTeste(AgoraDocumentos, 4) {}
 };
 
 TEST_F(PelmoraDocumentosTest, ProductDetailsSaveAnInsertingProductAndTakeTheirKeys)
@@ -109,7 +109,7 @@ TEST_F(PelmoraDocumentosTest, CodeTablesTakeKeysAndStampsAndDetailsSaveTheirMast
             ASSERT_TRUE(d.post());
         }
         EXPECT_EQ(d["ID_USUARIO"].asInteger(), 4);
-        EXPECT_EQ(d["DT_ATUALIZACAO"].asDateTime(), Agora) << d.objectName().toStdString();
+        EXPECT_EQ(d["DT_ATUALIZACAO"].asDateTime(), AgoraDocumentos) << d.objectName().toStdString();
     }
 
     // a fiscal code added to a rate still being inserted saves the rate
@@ -218,7 +218,7 @@ TEST_F(PelmoraDocumentosTest, OtherSellingDocumentsTakeTheirDefaultsNumbersAndIt
         ASSERT_TRUE(i.open()) << nome;
         ASSERT_TRUE(d.append());
         EXPECT_EQ(d["TP_SITUACAO"].asString(), QStringLiteral("A")) << nome;
-        EXPECT_EQ(d[k.data].asDate(), Agora.date()) << nome;
+        EXPECT_EQ(d[k.data].asDate(), AgoraDocumentos.date()) << nome;
         if (k.estoque) {
             EXPECT_EQ(d["ID_ESTOQUE"].asInteger(), 6) << nome;
         }

@@ -10,12 +10,11 @@
 #include "support/TestDatabase.h"
 #include "db/Query.h"
 #include <gtest/gtest.h>
+#include "support/Valores.h"
 
 namespace {
-const QDateTime Agora(QDate(2024, 5, 10), QTime(8, 0, 0));
-const QDate Hoje = Agora.date();
-
-Currency reais(const char *texto) { return *Currency::fromString(QString::fromLatin1(texto)); }
+const QDateTime AgoraPelmora(QDate(2024, 5, 10), QTime(8, 0, 0));
+const QDate HojePelmora = AgoraPelmora.date();
 
 QStringList linhas(Connection &c, const QString &sql)
 {
@@ -34,7 +33,7 @@ QStringList linhas(Connection &c, const QString &sql)
 // Each test starts the program itself (iniciar()).
 class PelmoraTest : public ModulosEdicaoTeste {
 protected:
-    PelmoraTest() : ModulosEdicaoTeste(Agora, 0, false) {}
+    PelmoraTest() : ModulosEdicaoTeste(AgoraPelmora, 0, false) {}
 };
 
 TEST_F(PelmoraTest, ModulesAreCreatedInTheStartUpOrderAndLinked)
@@ -168,12 +167,12 @@ protected:
 
 TEST_F(ResumoCreditoTest, WorkedExample)
 {
-    recebimento(1, 21, Hoje.addDays(-6), 1, "B", "100,00");   // due six days ago: not committed
-    recebimento(2, 21, Hoje.addDays(-5), 1, "A", "150,00");   // five days ago: committed
-    recebimento(3, 21, Hoje.addDays(1), 1, "B", "200,00");    // settled, due tomorrow: committed
-    recebimento(4, 21, Hoje.addDays(20), 2, "A", "400,00");   // form outside the limit
-    recebimento(5, 22, Hoje.addDays(20), 1, "A", "500,00");   // another client's
-    recebimento(6, 21, Hoje.addDays(30), 1, "X", "50,00");    // cancelled, still committed
+    recebimento(1, 21, HojePelmora.addDays(-6), 1, "B", "100,00");   // due six days ago: not committed
+    recebimento(2, 21, HojePelmora.addDays(-5), 1, "A", "150,00");   // five days ago: committed
+    recebimento(3, 21, HojePelmora.addDays(1), 1, "B", "200,00");    // settled, due tomorrow: committed
+    recebimento(4, 21, HojePelmora.addDays(20), 2, "A", "400,00");   // form outside the limit
+    recebimento(5, 22, HojePelmora.addDays(20), 1, "A", "500,00");   // another client's
+    recebimento(6, 21, HojePelmora.addDays(30), 1, "X", "50,00");    // cancelled, still committed
     venda(1, 501, QDate(2024, 4, 1), "A", "S", "100,00");
     venda(2, 501, QDate(2024, 5, 2), "A", "S", "10,00");      // three sales of the latest day
     venda(3, 501, QDate(2024, 5, 2), "C", "S", "20,00");
@@ -192,7 +191,7 @@ TEST_F(ResumoCreditoTest, WorkedExample)
     EXPECT_EQ(valor("VL_COMPRAS_ULTIMA"), reais("60,50"));
     EXPECT_EQ(cli["DT_COMPRA"].asDate(), QDate(2024, 5, 2));
     EXPECT_EQ(valor("VL_SALDO"), reais("350,00"));           // the titles no longer open: 100 + 200 + 50
-    EXPECT_EQ(cli["DT_SALDO"].asDate(), Hoje);
+    EXPECT_EQ(cli["DT_SALDO"].asDate(), HojePelmora);
     EXPECT_TRUE(m.pelmora->tblPontosVenda.isActive());
     EXPECT_TRUE(m.pelmora->tblConfiguracao.isActive());
     ASSERT_TRUE(cli.post());
@@ -201,8 +200,8 @@ TEST_F(ResumoCreditoTest, WorkedExample)
 
 TEST_F(ResumoCreditoTest, NoLimitChangesNothing)
 {
-    recebimento(1, 21, Hoje, 1, "A", "150,00");
-    venda(1, 501, Hoje, "A", "S", "10,00");
+    recebimento(1, 21, HojePelmora, 1, "A", "150,00");
+    venda(1, 501, HojePelmora, "A", "S", "10,00");
     for (const char *limite : {"0,00", "-5,00"}) {
         DataSet &cli = cliente();
         cli["VL_LIMITE"].setAsCurrency(reais(limite));
@@ -222,8 +221,8 @@ TEST_F(ResumoCreditoTest, NoLimitChangesNothing)
 TEST_F(ResumoCreditoTest, ClientWithoutSalesOrAccount)
 {
     exec("UPDATE ORV_CLIENTES SET ID_PLANOCONTA = NULL");
-    recebimento(1, 21, Hoje, 1, "A", "150,00");
-    venda(1, 501, Hoje, "X", "S", "10,00");
+    recebimento(1, 21, HojePelmora, 1, "A", "150,00");
+    venda(1, 501, HojePelmora, "X", "S", "10,00");
     DataSet &cli = cliente();
     cli["VL_LIMITE"].setAsCurrency(reais("300,00"));
     m.pelmora->ResumoCreditoCliente();
@@ -233,5 +232,5 @@ TEST_F(ResumoCreditoTest, ClientWithoutSalesOrAccount)
     EXPECT_EQ(valor("VL_COMPRAS_ULTIMA"), Currency());
     EXPECT_TRUE(cli["DT_COMPRA"].isNull());
     EXPECT_EQ(valor("VL_SALDO"), Currency());
-    EXPECT_EQ(cli["DT_SALDO"].asDate(), Hoje);
+    EXPECT_EQ(cli["DT_SALDO"].asDate(), HojePelmora);
 }

@@ -9,15 +9,15 @@
 #include "support/TestDatabase.h"
 #include "ui/Dialogs.h"
 #include <gtest/gtest.h>
+#include "support/Valores.h"
 
 namespace {
-const QDateTime Agora(QDate(2024, 5, 10), QTime(8, 0, 0));
-Currency reais(const char *t) { return *Currency::fromString(QString::fromLatin1(t)); }
+const QDateTime AgoraVendas(QDate(2024, 5, 10), QTime(8, 0, 0));
 }
 
 class PelmoraVendasTest : public PelmoraEdicaoTeste {
 protected:
-    PelmoraVendasTest() : PelmoraEdicaoTeste(Agora, 4) {}
+    PelmoraVendasTest() : PelmoraEdicaoTeste(AgoraVendas, 4) {}
 };
 
 TEST(PelmoraImpostos, TaxArithmetic)

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QDateTime Agora(QDate(2024, 5, 10), QTime(9, 5, 59));
+const QDateTime AgoraRegras(QDate(2024, 5, 10), QTime(9, 5, 59));
 }
 
 class RegrasEdicaoTest : public ::testing::Test {
@@ -18,7 +18,7 @@ protected:
     {
         ASSERT_DB_OK(db);
         c = &db.connection();
-        Relogio::DefinirParaTestes([] { return Agora; });
+        Relogio::DefinirParaTestes([] { return AgoraRegras; });
     }
     void TearDown() override
     {
@@ -67,7 +67,7 @@ TEST_F(RegrasEdicaoTest, KeysComeFromTheTablesCounterOrTheOneNamedForTheDataSet)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_EQ(q.value(1).toInt(), 12);
-    EXPECT_EQ(q.value(2).toDateTime(), Agora);
+    EXPECT_EQ(q.value(2).toDateTime(), AgoraRegras);
     EXPECT_TRUE(q.value(3).isNull());
     EXPECT_TRUE(q.value(4).isNull());
     EXPECT_FALSE(q.next());
@@ -85,7 +85,7 @@ TEST_F(RegrasEdicaoTest, DefaultsFollowTheKeyAndPrecedeTheDataSetsOwnHandler)
     ASSERT_TRUE(m.tblPotenciais.append());
     EXPECT_EQ(m.tblPotenciais["ID_POTENCIAL"].asInteger(), 1);
     EXPECT_EQ(m.tblPotenciais["TP_SITUACAO"].asString(), "A");
-    EXPECT_EQ(m.tblPotenciais["DT_CADASTRO"].asDateTime(), Agora);
+    EXPECT_EQ(m.tblPotenciais["DT_CADASTRO"].asDateTime(), AgoraRegras);
     EXPECT_EQ(situacaoNoHandler.toString(), "A");
 
     ASSERT_TRUE(m.tblPerfisClientes.open());

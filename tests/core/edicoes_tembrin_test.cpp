@@ -13,7 +13,7 @@
 #include <set>
 
 namespace {
-const QDateTime Agora(QDate(2024, 5, 10), QTime(9, 5, 59));
+const QDateTime AgoraTembrin(QDate(2024, 5, 10), QTime(9, 5, 59));
 const QDateTime Servidor(QDate(2024, 5, 10), QTime(14, 37, 42));
 }
 
@@ -23,7 +23,7 @@ protected:
     {
         ASSERT_DB_OK(db);
         c = &db.connection();
-        Relogio::DefinirParaTestes([] { return Agora; });
+        Relogio::DefinirParaTestes([] { return AgoraTembrin; });
         AntesDoModulo();
         iniciar();
     }
@@ -277,7 +277,7 @@ TEST_F(TembrinTest, ClosingAWorkOrderClosesItsOpenAttendance)
     ASSERT_TRUE(os.open());
     ASSERT_TRUE(os.append());
     EXPECT_EQ(os["TP_SITUACAO"].asString(), QStringLiteral("A"));
-    EXPECT_EQ(os["DT_EMISSAO"].asDateTime(), Agora);
+    EXPECT_EQ(os["DT_EMISSAO"].asDateTime(), AgoraTembrin);
     EXPECT_EQ(os["TX_SITUACAO"].asString(), QStringLiteral("Aguardando"));
     os["ID_ATENDIMENTO"].setValue(atendimento);
     ASSERT_TRUE(os.post());
@@ -302,7 +302,7 @@ TEST_F(TembrinTest, ClosingAWorkOrderClosesItsOpenAttendance)
     ASSERT_TRUE(os.post());
     EXPECT_EQ(os["CD_ORDEM"].asString(), QStringLiteral("777"));
     ASSERT_TRUE(os.edit());
-    os["DT_ENCERRAMENTO"].setAsDateTime(Agora);
+    os["DT_ENCERRAMENTO"].setAsDateTime(AgoraTembrin);
     os["DT_ENCERRAMENTO"].clear();
     EXPECT_EQ(os["TP_SITUACAO"].asString(), QStringLiteral("A"));
     os.cancel();
@@ -363,11 +363,11 @@ TEST_F(TembrinTest, ACancelledWorkOrderStaysCancelledWhenItsClosingDateChanges)
     ASSERT_TRUE(os.append());
     os["TP_SITUACAO"].setAsString("X");
     os["ID_ATENDIMENTO"].setValue(m.tembrin->tblAtendimentos["ID_ATENDIMENTO"].value());
-    for (const QVariant &data : {QVariant(Agora), QVariant()}) {
+    for (const QVariant &data : {QVariant(AgoraTembrin), QVariant()}) {
         os["DT_ENCERRAMENTO"].setValue(data);
         EXPECT_EQ(os["TP_SITUACAO"].asString(), QStringLiteral("X"));
     }
-    os["DT_ENCERRAMENTO"].setValue(Agora);
+    os["DT_ENCERRAMENTO"].setValue(AgoraTembrin);
     ASSERT_TRUE(os.post());
     EXPECT_EQ(os["TX_SITUACAO"].asString(), QStringLiteral("Cancelada"));
     // nor does it close the attendance

@@ -10,12 +10,12 @@
 #include <set>
 
 namespace {
-const QDateTime Agora(QDate(2024, 5, 10), QTime(9, 5, 59));
+const QDateTime AgoraVistane(QDate(2024, 5, 10), QTime(9, 5, 59));
 }
 
 class VistaneTest : public ModulosEdicaoTeste {
 protected:
-    VistaneTest() : ModulosEdicaoTeste(Agora, 9) {}
+    VistaneTest() : ModulosEdicaoTeste(AgoraVistane, 9) {}
 };
 
 TEST_F(VistaneTest, TheClientsEquipmentFollowsTheClientAndTakesKeysAndStamps)
@@ -41,7 +41,7 @@ TEST_F(VistaneTest, TheClientsEquipmentFollowsTheClientAndTakesKeysAndStamps)
     ASSERT_TRUE(eq.post());
     ASSERT_TRUE(cli.post());
     EXPECT_EQ(scalar("SELECT ID_USUARIO FROM VSN_EQUIPAMENTOS WHERE ID_EQUIPAMENTO = 41").toInt(), 9);
-    EXPECT_EQ(scalar("SELECT DT_ATUALIZACAO FROM VSN_EQUIPAMENTOS WHERE ID_EQUIPAMENTO = 41").toDateTime(), Agora);
+    EXPECT_EQ(scalar("SELECT DT_ATUALIZACAO FROM VSN_EQUIPAMENTOS WHERE ID_EQUIPAMENTO = 41").toDateTime(), AgoraVistane);
 
     // another client shows none of it
     ASSERT_TRUE(cli.append());
@@ -89,7 +89,7 @@ TEST_F(VistaneTest, StartUpNumberingTakesTheHighestNumericCodeAndLeavesExistingR
     ASSERT_TRUE(os.open());
     ASSERT_TRUE(os.append());
     EXPECT_EQ(os["TP_SITUACAO"].asString(), QStringLiteral("A"));
-    EXPECT_EQ(os["DT_EMISSAO"].asDate(), Agora.date());
+    EXPECT_EQ(os["DT_EMISSAO"].asDate(), AgoraVistane.date());
     EXPECT_EQ(os["TX_SITUACAO_SERVICOS"].asString(), QStringLiteral("Aguardando"));
     ASSERT_TRUE(os.post());
     EXPECT_EQ(os["CD_ORDEMSERVICO"].asString(), QStringLiteral("00158"));
@@ -204,7 +204,7 @@ TEST_F(VistaneTest, ReceivablesTakeTheDocumentsOwnClientAndStayInTheirView)
     EXPECT_EQ(nrec["ID_CONTA_RECEITA"].asInteger(), 300);
     EXPECT_EQ(nrec["ID_FORMA_DEBITO"].asInteger(), 7);
     EXPECT_EQ(nrec["ID_FORMA_CREDITO"].asInteger(), 7);
-    EXPECT_EQ(nrec["DT_EMISSAO"].asDate(), Agora.date());
+    EXPECT_EQ(nrec["DT_EMISSAO"].asDate(), AgoraVistane.date());
     EXPECT_EQ(nrec["TX_DESCRICAO"].asString(), nf["CD_NOTA"].asString());
     ASSERT_TRUE(nrec.post());
     EXPECT_EQ(nrec.recordCount(), 1);

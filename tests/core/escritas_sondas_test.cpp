@@ -10,18 +10,17 @@
 #include "ui/Dialogs.h"
 #include "ui/IncrementalSearch.h"
 #include <stdexcept>
+#include "support/Valores.h"
 
 namespace {
-const QDateTime Agora(QDate(2024, 5, 10), QTime(14, 30, 0));
+const QDateTime AgoraSondas(QDate(2024, 5, 10), QTime(14, 30, 0));
 const QDate Pagamento(2024, 5, 8);
 const QString Simultanea = QStringLiteral("Ocorreu uma atualização simultânea de registro.");
-
-Currency reais(const char *texto) { return *Currency::fromString(QString::fromLatin1(texto)); }
 }
 
 class EscritasSondas : public OrvanelTeste {
 protected:
-    EscritasSondas() : OrvanelTeste(Agora, 7) {}
+    EscritasSondas() : OrvanelTeste(AgoraSondas, 7) {}
 
     // The messages the errors recorded so far would show, and forget them.
     QStringList mensagens()
@@ -99,7 +98,7 @@ TEST_F(EscritasSondas, ARowGoneFromTheDatabaseIsNeitherUpdatedNorDeleted)
 // given, the row stays in edit and, read again, it can be changed.
 TEST_F(EscritasSondas, ARowSavedByAnotherUserSinceItWasReadIsNotOverwritten)
 {
-    const QDateTime depois = Agora.addSecs(60);
+    const QDateTime depois = AgoraSondas.addSecs(60);
     const struct {
         const char *caso;
         const char *outro;  // what the other user wrote, in SQL

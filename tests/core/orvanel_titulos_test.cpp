@@ -1,17 +1,16 @@
 // Rules of the financial data module's titles, on a fresh database.
 #include "OrvanelTeste.h"
+#include "support/Valores.h"
 
 namespace {
-const QDateTime Agora(QDate(2024, 5, 10), QTime(14, 30, 0));
-const QDate Hoje = Agora.date();
+const QDateTime AgoraTitulos(QDate(2024, 5, 10), QTime(14, 30, 0));
+const QDate HojeTitulos = AgoraTitulos.date();
 const QDate Pagamento(2024, 5, 8);
-
-Currency reais(const char *texto) { return *Currency::fromString(QString::fromLatin1(texto)); }
 }
 
 class TitulosTest : public OrvanelTeste {
 protected:
-    TitulosTest() : OrvanelTeste(Agora, 7) {}
+    TitulosTest() : OrvanelTeste(AgoraTitulos, 7) {}
     void AntesDoModulo() override { contasPlano({21, 31, 61}); }
     // Counts every insert and update of a table from now on.
     void contarEscritas(const QString &tabela)
@@ -65,12 +64,12 @@ TEST_F(TitulosTest, PayableDefaultsAndStamps)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "R");
     EXPECT_EQ(q.value(1).toString(), "A");
-    EXPECT_EQ(q.value(2).toDateTime(), QDateTime(Hoje, QTime(0, 0)));
+    EXPECT_EQ(q.value(2).toDateTime(), QDateTime(HojeTitulos, QTime(0, 0)));
     for (int i = 3; i <= 9; ++i) EXPECT_EQ(q.value(i).toString(), "N") << i;
     EXPECT_EQ(q.value(10).toString(), "ORV");
     EXPECT_TRUE(q.value(11).isNull()); // payables keep no origin of their own
     EXPECT_EQ(q.value(12).toInt(), 7);
-    EXPECT_EQ(q.value(13).toDateTime(), Agora);
+    EXPECT_EQ(q.value(13).toDateTime(), AgoraTitulos);
 }
 
 // A payment below what is owed splits the title: the row becomes the settled
@@ -133,7 +132,7 @@ TEST_F(TitulosTest, PayablePaymentsSettleSplitOrLeaveOpen)
         EXPECT_EQ(q.value(4).toString(), "SCP");
         EXPECT_EQ(q.value(5).toInt(), 500 + n);
         EXPECT_EQ(q.value(6).toInt(), 31);
-        EXPECT_EQ(q.value(7).toDateTime(), QDateTime(Hoje, QTime(0, 0)));
+        EXPECT_EQ(q.value(7).toDateTime(), QDateTime(HojeTitulos, QTime(0, 0)));
         EXPECT_EQ(q.value(8).toDateTime(), QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
         EXPECT_TRUE(q.value(9).isNull());
         EXPECT_TRUE(q.value(10).isNull());
@@ -201,7 +200,7 @@ TEST_F(TitulosTest, ReceivableDefaultsTakeTheConfiguredRatesWithTheirFourPlaces)
     EXPECT_GT(r["ID_RECEBIMENTO"].asInteger(), 0);
     EXPECT_EQ(r["TP_RECEBIMENTO"].asString(), "R");
     EXPECT_EQ(r["TP_SITUACAO"].asString(), "A");
-    EXPECT_EQ(r["DT_LANCAMENTO"].asDateTime(), QDateTime(Hoje, QTime(0, 0)));
+    EXPECT_EQ(r["DT_LANCAMENTO"].asDateTime(), QDateTime(HojeTitulos, QTime(0, 0)));
     EXPECT_EQ(r["TP_CONFERIDO"].asString(), "N");
     EXPECT_EQ(r["TP_CONTABILIZAR"].asString(), "N");
     EXPECT_EQ(r["TP_CUSTO"].asString(), "N");
@@ -458,7 +457,7 @@ TEST_F(TitulosTest, KeysOfCostSplitsAndSupplierContracts)
         ASSERT_TRUE(s.post());
     }
     EXPECT_EQ(chaves, (std::vector<int>{1, 2}));
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_USUARIO = 7 AND DT_ATUALIZACAO = ?", {Agora})
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_USUARIO = 7 AND DT_ATUALIZACAO = ?", {AgoraTitulos})
                   .toInt(),
               2);
     EXPECT_EQ(s.recordCount(), 2); // the detail of the current payable

@@ -4,12 +4,11 @@
 #include "movements/Baixa.h"
 #include "ui/Dialogs.h"
 #include <optional>
+#include "support/Valores.h"
 
 namespace {
-const QDateTime Agora(QDate(2024, 5, 15), QTime(10, 0, 0));
+const QDateTime AgoraBaixa(QDate(2024, 5, 15), QTime(10, 0, 0));
 const QDate Vencimento(2024, 5, 10);
-
-Currency reais(const char *texto) { return *Currency::fromString(QString::fromLatin1(texto)); }
 
 const QString JurosPagamento = "O valor do PAGAMENTO é MAIOR do que o valor do DOCUMENTO. Deseja lançar a diferença como JUROS?";
 const QString DescontoPagamento = "O valor do PAGAMENTO é MENOR que o valor do DOCUMENTO.\r\rDeseja lançar a diferença como DESCONTO?";
@@ -23,7 +22,7 @@ const QString CorrijaRecebimento = "Corrija o valor do RECEBIMENTO.";
 
 class BaixaTest : public OrvanelTeste {
 protected:
-    BaixaTest() : OrvanelTeste(Agora, 7) {}
+    BaixaTest() : OrvanelTeste(AgoraBaixa, 7) {}
     void AntesDoModulo() override
     {
         contasPlano({11});

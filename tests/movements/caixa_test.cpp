@@ -28,9 +28,9 @@
 #include <QToolButton>
 
 namespace {
-const QDate Dia1(2026, 3, 10);
+const QDate DiaCaixa(2026, 3, 10);
 const QString Pendente = QStringLiteral("Existem alterações pendentes, clique em CONFIRMAR ou CANCELAR.");
-constexpr int Caixa = 10, Banco = 11, Outro = 12, Cliente = 40, Fornecedor = 20;
+constexpr int Caixa = 10, ContaBanco = 11, ContaOutra = 12, ClienteCaixa = 40, FornecedorCaixa = 20;
 }
 
 class MovCaixa : public PrincipalTeste {
@@ -44,8 +44,8 @@ protected:
         const struct {
             int id;
             const char *titulo, *grupo, *corrente;
-        } contas[] = {{Caixa, "CAIXA GERAL", "A", "S"}, {Banco, "BANCO ITAU", "A", "S"}, {Outro, "BANCO BRADESCO", "A", "S"},
-                      {Fornecedor, "FORNECEDOR X", "P", "N"}, {Cliente, "CLIENTE Y", "A", "N"}};
+        } contas[] = {{Caixa, "CAIXA GERAL", "A", "S"}, {ContaBanco, "BANCO ITAU", "A", "S"}, {ContaOutra, "BANCO BRADESCO", "A", "S"},
+                      {FornecedorCaixa, "FORNECEDOR X", "P", "N"}, {ClienteCaixa, "CLIENTE Y", "A", "N"}};
         for (const auto &p : contas)
             ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, CD_CLASSIFICACAO, TP_CONTA, TP_GRUPO, "
                                "TP_CONTACORRENTE, TP_SITUACAO) VALUES (?, ?, ?, 'A', ?, ?, 'A')",
@@ -57,14 +57,14 @@ protected:
                            "ID_FORMAPAGAMENTO_CAIXA) VALUES (1, 2, 3)"));
         ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, TP_SITUACAO, ID_PLANOCONTA, VL_SALDO, "
                            "DT_SALDO) VALUES (1, 'CAIXA GERAL', 'A', ?, 1000, ?)",
-                           {Caixa, Dia1}));
+                           {Caixa, DiaCaixa}));
         ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_BANCO, "
                            "TP_SITUACAO) VALUES (4, 'ITAU', ?, '341', 'A')",
-                           {Banco}));
+                           {ContaBanco}));
         // the first day, as the opening makes it: closing on its opening balance
         ASSERT_TRUE(c.exec("INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, TP_SITUACAO, DT_MOVIMENTO, "
                            "VL_SALDO_ANTERIOR, VL_SALDO_ATUAL) VALUES (900, 1, 'A', ?, 1000, 1000)",
-                           {Dia1}));
+                           {DiaCaixa}));
         iniciarModulos();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(orvanel->tblContasCaixa.open());
@@ -89,7 +89,7 @@ protected:
 
     // A receivable of the client; settled in the cash on `dia` when given.
     int receber(double valor, const QDate &dia = {}, const QString &documento = QString(), const char *situacao = nullptr,
-                const QDate &vencimento = QDate(2026, 3, 5), int cliente = Cliente)
+                const QDate &vencimento = QDate(2026, 3, 5), int cliente = ClienteCaixa)
     {
         DataSet &t = orvanel->tblRecebimentos;
         if (!t.isActive()) {
@@ -120,7 +120,7 @@ protected:
             EXPECT_TRUE(t.open());
         }
         EXPECT_TRUE(t.append());
-        t.fieldByName("ID_CONTA_CREDITO").setValue(Fornecedor);
+        t.fieldByName("ID_CONTA_CREDITO").setValue(FornecedorCaixa);
         t.fieldByName("VL_DOCUMENTO").setValue(valor);
         t.fieldByName("DT_VENCIMENTO").setValue(QDate(2026, 3, 5));
         t.fieldByName("CD_CREDITO").setValue(documento);
@@ -166,13 +166,13 @@ protected:
 
 TEST_F(MovCaixa, DayTotalsComeFromItsTitlesAndTransfersAndMoveTheAccountBalance)
 {
-    receber(100, Dia1);
-    receber(50, Dia1);
-    receber(70, Dia1.addDays(1));  // another day
-    pagar(30, Dia1);
-    transferir(20, Banco, Caixa, Dia1);
-    transferir(5, Caixa, Banco, Dia1);
-    transferir(99, Banco, Outro, Dia1);  // between two other accounts
+    receber(100, DiaCaixa);
+    receber(50, DiaCaixa);
+    receber(70, DiaCaixa.addDays(1));  // another day
+    pagar(30, DiaCaixa);
+    transferir(20, ContaBanco, Caixa, DiaCaixa);
+    transferir(5, Caixa, ContaBanco, DiaCaixa);
+    transferir(99, ContaBanco, ContaOutra, DiaCaixa);  // between two other accounts
     TmovCaixa &w = abrir();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Caixa - CAIXA GERAL"));
     EXPECT_FALSE(w.grpCabecalho->isEnabled());
@@ -181,12 +181,12 @@ TEST_F(MovCaixa, DayTotalsComeFromItsTitlesAndTransfersAndMoveTheAccountBalance)
     EXPECT_TRUE(w.tabPagamentos->isEnabled());
     w.btnConfirmar->click();
     ASSERT_FALSE(orvanel->tblCaixa.isEditing());
-    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_RECEBIMENTOS"), 150);
-    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_PAGAMENTOS"), -30);
-    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_TRANSFERENCIAS"), 15);
-    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 1135);
+    EXPECT_DOUBLE_EQ(dia(DiaCaixa, "VL_RECEBIMENTOS"), 150);
+    EXPECT_DOUBLE_EQ(dia(DiaCaixa, "VL_PAGAMENTOS"), -30);
+    EXPECT_DOUBLE_EQ(dia(DiaCaixa, "VL_TRANSFERENCIAS"), 15);
+    EXPECT_DOUBLE_EQ(dia(DiaCaixa, "VL_SALDO_ATUAL"), 1135);
     EXPECT_DOUBLE_EQ(saldoConta(), 1135);
-    EXPECT_EQ(dataSaldo(), Dia1);
+    EXPECT_EQ(dataSaldo(), DiaCaixa);
     EXPECT_EQ(w.edtPagamentos->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_EQ(w.edtRecebimentos->palette().color(QPalette::Text), QColor(Qt::blue));
     EXPECT_FALSE(w.grpCabecalho->isEnabled());
@@ -195,20 +195,20 @@ TEST_F(MovCaixa, DayTotalsComeFromItsTitlesAndTransfersAndMoveTheAccountBalance)
 // Confirming the day keeps the time each title was settled at.
 TEST_F(MovCaixa, ConfirmingTheDayKeepsTheTimeOfEachSettlement)
 {
-    const QDateTime tarde(Dia1, QTime(23, 59, 59));
-    const int recebido = receber(80, Dia1);
-    const int pago = pagar(30, Dia1);
+    const QDateTime tarde(DiaCaixa, QTime(23, 59, 59));
+    const int recebido = receber(80, DiaCaixa);
+    const int pago = pagar(30, DiaCaixa);
     ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET DT_RECEBIMENTO = ? WHERE ID_RECEBIMENTO = ?", {tarde, recebido}));
     ASSERT_TRUE(db.connection().exec("UPDATE ORV_PAGAMENTOS SET DT_PAGAMENTO = ? WHERE ID_PAGAMENTO = ?",
-                                     {QDateTime(Dia1, QTime(11, 0)), pago}));
+                                     {QDateTime(DiaCaixa, QTime(11, 0)), pago}));
     abrir();
     confirmar();
-    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_RECEBIMENTOS"), 80);
-    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_PAGAMENTOS"), -30);
+    EXPECT_DOUBLE_EQ(dia(DiaCaixa, "VL_RECEBIMENTOS"), 80);
+    EXPECT_DOUBLE_EQ(dia(DiaCaixa, "VL_PAGAMENTOS"), -30);
     EXPECT_EQ(valor(QStringLiteral("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {recebido}).toDateTime(),
               tarde);
     EXPECT_EQ(valor(QStringLiteral("SELECT DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?"), {pago}).toDateTime(),
-              QDateTime(Dia1, QTime(11, 0)));
+              QDateTime(DiaCaixa, QTime(11, 0)));
 }
 
 TEST_F(MovCaixa, NewDaysFollowTheLastDayRowAndAnOlderDayNeverMovesTheBalanceBack)
@@ -217,28 +217,28 @@ TEST_F(MovCaixa, NewDaysFollowTheLastDayRowAndAnOlderDayNeverMovesTheBalanceBack
     w.btnNovo->click();
     DataSet &d = orvanel->tblCaixa;
     ASSERT_EQ(d.state(), DataSetState::Insert);
-    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), Dia1.addDays(1));
+    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), DiaCaixa.addDays(1));
     EXPECT_DOUBLE_EQ(d.fieldByName("VL_SALDO_ANTERIOR").asFloat(), 1000);
     // a second "Adicionar" while the day is pending is refused
     w.btnNovo->click();
     EXPECT_EQ(respostas.texts().value(respostas.texts().size() - 1), Pendente);
-    receber(40, Dia1.addDays(1));
+    receber(40, DiaCaixa.addDays(1));
     w.btnConfirmar->click();
     ASSERT_FALSE(d.isEditing());
-    EXPECT_DOUBLE_EQ(dia(Dia1.addDays(1), "VL_SALDO_ATUAL"), 1040);
+    EXPECT_DOUBLE_EQ(dia(DiaCaixa.addDays(1), "VL_SALDO_ATUAL"), 1040);
     EXPECT_DOUBLE_EQ(saldoConta(), 1040);
 
     // confirming the older day leaves the account on the newer one
     ASSERT_TRUE(d.first());
     confirmar();
     EXPECT_DOUBLE_EQ(saldoConta(), 1040);
-    EXPECT_EQ(dataSaldo(), Dia1.addDays(1));
+    EXPECT_EQ(dataSaldo(), DiaCaixa.addDays(1));
 
     // the account's balance date put back does not make a day that exists
-    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASCAIXA SET DT_SALDO = ?, VL_SALDO = 1 WHERE ID_CONTACAIXA = 1", {Dia1}));
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASCAIXA SET DT_SALDO = ?, VL_SALDO = 1 WHERE ID_CONTACAIXA = 1", {DiaCaixa}));
     w.btnNovo->click();
     ASSERT_EQ(d.state(), DataSetState::Insert);
-    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), Dia1.addDays(2));
+    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), DiaCaixa.addDays(2));
     EXPECT_DOUBLE_EQ(d.fieldByName("VL_SALDO_ANTERIOR").asFloat(), 1040);
     d.cancel();
 }
@@ -258,9 +258,9 @@ TEST_F(MovCaixa, ForwardRecomputeCarriesTheBalanceAndRefusesAClosedDay)
     ASSERT_TRUE(d.next());
     respostas.answerYes();
     w.mnuEncerrarMovimento->trigger();
-    ASSERT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {Dia1.addDays(1)}).toString(),
+    ASSERT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {DiaCaixa.addDays(1)}).toString(),
               QStringLiteral("F"));
-    const int receita = receber(10, Dia1);
+    const int receita = receber(10, DiaCaixa);
     // an older stamp shows whether the recompute wrote the title again
     ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET DT_ATUALIZACAO = ? WHERE ID_RECEBIMENTO = ?",
                                      {QDateTime(QDate(2020, 1, 1), QTime(8, 0)), receita}));
@@ -269,12 +269,12 @@ TEST_F(MovCaixa, ForwardRecomputeCarriesTheBalanceAndRefusesAClosedDay)
     w.mnuRecalcularSaldo->trigger();
     EXPECT_EQ(respostas.texts().mid(antes), QStringList{QStringLiteral("FIM DO CÁLCULO")});
     EXPECT_FALSE(d.isEditing());
-    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 1010);
-    EXPECT_DOUBLE_EQ(dia(Dia1.addDays(1), "VL_SALDO_ANTERIOR"), 1010);
-    EXPECT_DOUBLE_EQ(dia(Dia1.addDays(1), "VL_SALDO_ATUAL"), 1010);
-    EXPECT_DOUBLE_EQ(dia(Dia1.addDays(2), "VL_SALDO_ATUAL"), 1010);
+    EXPECT_DOUBLE_EQ(dia(DiaCaixa, "VL_SALDO_ATUAL"), 1010);
+    EXPECT_DOUBLE_EQ(dia(DiaCaixa.addDays(1), "VL_SALDO_ANTERIOR"), 1010);
+    EXPECT_DOUBLE_EQ(dia(DiaCaixa.addDays(1), "VL_SALDO_ATUAL"), 1010);
+    EXPECT_DOUBLE_EQ(dia(DiaCaixa.addDays(2), "VL_SALDO_ATUAL"), 1010);
     EXPECT_DOUBLE_EQ(saldoConta(), 1010);
-    EXPECT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {Dia1.addDays(1)}).toString(),
+    EXPECT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {DiaCaixa.addDays(1)}).toString(),
               QStringLiteral("F"));
     EXPECT_EQ(valor(QStringLiteral("SELECT DT_ATUALIZACAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {receita})
                   .toDateTime(),
@@ -285,7 +285,7 @@ TEST_F(MovCaixa, ForwardRecomputeCarriesTheBalanceAndRefusesAClosedDay)
     respostas.answer(DialogAnswer::yes());
     w.mnuEncerrarMovimento->trigger();
     EXPECT_EQ(respostas.texts().last(), QStringLiteral("O MOVIMENTO do dia 10/03/2026 será FECHADO. Confirma?"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {Dia1}).toString(),
+    EXPECT_EQ(valor(QStringLiteral("SELECT TP_SITUACAO FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {DiaCaixa}).toString(),
               QStringLiteral("F"));
     const int fechado = respostas.texts().size();
     w.mnuEncerrarMovimento->trigger();  // already closed: nothing asked
@@ -361,7 +361,7 @@ TEST_F(MovCaixa, PickersSettleOnlyOpenTitlesWithTheCashAccountAndForms)
     const int aberto = receber(75, {}, QStringLiteral("O'BRIEN-1"));
     receber(80, {}, QStringLiteral("NF-2"));
     receber(90, {}, QStringLiteral("NF-3"), "X");  // cancelled
-    receber(60, Dia1.addDays(-3), QStringLiteral("NF-4"));  // already settled
+    receber(60, DiaCaixa.addDays(-3), QStringLiteral("NF-4"));  // already settled
     const int pagamento = pagar(45, {}, QStringLiteral("BOLETO 9"));
     TmovCaixa &w = abrir();
     w.btnModificar->click();
@@ -382,7 +382,7 @@ TEST_F(MovCaixa, PickersSettleOnlyOpenTitlesWithTheCashAccountAndForms)
     EXPECT_EQ(filtrados, 1);
     EXPECT_TRUE(baixou);
     const auto campo = [this](const char *sql, int id) { return valor(QString::fromLatin1(sql), {id}); };
-    EXPECT_EQ(campo("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", aberto).toDate(), Dia1);
+    EXPECT_EQ(campo("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", aberto).toDate(), DiaCaixa);
     EXPECT_DOUBLE_EQ(campo("SELECT VL_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", aberto).toDouble(), 75);
     EXPECT_EQ(campo("SELECT ID_CONTA_CREDITO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", aberto).toInt(), Caixa);
     EXPECT_EQ(campo("SELECT ID_FORMA_CREDITO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", aberto).toInt(), 2);
@@ -397,19 +397,19 @@ TEST_F(MovCaixa, PickersSettleOnlyOpenTitlesWithTheCashAccountAndForms)
         s.reject();
     });
     w.btnBaixarPagamento->click();
-    EXPECT_EQ(campo("SELECT DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", pagamento).toDate(), Dia1);
+    EXPECT_EQ(campo("SELECT DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", pagamento).toDate(), DiaCaixa);
     EXPECT_DOUBLE_EQ(campo("SELECT VL_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", pagamento).toDouble(), 45);
     EXPECT_EQ(campo("SELECT ID_CONTA_DEBITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", pagamento).toInt(), Caixa);
     EXPECT_EQ(campo("SELECT ID_FORMA_DEBITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", pagamento).toInt(), 3);
     EXPECT_DOUBLE_EQ(orvanel->tblCaixa.fieldByName("VL_PAGAMENTOS").asFloat(), -45);
     w.btnConfirmar->click();
-    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 1030);
+    EXPECT_DOUBLE_EQ(dia(DiaCaixa, "VL_SALDO_ATUAL"), 1030);
 }
 
 TEST_F(MovCaixa, RemoverReopensTheTitleSoItLeavesTheDay)
 {
-    const int recebido = receber(100, Dia1);
-    const int pago = pagar(30, Dia1);
+    const int recebido = receber(100, DiaCaixa);
+    const int pago = pagar(30, DiaCaixa);
     TmovCaixa &w = abrir();
     w.btnModificar->click();
     w.CalcularMovimento();
@@ -453,7 +453,7 @@ TEST_F(MovCaixa, RemoverOverATitleAnotherUserChangedIsRefusedAndTheChangeStays)
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.caso);
-        const int id = k.pagamento ? pagar(30, Dia1, QStringLiteral("NF-9")) : receber(100, Dia1, QStringLiteral("REC-7"));
+        const int id = k.pagamento ? pagar(30, DiaCaixa, QStringLiteral("NF-9")) : receber(100, DiaCaixa, QStringLiteral("REC-7"));
         TmovCaixa &w = abrir();
         w.btnModificar->click();
         respostas.clear();
@@ -499,7 +499,7 @@ TEST_F(MovCaixa, OpeningFromTheMenuRefusesWithoutAccountOrOpeningDate)
     TfrmOrvanel principal;
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.sql);
-        ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASCAIXA SET TP_SITUACAO = 'A', DT_SALDO = ?", {Dia1}));
+        ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASCAIXA SET TP_SITUACAO = 'A', DT_SALDO = ?", {DiaCaixa}));
         ASSERT_TRUE(db.connection().exec(QString::fromLatin1(caso.sql)));
         orvanel->tblContasCaixa.close();
         bool escolheu = false;
@@ -532,8 +532,8 @@ TEST_F(MovCaixa, TransferDialogRefusesIncompleteTransfersWithItsTexts)
         {"no credit account", false, QVariant(), 10, QStringLiteral("Não é possível fazer uma TRANSFERÊNCIA sem a CONTA DE CRÉDITO")},
         {"no debit account", true, QVariant(), 10, QStringLiteral("Não é possível fazer uma TRANSFERÊNCIA sem a CONTA DE DÉBITO")},
         {"same account", false, Caixa, 10, QStringLiteral("Não é possível fazer uma TRANSFERÊNCIA para a MESMA CONTA")},
-        {"zero value", false, Banco, 0, QStringLiteral("Não é possível fazer uma TRANSFERÊNCIA sem VALOR.")},
-        {"negative value", false, Banco, -5, QStringLiteral("Não é possível fazer uma TRANSFERÊNCIA sem VALOR.")},
+        {"zero value", false, ContaBanco, 0, QStringLiteral("Não é possível fazer uma TRANSFERÊNCIA sem VALOR.")},
+        {"negative value", false, ContaBanco, -5, QStringLiteral("Não é possível fazer uma TRANSFERÊNCIA sem VALOR.")},
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.caso);
@@ -560,7 +560,7 @@ TEST_F(MovCaixa, TransferFromCashToBankCountsOnBothDaysAndEscLeavesNoRow)
 {
     ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_BANCARIO (ID_MOVIMENTO, ID_CONTABANCARIA, TP_SITUACAO, DT_MOVIMENTO) "
                                      "VALUES (1, 4, 'A', ?)",
-                                     {Dia1}));
+                                     {DiaCaixa}));
     TmovCaixa &w = abrir();
     w.btnModificar->click();
     bool tipos = false;
@@ -568,19 +568,19 @@ TEST_F(MovCaixa, TransferFromCashToBankCountsOnBothDaysAndEscLeavesNoRow)
         DataSet &t = orvanel->tblTransferencias;
         EXPECT_EQ(s.windowTitle(), QStringLiteral("Movimento de Caixa - Transferências"));
         EXPECT_EQ(t.fieldByName("ID_CONTA_DEBITO").asInteger(), Caixa);
-        t.fieldByName("ID_CONTA_CREDITO").setValue(Banco);
+        t.fieldByName("ID_CONTA_CREDITO").setValue(ContaBanco);
         s.rbCredito->setChecked(true);  // the other side is emptied each time
         EXPECT_EQ(t.fieldByName("ID_CONTA_CREDITO").asInteger(), Caixa);
         EXPECT_TRUE(t.fieldByName("ID_CONTA_DEBITO").isNull());
         s.rbDebito->setChecked(true);
         tipos = t.fieldByName("ID_CONTA_DEBITO").asInteger() == Caixa && t.fieldByName("ID_CONTA_CREDITO").isNull();
-        t.fieldByName("ID_CONTA_CREDITO").setValue(Banco);
+        t.fieldByName("ID_CONTA_CREDITO").setValue(ContaBanco);
         t.fieldByName("VL_TRANSFERENCIA").setValue(200.0);
         EXPECT_TRUE(s.Confirmar());
     });
     w.btnAdicionarTransferencia->click();
     EXPECT_TRUE(tipos);
-    EXPECT_EQ(valor(QStringLiteral("SELECT DT_TRANSFERENCIA FROM ORV_TRANSFERENCIAS")).toDate(), Dia1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DT_TRANSFERENCIA FROM ORV_TRANSFERENCIAS")).toDate(), DiaCaixa);
     EXPECT_DOUBLE_EQ(orvanel->tblCaixa.fieldByName("VL_TRANSFERENCIAS").asFloat(), -200);
 
     // the bank day of the same date sees it coming in
@@ -589,7 +589,7 @@ TEST_F(MovCaixa, TransferFromCashToBankCountsOnBothDaysAndEscLeavesNoRow)
     ASSERT_TRUE(orvanel->tblBancario.open());
     ASSERT_TRUE(orvanel->tblBancarioTransferencias.open());
     ASSERT_EQ(orvanel->tblBancarioTransferencias.recordCount(), 1);
-    EXPECT_EQ(orvanel->tblBancarioTransferencias.fieldByName("ID_CONTA_CREDITO").asInteger(), Banco);
+    EXPECT_EQ(orvanel->tblBancarioTransferencias.fieldByName("ID_CONTA_CREDITO").asInteger(), ContaBanco);
     EXPECT_DOUBLE_EQ(orvanel->tblBancarioTransferencias.fieldByName("VL_TRANSFERENCIA").asFloat(), 200);
 
     // the bank dialog takes the bank day's account as its own
@@ -598,7 +598,7 @@ TEST_F(MovCaixa, TransferFromCashToBankCountsOnBothDaysAndEscLeavesNoRow)
         QPointer<TmovBancarioTransferencias> b = new TmovBancarioTransferencias(&w);
         b->show();
         EXPECT_EQ(b->windowTitle(), QStringLiteral("Movimento Bancário - Transferências"));
-        EXPECT_EQ(orvanel->tblTransferencias.fieldByName("ID_CONTA_DEBITO").asInteger(), Banco);
+        EXPECT_EQ(orvanel->tblTransferencias.fieldByName("ID_CONTA_DEBITO").asInteger(), ContaBanco);
         b->reject();
         delete b.data();
     }
@@ -621,10 +621,10 @@ TEST_F(MovCaixa, TransferFromCashToBankCountsOnBothDaysAndEscLeavesNoRow)
 
 TEST_F(MovCaixa, DayReportListsTheThreeMovementsWithTotalsAndRendersToPdf)
 {
-    receber(100, Dia1);
-    receber(50, Dia1);
-    pagar(30, Dia1);
-    transferir(20, Banco, Caixa, Dia1);
+    receber(100, DiaCaixa);
+    receber(50, DiaCaixa);
+    pagar(30, DiaCaixa);
+    transferir(20, ContaBanco, Caixa, DiaCaixa);
     TmovCaixa &w = abrir();
     confirmar();
     Report r = TmovCaixa::LayoutMovimentoCaixa();
@@ -649,7 +649,7 @@ TEST_F(MovCaixa, DayReportListsTheThreeMovementsWithTotalsAndRendersToPdf)
 
 TEST_F(MovCaixa, NewAndShownTitlesGoThroughTheTitleWindowsInCashMode)
 {
-    const int recebido = receber(100, Dia1);
+    const int recebido = receber(100, DiaCaixa);
     TmovCaixa &w = abrir();
     QStringList modos;
     QVariant corrente;
@@ -657,7 +657,7 @@ TEST_F(MovCaixa, NewAndShownTitlesGoThroughTheTitleWindowsInCashMode)
         modos << j.property("ModoAbertura").toString();
         corrente = orvanel->tblRecebimentos.fieldByName("ID_RECEBIMENTO").value();
         // the window enters a receipt of the day while it is open
-        if (!j.property("ModoAbertura").isNull()) receber(25, Dia1.addDays(1));
+        if (!j.property("ModoAbertura").isNull()) receber(25, DiaCaixa.addDays(1));
     });
     // a new day still being added is written before the title window opens
     w.btnNovo->click();
@@ -665,7 +665,7 @@ TEST_F(MovCaixa, NewAndShownTitlesGoThroughTheTitleWindowsInCashMode)
     w.btnAdicionarRecebimento->click();
     EXPECT_EQ(modos, QStringList{QStringLiteral("CAIXA")});
     EXPECT_EQ(abertas, QStringList{QStringLiteral("TmovRecebimentos")});
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {Dia1.addDays(1)}).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ORV_CAIXA WHERE DT_MOVIMENTO = ?"), {DiaCaixa.addDays(1)}).toInt(), 1);
     EXPECT_EQ(orvanel->tblCaixa.state(), DataSetState::Edit);
     EXPECT_DOUBLE_EQ(orvanel->tblCaixa.fieldByName("VL_RECEBIMENTOS").asFloat(), 25);
     w.btnConfirmar->click();
@@ -691,16 +691,16 @@ TEST_F(MovCaixa, ActivatingTheWindowKeepsTheCurrentDayAndItsPendingTotals)
     ASSERT_EQ(d.recordCount(), 2);
     ASSERT_TRUE(d.last());
     w.Ativar();
-    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), Dia1.addDays(1));
-    receber(30, Dia1.addDays(1));
+    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), DiaCaixa.addDays(1));
+    receber(30, DiaCaixa.addDays(1));
     w.btnModificar->click();
     w.CalcularMovimento();
     w.Ativar();
     EXPECT_EQ(d.state(), DataSetState::Edit);
-    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), Dia1.addDays(1));
+    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), DiaCaixa.addDays(1));
     EXPECT_DOUBLE_EQ(d.fieldByName("VL_SALDO_ATUAL").asFloat(), 1030);
     w.btnConfirmar->click();
-    EXPECT_DOUBLE_EQ(dia(Dia1.addDays(1), "VL_SALDO_ATUAL"), 1030);
+    EXPECT_DOUBLE_EQ(dia(DiaCaixa.addDays(1), "VL_SALDO_ATUAL"), 1030);
 }
 
 TEST_F(MovCaixa, ReceiptsPickerNarrowsByDueDatesClientAndDocument)
@@ -785,7 +785,7 @@ TEST_F(MovCaixa, AnAmountThatIsNoValueStopsTheDayTransfer)
     QPointer<TmovCaixaTransferencias> dlg = new TmovCaixaTransferencias(&w);
     dlg->show();
     QApplication::setActiveWindow(dlg);
-    t.fieldByName("ID_CONTA_CREDITO").setValue(Banco);
+    t.fieldByName("ID_CONTA_CREDITO").setValue(ContaBanco);
     dlg->edtValor->setFocus();
     ASSERT_TRUE(dlg->edtValor->hasFocus());
     QTest::keyClicks(dlg->edtValor, "-");

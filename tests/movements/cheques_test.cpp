@@ -30,8 +30,8 @@
 #include <unistd.h>
 
 namespace {
-const QDate Hoje(2024, 3, 11);
-constexpr int Banco = 10, Fornecedor = 20;
+const QDate HojeCheques(2024, 3, 11);
+constexpr int BancoCheques = 10, FornecedorCheques = 20;
 const QString NaoApaga = QStringLiteral("Este CHEQUE não pode mais ser apagado, somente CANCELADO.");
 const QString CancelaCheque = QStringLiteral("Deseja CANCELAR este CHEQUE?");
 const QString CancelaPagamento = QStringLiteral("Este PAGAMENTO será CANCELADO. Confirma?");
@@ -45,12 +45,12 @@ protected:
         PrincipalTeste::SetUp();
         if (HasFatalFailure()) return;
         iniPadrao();
-        Relogio::DefinirParaTestes([] { return QDateTime(Hoje, QTime(10, 0)); });
+        Relogio::DefinirParaTestes([] { return QDateTime(HojeCheques, QTime(10, 0)); });
         Connection &c = db.connection();
         const struct {
             int id;
             const char *titulo, *grupo, *corrente;
-        } contas[] = {{Banco, "BANCO ITAU", "A", "S"}, {Fornecedor, "FORNECEDOR X", "P", "N"}, {11, "BANCO BRASIL", "A", "S"}};
+        } contas[] = {{BancoCheques, "BANCO ITAU", "A", "S"}, {FornecedorCheques, "FORNECEDOR X", "P", "N"}, {11, "BANCO BRASIL", "A", "S"}};
         for (const auto &p : contas)
             ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_CONTA, TP_GRUPO, "
                                "TP_CONTACORRENTE, TP_SITUACAO) VALUES (?, ?, ?, 'A', ?, ?, 'A')",
@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_BANCO, "
                            "TP_SITUACAO, TP_CHEQUE, CD_CHEQUE, TP_IMPRESSAO_CHEQUES, TP_PORTA_SERIAL, TX_LOCAL_EMISSAO) "
                            "VALUES (4, 'ITAU', ?, '341', 'A', 'A', '000120', 'C', '2', 'São Paulo')",
-                           {Banco}));
+                           {BancoCheques}));
         for (const char *tabela : {"ORV_PAGAMENTOS", "ORV_CHEQUES", "ORV_TRANSFERENCIAS"})
             ASSERT_TRUE(c.exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES (?, 100)", {QString::fromLatin1(tabela)}));
         iniciarModulos();
@@ -90,13 +90,13 @@ protected:
         ASSERT_TRUE(db.connection().exec(
             "INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_CREDITO, CD_CREDITO, "
             "VL_DOCUMENTO, DT_VENCIMENTO, VL_BOLETO_MULTA, VL_BOLETO_JUROS) VALUES (?, 'R', 'A', 'ORV', ?, ?, ?, ?, ?, ?)",
-            {id, Fornecedor, QStringLiteral("NF-%1").arg(id), documento, vencimento, multa, juros}));
+            {id, FornecedorCheques, QStringLiteral("NF-%1").arg(id), documento, vencimento, multa, juros}));
     }
     void chequeGravado(int id, const char *numero, double valor = 10)
     {
         ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_CHEQUES (ID_CHEQUE, ID_CONTABANCARIA, CD_CHEQUE, DT_EMISSAO, "
                                          "DT_VENCIMENTO, VL_CHEQUE, TP_SITUACAO) VALUES (?, 4, ?, ?, ?, ?, 'A')",
-                                         {id, QString::fromLatin1(numero), Hoje, Hoje, valor}));
+                                         {id, QString::fromLatin1(numero), HojeCheques, HojeCheques, valor}));
     }
     QVariant col(const char *tabela, const char *chave, int id, const char *coluna)
     {
@@ -134,7 +134,7 @@ TEST_F(Cheques, NumbersComeFromTheAccountAndGoBackOnlyWhileLast)
     DataSet &c = orvanel->tblCheques;
     ASSERT_EQ(c.state(), DataSetState::Insert);
     EXPECT_EQ(c.fieldByName("TP_SITUACAO").asString(), QStringLiteral("A"));
-    EXPECT_EQ(c.fieldByName("DT_EMISSAO").asDate(), Hoje);
+    EXPECT_EQ(c.fieldByName("DT_EMISSAO").asDate(), HojeCheques);
     c.fieldByName("VL_CHEQUE").setValue(55.0);
     ASSERT_TRUE(w.Confirmar());
     EXPECT_EQ(c.fieldByName("CD_CHEQUE").asString(), QStringLiteral("000121"));
@@ -170,14 +170,14 @@ TEST_F(Cheques, NumbersComeFromTheAccountAndGoBackOnlyWhileLast)
 TEST_F(Cheques, AChequeWithChildrenIsNotDeleted)
 {
     chequeGravado(1, "000121");
-    pagamento(1, 100, Hoje);
+    pagamento(1, 100, HojeCheques);
     ASSERT_TRUE(db.connection().exec("UPDATE ORV_PAGAMENTOS SET ID_CHEQUE = 1"));
     TmovCheques &w = abrir();
     EXPECT_FALSE(w.ApagarCheque());
     ASSERT_TRUE(db.connection().exec("UPDATE ORV_PAGAMENTOS SET ID_CHEQUE = NULL"));
     ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, ID_CHEQUE, ID_CONTA_DEBITO, "
                                      "ID_CONTA_CREDITO, VL_TRANSFERENCIA, DT_TRANSFERENCIA) VALUES (1, 1, 10, 11, 5, ?)",
-                                     {Hoje}));
+                                     {HojeCheques}));
     EXPECT_FALSE(w.ApagarCheque());
     EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Antes de apagar o CHEQUE cancele os PAGAMENTOS realizados."),
                                               QStringLiteral("Antes de apagar o CHEQUE cancele as TRANSFERÊNCIAS realizadas.")}));
@@ -190,7 +190,7 @@ TEST_F(Cheques, AChequeWithChildrenIsNotDeleted)
 TEST_F(Cheques, AChequeChangedByAnotherUserIsNeitherDeletedNorCancelled)
 {
     chequeGravado(1, "000121");
-    pagamento(1, 100, Hoje);
+    pagamento(1, 100, HojeCheques);
     TmovCheques &w = abrir();
     auto outro = db.openAnother();
     ASSERT_TRUE(outro->exec("UPDATE ORV_CHEQUES SET TX_NOMINAL = 'OUTRO', DT_ATUALIZACAO = '2024-03-11 09:00:00' "
@@ -233,8 +233,8 @@ TEST_F(Cheques, AttachingALatePayableSettlesItWithFineAndInterestAndDetachingCle
     EXPECT_DOUBLE_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "VL_PAGAMENTO").toDouble(), 103);
     EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "TP_SITUACAO").toString(), QStringLiteral("B"));
     EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "CD_DEBITO").toString(), QStringLiteral("000121"));
-    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "DT_PAGAMENTO").toDate(), Hoje);
-    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "ID_CONTA_DEBITO").toInt(), Banco);
+    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "DT_PAGAMENTO").toDate(), HojeCheques);
+    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "ID_CONTA_DEBITO").toInt(), BancoCheques);
     EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "ID_FORMA_DEBITO").toInt(), 7);
     // the first attachment replaces the typed value; the payee comes from the payable
     EXPECT_DOUBLE_EQ(c.fieldByName("VL_CHEQUE").asFloat(), 103);
@@ -254,8 +254,8 @@ TEST_F(Cheques, AttachingALatePayableSettlesItWithFineAndInterestAndDetachingCle
 
 TEST_F(Cheques, CancellingAsksEveryQuestionFirstSoANoChangesNothing)
 {
-    pagamento(1, 100, Hoje);
-    pagamento(2, 50, Hoje);
+    pagamento(1, 100, HojeCheques);
+    pagamento(2, 50, HojeCheques);
     TmovCheques &w = abrir();
     w.btnNovo->click();
     prender(w, {1, 2});
@@ -266,7 +266,7 @@ TEST_F(Cheques, CancellingAsksEveryQuestionFirstSoANoChangesNothing)
     // a transfer the cheque also pays
     ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, ID_CHEQUE, ID_CONTA_DEBITO, "
                                      "ID_CONTA_CREDITO, VL_TRANSFERENCIA, DT_TRANSFERENCIA) VALUES (1, ?, 10, 11, 5, ?)",
-                                     {id, Hoje}));
+                                     {id, HojeCheques}));
 
     respostas.answerYes().answerYes().answerNo();
     EXPECT_FALSE(w.CancelarCheque());
@@ -589,7 +589,7 @@ TEST_F(Cheques, TransfersPaidByTheChequeTakeItsDateAndAccountAndMakeItsValue)
     t.fieldByName("VL_TRANSFERENCIA").setValue(30.0);
     ASSERT_TRUE(w.GravarTransferencia());
     EXPECT_EQ(valor("SELECT DT_TRANSFERENCIA FROM ORV_TRANSFERENCIAS").toDate(), QDate(2024, 3, 8));
-    EXPECT_EQ(valor("SELECT ID_CONTA_DEBITO FROM ORV_TRANSFERENCIAS").toInt(), Banco);
+    EXPECT_EQ(valor("SELECT ID_CONTA_DEBITO FROM ORV_TRANSFERENCIAS").toInt(), BancoCheques);
     EXPECT_DOUBLE_EQ(c.fieldByName("VL_CHEQUE").asFloat(), 30);
 
     respostas.answerNo();
@@ -661,8 +661,8 @@ TEST_F(Cheques, ClearingIsOneUnitWithThePayablesAndARefusalNamesTheRow)
         ASSERT_TRUE(c.exec("DELETE FROM ORV_CHEQUES"));
         ASSERT_TRUE(c.exec("UPDATE ORV_CONTASBANCARIAS SET CD_CHEQUE = '000120'"));
         orvanel->tblContasBancarias.refreshRecord();
-        pagamento(1, 100, Hoje);
-        pagamento(2, 80, Hoje);
+        pagamento(1, 100, HojeCheques);
+        pagamento(2, 80, HojeCheques);
         TmovCheques &w = abrir();
         w.btnNovo->click();
         DataSet &ch = orvanel->tblCheques;
@@ -716,8 +716,8 @@ TEST_F(Cheques, ACancellationOverAChangedChequeOrARefusedPayableChangesNothing)
     ASSERT_TRUE(c.exec("CREATE TRIGGER TR_RECUSA FOR ORV_PAGAMENTOS BEFORE UPDATE AS BEGIN "
                        "IF (NEW.ID_PAGAMENTO = 2 AND NEW.ID_CHEQUE IS NULL "
                        "AND EXISTS (SELECT 1 FROM RECUSA)) THEN EXCEPTION E_RECUSA; END"));
-    pagamento(1, 100, Hoje);
-    pagamento(2, 50, Hoje);
+    pagamento(1, 100, HojeCheques);
+    pagamento(2, 50, HojeCheques);
     TmovCheques &w = abrir();
     w.btnNovo->click();
     prender(w, {1, 2});
@@ -746,7 +746,7 @@ TEST_F(Cheques, ACancellationOverAChangedChequeOrARefusedPayableChangesNothing)
     ASSERT_TRUE(outro && outro->isOpen());
     ASSERT_TRUE(outro->exec("UPDATE ORV_CHEQUES SET TP_SITUACAO = 'C', DT_COMPENSACAO = ?, DT_ATUALIZACAO = ? "
                             "WHERE ID_CHEQUE = ?",
-                            {Hoje, QDateTime(Hoje, QTime(11, 0)), id}));
+                            {HojeCheques, QDateTime(HojeCheques, QTime(11, 0)), id}));
     respostas.clear();
     respostas.answerYes().answerYes().answerYes();
     EXPECT_FALSE(w.CancelarCheque());

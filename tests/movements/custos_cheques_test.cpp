@@ -18,9 +18,9 @@
 #include <QPushButton>
 
 namespace {
-const QDate Hoje(2024, 3, 20);
+const QDate HojeCustos(2024, 3, 20);
 const QDate Pago(2024, 3, 15);
-constexpr int Fornecedor = 20, Cliente = 40, Despesa = 30, Centro = 5;
+constexpr int FornecedorCustos = 20, ClienteCustos = 40, Despesa = 30, Centro = 5;
 const QString Excede = QStringLiteral("A soma dos valores ultrapassa o valor do pagamento.");
 }  // namespace
 
@@ -31,12 +31,12 @@ protected:
         PrincipalTeste::SetUp();
         if (HasFatalFailure()) return;
         iniPadrao();
-        Relogio::DefinirParaTestes([] { return QDateTime(Hoje, QTime(10, 0)); });
+        Relogio::DefinirParaTestes([] { return QDateTime(HojeCustos, QTime(10, 0)); });
         Connection &c = db.connection();
         const struct {
             int id;
             const char *titulo, *grupo, *origem;
-        } contas[] = {{Fornecedor, "FORNECEDOR X", "P", "C"}, {Cliente, "CLIENTE Y", "A", "C"}, {Despesa, "TARIFAS", "D", ""},
+        } contas[] = {{FornecedorCustos, "FORNECEDOR X", "P", "C"}, {ClienteCustos, "CLIENTE Y", "A", "C"}, {Despesa, "TARIFAS", "D", ""},
                       {10, "BANCO ITAU", "A", "B"}};
         for (const auto &p : contas)
             ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_CONTA, TP_GRUPO, "
@@ -64,7 +64,7 @@ protected:
             "INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_CREDITO, "
             "VL_DOCUMENTO, DT_VENCIMENTO, DT_PAGAMENTO, ID_CENTROCUSTO, ID_CONTA_DESPESA, TP_CUSTO, TP_CONTABILIZAR) "
             "VALUES (?, 'R', ?, 'ORV', ?, ?, ?, ?, ?, ?, 'N', 'N')",
-            {id, QString::fromLatin1(situacao), Fornecedor, documento, Hoje, pago.isValid() ? QVariant(pago) : QVariant(),
+            {id, QString::fromLatin1(situacao), FornecedorCustos, documento, HojeCustos, pago.isValid() ? QVariant(pago) : QVariant(),
              Centro, Despesa}));
     }
     void cheque(int id, double valor, const char *numero)
@@ -73,7 +73,7 @@ protected:
             "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_DEBITO, "
             "VL_DOCUMENTO, DT_VENCIMENTO, TX_BANCO, TX_AGENCIA, TX_CONTA, TX_CHEQUE, TX_EMITENTE) "
             "VALUES (?, 'R', 'A', 'ORV', ?, ?, ?, '341', '0001', '12345', ?, 'EMITENTE')",
-            {id, Cliente, valor, Hoje.addDays(5), QString::fromLatin1(numero)}));
+            {id, ClienteCustos, valor, HojeCustos.addDays(5), QString::fromLatin1(numero)}));
     }
     TmovPagamentos &abrir(int id)
     {

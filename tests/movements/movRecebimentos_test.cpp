@@ -32,10 +32,9 @@
 #include <QTest>
 #include <functional>
 #include <set>
+#include "support/Valores.h"
 
 namespace {
-
-Currency reais(const char *texto) { return *Currency::fromString(QString::fromUtf8(texto)); }
 
 class Recebimentos : public FormasBaseTeste {
 protected:

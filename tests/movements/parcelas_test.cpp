@@ -13,12 +13,11 @@
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include "support/Valores.h"
 
 namespace {
-const QDateTime Agora(QDate(2024, 1, 10), QTime(9, 0, 0));
+const QDateTime AgoraParcelas(QDate(2024, 1, 10), QTime(9, 0, 0));
 using T = TipoTitulo;
-
-Currency reais(const char *texto) { return *Currency::fromString(QString::fromLatin1(texto)); }
 
 const QString MinimoParcelas = "A quantidade de parcelas informada deve ser maior ou igual a 2";
 const QString ParcelasBaixadas = "Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente.";
@@ -38,7 +37,7 @@ PedidoParcelas pedido(const char *total, const QDate &primeiro, TipoVencimento v
 
 class ParcelasTest : public OrvanelTeste {
 protected:
-    ParcelasTest() : OrvanelTeste(Agora, 7) {}
+    ParcelasTest() : OrvanelTeste(AgoraParcelas, 7) {}
     void AntesDoModulo() override { contasPlano({31, 41, 50, 51, 60}); }
 
     DataSet &titulos(T tipo) { return tipo == T::Pagamento ? m->tblPagamentos : m->tblRecebimentos; }

@@ -2,10 +2,7 @@
 #include "registries/FerramentasClientes.h"
 
 #include <QAction>
-
-namespace {
-QString U(const char *t) { return QString::fromUtf8(t); }
-}
+#include "support/Textos.h"
 
 TEST_F(ClientesTeste, ConversionToProspectCopiesClientContactsAndHistoryInOneStep)
 {

@@ -14,10 +14,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-namespace {
-QString U(const char *t) { return QString::fromUtf8(t); }
-}
+#include "support/Textos.h"
 
 // The reports rendered as the preview would, kept for the test, and as PDF.
 class ImpressaoClientesTeste : public SelecaoClientesTeste {

@@ -9,10 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
-
-namespace {
-QString U(const char *t) { return QString::fromUtf8(t); }
-}
+#include "support/Textos.h"
 
 TEST_F(SelecaoClientesTeste, EachFilterListsItsClients)
 {

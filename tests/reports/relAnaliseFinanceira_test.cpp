@@ -7,13 +7,14 @@
 #include "support/TestDatabase.h"
 #include <gtest/gtest.h>
 #include <QRadioButton>
+#include "support/DatasRelatorios.h"
+
+// the names of the report, for this file only
+namespace AnaliseFinanceiraTeste {
+using namespace AnaliseFinanceira;
 
 namespace {
 
-using namespace AnaliseFinanceira;
-
-QDateTime dia(int d, int m = 3, int h = 0) { return QDateTime(QDate(2026, m, d), QTime(h, 0)); }
-const QVariant SemData = QVariant(QMetaType(QMetaType::QDateTime));
 const QVariant SemCentro = QVariant(QMetaType(QMetaType::Int));
 
 class AnaliseTest : public ::testing::Test {
@@ -179,3 +180,5 @@ TEST_F(AnaliseTest, WindowServesThePositionAndPreviewsTheChosenFormat)
     EXPECT_EQ(janela.pplAnalise().rowCount(), 7);
     EXPECT_EQ(janela.pplAnalise().rows().first().at(4).toString(), QStringLiteral("QUA"));
 }
+
+}  // namespace AnaliseFinanceiraTeste

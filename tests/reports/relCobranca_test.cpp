@@ -17,10 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include "support/TextoReais.h"
 
 namespace {
-
-QString reais(double v) { return ReportFormat::formatNumber(v, QStringLiteral("R$ ###,##0.00")); }
 
 // The window with the letters it printed: the titles in view for each PDF.
 class Cobranca : public Capturada<TrelCobranca> {
@@ -140,10 +139,10 @@ TEST_F(CobrancaTest, ListByClientKeepsClientsOfTheSameNameApartWithDaysLate)
     EXPECT_EQ(j.coluna(QStringLiteral("VL_CALC_MULTA")), (QVariantList{2.00, 1.00, 6.00, 1.60, 0.40, 0.80}));
     const QString tudo = j.texto();
     EXPECT_EQ(tudo.count(QStringLiteral("Cliente: Maria Souza   Telefone:")), 2);
-    EXPECT_TRUE(tudo.contains(QStringLiteral("Total\n2\n%1\n").arg(reais(150)))) << tudo.toStdString();
-    EXPECT_TRUE(tudo.contains(QStringLiteral("Total\n1\n%1\n").arg(reais(300))));
-    EXPECT_TRUE(tudo.contains(QStringLiteral("Total Geral\n6\n%1\n").arg(reais(590))));
-    EXPECT_TRUE(tudo.contains(QStringLiteral("07/03/2026\n201\n%1\n17\n").arg(reais(300))));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Total\n2\n%1\n").arg(textoReais(150)))) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Total\n1\n%1\n").arg(textoReais(300))));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Total Geral\n6\n%1\n").arg(textoReais(590))));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("07/03/2026\n201\n%1\n17\n").arg(textoReais(300))));
 }
 
 TEST_F(CobrancaTest, TotalsByClientDistrictCityAndRegion)
@@ -151,14 +150,14 @@ TEST_F(CobrancaTest, TotalsByClientDistrictCityAndRegion)
     struct Caso { const char *formato, *layout; QStringList linhas; int titulos; double total; };
     const Caso casos[] = {
         {"Total por Cliente", "Relatório de Cobrança Total por Cliente",
-         {"Maria Souza\n2\n" + reais(150), "Maria Souza\n1\n" + reais(300), "José d'Arc\n2\n" + reais(100), "Sem Email\n1\n" + reais(40)},
+         {"Maria Souza\n2\n" + textoReais(150), "Maria Souza\n1\n" + textoReais(300), "José d'Arc\n2\n" + textoReais(100), "Sem Email\n1\n" + textoReais(40)},
          6, 590},
         {"Total por Bairro", "Relatório de Cobrança Total por Bairro",
-         {"Centro\n3\n" + reais(190), "Jardim Camburi\n2\n" + reais(100), "Praia da Costa\n1\n" + reais(300)}, 6, 590},
+         {"Centro\n3\n" + textoReais(190), "Jardim Camburi\n2\n" + textoReais(100), "Praia da Costa\n1\n" + textoReais(300)}, 6, 590},
         {"Total por Cidade", "Relatório de Cobrança Total por Cidade",
-         {"Serra\n1\n" + reais(40), "Vila Velha\n1\n" + reais(300), "Vitória\n4\n" + reais(250)}, 6, 590},
+         {"Serra\n1\n" + textoReais(40), "Vila Velha\n1\n" + textoReais(300), "Vitória\n4\n" + textoReais(250)}, 6, 590},
         {"Total por Região", "Relatório de Cobrança Total por Região",
-         {"Região Norte\n5\n" + reais(290), "Região Sul\n1\n" + reais(300)}, 6, 590},
+         {"Região Norte\n5\n" + textoReais(290), "Região Sul\n1\n" + textoReais(300)}, 6, 590},
     };
     for (const Caso &c : casos) {
         Cobranca j(nullptr, &db.connection());
@@ -172,8 +171,8 @@ TEST_F(CobrancaTest, TotalsByClientDistrictCityAndRegion)
             if (onde >= 0) desde = onde;
         }
         const QString total = c.formato == std::string_view("Total por Cliente")
-                                  ? QStringLiteral("Total Geral\n%1\nDevedores\n4\n").arg(reais(c.total))
-                                  : QStringLiteral("Total Geral\n%1\n%2\nDevedores\n4\n").arg(c.titulos).arg(reais(c.total));
+                                  ? QStringLiteral("Total Geral\n%1\nDevedores\n4\n").arg(textoReais(c.total))
+                                  : QStringLiteral("Total Geral\n%1\n%2\nDevedores\n4\n").arg(c.titulos).arg(textoReais(c.total));
         EXPECT_TRUE(tudo.contains(total)) << c.formato << "\n" << tudo.toStdString();
     }
 }
@@ -188,7 +187,7 @@ TEST_F(CobrancaTest, LargestDebtorsWithinAValueRangeBiggestFirst)
     EXPECT_EQ(j.coluna(QStringLiteral("ID_CLIENTE")), (QVariantList{2, 1, 3}));
     EXPECT_EQ(j.coluna(QStringLiteral("NR_DEBITOS")), (QVariantList{1, 2, 2}));
     EXPECT_EQ(j.Titulo, QStringLiteral("Valores de 100,00 a 500,00"));
-    EXPECT_TRUE(j.texto().contains(QStringLiteral("Total\n%1\n5\nDevedores\n3\n").arg(reais(550)))) << j.texto().toStdString();
+    EXPECT_TRUE(j.texto().contains(QStringLiteral("Total\n%1\n5\nDevedores\n3\n").arg(textoReais(550)))) << j.texto().toStdString();
 }
 
 TEST_F(CobrancaTest, DaysLateFilterAndMissingDates)
@@ -231,7 +230,7 @@ TEST_F(CobrancaTest, LettersPreviewedOnePagePerClientAndTheirIssueRecorded)
     EXPECT_TRUE(primeira.contains(QStringLiteral("Constatamos em nossos registros que a(s) sua(s) mensalidade(s) abaixo esta(ão) em aberto:")));
     EXPECT_TRUE(primeira.contains(QStringLiteral("26 de março de 2026")));
     const QString pagina = primeira.join(QLatin1Char('\n'));
-    EXPECT_TRUE(pagina.contains(QStringLiteral("Total\n%1\n%2").arg(reais(150), reais(150 + 2.40 + 0.80 + 2.00 + 1.00)))) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QStringLiteral("Total\n%1\n%2").arg(textoReais(150), textoReais(150 + 2.40 + 0.80 + 2.00 + 1.00)))) << pagina.toStdString();
     EXPECT_TRUE(pagina.contains(QStringLiteral("INCLUSÃO DO SEU NOME")));
     EXPECT_FALSE(j.paginas.pageTexts(1).contains(QStringLiteral("101")));   // the second Maria's page has only her title
     EXPECT_TRUE(j.paginas.pageTexts(1).contains(QStringLiteral("201")));

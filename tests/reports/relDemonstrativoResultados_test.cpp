@@ -11,13 +11,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include "support/DatasRelatorios.h"
 
-namespace {
-
+// the names of the report, for this file only
+namespace DemonstrativoResultadosTeste {
 using namespace DemonstrativoResultados;
 
-QDateTime dia(int d, int m = 3, int h = 0) { return QDateTime(QDate(2026, m, d), QTime(h, 0)); }
-const QVariant SemData = QVariant(QMetaType(QMetaType::QDateTime));
+namespace {
 
 void preencher(Connection &c)
 {
@@ -323,3 +323,5 @@ TEST_F(DemonstrativoTest, AUserLimitedToCentresChoosesOnlyAmongHisOwn)
     const Resultado r = Calcular(db.connection(), janela.FiltrosEscolhidos());
     EXPECT_EQ(r.linha(IdResultado)->total.toDouble(), 450);
 }
+
+}  // namespace DemonstrativoResultadosTeste

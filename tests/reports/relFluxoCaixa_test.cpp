@@ -14,10 +14,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include "support/DatasRelatorios.h"
 
 namespace {
 
-QDateTime dia(int d, int m = 3, int h = 0, int min = 0) { return QDateTime(QDate(2026, m, d), QTime(h, min)); }
 const QVariant Nulo = QVariant(QMetaType(QMetaType::Int));
 
 class FluxoCaixaTest : public ::testing::Test {

@@ -10,13 +10,14 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include "support/DatasRelatorios.h"
+
+// the names of the report, for this file only
+namespace MovimentoDiarioTeste {
+using namespace MovimentoDiario;
 
 namespace {
 
-using namespace MovimentoDiario;
-
-QDateTime dia(int d, int m = 3, int h = 0) { return QDateTime(QDate(2026, m, d), QTime(h, 0)); }
-const QVariant SemData = QVariant(QMetaType(QMetaType::QDateTime));
 const QVariant SemTexto = QVariant(QMetaType(QMetaType::QString));
 
 class MovimentoTest : public ::testing::Test {
@@ -194,3 +195,5 @@ TEST_F(MovimentoTest, ABankAccountOpensWithItsAvailableBalance)
     EXPECT_EQ(r.contas[0].saldoInicial.toDouble(), 700);
     conferir(r, {700, 500, 0, 0, 50, 1150}, "banco");
 }
+
+}  // namespace MovimentoDiarioTeste

@@ -34,7 +34,7 @@ QDate vencimento(int i) { return Inicio.addDays(i / PorData); }
 int favorecido(int i) { return 1 + (i * 7) % Favorecidos; }
 
 // "R$1.234,56", negatives in brackets: the layout's "$#,0.00;($#,0.00)".
-QString reais(qint64 centavos)
+QString reaisLayoutPagamentos(qint64 centavos)
 {
     const qint64 a = std::llabs(centavos);
     QString inteiro = QString::number(a / 100);
@@ -216,7 +216,7 @@ TEST_F(ListagemTest, GroupedListingOfAThousandTitlesWithSubtotalsTotalAndPdf)
         }
         totalDocumento += documento;
         totalPagamento += pagamento;
-        const QString linha = QStringLiteral("Subtotal\n%1\n%2\n").arg(reais(documento), reais(pagamento));
+        const QString linha = QStringLiteral("Subtotal\n%1\n%2\n").arg(reaisLayoutPagamentos(documento), reaisLayoutPagamentos(pagamento));
         const qsizetype onde = tudo.indexOf(linha, desde);
         ASSERT_GE(onde, 0) << g << ": " << linha.toStdString();
         desde = onde + linha.size();
@@ -224,7 +224,7 @@ TEST_F(ListagemTest, GroupedListingOfAThousandTitlesWithSubtotalsTotalAndPdf)
     const QStringList ultima = out.pageTexts(paginas - 1);
     const qsizetype t = ultima.indexOf(QStringLiteral("Total"));
     ASSERT_GE(t, 0);
-    EXPECT_EQ(ultima.mid(t, 3), (QStringList{"Total", reais(totalDocumento), reais(totalPagamento)}));
+    EXPECT_EQ(ultima.mid(t, 3), (QStringList{"Total", reaisLayoutPagamentos(totalDocumento), reaisLayoutPagamentos(totalPagamento)}));
     // The first detail line: date, payee by lookup, description, amounts.
     const qsizetype d = primeira.indexOf(QStringLiteral("01/03/2026"));
     ASSERT_GE(d, 0);
@@ -246,8 +246,8 @@ TEST_F(ListagemTest, GroupedListingOfAThousandTitlesWithSubtotalsTotalAndPdf)
     EXPECT_TRUE(lido.contains(QStringLiteral("Sistema Tovarine")));
     EXPECT_TRUE(lido.contains(QStringLiteral("Página %1 de %1").arg(paginas)));
     EXPECT_EQ(lido.count(QStringLiteral("Subtotal")), Titulos / PorData);
-    EXPECT_TRUE(lido.contains(reais(totalDocumento))) << reais(totalDocumento).toStdString();
-    EXPECT_TRUE(lido.contains(reais(totalPagamento))) << reais(totalPagamento).toStdString();
+    EXPECT_TRUE(lido.contains(reaisLayoutPagamentos(totalDocumento))) << reaisLayoutPagamentos(totalDocumento).toStdString();
+    EXPECT_TRUE(lido.contains(reaisLayoutPagamentos(totalPagamento))) << reaisLayoutPagamentos(totalPagamento).toStdString();
 
     const QString prefixo = pasta.filePath(QStringLiteral("pagina"));
     QProcess imagens;
@@ -282,6 +282,6 @@ TEST_F(ListagemTest, PayeeFilterNarrowsTheListingAndNamesItInTheTitle)
     const QStringList ultima = janela.paginas.pageTexts(janela.paginas.pageCount() - 1);
     const qsizetype t = ultima.indexOf(QStringLiteral("Total"));
     ASSERT_GE(t, 0);
-    EXPECT_EQ(ultima.at(t + 1), reais(total));
+    EXPECT_EQ(ultima.at(t + 1), reaisLayoutPagamentos(total));
     EXPECT_FALSE(janela.paginas.textForm().contains(QStringLiteral("Fornecedor 01")));
 }

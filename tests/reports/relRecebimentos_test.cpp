@@ -6,12 +6,7 @@
 #include "report/ReportFormat.h"
 #include <QCheckBox>
 #include <QComboBox>
-
-namespace {
-
-QString reais(double v) { return ReportFormat::formatNumber(v, QStringLiteral("R$ ###,##0.00")); }
-
-} // namespace
+#include "support/TextoReais.h"
 
 class RecebimentosTest : public RelatoriosTeste {
 protected:
@@ -69,12 +64,12 @@ TEST_F(RecebimentosTest, EachFormatListsItsTitlesInItsOrderWithItsLayoutAndTotal
     };
     const Caso casos[] = {
         {"Todos os Recebimentos", "Relatório de Recebimentos", {8, 4, 1, 3, 2, 5},
-         {reais(530), reais(131), reais(1)}},
-        {"Recebimentos em Aberto", "Relatório de Recebimentos em Aberto", {8, 1, 2, 5}, {reais(400)}},
+         {textoReais(530), textoReais(131), textoReais(1)}},
+        {"Recebimentos em Aberto", "Relatório de Recebimentos em Aberto", {8, 1, 2, 5}, {textoReais(400)}},
         // only titles due before today, with the fine and the interest of their days late
         {"Recebimentos em Atraso", "Relatório de Recebimentos em Atraso", {8, 1},
-         {reais(170), reais(3.40), reais(0.07 * 23 + 0.10 * 16), reais(170 + 3.40 + 0.07 * 23 + 0.10 * 16)}},
-        {"Recebimentos Realizados", "Relatório de Recebimentos Realizados", {4, 3}, {reais(130), reais(131), reais(1)}},
+         {textoReais(170), textoReais(3.40), textoReais(0.07 * 23 + 0.10 * 16), textoReais(170 + 3.40 + 0.07 * 23 + 0.10 * 16)}},
+        {"Recebimentos Realizados", "Relatório de Recebimentos Realizados", {4, 3}, {textoReais(130), textoReais(131), textoReais(1)}},
         {"Recebimentos por Receita", "Relatório de Recebimentos por Conta de Receita", {3, 4},
          {ReportFormat::formatNumber(131.0, QStringLiteral("$#,0.00;($#,0.00)"))}},
     };
@@ -105,7 +100,7 @@ TEST_F(RecebimentosTest, OverdueLineCarriesFineInterestAndTotalDue)
     EXPECT_DOUBLE_EQ(l.value(QStringLiteral("VL_CALC_RECEBIMENTO")).toDouble(), 103.60);
     const QString tudo = j.texto();
     EXPECT_TRUE(tudo.contains(QStringLiteral("10/03/2026\nAna D'Ávila\nA1\n%1\n%2\n%3\n%4\n")
-                                  .arg(reais(100), reais(2), reais(1.60), reais(103.60))))
+                                  .arg(textoReais(100), textoReais(2), textoReais(1.60), textoReais(103.60))))
         << tudo.toStdString();
     // A title not yet due owes no interest (the open list shows it).
     Capturada<TrelRecebimentos> a(nullptr, &db.connection());

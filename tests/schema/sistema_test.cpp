@@ -9,15 +9,15 @@
 
 namespace {
 
-struct ExpectedColumn {
+struct ExpectedSystemColumn {
     const char *name;
     const char *type; // as describeType() writes it
 };
 
-struct ExpectedTable {
+struct ExpectedSystemTable {
     const char *name;
     std::vector<const char *> primaryKey; // empty: the table has none
-    std::vector<ExpectedColumn> columns;
+    std::vector<ExpectedSystemColumn> columns;
 };
 
 const char *const INT = "INTEGER";
@@ -25,9 +25,9 @@ const char *const DATETIME = "TIMESTAMP";
 const char *const MEMO = "BLOB TEXT";
 const char *const BINARY = "BLOB BINARY";
 
-const std::vector<ExpectedTable> &expectedTables()
+const std::vector<ExpectedSystemTable> &expectedSystemTables()
 {
-    static const std::vector<ExpectedTable> tables = {
+    static const std::vector<ExpectedSystemTable> tables = {
         {"SIS_EMPRESA", {"ID_EMPRESA"}, {
             {"ID_EMPRESA", INT},
             {"TX_NOME", "VARCHAR(100)"},
@@ -278,14 +278,14 @@ TEST(SchemaSistema, TablesHaveTheirColumnsTypesWidthsAndKeys)
     ASSERT_DB_OK(db);
     Connection &c = db.connection();
 
-    for (const ExpectedTable &table : expectedTables()) {
+    for (const ExpectedSystemTable &table : expectedSystemTables()) {
         const QString name = QString::fromLatin1(table.name);
         QMap<QString, QString> actual = actualColumns(c, name);
         if (actual.isEmpty()) {
             ADD_FAILURE() << name.toStdString() << ": table missing";
             continue;
         }
-        for (const ExpectedColumn &col : table.columns) {
+        for (const ExpectedSystemColumn &col : table.columns) {
             const QString column = QString::fromLatin1(col.name);
             const QString where = name + QLatin1Char('.') + column;
             if (!actual.contains(column)) {
@@ -313,7 +313,7 @@ TEST(SchemaSistema, SystemTablesAreExactlyTheExpectedOnes)
     TestDatabase db;
     ASSERT_DB_OK(db);
     QStringList expected;
-    for (const ExpectedTable &t : expectedTables())
+    for (const ExpectedSystemTable &t : expectedSystemTables())
         if (QString::fromLatin1(t.name).startsWith(QLatin1String("SIS_"))) expected << QString::fromLatin1(t.name);
     expected.sort();
     EXPECT_EQ(userTables(db.connection(), QStringLiteral("SIS_")), expected);
@@ -323,7 +323,7 @@ TEST(SchemaSistema, NoForeignKeysOnSystemTables)
 {
     TestDatabase db;
     ASSERT_DB_OK(db);
-    for (const ExpectedTable &t : expectedTables()) {
+    for (const ExpectedSystemTable &t : expectedSystemTables()) {
         const QString name = QString::fromLatin1(t.name);
         EXPECT_TRUE(constraintColumns(db.connection(), name, QStringLiteral("FOREIGN KEY")).isEmpty())
             << name.toStdString() << " has a foreign key";
