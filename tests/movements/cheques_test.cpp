@@ -814,7 +814,7 @@ TEST_F(Cheques, ACheckIsWrittenOnlyByConfirmarWithAValueAboveZero)
 // was, no cheque is on file and the number goes back.
 TEST_F(Cheques, CancellingANewChequeThatTookPayablesLeavesNothing)
 {
-    pagamento(1, 100, Hoje);
+    pagamento(1, 100, HojeCheques);
     TmovCheques &w = abrir();
     Digitacao::ativar(&w);
     DataSet &c = orvanel->tblCheques;
