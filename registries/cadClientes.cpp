@@ -109,7 +109,12 @@ TcadClientes::TcadClientes(QWidget *parent) : TmstCadastro(QStringLiteral("cadCl
     HabilitarPaginas(false);
 }
 
-TcadClientes::~TcadClientes() = default;
+// The history grid follows the application's focus; while the children are
+// deleted the focus still moves, and this window is no longer whole.
+TcadClientes::~TcadClientes()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 // ---------------------------------------------------------------- building
 

@@ -123,7 +123,12 @@ TcadFornecedores::TcadFornecedores(QWidget *parent) : TmstCadastro(QStringLitera
     HabilitarPaginas(false);
 }
 
-TcadFornecedores::~TcadFornecedores() = default;
+// The history grid follows the application's focus; while the children are
+// deleted the focus still moves, and this window is no longer whole.
+TcadFornecedores::~TcadFornecedores()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 // ---------------------------------------------------------------- building
 
