@@ -5,24 +5,10 @@
 namespace {
 
 // Nomes dos campos nas mensagens de recusa.
-using CamposRemessa::Agencia;
-using CamposRemessa::Convenio;
-using CamposRemessa::Conta;
-using CamposRemessa::DigitoConta;
+using namespace CamposRemessa;
 const QString DigitoAgencia = QStringLiteral("Dígito da agência");
-using CamposRemessa::CnpjBeneficiario;
-using CamposRemessa::Documento;
-using CamposRemessa::Valor;
-using CamposRemessa::Juros;
-using CamposRemessa::Desconto;
-using CamposRemessa::Multa;
-using CamposRemessa::PercMulta;
-using CamposRemessa::DocSacado;
-using CamposRemessa::Cep;
 const QString Variacao = QStringLiteral("Variação");
 const QString NumeroRemessa = QStringLiteral("Número da remessa");
-using CamposRemessa::Contrato;
-using CamposRemessa::Total;
 const QString Quantidade = QStringLiteral("Quantidade de registros");
 
 QString seq(int n) { return QString::number(n); }

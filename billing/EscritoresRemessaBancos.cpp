@@ -4,22 +4,8 @@
 
 namespace {
 
-using CamposRemessa::Agencia;
+using namespace CamposRemessa;
 const QString AgenciaConta = QStringLiteral("Agência e conta");
-using CamposRemessa::Convenio;
-using CamposRemessa::Conta;
-using CamposRemessa::DigitoConta;
-using CamposRemessa::CnpjBeneficiario;
-using CamposRemessa::Documento;
-using CamposRemessa::Valor;
-using CamposRemessa::Juros;
-using CamposRemessa::Desconto;
-using CamposRemessa::Multa;
-using CamposRemessa::PercMulta;
-using CamposRemessa::DocSacado;
-using CamposRemessa::Cep;
-using CamposRemessa::Contrato;
-using CamposRemessa::Total;
 const QString QuantidadeTitulos = QStringLiteral("Quantidade de títulos");
 
 QString proximaSequencia(ArquivoRemessa &arq) { return QString::number(arq.sequencia++); }
