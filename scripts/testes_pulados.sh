@@ -7,11 +7,12 @@ cd "$(dirname "$0")/.."
 log=${1:-build}/Testing/Temporary/LastTest.log
 [ -f "$log" ] || exit 0
 awk '
-  # "12/1034 Test: Suite.Name" opens the output of one test
-  /^[0-9]+\/[0-9]+ Test: / { teste = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", teste); motivo = ""; lendo = 0; next }
-  # gtest: "file.cpp:12: Skipped", then the reason, then "[  SKIPPED ] Suite.Name"
+  # "12/103 Test: test_core_parte3" opens the output of one CTest test
+  /^[0-9]+\/[0-9]+ Test: / { motivo = ""; lendo = 0; next }
+  # gtest: "file.cpp:12: Skipped", then the reason, then "[  SKIPPED ] Suite.Name (0 ms)"
   /: Skipped$/ { lendo = 1; motivo = ""; next }
   /^\[  SKIPPED \] [^ ]+ \(/ {
+    teste = $4
     if (!(teste in visto)) {
       visto[teste] = 1
       gsub(/[[:space:]]+$/, "", motivo)

@@ -155,6 +155,9 @@ inline FilhoInterrompido interromperFilho(const QString &filtro, const QProcessE
     FilhoInterrompido r;
     QProcess filho;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // the child runs its one test whatever share of the program the parent ran
+    for (const char *v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        env.remove(QString::fromLatin1(v));
     env.insert(ambiente);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     filho.setProcessEnvironment(env);
