@@ -9,7 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORVANEL_WERROR=ON -DORVANEL_BUILD_BENCH=ON "${ccache_opcoes[@]}" "$@" >/dev/null
+source scripts/gerador.sh
+gerador build
+cmake -S . -B build "${gerador_opcoes[@]}" -DCMAKE_BUILD_TYPE=Release -DORVANEL_WERROR=ON -DORVANEL_BUILD_BENCH=ON "${ccache_opcoes[@]}" "$@" >/dev/null
 alvos=()
 for alvo in ${ORVANEL_ALVOS:-}; do alvos+=(--target "$alvo"); done
 cmake --build build -j"${ORVANEL_JOBS:-$(nproc)}" "${alvos[@]}"

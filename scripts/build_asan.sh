@@ -10,8 +10,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache.sh
+source scripts/gerador.sh
+gerador build-asan
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O0 -gline-tables-only"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S . -B build-asan "${gerador_opcoes[@]}" -DCMAKE_BUILD_TYPE=None -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DORVANEL_FUZZ=ON -DORVANEL_WERROR=ON \
   -DORVANEL_BUILD_BENCH=OFF -DORVANEL_BUILD_PROGRAM=OFF "${ccache_opcoes[@]}" >/dev/null
 cmake --build build-asan -j"$(nproc)" "$@"

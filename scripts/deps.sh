@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need.
 set -euo pipefail
 PACKAGES=(
-  cmake g++ make pkg-config python3 ccache
+  cmake g++ make ninja-build pkg-config python3 ccache
   qt6-base-dev libgl1-mesa-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   libgtest-dev libgmock-dev libbenchmark-dev

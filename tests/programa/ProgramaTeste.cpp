@@ -23,6 +23,7 @@
 #include "dtmSistema.h"
 #include "frmOrvanel.h"
 #include "frmSplash.h"
+#include <QLabel>
 #include "os/SingleInstance.h"
 #include "ui/Dialogs.h"
 #include <QApplication>

@@ -20,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
@@ -158,6 +159,11 @@ inline FilhoInterrompido interromperFilho(const QString &filtro, const QProcessE
     // the child runs its one test whatever share of the program the parent ran
     for (const char *v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
         env.remove(QString::fromLatin1(v));
+    // and keeps the engine's locks in a folder of its own: killed in the
+    // middle of a call, it may leave a shared lock held there for ever (the
+    // parent opens the database only once the child is gone)
+    QTemporaryDir travas(QDir::temp().filePath(QStringLiteral("orvanel-travas-filho-XXXXXX")));
+    if (travas.isValid()) env.insert(QStringLiteral("FIREBIRD_LOCK"), travas.path());
     env.insert(ambiente);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     filho.setProcessEnvironment(env);

@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -44,6 +47,16 @@ void vigiarModais(QApplication &app)
 
 int main(int argc, char **argv)
 {
+    // The embedded engine keeps its lock tables and shared memory in one
+    // folder for every process of the machine.  A process killed at the wrong
+    // moment (a test that kills its child, a timeout) can leave a shared lock
+    // there held for ever, and every later database creation on the machine
+    // waits for it.  Each test program gets a folder of its own; the processes
+    // it starts inherit it, so two programs on one database still see each
+    // other's locks.
+    QTemporaryDir travas(QDir::temp().filePath(QStringLiteral("orvanel-travas-XXXXXX")));
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") && travas.isValid())
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(travas.path()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("ORVANEL_TEST_DATA"))
