@@ -1,4 +1,5 @@
 #include "frmCobrancaImpressao.h"
+#include "Direitos.h"
 #include "ImpressaoCobrancaLayouts.h"
 #include "Relogio.h"
 #include "VisualizarRelatorio.h"
@@ -236,6 +237,8 @@ void TfrmCobrancaImpressao::btnVisualizarClick()
 
 void TfrmCobrancaImpressao::MontarConsultaCobranca()
 {
+    // every opener runs this: the menu, the receivables window, the collection desk
+    if (!Direitos::Permitir(Direitos::Acao::ImprimirBoletos)) return;
     Cursor::setBusy();
     CursorNormalAoSair normal;
 

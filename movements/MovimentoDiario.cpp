@@ -1,4 +1,5 @@
 #include "MovimentoDiario.h"
+#include "Direitos.h"
 #include "ExclusaoTitulos.h"
 
 #include "EscritaGuardada.h"
@@ -43,6 +44,10 @@ bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const
     if (!visao.isActive() || visao.isEmpty()) return false;
     const QVariant id = visao.fieldByName(chave).value();
     const bool pagamento = chave == QLatin1String("ID_PAGAMENTO");
+    // reopening undoes a settlement: the right to change settled titles
+    if (!Direitos::Permitir(pagamento ? Direitos::Acao::AlterarPagamentoBaixado
+                                      : Direitos::Acao::AlterarRecebimentoBaixado))
+        return false;
     // what the day's list shows of the title: account, date, amount, stamp...
     QList<QPair<QString, QVariant>> vistos;
     for (int i = 0; i < visao.fieldCount(); ++i)

@@ -1,4 +1,5 @@
 #include "movBaixaManual.h"
+#include "Direitos.h"
 
 #include "Baixa.h"
 #include "MarcacaoTitulos.h"
@@ -136,6 +137,7 @@ bool TmovBaixaManual::VerificarDocumento()
 
 bool TmovBaixaManual::Baixar()
 {
+    if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) return false;
     const QString documento = edtDocumento->text().trimmed();
     if (documento.isEmpty()) {
         edtDocumento->setFocus();

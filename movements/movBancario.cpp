@@ -1,4 +1,5 @@
 #include "movBancario.h"
+#include "Direitos.h"
 #include "movPagamentos.h"
 #include "movRecebimentos.h"
 
@@ -469,6 +470,7 @@ void TmovBancario::btnCancelarClick()
 
 void TmovBancario::BaixarPagamentos()
 {
+    if (!Direitos::Permitir(Direitos::Acao::BaixarPagamento)) return;
     GravarInclusao();
     TdtmOrvanel &o = *dtmOrvanel;
     {

@@ -1,4 +1,5 @@
 #include "movCaixa.h"
+#include "Direitos.h"
 #include "movPagamentos.h"
 #include "movRecebimentos.h"
 
@@ -410,6 +411,7 @@ void TmovCaixa::btnCancelarClick()
 
 void TmovCaixa::BaixarRecebimentos()
 {
+    if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) return;
     GravarInclusao();
     TdtmOrvanel &o = *dtmOrvanel;
     {
@@ -424,6 +426,7 @@ void TmovCaixa::BaixarRecebimentos()
 
 void TmovCaixa::BaixarPagamentos()
 {
+    if (!Direitos::Permitir(Direitos::Acao::BaixarPagamento)) return;
     GravarInclusao();
     TdtmOrvanel &o = *dtmOrvanel;
     {

@@ -1,4 +1,5 @@
 #include "movChequesPagamentos.h"
+#include "Direitos.h"
 
 #include "FuncoesGerais.h"
 #include "Relogio.h"
@@ -139,6 +140,8 @@ bool TmovChequesPagamentos::Prender()
     DataSet &cheque = o.tblCheques;
     if (!q.isActive() || q.isEmpty() || !cheque.isActive() || cheque.isEmpty()) return false;
     if (cheque.fieldByName(f("ID_CHEQUE")).isNull()) return false;
+    // attaching settles the payable on the cheque
+    if (!Direitos::Permitir(Direitos::Acao::BaixarPagamento)) return false;
     // a title already paid is never paid again
     if (!q.fieldByName(f("DT_PAGAMENTO")).isNull() || q.fieldByName(f("TP_SITUACAO")).asString() != QLatin1String("A"))
         return false;

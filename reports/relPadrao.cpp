@@ -1,4 +1,5 @@
 #include "relPadrao.h"
+#include "Direitos.h"
 #include "Relogio.h"
 #include "db/DataSet.h"
 #include "ui/Cursor.h"
@@ -410,6 +411,9 @@ QVariant TrelPadrao::pplConfiguracaoGetFieldValue(const QString &campo) const
 
 void TrelPadrao::btnVisualizarClick()
 {
+    // the report's rights hold wherever the window was made (a selection
+    // page builds it without the menu)
+    if (!Direitos::PermitirJanela(QString::fromLatin1(metaObject()->className()))) return;
     if (!FiltrosLegiveis(this)) return;
     DataSet &consulta = Consulta();
     bool aberta = false;
