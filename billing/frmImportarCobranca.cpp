@@ -1,4 +1,5 @@
 #include "frmImportarCobranca.h"
+#include "Direitos.h"
 #include "ChavesCarimbos.h"
 #include "FuncoesGerais.h"
 #include "Relogio.h"
@@ -463,6 +464,8 @@ void TfrmImportarCobranca::btnProcessarClick()
     Inseridos = Atualizados = 0;
     NaoImportados.clear();
     if (!tblTitulos.isActive()) return;
+    // the receipts come in settled
+    if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) return;
     if (m_preferenciaAlterada) GravarPreferencia();
 
     // the clients by document, read once for the run

@@ -36,19 +36,6 @@ QStringList Codigos(Acao acao)
     return {};
 }
 
-QString Nome(Acao acao)
-{
-    switch (acao) {
-    case Acao::ImprimirBoletos: return QStringLiteral("imprimir boletos");
-    case Acao::BaixarRecebimento: return QStringLiteral("baixar recebimentos");
-    case Acao::AlterarRecebimentoBaixado: return QStringLiteral("reabrir ou alterar recebimentos baixados");
-    case Acao::BaixarPagamento: return QStringLiteral("baixar pagamentos");
-    case Acao::AlterarPagamentoBaixado: return QStringLiteral("reabrir ou alterar pagamentos baixados");
-    case Acao::EditarLeiautes: return QStringLiteral("editar leiautes de relatório");
-    }
-    return {};
-}
-
 bool Tem(const QStringList &codigos)
 {
     if (!dtmSistema) return true;
@@ -73,14 +60,18 @@ bool PermitirJanela(const QString &classe) { return Permitir(MenuPrincipal::Cade
 void ConferirGravacaoTitulo(DataSet &d, bool recebimento)
 {
     if (!dtmSistema) return;
-    Field &data = d.fieldByName(recebimento ? QStringLiteral("DT_RECEBIMENTO") : QStringLiteral("DT_PAGAMENTO"));
-    Field &valor = d.fieldByName(recebimento ? QStringLiteral("VL_RECEBIMENTO") : QStringLiteral("VL_PAGAMENTO"));
+    Field *pData = d.findField(recebimento ? QStringLiteral("DT_RECEBIMENTO") : QStringLiteral("DT_PAGAMENTO"));
+    Field *pValor = d.findField(recebimento ? QStringLiteral("VL_RECEBIMENTO") : QStringLiteral("VL_PAGAMENTO"));
+    if (!pData || !pValor) return;  // a narrow reading that carries no settlement
+    Field &data = *pData, &valor = *pValor;
     const bool inclusao = d.state() == DataSetState::Insert;
     const bool eraBaixado = !inclusao && !data.oldValue().isNull();
-    Acao acao;
+    Acao acao = Acao::BaixarRecebimento;
     if (eraBaixado) {
         // the settlement the title holds is cleared or changed
-        if (EscritaGuardada::MesmoValor(data.value(), data.oldValue()) && EscritaGuardada::MesmoValor(valor.value(), valor.oldValue())) return;
+        if (EscritaGuardada::MesmoValor(data.value(), data.oldValue())
+            && EscritaGuardada::MesmoValor(valor.value(), valor.oldValue()))
+            return;
         acao = recebimento ? Acao::AlterarRecebimentoBaixado : Acao::AlterarPagamentoBaixado;
     } else {
         if (data.isNull()) return;

@@ -30,8 +30,6 @@ enum class Acao {
 
 // Os códigos que a ação exige, na ordem em que são conferidos.
 QStringList Codigos(Acao acao);
-// O nome da ação para quem lê a lista de direitos.
-QString Nome(Acao acao);
 
 // Sem aviso: o usuário tem todos os códigos.
 bool Tem(const QStringList &codigos);

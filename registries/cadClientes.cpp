@@ -1188,6 +1188,8 @@ bool TcadClientes::edtPaisNotInList(const QString &texto)
 
 void TcadClientes::mnuBuscarpeloCEPClick()
 {
+    // the address found is written into the client: a change of the record
+    if (!dtmOrvanel->tblClientes.isEditing()) ConferirAcao(1);
     bool ok = false;
     const QString texto = Dialogs::inputText(QStringLiteral("Busca de CEP"), S("Informe o CEP (somente números)"),
                                              {}, &ok);

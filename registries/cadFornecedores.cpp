@@ -874,6 +874,8 @@ bool TcadFornecedores::edtPaisNotInList(const QString &texto)
 
 void TcadFornecedores::BuscarCEP1Click()
 {
+    // the address found is written into the supplier: a change of the record
+    if (!dtmOrvanel->tblFornecedores.isEditing()) ConferirAcao(1);
     bool ok = false;
     const QString texto = Dialogs::inputText(QStringLiteral("Busca de CEP"), S("Informe o CEP (somente números)"),
                                              {}, &ok);
