@@ -437,16 +437,7 @@ TEST_F(MovBancario, SettlingAndReopeningPayablesNeedTheirCodes)
         grupoNegado(*sistema, grupo++, caso.negados);
         TmovBancario &w = abrir();
         respostas.clear();
-        if (caso.baixa) {
-            naProximaModal<TmovBancarioPagamentos>([&](TmovBancarioPagamentos &s) {
-                EXPECT_TRUE(s.Titulos().locate(QStringLiteral("ID_PAGAMENTO"), aPagar));
-                emit s.grdTitulos->doubleClicked(s.grdTitulos->currentIndex());
-                s.reject();
-            });
-            w.btnBaixarPagamento->click();
-        } else {
-            EXPECT_TRUE(Modais::abertasDurante([&] { w.btnBaixarPagamento->click(); }).isEmpty());
-        }
+        baixarPeloSeletor<TmovBancarioPagamentos>(w.btnBaixarPagamento, caso.baixa, QStringLiteral("ID_PAGAMENTO"), aPagar);
         EXPECT_EQ(respostas.texts(), caso.baixa ? QStringList() : QStringList{QStringLiteral("Este usuário não tem acesso a esta opção.")});
         EXPECT_EQ(valor("SELECT DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", {aPagar}).toDate(),
                   caso.baixa ? Dia1 : QDate());

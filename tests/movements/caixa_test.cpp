@@ -773,16 +773,8 @@ TEST_F(MovCaixa, SettlingAndReopeningFromTheDayNeedTheirCodes)
 
         // "Baixar" of the receipts: the picker settles the open title with a double click
         respostas.clear();
-        if (caso.baixaRecebimento) {
-            naProximaModal<TmovCaixaRecebimentos>([&](TmovCaixaRecebimentos &s) {
-                EXPECT_TRUE(s.Titulos().locate(QStringLiteral("ID_RECEBIMENTO"), aberto));
-                emit s.grdTitulos->doubleClicked(s.grdTitulos->currentIndex());
-                s.reject();
-            });
-            w.btnBaixarRecebimento->click();
-        } else {
-            EXPECT_TRUE(Modais::abertasDurante([&] { w.btnBaixarRecebimento->click(); }).isEmpty());
-        }
+        baixarPeloSeletor<TmovCaixaRecebimentos>(w.btnBaixarRecebimento, caso.baixaRecebimento,
+                                                 QStringLiteral("ID_RECEBIMENTO"), aberto);
         EXPECT_EQ(respostas.texts(), recusa);
         EXPECT_EQ(data("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", aberto),
                   caso.baixaRecebimento ? Dia1 : QDate());
@@ -797,16 +789,8 @@ TEST_F(MovCaixa, SettlingAndReopeningFromTheDayNeedTheirCodes)
 
         // the same two doors of the payments
         respostas.clear();
-        if (caso.baixaPagamento) {
-            naProximaModal<TmovCaixaPagamentos>([&](TmovCaixaPagamentos &s) {
-                EXPECT_TRUE(s.Titulos().locate(QStringLiteral("ID_PAGAMENTO"), aPagar));
-                emit s.grdTitulos->doubleClicked(s.grdTitulos->currentIndex());
-                s.reject();
-            });
-            w.btnBaixarPagamento->click();
-        } else {
-            EXPECT_TRUE(Modais::abertasDurante([&] { w.btnBaixarPagamento->click(); }).isEmpty());
-        }
+        baixarPeloSeletor<TmovCaixaPagamentos>(w.btnBaixarPagamento, caso.baixaPagamento, QStringLiteral("ID_PAGAMENTO"),
+                                               aPagar);
         EXPECT_EQ(respostas.texts(), caso.baixaPagamento ? QStringList() : QStringList{Direitos::MsgSemAcesso});
         EXPECT_EQ(data("SELECT DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", aPagar),
                   caso.baixaPagamento ? Dia1 : QDate());
