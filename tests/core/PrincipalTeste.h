@@ -3,6 +3,7 @@
 // financial module on it, the window table filled, and helpers for the modal
 // windows the main window opens.
 #include "Janelas.h"
+#include "ui/DBGrid.h"
 #include <QAbstractButton>
 #include "SistemaTeste.h"
 #include "dtmOrvanel.h"
