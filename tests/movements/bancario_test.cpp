@@ -436,6 +436,7 @@ TEST_F(MovBancario, SettlingAndReopeningPayablesNeedTheirCodes)
         pagamento(pago, 30, Dia1, Dia1);
         grupoNegado(*sistema, grupo++, caso.negados);
         TmovBancario &w = abrir();
+        w.btnModificar->click();  // the day's pages are enabled while it is changed
         respostas.clear();
         baixarPeloSeletor<TmovBancarioPagamentos>(w.btnBaixarPagamento, caso.baixa, QStringLiteral("ID_PAGAMENTO"), aPagar);
         EXPECT_EQ(respostas.texts(), caso.baixa ? QStringList() : QStringList{QStringLiteral("Este usuário não tem acesso a esta opção.")});

@@ -768,6 +768,7 @@ TEST_F(MovCaixa, SettlingAndReopeningFromTheDayNeedTheirCodes)
         const int aPagar = pagar(40), pago = pagar(30, Dia1);
         grupoNegado(*sistema, grupo++, caso.negados);
         TmovCaixa &w = abrir();
+        w.btnModificar->click();  // the day's pages are enabled while it is changed
         const auto data = [this](const char *sql, int id) { return valor(QString::fromLatin1(sql), {id}).toDate(); };
         const QStringList recusa = caso.baixaRecebimento ? QStringList() : QStringList{Direitos::MsgSemAcesso};
 

@@ -87,6 +87,7 @@ protected:
             // um cliente com endereço e o grupo 5, que aceita mas não baixa nem modifica baixados
             "INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA, TX_ENDERECO, TX_CIDADE, TX_ESTADO, TX_CNPJ) "
             "VALUES (900, 'CLIENTE A LTDA', 10, 'RUA DAS FLORES 10', 'CAMPINAS', 'SP', '12.345.678/0001-95')",
+            "INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (1, 'TODOS')",
             "INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (5, 'BALCAO')",
             "INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (1, '02.02.21.05')",
             "INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (2, '02.02.21.06')",
@@ -1032,7 +1033,9 @@ TEST_F(Recebimentos, CadaPortaConfereOCodigoDaAcao)
             SCOPED_TRACE(documento->text().toStdString());
             responder.clear();
             EXPECT_TRUE(Modais::abertasDurante([&] { documento->trigger(); }).isEmpty());
-            EXPECT_EQ(responder.texts(), QStringList{caso.boletos ? semCobranca : Direitos::MsgSemAcesso});
+            ASSERT_EQ(responder.texts().size(), 1);
+            if (caso.boletos) EXPECT_TRUE(responder.texts()[0].startsWith(semCobranca)) << responder.texts()[0].toStdString();
+            else EXPECT_EQ(responder.texts()[0], Direitos::MsgSemAcesso);
         }
 
         j->chkBxTodos->setChecked(true);

@@ -623,7 +623,7 @@ TEST_F(CadClientesTest, ADateOrCepThatIsNoValueStopsEverySave)
 // only in the buttons' visibility: started any other way (the navigator, a
 // key) they say "Este usuário não tem acesso a esta opção." and the client
 // is neither put in edit nor deleted.
-TEST_F(CadClientesTest, ChangingAndDeletingHoldTheirCodesWhateverStartsThem)
+TEST_F(CadClientesApagarTest, ChangingAndDeletingHoldTheirCodesWhateverStartsThem)
 {
     abrir();
     const int id = comFilhos(QStringLiteral("GUARDADO"));
