@@ -833,13 +833,19 @@ TEST_F(MovCaixa, SettlingAndReopeningFromTheDayNeedTheirCodes)
         TmovCaixa &w = abrir();
         w.btnModificar->click();  // the day's pages are enabled while it is changed
         const auto data = [this](const char *sql, int id) { return valor(QString::fromLatin1(sql), {id}).toDate(); };
-        const QStringList recusa = caso.baixaRecebimento ? QStringList() : QStringList{Direitos::MsgSemAcesso};
 
-        // "Baixar" of the receipts: the picker settles the open title with a double click
+        // "Baixar" of the receipts: the picker settles the open title with a
+        // double click, once the cashier confirms what it proposes
         respostas.clear();
+        if (caso.baixaRecebimento) respostas.answerYes();
         baixarPeloSeletor<TmovCaixaRecebimentos>(w.btnBaixarRecebimento, caso.baixaRecebimento,
                                                  QStringLiteral("ID_RECEBIMENTO"), aberto);
-        EXPECT_EQ(respostas.texts(), recusa);
+        if (caso.baixaRecebimento) {
+            ASSERT_EQ(respostas.texts().size(), 1);
+            EXPECT_TRUE(respostas.texts().front().endsWith(QStringLiteral("Confirma a baixa?")));
+        } else {
+            EXPECT_EQ(respostas.texts(), QStringList{Direitos::MsgSemAcesso});
+        }
         EXPECT_EQ(data("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", aberto),
                   caso.baixaRecebimento ? Dia1 : QDate());
 
