@@ -1,6 +1,7 @@
 #include "frmCobrancaImpressao.h"
 
 #include "FuncoesGerais.h"
+#include "Direitos.h"
 #include "ImpressaoCobrancaLayouts.h"
 #include "Relogio.h"
 #include "VisualizarRelatorio.h"
@@ -234,6 +235,8 @@ void TfrmCobrancaImpressao::btnVisualizarClick()
 
 void TfrmCobrancaImpressao::MontarConsultaCobranca()
 {
+    // every opener runs this: the menu, the receivables window, the collection desk
+    if (!Direitos::Permitir(Direitos::Acao::ImprimirBoletos)) return;
     Cursor::setBusy();
     CursorNormalAoSair normal;
 

@@ -1,4 +1,5 @@
 #include "frmCobrancaRetorno.h"
+#include "Direitos.h"
 
 #include "ConciliacaoRetorno.h"
 #include "DepositosRetorno.h"
@@ -402,6 +403,8 @@ void TfrmCobrancaRetorno::Button1Click()
         Dialogs::error(QStringLiteral("Não existe retorno para ser processado."));
         return;
     }
+    // processing settles the titles the file paid
+    if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) return;
     ContagemProcessamento cont;
     {
         BusyCursor ampulheta;

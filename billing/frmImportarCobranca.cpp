@@ -1,5 +1,6 @@
 #include "frmImportarCobranca.h"
 #include "db/Atalhos.h"
+#include "Direitos.h"
 #include "ChavesCarimbos.h"
 #include "EscritaGuardada.h"
 #include "FuncoesGerais.h"
@@ -468,6 +469,8 @@ void TfrmImportarCobranca::btnProcessarClick()
     Inseridos = Atualizados = 0;
     NaoImportados.clear();
     if (!tblTitulos.isActive()) return;
+    // the receipts come in settled
+    if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) return;
     if (m_preferenciaAlterada) GravarPreferencia();
 
     // the clients by document, read once for the run

@@ -1,7 +1,6 @@
 #include "Janelas.h"
+#include "Direitos.h"
 #include "MenuPrincipal.h"
-#include "dtmSistema.h"
-#include "ui/Dialogs.h"
 #include <QHash>
 
 namespace Janelas {
@@ -34,15 +33,9 @@ QStringList CadeiaAcesso(const QString &classe)
 
 bool Permitida(const QString &classe)
 {
-    if (!dtmSistema) return true;
     // the window's own code and the code of the menu above it, as the menu
     // asks them: opened from another window, it asks no less
-    for (const QString &codigo : CadeiaAcesso(classe))
-        if (!dtmSistema->TemAcesso(codigo)) {
-            Dialogs::warning(MsgSemAcesso);
-            return false;
-        }
-    return true;
+    return Direitos::PermitirJanela(classe);
 }
 
 void Registrar(const QString &classe, Construtor criar, Exibicao exibir)

@@ -4,6 +4,7 @@
 #include "ChavesCarimbos.h"
 #include "db/Atalhos.h"
 #include "Relogio.h"
+#include "Direitos.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -55,10 +56,19 @@ void TdtmOrvanel::instalarRegrasTitulos()
                         m_idUsuario);
 
     tblPagamentos.afterInsert = [this](DataSet &d) { tblPagamentosAfterInsert(d); };
-    tblPagamentos.beforePost = [this](DataSet &d) { tblPagamentosBeforePost(d); };
+    // settling a title and changing a settled one need their rights, whichever
+    // window posts it (the card-fee payable settled with its receivable is the
+    // receivable's own settlement and does not pass here)
+    tblPagamentos.beforePost = [this](DataSet &d) {
+        if (!m_repostandoPagamento) Direitos::ConferirGravacaoTitulo(d, false);
+        tblPagamentosBeforePost(d);
+    };
     tblPagamentos.afterPost = [this](DataSet &d) { tblPagamentosAfterPost(d); };
     tblRecebimentos.afterInsert = [this](DataSet &d) { tblRecebimentosAfterInsert(d); };
-    tblRecebimentos.beforePost = [this](DataSet &d) { tblRecebimentosBeforePost(d); };
+    tblRecebimentos.beforePost = [this](DataSet &d) {
+        Direitos::ConferirGravacaoTitulo(d, true);
+        tblRecebimentosBeforePost(d);
+    };
     tblRecebimentos.afterPost = [this](DataSet &d) { tblRecebimentosAfterPost(d); };
     // a title and what its rules write after it (the remainder, the linked
     // payable) are written together or not at all

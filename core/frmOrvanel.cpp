@@ -1,4 +1,5 @@
 #include "frmOrvanel.h"
+#include "Direitos.h"
 #include "MenuPrincipal.h"
 #include "Janelas.h"
 #include "dtmOrvanel.h"
@@ -389,6 +390,8 @@ struct TfrmOrvanel::InicioDia {
 
 void TfrmOrvanel::iniciarDia(const InicioDia &dia)
 {
+    // the rights before the account picker and the first day are written
+    if (!Janelas::Permitida(dia.janela)) return;
     DataSet &contas = *dia.contas;
     DataSet &dias = *dia.dias;
     Cursor::setBusy();
@@ -480,6 +483,7 @@ void TfrmOrvanel::mnuBancarioClick()
 
 void TfrmOrvanel::mnuChequesClick()
 {
+    if (!Janelas::Permitida(QStringLiteral("TmovCheques"))) return;
     DataSet &contas = dtmOrvanel->tblContasBancarias;
     if (!abrirOuLer(contas)) return;
     if (contas.isEmpty()) {
@@ -516,6 +520,7 @@ void TfrmOrvanel::mnuConciliacaoClick()
 
 void TfrmOrvanel::mnuCobrancaImpressaoClick()
 {
+    if (!Janelas::Permitida(QStringLiteral("TfrmCobrancaImpressao"))) return;
     Cursor::setBusy();
     dtmSistema->tblEmpresa.open();
     dtmSistema->tblUsuarios.open();
@@ -561,6 +566,8 @@ void TfrmOrvanel::mnuRelPrestacaoContasClick()
 
 void TfrmOrvanel::mnuConciliarRecebimentosClick()
 {
+    // it marks as settled every title that holds a settlement date
+    if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) return;
     DataSet &q = dtmSistema->qryConsulta;
     q.close();
     q.setSql(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'B' "

@@ -1,4 +1,5 @@
 #include "frmVisualizarRelatorio.h"
+#include "Direitos.h"
 #include "dtmSistema.h"
 #include "FuncoesGerais.h"
 #include "Relogio.h"
@@ -364,10 +365,15 @@ void TfrmVisualizarRelatorio::spbPreviewCancelClick()
 void TfrmVisualizarRelatorio::btnEditarClick()
 {
     if (!m_relatorio || isBusy()) return;
+    // a kept layout is every user's (the cheque's, the boletos'...): only
+    // who holds the layouts' code changes it
+    if (!Direitos::Permitir(Direitos::Acao::EditarLeiautes)) return;
     ReportDesigner designer(*m_relatorio, this);
     designer.setPipelines(m_engine.pipelines());
     const QString nome = m_relatorio->name;
-    designer.setSaveHandler([this, nome](const QByteArray &xml) { return m_layouts->Gravar(nome, xml); });
+    designer.setSaveHandler([this, nome](const QByteArray &xml) {
+        return Direitos::Permitir(Direitos::Acao::EditarLeiautes) && m_layouts->Gravar(nome, xml);
+    });
     emit designerAberto(&designer);
     designer.exec();
     // The preview shows the layout as the designer left it.

@@ -94,7 +94,8 @@ public:
 
     bool ImprimirCheque(const DadosCheque &d) override
     {
-        return Ativa() && escrever(MontarComandosCheque(m_c, d));
+        // a cheque of no value or of a negative one is never sent
+        return Ativa() && d.valor > Currency() && escrever(MontarComandosCheque(m_c, d));
     }
 
     void Desativar() override

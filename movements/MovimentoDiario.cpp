@@ -1,5 +1,6 @@
 #include "MovimentoDiario.h"
 #include "db/Atalhos.h"
+#include "Direitos.h"
 #include "ExclusaoTitulos.h"
 
 #include "EscritaGuardada.h"
@@ -43,6 +44,10 @@ bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const
 {
     if (!visao.isActive() || visao.isEmpty()) return false;
     const bool pagamento = chave == QLatin1String("ID_PAGAMENTO");
+    // reopening undoes a settlement: the right to change settled titles
+    if (!Direitos::Permitir(pagamento ? Direitos::Acao::AlterarPagamentoBaixado
+                                      : Direitos::Acao::AlterarRecebimentoBaixado))
+        return false;
     const QString numero = visao.fieldByName(f(pagamento ? "CD_CREDITO" : "CD_DEBITO")).asString().trimmed();
     const QString descricao = visao.fieldByName(f("TX_DESCRICAO")).asString().trimmed();
     const QVariant id = visao.fieldByName(chave).value();

@@ -1,4 +1,5 @@
 #include "SeletorBaixaCaixa.h"
+#include "Direitos.h"
 #include "Baixa.h"
 #include "FuncoesGerais.h"
 #include "ui/Dialogs.h"
@@ -215,6 +216,7 @@ bool TSeletorBaixaCaixa::Baixar()
     DataSet &t = *m_titulos;
     if (!t.isActive() || t.isEmpty() || !m_dia.isValid()) return false;
     const bool receber = m_tipo == Tipo::Recebimento;
+    if (!Direitos::Permitir(receber ? Direitos::Acao::BaixarRecebimento : Direitos::Acao::BaixarPagamento)) return false;
     // só um título em aberto é baixado; uma baixa existente nunca é sobrescrita
     if (!t.fieldByName(receber ? QStringLiteral("DT_RECEBIMENTO") : QStringLiteral("DT_PAGAMENTO")).isNull()
         || t.fieldByName(QStringLiteral("TP_SITUACAO")).asString() != QLatin1String("A"))

@@ -1,5 +1,6 @@
 #include "cadAssinantesBaixa.h"
 #include "db/Atalhos.h"
+#include "Direitos.h"
 #include "ChavesCarimbos.h"
 #include "FuncoesGerais.h"
 #include "ImpressoraTexto.h"
@@ -411,6 +412,7 @@ void TcadAssinantesBaixa::Troco()
 bool TcadAssinantesBaixa::ValidarBaixaAssinante()
 {
     if (!m_carregado) return false;
+    if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) return false;
     if (m_titulo[f("ID_CONTA_RECEITA")].isNull()) {
         Dialogs::information(QStringLiteral("Selecione a Conta de Receita"));
         cboContaReceita->setFocus();
@@ -523,7 +525,9 @@ QStringList TcadAssinantesBaixa::ReciboCaixaTexto(const QString &numero) const
     l << QStringLiteral("CLIENTE: ") + RemoverAcentos(C(cliente));
     l << agora.toString(QStringLiteral("dd/MM/yyyy hh:mm")) + QStringLiteral(" - Caixa:") + C(usuario).left(13);
     l << QStringLiteral("    ") + QString(37, u'=');
-    l << QStringLiteral("Data de pagamento: ") + P(29, agora.date().toString(QStringLiteral("dd/MM/yyyy")));
+    // the day the title was settled, which need not be today
+    const QDate pagamento = m_titulo[f("DT_RECEBIMENTO")].isNull() ? agora.date() : m_titulo[f("DT_RECEBIMENTO")].asDate();
+    l << QStringLiteral("Data de pagamento: ") + P(29, pagamento.toString(QStringLiteral("dd/MM/yyyy")));
     l << QStringLiteral("Cobranca doc") + P(36, C(numero));
     l << QStringLiteral("Data de vencimento") + P(30, m_titulo[f("DT_VENCIMENTO")].asDate().toString(QStringLiteral("dd/MM/yyyy")));
     l << QStringLiteral("Valor dos documentos") + P(26, valor("VL_DOCUMENTO"));
@@ -533,9 +537,13 @@ QStringList TcadAssinantesBaixa::ReciboCaixaTexto(const QString &numero) const
     // the bank fee, which the amount paid includes
     l << QStringLiteral("Taxa") + P(44, valor("VL_BOLETO_TAXA"));
     l << QStringLiteral("Valor total pago") + P(32, valor("VL_RECEBIMENTO"));
-    l << QStringLiteral("Forma de pagamento") + P(30, C(cboForma1->text()));
-    if (m_titulo[f("VL_FORMA_2")].asCurrency() > Currency()) l << P(48, C(cboForma2->text()));
-    if (m_titulo[f("VL_FORMA_3")].asCurrency() > Currency()) l << P(48, C(cboForma3->text()));
+    // each form with the amount paid with it
+    const auto forma = [&](const DBLookupCombo *caixa, const char *campo) {
+        return C(caixa->text()).trimmed() + P(12, valor(campo));
+    };
+    l << QStringLiteral("Forma de pagamento") + P(30, forma(cboForma1, "VL_FORMA_1"));
+    if (m_titulo[f("VL_FORMA_2")].asCurrency() > Currency()) l << P(48, forma(cboForma2, "VL_FORMA_2"));
+    if (m_titulo[f("VL_FORMA_3")].asCurrency() > Currency()) l << P(48, forma(cboForma3, "VL_FORMA_3"));
     l << QStringLiteral("Caixa") + P(43, C(cboContaRecebimento->text()));
     const Caixa cx = caixa();
     for (int i = 0; i < cx.avanco; ++i) l << QString();

@@ -1,5 +1,6 @@
 #include "movBaixaManual.h"
 #include "db/Atalhos.h"
+#include "Direitos.h"
 
 #include "Baixa.h"
 #include "MarcacaoTitulos.h"
@@ -138,6 +139,7 @@ bool TmovBaixaManual::VerificarDocumento()
 
 bool TmovBaixaManual::Baixar()
 {
+    if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) return false;
     const QString documento = edtDocumento->text().trimmed();
     if (documento.isEmpty()) {
         refuseBox(edtDocumento, QStringLiteral("Informe o número do documento."));

@@ -1,5 +1,6 @@
 #include "movBancario.h"
 #include "db/Atalhos.h"
+#include "Direitos.h"
 #include "movPagamentos.h"
 #include "movRecebimentos.h"
 
@@ -470,6 +471,7 @@ void TmovBancario::btnCancelarClick()
 
 void TmovBancario::BaixarPagamentos()
 {
+    if (!Direitos::Permitir(Direitos::Acao::BaixarPagamento)) return;
     GravarInclusao();
     TdtmOrvanel &o = *dtmOrvanel;
     {

@@ -1,5 +1,6 @@
 #include "movCaixa.h"
 #include "db/Atalhos.h"
+#include "Direitos.h"
 #include "movPagamentos.h"
 #include "movRecebimentos.h"
 
@@ -411,6 +412,7 @@ void TmovCaixa::btnCancelarClick()
 
 void TmovCaixa::BaixarRecebimentos()
 {
+    if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) return;
     GravarInclusao();
     TdtmOrvanel &o = *dtmOrvanel;
     {
@@ -425,6 +427,7 @@ void TmovCaixa::BaixarRecebimentos()
 
 void TmovCaixa::BaixarPagamentos()
 {
+    if (!Direitos::Permitir(Direitos::Acao::BaixarPagamento)) return;
     GravarInclusao();
     TdtmOrvanel &o = *dtmOrvanel;
     {

@@ -1,5 +1,6 @@
 #include "movCheques.h"
 #include "db/Atalhos.h"
+#include "Direitos.h"
 
 #include "Janelas.h"
 #include "Relogio.h"
@@ -555,6 +556,8 @@ void TmovCheques::AdicionarPagamentos()
         Dialogs::information(Encerrado);
         return;
     }
+    // the picker settles each payable it attaches
+    if (!Direitos::Permitir(Direitos::Acao::BaixarPagamento)) return;
     if (!gravarEVoltarAEdicao()) return;
     {
         QPointer<TmovChequesPagamentos> janela = new TmovChequesPagamentos(this);
@@ -596,6 +599,8 @@ bool TmovCheques::CancelarPagamento()
 {
     DataSet &p = mod().tblChequesPagamentos;
     if (!p.isActive() || p.isEmpty()) return false;
+    // detaching reopens the payable the cheque paid
+    if (!Direitos::Permitir(Direitos::Acao::AlterarPagamentoBaixado)) return false;
     if (!Dialogs::confirm(QStringLiteral("Este PAGAMENTO será CANCELADO. Confirma?"))) return false;
     EscritaGuardada g(mod().conexao());
     soltarPagamentos(g, {p.recNo()});
@@ -648,6 +653,7 @@ bool TmovCheques::CancelarCheque()
     // every question is asked before anything changes: a No leaves it all as it was
     DataSet &p = o.tblChequesPagamentos;
     atualizar(p);
+    if (p.isActive() && !p.isEmpty() && !Direitos::Permitir(Direitos::Acao::AlterarPagamentoBaixado)) return false;
     for (p.first(); !p.eof() && !p.isEmpty(); p.next())
         if (!Dialogs::confirm(QStringLiteral("Este PAGAMENTO será CANCELADO. Confirma?"))) return false;
     if (c.isEditing()) c.cancel();
@@ -777,10 +783,7 @@ bool TmovCheques::ImprimirChequeFormulario()
         Dialogs::information(QStringLiteral("Não é possível imprimir um cheque sem a data de emissão."));
         return false;
     }
-    if (campo(c, "VL_CHEQUE").asCurrency().isZero()) {
-        Dialogs::information(QStringLiteral("Não é possível imprimir um cheque sem valor."));
-        return false;
-    }
+    if (!ValorImprimivel()) return false;
     if (c.isEditing() && !Confirmar()) return false;
     visualizar(LayoutCheque(QStringLiteral("Cheque ") + texto(mod().tblContasBancarias, "TX_DESCRICAO")));
     if (!c.edit()) return false;
@@ -792,10 +795,26 @@ bool TmovCheques::ImprimirChequeFormulario()
     return true;
 }
 
+bool TmovCheques::ValorImprimivel() const
+{
+    const Currency valor = campo(cheques(), "VL_CHEQUE").asCurrency();
+    if (valor.isZero()) {
+        Dialogs::information(QStringLiteral("Não é possível imprimir um cheque sem valor."));
+        return false;
+    }
+    if (valor < Currency()) {
+        Dialogs::information(QStringLiteral("Não é possível imprimir um cheque de valor negativo."));
+        return false;
+    }
+    return true;
+}
+
 bool TmovCheques::ImprimirChequeImpressora()
 {
     DataSet &conta = mod().tblContasBancarias;
     DataSet &c = cheques();
+    // before the port is opened: nothing reaches the printer
+    if (!ValorImprimivel()) return false;
     if (texto(conta, "CD_BANCO").trimmed().isEmpty()) {
         Dialogs::information(QStringLiteral("PARA REALIZAR A IMPRESSÃO É NECESSÁRIO INFORMAR\r\r"
                                             "O NÚMERO DO BANCO NO CADASTRO DA CONTA BANCÁRIA"));

@@ -101,6 +101,9 @@ protected:
     void btnApagarClick() override;
 
 private:
+    // The value of the current cheque is above zero; otherwise the message
+    // that says why it is not printed.
+    bool ValorImprimivel() const;
     void atualizarEdicao();
     bool numeracaoAutomatica() const;
     bool chequeEncerrado() const;

@@ -1,5 +1,6 @@
 #include "movChequesPagamentos.h"
 #include "db/Atalhos.h"
+#include "Direitos.h"
 
 #include "FuncoesGerais.h"
 #include "Relogio.h"
@@ -141,6 +142,8 @@ bool TmovChequesPagamentos::Prender()
     DataSet &cheque = o.tblCheques;
     if (!q.isActive() || q.isEmpty() || !cheque.isActive() || cheque.isEmpty()) return false;
     if (cheque.fieldByName(f("ID_CHEQUE")).isNull()) return false;
+    // attaching settles the payable on the cheque
+    if (!Direitos::Permitir(Direitos::Acao::BaixarPagamento)) return false;
     // a title already paid is never paid again
     if (!q.fieldByName(f("DT_PAGAMENTO")).isNull() || q.fieldByName(f("TP_SITUACAO")).asString() != QLatin1String("A"))
         return false;

@@ -1,6 +1,7 @@
 #include "movConciliacao.h"
 #include "FuncoesGerais.h"
 #include "db/Atalhos.h"
+#include "Direitos.h"
 #include "Relogio.h"
 #include "db/Connection.h"
 #include "db/Script.h"
@@ -557,9 +558,13 @@ void TmovConciliacao::AdicionarClick()
         Dialogs::information(JaConciliado);
         return;
     }
+    // the title made from a statement line is born settled
     const QString tipo = campo(tblConciliacao, "TP_MOVIMENTO").asString();
-    if (tipo == QLatin1String("D")) adicionarPagamento();
-    else if (tipo == QLatin1String("C")) adicionarRecebimento();
+    if (tipo == QLatin1String("D")) {
+        if (Direitos::Permitir(Direitos::Acao::BaixarPagamento)) adicionarPagamento();
+    } else if (tipo == QLatin1String("C")) {
+        if (Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) adicionarRecebimento();
+    }
 }
 
 // The choices a title from a statement line needs, each asked for in turn,

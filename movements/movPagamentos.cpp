@@ -1,6 +1,7 @@
 #include "movPagamentos.h"
 #include "FuncoesGerais.h"
 #include "db/Atalhos.h"
+#include "Direitos.h"
 #include "ExclusaoTitulos.h"
 #include "FiltroSituacao.h"
 #include "Parcelas.h"
@@ -1391,11 +1392,11 @@ void TmovPagamentos::grdPagamentosDblClick(bool daGrade)
     if (!t.isActive() || t.isEmpty() || t.isEditing()) return;
     if (daGrade && campo(t, "VL_PAGAMENTO").asCurrency() > Currency()) {
         // reopened: what the settlement wrote goes, its booking date included
-        if (!t.edit()) return;
+        if (!Direitos::Permitir(Direitos::Acao::AlterarPagamentoBaixado) || !t.edit()) return;
         for (const char *c : {"DT_PAGAMENTO", "VL_PAGAMENTO", "DT_DEBITO", "ID_CONTA_DEBITO", "ID_FORMA_DEBITO"})
             campo(t, c).clear();
     } else {
-        if (!abertoReal(t) || !t.edit()) return;
+        if (!abertoReal(t) || !Direitos::Permitir(Direitos::Acao::BaixarPagamento) || !t.edit()) return;
         aplicarBaixaLote();
     }
     if (!t.post()) return;
@@ -1406,6 +1407,7 @@ void TmovPagamentos::BaixarTodos()
 {
     DataSet &t = titulos();
     if (!t.isActive() || t.isEditing()) return;
+    if (!Direitos::Permitir(Direitos::Acao::BaixarPagamento)) return;
     // the keys first: a settled title may leave a filtered list
     QVariantList abertos;
     for (t.first(); !t.eof(); t.next())
@@ -1773,6 +1775,8 @@ void TmovPagamentos::btnRemoverChequeClick()
 {
     DataSet &cheques = mod().tblPagamentosCheques;
     if (!cheques.isActive() || cheques.isEmpty()) return;
+    // freeing a client's cheque reopens it
+    if (!Direitos::Permitir(Direitos::Acao::AlterarRecebimentoBaixado)) return;
     if (!cheques.edit()) return;
     for (const char *c : {"ID_PAGAMENTO", "DT_RECEBIMENTO", "VL_RECEBIMENTO", "ID_CONTA_CREDITO", "ID_FORMA_CREDITO",
                           "DT_CREDITO"})

@@ -1,6 +1,7 @@
 #include "movPagamentosCheques.h"
 #include "FuncoesGerais.h"
 #include "db/Atalhos.h"
+#include "Direitos.h"
 
 #include "Relogio.h"
 #include "SeletorBaixaCaixa.h"
@@ -134,6 +135,10 @@ bool TmovPagamentosCheques::grdPagamentosDblClick()
     DataSet &r = m_recebimentos;
     DataSet &t = dtmOrvanel->tblPagamentos;
     if (!r.isActive() || r.isEmpty()) return false;
+    // tying a client's cheque settles it; freeing it reopens it
+    if (!Direitos::Permitir(r.fieldByName(f("ID_PAGAMENTO")).isNull() ? Direitos::Acao::BaixarRecebimento
+                                                                      : Direitos::Acao::AlterarRecebimentoBaixado))
+        return false;
     if (!r.edit()) return false;
     if (!r.fieldByName(f("ID_PAGAMENTO")).isNull()) {
         // the cheque is freed: what tying it wrote is cleared

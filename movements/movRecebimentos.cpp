@@ -1,5 +1,6 @@
 #include "movRecebimentos.h"
 #include "db/Atalhos.h"
+#include "Direitos.h"
 #include "ExclusaoTitulos.h"
 
 #include "FiltroSituacao.h"
@@ -1709,7 +1710,8 @@ void TmovRecebimentos::baixarLinha(bool daGrade)
     const QString sit = texto(t, "TP_SITUACAO");
     const bool recebido = valor(t, "VL_RECEBIMENTO") > Currency();
     if (daGrade && recebido) {
-        if (sit == QLatin1String("X") || !t.edit()) return;
+        if (sit == QLatin1String("X")) return;
+        if (!Direitos::Permitir(Direitos::Acao::AlterarRecebimentoBaixado) || !t.edit()) return;
         for (const char *c : {"DT_RECEBIMENTO", "VL_RECEBIMENTO", "ID_CONTA_CREDITO", "ID_FORMA_CREDITO", "DT_CREDITO"})
             campo(t, c).clear();
         campo(t, "TP_SITUACAO").setAsString(QStringLiteral("A"));
@@ -1721,7 +1723,7 @@ void TmovRecebimentos::baixarLinha(bool daGrade)
         return;
     QDate data;
     if (!lerData(edtBxData, &data)) Abort();
-    if (!t.edit()) return;
+    if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento) || !t.edit()) return;
     campo(t, "DT_RECEBIMENTO").setAsDate(data.isValid() ? data : Relogio::Hoje());
     // what the payer owes: the document with its fee, fine and interest, less the discount
     campo(t, "VL_RECEBIMENTO")
@@ -1755,6 +1757,7 @@ void TmovRecebimentos::btnBaixarTodosClick()
 {
     DataSet &t = titulos();
     if (!t.isActive() || t.isEditing()) return;
+    if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) return;
     QDate data;
     if (!lerData(edtBxData, &data)) return;
     // the rows are visited by key: settling a title may move it out of a filtered list

@@ -1,6 +1,7 @@
 #include "movRecebimentosBaixa.h"
 #include "FuncoesGerais.h"
 #include "db/Atalhos.h"
+#include "Direitos.h"
 #include "Baixa.h"
 
 #include "MarcacaoTitulos.h"
@@ -301,6 +302,8 @@ bool TmovRecebimentosBaixa::baixarLinha(bool reabrir)
     const bool recebido = campo(t, "VL_RECEBIMENTO").asCurrency() > Currency();
     if (recebido && !reabrir) return false;
     if (!recebido && !aberto(t)) return false;
+    if (!Direitos::Permitir(recebido ? Direitos::Acao::AlterarRecebimentoBaixado : Direitos::Acao::BaixarRecebimento))
+        return false;
     QDate data;
     if (!recebido) {
         if (!LerDataFiltro(edtDataRecebimento, data)) return false;
@@ -347,6 +350,7 @@ void TmovRecebimentosBaixa::BaixarTodos()
 {
     DataSet &t = dtmOrvanel->tblRecebimentos;
     if (!t.isActive()) return;
+    if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) return;
     if (t.isEditing() && !t.post()) return;
     // the rows are collected first: a settled row may leave the filtered list
     QVariantList abertos;

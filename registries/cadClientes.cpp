@@ -1,4 +1,5 @@
 #include "cadClientes.h"
+#include "Direitos.h"
 
 #include "BuscaCep.h"
 #include "MontagemCadastro.h"
@@ -874,8 +875,15 @@ void TcadClientes::FormShow()
     else if (modulo == u"PELMORA") codigos[0] = "05.01.01.01", codigos[1] = "05.01.01.02", codigos[2] = "05.01.01.03";
     else if (modulo == u"VISTANE") codigos[0] = "06.01.01.01", codigos[1] = "06.01.01.02", codigos[2] = "06.01.01.03";
     QToolButton *botoes[3] = {btnNovo, btnModificar, btnApagar};
-    for (int i = 0; i < 3; ++i)
-        if (codigos[i]) botoes[i]->setVisible(dtmSistema->TemAcesso(QString::fromLatin1(codigos[i])));
+    for (int i = 0; i < 3; ++i) {
+        m_codigosAcao[i] = codigos[i] ? QString::fromLatin1(codigos[i]) : QString();
+        if (codigos[i]) botoes[i]->setVisible(dtmSistema->TemAcesso(m_codigosAcao[i]));
+    }
+}
+
+void TcadClientes::ConferirAcao(int acao) const
+{
+    if (!m_codigosAcao[acao].isEmpty() && !Direitos::Permitir(QStringList{m_codigosAcao[acao]})) Abort();
 }
 
 void TcadClientes::FormClose()
@@ -936,6 +944,7 @@ void TcadClientes::dtsDBDataChange()
 
 void TcadClientes::btnNovoClick()
 {
+    ConferirAcao(0);
     TmstCadastro::btnNovoClick();
     HabilitarPaginas(true);
     bool ok = false;
@@ -988,6 +997,7 @@ void TcadClientes::btnNovoClick()
 
 void TcadClientes::btnModificarClick()
 {
+    ConferirAcao(1);
     TmstCadastro::btnModificarClick();
     HabilitarPaginas(true);
     edtNome->setFocus();
@@ -1018,6 +1028,7 @@ void TcadClientes::btnCancelarClick()
 
 void TcadClientes::btnApagarClick()
 {
+    ConferirAcao(2);
     RecusarSePendente();
     DataSet &ds = dtmOrvanel->tblClientes;
     if (!ds.isActive() || ds.isEmpty()) Abort();
@@ -1185,6 +1196,8 @@ bool TcadClientes::edtPaisNotInList(const QString &texto)
 
 void TcadClientes::mnuBuscarpeloCEPClick()
 {
+    // the address found is written into the client: a change of the record
+    if (!dtmOrvanel->tblClientes.isEditing()) ConferirAcao(1);
     bool ok = false;
     const QString texto = Dialogs::inputText(QStringLiteral("Busca de CEP"), S("Informe o CEP (somente números)"),
                                              {}, &ok);

@@ -163,6 +163,10 @@ protected:
     void btnApagarClick() override;
 
 private:
+    // the module's codes of "Adicionar", "Modificar" and "Apagar" (empty: none);
+    // each handler checks its own, whatever started it
+    QString m_codigosAcao[3];
+    void ConferirAcao(int acao) const;
     void montarCabecalho();
     void montarCadastro();
     void montarInformacoes();

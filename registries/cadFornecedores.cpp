@@ -1,4 +1,5 @@
 #include "cadFornecedores.h"
+#include "Direitos.h"
 
 #include "BuscaCep.h"
 #include "FuncoesGerais.h"
@@ -641,8 +642,10 @@ void TcadFornecedores::FormShow()
     else if (modulo == u"VISTANE") codigos[0] = "06.01.02.01", codigos[1] = "06.02.01.02", codigos[2] = "06.01.02.03";
     else if (modulo == u"GRENDALO") codigos[0] = "07.01.01.01", codigos[1] = "07.01.01.02", codigos[2] = "07.01.01.03";
     QToolButton *botoes[3] = {btnNovo, btnModificar, btnApagar};
-    for (int i = 0; i < 3; ++i)
-        if (codigos[i]) botoes[i]->setVisible(dtmSistema->TemAcesso(QString::fromLatin1(codigos[i])));
+    for (int i = 0; i < 3; ++i) {
+        m_codigosAcao[i] = codigos[i] ? QString::fromLatin1(codigos[i]) : QString();
+        if (codigos[i]) botoes[i]->setVisible(dtmSistema->TemAcesso(m_codigosAcao[i]));
+    }
     grdProcurarCalcTitleAttributes();
 
     TmstCadastro::FormShow();  // the first page, last
@@ -697,8 +700,14 @@ void TcadFornecedores::dtsDBDataChange()
     if (h.isActive() && !h.isEditing()) h.last();
 }
 
+void TcadFornecedores::ConferirAcao(int acao) const
+{
+    if (!m_codigosAcao[acao].isEmpty() && !Direitos::Permitir(QStringList{m_codigosAcao[acao]})) Abort();
+}
+
 void TcadFornecedores::btnNovoClick()
 {
+    ConferirAcao(0);
     // the navigator inserts the row; the name gets the focus once it is there
     HabilitarPaginas(true);
     pcClientes->setCurrentWidget(TabSheet1);
@@ -706,6 +715,7 @@ void TcadFornecedores::btnNovoClick()
 
 void TcadFornecedores::btnModificarClick()
 {
+    ConferirAcao(1);
     TmstCadastro::btnModificarClick();
     HabilitarPaginas(true);
 }
@@ -730,6 +740,7 @@ void TcadFornecedores::btnCancelarClick()
 
 void TcadFornecedores::btnApagarClick()
 {
+    ConferirAcao(2);
     RecusarSePendente();
     DataSet &ds = dtmOrvanel->tblFornecedores;
     if (!ds.isActive() || ds.isEmpty()) Abort();
@@ -868,6 +879,8 @@ bool TcadFornecedores::edtPaisNotInList(const QString &texto)
 
 void TcadFornecedores::BuscarCEP1Click()
 {
+    // the address found is written into the supplier: a change of the record
+    if (!dtmOrvanel->tblFornecedores.isEditing()) ConferirAcao(1);
     bool ok = false;
     const QString texto = Dialogs::inputText(QStringLiteral("Busca de CEP"), S("Informe o CEP (somente números)"),
                                              {}, &ok);

@@ -147,6 +147,10 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    // the module's codes of "Adicionar", "Modificar" and "Apagar" (empty: none);
+    // each handler checks its own, whatever started it
+    QString m_codigosAcao[3];
+    void ConferirAcao(int acao) const;
     void montarMenus();
     void montarCabecalho();
     void montarCadastro();

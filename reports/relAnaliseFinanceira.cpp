@@ -1,4 +1,5 @@
 #include "relAnaliseFinanceira.h"
+#include "Direitos.h"
 #include "relPadrao.h"
 #include "Relogio.h"
 #include "VisualizarRelatorio.h"
@@ -322,6 +323,7 @@ QVariant TrelAnaliseFinanceira::pplConfiguracaoGetFieldValue(const QString &camp
 
 void TrelAnaliseFinanceira::btnVisualizarClick()
 {
+    if (!Direitos::PermitirJanela(QStringLiteral("TrelAnaliseFinanceira"))) return;
     const AnaliseFinanceira::Filtros f = FiltrosEscolhidos();
     if (!f.inicio.isValid() || !f.fim.isValid()) {
         Dialogs::information(QStringLiteral("Informe o período."));

@@ -1,4 +1,5 @@
 #include "relCobranca.h"
+#include "Direitos.h"
 #include "relCobrancaLayouts.h"
 #include "LayoutListagem.h"
 #include "Relogio.h"
@@ -498,6 +499,7 @@ QList<int> TrelCobranca::Clientes()
 
 void TrelCobranca::btnVisualizarClick(bool enviar)
 {
+    if (!Direitos::PermitirJanela(QStringLiteral("TrelCobranca"))) return;
     if (!edtDataInicial->Data().isValid()) {
         Dialogs::information(QStringLiteral("Selecione a DATA INICIAL de vencimento"));
         return;

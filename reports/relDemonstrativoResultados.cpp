@@ -1,4 +1,5 @@
 #include "relDemonstrativoResultados.h"
+#include "Direitos.h"
 #include "relPadrao.h"
 #include "Relogio.h"
 #include "VisualizarRelatorio.h"
@@ -580,6 +581,7 @@ QVariant TrelDemonstrativoResultados::pplConfiguracaoGetFieldValue(const QString
 
 void TrelDemonstrativoResultados::btnVisualizarClick()
 {
+    if (!Direitos::PermitirJanela(QStringLiteral("TrelDemonstrativoResultados"))) return;
     const DemonstrativoResultados::Filtros f = FiltrosEscolhidos();
     if (!f.inicio.isValid() || !f.fim.isValid()) {
         Dialogs::information(QStringLiteral("Informe o período."));

@@ -1,4 +1,5 @@
 #include "relFluxoCaixa.h"
+#include "Direitos.h"
 #include "relPadrao.h"
 #include "Relogio.h"
 #include "VisualizarRelatorio.h"
@@ -894,6 +895,7 @@ QVariant TrelFluxoCaixa::pplConfiguracaoGetFieldValue(const QString &campo) cons
 
 void TrelFluxoCaixa::btnVisualizarClick()
 {
+    if (!Direitos::PermitirJanela(QStringLiteral("TrelFluxoCaixa"))) return;
     const FluxoCaixa::Filtros f = FiltrosEscolhidos();
     if (!f.inicio.isValid() || !f.fim.isValid()) {
         Dialogs::information(QStringLiteral("Informe o período."));

@@ -1,4 +1,5 @@
 #include "relMovimentoDiario.h"
+#include "Direitos.h"
 #include "relPadrao.h"
 #include "Relogio.h"
 #include "VisualizarRelatorio.h"
@@ -366,6 +367,7 @@ QVariant TrelMovimentoDiario::pplConfiguracaoGetFieldValue(const QString &campo)
 
 void TrelMovimentoDiario::btnVisualizarClick()
 {
+    if (!Direitos::PermitirJanela(QStringLiteral("TrelMovimentoDiario"))) return;
     if (!FiltrosLegiveis(this)) return;
     const MovimentoDiario::Filtros f = FiltrosEscolhidos();
     {

@@ -1,5 +1,6 @@
 #include "relPadrao.h"
 #include "FuncoesGerais.h"
+#include "Direitos.h"
 #include "Relogio.h"
 #include "db/DataSet.h"
 #include "ui/Cursor.h"
@@ -434,6 +435,9 @@ QVariant TrelPadrao::pplConfiguracaoGetFieldValue(const QString &campo) const
 
 void TrelPadrao::btnVisualizarClick()
 {
+    // the report's rights hold wherever the window was made (a selection
+    // page builds it without the menu)
+    if (!Direitos::PermitirJanela(QString::fromLatin1(metaObject()->className()))) return;
     if (!FiltrosLegiveis(this)) return;
     DataSet &consulta = Consulta();
     bool aberta = false;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "Direitos.h"
 #include "relPrestacaoContas.h"
 #include "FuncoesGerais.h"
 #include "VisualizarRelatorio.h"
@@ -108,6 +109,7 @@ bool TrelPrestacaoContas::Carregar(const QString &arquivo, QString *erro)
 
 void TrelPrestacaoContas::CarregarPrestacaoContas()
 {
+    if (!Direitos::PermitirJanela(QStringLiteral("TrelPrestacaoContas"))) return;
     FileDialogOptions opcoes;
     opcoes.filter = QStringLiteral("Arquivo INI|*ini");
     const QString arquivo = Dialogs::openFileName(opcoes);

@@ -942,3 +942,31 @@ TEST_F(Cobranca, TypedAgreementBoxesAreReadOneWayOrRefusedByName)
         EXPECT_EQ(j.edtValorAcordo->text(), QStringLiteral("300,00"));
     }
 }
+
+// The desk's "Imprimir Boletos" prints only for a group holding "Impressão de
+// Boletos": another gets "Este usuário não tem acesso a esta opção." and the
+// selection never runs.
+TEST_F(Cobranca, TheBoletoButtonHoldsTheBoletoPrintingCode)
+{
+    debito(1, 42, 40, 300);
+    const struct {
+        const char *grupo;
+        QStringList negados;
+        QString mensagem;
+    } casos[] = {
+        {"todos os direitos", {}, QStringLiteral("Não existem cobranças para serem impressas.")},
+        {"sem Impressão de Boletos", {"ORV.01.50"}, QStringLiteral("Este usuário não tem acesso a esta opção.")},
+        {"sem o menu Relatórios", {"ORV.05"}, QStringLiteral("Não existem cobranças para serem impressas.")},
+    };
+    TmovCobranca &j = abrir();
+    ASSERT_TRUE(j.btnVisualizarClick());
+    ASSERT_TRUE(orvanel->tblClientes.locate(QStringLiteral("TX_NOME"), QStringLiteral("CAIO")));
+    int grupo = 90;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.grupo);
+        grupoNegado(*sistema, grupo++, caso.negados);
+        respostas.clear();
+        EXPECT_TRUE(Modais::abertasDurante([&] { j.SpeedButton2->click(); }).isEmpty());
+        EXPECT_EQ(respostas.texts(), QStringList{caso.mensagem});
+    }
+}

@@ -3,6 +3,8 @@
 // financial module on it, the window table filled, and helpers for the modal
 // windows the main window opens.
 #include "Janelas.h"
+#include "ui/DBGrid.h"
+#include <QAbstractButton>
 #include "SistemaTeste.h"
 #include "dtmOrvanel.h"
 #include "os/OutsideProgram.h"
@@ -93,6 +95,23 @@ protected:
             }
             acao(*t);
         });
+    }
+
+    // A day's "Baixar": allowed, its picker settles the title `id` (by key
+    // `chave`) with a double click; refused, no picker may open.
+    template <class Seletor>
+    static void baixarPeloSeletor(QAbstractButton *baixar, bool permitido, const QString &chave, int id)
+    {
+        if (!permitido) {
+            EXPECT_TRUE(Modais::abertasDurante([baixar] { baixar->click(); }).isEmpty());
+            return;
+        }
+        naProximaModal<Seletor>([chave, id](Seletor &s) {
+            EXPECT_TRUE(s.Titulos().locate(chave, id));
+            emit s.grdTitulos->doubleClicked(s.grdTitulos->currentIndex());
+            s.reject();
+        });
+        baixar->click();
     }
 
     // Runs `acao` once a modal window of class T is on the screen (for

@@ -70,6 +70,27 @@ protected:
         return s;
     }
 
+    // From now on the module acts for a user of group `grupo` (made here),
+    // refused each code of `negados`; every other code stays allowed.
+    void grupoNegado(TdtmSistema &s, int grupo, const QStringList &negados)
+    {
+        Connection &c = db.connection();
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (?, ?)"),
+                           {grupo, QStringLiteral("GRUPO %1").arg(grupo)}));
+        for (const QString &codigo : negados) {
+            QVariant id = c.scalar(QStringLiteral("SELECT ID_ACESSO FROM SIS_ACESSOS WHERE CD_ACESSO = ?"), {codigo});
+            if (id.isNull() || !id.isValid()) {
+                id = c.scalar(QStringLiteral("SELECT COALESCE(MAX(ID_ACESSO), 0) + 1 FROM SIS_ACESSOS"));
+                ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (?, ?)"), {id, codigo}));
+            }
+            ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (?, ?, 'N')"),
+                               {grupo, id}));
+        }
+        // the rights are read again for the new group
+        for (DataSet *d : {&s.tblGruposAcessos, &s.tblAcessos, &s.tblGrupos}) d->close();
+        s.IdGrupo = grupo;
+    }
+
     QVariant valor(const QString &sql, const QVariantList &valores = {}) { return db.connection().scalar(sql, valores); }
     int contar(const QString &tabela) { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toInt(); }
 

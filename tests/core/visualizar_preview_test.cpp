@@ -107,6 +107,9 @@ protected:
     {
         ASSERT_DB_OK(db);
         ASSERT_TRUE(sistema.IBODatabase().open(db.path()));
+        // the user's group, with no right rows: every action allowed
+        ASSERT_TRUE(db.connection().exec(QStringLiteral("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (1, 'TODOS')")));
+        sistema.IdGrupo = 1;
         sistema.IdUsuario = 7;
         sistema.PastaSistema = pasta.path();
     }
@@ -501,4 +504,30 @@ TEST_F(VisualizarTest, AKeptLayoutNamingDataTheReportLacksIsReported)
         EXPECT_EQ(erro, mensagem);
         EXPECT_FALSE(QFile::exists(pdf));
     }
+}
+
+// A kept layout is every user's: "Editar" opens the designer only for a group
+// that holds the layouts' code (the "Relatórios" menu); another gets "Este
+// usuário não tem acesso a esta opção.", no designer, and the row stays as
+// the first preview wrote it.
+TEST_F(VisualizarTest, EditingALayoutNeedsTheLayoutsCode)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (1, 'ORV.05')")));
+    ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO SIS_GRUPOS_ACESSOS (ID_GRUPO, ID_ACESSO, TP_ACESSO) VALUES (1, 1, 'N')")));
+    auto dados = linhas();
+    Report r = layoutEmbutido();
+    TfrmVisualizarRelatorio frm;
+    frm.setRelatorio(&r, {dados.get()});
+    frm.show();
+    frm.tmrShowTimer();
+    ASSERT_EQ(linhasGuardadas(), 1);
+    const QByteArray antes = layoutGuardado();
+    bool aberto = false;
+    QObject::connect(&frm, &TfrmVisualizarRelatorio::designerAberto, &frm, [&](ReportDesigner *) { aberto = true; });
+    caixas.clear();
+    EXPECT_TRUE(Modais::abertasDurante([&] { frm.btnEditar->click(); }).isEmpty());
+    EXPECT_FALSE(aberto);
+    EXPECT_EQ(caixas.texts(), QStringList{QStringLiteral("Este usuário não tem acesso a esta opção.")});
+    EXPECT_EQ(layoutGuardado(), antes);
 }

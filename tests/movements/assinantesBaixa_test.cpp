@@ -278,10 +278,13 @@ TEST_F(AssinantesBaixa, WithNoValuesTheSplitChecksAreSkipped)
     EXPECT_EQ(valor("SELECT VL_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 100").toDouble(), 104.0);
 }
 
+// The receipt names the day the title was settled (the 14th, printed on the
+// 15th) and each form with the amount paid with it.
 TEST_F(AssinantesBaixa, TheReceiptIsWrittenToTheTillsPrinterWithItsNumberAndCut)
 {
     configurar("S", "N");
     abrir(Titulo);
+    t()["DT_RECEBIMENTO"].setAsDate(QDate(2024, 8, 14));
     t()["VL_DESCONTO"].setAsCurrency(Currency(5));
     j->cboForma1->setValue(1);
     t()["VL_FORMA_1"].setAsCurrency(Currency(90));
@@ -305,7 +308,7 @@ TEST_F(AssinantesBaixa, TheReceiptIsWrittenToTheTillsPrinterWithItsNumberAndCut)
         QStringLiteral("CLIENTE: ANA SOUZA AVILA"),
         QStringLiteral("15/08/2024 10:20 - Caixa:JOÃO CARLOS S"),
         QStringLiteral("    ====================================="),
-        QStringLiteral("Data de pagamento: ") + P(29, "15/08/2024"),
+        QStringLiteral("Data de pagamento: ") + P(29, "14/08/2024"),
         QStringLiteral("Cobranca doc") + P(36, "00001"),
         QStringLiteral("Data de vencimento") + P(30, "10/08/2024"),
         QStringLiteral("Valor dos documentos") + P(26, "100,00"),
@@ -314,8 +317,8 @@ TEST_F(AssinantesBaixa, TheReceiptIsWrittenToTheTillsPrinterWithItsNumberAndCut)
         QStringLiteral("Valor desconto") + P(34, "5,00"),
         QStringLiteral("Taxa") + P(44, "1,50"),
         QStringLiteral("Valor total pago") + P(32, "99,00"),
-        QStringLiteral("Forma de pagamento") + P(30, "DINHEIRO"),
-        P(48, "CARTÃO"),
+        QStringLiteral("Forma de pagamento") + P(30, "DINHEIRO       90,00"),
+        P(48, "CARTÃO        9,00"),
         QStringLiteral("Caixa") + P(43, "CAIXA LOJA"),
         QString(), QString(), QString(), QStringLiteral("\x1bw")};
     EXPECT_EQ(l, esperado);

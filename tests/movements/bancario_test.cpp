@@ -411,3 +411,45 @@ TEST_F(MovBancario, RemoverOverATitleAnotherUserChangedIsRefusedAndTheChangeStay
                     .isNull());
     EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 2").toString(), QStringLiteral("A"));
 }
+
+// The bank day's doors hold the payables' codes: "Baixar" opens the picker
+// only for a group that may settle payables, "Remover" reopens only for one
+// that may change settled ones; a refused door says "Este usuário não tem
+// acesso a esta opção." and the payable stays as it was.
+TEST_F(MovBancario, SettlingAndReopeningPayablesNeedTheirCodes)
+{
+    const struct Caso {
+        const char *grupo;
+        QStringList negados;
+        bool baixa, reabre;
+    } casos[] = {
+        {"todos os direitos", {}, true, true},
+        {"sem baixar pagamentos", {"02.02.20.06"}, false, true},
+        {"sem alterar pagamentos baixados", {"02.02.20.20"}, true, false},
+        {"só recebimentos negados", {"02.02.21.06", "02.02.21.99"}, true, true},
+    };
+    int id = 1, grupo = 90;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.grupo);
+        const int aPagar = id++, pago = id++;
+        pagamento(aPagar, 40, {}, {});
+        pagamento(pago, 30, Dia1, Dia1);
+        grupoNegado(*sistema, grupo++, caso.negados);
+        TmovBancario &w = abrir();
+        w.btnModificar->click();  // the day's pages are enabled while it is changed
+        respostas.clear();
+        baixarPeloSeletor<TmovBancarioPagamentos>(w.btnBaixarPagamento, caso.baixa, QStringLiteral("ID_PAGAMENTO"), aPagar);
+        EXPECT_EQ(respostas.texts(), caso.baixa ? QStringList() : QStringList{QStringLiteral("Este usuário não tem acesso a esta opção.")});
+        EXPECT_EQ(valor("SELECT DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", {aPagar}).toDate(),
+                  caso.baixa ? Dia1 : QDate());
+
+        respostas.clear();
+        ASSERT_TRUE(orvanel->tblBancarioPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), pago));
+        w.btnRemoverPagamento->click();
+        EXPECT_EQ(respostas.texts(), caso.reabre ? QStringList() : QStringList{QStringLiteral("Este usuário não tem acesso a esta opção.")});
+        EXPECT_EQ(valor("SELECT DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", {pago}).toDate(),
+                  caso.reabre ? QDate() : Dia1);
+        if (orvanel->tblBancario.isEditing()) orvanel->tblBancario.cancel();
+        delete janela.data();
+    }
+}

@@ -3,6 +3,7 @@
 // settlement pickers, reopening a title, the transfer dialogs, closing a day
 // and the day report.
 #include "core/PrincipalTeste.h"
+#include "Direitos.h"
 #include "VisualizarRelatorio.h"
 #include "db/Query.h"
 #include "frmOrvanel.h"
@@ -800,4 +801,110 @@ TEST_F(MovCaixa, AnAmountThatIsNoValueStopsTheDayTransfer)
     EXPECT_EQ(contar(QStringLiteral("ORV_TRANSFERENCIAS")), 0);
     dlg->reject();
     delete dlg.data();
+}
+
+// Settling and reopening need their codes at the action, whatever door: a
+// group refused them gets "Este usuário não tem acesso a esta opção." from the
+// day's "Baixar" (and no picker) and from "Remover", and the titles stay as
+// they were; a group refused only other codes settles and reopens.
+TEST_F(MovCaixa, SettlingAndReopeningFromTheDayNeedTheirCodes)
+{
+    const struct Caso {
+        const char *grupo;
+        QStringList negados;
+        bool baixaRecebimento, reabreRecebimento, baixaPagamento, reabrePagamento;
+    } casos[] = {
+        {"todos os direitos", {}, true, true, true, true},
+        {"sem baixas", {"02.02.21.06", "02.02.21.99", "02.02.20.06", "02.02.20.20"}, false, false, false, false},
+        {"só pagamentos", {"02.02.21.06", "02.02.21.99"}, false, false, true, true},
+        {"reabre mas não baixa", {"02.02.21.06", "02.02.20.06"}, false, true, false, true},
+        {"sem o menu Relatórios", {"ORV.05"}, true, true, true, true},
+    };
+    const int semRestricao = sistema->IdGrupo;
+    int grupo = 90;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.grupo);
+        // the titles are written by a user who may
+        for (DataSet *d : {&sistema->tblGruposAcessos, &sistema->tblAcessos, &sistema->tblGrupos}) d->close();
+        sistema->IdGrupo = semRestricao;
+        const int aberto = receber(50), recebido = receber(60, Dia1);
+        const int aPagar = pagar(40), pago = pagar(30, Dia1);
+        grupoNegado(*sistema, grupo++, caso.negados);
+        TmovCaixa &w = abrir();
+        w.btnModificar->click();  // the day's pages are enabled while it is changed
+        const auto data = [this](const char *sql, int id) { return valor(QString::fromLatin1(sql), {id}).toDate(); };
+
+        // "Baixar" of the receipts: the picker settles the open title with a
+        // double click, once the cashier confirms what it proposes
+        respostas.clear();
+        if (caso.baixaRecebimento) respostas.answerYes();
+        baixarPeloSeletor<TmovCaixaRecebimentos>(w.btnBaixarRecebimento, caso.baixaRecebimento,
+                                                 QStringLiteral("ID_RECEBIMENTO"), aberto);
+        if (caso.baixaRecebimento) {
+            ASSERT_EQ(respostas.texts().size(), 1);
+            EXPECT_TRUE(respostas.texts().front().endsWith(QStringLiteral("Confirma a baixa?")));
+        } else {
+            EXPECT_EQ(respostas.texts(), QStringList{Direitos::MsgSemAcesso});
+        }
+        EXPECT_EQ(data("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", aberto),
+                  caso.baixaRecebimento ? Dia1 : QDate());
+
+        // "Remover" of the receipts reopens the settled one
+        respostas.clear();
+        ASSERT_TRUE(orvanel->tblCaixaRecebimentos.locate(QStringLiteral("ID_RECEBIMENTO"), recebido));
+        w.btnRemoverRecebimento->click();
+        EXPECT_EQ(respostas.texts(), caso.reabreRecebimento ? QStringList() : QStringList{Direitos::MsgSemAcesso});
+        EXPECT_EQ(data("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?", recebido),
+                  caso.reabreRecebimento ? QDate() : Dia1);
+
+        // the same two doors of the payments
+        respostas.clear();
+        baixarPeloSeletor<TmovCaixaPagamentos>(w.btnBaixarPagamento, caso.baixaPagamento, QStringLiteral("ID_PAGAMENTO"),
+                                               aPagar);
+        EXPECT_EQ(respostas.texts(), caso.baixaPagamento ? QStringList() : QStringList{Direitos::MsgSemAcesso});
+        EXPECT_EQ(data("SELECT DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", aPagar),
+                  caso.baixaPagamento ? Dia1 : QDate());
+
+        respostas.clear();
+        ASSERT_TRUE(orvanel->tblCaixaPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), pago));
+        w.btnRemoverPagamento->click();
+        EXPECT_EQ(respostas.texts(), caso.reabrePagamento ? QStringList() : QStringList{Direitos::MsgSemAcesso});
+        EXPECT_EQ(data("SELECT DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?", pago),
+                  caso.reabrePagamento ? QDate() : Dia1);
+
+        if (orvanel->tblCaixa.isEditing()) orvanel->tblCaixa.cancel();
+        delete janela.data();
+    }
+}
+
+// The title rules hold the same codes whatever posts the title: a settlement
+// written straight on the shared receivables by a refused group is not
+// posted, and the row stays in edit.
+TEST_F(MovCaixa, ThePostOfATitleHoldsTheSettlementCodes)
+{
+    const int aberto = receber(50);
+    const int recebido = receber(60, Dia1);
+    grupoNegado(*sistema, 90, {QStringLiteral("02.02.21.06"), QStringLiteral("02.02.21.99")});
+    DataSet &t = orvanel->tblRecebimentos;
+    respostas.clear();
+    ASSERT_TRUE(t.locate(QStringLiteral("ID_RECEBIMENTO"), aberto));
+    ASSERT_TRUE(t.edit());
+    t.fieldByName("DT_RECEBIMENTO").setValue(Dia1);
+    t.fieldByName("VL_RECEBIMENTO").setValue(50);
+    EXPECT_FALSE(t.post());
+    EXPECT_TRUE(t.isEditing());
+    t.cancel();
+    // a change that leaves the settlement alone is no settlement
+    ASSERT_TRUE(t.locate(QStringLiteral("ID_RECEBIMENTO"), recebido));
+    ASSERT_TRUE(t.edit());
+    t.fieldByName("TX_DESCRICAO").setValue(QStringLiteral("OBS"));
+    EXPECT_TRUE(t.post());
+    ASSERT_TRUE(t.edit());
+    t.fieldByName("DT_RECEBIMENTO").clear();
+    EXPECT_FALSE(t.post());
+    t.cancel();
+    EXPECT_EQ(respostas.texts(), QStringList(2, Direitos::MsgSemAcesso));
+    EXPECT_TRUE(valor(QStringLiteral("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {aberto}).isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {recebido}).toDate(),
+              Dia1);
 }

@@ -838,3 +838,51 @@ TEST_F(Cheques, CancellingANewChequeThatTookPayablesLeavesNothing)
     EXPECT_EQ(valor("SELECT CD_CHEQUE || ' ' || CAST(VL_CHEQUE AS NUMERIC(18, 2)) FROM ORV_CHEQUES").toString(),
               QStringLiteral("000121 100.00"));
 }
+// A cheque whose value is not above zero is refused on both ways of printing,
+// before anything happens: the serial printer's port is never opened and no
+// command is sent, the form is neither previewed nor marked issued.
+TEST_F(Cheques, AChequeOfNoValueOrANegativeOneIsNeitherSentNorMarked)
+{
+    struct Registro {
+        int ativacoes = 0, cheques = 0;
+    } registro;
+    struct Gravadora : ImpressoraCheque {
+        explicit Gravadora(Registro &r) : r(r) {}
+        QString Modelo() const override { return QStringLiteral("Chronos"); }
+        bool Ativar(const QString &, QString *) override { ++r.ativacoes; return ativa = true; }
+        bool Ativa() const override { return ativa; }
+        bool ChequePosicionado() override { return true; }
+        bool ImprimirCheque(const DadosCheque &) override { ++r.cheques; return true; }
+        void Desativar() override { ativa = false; }
+        Registro &r;
+        bool ativa = false;
+    };
+    DefinirFabricaImpressoraCheque([&registro](QChar) { return std::make_unique<Gravadora>(registro); });
+    const struct {
+        const char *impressao;
+        double valor;
+        QString mensagem;
+    } casos[] = {
+        {"C", 0, QStringLiteral("Não é possível imprimir um cheque sem valor.")},
+        {"C", -150.25, QStringLiteral("Não é possível imprimir um cheque de valor negativo.")},
+        {"W", 0, QStringLiteral("Não é possível imprimir um cheque sem valor.")},
+        {"W", -150.25, QStringLiteral("Não é possível imprimir um cheque de valor negativo.")},
+    };
+    chequeGravado(1, "000121");
+    TmovCheques &w = abrir();
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(std::string(caso.impressao) + " " + std::to_string(caso.valor));
+        ASSERT_TRUE(db.connection().exec("UPDATE ORV_CONTASBANCARIAS SET TP_IMPRESSAO_CHEQUES = ?",
+                                         {QString::fromLatin1(caso.impressao)}));
+        ASSERT_TRUE(db.connection().exec("UPDATE ORV_CHEQUES SET VL_CHEQUE = ? WHERE ID_CHEQUE = 1", {caso.valor}));
+        orvanel->tblContasBancarias.refreshRecord();
+        orvanel->tblCheques.refresh();
+        respostas.clear();
+        EXPECT_TRUE(Modais::abertasDurante([&] { w.btnImprimir->click(); }).isEmpty());
+        EXPECT_EQ(respostas.texts(), QStringList{caso.mensagem});
+        EXPECT_EQ(registro.ativacoes, 0);
+        EXPECT_EQ(registro.cheques, 0);
+        EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", 1, "TP_SITUACAO").toString(), QStringLiteral("A"));
+    }
+}
+

@@ -4,7 +4,9 @@
 // recusas de exclusão.
 #include "core/FormasBase.h"
 
+#include "Direitos.h"
 #include "Janelas.h"
+#include "support/Modais.h"
 #include "Relogio.h"
 #include "db/DataSet.h"
 #include "dtmOrvanel.h"
@@ -20,6 +22,7 @@
 #include "report/ReportPages.h"
 #include <QGroupBox>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,6 +86,7 @@ protected:
             // um cliente com endereço e o grupo 5, que aceita mas não baixa nem modifica baixados
             "INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA, TX_ENDERECO, TX_CIDADE, TX_ESTADO, TX_CNPJ) "
             "VALUES (900, 'CLIENTE A LTDA', 10, 'RUA DAS FLORES 10', 'CAMPINAS', 'SP', '12.345.678/0001-95')",
+            "INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (1, 'TODOS')",
             "INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (5, 'BALCAO')",
             "INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (1, '02.02.21.05')",
             "INSERT INTO SIS_ACESSOS (ID_ACESSO, CD_ACESSO) VALUES (2, '02.02.21.06')",
@@ -1031,4 +1035,63 @@ TEST_F(Recebimentos, CadastrosAbertosPelosBotoesPedemOMenuInteiro)
     }
     if (t().isEditing()) t().cancel();
     Janelas::Limpar();
+}
+
+// The receivables window's doors to other actions hold those actions' codes:
+// "Imprimir" of the selection page opens the receivables report only for a
+// group that may use the "Relatórios" menu and that report; the three
+// collection documents print only for a group holding "Impressão de Boletos";
+// "Baixar Todos" settles only for a group that may settle.  A refused door says
+// "Este usuário não tem acesso a esta opção." once and opens or writes nothing.
+TEST_F(Recebimentos, CadaPortaConfereOCodigoDaAcao)
+{
+    titulo(1, "D1", "A", 100);  // no boleto number: an allowed print finds nothing to print
+    const struct Caso {
+        const char *grupo;
+        QStringList negados;
+        bool relatorio, boletos, baixa;
+    } casos[] = {
+        {"todos os direitos", {}, true, true, true},
+        {"sem o menu Relatórios", {"ORV.05"}, false, true, true},
+        {"sem o relatório de recebimentos", {"ORV.05.02"}, false, true, true},
+        {"sem Impressão de Boletos", {"ORV.01.50"}, true, false, true},
+        {"sem baixar recebimentos", {"02.02.21.06"}, true, true, false},
+    };
+    const QString semCobranca = QStringLiteral("Não existem cobranças para serem impressas.");
+    int grupo = 60;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.grupo);
+        grupoNegado(*sistema, grupo++, caso.negados);
+        abrir();
+        ASSERT_TRUE(j->btnSelecionarClick());
+        ASSERT_TRUE(t().locate("ID_RECEBIMENTO", 1));
+
+        responder.clear();
+        const QStringList previas = Modais::abertasDurante([&] { j->btnSelecionarImprimir->click(); });
+        EXPECT_EQ(previas, caso.relatorio ? QStringList{QStringLiteral("TfrmVisualizarRelatorio")} : QStringList());
+        EXPECT_EQ(responder.texts(), caso.relatorio ? QStringList() : QStringList{Direitos::MsgSemAcesso});
+
+        for (QAction *documento : {j->mnuFaturaDuplicata, j->mnuCobrancaParcela, j->mnuCobrancaTodas}) {
+            SCOPED_TRACE(documento->text().toStdString());
+            responder.clear();
+            EXPECT_TRUE(Modais::abertasDurante([&] { documento->trigger(); }).isEmpty());
+            ASSERT_EQ(responder.texts().size(), 1);
+            if (caso.boletos) EXPECT_TRUE(responder.texts()[0].startsWith(semCobranca)) << responder.texts()[0].toStdString();
+            else EXPECT_EQ(responder.texts()[0], Direitos::MsgSemAcesso);
+        }
+
+        j->chkBxTodos->setChecked(true);
+        j->btnFiltrarClick();
+        j->edtBxData->setText("20/08/2024");
+        responder.clear();
+        j->btnBaixarTodos->click();
+        EXPECT_EQ(responder.texts(), caso.baixa ? QStringList() : QStringList{Direitos::MsgSemAcesso});
+        EXPECT_EQ(valor("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1").toDate(),
+                  caso.baixa ? QDate(2024, 8, 20) : QDate());
+        // open again for the next group
+        ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET DT_RECEBIMENTO = NULL, VL_RECEBIMENTO = NULL, "
+                                     "DT_CREDITO = NULL, ID_CONTA_CREDITO = NULL, TP_SITUACAO = 'A' WHERE ID_RECEBIMENTO = 1"));
+        j->close();
+        delete j.data();
+    }
 }

@@ -2,6 +2,7 @@
 // search, the search clauses, the situation changes, deletion, new rows from
 // the lookups, the batch settlement, the text import and the opening modes.
 #include "core/PrincipalTeste.h"
+#include "Direitos.h"
 #include "db/Abort.h"
 #include "frmVisualizarRelatorio.h"
 #include "report/ReportPreview.h"
@@ -1059,5 +1060,47 @@ TEST_F(Pagamentos, TypedValueAndDailyRateAreKeptAsTyped)
                         "|| ' ' || CAST(VL_BOLETO_JUROS AS NUMERIC(18, 4))) FROM ORV_PAGAMENTOS").toString(),
                   QString::fromLatin1(k.gravado));
         if (t.isEditing()) t.cancel();
+    }
+}
+
+// "Imprimir" of the selection page opens the payables report only for a group
+// that may use the "Relatórios" menu and that report, and "Baixar Todos"
+// settles only for a group that may settle payables; a refused door says
+// "Este usuário não tem acesso a esta opção." and opens or writes nothing.
+TEST_F(Pagamentos, SelectionPrintAndBatchHoldTheirCodes)
+{
+    titulo({.id = 1, .documento = 100});
+    const struct Caso {
+        const char *grupo;
+        QStringList negados;
+        bool relatorio, baixa;
+    } casos[] = {
+        {"todos os direitos", {}, true, true},
+        {"sem o menu Relatórios", {"ORV.05"}, false, true},
+        {"sem o relatório de pagamentos", {"ORV.05.01"}, false, true},
+        {"sem baixar pagamentos", {"02.02.20.06"}, true, false},
+    };
+    int grupo = 60;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.grupo);
+        grupoNegado(*sistema, grupo++, caso.negados);
+        TmovPagamentos &j = abrir();
+        ASSERT_TRUE(j.Selecionar());
+        respostas.clear();
+        EXPECT_EQ(Modais::abertasDurante([&] { j.btnSelecionarImprimir->click(); }),
+                  caso.relatorio ? QStringList{QStringLiteral("TfrmVisualizarRelatorio")} : QStringList());
+        EXPECT_EQ(respostas.texts(), caso.relatorio ? QStringList() : QStringList{Direitos::MsgSemAcesso});
+
+        j.edtBaixaData->setDate(QDate(2024, 3, 15));
+        j.cmbBaixaConta->setValue(10);
+        respostas.clear();
+        j.btnBaixarTodos->click();
+        EXPECT_EQ(respostas.texts(), caso.baixa ? QStringList() : QStringList{Direitos::MsgSemAcesso});
+        EXPECT_EQ(coluna(1, "DT_PAGAMENTO").toDate(), caso.baixa ? QDate(2024, 3, 15) : QDate());
+        ASSERT_TRUE(db.connection().exec("UPDATE ORV_PAGAMENTOS SET DT_PAGAMENTO = NULL, VL_PAGAMENTO = NULL, "
+                                         "DT_DEBITO = NULL, ID_CONTA_DEBITO = NULL, TP_SITUACAO = 'A' WHERE ID_PAGAMENTO = 1"));
+        janela->close();
+        delete janela.data();
+        liberar();
     }
 }

@@ -626,3 +626,24 @@ TEST_F(CadClientesTest, ADateOrCepThatIsNoValueStopsEverySave)
         }
     }
 }
+
+// The module's codes of "Modificar" and "Apagar" hold in their handlers, not
+// only in the buttons' visibility: started any other way (the navigator, a
+// key) they say "Este usuário não tem acesso a esta opção." and the client
+// is neither put in edit nor deleted.
+TEST_F(CadClientesApagarTest, ChangingAndDeletingHoldTheirCodesWhateverStartsThem)
+{
+    abrir();
+    const int id = comFilhos(QStringLiteral("GUARDADO"));
+    fechar();
+    grupoNegado(*sistema, 90, {QStringLiteral("02.01.05.02"), QStringLiteral("02.01.05.03")});
+    sistema->Modulo = QStringLiteral("ORVANEL");
+    TcadClientes &j = abrir();
+    ASSERT_TRUE(clientes().locate(QStringLiteral("ID_CLIENTE"), id));
+    respostas.clear();
+    j.navPrincipal->click(NavButton::Edit);
+    EXPECT_FALSE(clientes().isEditing());
+    j.navPrincipal->click(NavButton::Delete);
+    EXPECT_EQ(respostas.texts(), QStringList(2, QStringLiteral("Este usuário não tem acesso a esta opção.")));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_CLIENTES WHERE ID_CLIENTE = ?", {id}).toInt(), 1);
+}

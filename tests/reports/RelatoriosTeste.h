@@ -61,6 +61,9 @@ protected:
     {
         ASSERT_DB_OK(db);
         ASSERT_TRUE(sistema.IBODatabase().open(db.path()));
+        // the user's group, with no right rows: every action allowed
+        ASSERT_TRUE(db.connection().exec(QStringLiteral("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (1, 'TODOS')")));
+        sistema.IdGrupo = 1;
         sistema.PastaSistema = pasta.path() + QLatin1Char('/');
         Relogio::DefinirParaTestes([] { return QDateTime(Hoje, QTime(9, 30)); });
         ASSERT_TRUE(exec("INSERT INTO SIS_EMPRESA (ID_EMPRESA, TX_NOME, TX_CIDADE, TX_TELEFONE, TX_EMAIL) VALUES (1, ?, ?, ?, ?)",

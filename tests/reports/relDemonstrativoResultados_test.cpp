@@ -303,6 +303,10 @@ TEST_F(DemonstrativoTest, AUserLimitedToCentresChoosesOnlyAmongHisOwn)
     TdtmSistema sistema;
     sistema.CentrosCustoUsuario = QStringLiteral("S");
     sistema.IdUsuario = 7;
+    // a logged-in user's group, with no right rows: the report may run
+    ASSERT_TRUE(sistema.IBODatabase().open(db.path()));
+    ASSERT_TRUE(db.connection().exec(QStringLiteral("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (1, 'TODOS')")));
+    sistema.IdGrupo = 1;
     ASSERT_TRUE(db.connection().exec(QStringLiteral("INSERT INTO SIS_USUARIOS_CENTROSCUSTO (ID_USUARIO, ID_CENTROCUSTO) VALUES (7, 3)")));
     ASSERT_TRUE(db.connection().exec(QStringLiteral("INSERT INTO SIS_USUARIOS_CENTROSCUSTO (ID_USUARIO, ID_CENTROCUSTO) VALUES (8, 1)")));
     struct Janela : TrelDemonstrativoResultados {

@@ -143,6 +143,9 @@ protected:
     {
         ASSERT_DB_OK(db);
         ASSERT_TRUE(sistema.IBODatabase().open(db.path()));
+        // the user's group, with no right rows: every action allowed
+        ASSERT_TRUE(db.connection().exec(QStringLiteral("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (1, 'TODOS')")));
+        sistema.IdGrupo = 1;
         sistema.PastaSistema = pasta.path();
         Relogio::DefinirParaTestes([] { return QDateTime(QDate(2026, 3, 26), QTime(9, 30)); });
         Connection &c = db.connection();

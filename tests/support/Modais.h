@@ -5,6 +5,8 @@
 // test within a limit, naming the class it waited for, and the watch ends
 // with the test that started it.
 #include <QApplication>
+#include <QDialog>
+#include <QStringList>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -49,6 +51,27 @@ void quandoAbrir(std::function<void(T &)> acao, std::chrono::milliseconds limite
                       << (outra ? std::string(" (on the screen: ") + outra->metaObject()->className() + ')' : std::string());
     });
     vigia->start();
+}
+
+
+// Runs `acao` and gives the classes of the modal windows it opened, each
+// closed (rejected) as soon as it is on the screen: for a door that must open
+// nothing, so a window that opens all the same is named, never waited on.
+inline QStringList abertasDurante(const std::function<void()> &acao)
+{
+    QStringList abertas;
+    QTimer vigia;
+    vigia.setInterval(5);
+    QObject::connect(&vigia, &QTimer::timeout, [&abertas] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            abertas << QString::fromLatin1(m->metaObject()->className());
+            if (auto *d = qobject_cast<QDialog *>(m)) d->reject();
+            else m->close();
+        }
+    });
+    vigia.start();
+    acao();
+    return abertas;
 }
 
 }
