@@ -1,4 +1,5 @@
 #include "SchemaBuilder.h"
+#include "ChavesUnicas.h"
 #include "Referencias.h"
 #include "db/Connection.h"
 #include "db/Script.h"
@@ -24,6 +25,7 @@ QStringList statements()
     }
     // the foreign keys last, once every table they join exists
     out += Referencias::ddl();
+    out += ChavesUnicas::ddl();
     return out;
 }
 

@@ -2,7 +2,10 @@
 // orvanel_criar_banco --vazio <path> creates an empty one (the scratch database);
 // orvanel_criar_banco --referencias <path> adds the foreign keys to an existing
 // database, after listing the rows that would break them (nothing is added
-// while one is left).
+// while one is left); orvanel_criar_banco --chaves <path> adds the unique keys
+// of one-time events (and the tables they need) the same way, after listing
+// the rows that repeat a key.
+#include "ChavesUnicas.h"
 #include "Referencias.h"
 #include "SchemaBuilder.h"
 #include "db/Connection.h"
@@ -12,20 +15,28 @@
 
 namespace {
 
+// Opens a database that must exist already; says why not on the error output.
+bool abrirExistente(Connection &c, const QString &path, const QString &usuario, const QString &senha)
+{
+    QTextStream err(stderr);
+    if (!path.contains(u':') && !QFileInfo::exists(path)) {
+        err << "O banco de dados não existe: " << path << "\n";
+        return false;
+    }
+    if (!c.open(path, usuario, senha)) {
+        err << "Não foi possível abrir o banco de dados: "
+            << (c.defaultHandler().errors.empty() ? QString() : c.defaultHandler().errors.back().fullText()) << "\n";
+        return false;
+    }
+    return true;
+}
+
 int adicionarReferencias(const QString &path, const QString &usuario, const QString &senha)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (!path.contains(u':') && !QFileInfo::exists(path)) {
-        err << "O banco de dados não existe: " << path << "\n";
-        return 1;
-    }
     Connection c;
-    if (!c.open(path, usuario, senha)) {
-        err << "Não foi possível abrir o banco de dados: "
-            << (c.defaultHandler().errors.empty() ? QString() : c.defaultHandler().errors.back().fullText()) << "\n";
-        return 1;
-    }
+    if (!abrirExistente(c, path, usuario, senha)) return 1;
     QList<Referencias::Orfa> orfas;
     QStringList criadas;
     QString erro;
@@ -47,6 +58,33 @@ int adicionarReferencias(const QString &path, const QString &usuario, const QStr
     return 0;
 }
 
+int adicionarChaves(const QString &path, const QString &usuario, const QString &senha)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    Connection c;
+    if (!abrirExistente(c, path, usuario, senha)) return 1;
+    QList<ChavesUnicas::Repetida> repetidas;
+    QStringList criadas;
+    QString erro;
+    const bool ok = ChavesUnicas::adicionar(c, repetidas, criadas, &erro);
+    for (const QString &s : criadas) out << "Criado: " << s << "\n";
+    if (!repetidas.isEmpty()) {
+        out << "Nenhuma chave única foi criada: " << repetidas.size()
+            << " valor(es) se repetem em mais de um registro.\n"
+               "Corrija ou apague os registros repetidos e rode de novo:\n";
+        for (const ChavesUnicas::Repetida &r : repetidas) out << "  " << r.texto() << "\n";
+        return 1;
+    }
+    if (!ok) {
+        err << "Não foi possível criar as chaves únicas (o banco precisa estar fora de uso): " << erro << "\n";
+        return 1;
+    }
+    out << (criadas.isEmpty() ? "O banco de dados já tem todas as chaves únicas.\n"
+                              : "O banco de dados tem agora todas as chaves únicas.\n");
+    return 0;
+}
+
 }
 
 int main(int argc, char **argv)
@@ -56,14 +94,17 @@ int main(int argc, char **argv)
     QStringList args = app.arguments();
     const bool vazio = args.size() > 1 && args.at(1) == QLatin1String("--vazio");
     const bool referencias = args.size() > 1 && args.at(1) == QLatin1String("--referencias");
-    if (vazio || referencias) args.removeAt(1);
+    const bool chaves = args.size() > 1 && args.at(1) == QLatin1String("--chaves");
+    if (vazio || referencias || chaves) args.removeAt(1);
     if (args.size() < 2) {
         err << "uso: orvanel_criar_banco [--vazio] <arquivo.fdb> [usuario] [senha]\n"
-               "     orvanel_criar_banco --referencias <arquivo.fdb> [usuario] [senha]\n";
+               "     orvanel_criar_banco --referencias <arquivo.fdb> [usuario] [senha]\n"
+               "     orvanel_criar_banco --chaves <arquivo.fdb> [usuario] [senha]\n";
         return 2;
     }
     const QString path = args.at(1);
     if (referencias) return adicionarReferencias(path, args.value(2), args.value(3));
+    if (chaves) return adicionarChaves(path, args.value(2), args.value(3));
     if (!path.contains(u':') && QFileInfo::exists(path)) {
         err << "O banco de dados já existe: " << path << "\n";
         return 1;
