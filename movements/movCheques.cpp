@@ -4,6 +4,7 @@
 #include "Relogio.h"
 #include "VisualizarRelatorio.h"
 #include "EscritaGuardada.h"
+#include "LinhaRelida.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -468,23 +469,7 @@ void TmovCheques::CalcularValorCheque()
 
 void TmovCheques::recarregarCheque()
 {
-    DataSet &c = cheques();
-    if (!c.isActive() || c.isEmpty() || c.state() == DataSetState::Insert) return;
-    const bool editando = c.isEditing();
-    // what the user changed in the header since the edit began
-    QList<std::pair<int, QVariant>> mudados;
-    if (editando) {
-        for (int i = 0; i < c.fieldCount(); ++i) {
-            const Field &fd = c.field(i);
-            if (fd.kind() == FieldKind::Data && !EscritaGuardada::MesmoValor(fd.value(), fd.oldValue()))
-                mudados << std::pair{i, fd.value()};
-        }
-        c.cancel();
-    }
-    c.refreshRecord();
-    if (!editando || !c.edit()) return;
-    for (const auto &[i, v] : mudados)
-        if (c.field(i).name() != QLatin1String("VL_CHEQUE")) c.field(i).setValue(v);
+    RelerLinhaEmEdicao(cheques(), {QStringLiteral("VL_CHEQUE"), QStringLiteral("ID_USUARIO"), QStringLiteral("DT_ATUALIZACAO")});
 }
 
 // A cheque being added or modified is written (with automatic numbering it

@@ -644,7 +644,7 @@ bool TmovConciliacao::gravarTitulo(DataSet &t, const QString &chave)
         return false;
     };
     EscritaGuardada g(c);
-    const QString nomeLinha = QStringLiteral("a linha do extrato de ") + campo(l, "DT_MOVIMENTO").asDate().toString(
+    const QString nomeLinha = QStringLiteral("o registro da linha do extrato de ") + campo(l, "DT_MOVIMENTO").asDate().toString(
                                   QStringLiteral("dd/MM/yyyy"));
     if (const auto lido = g.Ler(SqlAplicada, {m_idConta, linha})) {
         if (lido->at(0).toInt() > 0) {
@@ -666,9 +666,16 @@ bool TmovConciliacao::gravarTitulo(DataSet &t, const QString &chave)
                 campo(l, "VL_MOVIMENTO").value(), campo(l, "CD_LANCAMENTO").value(), pagamento ? id : QVariant(),
                 pagamento ? QVariant() : id, dtmSistema ? QVariant(dtmSistema->IdUsuario) : QVariant(), Relogio::Agora()},
                nomeLinha);
-    if (g.Confirmar()) {
-        marcarLinha();
-        return true;
+    // the line's mark on the screen goes with them: a mark that cannot be
+    // written takes the title back (and a commit that fails, the mark)
+    if (g.Ativa()) {
+        if (!marcarLinha()) {
+            g.Desfazer();
+            if (!t.isEditing()) t.refresh();
+            return false;
+        }
+        if (g.Confirmar()) return true;
+        desmarcarLinha();
     }
     // nothing was written: the title the list holds from the undone post goes
     if (t.isEditing()) t.cancel();
@@ -733,10 +740,17 @@ bool TmovConciliacao::marcarLinha()
         if (l.post()) return true;
     }
     if (l.isEditing()) l.cancel();
-    // the scratch connection fails without a word; the line is applied in the
-    // database all the same, and the next reading shows it reconciled
-    Dialogs::error(QStringLiteral("Não foi possível marcar o lançamento como conciliado nesta tela."));
+    // the scratch connection fails without a word: say what became of the title
+    Dialogs::error(QStringLiteral("Não foi possível marcar o lançamento como conciliado; o título não foi gravado."));
     return false;
+}
+
+void TmovConciliacao::desmarcarLinha()
+{
+    DataSet &l = tblConciliacao;
+    if (!l.edit()) return;
+    campo(l, "TP_SITUACAO").setAsString(Aguardando);
+    if (!l.post() && l.isEditing()) l.cancel();
 }
 
 // ---- tools ---------------------------------------------------------------------------------

@@ -128,6 +128,7 @@ private:
     bool adicionarPagamento();
     bool adicionarRecebimento();
     bool marcarLinha();
+    void desmarcarLinha();
     bool tabelaAplicadas();
 
     QList<ListaGuardada> m_guardadas;

@@ -1,5 +1,7 @@
 #include "movPagamentos.h"
+#include "EscritaGuardada.h"
 #include "ExclusaoTitulos.h"
+#include "LinhaRelida.h"
 #include "FiltroSituacao.h"
 #include "Parcelas.h"
 #include "Relogio.h"
@@ -58,6 +60,9 @@ const QString SqlPlanoContas = QStringLiteral(
     "SELECT * FROM ORV_PLANOCONTAS WHERE TP_SITUACAO='A' AND (TP_GRUPO = 'P' OR TP_GRUPO = 'D') "
     "ORDER BY CD_CLASSIFICACAO, TX_TITULO");
 const QString ChaveRegistro = QStringLiteral("Software\\Tovarine\\Orvanel");
+// what tying or freeing a client's cheque writes on the payable
+const QStringList ValoresCheques = {QStringLiteral("VL_CHEQUES"), QStringLiteral("VL_PAGAMENTO"), QStringLiteral("ID_USUARIO"),
+                                    QStringLiteral("DT_ATUALIZACAO")};
 
 Field &campo(DataSet &d, const char *nome) { return d.fieldByName(QString::fromLatin1(nome)); }
 QString texto(DataSet &d, const char *nome) { return campo(d, nome).asString(); }
@@ -850,8 +855,33 @@ void TmovPagamentos::btnConfirmarClick()
         Abort();
     }
     // The title is posted here rather than by the navigator, so a refused post
-    // leaves the edit open with its panels enabled.
-    if (!t.post()) Abort();
+    // leaves the edit open with its panels enabled.  Its cheque amounts are
+    // written only while, inside the same transaction, the clients' cheques
+    // tied to it add up to them.
+    {
+        EscritaGuardada g(mod().conexao());
+        const QString nome = QStringLiteral("o valor dos cheques do pagamento");
+        if (const auto lido = g.Ler(QStringLiteral("SELECT COALESCE(SUM(VL_DOCUMENTO), 0) FROM ORV_RECEBIMENTOS "
+                                                   "WHERE ID_PAGAMENTO = ?"),
+                                    {campo(t, "ID_PAGAMENTO").value()})) {
+            if (Currency::fromDouble(lido->at(0).toDouble()).roundedToCents()
+                != campo(t, "VL_CHEQUES").asCurrency().roundedToCents())
+                g.Alterada(nome);
+        } else {
+            g.Falhou(nome);
+        }
+        const bool conferem = g.Ativa();
+        if (conferem && !t.post()) g.Falhou(QStringLiteral("o pagamento"));
+        if (!g.Confirmar()) {
+            if (!conferem) {
+                Dialogs::warning(QStringLiteral("O PAGAMENTO não foi gravado: ") + g.Motivo() + QStringLiteral(". Nada foi alterado."));
+                DataSet &cheques = mod().tblPagamentosCheques;
+                if (cheques.isActive()) cheques.refresh();
+                CalcularValorCheques();
+            }
+            Abort();
+        }
+    }
     habilitarEdicao(false);
     // from the bank day the window closes once the title is stored
     if (ModoAbertura == QLatin1String("BANCARIO")) close();
@@ -1764,6 +1794,8 @@ void TmovPagamentos::btnAdicionarChequeClick()
         janela->exec();
         delete janela.data();
     }
+    // each cheque was tied or freed with the payable's cheque amounts
+    RelerLinhaEmEdicao(t, ValoresCheques);
     DataSet &cheques = mod().tblPagamentosCheques;
     if (cheques.isActive()) cheques.refresh();
     else cheques.open();
@@ -1780,10 +1812,19 @@ void TmovPagamentos::btnRemoverChequeClick()
         campo(cheques, c).clear();
     // this list has no title rules: the freed cheque is open again here
     if (texto(cheques, "TP_SITUACAO") == Baixado) campo(cheques, "TP_SITUACAO").setAsString(Aberto);
-    if (!cheques.post()) {
+    // the cheque freed and the payable's cheque amounts, together
+    DataSet &t = titulos();
+    const QString cheque = QStringLiteral("o cheque ") + texto(cheques, "TX_CHEQUE").trimmed();
+    EscritaGuardada g(mod().conexao());
+    if (!cheques.post()) g.Falhou(cheque);
+    else GravarValoresChequesPagamento(g, campo(t, "ID_PAGAMENTO").value(), QStringLiteral("o pagamento ") + texto(t, "CD_CREDITO").trimmed());
+    if (!g.Confirmar()) {
         if (cheques.isEditing()) cheques.cancel();
+        cheques.refresh();
+        Dialogs::warning(QStringLiteral("O cheque não foi solto: ") + g.Motivo() + QStringLiteral(". Nada foi alterado."));
         return;
     }
+    RelerLinhaEmEdicao(t, ValoresCheques);
     cheques.refresh();
     CalcularValorCheques();
 }
