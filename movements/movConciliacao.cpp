@@ -1,4 +1,5 @@
 #include "movConciliacao.h"
+#include "ChavesCarimbos.h"
 #include "EscritaGuardada.h"
 #include "Relogio.h"
 #include "db/Connection.h"
@@ -643,6 +644,12 @@ bool TmovConciliacao::gravarTitulo(DataSet &t, const QString &chave)
         Dialogs::information(JaConciliado);
         return false;
     };
+    // the record's key is drawn first, in a short transaction of its own
+    const int aplicacao = Chaves::GerarCodigo(c, QStringLiteral("ORV_EXTRATO_APLICADO"));
+    if (aplicacao <= 0) {
+        t.cancel();
+        return false;
+    }
     EscritaGuardada g(c);
     const QString nomeLinha = QStringLiteral("o registro da linha do extrato de ") + campo(l, "DT_MOVIMENTO").asDate().toString(
                                   QStringLiteral("dd/MM/yyyy"));
@@ -659,10 +666,10 @@ bool TmovConciliacao::gravarTitulo(DataSet &t, const QString &chave)
     if (g.Ativa() && !t.post()) g.Falhou(nomeTitulo);
     const QVariant id = t.fieldByName(chave).value();
     const bool pagamento = chave == QLatin1String("ID_PAGAMENTO");
-    g.Executar(QStringLiteral("INSERT INTO ORV_EXTRATO_APLICADO (ID_CONTABANCARIA, TX_CHAVE, DT_MOVIMENTO, TP_MOVIMENTO, "
-                              "VL_MOVIMENTO, CD_LANCAMENTO, ID_PAGAMENTO, ID_RECEBIMENTO, ID_USUARIO, DT_ATUALIZACAO) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {m_idConta, linha, campo(l, "DT_MOVIMENTO").value(), campo(l, "TP_MOVIMENTO").value(),
+    g.Executar(QStringLiteral("INSERT INTO ORV_EXTRATO_APLICADO (ID_APLICACAO, ID_CONTABANCARIA, TX_CHAVE, DT_MOVIMENTO, "
+                              "TP_MOVIMENTO, VL_MOVIMENTO, CD_LANCAMENTO, ID_PAGAMENTO, ID_RECEBIMENTO, ID_USUARIO, "
+                              "DT_ATUALIZACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {aplicacao, m_idConta, linha, campo(l, "DT_MOVIMENTO").value(), campo(l, "TP_MOVIMENTO").value(),
                 campo(l, "VL_MOVIMENTO").value(), campo(l, "CD_LANCAMENTO").value(), pagamento ? id : QVariant(),
                 pagamento ? QVariant() : id, dtmSistema ? QVariant(dtmSistema->IdUsuario) : QVariant(), Relogio::Agora()},
                nomeLinha);

@@ -5,6 +5,7 @@
 -- and the date, the direction, the amount in cents and the document.  The
 -- unique key (ID_CONTABANCARIA, TX_CHAVE) is added with the other unique keys.
 CREATE TABLE ORV_EXTRATO_APLICADO (
+    ID_APLICACAO        ID NOT NULL,
     ID_CONTABANCARIA    ID NOT NULL,
     TX_CHAVE            VARCHAR(120) NOT NULL,
     DT_MOVIMENTO        DT,
@@ -14,5 +15,6 @@ CREATE TABLE ORV_EXTRATO_APLICADO (
     ID_PAGAMENTO        ID,
     ID_RECEBIMENTO      ID,
     ID_USUARIO          ID,
-    DT_ATUALIZACAO      DT
+    DT_ATUALIZACAO      DT,
+    CONSTRAINT PK_ORV_EXTRATO_APLICADO PRIMARY KEY (ID_APLICACAO)
 );

@@ -617,8 +617,8 @@ TEST_F(Conciliacao, AStatementLineAppliedByAnotherUserMakesNoSecondTitle)
         bool vez = false;
         const auto aplicar = [&] {
             if (std::exchange(vez, true)) return;
-            EXPECT_TRUE(outro->exec("INSERT INTO ORV_EXTRATO_APLICADO (ID_CONTABANCARIA, TX_CHAVE, VL_MOVIMENTO) "
-                                    "VALUES (4, 'FABC123', 150.25)"));
+            EXPECT_TRUE(outro->exec("INSERT INTO ORV_EXTRATO_APLICADO (ID_APLICACAO, ID_CONTABANCARIA, TX_CHAVE, "
+                                    "VL_MOVIMENTO) VALUES (9001, 4, 'FABC123', 150.25)"));
         };
         if (k.durante)
             p.afterPost = [&](DataSet &d) {

@@ -13,8 +13,10 @@ constexpr long ChaveRepetida = 335544665;
 
 bool linha(Connection &c, int conta, const char *chave)
 {
-    return c.exec(QStringLiteral("INSERT INTO ORV_EXTRATO_APLICADO (ID_CONTABANCARIA, TX_CHAVE, VL_MOVIMENTO) VALUES (?, ?, 150.25)"),
-                  {conta, QString::fromLatin1(chave)});
+    static int id = 0;
+    return c.exec(QStringLiteral("INSERT INTO ORV_EXTRATO_APLICADO (ID_APLICACAO, ID_CONTABANCARIA, TX_CHAVE, VL_MOVIMENTO) "
+                                 "VALUES (?, ?, ?, 150.25)"),
+                  {++id, conta, QString::fromLatin1(chave)});
 }
 
 bool ddl(Connection &c, const QString &sql)
