@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
+#include <functional>
 
 namespace {
 
@@ -31,60 +32,74 @@ bool abrirExistente(Connection &c, const QString &path, const QString &usuario, 
     return true;
 }
 
-int adicionarReferencias(const QString &path, const QString &usuario, const QString &senha)
+// What one step that adds constraints says: the rows that stop it, each
+// constraint it added, why it failed, and how it ended.
+struct TextosPasso {
+    const char *nenhuma, *bloqueado;   // around the count of the rows that stop the step
+    const char *criada;      // before each constraint added
+    const char *falhou;      // before the error
+    const char *jaTinha, *agoraTem;
+};
+
+// Runs a step that adds constraints to an existing database: `passo` fills
+// the rows that stop it (nothing is added then), what it added and the error.
+int rodarPasso(const QString &path, const QString &usuario, const QString &senha, const TextosPasso &t,
+               const std::function<bool(Connection &, QStringList &, QStringList &, QString *)> &passo)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
     Connection c;
     if (!abrirExistente(c, path, usuario, senha)) return 1;
-    QList<Referencias::Orfa> orfas;
-    QStringList criadas;
+    QStringList bloqueios, criadas;
     QString erro;
-    const bool ok = Referencias::adicionar(c, orfas, criadas, &erro);
-    if (!orfas.isEmpty()) {
-        out << "Nenhuma referência foi criada: " << orfas.size()
-            << " registro(s) apontam para registros que não existem.\n"
-               "Corrija ou apague estes registros e rode de novo:\n";
-        for (const Referencias::Orfa &o : orfas) out << "  " << o.texto() << "\n";
+    const bool ok = passo(c, bloqueios, criadas, &erro);
+    for (const QString &s : criadas) out << t.criada << s << "\n";
+    if (!bloqueios.isEmpty()) {
+        out << t.nenhuma << bloqueios.size() << t.bloqueado;
+        for (const QString &b : bloqueios) out << "  " << b << "\n";
         return 1;
     }
-    for (const QString &s : criadas) out << "Referência criada: " << s << "\n";
     if (!ok) {
-        err << "Não foi possível criar as referências (o banco precisa estar fora de uso): " << erro << "\n";
+        err << t.falhou << erro << "\n";
         return 1;
     }
-    out << (criadas.isEmpty() ? "O banco de dados já tem todas as referências.\n"
-                              : "O banco de dados tem agora todas as referências.\n");
+    out << (criadas.isEmpty() ? t.jaTinha : t.agoraTem);
     return 0;
+}
+
+int adicionarReferencias(const QString &path, const QString &usuario, const QString &senha)
+{
+    const TextosPasso t{"Nenhuma referência foi criada: ",
+                        " registro(s) apontam para registros que não existem.\n"
+                        "Corrija ou apague estes registros e rode de novo:\n",
+                        "Referência criada: ",
+                        "Não foi possível criar as referências (o banco precisa estar fora de uso): ",
+                        "O banco de dados já tem todas as referências.\n",
+                        "O banco de dados tem agora todas as referências.\n"};
+    return rodarPasso(path, usuario, senha, t, [](Connection &c, QStringList &bloqueios, QStringList &criadas, QString *erro) {
+        QList<Referencias::Orfa> orfas;
+        const bool ok = Referencias::adicionar(c, orfas, criadas, erro);
+        for (const Referencias::Orfa &o : orfas) bloqueios << o.texto();
+        return ok;
+    });
 }
 
 int adicionarChaves(const QString &path, const QString &usuario, const QString &senha)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    Connection c;
-    if (!abrirExistente(c, path, usuario, senha)) return 1;
-    QList<ChavesUnicas::Repetida> repetidas;
-    QStringList criadas;
-    QString erro;
-    const bool ok = ChavesUnicas::adicionar(c, repetidas, criadas, &erro);
-    for (const QString &s : criadas) out << "Criado: " << s << "\n";
-    if (!repetidas.isEmpty()) {
-        out << "Nenhuma chave única foi criada: " << repetidas.size()
-            << " valor(es) se repetem em mais de um registro.\n"
-               "Corrija ou apague os registros repetidos e rode de novo:\n";
-        for (const ChavesUnicas::Repetida &r : repetidas) out << "  " << r.texto() << "\n";
-        return 1;
-    }
-    if (!ok) {
-        err << "Não foi possível criar as chaves únicas (o banco precisa estar fora de uso): " << erro << "\n";
-        return 1;
-    }
-    out << (criadas.isEmpty() ? "O banco de dados já tem todas as chaves únicas.\n"
-                              : "O banco de dados tem agora todas as chaves únicas.\n");
-    return 0;
+    const TextosPasso t{"Nenhuma chave única foi criada: ",
+                        " valor(es) se repetem em mais de um registro.\n"
+                        "Corrija ou apague os registros repetidos e rode de novo:\n",
+                        "Criado: ",
+                        "Não foi possível criar as chaves únicas (o banco precisa estar fora de uso): ",
+                        "O banco de dados já tem todas as chaves únicas.\n",
+                        "O banco de dados tem agora todas as chaves únicas.\n"};
+    return rodarPasso(path, usuario, senha, t, [](Connection &c, QStringList &bloqueios, QStringList &criadas, QString *erro) {
+        QList<ChavesUnicas::Repetida> repetidas;
+        const bool ok = ChavesUnicas::adicionar(c, repetidas, criadas, erro);
+        for (const ChavesUnicas::Repetida &r : repetidas) bloqueios << r.texto();
+        return ok;
+    });
 }
-
 }
 
 int main(int argc, char **argv)

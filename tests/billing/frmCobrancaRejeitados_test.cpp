@@ -169,11 +169,8 @@ TEST_F(JanelaRejeitados, TrocarLeavesAndNamesTitlesNoLongerOpenAndRejected)
 TEST_F(JanelaRejeitados, TrocarIsOneUnitWhenTheDatabaseRefusesATitle)
 {
     Connection &c = db.connection();
-    ASSERT_TRUE(c.exec("CREATE EXCEPTION E_RECUSA 'recusado'"));
-    ASSERT_TRUE(c.exec("CREATE TABLE RECUSA (ALVO INTEGER)"));
-    ASSERT_TRUE(c.exec("CREATE TRIGGER TR_RECUSA FOR ORV_RECEBIMENTOS BEFORE UPDATE AS BEGIN "
-                       "IF (NEW.ID_RECEBIMENTO = 504 AND EXISTS (SELECT 1 FROM RECUSA)) THEN EXCEPTION E_RECUSA; END"));
-    ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES (1)"));
+    ASSERT_TRUE(criarRecusa(c, S("ORV_RECEBIMENTOS"), S("UPDATE"), S("NEW.ID_RECEBIMENTO = 504")));
+    ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES ('D4')"));
     titulo(c, 504, "D4", "A", "03");
     auto *j = mostrar();
     ASSERT_EQ(documentos(j), (QStringList{S("A1"), S("D4")}));

@@ -763,13 +763,10 @@ TEST_F(Cheques, APayableIsAttachedTogetherWithTheChequesValue)
 {
     Connection &c = db.connection();
     // made before the window prepares its statements, which keep the triggers they saw
-    ASSERT_TRUE(c.exec("CREATE EXCEPTION E_RECUSA 'recusado'"));
-    ASSERT_TRUE(c.exec("CREATE TABLE RECUSA (ALVO VARCHAR(10))"));
-    ASSERT_TRUE(c.exec("CREATE TRIGGER TR_RECUSA_VALOR FOR ORV_CHEQUES BEFORE UPDATE AS BEGIN "
-                       "IF (EXISTS (SELECT 1 FROM RECUSA WHERE ALVO = 'VALOR') AND NEW.VL_CHEQUE = 250) "
-                       "THEN EXCEPTION E_RECUSA; "
-                       "IF (EXISTS (SELECT 1 FROM RECUSA WHERE ALVO = 'CHEQUE') AND NEW.TX_DESCRICAO = 'ALUGUEL') "
-                       "THEN EXCEPTION E_RECUSA; END"));
+    ASSERT_TRUE(criarRecusa(c, QStringLiteral("ORV_CHEQUES"), QStringLiteral("UPDATE"),
+                            QStringLiteral("(EXISTS (SELECT 1 FROM RECUSA WHERE ALVO = 'VALOR') AND NEW.VL_CHEQUE = 250) "
+                                           "OR (EXISTS (SELECT 1 FROM RECUSA WHERE ALVO = 'CHEQUE') "
+                                           "AND NEW.TX_DESCRICAO = 'ALUGUEL')")));
     pagamento(1, 250, Hoje);
     pagamento(2, 80, Hoje);
     TmovCheques &w = abrir();

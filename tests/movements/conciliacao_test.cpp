@@ -650,11 +650,8 @@ TEST_F(Conciliacao, AStatementLineAppliedByAnotherUserMakesNoSecondTitle)
 TEST_F(Conciliacao, TheTitleAndTheRecordOfTheLineAreOneUnit)
 {
     Connection &c = db.connection();
-    ASSERT_TRUE(c.exec("CREATE EXCEPTION E_RECUSA 'recusado'"));
-    ASSERT_TRUE(c.exec("CREATE TABLE RECUSA (ALVO INTEGER)"));
-    ASSERT_TRUE(c.exec("CREATE TRIGGER TR_RECUSA FOR ORV_EXTRATO_APLICADO BEFORE INSERT AS BEGIN "
-                       "IF (EXISTS (SELECT 1 FROM RECUSA)) THEN EXCEPTION E_RECUSA; END"));
-    ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES (1)"));
+    ASSERT_TRUE(criarRecusa(c, QStringLiteral("ORV_EXTRATO_APLICADO"), QStringLiteral("INSERT"), QStringLiteral("1 = 1")));
+    ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES ('LINHA')"));
     TmovConciliacao &j = abrir();
     importar(extrato("341", TresLinhas));
     respostas.clear();

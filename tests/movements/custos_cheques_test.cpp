@@ -459,10 +459,7 @@ TEST_F(CustosCheques, ATiedChequeAndThePayablesChequeAmountsAreOneUnit)
 {
     Connection &c = db.connection();
     // made before the window prepares its statements, which keep the triggers they saw
-    ASSERT_TRUE(c.exec("CREATE EXCEPTION E_RECUSA 'recusado'"));
-    ASSERT_TRUE(c.exec("CREATE TABLE RECUSA (ALVO INTEGER)"));
-    ASSERT_TRUE(c.exec("CREATE TRIGGER TR_RECUSA FOR ORV_PAGAMENTOS BEFORE UPDATE AS BEGIN "
-                       "IF (EXISTS (SELECT 1 FROM RECUSA) AND NEW.VL_CHEQUES = 300) THEN EXCEPTION E_RECUSA; END"));
+    ASSERT_TRUE(criarRecusa(c, QStringLiteral("ORV_PAGAMENTOS"), QStringLiteral("UPDATE"), QStringLiteral("NEW.VL_CHEQUES = 300")));
     pagamento(1, 500, "A", QDate());
     cheque(1, 300, "000111");
     cheque(2, 200, "000222");
@@ -478,7 +475,7 @@ TEST_F(CustosCheques, ATiedChequeAndThePayablesChequeAmountsAreOneUnit)
         j.btnAdicionarCheque->click();
     };
 
-    ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES (1)"));
+    ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES ('VALORES')"));
     escolher("000111", false);
     ASSERT_FALSE(respostas.texts().isEmpty());
     EXPECT_EQ(respostas.texts().last(), QStringLiteral("O cheque não foi preso ao pagamento: o pagamento 1 foi recusado pelo "

@@ -3,6 +3,7 @@
 // database; each one lists what its own selection asks for, whatever another
 // window left on the shared list, and gives the list back when it closes.
 #include "support/Modais.h"
+#include "support/Recomeco.h"
 #include "TitulosTeste.h"
 
 #include "Janelas.h"
@@ -103,9 +104,8 @@ TEST_F(Marcacao, TheReleasedTotalIsWorkedOutFromTheDatabaseWhenAsked)
     pagamento(2, "A2", 250.50, QDate(2024, 6, 2));
     pagamento(3, "A3", 49.50, QDate(2024, 6, 3));
     // made before the window prepares its statements, which keep the triggers they saw
-    ASSERT_TRUE(principal().exec("CREATE EXCEPTION E_RECUSA 'recusado'"));
-    ASSERT_TRUE(principal().exec("CREATE TRIGGER TR_RECUSA FOR ORV_PAGAMENTOS BEFORE UPDATE AS BEGIN "
-                                 "IF (NEW.ID_PAGAMENTO = 1 AND NEW.TP_LIBERADO = 'N') THEN EXCEPTION E_RECUSA; END"));
+    ASSERT_TRUE(criarRecusa(principal(), QStringLiteral("ORV_PAGAMENTOS"), QStringLiteral("UPDATE"),
+                            QStringLiteral("NEW.ID_PAGAMENTO = 1 AND NEW.TP_LIBERADO = 'N'")));
     auto *j = abrir<TmovLiberacaoPagamentos>();
     ASSERT_TRUE(j->Selecionar());
     marcar(j->grdTitulos, 0, QStringLiteral("TP_LIBERADO"));
@@ -134,6 +134,7 @@ TEST_F(Marcacao, TheReleasedTotalIsWorkedOutFromTheDatabaseWhenAsked)
                      169.50);
 
     // the database refuses the next tick: no new total, nothing written
+    ASSERT_TRUE(principal().exec("INSERT INTO RECUSA VALUES ('A1')"));
     ASSERT_TRUE(j->Selecionar());
     const int linha = listados(pagamentos(), "CD_CREDITO").indexOf(QStringLiteral("A1"));
     ASSERT_GE(linha, 0);
