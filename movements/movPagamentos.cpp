@@ -855,27 +855,39 @@ void TmovPagamentos::btnConfirmarClick()
         Abort();
     }
     // The title is posted here rather than by the navigator, so a refused post
-    // leaves the edit open with its panels enabled.  Its cheque amounts are
-    // written only while, inside the same transaction, the clients' cheques
-    // tied to it add up to them.
+    // leaves the edit open with its panels enabled.  It is written only while,
+    // inside the same transaction, the clients' cheques tied to it are the
+    // ones its page shows.
     {
         EscritaGuardada g(mod().conexao());
         const QString nome = QStringLiteral("o valor dos cheques do pagamento");
-        if (const auto lido = g.Ler(QStringLiteral("SELECT COALESCE(SUM(VL_DOCUMENTO), 0) FROM ORV_RECEBIMENTOS "
-                                                   "WHERE ID_PAGAMENTO = ?"),
-                                    {campo(t, "ID_PAGAMENTO").value()})) {
-            if (Currency::fromDouble(lido->at(0).toDouble()).roundedToCents()
-                != campo(t, "VL_CHEQUES").asCurrency().roundedToCents())
-                g.Alterada(nome);
-        } else {
-            g.Falhou(nome);
+        DataSet &cheques = mod().tblPagamentosCheques;
+        if (cheques.isActive() && !cheques.isEditing()) {
+            int vistos = 0;
+            Currency soma;
+            {
+                ControlesDesligados parados(cheques);
+                const auto marca = cheques.bookmark();
+                for (cheques.first(); !cheques.eof() && !cheques.isEmpty(); cheques.next(), ++vistos)
+                    soma += campo(cheques, "VL_DOCUMENTO").asCurrency();
+                if (cheques.bookmarkValid(marca)) cheques.gotoBookmark(marca);
+            }
+            if (const auto lido = g.Ler(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(VL_DOCUMENTO), 0) FROM ORV_RECEBIMENTOS "
+                                                       "WHERE ID_PAGAMENTO = ?"),
+                                        {campo(t, "ID_PAGAMENTO").value()})) {
+                if (lido->at(0).toInt() != vistos
+                    || Currency::fromDouble(lido->at(1).toDouble()).roundedToCents() != soma.roundedToCents())
+                    g.Alterada(nome);
+            } else {
+                g.Falhou(nome);
+            }
         }
         const bool conferem = g.Ativa();
         if (conferem && !t.post()) g.Falhou(QStringLiteral("o pagamento"));
         if (!g.Confirmar()) {
             if (!conferem) {
+                // the page shows the cheques as they are now, and their amounts
                 Dialogs::warning(QStringLiteral("O PAGAMENTO não foi gravado: ") + g.Motivo() + QStringLiteral(". Nada foi alterado."));
-                DataSet &cheques = mod().tblPagamentosCheques;
                 if (cheques.isActive()) cheques.refresh();
                 CalcularValorCheques();
             }
