@@ -57,6 +57,16 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([j] { return j->tblRejeitados.isActive(); }, 2000));
         return j;
     }
+    // The window listing A1 and D4, REAL picked and the move's question to be answered Yes.
+    TfrmCobrancaRejeitados *trocarA1eD4ParaReal()
+    {
+        auto *j = mostrar();
+        EXPECT_EQ(documentos(j), (QStringList{S("A1"), S("D4")}));
+        j->edtContaCorrente->setValue(62);
+        respostas.clear();
+        respostas.answerYes();
+        return j;
+    }
     QStringList documentos(TfrmCobrancaRejeitados *j)
     {
         QStringList r;
@@ -142,11 +152,7 @@ TEST_F(JanelaRejeitados, TrocarLeavesAndNamesTitlesNoLongerOpenAndRejected)
         titulo(c, 501, "A1", "A", "03");
         titulo(c, 502, "B2", "B", "03");
         titulo(c, 504, "D4", "A", "03");
-        auto *j = mostrar();
-        ASSERT_EQ(documentos(j), (QStringList{S("A1"), S("D4")}));
-        j->edtContaCorrente->setValue(62);
-        respostas.clear();
-        respostas.answerYes();
+        auto *j = trocarA1eD4ParaReal();
         std::unique_ptr<Connection> outro = db.openAnother();
         ASSERT_TRUE(outro && outro->isOpen());
         VezDoOutro vez(respostas, S("Os títulos listados passarão"), [&] { ASSERT_TRUE(outro->exec(QString::fromUtf8(k.outro))); });
@@ -172,11 +178,7 @@ TEST_F(JanelaRejeitados, TrocarIsOneUnitWhenTheDatabaseRefusesATitle)
     ASSERT_TRUE(criarRecusa(c, S("ORV_RECEBIMENTOS"), S("UPDATE"), S("NEW.ID_RECEBIMENTO = 504")));
     ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES ('D4')"));
     titulo(c, 504, "D4", "A", "03");
-    auto *j = mostrar();
-    ASSERT_EQ(documentos(j), (QStringList{S("A1"), S("D4")}));
-    j->edtContaCorrente->setValue(62);
-    respostas.clear();
-    respostas.answerYes();
+    auto *j = trocarA1eD4ParaReal();
     EXPECT_FALSE(j->Button1Click());
     EXPECT_EQ(respostas.texts().last(),
               S("A conta de crédito não foi trocada: o título D4 foi recusado pelo banco de dados. Nada foi alterado."));
