@@ -1,7 +1,9 @@
 #include "movPagamentos.h"
 #include "FuncoesGerais.h"
 #include "db/Atalhos.h"
+#include "EscritaGuardada.h"
 #include "ExclusaoTitulos.h"
+#include "LinhaRelida.h"
 #include "FiltroSituacao.h"
 #include "Parcelas.h"
 #include "Relogio.h"
@@ -60,6 +62,9 @@ const QString SqlPlanoContas = QStringLiteral(
     "SELECT * FROM ORV_PLANOCONTAS WHERE TP_SITUACAO='A' AND (TP_GRUPO = 'P' OR TP_GRUPO = 'D') "
     "ORDER BY CD_CLASSIFICACAO, TX_TITULO");
 const QString ChaveRegistro = QStringLiteral("Software\\Tovarine\\Orvanel");
+// what tying or freeing a client's cheque writes on the payable
+const QStringList ValoresCheques = {QStringLiteral("VL_CHEQUES"), QStringLiteral("VL_PAGAMENTO"), QStringLiteral("ID_USUARIO"),
+                                    QStringLiteral("DT_ATUALIZACAO")};
 
 using Atalhos::campo;
 using Atalhos::texto;
@@ -839,8 +844,45 @@ void TmovPagamentos::btnConfirmarClick()
         Abort();
     }
     // The title is posted here rather than by the navigator, so a refused post
-    // leaves the edit open with its panels enabled.
-    if (!t.post()) Abort();
+    // leaves the edit open with its panels enabled.  It is written only while,
+    // inside the same transaction, the clients' cheques tied to it are the
+    // ones its page shows.
+    {
+        EscritaGuardada g(mod().conexao());
+        const QString nome = QStringLiteral("o valor dos cheques do pagamento");
+        DataSet &cheques = mod().tblPagamentosCheques;
+        if (cheques.isActive() && !cheques.isEditing()) {
+            int vistos = 0;
+            Currency soma;
+            {
+                ControlesDesligados parados(cheques);
+                const auto marca = cheques.bookmark();
+                for (cheques.first(); !cheques.eof() && !cheques.isEmpty(); cheques.next(), ++vistos)
+                    soma += campo(cheques, "VL_DOCUMENTO").asCurrency();
+                if (cheques.bookmarkValid(marca)) cheques.gotoBookmark(marca);
+            }
+            if (const auto lido = g.Ler(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(VL_DOCUMENTO), 0) FROM ORV_RECEBIMENTOS "
+                                                       "WHERE ID_PAGAMENTO = ?"),
+                                        {campo(t, "ID_PAGAMENTO").value()})) {
+                if (lido->at(0).toInt() != vistos
+                    || Currency::fromDouble(lido->at(1).toDouble()).roundedToCents() != soma.roundedToCents())
+                    g.Alterada(nome);
+            } else {
+                g.Falhou(nome);
+            }
+        }
+        const bool conferem = g.Ativa();
+        if (conferem && !t.post()) g.Falhou(QStringLiteral("o pagamento"));
+        if (!g.Confirmar()) {
+            if (!conferem) {
+                // the page shows the cheques as they are now, and their amounts
+                Dialogs::warning(QStringLiteral("O PAGAMENTO não foi gravado: ") + g.Motivo() + QStringLiteral(". Nada foi alterado."));
+                if (cheques.isActive()) cheques.refresh();
+                CalcularValorCheques();
+            }
+            Abort();
+        }
+    }
     habilitarEdicao(false);
     // from the bank day the window closes once the title is stored
     if (ModoAbertura == QLatin1String("BANCARIO")) close();
@@ -1763,6 +1805,8 @@ void TmovPagamentos::btnAdicionarChequeClick()
         janela->exec();
         delete janela.data();
     }
+    // each cheque was tied or freed with the payable's cheque amounts
+    RelerLinhaEmEdicao(t, ValoresCheques);
     DataSet &cheques = mod().tblPagamentosCheques;
     if (cheques.isActive()) cheques.refresh();
     else cheques.open();
@@ -1779,10 +1823,19 @@ void TmovPagamentos::btnRemoverChequeClick()
         campo(cheques, c).clear();
     // this list has no title rules: the freed cheque is open again here
     if (texto(cheques, "TP_SITUACAO") == Baixado) campo(cheques, "TP_SITUACAO").setAsString(Aberto);
-    if (!cheques.post()) {
+    // the cheque freed and the payable's cheque amounts, together
+    DataSet &t = titulos();
+    const QString cheque = QStringLiteral("o cheque ") + texto(cheques, "TX_CHEQUE").trimmed();
+    EscritaGuardada g(mod().conexao());
+    if (!cheques.post()) g.Falhou(cheque);
+    else GravarValoresChequesPagamento(g, campo(t, "ID_PAGAMENTO").value(), QStringLiteral("o pagamento ") + texto(t, "CD_CREDITO").trimmed());
+    if (!g.Confirmar()) {
         if (cheques.isEditing()) cheques.cancel();
+        cheques.refresh();
+        Dialogs::warning(QStringLiteral("O cheque não foi solto: ") + g.Motivo() + QStringLiteral(". Nada foi alterado."));
         return;
     }
+    RelerLinhaEmEdicao(t, ValoresCheques);
     cheques.refresh();
     CalcularValorCheques();
 }

@@ -51,11 +51,11 @@
 namespace {
 
 const QString SqlVazio = QStringLiteral("SELECT FIRST 1 * FROM ORV_RECEBIMENTOS WHERE 1=2 AND TP_RECEBIMENTO='R' ");
-const QString TextoBaixadoApagar = QStringLiteral("Este recebimento foi BAIXADO e não pode ser apagado");
-const QString TextoCanceladoApagar = QStringLiteral("Este recebimento foi CANCELADO e não pode ser apagado");
+const QString RecebimentoBaixadoApagar = QStringLiteral("Este recebimento foi BAIXADO e não pode ser apagado");
+const QString RecebimentoCanceladoApagar = QStringLiteral("Este recebimento foi CANCELADO e não pode ser apagado");
 const QString PerguntaApagar = QStringLiteral("Deseja APAGAR este recebimento?");
 
-DataSet &titulos() { return dtmOrvanel->tblRecebimentos; }
+DataSet &recebimentos() { return dtmOrvanel->tblRecebimentos; }
 using Atalhos::campo;
 using Atalhos::valor;
 using Atalhos::texto;
@@ -68,7 +68,7 @@ T *editor(QWidget *pai, const char *campoNome, const char *nome)
 {
     auto *e = new T(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setDataSource(&titulos(), QString::fromLatin1(campoNome));
+    e->setDataSource(&recebimentos(), QString::fromLatin1(campoNome));
     return e;
 }
 
@@ -129,7 +129,7 @@ TmovRecebimentos::TmovRecebimentos(QWidget *parent) : TmstCadastro(QStringLitera
     setWindowTitle(QStringLiteral("Recebimentos"));
     resize(820, 640);
 
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     // what the shared list held, put back when the window closes
     m_sqlAnterior = t.sql();
     m_filtroAnterior = t.filterText();
@@ -178,7 +178,7 @@ TmovRecebimentos::TmovRecebimentos(QWidget *parent) : TmstCadastro(QStringLitera
     stbStatus->setPanelText(3, QStringLiteral("Recebimentos Reais"));
     m_montada = true;
     habilitarEdicao(false);
-    connect(&t, &DataSet::stateChanged, this, [this] { habilitarEdicao(titulos().isEditing()); });
+    connect(&t, &DataSet::stateChanged, this, [this] { habilitarEdicao(recebimentos().isEditing()); });
 }
 
 TmovRecebimentos::~TmovRecebimentos()
@@ -246,7 +246,7 @@ void TmovRecebimentos::montarMenus()
 void TmovRecebimentos::montarRecebimento()
 {
     TdtmOrvanel &m = *dtmOrvanel;
-    DataSet *ds = &titulos();
+    DataSet *ds = &recebimentos();
     tbsRecebimento = TabSheet1;
     pcClientes->setTabText(0, QStringLiteral("&Recebimento"));
     auto *v = new QVBoxLayout(tbsRecebimento);
@@ -475,7 +475,7 @@ void TmovRecebimentos::montarRecebimento()
 void TmovRecebimentos::montarDetalhes()
 {
     TdtmOrvanel &m = *dtmOrvanel;
-    DataSet *ds = &titulos();
+    DataSet *ds = &recebimentos();
     tbsDetalhes = new QWidget;
     tbsDetalhes->setObjectName(QStringLiteral("tbsDetalhes"));
     pcClientes->insertTab(1, tbsDetalhes, QStringLiteral("Detalhes"));
@@ -613,7 +613,7 @@ void TmovRecebimentos::montarCheques()
     grdCheques->setObjectName(QStringLiteral("grdCheques"));
     grdCheques->setReadOnly(true);
     grdCheques->setRowSelect(true);
-    grdCheques->setDataSource(&titulos());
+    grdCheques->setDataSource(&recebimentos());
     grdCheques->setColumns({QStringLiteral("DT_VENCIMENTO"), QStringLiteral("TX_BANCO"), QStringLiteral("TX_AGENCIA"),
                             QStringLiteral("TX_CONTA"), QStringLiteral("TX_CHEQUE"), QStringLiteral("TX_EMITENTE"),
                             QStringLiteral("VL_DOCUMENTO")},
@@ -688,7 +688,7 @@ void TmovRecebimentos::montarBaixarVarios()
     grdRecebimentos->setObjectName(QStringLiteral("grdRecebimentos"));
     grdRecebimentos->setReadOnly(true);
     grdRecebimentos->setRowSelect(true);
-    grdRecebimentos->setDataSource(&titulos());
+    grdRecebimentos->setDataSource(&recebimentos());
     grdRecebimentos->setColumns({QStringLiteral("DT_VENCIMENTO"), QStringLiteral("CD_CREDITO"),
                                  QStringLiteral("TX_CLIENTE"), QStringLiteral("VL_DOCUMENTO"),
                                  QStringLiteral("DT_RECEBIMENTO"), QStringLiteral("VL_RECEBIMENTO"),
@@ -715,8 +715,8 @@ void TmovRecebimentos::montarBaixarVarios()
             [this] { runGuarded([this] { grdRecebimentosDblClick(true); }); });
     connect(chkBxTodos, &QCheckBox::toggled, this, [this](bool marcado) {
         if (marcado) edtBxCliente->clear();
-        else if (titulos().isActive() && !titulos().isEmpty())
-            edtBxCliente->setValue(campo(titulos(), "ID_CONTA_DEBITO").value());
+        else if (recebimentos().isActive() && !recebimentos().isEmpty())
+            edtBxCliente->setValue(campo(recebimentos(), "ID_CONTA_DEBITO").value());
     });
     connect(edtBxCliente, &DBLookupCombo::valueChanged, this, [this] {
         if (!edtBxCliente->value().isNull()) chkBxTodos->setChecked(false);
@@ -854,7 +854,7 @@ bool TmovRecebimentos::novoCliente(const QString &nome)
         if (!ok && c.isEditing()) c.cancel();
     }
     if (ok) {
-        DataSet &t = titulos();
+        DataSet &t = recebimentos();
         if (t.isEditing() || t.edit()) campo(t, "ID_CONTA_DEBITO").setValue(campo(c, "ID_PLANOCONTA").value());
         m.tblContasDebito.refresh();
     }
@@ -899,7 +899,7 @@ void TmovRecebimentos::FormClose()
     if (m_fechando) return;
     m_fechando = true;
     TmstCadastro::FormClose();
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     t.afterPost = m_afterPostAnterior;
     t.close();
     t.clearParams();
@@ -912,7 +912,7 @@ void TmovRecebimentos::FormClose()
 void TmovRecebimentos::dtsDBDataChange()
 {
     if (!m_montada) return;
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) {
         lblDia->clear();
         return;
@@ -937,7 +937,7 @@ void TmovRecebimentos::btnNovoClick()
 {
     RecusarSePendente();
     TdtmOrvanel &m = *dtmOrvanel;
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     habilitarEdicao(true);
     pcClientes->setCurrentWidget(tbsRecebimento);
     edtCliente->setFocus();
@@ -971,7 +971,7 @@ void TmovRecebimentos::btnNovoClick()
 
 void TmovRecebimentos::btnModificarClick()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) Abort();
     const QString sit = texto(t, "TP_SITUACAO");
     if (!temAcesso("02.02.21.99") && (sit == QLatin1String("B") || sit == QLatin1String("X"))) Abort();
@@ -984,7 +984,7 @@ void TmovRecebimentos::btnModificarClick()
 void TmovRecebimentos::btnConfirmarClick()
 {
     TmstCadastro::btnConfirmarClick();
-    TBaixaTitulo baixa(*dtmOrvanel, titulos(), TipoTitulo::Recebimento);
+    TBaixaTitulo baixa(*dtmOrvanel, recebimentos(), TipoTitulo::Recebimento);
     if (!baixa.Confirmar()) {
         if (!baixa.CampoFoco().isEmpty()) edtValorRecebido->setFocus();
         Abort();
@@ -1000,20 +1000,20 @@ void TmovRecebimentos::btnCancelarClick()
 void TmovRecebimentos::btnApagarClick()
 {
     RecusarSePendente();
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) Abort();
     const QString sit = texto(t, "TP_SITUACAO");
     // a title of any origin (contracts, work orders, imports) can be deleted
     if (sit == QLatin1String("B")) {
-        Dialogs::information(TextoBaixadoApagar);
+        Dialogs::information(RecebimentoBaixadoApagar);
     } else if (sit == QLatin1String("X")) {
-        Dialogs::information(TextoCanceladoApagar);
+        Dialogs::information(RecebimentoCanceladoApagar);
     } else if (Dialogs::confirm(PerguntaApagar)) {
         // the cost split, the open card-fee payable and the title go
         // together, judged on the rows as the database holds them then
         RegrasExclusao regras;
-        regras.textoBaixado = TextoBaixadoApagar;
-        regras.textoCancelado = TextoCanceladoApagar;
+        regras.textoBaixado = RecebimentoBaixadoApagar;
+        regras.textoCancelado = RecebimentoCanceladoApagar;
         ApagarRecebimento(dtmOrvanel->conexao(),
                           {campo(t, "ID_RECEBIMENTO").value(), campo(t, "DT_ATUALIZACAO").value()}, regras);
         if (t.isActive() && !t.isEditing()) t.refresh();
@@ -1027,7 +1027,7 @@ void TmovRecebimentos::btnApagarClick()
 
 void TmovRecebimentos::mudarSituacao(const QString &nova)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.edit()) return;
     campo(t, "TP_SITUACAO").setAsString(nova);
     t.post();
@@ -1035,7 +1035,7 @@ void TmovRecebimentos::mudarSituacao(const QString &nova)
 
 void TmovRecebimentos::Aberto1Click()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) return;
     if (texto(t, "TP_SITUACAO") == QLatin1String("B"))
         Dialogs::information(QStringLiteral("Para REABRIR um recebimento você deve MODIFICAR A BAIXA"));
@@ -1046,7 +1046,7 @@ void TmovRecebimentos::Aberto1Click()
 // Protested or suspended: never a settled or cancelled receivable.
 void TmovRecebimentos::marcarEmCobranca(const QString &nova, const QString &estado)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) return;
     const QString s = texto(t, "TP_SITUACAO");
     if (s == QLatin1String("B")) Dialogs::information(QStringLiteral("Um recebimento BAIXADO não pode ser ") + estado);
@@ -1067,7 +1067,7 @@ void TmovRecebimentos::Suspenso1Click()
 
 void TmovRecebimentos::Baixada1Click()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) return;
     if (texto(t, "TP_SITUACAO") == QLatin1String("B")) {
         Dialogs::information(QStringLiteral("Um recebimento BAIXADO não pode ser CANCELADO"));
@@ -1079,7 +1079,7 @@ void TmovRecebimentos::Baixada1Click()
 
 void TmovRecebimentos::carregarTipo(const QString &tipo)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     abrirSql(t, QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = :TIPO ORDER BY DT_VENCIMENTO"),
              {{QStringLiteral("TIPO"), tipo}});
     const bool reais = tipo == QLatin1String("R");
@@ -1093,7 +1093,7 @@ void TmovRecebimentos::mnuSelecionarPrevistosClick() { carregarTipo(QStringLiter
 
 void TmovRecebimentos::filtrarSituacao(const QString &situacao, QAction *item, const QString &textoPainel)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     FiltrarSituacao(t, situacao);
     for (QAction *a : {mnuSelecionarTodos, mnuSelecionarAbertos, mnuSelecionarBaixados}) a->setChecked(a == item);
     stbStatus->setPanelText(4, textoPainel);
@@ -1129,7 +1129,7 @@ QDate TmovRecebimentos::VencimentoPrazo(const QDate &emissao, int dias, bool ute
 // amounts follow the rates, kept to four decimals.
 void TmovRecebimentos::aplicarMultaJuros(const QVariant &idForma, bool escolhida)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     TdtmOrvanel &m = *dtmOrvanel;
     bool comForma = false;
     QString multa, juros;
@@ -1166,7 +1166,7 @@ void TmovRecebimentos::aplicarMultaJuros(const QVariant &idForma, bool escolhida
 // title's rates, due date and value as they stand.
 void TmovRecebimentos::escreverMensagens()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     TdtmOrvanel &m = *dtmOrvanel;
     QDate nascimento;
     if (!campo(t, "ID_CONTA_DEBITO").isNull())
@@ -1186,7 +1186,7 @@ void TmovRecebimentos::escreverMensagens()
 
 void TmovRecebimentos::edtCondicaoRecebimentoExit()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing()) return;
     const QVariant forma = campo(t, "ID_FORMA_DEBITO").value();
     if (forma.isNull()) return;
@@ -1219,7 +1219,7 @@ void TmovRecebimentos::edtCondicaoRecebimentoExit()
 
 void TmovRecebimentos::edtValorDocumentoExit()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing()) return;
     TdtmOrvanel &m = *dtmOrvanel;
     const QVariant forma = campo(t, "ID_FORMA_DEBITO").value();
@@ -1317,7 +1317,7 @@ void TmovRecebimentos::gravarTaxaCartao(const QVariantMap &titulo)
 
 void TmovRecebimentos::edtFormaRecebimentoExit()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing()) return;
     if (NumerarDocumento(*dtmOrvanel, t)) {
         edtDocumentoBaixa->reload();
@@ -1327,7 +1327,7 @@ void TmovRecebimentos::edtFormaRecebimentoExit()
 
 void TmovRecebimentos::edtContaReceitaExit()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing() || campo(t, "ID_CONTA_RECEITA").isNull()) return;
     DataSet q(&dtmOrvanel->conexao());
     q.setReadOnly(true);
@@ -1340,7 +1340,7 @@ void TmovRecebimentos::edtContaReceitaExit()
 
 void TmovRecebimentos::edtCentroCustoExit()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing() || campo(t, "ID_CENTROCUSTO").isNull()) return;
     DataSet q(&dtmOrvanel->conexao());
     q.setReadOnly(true);
@@ -1353,7 +1353,7 @@ void TmovRecebimentos::edtCentroCustoExit()
 
 void TmovRecebimentos::edtDocumentoExit()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     const QString documento = texto(t, "CD_DEBITO");
     if (!t.isEditing() || documento.isEmpty()) return;
     const int n = dtmOrvanel->conexao()
@@ -1371,7 +1371,7 @@ void TmovRecebimentos::edtDocumentoExit()
 
 void TmovRecebimentos::edtPercentualExit(const char *campoPercentual, const char *campoValor)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing()) return;
     campo(t, campoValor).setAsCurrency(percentual(valor(t, "VL_DOCUMENTO"), campo(t, campoPercentual).asFloat()));
     // a rate typed by hand is the one the boleto states
@@ -1393,7 +1393,7 @@ void TmovRecebimentos::edtBancoChange()
 bool TmovRecebimentos::edtLeituraChequeKeyPress(QChar tecla)
 {
     if (tecla != QLatin1Char('?') && tecla != QLatin1Char(':')) return false;
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     const LinhaCmc7 linhaLida = LerLinhaCmc7(edtLeituraCheque->text());
     if (t.isEditing() || t.edit()) {
         campo(t, "TX_BANCO").setAsString(linhaLida.banco);
@@ -1425,7 +1425,7 @@ bool TmovRecebimentos::eventFilter(QObject *objeto, QEvent *evento)
 
 void TmovRecebimentos::btnBaixaDataAtualClick()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing() && !t.edit()) return;
     campo(t, "DT_RECEBIMENTO").setAsDate(Relogio::Hoje());
     TBaixaTitulo(*dtmOrvanel, t, TipoTitulo::Recebimento).CalcularEncargos();
@@ -1433,7 +1433,7 @@ void TmovRecebimentos::btnBaixaDataAtualClick()
 
 void TmovRecebimentos::btnBaixaVencimentoClick()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing() && !t.edit()) return;
     campo(t, "DT_RECEBIMENTO").setValue(campo(t, "DT_VENCIMENTO").value());
     campo(t, "DT_CREDITO").setValue(campo(t, "DT_VENCIMENTO").value());
@@ -1454,7 +1454,7 @@ void TmovRecebimentos::btnLancarPagamentosClick()
 void TmovRecebimentos::btnContaDebitoClick()
 {
     TdtmOrvanel &m = *dtmOrvanel;
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     Cursor::setBusy();
     abrir(m.tblClientes);
     if (t.isActive() && !t.isEmpty())
@@ -1581,7 +1581,7 @@ bool TmovRecebimentos::btnSelecionarClick()
     default: break;
     }
     sql += QStringLiteral(" ORDER BY DT_VENCIMENTO");
-    abrirSql(titulos(), sql, v);
+    abrirSql(recebimentos(), sql, v);
     TotalizarSelecao();
     return true;
 }
@@ -1646,7 +1646,7 @@ void TmovRecebimentos::SpeedButton3Click()
         v.insert(QStringLiteral("FIM"), fim);
     }
     sql += QStringLiteral(" ORDER BY DT_VENCIMENTO");
-    abrirSql(titulos(), sql, v);
+    abrirSql(recebimentos(), sql, v);
     TotalizarSelecao();
 }
 
@@ -1687,15 +1687,15 @@ void TmovRecebimentos::btnFiltrarClick()
         v.insert(QStringLiteral("DOCUMENTO"), edtBxDocumento->text());
     }
     sql += QStringLiteral("\nORDER BY DT_VENCIMENTO");
-    titulos().setFiltered(false);
-    abrirSql(titulos(), sql, v);
+    recebimentos().setFiltered(false);
+    abrirSql(recebimentos(), sql, v);
     TotalizarSelecao();
 }
 
 void TmovRecebimentos::btnTodosClick()
 {
     btnFiltrarClick();
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     t.setFilterFunction([](DataSet &d) { return campo(d, "DT_RECEBIMENTO").isNull(); });
     t.setFiltered(true);
     TotalizarSelecao();
@@ -1705,7 +1705,7 @@ void TmovRecebimentos::btnTodosClick()
 // double-clicked in the grid is reopened.
 void TmovRecebimentos::baixarLinha(bool daGrade)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     const QString sit = texto(t, "TP_SITUACAO");
     const bool recebido = valor(t, "VL_RECEBIMENTO") > Currency();
     if (daGrade && recebido) {
@@ -1735,7 +1735,7 @@ void TmovRecebimentos::baixarLinha(bool daGrade)
 
 void TmovRecebimentos::grdRecebimentosDblClick(bool daGrade)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty() || t.isEditing()) return;
     baixarLinha(daGrade);
     if (daGrade) TotalizarSelecao();
@@ -1753,7 +1753,7 @@ bool abertoParaBaixa(DataSet &t)
 
 void TmovRecebimentos::btnBaixarTodosClick()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEditing()) return;
     QDate data;
     if (!lerData(edtBxData, &data)) return;
@@ -1775,7 +1775,7 @@ void TmovRecebimentos::btnBaixarTodosClick()
 
 void TmovRecebimentos::TotalizarSelecao()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     m_aReceber = Currency();
     m_recebido = Currency();
     if (t.isActive() && !t.isEditing()) {
@@ -1813,7 +1813,7 @@ void TmovRecebimentos::VisualizarCobranca(TfrmCobrancaImpressao &frm)
 
 void TmovRecebimentos::mnuImpReciboClick()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) return;
     Cursor::setBusy();
     DataSetPipeline ppl(QStringLiteral("Recebimentos"), &t, DataSetPipeline::Mode::CurrentRow);
@@ -1824,7 +1824,7 @@ void TmovRecebimentos::mnuImpReciboClick()
 
 void TmovRecebimentos::NotaFiscal1Click()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) return;
     Cursor::setBusy();
     // the client the title points at
@@ -1846,7 +1846,7 @@ void TmovRecebimentos::NotaFiscal1Click()
 
 void TmovRecebimentos::imprimirCobranca(bool todas, const QString &tipoDocumento)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) return;
     Cursor::setBusy();
     TfrmCobrancaImpressao frm(this);
