@@ -2,6 +2,7 @@
 #include "FuncoesGerais.h"
 #include "db/Atalhos.h"
 #include "EscritaGuardada.h"
+#include "db/Query.h"
 #include "ExclusaoTitulos.h"
 #include "LinhaRelida.h"
 #include "FiltroSituacao.h"
@@ -63,6 +64,8 @@ const QString SqlPlanoContas = QStringLiteral(
     "ORDER BY CD_CLASSIFICACAO, TX_TITULO");
 const QString ChaveRegistro = QStringLiteral("Software\\Tovarine\\Orvanel");
 // what tying or freeing a client's cheque writes on the payable
+// how a refusal names the payable's cheques
+const QString ChequesMudados = QStringLiteral("o valor dos cheques do pagamento");
 const QStringList ValoresCheques = {QStringLiteral("VL_CHEQUES"), QStringLiteral("VL_PAGAMENTO"), QStringLiteral("ID_USUARIO"),
                                     QStringLiteral("DT_ATUALIZACAO")};
 
@@ -833,53 +836,78 @@ void TmovPagamentos::btnModificarClick()
     if (baixa) cmbContaCorrente->setFocus();
 }
 
+// Whether the clients' cheques tied to the payable in the database (read
+// inside the operation of `g` when given) are as many, and add up to as
+// much, as the ones its page shows.  A failed reading refuses `g`.
+bool TmovPagamentos::chequesComoMostrados(EscritaGuardada *g)
+{
+    DataSet &t = titulos();
+    DataSet &cheques = mod().tblPagamentosCheques;
+    if (!cheques.isActive() || cheques.isEditing()) return true;
+    int vistos = 0;
+    Currency soma;
+    {
+        ControlesDesligados parados(cheques);
+        const auto marca = cheques.bookmark();
+        for (cheques.first(); !cheques.eof() && !cheques.isEmpty(); cheques.next(), ++vistos)
+            soma += campo(cheques, "VL_DOCUMENTO").asCurrency();
+        if (cheques.bookmarkValid(marca)) cheques.gotoBookmark(marca);
+    }
+    const QString sql = QStringLiteral("SELECT COUNT(*), COALESCE(SUM(VL_DOCUMENTO), 0) FROM ORV_RECEBIMENTOS "
+                                       "WHERE ID_PAGAMENTO = ?");
+    const QVariantList chave{campo(t, "ID_PAGAMENTO").value()};
+    QVariantList lido;
+    if (g) {
+        const auto linha = g->Ler(sql, chave);
+        if (!linha) {
+            g->Falhou(ChequesMudados);
+            return false;
+        }
+        lido = *linha;
+    } else {
+        Query q(mod().conexao());
+        if (!q.exec(sql, chave) || !q.next()) return true; // the save reads them again
+        lido = {q.value(0), q.value(1)};
+    }
+    return lido.at(0).toInt() == vistos
+           && Currency::fromDouble(lido.at(1).toDouble()).roundedToCents() == soma.roundedToCents();
+}
+
 void TmovPagamentos::btnConfirmarClick()
 {
     TmstCadastro::btnConfirmarClick();
     DataSet &t = titulos();
     if (!t.isEditing()) Abort();
     TBaixaTitulo baixa(mod(), t, TipoTitulo::Pagamento);
+    // The amounts the payment's questions weigh come from the clients'
+    // cheques the page shows: tied or freed by another user meanwhile, the
+    // page is read again and nothing is asked or written.
+    const auto chequesMudaram = [this] {
+        Dialogs::warning(QStringLiteral("O PAGAMENTO não foi gravado: ") + ChequesMudados
+                         + QStringLiteral(" foi alterado por outro usuário. Nada foi alterado."));
+        DataSet &cheques = mod().tblPagamentosCheques;
+        if (cheques.isActive()) cheques.refresh();
+        CalcularValorCheques();
+    };
+    if (!chequesComoMostrados(nullptr)) {
+        chequesMudaram();
+        Abort();
+    }
     if (!baixa.Confirmar()) {
         if (!baixa.CampoFoco().isEmpty()) edtValorPago->setFocus();
         Abort();
     }
     // The title is posted here rather than by the navigator, so a refused post
     // leaves the edit open with its panels enabled.  It is written only while,
-    // inside the same transaction, the clients' cheques tied to it are the
-    // ones its page shows.
+    // inside the same transaction, the clients' cheques tied to it are still
+    // the ones its page shows.
     {
         EscritaGuardada g(mod().conexao());
-        const QString nome = QStringLiteral("o valor dos cheques do pagamento");
-        DataSet &cheques = mod().tblPagamentosCheques;
-        if (cheques.isActive() && !cheques.isEditing()) {
-            int vistos = 0;
-            Currency soma;
-            {
-                ControlesDesligados parados(cheques);
-                const auto marca = cheques.bookmark();
-                for (cheques.first(); !cheques.eof() && !cheques.isEmpty(); cheques.next(), ++vistos)
-                    soma += campo(cheques, "VL_DOCUMENTO").asCurrency();
-                if (cheques.bookmarkValid(marca)) cheques.gotoBookmark(marca);
-            }
-            if (const auto lido = g.Ler(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(VL_DOCUMENTO), 0) FROM ORV_RECEBIMENTOS "
-                                                       "WHERE ID_PAGAMENTO = ?"),
-                                        {campo(t, "ID_PAGAMENTO").value()})) {
-                if (lido->at(0).toInt() != vistos
-                    || Currency::fromDouble(lido->at(1).toDouble()).roundedToCents() != soma.roundedToCents())
-                    g.Alterada(nome);
-            } else {
-                g.Falhou(nome);
-            }
-        }
+        if (!chequesComoMostrados(&g) && g.Ativa()) g.Alterada(ChequesMudados);
         const bool conferem = g.Ativa();
         if (conferem && !t.post()) g.Falhou(QStringLiteral("o pagamento"));
         if (!g.Confirmar()) {
-            if (!conferem) {
-                // the page shows the cheques as they are now, and their amounts
-                Dialogs::warning(QStringLiteral("O PAGAMENTO não foi gravado: ") + g.Motivo() + QStringLiteral(". Nada foi alterado."));
-                if (cheques.isActive()) cheques.refresh();
-                CalcularValorCheques();
-            }
+            if (!conferem) chequesMudaram();
             Abort();
         }
     }

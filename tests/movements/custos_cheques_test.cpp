@@ -10,6 +10,7 @@
 #include "report/ReportPages.h"
 #include "report/ReportPreview.h"
 #include "support/Recomeco.h"
+#include "support/VezDoOutro.h"
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
@@ -453,8 +454,9 @@ TEST_F(CustosCheques, ARefusedSplitRowLeavesThePayableAndItsRowsAsTheyWere)
 // A client's cheque is tied with the payable's cheque amounts in one
 // transaction: the database refusing the amounts leaves the cheque free and
 // the payable as it was.  Tied, the payable holds the amounts at once; and a
-// confirmation finds, inside its transaction, a cheque another user tied
-// meanwhile: it is refused, nothing is written, and the page shows both.
+// confirmation finds a cheque another user tied or freed meanwhile, inside
+// its transaction or before its questions: it is refused, nothing is
+// written, and the page shows the cheques as they are.
 TEST_F(CustosCheques, ATiedChequeAndThePayablesChequeAmountsAreOneUnit)
 {
     Connection &c = db.connection();
@@ -498,22 +500,43 @@ TEST_F(CustosCheques, ATiedChequeAndThePayablesChequeAmountsAreOneUnit)
 
     std::unique_ptr<Connection> outro = db.openAnother();
     ASSERT_TRUE(outro && outro->isOpen());
-    ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET ID_PAGAMENTO = 1, DT_RECEBIMENTO = ?, VL_RECEBIMENTO = 200, "
-                            "TP_SITUACAO = 'B' WHERE ID_RECEBIMENTO = 2",
-                            {HojeCustos}));
+    const QString Mudados = QStringLiteral("O PAGAMENTO não foi gravado: o valor dos cheques do pagamento foi alterado por "
+                                           "outro usuário. Nada foi alterado.");
     if (!t.isEditing()) {
         ASSERT_TRUE(t.edit());
     }
     t.fieldByName("TX_DESCRICAO").setAsString(QStringLiteral("ALUGUEL"));
+    // another user ties cheque 000222 while the payment's question is open:
+    // the save finds it inside its transaction
     respostas.clear();
-    j.btnConfirmar->click();
+    respostas.answerYes();  // the difference as a discount
+    {
+        VezDoOutro vez(respostas, QStringLiteral("O valor do PAGAMENTO é MENOR"), [&] {
+            ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET ID_PAGAMENTO = 1, DT_RECEBIMENTO = ?, VL_RECEBIMENTO = 200, "
+                                    "TP_SITUACAO = 'B' WHERE ID_RECEBIMENTO = 2",
+                                    {HojeCustos}));
+        });
+        j.btnConfirmar->click();
+        EXPECT_EQ(vez.vezes(), 1);
+    }
     ASSERT_FALSE(respostas.texts().isEmpty());
-    EXPECT_EQ(respostas.texts().last(), QStringLiteral("O PAGAMENTO não foi gravado: o valor dos cheques do pagamento foi "
-                                                       "alterado por outro usuário. Nada foi alterado."));
+    EXPECT_EQ(respostas.texts().last(), Mudados) << respostas.texts().join(u'|').toStdString();
     EXPECT_TRUE(t.isEditing());
     EXPECT_TRUE(pago(1, "TX_DESCRICAO").isNull());
+    EXPECT_TRUE(pago(1, "VL_DESCONTO").isNull());
     EXPECT_DOUBLE_EQ(pago(1, "VL_CHEQUES").toDouble(), 300);
     EXPECT_EQ(orvanel->tblPagamentosCheques.recordCount(), 2);
     EXPECT_DOUBLE_EQ(t.fieldByName("VL_CHEQUES").asFloat(), 500);
+
+    // freed again by the other user before "Confirmar": refused before any question
+    ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET ID_PAGAMENTO = NULL, DT_RECEBIMENTO = NULL, VL_RECEBIMENTO = NULL, "
+                            "TP_SITUACAO = 'A' WHERE ID_RECEBIMENTO = 2"));
+    respostas.clear();
+    j.btnConfirmar->click();
+    EXPECT_EQ(respostas.texts(), QStringList{Mudados});
+    EXPECT_TRUE(t.isEditing());
+    EXPECT_TRUE(pago(1, "TX_DESCRICAO").isNull());
+    EXPECT_EQ(orvanel->tblPagamentosCheques.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(t.fieldByName("VL_CHEQUES").asFloat(), 300);
     t.cancel();
 }
