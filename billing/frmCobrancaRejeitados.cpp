@@ -1,6 +1,9 @@
 #include "frmCobrancaRejeitados.h"
 #include "db/Connection.h"
+#include "EscritaGuardada.h"
+#include "Relogio.h"
 #include "dtmOrvanel.h"
+#include "dtmSistema.h"
 #include "ui/Cursor.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
@@ -11,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace {
 
@@ -23,31 +27,10 @@ const QString SqlRejeitados = QStringLiteral(
 
 const QString Id = QStringLiteral("ID_RECEBIMENTO");
 
-// Troca o texto do conjunto compartilhado de recebimentos por um título só e
-// o devolve como estava, aberto no mesmo título, em qualquer saída.
-class RecebimentoPorId {
-public:
-    explicit RecebimentoPorId(DataSet &ds) : m_ds(ds), m_sql(ds.sql()), m_ativo(ds.isActive())
-    {
-        if (m_ativo) m_id = ds.fieldByName(Id).value();
-        m_ds.close();
-        m_ds.setSql(QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO"));
-    }
-    ~RecebimentoPorId()
-    {
-        if (m_ds.isEditing()) m_ds.cancel();
-        m_ds.close();
-        m_ds.clearParams();
-        m_ds.setSql(m_sql);
-        if (m_ativo && m_ds.open() && !m_id.isNull()) m_ds.locate(Id, m_id);
-    }
+// What puts a title on the list, asked of the row as the database holds it.
+const QString SqlAindaRejeitado = QStringLiteral("TP_OCORRENCIA = '03' AND TP_SITUACAO = 'A'");
 
-private:
-    DataSet &m_ds;
-    QString m_sql;
-    bool m_ativo;
-    QVariant m_id;
-};
+QVariant usuario() { return dtmSistema ? QVariant(dtmSistema->IdUsuario) : QVariant(); }
 
 }  // namespace
 
@@ -125,21 +108,6 @@ void TfrmCobrancaRejeitados::tmrInicioTimer()
     Cursor::setNormal();
 }
 
-bool TfrmCobrancaRejeitados::escreverTitulo(const QVariant &id, const std::function<void(DataSet &)> &alterar)
-{
-    TdtmOrvanel &o = *dtmOrvanel;
-    DataSet &r = o.tblRecebimentos;
-    RecebimentoPorId troca(r);
-    // uma troca de conta nunca abre um título restante
-    o.BaixaParcial = QStringLiteral("N");
-    r.setParam(Id, id);
-    if (!r.open()) return false;
-    if (r.isEmpty()) return true;   // apagado por outra pessoa depois da leitura
-    if (!r.edit()) return false;
-    alterar(r);
-    return r.post();
-}
-
 bool TfrmCobrancaRejeitados::Button1Click()
 {
     if (!tblRejeitados.isActive() || tblRejeitados.isEmpty()) return false;
@@ -159,32 +127,60 @@ bool TfrmCobrancaRejeitados::Button1Click()
         return false;
 
     BusyCursor ampulheta;
-    QVariantList ids;
-    for (tblRejeitados.first(); !tblRejeitados.eof(); tblRejeitados.next()) ids << tblRejeitados.fieldByName(Id).value();
+    struct Listado {
+        QVariant id;
+        QString documento;
+    };
+    std::vector<Listado> listados;
+    for (tblRejeitados.first(); !tblRejeitados.eof(); tblRejeitados.next())
+        listados.push_back({tblRejeitados.fieldByName(Id).value(), documentoAtual()});
 
-    // todas as trocas ou nenhuma
-    bool gravado = c.beginTransaction();
-    for (const QVariant &id : ids) {
-        if (!gravado) break;
-        gravado = escreverTitulo(id, [&conta](DataSet &r) {
-            r.fieldByName(QStringLiteral("ID_CONTA_CREDITO")).setValue(conta);
-        });
+    // All the moves or none; each title is moved only while, in the database
+    // and inside the transaction, it is still open and still rejected, as the
+    // list required.  The others are left as they are and named.
+    EscritaGuardada g(c);
+    const QDateTime agora = Relogio::Agora();
+    QStringList deixados;
+    for (const Listado &l : listados) {
+        if (!g.Executar(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET ID_CONTA_CREDITO = ?, ID_USUARIO = ?, DT_ATUALIZACAO = ? "
+                                       "WHERE ID_RECEBIMENTO = ? AND ") + SqlAindaRejeitado,
+                        {conta, usuario(), agora, l.id}, QStringLiteral("o título ") + l.documento, -1))
+            break;
+        if (c.rowsAffected() == 0) deixados << l.documento;
     }
-    if (gravado) gravado = c.commit();
-    else if (c.inTransaction()) c.rollback();
+    const bool gravado = g.Confirmar();
     tblRejeitados.refresh();
     tblRejeitados.first();
-    return gravado;
+    stbStatus->setSimpleText(QStringLiteral("Títulos Rejeitados: %1").arg(tblRejeitados.isActive() ? tblRejeitados.recordCount() : 0));
+    if (!gravado) {
+        Dialogs::warning(QStringLiteral("A conta de crédito não foi trocada: ") + g.Motivo()
+                         + QStringLiteral(". Nada foi alterado."));
+        return false;
+    }
+    if (!deixados.isEmpty())
+        Dialogs::information(QStringLiteral("Estes títulos não estão mais em aberto e rejeitados e ficaram como estavam: ")
+                             + deixados.join(QStringLiteral(", ")) + u'.');
+    return deixados.size() < qsizetype(listados.size());
+}
+
+QString TfrmCobrancaRejeitados::documentoAtual()
+{
+    const QString documento = tblRejeitados.fieldByName(QStringLiteral("CD_CREDITO")).asString().trimmed();
+    return documento.isEmpty() ? tblRejeitados.fieldByName(Id).asString() : documento;
 }
 
 bool TfrmCobrancaRejeitados::Button2Click()
 {
     if (!tblRejeitados.isActive() || tblRejeitados.isEmpty()) return false;
     if (!Dialogs::confirm(QStringLiteral("Tem certeza que deseja retirar esse título da lista de rejeitados?"))) return false;
-    const bool gravado = escreverTitulo(tblRejeitados.fieldByName(Id).value(), [](DataSet &r) {
-        r.fieldByName(QStringLiteral("TP_OCORRENCIA")).setAsString(QString());
-        r.fieldByName(QStringLiteral("DT_OCORRENCIA")).setValue(QVariant());
-    });
+    // taken off only while it is still on the list, as the database holds it
+    const QString documento = documentoAtual();
+    EscritaGuardada g(dtmOrvanel->conexao());
+    g.Executar(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET TP_OCORRENCIA = '', DT_OCORRENCIA = NULL, ID_USUARIO = ?, "
+                              "DT_ATUALIZACAO = ? WHERE ID_RECEBIMENTO = ? AND ") + SqlAindaRejeitado,
+               {usuario(), Relogio::Agora(), tblRejeitados.fieldByName(Id).value()}, QStringLiteral("o título ") + documento);
+    const bool gravado = g.Confirmar();
+    if (!gravado) Dialogs::warning(QStringLiteral("O título não foi retirado da lista: ") + g.Motivo() + u'.');
     tblRejeitados.refresh();
     stbStatus->setSimpleText(QStringLiteral("Títulos Rejeitados: %1").arg(tblRejeitados.recordCount()));
     return gravado;

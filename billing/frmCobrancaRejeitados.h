@@ -5,9 +5,10 @@
 // Rejeitados", os envie) ou tira um título da lista.
 //
 // A lista é lida quando a janela aparece (tmrInicio) e depois de cada ação.
-// As escritas passam pelo conjunto de recebimentos do módulo financeiro, com
-// as suas regras (carimbo de usuário e hora); a troca de conta é uma unidade:
-// uma recusa do banco desfaz todas as trocas.  A conta de destino é sempre a
+// Cada escrita leva o carimbo de usuário e hora e só muda um título que, no
+// banco e dentro da transação, ainda está em aberto e rejeitado; a troca de
+// conta é uma unidade: uma recusa do banco desfaz todas as trocas, e os
+// títulos que já não cabem na lista ficam como estão e são nomeados.  A conta de destino é sempre a
 // escolhida pelo usuário em edtContaCorrente, nunca a linha em que uma lista
 // compartilhada esteja parada.
 #include "db/DataSet.h"
@@ -48,5 +49,6 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    bool escreverTitulo(const QVariant &id, const std::function<void(DataSet &)> &alterar);
+    // "A1": the document of the list's current title (its key when it has none).
+    QString documentoAtual();
 };

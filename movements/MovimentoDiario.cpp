@@ -22,6 +22,12 @@ namespace {
 using Atalhos::f;
 }  // namespace
 
+bool MesmaConta(const QVariant &valor, const QVariant &conta)
+{
+    if (valor.isNull() || conta.isNull()) return valor.isNull() && conta.isNull();
+    return valor.toInt() == conta.toInt();
+}
+
 void AtualizarVisao(DataSet &visao)
 {
     if (visao.isActive()) visao.refresh();

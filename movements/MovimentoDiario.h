@@ -18,11 +18,14 @@ class DataPipeline;
 class DataSet;
 class DBCurrencyEdit;
 class QDialog;
+class QVariant;
 
 namespace MovimentoDiario {
 
 // Lê de novo a visão do dia (ou a abre).
 void AtualizarVisao(DataSet &visao);
+// A mesma conta (duas contas vazias também são a mesma).
+bool MesmaConta(const QVariant &valor, const QVariant &conta);
 // Põe a folha em edição.
 void EditarDia(DataSet &dia);
 // Um dia ainda em inclusão é gravado e volta à edição (uma falha aborta).

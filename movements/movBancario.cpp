@@ -39,17 +39,9 @@
 
 namespace {
 
-const QString SemJanela = QStringLiteral("Opção em Desenvolvimento");
-
 using Atalhos::f;
 
 using Atalhos::abrir;
-
-bool MesmaConta(const QVariant &valor, const QVariant &conta)
-{
-    if (valor.isNull() || conta.isNull()) return valor.isNull() && conta.isNull();
-    return valor.toInt() == conta.toInt();
-}
 
 DataSet &dias() { return dtmOrvanel->tblBancario; }
 
@@ -405,7 +397,7 @@ void TmovBancario::CalcularMovimento()
         for (trf.first(); !trf.eof() && !trf.isEmpty(); trf.next()) {
             const Currency v = trf.fieldByName(f("VL_TRANSFERENCIA")).asCurrency();
             // money in counts whatever paid it; money out paid by our cheque counts through the cheque
-            if (MesmaConta(trf.fieldByName(f("ID_CONTA_CREDITO")).value(), conta)) transferencias += v;
+            if (MovimentoDiario::MesmaConta(trf.fieldByName(f("ID_CONTA_CREDITO")).value(), conta)) transferencias += v;
             else if (semCheque(trf)) transferencias -= v;
         }
         trf.enableControls();
@@ -495,7 +487,7 @@ void TmovBancario::AbrirTitulo(const QString &classe, DataSet &visao, bool novo,
     QPointer<QDialog> janela = Janelas::Criar(classe, this);
     if (!janela) {
         // a window the user may not open was refused with its own message
-        if (!Janelas::Existe(classe)) Dialogs::information(SemJanela);
+        if (!Janelas::Existe(classe)) Dialogs::information(QStringLiteral("Opção em Desenvolvimento"));
         return;
     }
     if (!novo) {

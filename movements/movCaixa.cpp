@@ -39,8 +39,6 @@
 
 namespace {
 
-const QString SemJanela = QStringLiteral("Opção em Desenvolvimento");
-
 using Atalhos::f;
 
 using Atalhos::abrir;
@@ -52,12 +50,6 @@ bool MesmaData(const QVariant &valor, const QDate &dia)
     if (valor.isNull() || !valor.isValid()) return false;
     if (valor.typeId() == QMetaType::QDate) return valor.toDate() == dia;
     return valor.toDateTime().date() == dia;
-}
-
-bool MesmaConta(const QVariant &valor, const QVariant &conta)
-{
-    if (valor.isNull() || conta.isNull()) return valor.isNull() && conta.isNull();
-    return valor.toInt() == conta.toInt();
 }
 
 }  // namespace
@@ -328,7 +320,7 @@ void TmovCaixa::CalcularMovimento()
             if (sinal > 0) soma += v;
             else soma -= v;
             if (!MesmaData(visao.fieldByName(f(campoData)).value(), data)
-                || !MesmaConta(visao.fieldByName(f(campoConta)).value(), conta)) {
+                || !MovimentoDiario::MesmaConta(visao.fieldByName(f(campoConta)).value(), conta)) {
                 if (visao.edit()) {
                     visao.fieldByName(f(campoData)).setValue(data);
                     visao.fieldByName(f(campoConta)).setValue(conta);
@@ -349,7 +341,7 @@ void TmovCaixa::CalcularMovimento()
         trf.first();
         while (!trf.eof() && !trf.isEmpty()) {
             const Currency v = trf.fieldByName(f("VL_TRANSFERENCIA")).asCurrency();
-            if (MesmaConta(trf.fieldByName(f("ID_CONTA_CREDITO")).value(), conta)) transferencias += v;
+            if (MovimentoDiario::MesmaConta(trf.fieldByName(f("ID_CONTA_CREDITO")).value(), conta)) transferencias += v;
             else transferencias -= v;
             if (!trf.next()) break;
         }
@@ -453,7 +445,7 @@ void TmovCaixa::AbrirTitulo(const QString &classe, DataSet &visao, bool novo, co
     QPointer<QDialog> janela = Janelas::Criar(classe, this);
     if (!janela) {
         // a window the user may not open was refused with its own message
-        if (!Janelas::Existe(classe)) Dialogs::information(SemJanela);
+        if (!Janelas::Existe(classe)) Dialogs::information(QStringLiteral("Opção em Desenvolvimento"));
         return;
     }
     if (novo) {

@@ -6,6 +6,7 @@
 #include "Relogio.h"
 #include "VisualizarRelatorio.h"
 #include "EscritaGuardada.h"
+#include "LinhaRelida.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -66,6 +67,21 @@ QString nomePagamento(DataSet &p)
 }
 
 }  // namespace
+
+bool GravarValorCheque(EscritaGuardada &g, const QVariant &id, const QString &nome)
+{
+    const auto lido = g.Ler(QStringLiteral("SELECT (SELECT COALESCE(SUM(VL_PAGAMENTO), 0) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = ?), "
+                                           "(SELECT COALESCE(SUM(VL_TRANSFERENCIA), 0) FROM ORV_TRANSFERENCIAS "
+                                           "WHERE ID_CHEQUE = ?) FROM RDB$DATABASE"),
+                            {id, id});
+    if (!lido) return g.Falhou(nome);
+    const Currency total = (Currency::fromDouble(lido->at(0).toDouble()) + Currency::fromDouble(lido->at(1).toDouble()))
+                               .roundedToCents();
+    if (total <= Currency()) return g.Ativa();
+    return g.Executar(QStringLiteral("UPDATE ORV_CHEQUES SET VL_CHEQUE = ?, ID_USUARIO = ?, DT_ATUALIZACAO = ? "
+                                     "WHERE ID_CHEQUE = ?"),
+                      {total.toDouble(), usuario(), Relogio::Agora(), id}, nome);
+}
 
 TmovCheques::TmovCheques(QWidget *parent) : TmstCadastro(QStringLiteral("movCheques"), parent)
 {
@@ -459,6 +475,11 @@ void TmovCheques::CalcularValorCheque()
     }
 }
 
+void TmovCheques::recarregarCheque()
+{
+    RelerLinhaEmEdicao(cheques(), {QStringLiteral("VL_CHEQUE"), QStringLiteral("ID_USUARIO"), QStringLiteral("DT_ATUALIZACAO")});
+}
+
 // A cheque on file takes payables and transfers as it stands, in its edit.
 // A new one is written when it takes its first (they point at it; with
 // automatic numbering it takes its number then), but only provisionally:
@@ -565,6 +586,8 @@ void TmovCheques::AdicionarPagamentos()
         delete janela.data();
     }
     DataSet &p = o.tblChequesPagamentos;
+    // each payable was attached with the cheque's value in one transaction
+    recarregarCheque();
     atualizar(p);
     if (!c.isEditing() && !c.edit()) return;
     CalcularValorCheque();
@@ -602,10 +625,14 @@ bool TmovCheques::CancelarPagamento()
     // detaching reopens the payable the cheque paid
     if (!Direitos::Permitir(Direitos::Acao::AlterarPagamentoBaixado)) return false;
     if (!Dialogs::confirm(QStringLiteral("Este PAGAMENTO será CANCELADO. Confirma?"))) return false;
+    // the payable detached and the cheque's value, together
     EscritaGuardada g(mod().conexao());
     soltarPagamentos(g, {p.recNo()});
+    if (g.Ativa())
+        GravarValorCheque(g, campo(cheques(), "ID_CHEQUE").value(), QStringLiteral("o cheque ") + texto(cheques(), "CD_CHEQUE").trimmed());
     const bool ok = g.Confirmar();
-    if (!ok) Dialogs::warning(QStringLiteral("O PAGAMENTO não foi cancelado: ") + g.Motivo() + u'.');
+    if (!ok) Dialogs::warning(QStringLiteral("O PAGAMENTO não foi cancelado: ") + g.Motivo() + QStringLiteral(". Nada foi alterado."));
+    else recarregarCheque();
     atualizar(p);
     CalcularValorCheque();
     return ok;
@@ -627,7 +654,18 @@ bool TmovCheques::GravarTransferencia()
 {
     DataSet &t = mod().tblChequesTransferencias;
     if (!t.isEditing()) return false;
-    if (!t.post()) return false;
+    // the transfer and the cheque's value, together
+    const QString nome = QStringLiteral("o cheque ") + texto(cheques(), "CD_CHEQUE").trimmed();
+    EscritaGuardada g(mod().conexao());
+    if (!t.post()) g.Falhou(QStringLiteral("a transferência"));
+    else GravarValorCheque(g, campo(cheques(), "ID_CHEQUE").value(), nome);
+    if (!g.Confirmar()) {
+        // a post undone with the transaction: the list is read again
+        if (!t.isEditing()) atualizar(t);
+        Dialogs::warning(QStringLiteral("A TRANSFERÊNCIA não foi gravada: ") + g.Motivo() + QStringLiteral(". Nada foi alterado."));
+        return false;
+    }
+    recarregarCheque();
     CalcularValorCheque();
     return true;
 }
@@ -637,7 +675,16 @@ bool TmovCheques::CancelarTransferencia()
     DataSet &t = mod().tblChequesTransferencias;
     if (!t.isActive() || t.isEmpty()) return false;
     if (!Dialogs::confirm(QStringLiteral("Esta TRANSFERÊNCIA será CANCELADA. Confirma?"))) return false;
-    if (!t.deleteRecord()) return false;
+    const QString nome = QStringLiteral("o cheque ") + texto(cheques(), "CD_CHEQUE").trimmed();
+    EscritaGuardada g(mod().conexao());
+    if (!t.deleteRecord()) g.Falhou(QStringLiteral("a transferência"));
+    else GravarValorCheque(g, campo(cheques(), "ID_CHEQUE").value(), nome);
+    if (!g.Confirmar()) {
+        atualizar(t);
+        Dialogs::warning(QStringLiteral("A TRANSFERÊNCIA não foi cancelada: ") + g.Motivo() + QStringLiteral(". Nada foi alterado."));
+        return false;
+    }
+    recarregarCheque();
     CalcularValorCheque();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "report/ReportModel.h"
 
 #include <QList>
+#include <QVariant>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,13 @@ class QGroupBox;
 class QMenuBar;
 class QPushButton;
 class QToolButton;
+
+// Writes, inside the operation of `g`, the value of the cheque `id` as what it
+// pays in the database (its payables' paid amounts and its transfers), so a
+// payable or a transfer is never tied to a cheque without its amount; a
+// cheque that pays nothing keeps the value typed by hand.  `nome` names the
+// cheque in a refusal ("o cheque 000121").
+bool GravarValorCheque(EscritaGuardada &g, const QVariant &id, const QString &nome);
 
 class TmovCheques : public TmstCadastro {
     Q_OBJECT
@@ -114,6 +122,9 @@ private:
     QVariant m_provisorio;
     void atualizar(DataSet &d);
     bool soltarPagamentos(EscritaGuardada &g, const QList<int> &linhas);
+    // The cheque as the database holds it after a write of its value, with
+    // what the user changed in the header kept.
+    void recarregarCheque();
     void visualizar(const Report &r);
 
     std::vector<std::unique_ptr<DataPipeline>> m_pipelines;

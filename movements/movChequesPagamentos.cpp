@@ -1,6 +1,8 @@
 #include "movChequesPagamentos.h"
 #include "db/Atalhos.h"
 #include "Direitos.h"
+#include "EscritaGuardada.h"
+#include "movCheques.h"
 
 #include "FuncoesGerais.h"
 #include "Relogio.h"
@@ -168,8 +170,18 @@ bool TmovChequesPagamentos::Prender()
     q.fieldByName(f("VL_PAGAMENTO"))
         .setAsCurrency(q.fieldByName(f("VL_DOCUMENTO")).asCurrency() + q.fieldByName(f("VL_MULTA")).asCurrency()
                        + q.fieldByName(f("VL_JUROS")).asCurrency());
-    if (!q.post()) {
+    // the payable and the cheque's value are one unit: both written, or neither
+    const QString documento = q.fieldByName(f("CD_CREDITO")).asString().trimmed();
+    EscritaGuardada g(o.conexao());
+    if (!q.post()) g.Falhou(QStringLiteral("o pagamento ") + documento);
+    else
+        GravarValorCheque(g, cheque.fieldByName(f("ID_CHEQUE")).value(),
+                          QStringLiteral("o cheque ") + cheque.fieldByName(f("CD_CHEQUE")).asString().trimmed());
+    if (!g.Confirmar()) {
         if (q.isEditing()) q.cancel();
+        else q.refresh();   // the post was undone with the transaction
+        Dialogs::warning(QStringLiteral("O PAGAMENTO não foi preso ao cheque: ") + g.Motivo()
+                         + QStringLiteral(". Nada foi alterado."));
         return false;
     }
     return true;

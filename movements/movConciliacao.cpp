@@ -2,8 +2,11 @@
 #include "FuncoesGerais.h"
 #include "db/Atalhos.h"
 #include "Direitos.h"
+#include "ChavesCarimbos.h"
+#include "EscritaGuardada.h"
 #include "Relogio.h"
 #include "db/Connection.h"
+#include "db/Query.h"
 #include "db/Script.h"
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
@@ -15,6 +18,7 @@
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
+#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -23,6 +27,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
+#include <QSet>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -67,6 +72,26 @@ int novaLeitura()
     static std::atomic<int> ultima{0};
     return ++ultima;
 }
+
+// The name of a statement line within its account, as the unique key of the
+// applied lines holds it: the bank's FITID, or where it gives none the date,
+// the direction, the amount in cents and the document.
+QString chaveLinhaExtrato(const QString &fitId, const QDate &data, bool debito, Currency valor, const QString &documento)
+{
+    QString chave = !fitId.trimmed().isEmpty()
+                        ? QStringLiteral("F") + fitId.trimmed()
+                        : QStringLiteral("D%1|%2|%3|%4")
+                              .arg(data.toString(QStringLiteral("yyyyMMdd")), debito ? QStringLiteral("D") : QStringLiteral("C"))
+                              .arg(valor.abs().cents())
+                              .arg(documento.trimmed());
+    // a name longer than the column keeps its place by a digest
+    if (chave.size() > 120)
+        chave = QStringLiteral("H") + QString::fromLatin1(QCryptographicHash::hash(chave.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return chave;
+}
+
+const QString SqlAplicada =
+    QStringLiteral("SELECT COUNT(*) FROM ORV_EXTRATO_APLICADO WHERE ID_CONTABANCARIA = ? AND TX_CHAVE = ?");
 
 QString situacaoPorExtenso(const QString &s)
 {
@@ -470,8 +495,17 @@ bool TmovConciliacao::ImportarArquivo(const QString &arquivo)
         return false;
     }
 
+    // the lines of this account already applied, by anyone, start reconciled
+    QSet<QString> aplicadas;
+    if (tabelaAplicadas()) {
+        Query q(dtmOrvanel->conexao());
+        if (q.exec(QStringLiteral("SELECT TX_CHAVE FROM ORV_EXTRATO_APLICADO WHERE ID_CONTABANCARIA = ?"), {m_idConta}))
+            while (q.next()) aplicadas.insert(q.value(0).toString());
+    }
+
     // one transaction: the reading on the screen leaves as the file's lines come in
     const int leitura = novaLeitura();
+    QHash<int, QString> chaves;
     bool gravado = c.beginTransaction();
     if (gravado && m_leitura)
         gravado = c.exec(QStringLiteral("DELETE FROM ") + Tabela + QStringLiteral(" WHERE ID_LEITURA = ?"), {m_leitura});
@@ -480,13 +514,15 @@ bool TmovConciliacao::ImportarArquivo(const QString &arquivo)
         if (!gravado) break;
         ++linha;
         const bool debito = t.amount < Currency();
+        const QString chave = chaveLinhaExtrato(t.fitId, t.posted, debito, t.amount, t.checkNumber.left(10));
+        chaves.insert(linha, chave);
         gravado = c.exec(QStringLiteral("INSERT INTO ") + Tabela
                              + QStringLiteral(" (ID_LEITURA, ID_CONCILIACAO, ID_CONTABANCARIA, DT_MOVIMENTO, CD_LANCAMENTO, "
                                               "TX_DESCRICAO, VL_MOVIMENTO, TP_MOVIMENTO, TP_SITUACAO) "
                                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          {leitura, linha, m_idConta, QDateTime(t.posted, QTime(0, 0)), t.checkNumber.left(10),
                           t.memo.left(40), t.amount.abs().toDouble(), debito ? QStringLiteral("D") : QStringLiteral("C"),
-                          Aguardando});
+                          aplicadas.contains(chave) ? Conciliado : Aguardando});
     }
     if (gravado) gravado = c.commit();
     if (!gravado) {
@@ -499,6 +535,7 @@ bool TmovConciliacao::ImportarArquivo(const QString &arquivo)
     // the new reading replaces the one on the screen
     tblConciliacao.close();
     m_leitura = leitura;
+    m_chaves = chaves;
     tblConciliacao.setConnection(&c);
     tblConciliacao.setSql(QStringLiteral("SELECT * FROM ") + Tabela
                           + QStringLiteral(" WHERE ID_LEITURA = :ID_LEITURA ORDER BY ID_CONCILIACAO"));
@@ -584,18 +621,83 @@ bool TmovConciliacao::escolhasFeitas(std::initializer_list<std::pair<DBLookupCom
     return true;
 }
 
-// Posts the title filled in `t` and marks the line; when the mark cannot be
-// written the title goes too, so the two agree.
+// Whether the main database keeps the applied statement lines (a database made
+// before they were kept gets the table from the database tool).
+bool TmovConciliacao::tabelaAplicadas()
+{
+    Query q(dtmOrvanel->conexao());
+    q.setSilent(true);
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ORV_EXTRATO_APLICADO'"))
+           && q.next() && q.value(0).toInt() > 0;
+}
+
+// Posts the title filled in `t` and records the statement line as applied, in
+// one transaction: the line is looked up there first, and the unique key of
+// the applied lines stops a second title for it even when two users add it at
+// once.  Either the title and the record are both written, or neither.
 bool TmovConciliacao::gravarTitulo(DataSet &t, const QString &chave)
 {
-    if (!t.post()) {
-        // the error was shown; no title and the line stays waiting
-        if (t.isEditing()) t.cancel();
+    DataSet &l = tblConciliacao;
+    const QString linha = m_chaves.value(campo(l, "ID_CONCILIACAO").asInteger());
+    if (linha.isEmpty() || !tabelaAplicadas()) {
+        t.cancel();
+        Dialogs::error(QStringLiteral("O banco de dados não guarda as linhas de extrato conciliadas: atualize-o com "
+                                      "\"orvanel_criar_banco --referencias\". Nada foi gravado."));
         return false;
     }
+    Connection &c = dtmOrvanel->conexao();
+    const auto jaAplicada = [&] {
+        t.cancel();
+        marcarLinha();
+        Dialogs::information(JaConciliado);
+        return false;
+    };
+    // the record's key is drawn first, in a short transaction of its own
+    const int aplicacao = Chaves::GerarCodigo(c, QStringLiteral("ORV_EXTRATO_APLICADO"));
+    if (aplicacao <= 0) {
+        t.cancel();
+        return false;
+    }
+    EscritaGuardada g(c);
+    const QString nomeLinha = QStringLiteral("o registro da linha do extrato de ") + campo(l, "DT_MOVIMENTO").asDate().toString(
+                                  QStringLiteral("dd/MM/yyyy"));
+    if (const auto lido = g.Ler(SqlAplicada, {m_idConta, linha})) {
+        if (lido->at(0).toInt() > 0) {
+            g.Desfazer();
+            return jaAplicada();
+        }
+    } else {
+        g.Falhou(nomeLinha);
+    }
+    const QString nomeTitulo = chave == QLatin1String("ID_PAGAMENTO") ? QStringLiteral("o pagamento")
+                                                                      : QStringLiteral("o recebimento");
+    if (g.Ativa() && !t.post()) g.Falhou(nomeTitulo);
     const QVariant id = t.fieldByName(chave).value();
-    if (marcarLinha()) return true;
-    if (t.locate(chave, id)) t.deleteRecord();
+    const bool pagamento = chave == QLatin1String("ID_PAGAMENTO");
+    g.Executar(QStringLiteral("INSERT INTO ORV_EXTRATO_APLICADO (ID_APLICACAO, ID_CONTABANCARIA, TX_CHAVE, DT_MOVIMENTO, "
+                              "TP_MOVIMENTO, VL_MOVIMENTO, CD_LANCAMENTO, ID_PAGAMENTO, ID_RECEBIMENTO, ID_USUARIO, "
+                              "DT_ATUALIZACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {aplicacao, m_idConta, linha, campo(l, "DT_MOVIMENTO").value(), campo(l, "TP_MOVIMENTO").value(),
+                campo(l, "VL_MOVIMENTO").value(), campo(l, "CD_LANCAMENTO").value(), pagamento ? id : QVariant(),
+                pagamento ? QVariant() : id, dtmSistema ? QVariant(dtmSistema->IdUsuario) : QVariant(), Relogio::Agora()},
+               nomeLinha);
+    // the line's mark on the screen goes with them: a mark that cannot be
+    // written takes the title back (and a commit that fails, the mark)
+    if (g.Ativa()) {
+        if (!marcarLinha()) {
+            g.Desfazer();
+            if (!t.isEditing()) t.refresh();
+            return false;
+        }
+        if (g.Confirmar()) return true;
+        desmarcarLinha();
+    }
+    // nothing was written: the title the list holds from the undone post goes
+    if (t.isEditing()) t.cancel();
+    else t.refresh();
+    // another user applied the line meanwhile: the key refused the second title
+    if (c.isOpen() && !c.writingStopped() && c.scalar(SqlAplicada, {m_idConta, linha}).toInt() > 0) return jaAplicada();
+    Dialogs::warning(QStringLiteral("O lançamento não foi conciliado: ") + g.Motivo() + QStringLiteral(". Nada foi gravado."));
     return false;
 }
 
@@ -656,6 +758,14 @@ bool TmovConciliacao::marcarLinha()
     // the scratch connection fails without a word: say what became of the title
     Dialogs::error(QStringLiteral("Não foi possível marcar o lançamento como conciliado; o título não foi gravado."));
     return false;
+}
+
+void TmovConciliacao::desmarcarLinha()
+{
+    DataSet &l = tblConciliacao;
+    if (!l.edit()) return;
+    campo(l, "TP_SITUACAO").setAsString(Aguardando);
+    if (!l.post() && l.isEditing()) l.cancel();
 }
 
 // ---- tools ---------------------------------------------------------------------------------

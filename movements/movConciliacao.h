@@ -20,9 +20,17 @@
 // leitura novo (ID_LEITURA), pelo qual a janela lê e edita as suas, de modo
 // que duas janelas abertas no mesmo programa não veem as linhas uma da outra.
 // Ao fechar, a janela apaga as linhas da sua leitura.
+//
+// Uma linha do extrato vira título uma vez só: o título e o registro da linha
+// em ORV_EXTRATO_APLICADO (conta e FITID, ou data, valor e documento quando o
+// banco não dá FITID) são gravados numa transação, que antes procura a linha
+// ali; a chave única da tabela barra um segundo título mesmo quando dois
+// usuários conciliam a mesma linha ao mesmo tempo.  As linhas já aplicadas
+// chegam conciliadas numa nova leitura do arquivo.
 #include "db/DataSet.h"
 #include "mstMaster.h"
 #include <QDate>
+#include <QHash>
 #include <QVariant>
 #include <initializer_list>
 #include <utility>
@@ -120,10 +128,13 @@ private:
     bool adicionarPagamento();
     bool adicionarRecebimento();
     bool marcarLinha();
+    void desmarcarLinha();
+    bool tabelaAplicadas();
 
     QList<ListaGuardada> m_guardadas;
     bool m_devolvidas = false;
     int m_leitura = 0;
+    QHash<int, QString> m_chaves;   // each line of the reading: its name among the applied lines
     // the bank account chosen when the window was opened
     QVariant m_idConta;
     QVariant m_contaPlano;

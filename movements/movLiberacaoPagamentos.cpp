@@ -83,6 +83,10 @@ void TmovLiberacaoPagamentos::Totalizar()
     m_liberado = Currency();
     if (t.isActive()) {
         if (t.isEditing() && !t.post()) return;
+        // the total a user acts on is what the database holds now: the list
+        // is read again (a title paid meanwhile leaves it, a corrected
+        // amount comes in) and summed as read
+        if (!t.refresh()) return;
         t.disableControls();
         for (t.first(); !t.eof(); t.next())
             if (t.fieldByName(QStringLiteral("TP_LIBERADO")).asString() == QLatin1String("S"))

@@ -3,7 +3,8 @@
 // the chosen supplier; the grid ticks them released for payment
 // ("Liberado", TP_LIBERADO).  After a selection the first panel of the
 // status bar gives the total of the listed titles; "Totalizar" gives the
-// total of the released ones in the second panel and the large label.
+// total of the released ones in the second panel and the large label,
+// from the list read again when it is pressed.
 // With " Aprovados" ticked the selection keeps only the approved titles.
 #include "MarcacaoTitulos.h"
 #include "money/Currency.h"

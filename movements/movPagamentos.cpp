@@ -2,7 +2,10 @@
 #include "FuncoesGerais.h"
 #include "db/Atalhos.h"
 #include "Direitos.h"
+#include "EscritaGuardada.h"
+#include "db/Query.h"
 #include "ExclusaoTitulos.h"
+#include "LinhaRelida.h"
 #include "FiltroSituacao.h"
 #include "Parcelas.h"
 #include "Relogio.h"
@@ -61,6 +64,11 @@ const QString SqlPlanoContas = QStringLiteral(
     "SELECT * FROM ORV_PLANOCONTAS WHERE TP_SITUACAO='A' AND (TP_GRUPO = 'P' OR TP_GRUPO = 'D') "
     "ORDER BY CD_CLASSIFICACAO, TX_TITULO");
 const QString ChaveRegistro = QStringLiteral("Software\\Tovarine\\Orvanel");
+// what tying or freeing a client's cheque writes on the payable
+// how a refusal names the payable's cheques
+const QString ChequesMudados = QStringLiteral("o valor dos cheques do pagamento");
+const QStringList ValoresCheques = {QStringLiteral("VL_CHEQUES"), QStringLiteral("VL_PAGAMENTO"), QStringLiteral("ID_USUARIO"),
+                                    QStringLiteral("DT_ATUALIZACAO")};
 
 using Atalhos::campo;
 using Atalhos::texto;
@@ -829,19 +837,81 @@ void TmovPagamentos::btnModificarClick()
     if (baixa) cmbContaCorrente->setFocus();
 }
 
+// Whether the clients' cheques tied to the payable in the database (read
+// inside the operation of `g` when given) are as many, and add up to as
+// much, as the ones its page shows.  A failed reading refuses `g`.
+bool TmovPagamentos::chequesComoMostrados(EscritaGuardada *g)
+{
+    DataSet &t = titulos();
+    DataSet &cheques = mod().tblPagamentosCheques;
+    if (!cheques.isActive() || cheques.isEditing()) return true;
+    int vistos = 0;
+    Currency soma;
+    {
+        ControlesDesligados parados(cheques);
+        const auto marca = cheques.bookmark();
+        for (cheques.first(); !cheques.eof() && !cheques.isEmpty(); cheques.next(), ++vistos)
+            soma += campo(cheques, "VL_DOCUMENTO").asCurrency();
+        if (cheques.bookmarkValid(marca)) cheques.gotoBookmark(marca);
+    }
+    const QString sql = QStringLiteral("SELECT COUNT(*), COALESCE(SUM(VL_DOCUMENTO), 0) FROM ORV_RECEBIMENTOS "
+                                       "WHERE ID_PAGAMENTO = ?");
+    const QVariantList chave{campo(t, "ID_PAGAMENTO").value()};
+    QVariantList lido;
+    if (g) {
+        const auto linha = g->Ler(sql, chave);
+        if (!linha) {
+            g->Falhou(ChequesMudados);
+            return false;
+        }
+        lido = *linha;
+    } else {
+        Query q(mod().conexao());
+        if (!q.exec(sql, chave) || !q.next()) return true; // the save reads them again
+        lido = {q.value(0), q.value(1)};
+    }
+    return lido.at(0).toInt() == vistos
+           && Currency::fromDouble(lido.at(1).toDouble()).roundedToCents() == soma.roundedToCents();
+}
+
 void TmovPagamentos::btnConfirmarClick()
 {
     TmstCadastro::btnConfirmarClick();
     DataSet &t = titulos();
     if (!t.isEditing()) Abort();
     TBaixaTitulo baixa(mod(), t, TipoTitulo::Pagamento);
+    // The amounts the payment's questions weigh come from the clients'
+    // cheques the page shows: tied or freed by another user meanwhile, the
+    // page is read again and nothing is asked or written.
+    const auto chequesMudaram = [this] {
+        Dialogs::warning(QStringLiteral("O PAGAMENTO não foi gravado: ") + ChequesMudados
+                         + QStringLiteral(" foi alterado por outro usuário. Nada foi alterado."));
+        DataSet &cheques = mod().tblPagamentosCheques;
+        if (cheques.isActive()) cheques.refresh();
+        CalcularValorCheques();
+    };
+    if (!chequesComoMostrados(nullptr)) {
+        chequesMudaram();
+        Abort();
+    }
     if (!baixa.Confirmar()) {
         if (!baixa.CampoFoco().isEmpty()) edtValorPago->setFocus();
         Abort();
     }
     // The title is posted here rather than by the navigator, so a refused post
-    // leaves the edit open with its panels enabled.
-    if (!t.post()) Abort();
+    // leaves the edit open with its panels enabled.  It is written only while,
+    // inside the same transaction, the clients' cheques tied to it are still
+    // the ones its page shows.
+    {
+        EscritaGuardada g(mod().conexao());
+        if (!chequesComoMostrados(&g) && g.Ativa()) g.Alterada(ChequesMudados);
+        const bool conferem = g.Ativa();
+        if (conferem && !t.post()) g.Falhou(QStringLiteral("o pagamento"));
+        if (!g.Confirmar()) {
+            if (!conferem) chequesMudaram();
+            Abort();
+        }
+    }
     habilitarEdicao(false);
     // from the bank day the window closes once the title is stored
     if (ModoAbertura == QLatin1String("BANCARIO")) close();
@@ -1765,6 +1835,8 @@ void TmovPagamentos::btnAdicionarChequeClick()
         janela->exec();
         delete janela.data();
     }
+    // each cheque was tied or freed with the payable's cheque amounts
+    RelerLinhaEmEdicao(t, ValoresCheques);
     DataSet &cheques = mod().tblPagamentosCheques;
     if (cheques.isActive()) cheques.refresh();
     else cheques.open();
@@ -1783,10 +1855,19 @@ void TmovPagamentos::btnRemoverChequeClick()
         campo(cheques, c).clear();
     // this list has no title rules: the freed cheque is open again here
     if (texto(cheques, "TP_SITUACAO") == Baixado) campo(cheques, "TP_SITUACAO").setAsString(Aberto);
-    if (!cheques.post()) {
+    // the cheque freed and the payable's cheque amounts, together
+    DataSet &t = titulos();
+    const QString cheque = QStringLiteral("o cheque ") + texto(cheques, "TX_CHEQUE").trimmed();
+    EscritaGuardada g(mod().conexao());
+    if (!cheques.post()) g.Falhou(cheque);
+    else GravarValoresChequesPagamento(g, campo(t, "ID_PAGAMENTO").value(), QStringLiteral("o pagamento ") + texto(t, "CD_CREDITO").trimmed());
+    if (!g.Confirmar()) {
         if (cheques.isEditing()) cheques.cancel();
+        cheques.refresh();
+        Dialogs::warning(QStringLiteral("O cheque não foi solto: ") + g.Motivo() + QStringLiteral(". Nada foi alterado."));
         return;
     }
+    RelerLinhaEmEdicao(t, ValoresCheques);
     cheques.refresh();
     CalcularValorCheques();
 }

@@ -20,6 +20,7 @@ class TrelPagamentos;
 #include <QDate>
 
 class DBCheckBox;
+class EscritaGuardada;
 class DBComboBox;
 class DBCurrencyEdit;
 class DBDateEdit;
@@ -204,6 +205,7 @@ protected:
     void btnApagarClick() override;
 
 private:
+    bool chequesComoMostrados(EscritaGuardada *g);
     void montarTela();
     void montarPagina();
     void montarBaixarVarios();

@@ -3,11 +3,15 @@
 #include "db/Atalhos.h"
 #include "Direitos.h"
 
+#include "EscritaGuardada.h"
+
 #include "Relogio.h"
 #include "SeletorBaixaCaixa.h"
 #include "db/DataSet.h"
 #include "db/Connection.h"
+#include "money/Currency.h"
 #include "dtmOrvanel.h"
+#include "dtmSistema.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
@@ -25,6 +29,19 @@ using Atalhos::f;
 const QString SqlCheques =
     QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE DT_RECEBIMENTO IS NULL AND TX_BANCO IS NOT NULL");
 }  // namespace
+
+bool GravarValoresChequesPagamento(EscritaGuardada &g, const QVariant &idPagamento, const QString &nome)
+{
+    const auto lido = g.Ler(QStringLiteral("SELECT COALESCE(SUM(VL_DOCUMENTO), 0) FROM ORV_RECEBIMENTOS WHERE ID_PAGAMENTO = ?"),
+                            {idPagamento});
+    if (!lido) return g.Falhou(nome);
+    const Currency cheques = Currency::fromDouble(lido->at(0).toDouble()).roundedToCents();
+    return g.Executar(QStringLiteral("UPDATE ORV_PAGAMENTOS SET VL_CHEQUES = ?, VL_PAGAMENTO = ? + COALESCE(VL_COMPLEMENTO, 0), "
+                                     "ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_PAGAMENTO = ?"),
+                      {cheques.toDouble(), cheques.toDouble(), dtmSistema ? QVariant(dtmSistema->IdUsuario) : QVariant(),
+                       Relogio::Agora(), idPagamento},
+                      nome);
+}
 
 TmovPagamentosCheques::TmovPagamentosCheques(QWidget *parent)
     : TmstMaster(QStringLiteral("movPagamentosCheques"), parent), m_recebimentos(dtmOrvanel->tblRecebimentos)
@@ -135,12 +152,20 @@ bool TmovPagamentosCheques::grdPagamentosDblClick()
     DataSet &r = m_recebimentos;
     DataSet &t = dtmOrvanel->tblPagamentos;
     if (!r.isActive() || r.isEmpty()) return false;
+    // the payable whose cheques change: the one the cheque pays now, or the current one
+    const bool soltar = !r.fieldByName(f("ID_PAGAMENTO")).isNull();
+    const QVariant pagamento = soltar ? r.fieldByName(f("ID_PAGAMENTO")).value() : t.fieldByName(f("ID_PAGAMENTO")).value();
+    const QString documento =
+        dtmOrvanel->conexao().scalar(QStringLiteral("SELECT CD_CREDITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?"), {pagamento})
+            .toString()
+            .trimmed();
+    const QString cheque = r.fieldByName(f("TX_CHEQUE")).asString().trimmed();
     // tying a client's cheque settles it; freeing it reopens it
-    if (!Direitos::Permitir(r.fieldByName(f("ID_PAGAMENTO")).isNull() ? Direitos::Acao::BaixarRecebimento
-                                                                      : Direitos::Acao::AlterarRecebimentoBaixado))
+    if (!Direitos::Permitir(soltar ? Direitos::Acao::AlterarRecebimentoBaixado : Direitos::Acao::BaixarRecebimento))
         return false;
+    EscritaGuardada g(dtmOrvanel->conexao());
     if (!r.edit()) return false;
-    if (!r.fieldByName(f("ID_PAGAMENTO")).isNull()) {
+    if (soltar) {
         // the cheque is freed: what tying it wrote is cleared
         for (const char *c : {"ID_PAGAMENTO", "DT_RECEBIMENTO", "VL_RECEBIMENTO", "ID_CONTA_CREDITO", "ID_FORMA_CREDITO",
                               "DT_CREDITO"})
@@ -153,8 +178,13 @@ bool TmovPagamentosCheques::grdPagamentosDblClick()
         r.fieldByName(f("DT_RECEBIMENTO")).setAsDate(dia);
         r.fieldByName(f("VL_RECEBIMENTO")).setValue(r.fieldByName(f("VL_DOCUMENTO")).value());
     }
-    if (!r.post()) {
+    if (!r.post()) g.Falhou(QStringLiteral("o cheque ") + cheque);
+    else GravarValoresChequesPagamento(g, pagamento, QStringLiteral("o pagamento ") + (documento.isEmpty() ? pagamento.toString() : documento));
+    if (!g.Confirmar()) {
         if (r.isEditing()) r.cancel();
+        else r.refresh();   // the post was undone with the transaction
+        Dialogs::warning((soltar ? QStringLiteral("O cheque não foi solto: ") : QStringLiteral("O cheque não foi preso ao pagamento: "))
+                         + g.Motivo() + QStringLiteral(". Nada foi alterado."));
         return false;
     }
     return true;

@@ -52,11 +52,11 @@
 namespace {
 
 const QString SqlVazio = QStringLiteral("SELECT FIRST 1 * FROM ORV_RECEBIMENTOS WHERE 1=2 AND TP_RECEBIMENTO='R' ");
-const QString TextoBaixadoApagar = QStringLiteral("Este recebimento foi BAIXADO e não pode ser apagado");
-const QString TextoCanceladoApagar = QStringLiteral("Este recebimento foi CANCELADO e não pode ser apagado");
+const QString RecebimentoBaixadoApagar = QStringLiteral("Este recebimento foi BAIXADO e não pode ser apagado");
+const QString RecebimentoCanceladoApagar = QStringLiteral("Este recebimento foi CANCELADO e não pode ser apagado");
 const QString PerguntaApagar = QStringLiteral("Deseja APAGAR este recebimento?");
 
-DataSet &titulos() { return dtmOrvanel->tblRecebimentos; }
+DataSet &recebimentos() { return dtmOrvanel->tblRecebimentos; }
 using Atalhos::campo;
 using Atalhos::valor;
 using Atalhos::texto;
@@ -69,7 +69,7 @@ T *editor(QWidget *pai, const char *campoNome, const char *nome)
 {
     auto *e = new T(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setDataSource(&titulos(), QString::fromLatin1(campoNome));
+    e->setDataSource(&recebimentos(), QString::fromLatin1(campoNome));
     return e;
 }
 
@@ -130,7 +130,7 @@ TmovRecebimentos::TmovRecebimentos(QWidget *parent) : TmstCadastro(QStringLitera
     setWindowTitle(QStringLiteral("Recebimentos"));
     resize(820, 640);
 
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     // what the shared list held, put back when the window closes
     m_sqlAnterior = t.sql();
     m_filtroAnterior = t.filterText();
@@ -179,7 +179,7 @@ TmovRecebimentos::TmovRecebimentos(QWidget *parent) : TmstCadastro(QStringLitera
     stbStatus->setPanelText(3, QStringLiteral("Recebimentos Reais"));
     m_montada = true;
     habilitarEdicao(false);
-    connect(&t, &DataSet::stateChanged, this, [this] { habilitarEdicao(titulos().isEditing()); });
+    connect(&t, &DataSet::stateChanged, this, [this] { habilitarEdicao(recebimentos().isEditing()); });
 }
 
 TmovRecebimentos::~TmovRecebimentos()
@@ -247,7 +247,7 @@ void TmovRecebimentos::montarMenus()
 void TmovRecebimentos::montarRecebimento()
 {
     TdtmOrvanel &m = *dtmOrvanel;
-    DataSet *ds = &titulos();
+    DataSet *ds = &recebimentos();
     tbsRecebimento = TabSheet1;
     pcClientes->setTabText(0, QStringLiteral("&Recebimento"));
     auto *v = new QVBoxLayout(tbsRecebimento);
@@ -476,7 +476,7 @@ void TmovRecebimentos::montarRecebimento()
 void TmovRecebimentos::montarDetalhes()
 {
     TdtmOrvanel &m = *dtmOrvanel;
-    DataSet *ds = &titulos();
+    DataSet *ds = &recebimentos();
     tbsDetalhes = new QWidget;
     tbsDetalhes->setObjectName(QStringLiteral("tbsDetalhes"));
     pcClientes->insertTab(1, tbsDetalhes, QStringLiteral("Detalhes"));
@@ -614,7 +614,7 @@ void TmovRecebimentos::montarCheques()
     grdCheques->setObjectName(QStringLiteral("grdCheques"));
     grdCheques->setReadOnly(true);
     grdCheques->setRowSelect(true);
-    grdCheques->setDataSource(&titulos());
+    grdCheques->setDataSource(&recebimentos());
     grdCheques->setColumns({QStringLiteral("DT_VENCIMENTO"), QStringLiteral("TX_BANCO"), QStringLiteral("TX_AGENCIA"),
                             QStringLiteral("TX_CONTA"), QStringLiteral("TX_CHEQUE"), QStringLiteral("TX_EMITENTE"),
                             QStringLiteral("VL_DOCUMENTO")},
@@ -689,7 +689,7 @@ void TmovRecebimentos::montarBaixarVarios()
     grdRecebimentos->setObjectName(QStringLiteral("grdRecebimentos"));
     grdRecebimentos->setReadOnly(true);
     grdRecebimentos->setRowSelect(true);
-    grdRecebimentos->setDataSource(&titulos());
+    grdRecebimentos->setDataSource(&recebimentos());
     grdRecebimentos->setColumns({QStringLiteral("DT_VENCIMENTO"), QStringLiteral("CD_CREDITO"),
                                  QStringLiteral("TX_CLIENTE"), QStringLiteral("VL_DOCUMENTO"),
                                  QStringLiteral("DT_RECEBIMENTO"), QStringLiteral("VL_RECEBIMENTO"),
@@ -716,8 +716,8 @@ void TmovRecebimentos::montarBaixarVarios()
             [this] { runGuarded([this] { grdRecebimentosDblClick(true); }); });
     connect(chkBxTodos, &QCheckBox::toggled, this, [this](bool marcado) {
         if (marcado) edtBxCliente->clear();
-        else if (titulos().isActive() && !titulos().isEmpty())
-            edtBxCliente->setValue(campo(titulos(), "ID_CONTA_DEBITO").value());
+        else if (recebimentos().isActive() && !recebimentos().isEmpty())
+            edtBxCliente->setValue(campo(recebimentos(), "ID_CONTA_DEBITO").value());
     });
     connect(edtBxCliente, &DBLookupCombo::valueChanged, this, [this] {
         if (!edtBxCliente->value().isNull()) chkBxTodos->setChecked(false);
@@ -855,7 +855,7 @@ bool TmovRecebimentos::novoCliente(const QString &nome)
         if (!ok && c.isEditing()) c.cancel();
     }
     if (ok) {
-        DataSet &t = titulos();
+        DataSet &t = recebimentos();
         if (t.isEditing() || t.edit()) campo(t, "ID_CONTA_DEBITO").setValue(campo(c, "ID_PLANOCONTA").value());
         m.tblContasDebito.refresh();
     }
@@ -900,7 +900,7 @@ void TmovRecebimentos::FormClose()
     if (m_fechando) return;
     m_fechando = true;
     TmstCadastro::FormClose();
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     t.afterPost = m_afterPostAnterior;
     t.close();
     t.clearParams();
@@ -913,7 +913,7 @@ void TmovRecebimentos::FormClose()
 void TmovRecebimentos::dtsDBDataChange()
 {
     if (!m_montada) return;
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) {
         lblDia->clear();
         return;
@@ -938,7 +938,7 @@ void TmovRecebimentos::btnNovoClick()
 {
     RecusarSePendente();
     TdtmOrvanel &m = *dtmOrvanel;
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     habilitarEdicao(true);
     pcClientes->setCurrentWidget(tbsRecebimento);
     edtCliente->setFocus();
@@ -972,7 +972,7 @@ void TmovRecebimentos::btnNovoClick()
 
 void TmovRecebimentos::btnModificarClick()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) Abort();
     const QString sit = texto(t, "TP_SITUACAO");
     if (!temAcesso("02.02.21.99") && (sit == QLatin1String("B") || sit == QLatin1String("X"))) Abort();
@@ -985,7 +985,7 @@ void TmovRecebimentos::btnModificarClick()
 void TmovRecebimentos::btnConfirmarClick()
 {
     TmstCadastro::btnConfirmarClick();
-    TBaixaTitulo baixa(*dtmOrvanel, titulos(), TipoTitulo::Recebimento);
+    TBaixaTitulo baixa(*dtmOrvanel, recebimentos(), TipoTitulo::Recebimento);
     if (!baixa.Confirmar()) {
         if (!baixa.CampoFoco().isEmpty()) edtValorRecebido->setFocus();
         Abort();
@@ -1001,20 +1001,20 @@ void TmovRecebimentos::btnCancelarClick()
 void TmovRecebimentos::btnApagarClick()
 {
     RecusarSePendente();
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) Abort();
     const QString sit = texto(t, "TP_SITUACAO");
     // a title of any origin (contracts, work orders, imports) can be deleted
     if (sit == QLatin1String("B")) {
-        Dialogs::information(TextoBaixadoApagar);
+        Dialogs::information(RecebimentoBaixadoApagar);
     } else if (sit == QLatin1String("X")) {
-        Dialogs::information(TextoCanceladoApagar);
+        Dialogs::information(RecebimentoCanceladoApagar);
     } else if (Dialogs::confirm(PerguntaApagar)) {
         // the cost split, the open card-fee payable and the title go
         // together, judged on the rows as the database holds them then
         RegrasExclusao regras;
-        regras.textoBaixado = TextoBaixadoApagar;
-        regras.textoCancelado = TextoCanceladoApagar;
+        regras.textoBaixado = RecebimentoBaixadoApagar;
+        regras.textoCancelado = RecebimentoCanceladoApagar;
         ApagarRecebimento(dtmOrvanel->conexao(),
                           {campo(t, "ID_RECEBIMENTO").value(), campo(t, "DT_ATUALIZACAO").value()}, regras);
         if (t.isActive() && !t.isEditing()) t.refresh();
@@ -1028,7 +1028,7 @@ void TmovRecebimentos::btnApagarClick()
 
 void TmovRecebimentos::mudarSituacao(const QString &nova)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.edit()) return;
     campo(t, "TP_SITUACAO").setAsString(nova);
     t.post();
@@ -1036,7 +1036,7 @@ void TmovRecebimentos::mudarSituacao(const QString &nova)
 
 void TmovRecebimentos::Aberto1Click()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) return;
     if (texto(t, "TP_SITUACAO") == QLatin1String("B"))
         Dialogs::information(QStringLiteral("Para REABRIR um recebimento você deve MODIFICAR A BAIXA"));
@@ -1047,7 +1047,7 @@ void TmovRecebimentos::Aberto1Click()
 // Protested or suspended: never a settled or cancelled receivable.
 void TmovRecebimentos::marcarEmCobranca(const QString &nova, const QString &estado)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) return;
     const QString s = texto(t, "TP_SITUACAO");
     if (s == QLatin1String("B")) Dialogs::information(QStringLiteral("Um recebimento BAIXADO não pode ser ") + estado);
@@ -1068,7 +1068,7 @@ void TmovRecebimentos::Suspenso1Click()
 
 void TmovRecebimentos::Baixada1Click()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) return;
     if (texto(t, "TP_SITUACAO") == QLatin1String("B")) {
         Dialogs::information(QStringLiteral("Um recebimento BAIXADO não pode ser CANCELADO"));
@@ -1080,7 +1080,7 @@ void TmovRecebimentos::Baixada1Click()
 
 void TmovRecebimentos::carregarTipo(const QString &tipo)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     abrirSql(t, QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = :TIPO ORDER BY DT_VENCIMENTO"),
              {{QStringLiteral("TIPO"), tipo}});
     const bool reais = tipo == QLatin1String("R");
@@ -1094,7 +1094,7 @@ void TmovRecebimentos::mnuSelecionarPrevistosClick() { carregarTipo(QStringLiter
 
 void TmovRecebimentos::filtrarSituacao(const QString &situacao, QAction *item, const QString &textoPainel)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     FiltrarSituacao(t, situacao);
     for (QAction *a : {mnuSelecionarTodos, mnuSelecionarAbertos, mnuSelecionarBaixados}) a->setChecked(a == item);
     stbStatus->setPanelText(4, textoPainel);
@@ -1130,7 +1130,7 @@ QDate TmovRecebimentos::VencimentoPrazo(const QDate &emissao, int dias, bool ute
 // amounts follow the rates, kept to four decimals.
 void TmovRecebimentos::aplicarMultaJuros(const QVariant &idForma, bool escolhida)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     TdtmOrvanel &m = *dtmOrvanel;
     bool comForma = false;
     QString multa, juros;
@@ -1167,7 +1167,7 @@ void TmovRecebimentos::aplicarMultaJuros(const QVariant &idForma, bool escolhida
 // title's rates, due date and value as they stand.
 void TmovRecebimentos::escreverMensagens()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     TdtmOrvanel &m = *dtmOrvanel;
     QDate nascimento;
     if (!campo(t, "ID_CONTA_DEBITO").isNull())
@@ -1187,7 +1187,7 @@ void TmovRecebimentos::escreverMensagens()
 
 void TmovRecebimentos::edtCondicaoRecebimentoExit()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing()) return;
     const QVariant forma = campo(t, "ID_FORMA_DEBITO").value();
     if (forma.isNull()) return;
@@ -1220,7 +1220,7 @@ void TmovRecebimentos::edtCondicaoRecebimentoExit()
 
 void TmovRecebimentos::edtValorDocumentoExit()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing()) return;
     TdtmOrvanel &m = *dtmOrvanel;
     const QVariant forma = campo(t, "ID_FORMA_DEBITO").value();
@@ -1318,7 +1318,7 @@ void TmovRecebimentos::gravarTaxaCartao(const QVariantMap &titulo)
 
 void TmovRecebimentos::edtFormaRecebimentoExit()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing()) return;
     if (NumerarDocumento(*dtmOrvanel, t)) {
         edtDocumentoBaixa->reload();
@@ -1328,7 +1328,7 @@ void TmovRecebimentos::edtFormaRecebimentoExit()
 
 void TmovRecebimentos::edtContaReceitaExit()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing() || campo(t, "ID_CONTA_RECEITA").isNull()) return;
     DataSet q(&dtmOrvanel->conexao());
     q.setReadOnly(true);
@@ -1341,7 +1341,7 @@ void TmovRecebimentos::edtContaReceitaExit()
 
 void TmovRecebimentos::edtCentroCustoExit()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing() || campo(t, "ID_CENTROCUSTO").isNull()) return;
     DataSet q(&dtmOrvanel->conexao());
     q.setReadOnly(true);
@@ -1354,7 +1354,7 @@ void TmovRecebimentos::edtCentroCustoExit()
 
 void TmovRecebimentos::edtDocumentoExit()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     const QString documento = texto(t, "CD_DEBITO");
     if (!t.isEditing() || documento.isEmpty()) return;
     const int n = dtmOrvanel->conexao()
@@ -1372,7 +1372,7 @@ void TmovRecebimentos::edtDocumentoExit()
 
 void TmovRecebimentos::edtPercentualExit(const char *campoPercentual, const char *campoValor)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing()) return;
     campo(t, campoValor).setAsCurrency(percentual(valor(t, "VL_DOCUMENTO"), campo(t, campoPercentual).asFloat()));
     // a rate typed by hand is the one the boleto states
@@ -1394,7 +1394,7 @@ void TmovRecebimentos::edtBancoChange()
 bool TmovRecebimentos::edtLeituraChequeKeyPress(QChar tecla)
 {
     if (tecla != QLatin1Char('?') && tecla != QLatin1Char(':')) return false;
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     const LinhaCmc7 linhaLida = LerLinhaCmc7(edtLeituraCheque->text());
     if (t.isEditing() || t.edit()) {
         campo(t, "TX_BANCO").setAsString(linhaLida.banco);
@@ -1426,7 +1426,7 @@ bool TmovRecebimentos::eventFilter(QObject *objeto, QEvent *evento)
 
 void TmovRecebimentos::btnBaixaDataAtualClick()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing() && !t.edit()) return;
     campo(t, "DT_RECEBIMENTO").setAsDate(Relogio::Hoje());
     TBaixaTitulo(*dtmOrvanel, t, TipoTitulo::Recebimento).CalcularEncargos();
@@ -1434,7 +1434,7 @@ void TmovRecebimentos::btnBaixaDataAtualClick()
 
 void TmovRecebimentos::btnBaixaVencimentoClick()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isEditing() && !t.edit()) return;
     campo(t, "DT_RECEBIMENTO").setValue(campo(t, "DT_VENCIMENTO").value());
     campo(t, "DT_CREDITO").setValue(campo(t, "DT_VENCIMENTO").value());
@@ -1455,7 +1455,7 @@ void TmovRecebimentos::btnLancarPagamentosClick()
 void TmovRecebimentos::btnContaDebitoClick()
 {
     TdtmOrvanel &m = *dtmOrvanel;
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     Cursor::setBusy();
     abrir(m.tblClientes);
     if (t.isActive() && !t.isEmpty())
@@ -1582,7 +1582,7 @@ bool TmovRecebimentos::btnSelecionarClick()
     default: break;
     }
     sql += QStringLiteral(" ORDER BY DT_VENCIMENTO");
-    abrirSql(titulos(), sql, v);
+    abrirSql(recebimentos(), sql, v);
     TotalizarSelecao();
     return true;
 }
@@ -1647,7 +1647,7 @@ void TmovRecebimentos::SpeedButton3Click()
         v.insert(QStringLiteral("FIM"), fim);
     }
     sql += QStringLiteral(" ORDER BY DT_VENCIMENTO");
-    abrirSql(titulos(), sql, v);
+    abrirSql(recebimentos(), sql, v);
     TotalizarSelecao();
 }
 
@@ -1688,15 +1688,15 @@ void TmovRecebimentos::btnFiltrarClick()
         v.insert(QStringLiteral("DOCUMENTO"), edtBxDocumento->text());
     }
     sql += QStringLiteral("\nORDER BY DT_VENCIMENTO");
-    titulos().setFiltered(false);
-    abrirSql(titulos(), sql, v);
+    recebimentos().setFiltered(false);
+    abrirSql(recebimentos(), sql, v);
     TotalizarSelecao();
 }
 
 void TmovRecebimentos::btnTodosClick()
 {
     btnFiltrarClick();
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     t.setFilterFunction([](DataSet &d) { return campo(d, "DT_RECEBIMENTO").isNull(); });
     t.setFiltered(true);
     TotalizarSelecao();
@@ -1706,7 +1706,7 @@ void TmovRecebimentos::btnTodosClick()
 // double-clicked in the grid is reopened.
 void TmovRecebimentos::baixarLinha(bool daGrade)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     const QString sit = texto(t, "TP_SITUACAO");
     const bool recebido = valor(t, "VL_RECEBIMENTO") > Currency();
     if (daGrade && recebido) {
@@ -1737,7 +1737,7 @@ void TmovRecebimentos::baixarLinha(bool daGrade)
 
 void TmovRecebimentos::grdRecebimentosDblClick(bool daGrade)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty() || t.isEditing()) return;
     baixarLinha(daGrade);
     if (daGrade) TotalizarSelecao();
@@ -1755,7 +1755,7 @@ bool abertoParaBaixa(DataSet &t)
 
 void TmovRecebimentos::btnBaixarTodosClick()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEditing()) return;
     if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) return;
     QDate data;
@@ -1778,7 +1778,7 @@ void TmovRecebimentos::btnBaixarTodosClick()
 
 void TmovRecebimentos::TotalizarSelecao()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     m_aReceber = Currency();
     m_recebido = Currency();
     if (t.isActive() && !t.isEditing()) {
@@ -1816,7 +1816,7 @@ void TmovRecebimentos::VisualizarCobranca(TfrmCobrancaImpressao &frm)
 
 void TmovRecebimentos::mnuImpReciboClick()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) return;
     Cursor::setBusy();
     DataSetPipeline ppl(QStringLiteral("Recebimentos"), &t, DataSetPipeline::Mode::CurrentRow);
@@ -1827,7 +1827,7 @@ void TmovRecebimentos::mnuImpReciboClick()
 
 void TmovRecebimentos::NotaFiscal1Click()
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) return;
     Cursor::setBusy();
     // the client the title points at
@@ -1849,7 +1849,7 @@ void TmovRecebimentos::NotaFiscal1Click()
 
 void TmovRecebimentos::imprimirCobranca(bool todas, const QString &tipoDocumento)
 {
-    DataSet &t = titulos();
+    DataSet &t = recebimentos();
     if (!t.isActive() || t.isEmpty()) return;
     Cursor::setBusy();
     TfrmCobrancaImpressao frm(this);

@@ -1,4 +1,5 @@
 #include "ChavesUnicas.h"
+#include "SchemaBuilder.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 
@@ -16,6 +17,9 @@ const QList<ChaveUnica> &lista()
     // freely.  Receipts imported before the key existed carry no origin:
     // they are known by what the import wrote (the receipt number in
     // CD_CREDITO, the same number in five or more digits in CD_RECIBO).
+    // A bank statement line becomes a title once: TX_CHAVE names it within
+    // its account (the bank's FITID, or the date, direction, amount and
+    // document where the bank gives none).
     static const QList<ChaveUnica> chaves = {
         {QStringLiteral("UQ_RECEBIMENTOS_RECIBO"), QStringLiteral("ORV_RECEBIMENTOS"),
          QStringLiteral("IIF(TP_ORIGEM_RECIBO IS NULL, NULL, TP_ORIGEM_RECIBO || '|' || CD_RECIBO)"),
@@ -26,6 +30,11 @@ const QList<ChaveUnica> &lista()
                          "AND TRIM(CD_CREDITO) SIMILAR TO '[0-9]{1,18}' "
                          "AND CD_RECIBO = LPAD(CAST(CAST(TRIM(CD_CREDITO) AS BIGINT) AS VARCHAR(20)), "
                          "MAXVALUE(5, CHAR_LENGTH(CAST(CAST(TRIM(CD_CREDITO) AS BIGINT) AS VARCHAR(20)))), '0')")}},
+        {QStringLiteral("UQ_EXTRATO_APLICADO_LINHA"), QStringLiteral("ORV_EXTRATO_APLICADO"),
+         QStringLiteral("ID_CONTABANCARIA || '|' || TX_CHAVE"), QStringLiteral("ID_APLICACAO"),
+         QStringLiteral("linha de extrato aplicada (conta e linha)"),
+         {},
+         {}},
     };
     return chaves;
 }
@@ -53,6 +62,22 @@ QString Repetida::texto() const
 
 namespace {
 
+bool temTabela(Connection &c, const QString &tabela)
+{
+    Query q(c);
+    q.setSilent(true);
+    return q.exec(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {tabela}) && q.next();
+}
+
+// The CREATE TABLE of `tabela` in the database definition.
+QString criacao(const QString &tabela)
+{
+    const QString inicio = QStringLiteral("CREATE TABLE ") + tabela + u' ';
+    for (const QString &s : SchemaBuilder::statements())
+        if (s.trimmed().startsWith(inicio, Qt::CaseInsensitive)) return s;
+    return {};
+}
+
 bool temColuna(Connection &c, const QString &tabela, const QString &coluna)
 {
     Query q(c);
@@ -69,6 +94,16 @@ bool adicionar(Connection &c, QList<Repetida> &repetidas, QStringList &criadas, 
     bool ok = true;
     for (const ChaveUnica &k : lista()) {
         if (existe(c, k)) continue;
+        if (!temTabela(c, k.tabela)) {
+            const QString sql = criacao(k.tabela);
+            DbError e;
+            if (sql.isEmpty() || !c.execDirect(sql, &e)) {
+                if (erro) *erro = k.tabela + QStringLiteral(": ") + (sql.isEmpty() ? QStringLiteral("sem definição") : e.fullText());
+                return false;
+            }
+            c.clearMetadataCache();
+            preparadas << QStringLiteral("Tabela criada: %1").arg(k.tabela);
+        }
         for (const auto &[coluna, dominio] : k.colunas) {
             if (temColuna(c, k.tabela, coluna)) continue;
             DbError e;

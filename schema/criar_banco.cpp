@@ -13,53 +13,68 @@
 
 namespace {
 
+// What one step that adds constraints says: the rows that stop it, what it
+// made ready and each constraint it added, why it failed, and how it ended.
+struct TextosPasso {
+    const char *nenhuma, *bloqueado; // around the count of the rows that stop the step
+    const char *criada;              // before each constraint added
+    const char *falhou;              // before the error
+    const char *jaTinha, *agoraTem;
+};
+
+int relatar(QTextStream &out, QTextStream &err, const TextosPasso &t, bool ok, const QStringList &preparadas,
+            const QStringList &criadas, const QStringList &bloqueios, const QString &erro)
+{
+    for (const QString &s : preparadas) out << s << "\n";
+    for (const QString &s : criadas) out << t.criada << s << "\n";
+    if (!bloqueios.isEmpty()) {
+        out << t.nenhuma << bloqueios.size() << t.bloqueado;
+        for (const QString &b : bloqueios) out << "  " << b << "\n";
+        return 1;
+    }
+    if (!ok) {
+        err << t.falhou << erro << "\n";
+        return 1;
+    }
+    out << (criadas.isEmpty() ? t.jaTinha : t.agoraTem);
+    return 0;
+}
+
 int adicionarReferencias(Connection &c, QTextStream &out, QTextStream &err)
 {
+    static const TextosPasso t{"Nenhuma referência foi criada: ",
+                               " registro(s) apontam para registros que não existem.\n"
+                               "Corrija ou apague estes registros e rode de novo:\n",
+                               "Referência criada: ",
+                               "Não foi possível criar as referências (o banco precisa estar fora de uso): ",
+                               "O banco de dados já tem todas as referências.\n",
+                               "O banco de dados tem agora todas as referências.\n"};
     QList<Referencias::Orfa> orfas;
-    QStringList criadas;
+    QStringList criadas, bloqueios;
     QString erro;
     const bool ok = Referencias::adicionar(c, orfas, criadas, &erro);
-    if (!orfas.isEmpty()) {
-        out << "Nenhuma referência foi criada: " << orfas.size()
-            << " registro(s) apontam para registros que não existem.\n"
-               "Corrija ou apague estes registros e rode de novo:\n";
-        for (const Referencias::Orfa &o : orfas) out << "  " << o.texto() << "\n";
-        return 1;
-    }
-    for (const QString &s : criadas) out << "Referência criada: " << s << "\n";
-    if (!ok) {
-        err << "Não foi possível criar as referências (o banco precisa estar fora de uso): " << erro << "\n";
-        return 1;
-    }
-    out << (criadas.isEmpty() ? "O banco de dados já tem todas as referências.\n"
-                              : "O banco de dados tem agora todas as referências.\n");
-    return 0;
+    for (const Referencias::Orfa &o : orfas) bloqueios << o.texto();
+    // the references are added all together or none
+    return relatar(out, err, t, ok, {}, bloqueios.isEmpty() ? criadas : QStringList(), bloqueios, erro);
 }
 
 // The unique keys of one-time events; rows that repeat one are listed and
 // that key is not added.
 int adicionarChaves(Connection &c, QTextStream &out, QTextStream &err)
 {
+    static const TextosPasso t{"Chave única não criada: ",
+                               " registro(s) repetem a chave de outro.\n"
+                               "Apague as repetições (fica um registro de cada) e rode de novo:\n",
+                               "Chave única criada: ",
+                               "Não foi possível criar as chaves únicas (o banco precisa estar fora de uso): ",
+                               "O banco de dados já tem todas as chaves únicas.\n",
+                               "O banco de dados tem agora todas as chaves únicas.\n"};
     QList<ChavesUnicas::Repetida> repetidas;
-    QStringList criadas, preparadas;
+    QStringList criadas, preparadas, bloqueios;
     QString erro;
     const bool ok = ChavesUnicas::adicionar(c, repetidas, criadas, preparadas, &erro);
-    for (const QString &s : preparadas) out << s << "\n";
-    for (const QString &s : criadas) out << "Chave única criada: " << s << "\n";
-    if (!repetidas.isEmpty()) {
-        out << "Chave única não criada: " << repetidas.size()
-            << " registro(s) repetem a chave de outro.\n"
-               "Apague as repetições (fica um registro de cada) e rode de novo:\n";
-        for (const ChavesUnicas::Repetida &r : repetidas) out << "  " << r.texto() << "\n";
-        return 1;
-    }
-    if (!ok) {
-        err << "Não foi possível criar as chaves únicas (o banco precisa estar fora de uso): " << erro << "\n";
-        return 1;
-    }
-    out << (criadas.isEmpty() ? "O banco de dados já tem todas as chaves únicas.\n"
-                              : "O banco de dados tem agora todas as chaves únicas.\n");
-    return 0;
+    for (const ChavesUnicas::Repetida &r : repetidas) bloqueios << r.texto();
+    return relatar(out, err, t, ok, preparadas, criadas, bloqueios, erro);
 }
 
 int atualizarBanco(const QString &path, const QString &usuario, const QString &senha)

@@ -6,6 +6,8 @@
 #include "billing/frmCobrancaRejeitados.h"
 #include "core/Janelas.h"
 #include "registries/ContasTeste.h"
+#include "support/Recomeco.h"
+#include "support/VezDoOutro.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/StatusBar.h"
 
@@ -52,6 +54,16 @@ protected:
     {
         auto *j = abrir<TfrmCobrancaRejeitados>();
         EXPECT_TRUE(QTest::qWaitFor([j] { return j->tblRejeitados.isActive(); }, 2000));
+        return j;
+    }
+    // The window listing A1 and D4, REAL picked and the move's question to be answered Yes.
+    TfrmCobrancaRejeitados *trocarA1eD4ParaReal()
+    {
+        auto *j = mostrar();
+        EXPECT_EQ(documentos(j), (QStringList{U("A1"), U("D4")}));
+        j->edtContaCorrente->setValue(62);
+        respostas.clear();
+        respostas.answerYes();
         return j;
     }
     QStringList documentos(TfrmCobrancaRejeitados *j)
@@ -115,6 +127,70 @@ TEST_F(JanelaRejeitados, TrocarNeedsAPickedAccountThenMovesEveryListedTitle)
         EXPECT_EQ(j->tblRejeitados.fieldByName(QStringLiteral("TX_CONTA_CREDITO")).asString(), U("REAL COBRANCA"));
     // the shared titles dataset is given back as it was
     EXPECT_EQ(orvanel->tblRecebimentos.sql(), U("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = 'R' ORDER BY DT_VENCIMENTO"));
+}
+
+// Another user acts while the move is being confirmed: a title received, taken
+// off the list or deleted meanwhile is left as it is and named; the others
+// are moved.
+TEST_F(JanelaRejeitados, TrocarLeavesAndNamesTitlesNoLongerOpenAndRejected)
+{
+    const struct {
+        const char *caso, *outro;
+    } casos[] = {
+        {"received by another user",
+         "UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'B', DT_RECEBIMENTO = '2024-05-09', VL_RECEBIMENTO = 100 "
+         "WHERE ID_RECEBIMENTO = 501"},
+        {"taken off the list by another user",
+         "UPDATE ORV_RECEBIMENTOS SET TP_OCORRENCIA = '', DT_OCORRENCIA = NULL WHERE ID_RECEBIMENTO = 501"},
+        {"deleted by another user", "DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 501"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        Connection &c = db.connection();
+        ASSERT_TRUE(c.exec("DELETE FROM ORV_RECEBIMENTOS"));
+        titulo(c, 501, "A1", "A", "03");
+        titulo(c, 502, "B2", "B", "03");
+        titulo(c, 504, "D4", "A", "03");
+        auto *j = trocarA1eD4ParaReal();
+        std::unique_ptr<Connection> outro = db.openAnother();
+        ASSERT_TRUE(outro && outro->isOpen());
+        VezDoOutro vez(respostas, U("Os títulos listados passarão"), [&] { ASSERT_TRUE(outro->exec(QString::fromUtf8(k.outro))); });
+        EXPECT_TRUE(j->Button1Click());
+        EXPECT_EQ(vez.vezes(), 1);
+        EXPECT_EQ(respostas.texts().last(),
+                  U("Estes títulos não estão mais em aberto e rejeitados e ficaram como estavam: A1."));
+        EXPECT_EQ(col(504, "ID_CONTA_CREDITO").toInt(), 62);
+        const QVariant contaA1 = col(501, "ID_CONTA_CREDITO");
+        EXPECT_TRUE(!contaA1.isValid() || contaA1.isNull() || contaA1.toInt() == 61) << contaA1.toInt();
+        EXPECT_EQ(col(502, "ID_CONTA_CREDITO").toInt(), 61);
+        EXPECT_FALSE(dtmOrvanel->conexao().inTransaction());
+        EXPECT_EQ(documentos(j), QStringList{U("D4")});
+        delete j;
+    }
+}
+
+// The database refusing the second move half-way: nothing moves, the refusal
+// is named; started again, the same action moves them all.
+TEST_F(JanelaRejeitados, TrocarIsOneUnitWhenTheDatabaseRefusesATitle)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(criarRecusa(c, U("ORV_RECEBIMENTOS"), U("UPDATE"), U("NEW.ID_RECEBIMENTO = 504")));
+    ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES ('D4')"));
+    titulo(c, 504, "D4", "A", "03");
+    auto *j = trocarA1eD4ParaReal();
+    EXPECT_FALSE(j->Button1Click());
+    EXPECT_EQ(respostas.texts().last(),
+              U("A conta de crédito não foi trocada: o título D4 foi recusado pelo banco de dados. Nada foi alterado."));
+    for (int id : {501, 504}) EXPECT_EQ(col(id, "ID_CONTA_CREDITO").toInt(), 61) << id;
+    EXPECT_FALSE(dtmOrvanel->conexao().inTransaction());
+
+    // the refusal ended the program: it is started again on the same database
+    ASSERT_TRUE(recomecarAposParada({&db.connection(), &dtmOrvanel->conexao()}));
+    ASSERT_TRUE(c.exec("DELETE FROM RECUSA"));
+    j->tmrInicioTimer();
+    respostas.answerYes();
+    EXPECT_TRUE(j->Button1Click());
+    for (int id : {501, 504}) EXPECT_EQ(col(id, "ID_CONTA_CREDITO").toInt(), 62) << id;
 }
 
 TEST_F(JanelaRejeitados, TrocarWithAnEmptyListDoesNothingVisible)

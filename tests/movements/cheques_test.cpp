@@ -886,3 +886,92 @@ TEST_F(Cheques, AChequeOfNoValueOrANegativeOneIsNeitherSentNorMarked)
     }
 }
 
+
+// Attaching a payable writes the cheque's value with it, in one transaction:
+// the database refusing the value attaches nothing; a payable another user
+// changed after the picker read it is not attached either; attached, the
+// cheque holds what it pays before any "Confirmar", and a confirmation that
+// is refused leaves the two as they were.
+TEST_F(Cheques, APayableIsAttachedTogetherWithTheChequesValue)
+{
+    Connection &c = db.connection();
+    // made before the window prepares its statements, which keep the triggers they saw
+    ASSERT_TRUE(criarRecusa(c, QStringLiteral("ORV_CHEQUES"), QStringLiteral("UPDATE"),
+                            QStringLiteral("(EXISTS (SELECT 1 FROM RECUSA WHERE ALVO = 'VALOR') AND NEW.VL_CHEQUE = 250) "
+                                           "OR (EXISTS (SELECT 1 FROM RECUSA WHERE ALVO = 'CHEQUE') "
+                                           "AND NEW.TX_DESCRICAO = 'ALUGUEL')")));
+    pagamento(1, 250, HojeCheques);
+    pagamento(2, 80, HojeCheques);
+    TmovCheques &w = abrir();
+    w.btnNovo->click();
+    DataSet &ch = orvanel->tblCheques;
+    const auto tentar = [&](int id, const std::function<void()> &antes) {
+        naProximaModal<TmovChequesPagamentos>([&, id](TmovChequesPagamentos &s) {
+            s.edtVencimentoInicial->clear();
+            s.edtVencimentoFinal->clear();
+            EXPECT_TRUE(s.Selecionar());
+            EXPECT_TRUE(s.qryPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), id));
+            antes();
+            EXPECT_FALSE(s.Prender());
+            s.reject();
+        });
+        respostas.clear();
+        w.AdicionarPagamentos();
+    };
+    const auto solto = [&](int id) {
+        EXPECT_TRUE(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", id, "ID_CHEQUE").isNull()) << id;
+        EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", id, "TP_SITUACAO").toString(), QStringLiteral("A")) << id;
+    };
+
+    // the database refuses the cheque's value
+    ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES ('VALOR')"));
+    tentar(1, [] {});
+    ASSERT_EQ(ch.fieldByName("CD_CHEQUE").asString(), QStringLiteral("000121"));
+    const int id = ch.fieldByName("ID_CHEQUE").asInteger();
+    ASSERT_FALSE(respostas.texts().isEmpty());
+    EXPECT_EQ(respostas.texts().last(), QStringLiteral("O PAGAMENTO não foi preso ao cheque: o cheque 000121 foi recusado "
+                                                       "pelo banco de dados. Nada foi alterado."));
+    solto(1);
+    EXPECT_DOUBLE_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "COALESCE(VL_CHEQUE, 0)").toDouble(), 0);
+    EXPECT_FALSE(dtmOrvanel->conexao().inTransaction());
+    ASSERT_TRUE(recomecarAposParada({&db.connection(), &dtmOrvanel->conexao()}));
+    ASSERT_TRUE(c.exec("DELETE FROM RECUSA"));
+
+    // another user changes the payable after the picker read it
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    tentar(2, [&] {
+        ASSERT_TRUE(outro->exec("UPDATE ORV_PAGAMENTOS SET VL_DOCUMENTO = 90, DT_ATUALIZACAO = ? WHERE ID_PAGAMENTO = 2",
+                                {QDateTime(HojeCheques, QTime(11, 0))}));
+    });
+    EXPECT_TRUE(respostas.texts().last().startsWith(QStringLiteral("O PAGAMENTO não foi preso ao cheque: o pagamento NF-2 ")))
+        << respostas.texts().join(u'|').toStdString();
+    solto(2);
+
+    // attached: the cheque holds what it pays at once
+    prender(w, {1});
+    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "ID_CHEQUE").toInt(), id);
+    EXPECT_DOUBLE_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "VL_CHEQUE").toDouble(), 250);
+    ASSERT_TRUE(ch.isEditing());
+    EXPECT_DOUBLE_EQ(ch.fieldByName("VL_CHEQUE").asFloat(), 250);
+
+    // a refused confirmation changes nothing, and the two still agree
+    ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES ('CHEQUE')"));
+    ch.fieldByName("TX_DESCRICAO").setAsString(QStringLiteral("ALUGUEL"));
+    respostas.clear();
+    EXPECT_FALSE(w.Confirmar());
+    EXPECT_EQ(respostas.texts().last(),
+              QStringLiteral("O CHEQUE não foi confirmado: o cheque 000121 foi recusado pelo banco de dados. Nada foi alterado."));
+    EXPECT_TRUE(col("ORV_CHEQUES", "ID_CHEQUE", id, "TX_DESCRICAO").isNull());
+    EXPECT_DOUBLE_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "VL_CHEQUE").toDouble(), 250);
+    EXPECT_EQ(col("ORV_PAGAMENTOS", "ID_PAGAMENTO", 1, "ID_CHEQUE").toInt(), id);
+    ASSERT_TRUE(recomecarAposParada({&db.connection(), &dtmOrvanel->conexao()}));
+    ASSERT_TRUE(c.exec("DELETE FROM RECUSA"));
+    if (!ch.isEditing()) {
+        ASSERT_TRUE(ch.edit());
+    }
+    ch.fieldByName("TX_DESCRICAO").setAsString(QStringLiteral("ALUGUEL"));
+    EXPECT_TRUE(w.Confirmar()) << respostas.texts().join(u'/').toStdString();
+    EXPECT_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "TX_DESCRICAO").toString(), QStringLiteral("ALUGUEL"));
+    EXPECT_DOUBLE_EQ(col("ORV_CHEQUES", "ID_CHEQUE", id, "VL_CHEQUE").toDouble(), 250);
+}

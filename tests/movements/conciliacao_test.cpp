@@ -10,10 +10,12 @@
 #include "movements/movConciliacao.h"
 #include "db/Query.h"
 #include "support/Interrupcao.h"
+#include "support/Recomeco.h"
 #include "ui/DBLookupCombo.h"
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <utility>
 #include <QAction>
 #include <QDateEdit>
 #include <QFile>
@@ -574,6 +576,114 @@ TEST_F(Conciliacao, TheMarkThatFailsTakesTheTitleBack)
     EXPECT_EQ(respostas.texts(),
               QStringList{QStringLiteral("Não foi possível marcar o lançamento como conciliado; o título não foi gravado.")});
     EXPECT_EQ(titulos("ORV_PAGAMENTOS"), 0);
+}
+
+namespace {
+// the debit line of TresLinhas with the bank's id of the transaction
+const char *const ComFitId =
+    "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20240315\n<TRNAMT>-150.25\n<FITID>ABC123\n<CHECKNUM>000123\n"
+    "<MEMO>PAGTO FORNECEDOR\n</STMTTRN>\n";
+}  // namespace
+
+// Two users apply the same statement line: the other one's line is found
+// inside the transaction that would write the title, or, when it comes while
+// the title is being written, the unique key of the applied lines refuses
+// the second; either way one payable for the one bank debit, and the line
+// shows reconciled.
+TEST_F(Conciliacao, AStatementLineAppliedByAnotherUserMakesNoSecondTitle)
+{
+    const struct {
+        const char *caso;
+        bool durante;   // the other user acts while the title is written
+        QStringList mensagens;
+    } casos[] = {
+        {"before the title is written", false, {QStringLiteral("Este lançamento já foi conciliado.")}},
+        {"while the title is written", true,
+         {QStringLiteral("Não é possível confirmar um registro duplicado. Clique OK para continuar"),
+          QStringLiteral("Este lançamento já foi conciliado.")}},
+    };
+    DataSet &p = orvanel->tblPagamentos;
+    const DataSet::Event inserir = p.afterInsert, gravar = p.afterPost;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_EXTRATO_APLICADO"));
+        TmovConciliacao &j = abrir();
+        importar(extrato("341", ComFitId));
+        respostas.clear();
+        linha(1);
+        escolherPagamento(true, true, true);
+        std::unique_ptr<Connection> outro = db.openAnother();
+        ASSERT_TRUE(outro && outro->isOpen());
+        bool vez = false;
+        const auto aplicar = [&] {
+            if (std::exchange(vez, true)) return;
+            EXPECT_TRUE(outro->exec("INSERT INTO ORV_EXTRATO_APLICADO (ID_APLICACAO, ID_CONTABANCARIA, TX_CHAVE, "
+                                    "VL_MOVIMENTO) VALUES (9001, 4, 'FABC123', 150.25)"));
+        };
+        if (k.durante)
+            p.afterPost = [&](DataSet &d) {
+                if (gravar) gravar(d);
+                aplicar();
+            };
+        else
+            p.afterInsert = [&](DataSet &d) {
+                if (inserir) inserir(d);
+                aplicar();
+            };
+        j.btnAdicionarPagamento->click();
+        p.afterInsert = inserir;
+        p.afterPost = gravar;
+        EXPECT_TRUE(vez);
+        EXPECT_EQ(respostas.texts(), k.mensagens);
+        EXPECT_EQ(titulos("ORV_PAGAMENTOS"), 0);
+        EXPECT_EQ(titulos("ORV_EXTRATO_APLICADO"), 1);
+        EXPECT_FALSE(dtmOrvanel->conexao().inTransaction());
+        EXPECT_EQ(j.tblConciliacao["TP_SITUACAO"].asString(), QStringLiteral("C"));
+        delete janela.data();
+    }
+}
+
+// The database refusing the record of the line half-way: no title and no
+// record; started again, one title and one record, and a new reading of the
+// same file shows the line reconciled.  Without a FITID the line is known by
+// its date, amount and document.
+TEST_F(Conciliacao, TheTitleAndTheRecordOfTheLineAreOneUnit)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(criarRecusa(c, QStringLiteral("ORV_EXTRATO_APLICADO"), QStringLiteral("INSERT"), QStringLiteral("1 = 1")));
+    ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES ('LINHA')"));
+    TmovConciliacao &j = abrir();
+    importar(extrato("341", TresLinhas));
+    respostas.clear();
+    linha(1);
+    escolherPagamento(true, true, true);
+    j.btnAdicionarPagamento->click();
+    ASSERT_FALSE(respostas.texts().isEmpty());
+    EXPECT_EQ(respostas.texts().last(), QStringLiteral("O lançamento não foi conciliado: o registro da linha do extrato de "
+                                                       "15/03/2024 foi recusado pelo banco de dados. Nada foi gravado."));
+    EXPECT_EQ(titulos("ORV_PAGAMENTOS"), 0);
+    EXPECT_EQ(titulos("ORV_EXTRATO_APLICADO"), 0);
+    EXPECT_EQ(j.tblConciliacao["TP_SITUACAO"].asString(), QStringLiteral("A"));
+
+    // the refusal ended the program: it is started again on the same database
+    ASSERT_TRUE(recomecarAposParada({&db.connection(), &dtmOrvanel->conexao()}));
+    ASSERT_TRUE(c.exec("DELETE FROM RECUSA"));
+    respostas.clear();
+    j.btnAdicionarPagamento->click();
+    EXPECT_EQ(respostas.count(), 0) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(titulos("ORV_PAGAMENTOS"), 1);
+    EXPECT_EQ(valor("SELECT TX_CHAVE || ' ' || ID_PAGAMENTO FROM ORV_EXTRATO_APLICADO").toString(),
+              QStringLiteral("D20240315|D|15025|000123 ") + valor("SELECT ID_PAGAMENTO FROM ORV_PAGAMENTOS").toString());
+    EXPECT_EQ(j.tblConciliacao["TP_SITUACAO"].asString(), QStringLiteral("C"));
+
+    // the same file read again: the line comes reconciled, and stays one title
+    importar(extrato("341", TresLinhas));
+    respostas.clear();
+    linha(1);
+    EXPECT_EQ(j.tblConciliacao["TP_SITUACAO"].asString(), QStringLiteral("C"));
+    j.btnAdicionarPagamento->click();
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Este lançamento já foi conciliado.")});
+    EXPECT_EQ(titulos("ORV_PAGAMENTOS"), 1);
 }
 
 TEST_F(Conciliacao, FiltersAndPagesFollowTheLines)

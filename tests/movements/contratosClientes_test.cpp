@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -94,6 +95,78 @@ TEST_F(Contratos, MonthlyInstalmentsNumberedFromTheBankAccount)
               QStringList{QStringLiteral("Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente.")});
     EXPECT_EQ(coluna(doContrato("CD_CREDITO")), (QStringList{"00045", "00046", "00047"}));
     EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00047");
+}
+
+// Another user sends an instalment to the bank (or the bank's return
+// registers its boleto, or it is received) while the run reads the
+// configuration: the run is refused naming it, and the instalments, their
+// numbers and the account's counter stay as they were.  With the mark already
+// there, the run is refused before anything is read.
+TEST_F(Contratos, AnInstalmentTheBankKnowsIsNeverDeletedAndNumberedAgain)
+{
+    ASSERT_TRUE(principal().exec("INSERT INTO ORV_REMESSAS (ID_REMESSA, TX_ARQUIVO) VALUES (9, 'CB100501.REM')"));
+    auto *j = novoContrato();
+    ASSERT_TRUE(j->LancarRecebimentos());
+    const QStringList chaves = coluna(doContrato("ID_RECEBIMENTO"));
+    const QString enviada =
+        QStringLiteral("As parcelas deste contrato não podem ser geradas novamente: a parcela 2 (00043) já foi enviada ao banco.");
+    const struct {
+        const char *caso, *outro;
+        QString mensagem;
+    } casos[] = {
+        {"sent in a remittance", "UPDATE ORV_RECEBIMENTOS SET ID_REMESSA = 9, DT_REMESSA = '2024-05-09' WHERE NR_PARCELA = 2",
+         enviada},
+        {"registered by the bank's return",
+         "UPDATE ORV_RECEBIMENTOS SET CD_REGISTRO = '109000430', TP_OCORRENCIA = '02', DT_RETORNO = '2024-05-09' "
+         "WHERE NR_PARCELA = 2",
+         enviada},
+        {"received", "UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'B', DT_RECEBIMENTO = '2024-02-29', VL_RECEBIMENTO = 150 "
+                     "WHERE NR_PARCELA = 2",
+         QStringLiteral("Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente.")},
+    };
+    const QString desfazer = QStringLiteral(
+        "UPDATE ORV_RECEBIMENTOS SET ID_REMESSA = NULL, DT_REMESSA = NULL, CD_REGISTRO = NULL, TP_OCORRENCIA = NULL, "
+        "DT_RETORNO = NULL, TP_SITUACAO = 'A', DT_RECEBIMENTO = NULL, VL_RECEBIMENTO = NULL");
+    DataSet &configuracao = orvanel->tblConfiguracao;
+    const DataSet::Event antes = configuracao.afterOpen;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        std::unique_ptr<Connection> outro = db.openAnother();
+        ASSERT_TRUE(outro && outro->isOpen());
+        bool vez = false;
+        configuracao.afterOpen = [&](DataSet &d) {
+            if (antes) antes(d);
+            if (!std::exchange(vez, true)) {
+                EXPECT_TRUE(outro->exec(QString::fromUtf8(k.outro)));
+            }
+        };
+        if (!contratos().isEditing()) {
+            ASSERT_TRUE(contratos().edit());
+        }
+        respostas.clear();
+        EXPECT_FALSE(j->LancarRecebimentos());
+        configuracao.afterOpen = antes;
+        EXPECT_TRUE(vez);
+        EXPECT_EQ(respostas.texts(), QStringList{k.mensagem});
+        EXPECT_FALSE(principal().inTransaction());
+        EXPECT_EQ(coluna(doContrato("ID_RECEBIMENTO")), chaves);
+        EXPECT_EQ(coluna(doContrato("CD_CREDITO")), (QStringList{"00042", "00043", "00044"}));
+        EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00044");
+        EXPECT_EQ(parcelas().recordCount(), 3);
+
+        // pressed again with the mark there: refused before anything is read
+        respostas.clear();
+        EXPECT_FALSE(j->LancarRecebimentos());
+        EXPECT_EQ(respostas.texts(), QStringList{k.mensagem});
+        EXPECT_EQ(coluna(doContrato("ID_RECEBIMENTO")), chaves);
+        ASSERT_TRUE(principal().exec(desfazer));
+    }
+    // with every mark gone the run replaces them
+    if (!contratos().isEditing()) {
+        ASSERT_TRUE(contratos().edit());
+    }
+    ASSERT_TRUE(j->LancarRecebimentos());
+    EXPECT_EQ(coluna(doContrato("CD_CREDITO")), (QStringList{"00045", "00046", "00047"}));
 }
 
 class ContratosRecusa : public Contratos {

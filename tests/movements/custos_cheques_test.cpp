@@ -9,6 +9,8 @@
 #include "movements/movPagamentosCustos.h"
 #include "report/ReportPages.h"
 #include "report/ReportPreview.h"
+#include "support/Recomeco.h"
+#include "support/VezDoOutro.h"
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
@@ -447,4 +449,94 @@ TEST_F(CustosCheques, ARefusedSplitRowLeavesThePayableAndItsRowsAsTheyWere)
     EXPECT_EQ(valor("SELECT VL_PAGAMENTO FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = 1").toDouble(), 100.0);
     EXPECT_EQ(pago(1, "ID_CENTROCUSTO").toInt(), Centro);
     EXPECT_EQ(pago(1, "ID_CONTA_DESPESA").toInt(), Despesa);
+}
+
+// A client's cheque is tied with the payable's cheque amounts in one
+// transaction: the database refusing the amounts leaves the cheque free and
+// the payable as it was.  Tied, the payable holds the amounts at once; and a
+// confirmation finds a cheque another user tied or freed meanwhile, inside
+// its transaction or before its questions: it is refused, nothing is
+// written, and the page shows the cheques as they are.
+TEST_F(CustosCheques, ATiedChequeAndThePayablesChequeAmountsAreOneUnit)
+{
+    Connection &c = db.connection();
+    // made before the window prepares its statements, which keep the triggers they saw
+    ASSERT_TRUE(criarRecusa(c, QStringLiteral("ORV_PAGAMENTOS"), QStringLiteral("UPDATE"), QStringLiteral("NEW.VL_CHEQUES = 300")));
+    pagamento(1, 500, "A", QDate());
+    cheque(1, 300, "000111");
+    cheque(2, 200, "000222");
+    TmovPagamentos &j = abrir(1);
+    const auto escolher = [&](const char *numero, bool gravado) {
+        naProximaModal<TmovPagamentosCheques>([numero, gravado](TmovPagamentosCheques &s) {
+            s.edtCheque->setText(QString::fromLatin1(numero));
+            EXPECT_TRUE(s.btnFiltrarClick());
+            EXPECT_EQ(s.grdPagamentosDblClick(), gravado);
+            s.reject();
+        });
+        respostas.clear();
+        j.btnAdicionarCheque->click();
+    };
+
+    ASSERT_TRUE(c.exec("INSERT INTO RECUSA VALUES ('VALORES')"));
+    escolher("000111", false);
+    ASSERT_FALSE(respostas.texts().isEmpty());
+    EXPECT_EQ(respostas.texts().last(), QStringLiteral("O cheque não foi preso ao pagamento: o pagamento 1 foi recusado pelo "
+                                                       "banco de dados. Nada foi alterado."));
+    EXPECT_TRUE(recebido(1, "ID_PAGAMENTO").isNull());
+    EXPECT_TRUE(recebido(1, "DT_RECEBIMENTO").isNull());
+    EXPECT_EQ(recebido(1, "TP_SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_TRUE(pago(1, "VL_CHEQUES").isNull());
+    EXPECT_FALSE(dtmOrvanel->conexao().inTransaction());
+    // the refusal ended the program: it is started again on the same database
+    ASSERT_TRUE(recomecarAposParada({&db.connection(), &dtmOrvanel->conexao()}));
+    ASSERT_TRUE(c.exec("DELETE FROM RECUSA"));
+
+    escolher("000111", true);
+    EXPECT_EQ(recebido(1, "ID_PAGAMENTO").toInt(), 1);
+    EXPECT_DOUBLE_EQ(pago(1, "VL_CHEQUES").toDouble(), 300);
+    EXPECT_DOUBLE_EQ(pago(1, "VL_PAGAMENTO").toDouble(), 300);
+    DataSet &t = orvanel->tblPagamentos;
+    EXPECT_DOUBLE_EQ(t.fieldByName("VL_CHEQUES").asFloat(), 300);
+
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    const QString Mudados = QStringLiteral("O PAGAMENTO não foi gravado: o valor dos cheques do pagamento foi alterado por "
+                                           "outro usuário. Nada foi alterado.");
+    if (!t.isEditing()) {
+        ASSERT_TRUE(t.edit());
+    }
+    t.fieldByName("TX_DESCRICAO").setAsString(QStringLiteral("ALUGUEL"));
+    // another user ties cheque 000222 while the payment's question is open:
+    // the save finds it inside its transaction
+    respostas.clear();
+    respostas.answerYes();  // the difference as a discount
+    {
+        VezDoOutro vez(respostas, QStringLiteral("O valor do PAGAMENTO é MENOR"), [&] {
+            ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET ID_PAGAMENTO = 1, DT_RECEBIMENTO = ?, VL_RECEBIMENTO = 200, "
+                                    "TP_SITUACAO = 'B' WHERE ID_RECEBIMENTO = 2",
+                                    {HojeCustos}));
+        });
+        j.btnConfirmar->click();
+        EXPECT_EQ(vez.vezes(), 1);
+    }
+    ASSERT_FALSE(respostas.texts().isEmpty());
+    EXPECT_EQ(respostas.texts().last(), Mudados) << respostas.texts().join(u'|').toStdString();
+    EXPECT_TRUE(t.isEditing());
+    EXPECT_TRUE(pago(1, "TX_DESCRICAO").isNull());
+    EXPECT_TRUE(pago(1, "VL_DESCONTO").isNull());
+    EXPECT_DOUBLE_EQ(pago(1, "VL_CHEQUES").toDouble(), 300);
+    EXPECT_EQ(orvanel->tblPagamentosCheques.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(t.fieldByName("VL_CHEQUES").asFloat(), 500);
+
+    // freed again by the other user before "Confirmar": refused before any question
+    ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET ID_PAGAMENTO = NULL, DT_RECEBIMENTO = NULL, VL_RECEBIMENTO = NULL, "
+                            "TP_SITUACAO = 'A' WHERE ID_RECEBIMENTO = 2"));
+    respostas.clear();
+    j.btnConfirmar->click();
+    EXPECT_EQ(respostas.texts(), QStringList{Mudados});
+    EXPECT_TRUE(t.isEditing());
+    EXPECT_TRUE(pago(1, "TX_DESCRICAO").isNull());
+    EXPECT_EQ(orvanel->tblPagamentosCheques.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(t.fieldByName("VL_CHEQUES").asFloat(), 300);
+    t.cancel();
 }

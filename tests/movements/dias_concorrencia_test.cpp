@@ -8,6 +8,7 @@
 #include "movements/movBancario.h"
 #include "movements/movCaixa.h"
 #include "support/Recomeco.h"
+#include "support/VezDoOutro.h"
 #include <QAction>
 #include <QPointer>
 #include <QPushButton>
@@ -16,26 +17,6 @@
 namespace {
 const QDate Dia1(2026, 3, 10);  // a Tuesday
 constexpr int Caixa = 10, Banco = 11, Outro = 12, Cliente = 40;
-
-// Answers the boxes through the test's recorder, and lets another user act
-// once, when the box whose text starts with `inicio` is shown.
-class OutroUsuarioNaPergunta : public DialogResponder {
-public:
-    OutroUsuarioNaPergunta(RecordingResponder &base, QString inicio, std::function<void()> acao)
-        : m_base(base), m_inicio(std::move(inicio)), m_acao(std::move(acao))
-    {
-    }
-    DialogAnswer respond(const DialogRequest &r) override
-    {
-        if (m_acao && r.text.startsWith(m_inicio)) std::exchange(m_acao, {})();
-        return m_base.respond(r);
-    }
-
-private:
-    RecordingResponder &m_base;
-    QString m_inicio;
-    std::function<void()> m_acao;
-};
 
 // One of the two day sheets.
 struct Folha {
@@ -188,8 +169,7 @@ TEST_F(DiasConcorrencia, ClosingTheDayWorksOutItsTotalsInsideItsTransaction)
         respostas.clear();
         respostas.answerYes();
         {
-            OutroUsuarioNaPergunta outro(respostas, pergunta, [&] { outroRecebe(f); });
-            ScopedDialogResponder escopo(outro);
+            VezDoOutro outro(respostas, pergunta, [&] { outroRecebe(f); });
             encerrar(f);
         }
         EXPECT_EQ(respostas.texts().last(),
@@ -209,8 +189,7 @@ TEST_F(DiasConcorrencia, ClosingTheDayWorksOutItsTotalsInsideItsTransaction)
         respostas.clear();
         respostas.answerYes();
         {
-            OutroUsuarioNaPergunta outro(respostas, pergunta, [&] { outroRecebe(f); });
-            ScopedDialogResponder escopo(outro);
+            VezDoOutro outro(respostas, pergunta, [&] { outroRecebe(f); });
             encerrar(f);
         }
         EXPECT_EQ(respostas.texts(), QStringList{pergunta});

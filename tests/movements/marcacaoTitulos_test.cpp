@@ -3,6 +3,7 @@
 // database; each one lists what its own selection asks for, whatever another
 // window left on the shared list, and gives the list back when it closes.
 #include "support/Modais.h"
+#include "support/Recomeco.h"
 #include "TitulosTeste.h"
 
 #include "Janelas.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <utility>
 
 namespace {
 
@@ -90,6 +92,59 @@ TEST_F(Marcacao, ReleaseTotalsTheListAndTheReleasedTitlesWithAllDigits)
     j->chkAprovados->setChecked(true);
     ASSERT_TRUE(j->Selecionar());
     EXPECT_EQ(listados(pagamentos(), "CD_CREDITO"), QStringList{"A3"});
+}
+
+// "Totalizar" gives what the database holds when it is pressed: another user
+// pays A2 and corrects A1 from 100,00 to 120,00 while the window writes its
+// pending tick, and the total counts A1 at 120,00 and no longer A2.  A tick
+// the database refuses shows no total and writes nothing.
+TEST_F(Marcacao, TheReleasedTotalIsWorkedOutFromTheDatabaseWhenAsked)
+{
+    pagamento(1, "A1", 100.00, QDate(2024, 6, 1));
+    pagamento(2, "A2", 250.50, QDate(2024, 6, 2));
+    pagamento(3, "A3", 49.50, QDate(2024, 6, 3));
+    // made before the window prepares its statements, which keep the triggers they saw
+    ASSERT_TRUE(criarRecusa(principal(), QStringLiteral("ORV_PAGAMENTOS"), QStringLiteral("UPDATE"),
+                            QStringLiteral("NEW.ID_PAGAMENTO = 1 AND NEW.TP_LIBERADO = 'N'")));
+    auto *j = abrir<TmovLiberacaoPagamentos>();
+    ASSERT_TRUE(j->Selecionar());
+    marcar(j->grdTitulos, 0, QStringLiteral("TP_LIBERADO"));
+    marcar(j->grdTitulos, 1, QStringLiteral("TP_LIBERADO"));
+    marcar(j->grdTitulos, 2, QStringLiteral("TP_LIBERADO"));   // still being written when "Totalizar" is pressed
+
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    const DataSet::Event antes = pagamentos().afterPost;
+    bool vez = false;
+    pagamentos().afterPost = [&](DataSet &d) {
+        if (antes) antes(d);
+        if (std::exchange(vez, true)) return;
+        EXPECT_TRUE(outro->exec("UPDATE ORV_PAGAMENTOS SET DT_PAGAMENTO = '2024-05-10', VL_PAGAMENTO = 250.50, "
+                                "TP_SITUACAO = 'B' WHERE ID_PAGAMENTO = 2"));
+        EXPECT_TRUE(outro->exec("UPDATE ORV_PAGAMENTOS SET VL_DOCUMENTO = 120 WHERE ID_PAGAMENTO = 1"));
+    };
+    j->Totalizar();
+    pagamentos().afterPost = antes;
+    EXPECT_TRUE(vez);
+    EXPECT_EQ(j->lblValorLiberado->text(), QStringLiteral("Valor Liberado: 169,50"));
+    EXPECT_EQ(j->stbStatus->panelText(1), QStringLiteral("Valor Liberado: 169,50"));
+    EXPECT_EQ(listados(pagamentos(), "CD_CREDITO"), (QStringList{"A1", "A3"}));
+    EXPECT_DOUBLE_EQ(valor("SELECT SUM(VL_DOCUMENTO) FROM ORV_PAGAMENTOS WHERE TP_LIBERADO = 'S' AND DT_PAGAMENTO IS NULL")
+                         .toDouble(),
+                     169.50);
+
+    // the database refuses the next tick: no new total, nothing written
+    ASSERT_TRUE(principal().exec("INSERT INTO RECUSA VALUES ('A1')"));
+    ASSERT_TRUE(j->Selecionar());
+    const int linha = listados(pagamentos(), "CD_CREDITO").indexOf(QStringLiteral("A1"));
+    ASSERT_GE(linha, 0);
+    ASSERT_TRUE(j->grdTitulos->model()->setData(
+        j->grdTitulos->model()->index(linha, colunaDe(j->grdTitulos, QStringLiteral("TP_LIBERADO"))), Qt::Unchecked,
+        Qt::CheckStateRole));
+    j->Totalizar();
+    EXPECT_EQ(j->lblValorLiberado->text(), QStringLiteral("Valor Liberado: 169,50"));
+    EXPECT_EQ(valor("SELECT TP_LIBERADO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").toString(), QStringLiteral("S"));
+    if (pagamentos().isEditing()) pagamentos().cancel();
 }
 
 TEST_F(Marcacao, ConferenceListsOnlyUnconferredOpenPayablesWhateverTheListHeld)

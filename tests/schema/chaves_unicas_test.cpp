@@ -1,11 +1,43 @@
 // The unique keys of one-time events: a new database has them; the database
-// tool brings an older database up to them (the columns they need, the rows
-// written before the key marked), lists the rows that repeat a key and adds
-// it only once none is left.
+// tool brings an older database up to them (the table or columns they need,
+// the rows written before the key marked), lists the rows that repeat a key
+// and adds it only once none is left.
 #include "ChavesUnicas.h"
 #include "db/Query.h"
 #include "support/TestDatabase.h"
 #include <gtest/gtest.h>
+
+namespace {
+
+// A duplicate in a unique index.
+constexpr long ValorRepetido = 335544349;
+
+const ChavesUnicas::ChaveUnica &chave(const char *tabela)
+{
+    for (const ChavesUnicas::ChaveUnica &k : ChavesUnicas::lista())
+        if (k.tabela == QLatin1String(tabela)) return k;
+    ADD_FAILURE() << "no key on " << tabela;
+    return ChavesUnicas::lista().first();
+}
+
+bool linhaAplicada(Connection &c, int conta, const char *linha)
+{
+    static int id = 0;
+    return c.exec(QStringLiteral("INSERT INTO ORV_EXTRATO_APLICADO (ID_APLICACAO, ID_CONTABANCARIA, TX_CHAVE, VL_MOVIMENTO) "
+                                 "VALUES (?, ?, ?, 150.25)"),
+                  {++id, conta, QString::fromLatin1(linha)});
+}
+
+bool ddl(Connection &c, const QString &sql)
+{
+    DbError e;
+    const bool ok = c.execDirect(sql, &e);
+    EXPECT_TRUE(ok) << e.fullText().toStdString();
+    c.clearMetadataCache();
+    return ok;
+}
+
+} // namespace
 
 TEST(SchemaChavesUnicas, ANewDatabaseHasEveryKey)
 {
@@ -21,8 +53,7 @@ TEST(SchemaChavesUnicas, TheToolMarksOlderImportsListsRepeatsThenAddsTheKey)
     ASSERT_DB_OK(db);
     Connection &c = db.connection();
     // a database from before the key: no index, no origin column
-    for (const ChavesUnicas::ChaveUnica &k : ChavesUnicas::lista())
-        ASSERT_TRUE(c.execDirect(QStringLiteral("DROP INDEX ") + k.nome));
+    ASSERT_TRUE(c.execDirect(QStringLiteral("DROP INDEX ") + chave("ORV_RECEBIMENTOS").nome));
     ASSERT_TRUE(c.execDirect("ALTER TABLE ORV_RECEBIMENTOS DROP TP_ORIGEM_RECIBO"));
     c.clearMetadataCache();
     const struct {
@@ -56,7 +87,7 @@ TEST(SchemaChavesUnicas, TheToolMarksOlderImportsListsRepeatsThenAddsTheKey)
                                        QString::fromUtf8("recibo importado (origem e número): 3 registro(s) anteriores à "
                                                          "chave marcados")}));
     EXPECT_TRUE(criadas.isEmpty());
-    EXPECT_FALSE(ChavesUnicas::existe(c, ChavesUnicas::lista().first()));
+    EXPECT_FALSE(ChavesUnicas::existe(c, chave("ORV_RECEBIMENTOS")));
     EXPECT_EQ(c.scalar("SELECT LIST(ID_RECEBIMENTO, ',') FROM (SELECT ID_RECEBIMENTO FROM ORV_RECEBIMENTOS "
                        "WHERE TP_ORIGEM_RECIBO = 'COB' ORDER BY 1)")
                   .toString(),
@@ -69,7 +100,7 @@ TEST(SchemaChavesUnicas, TheToolMarksOlderImportsListsRepeatsThenAddsTheKey)
     EXPECT_TRUE(ChavesUnicas::adicionar(c, repetidas, criadas, preparadas, &erro)) << erro.toStdString();
     EXPECT_TRUE(repetidas.isEmpty());
     EXPECT_EQ(criadas, QStringList{QString::fromUtf8("ORV_RECEBIMENTOS.recibo importado (origem e número)")});
-    EXPECT_TRUE(ChavesUnicas::existe(c, ChavesUnicas::lista().first()));
+    EXPECT_TRUE(ChavesUnicas::existe(c, chave("ORV_RECEBIMENTOS")));
     EXPECT_FALSE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_ORIGEM_RECIBO, CD_RECIBO) VALUES (6, 'COB', '00042')"));
     EXPECT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, CD_RECIBO) VALUES (7, '00042')"));
 
@@ -79,4 +110,66 @@ TEST(SchemaChavesUnicas, TheToolMarksOlderImportsListsRepeatsThenAddsTheKey)
     EXPECT_TRUE(ChavesUnicas::adicionar(c, repetidas, criadas, preparadas, &erro));
     EXPECT_TRUE(criadas.isEmpty());
     EXPECT_TRUE(preparadas.isEmpty());
+}
+
+TEST(SchemaChavesUnicas, ANewDatabaseAppliesAStatementLineOncePerAccount)
+{
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    Connection &c = db.connection();
+    ASSERT_TRUE(linhaAplicada(c, 4, "FABC123"));
+    ASSERT_TRUE(linhaAplicada(c, 5, "FABC123")); // the same FITID on another account
+    ASSERT_TRUE(linhaAplicada(c, 4, "D20240315|D|15025|000123"));
+    EXPECT_FALSE(linhaAplicada(c, 4, "FABC123"));
+    ASSERT_FALSE(c.defaultHandler().errors.empty());
+    EXPECT_TRUE(c.defaultHandler().errors.back().hasCode(ValorRepetido));
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ORV_EXTRATO_APLICADO").toInt(), 3);
+}
+
+TEST(SchemaChavesUnicas, TheToolMakesTheTableListsRepeatedLinesThenAddsTheKey)
+{
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    Connection &c = db.connection();
+    const ChavesUnicas::ChaveUnica &k = chave("ORV_EXTRATO_APLICADO");
+    const QString criada = QStringLiteral("ORV_EXTRATO_APLICADO.linha de extrato aplicada (conta e linha)");
+
+    // a database made before the applied lines were kept
+    ASSERT_TRUE(ddl(c, QStringLiteral("DROP TABLE ORV_EXTRATO_APLICADO")));
+    QList<ChavesUnicas::Repetida> repetidas;
+    QStringList criadas, preparadas;
+    QString erro;
+    EXPECT_TRUE(ChavesUnicas::adicionar(c, repetidas, criadas, preparadas, &erro)) << erro.toStdString();
+    EXPECT_EQ(preparadas, QStringList{QStringLiteral("Tabela criada: ORV_EXTRATO_APLICADO")});
+    EXPECT_EQ(criadas, QStringList{criada});
+    EXPECT_TRUE(ChavesUnicas::existe(c, k));
+
+    // a table without its key, holding a line applied twice
+    ASSERT_TRUE(ddl(c, QStringLiteral("DROP INDEX ") + k.nome));
+    ASSERT_TRUE(linhaAplicada(c, 4, "FX1"));
+    ASSERT_TRUE(linhaAplicada(c, 4, "FX1"));
+    ASSERT_TRUE(linhaAplicada(c, 4, "FX2"));
+    ASSERT_TRUE(linhaAplicada(c, 5, "FX1"));
+    criadas.clear();
+    preparadas.clear();
+    EXPECT_FALSE(ChavesUnicas::adicionar(c, repetidas, criadas, preparadas, &erro));
+    QStringList textos;
+    for (const ChavesUnicas::Repetida &r : repetidas) textos << r.texto();
+    const int primeira = c.scalar("SELECT MIN(ID_APLICACAO) FROM ORV_EXTRATO_APLICADO").toInt();
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("ORV_EXTRATO_APLICADO ID_APLICACAO=%1: linha de extrato aplicada (conta e "
+                                                  "linha) \"4|FX1\" se repete")
+                                       .arg(primeira),
+                                   QStringLiteral("ORV_EXTRATO_APLICADO ID_APLICACAO=%1: linha de extrato aplicada (conta e "
+                                                  "linha) \"4|FX1\" se repete")
+                                       .arg(primeira + 1)}));
+    EXPECT_TRUE(criadas.isEmpty());
+    EXPECT_TRUE(preparadas.isEmpty());
+    EXPECT_FALSE(ChavesUnicas::existe(c, k));
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ORV_EXTRATO_APLICADO").toInt(), 4); // nothing deleted
+
+    ASSERT_TRUE(c.exec("DELETE FROM ORV_EXTRATO_APLICADO WHERE ID_APLICACAO = ?", {primeira + 1}));
+    repetidas.clear();
+    EXPECT_TRUE(ChavesUnicas::adicionar(c, repetidas, criadas, preparadas, &erro)) << erro.toStdString();
+    EXPECT_EQ(criadas, QStringList{criada});
+    EXPECT_TRUE(ChavesUnicas::existe(c, k));
 }
