@@ -386,7 +386,7 @@ TEST_F(ConferenciaContas, AnaliseFinanceiraPelosTitulos)
         {A::Real, -400},    {A::Previsto, -50}, {A::Final, -450},
     };
     for (const auto &c : casos) EXPECT_DOUBLE_EQ(ultimo.total[c.medida].toDouble(), c.total) << AnaliseFinanceira::NomeMedida(c.medida).toStdString();
-    // March's open titles due before April were all settled: the opening of April is nothing overdue
+    // from 16/04 the overdue titles are the opening position
     f.inicio = QDate(2026, 4, 16);
     const AnaliseFinanceira::Resultado depois = AnaliseFinanceira::Calcular(db.connection(), f);
     EXPECT_DOUBLE_EQ(depois.receber.toDouble(), 600);
