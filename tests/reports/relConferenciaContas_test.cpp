@@ -62,8 +62,12 @@ protected:
         };
         for (const Plano &p : plano)
             sql("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_GRUPO, TP_CONTA, TP_CONTACORRENTE, "
-                 "TP_SITUACAO) VALUES (?, ?, ?, ?, ?, ?, 'A')",
-                 {p.id, p.cls, QString::fromUtf8(p.titulo), p.grupo, p.tipo, p.corrente});
+                 "TP_SITUACAO, TP_APROPRIACAO) VALUES (?, ?, ?, ?, ?, ?, 'A', ?)",
+                 {p.id, p.cls, QString::fromUtf8(p.titulo), p.grupo, p.tipo, p.corrente,
+                  // revenues and expenses booked straight to their centre
+                  QByteArray(p.tipo) == "A" && (QByteArray(p.grupo) == "R" || QByteArray(p.grupo) == "D")
+                      ? QVariant(QStringLiteral("D"))
+                      : QVariant(QMetaType(QMetaType::QString))});
         sql("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, TP_CONTA, VL_SALDO_BANCARIO, "
              "VL_SALDO_DISPONIVEL, DT_SALDO) VALUES (1, 'Banco A', 10, 'C', 10000, 10000, ?)", {em(1, 3)});
         sql("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, TP_CONTA, VL_SALDO_BANCARIO, "
