@@ -678,7 +678,12 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
         r.linhas.last().valores[size_t(c)] = saldo;
     }
 
-    // ---- rows left out
+    // ---- rows left out: the overdue rows when nothing is overdue (and their note)
+    const auto vencido = [](const Linha &l) { return l.grupo == QLatin1String("V"); };
+    if (std::none_of(r.linhas.cbegin(), r.linhas.cend(), [&](const Linha &l) { return vencido(l) && l.total != Currency(); })) {
+        r.linhas.removeIf(vencido);
+        r.nota.clear();
+    }
     for (int i = int(r.linhas.size()) - 1; i >= 0; --i) {
         const Linha &l = r.linhas[i];
         if (l.idCentroCusto.isValid() && l.total == Currency()) r.linhas.removeAt(i);

@@ -206,7 +206,7 @@ struct CasoFluxo {
     int conta;  // 0: every account
     QList<double> inicial, final_;
     double recebimentos, despesas, vencidosReceber, vencidosPagar;
-    int colunaVencidos; // -1: no overdue rows
+    int colunaVencidos; // -1: no overdue rows (nothing overdue)
 };
 
 TEST_F(ConferenciaContas, FluxoDeCaixaPorPeriodoEVisao)
@@ -225,7 +225,7 @@ TEST_F(ConferenciaContas, FluxoDeCaixaPorPeriodoEVisao)
         {"virada do ano", QDate(2026, 12, 1), QDate(2027, 1, 31), F::Mensal, 0, {12930, 12780}, {12780, 13180}, 400, 150, 600, 350, 0},
         {"vazio, antes de tudo", QDate(2026, 2, 1), QDate(2026, 2, 28), F::Mensal, 0, {12500}, {12500}, 0, 0, 0, 0, -1},
         {"Banco A sozinho", QDate(2026, 4, 1), QDate(2026, 4, 30), F::Mensal, BancoA, {9300}, {7700}, 800, 1400, 600, 350, 0},
-        {"Banco B sozinho", QDate(2026, 4, 1), QDate(2026, 4, 30), F::Mensal, BancoB, {1950}, {3650}, 700, 0, 0, 0, 0},
+        {"Banco B sozinho", QDate(2026, 4, 1), QDate(2026, 4, 30), F::Mensal, BancoB, {1950}, {3650}, 700, 0, 0, 0, -1},
         {"Caixa sozinho, março", QDate(2026, 3, 1), QDate(2026, 3, 31), F::Mensal, Caixa, {500}, {880}, 300, 120, 0, 0, -1},
     };
     for (const CasoFluxo &c : casos) {
@@ -422,6 +422,84 @@ TEST_F(ConferenciaContas, DemonstrativoPorCentroDeCustoPelosTitulos)
         EXPECT_DOUBLE_EQ(total("Fornecedores"), c.fornecedores) << c.centro;
         EXPECT_DOUBLE_EQ(total("Aluguel"), c.aluguel) << c.centro;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A newcomer's first month: a bank account given 5 000,00 and a till given
+// 300,00 on 13/12, two payments from the bank that day, and a receipt of
+// 300,00 into the till that grew to 308,97 with its fine after the till's day
+// sheet had stored its totals.  Today is 13/12/2026.
+class PrimeiroMes : public RelatoriosTeste {
+protected:
+    void SetUp() override
+    {
+        RelatoriosTeste::SetUp();
+        if (HasFatalFailure()) return;
+        Relogio::DefinirParaTestes([] { return QDateTime(QDate(2026, 12, 13), QTime(17, 0)); });
+        const auto sql = [this](const char *texto, const QVariantList &v = {}) { EXPECT_TRUE(exec(texto, v)) << texto; };
+        const QDateTime dia13(QDate(2026, 12, 13), QTime(0, 0));
+        sql("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, CD_CONTA_RECEITAS, CD_CONTA_DESPESAS) VALUES (1, '3', '4')");
+        struct Plano { int id; const char *cls, *titulo, *grupo, *tipo, *corrente; };
+        const Plano plano[] = {
+            {10, "1.1.01", "Banco", "A", "A", "S"}, {12, "1.1.02", "Caixa", "A", "A", "S"},
+            {30, "3", "RECEITAS", "R", "S", "N"},   {31, "3.1", "Vendas", "R", "A", "N"},
+            {40, "4", "DESPESAS", "D", "S", "N"},   {41, "4.1", "Fornecedores", "D", "A", "N"},
+            {50, "1.2.01", "Cliente", "A", "A", "N"}, {60, "2.1.01", "Fornecedor", "P", "A", "N"},
+        };
+        for (const Plano &p : plano)
+            sql("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_GRUPO, TP_CONTA, TP_CONTACORRENTE, "
+                "TP_SITUACAO) VALUES (?, ?, ?, ?, ?, ?, 'A')",
+                {p.id, p.cls, p.titulo, p.grupo, p.tipo, p.corrente});
+        sql("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, TP_CONTA, VL_SALDO_BANCARIO, "
+            "VL_SALDO_DISPONIVEL, DT_SALDO) VALUES (1, 'Banco', 10, 'C', 5000, 5000, ?)", {dia13});
+        sql("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA, VL_SALDO, DT_SALDO) VALUES (1, 'Caixa', 12, 300, ?)",
+            {dia13});
+        for (const auto &[id, valor] : {std::pair{1, 200.0}, std::pair{2, 150.0}})
+            sql("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_CREDITO, ID_CONTA_DESPESA, ID_CONTA_DEBITO, TP_SITUACAO, "
+                "TP_PAGAMENTO, DT_EMISSAO, DT_VENCIMENTO, DT_PAGAMENTO, DT_DEBITO, VL_DOCUMENTO, VL_PAGAMENTO) "
+                "VALUES (?, 60, 41, 10, 'B', 'R', ?, ?, ?, ?, ?, ?)",
+                {id, dia13, dia13, dia13.addSecs(3600 * (10 + id)), dia13.addSecs(3600 * (10 + id)), valor, valor});
+        sql("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_DEBITO, ID_CONTA_CREDITO, ID_CONTA_RECEITA, TP_SITUACAO, "
+            "TP_RECEBIMENTO, DT_EMISSAO, DT_VENCIMENTO, DT_RECEBIMENTO, DT_CREDITO, VL_DOCUMENTO, VL_MULTA, VL_RECEBIMENTO) "
+            "VALUES (1, 50, 12, 31, 'B', 'R', ?, ?, ?, ?, 300, 8.97, 308.97)",
+            {dia13, dia13, dia13.addSecs(3600 * 15), dia13.addSecs(3600 * 15)});
+        // the till's open day, with the totals it stored before the fine
+        sql("INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, TP_SITUACAO, DT_MOVIMENTO, VL_SALDO_ANTERIOR, VL_RECEBIMENTOS, "
+            "VL_SALDO_ATUAL) VALUES (1, 1, 'A', ?, 300, 300, 600)", {dia13});
+    }
+};
+
+TEST_F(PrimeiroMes, OsSaldosPartemDoQueFoiInformadoNoInicioDoDia)
+{
+    struct Caso { int conta; QDate dia; double saldo; };
+    const Caso casos[] = {
+        {10, QDate(2026, 12, 1), 5000},  {10, QDate(2026, 12, 13), 5000}, {10, QDate(2026, 12, 14), 4650},
+        {12, QDate(2026, 12, 1), 300},   {12, QDate(2026, 12, 13), 300},  {12, QDate(2026, 12, 14), 608.97},
+    };
+    for (const Caso &c : casos)
+        EXPECT_DOUBLE_EQ(SaldoConta::NoInicioDoDia(db.connection(), c.conta, c.dia).disponivel.toDouble(), c.saldo)
+            << c.conta << " " << c.dia.toString(Qt::ISODate).toStdString();
+
+    FluxoCaixa::Filtros f;
+    f.inicio = QDate(2026, 12, 1);
+    f.fim = QDate(2026, 12, 31);
+    f.formato = FluxoCaixa::Formato::Mensal;
+    const FluxoCaixa::Resultado r = FluxoCaixa::Calcular(db.connection(), f);
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    ASSERT_TRUE(r.linha(QStringLiteral("SALDO INICIAL")) && r.linha(QStringLiteral("SALDO FINAL")));
+    EXPECT_DOUBLE_EQ(r.linha(QStringLiteral("SALDO INICIAL"))->valores[0].toDouble(), 5300);
+    EXPECT_DOUBLE_EQ(r.linha(QStringLiteral("SALDO FINAL"))->valores[0].toDouble(), 5258.97);
+
+    MovimentoDiario::Filtros m;
+    m.inicio = QDate(2026, 12, 13);
+    m.fim = QDate(2026, 12, 13);
+    const MovimentoDiario::Resultado d = MovimentoDiario::Calcular(db.connection(), m);
+    ASSERT_TRUE(d.ok);
+    EXPECT_DOUBLE_EQ(d.saldoAnterior.toDouble(), 5300);
+    EXPECT_DOUBLE_EQ(d.saldoAtual.toDouble(), 5258.97);
 }
 
 } // namespace
