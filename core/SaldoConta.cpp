@@ -132,32 +132,27 @@ QHash<qint64, Saldo> NoInicioDoDia(Connection &conexao, const QDate &dia, const 
         return it != contas.constEnd() && !it->banco.isNull();
     };
     if (certo && de < ate && !contas.isEmpty()) {
-        // receipts: a cash account on the receipt date, a bank on the credit date
-        certo &= Ler(conexao,
-                     QStringLiteral("SELECT R.ID_CONTA_CREDITO AS CONTA, CAST(R.DT_RECEBIMENTO AS DATE) AS DIA_CAIXA, "
-                                    "CAST(R.DT_CREDITO AS DATE) AS DIA_BANCO, SUM(R.VL_RECEBIMENTO) AS VALOR FROM ORV_RECEBIMENTOS R WHERE R.ID_CONTA_CREDITO IS NOT NULL AND "
-                                    "((R.DT_RECEBIMENTO >= :DE AND R.DT_RECEBIMENTO < :ATE) OR (R.DT_CREDITO >= :DE AND R.DT_CREDITO < :ATE)) "
-                                    "GROUP BY 1, 2, 3"),
-                     de, ate, [&](DataSet &q) {
-                         const QVariant conta = q.field(0).value();
-                         const Currency v = q.field(3).asCurrency();
-                         const QDate quando = ehBanco(conta) ? q.field(2).asDate() : q.field(1).asDate();
-                         mover(conta, quando, v, v);
-                     });
-        // payments: a cash account on the payment date, a bank on the debit
-        // date unless one of our cheques paid it
-        certo &= Ler(conexao,
-                     QStringLiteral("SELECT P.ID_CONTA_DEBITO AS CONTA, CAST(P.DT_PAGAMENTO AS DATE) AS DIA_CAIXA, CAST(P.DT_DEBITO AS DATE) AS DIA_BANCO, "
-                                    "IIF(P.ID_CHEQUE IS NULL, 0, 1) AS CHEQUE, SUM(P.VL_PAGAMENTO) AS VALOR FROM ORV_PAGAMENTOS P "
-                                    "WHERE P.ID_CONTA_DEBITO IS NOT NULL AND "
-                                    "((P.DT_PAGAMENTO >= :DE AND P.DT_PAGAMENTO < :ATE) OR (P.DT_DEBITO >= :DE AND P.DT_DEBITO < :ATE)) "
-                                    "GROUP BY 1, 2, 3, 4"),
-                     de, ate, [&](DataSet &q) {
-                         const QVariant conta = q.field(0).value();
-                         const Currency v = q.field(4).asCurrency();
-                         if (!ehBanco(conta)) mover(conta, q.field(1).asDate(), -v, -v);
-                         else if (q.field(3).asInteger() == 0) mover(conta, q.field(2).asDate(), -v, -v);
-                     });
+        // Settled titles: into or out of a cash account on the settlement
+        // date, of a bank on the credit or debit date, unless one of our
+        // cheques paid it (counted through the cheque, below).
+        const auto titulos = [&](const QString &tabela, const QString &conta, const QString &diaCaixa, const QString &diaBanco,
+                                 const QString &cheque, const QString &valor, int sinal) {
+            return Ler(conexao,
+                       QStringLiteral("SELECT T.%2 AS CONTA, CAST(T.%3 AS DATE) AS DIA_CAIXA, CAST(T.%4 AS DATE) AS DIA_BANCO, "
+                                      "%5 AS CHEQUE, SUM(T.%6) AS VALOR FROM %1 T WHERE T.%2 IS NOT NULL AND "
+                                      "((T.%3 >= :DE AND T.%3 < :ATE) OR (T.%4 >= :DE AND T.%4 < :ATE)) GROUP BY 1, 2, 3, 4")
+                           .arg(tabela, conta, diaCaixa, diaBanco, cheque, valor),
+                       de, ate, [&](DataSet &q) {
+                           const QVariant id = q.field(0).value();
+                           const Currency v = q.field(4).asCurrency() * sinal;
+                           if (!ehBanco(id)) mover(id, q.field(1).asDate(), v, v);
+                           else if (q.field(3).asInteger() == 0) mover(id, q.field(2).asDate(), v, v);
+                       });
+        };
+        certo &= titulos(QStringLiteral("ORV_RECEBIMENTOS"), QStringLiteral("ID_CONTA_CREDITO"), QStringLiteral("DT_RECEBIMENTO"),
+                         QStringLiteral("DT_CREDITO"), QStringLiteral("0"), QStringLiteral("VL_RECEBIMENTO"), 1);
+        certo &= titulos(QStringLiteral("ORV_PAGAMENTOS"), QStringLiteral("ID_CONTA_DEBITO"), QStringLiteral("DT_PAGAMENTO"),
+                         QStringLiteral("DT_DEBITO"), QStringLiteral("IIF(T.ID_CHEQUE IS NULL, 0, 1)"), QStringLiteral("VL_PAGAMENTO"), -1);
         // transfers: in whatever paid them; out of a bank unless our cheque paid them
         certo &= Ler(conexao,
                      QStringLiteral("SELECT T.ID_CONTA_DEBITO AS DEBITO, T.ID_CONTA_CREDITO AS CREDITO, CAST(T.DT_TRANSFERENCIA AS DATE) AS DIA, "

@@ -31,6 +31,7 @@
 #include "relFluxoCaixa.h"
 #include "relMovimentoDiario.h"
 #include "relPadrao.h"
+#include "relRecebimentosCheques.h"
 #include "relTransferencias.h"
 #include "SaldoConta.h"
 #include "support/DatasRelatorios.h"
@@ -155,6 +156,20 @@ protected:
         if (!l) return out;
         for (int c = 0; c < r.colunas.size(); ++c) out << l->valores[size_t(c)].toDouble();
         return out;
+    }
+    MovimentoDiario::Resultado movimento(QDate inicio, QDate fim, QVariant conta = {})
+    {
+        MovimentoDiario::Filtros f;
+        f.inicio = inicio;
+        f.fim = fim;
+        f.contaCorrente = conta;
+        return MovimentoDiario::Calcular(db.connection(), f);
+    }
+    static double soma(const QVariantList &valores)
+    {
+        double s = 0;
+        for (const QVariant &v : valores) s += v.toDouble();
+        return s;
     }
     static double total(const FluxoCaixa::Resultado &r, const char *titulo)
     {
@@ -300,11 +315,7 @@ TEST_F(ConferenciaContas, MovimentoDiarioIgualAsFolhas)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        MovimentoDiario::Filtros f;
-        f.inicio = c.inicio;
-        f.fim = c.fim;
-        if (c.conta) f.contaCorrente = c.conta;
-        const MovimentoDiario::Resultado r = MovimentoDiario::Calcular(db.connection(), f);
+        const MovimentoDiario::Resultado r = movimento(c.inicio, c.fim, c.conta ? QVariant(c.conta) : QVariant());
         ASSERT_TRUE(r.ok);
         EXPECT_DOUBLE_EQ(r.saldoAnterior.toDouble(), c.anterior);
         EXPECT_DOUBLE_EQ(r.recebimentos.toDouble(), c.recebimentos);
@@ -336,15 +347,10 @@ TEST_F(ConferenciaContas, TransferenciasComoOMovimentoDiario)
         j.btnVisualizarClick();
         ASSERT_EQ(j.vezes, 1);
         EXPECT_EQ(j.coluna(QStringLiteral("ID_TRANSFERENCIA")), c.ids);
-        double soma = 0;
-        for (const QVariant &v : j.coluna(QStringLiteral("VL_TRANSFERENCIA"))) soma += v.toDouble();
-        EXPECT_DOUBLE_EQ(soma, c.soma);
-        MovimentoDiario::Filtros f;
-        f.inicio = c.inicio;
-        f.fim = c.fim;
-        const MovimentoDiario::Resultado m = MovimentoDiario::Calcular(db.connection(), f);
-        EXPECT_DOUBLE_EQ(m.creditos.toDouble(), soma);
-        EXPECT_DOUBLE_EQ(m.debitos.toDouble(), soma);
+        EXPECT_DOUBLE_EQ(soma(j.coluna(QStringLiteral("VL_TRANSFERENCIA"))), c.soma);
+        const MovimentoDiario::Resultado m = movimento(c.inicio, c.fim);
+        EXPECT_DOUBLE_EQ(m.creditos.toDouble(), c.soma);
+        EXPECT_DOUBLE_EQ(m.debitos.toDouble(), c.soma);
     }
     // a period with none says so
     Capturada<TrelTransferencias> vazio(nullptr, &db.connection());
@@ -367,6 +373,31 @@ TEST_F(ConferenciaContas, ChequesComoOBancoB)
     const Currency antes = SaldoConta::NoInicioDoDia(db.connection(), BancoB, QDate(2026, 3, 20)).disponivel;
     const Currency depois = SaldoConta::NoInicioDoDia(db.connection(), BancoB, QDate(2026, 3, 21)).disponivel;
     EXPECT_DOUBLE_EQ((antes - depois).toDouble(), 300);
+}
+
+TEST_F(ConferenciaContas, ChequesRecebidosComoOsCreditosDoBancoA)
+{
+    // the client's two cheques: the one deposited cleared on 01/04, the day
+    // Banco A was credited with it; the one handed to a supplier stays with
+    // no clearing and moved no account of ours
+    sql("UPDATE ORV_RECEBIMENTOS SET TX_CHEQUE = '000555', TX_BANCO = '001', DT_COMPENSACAO = ? WHERE ID_RECEBIMENTO = 2",
+        {em(1, 4)});
+    sql("UPDATE ORV_RECEBIMENTOS SET TX_CHEQUE = '000777', TX_BANCO = '237' WHERE ID_RECEBIMENTO = 4");
+    const struct { QDate de, ate; QVariantList ids; double soma; } casos[] = {
+        {{}, {}, {4, 2}, 1250},
+        {QDate(2026, 4, 1), QDate(2026, 4, 30), {2}, 800},
+    };
+    for (const auto &c : casos) {
+        Capturada<TrelRecebimentosCheques> j(nullptr, &db.connection());
+        j.edtCompensacaoInicial->setData(c.de);
+        j.edtCompensacaoFinal->setData(c.ate);
+        j.btnVisualizarClick();
+        ASSERT_EQ(j.vezes, 1);
+        EXPECT_EQ(j.coluna(QStringLiteral("ID_RECEBIMENTO")), c.ids);
+        EXPECT_DOUBLE_EQ(soma(j.coluna(QStringLiteral("VL_DOCUMENTO"))), c.soma);
+    }
+    // what cleared in April is what Banco A received in April by its credit date
+    EXPECT_DOUBLE_EQ(movimento(QDate(2026, 4, 1), QDate(2026, 4, 30), BancoA).recebimentos.toDouble(), 800);
 }
 
 TEST_F(ConferenciaContas, AnaliseFinanceiraPelosTitulos)
