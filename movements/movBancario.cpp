@@ -1,6 +1,7 @@
 #include "movBancario.h"
 #include "db/Atalhos.h"
 #include "Direitos.h"
+#include "SaldoConta.h"
 #include "movPagamentos.h"
 #include "movRecebimentos.h"
 
@@ -429,18 +430,20 @@ void TmovBancario::btnNovoClick()
     }
     dia.refresh();
     QDate data;
-    QVariant saldo, disponivel;
     if (!dia.isEmpty()) {
         dia.last();
         data = ProximoDiaUtil(dia.fieldByName(f("DT_MOVIMENTO")).asDate());
-        saldo = dia.fieldByName(f("VL_SALDO_ATUAL")).value();
-        // the available balance is carried over like the book balance
-        disponivel = dia.fieldByName(f("VL_DISPONIVEL_ATUAL")).value();
     }
-    if (data.isValid() && dia.append()) {
+    // the new day opens with the account's book and available balances at
+    // its start, worked out from what moved it, never from a stored close
+    bool lido = true;
+    const QVariant conta = dtmOrvanel->tblContasBancarias.fieldByName(f("ID_PLANOCONTA")).value();
+    const SaldoConta::Saldo saldo =
+        data.isValid() && !conta.isNull() ? SaldoConta::NoInicioDoDia(*dia.connection(), conta.toLongLong(), data, &lido) : SaldoConta::Saldo();
+    if (lido && data.isValid() && dia.append()) {
         dia.fieldByName(f("DT_MOVIMENTO")).setValue(data);
-        dia.fieldByName(f("VL_SALDO_ANTERIOR")).setValue(saldo.isNull() ? QVariant(0.0) : saldo);
-        dia.fieldByName(f("VL_DISPONIVEL_ANTERIOR")).setValue(disponivel);
+        dia.fieldByName(f("VL_SALDO_ANTERIOR")).setAsCurrency(saldo.contabil);
+        dia.fieldByName(f("VL_DISPONIVEL_ANTERIOR")).setAsCurrency(saldo.disponivel);
         atualizarEdicao();
         CalcularMovimento();
     }

@@ -1,6 +1,7 @@
 #include "movCaixa.h"
 #include "db/Atalhos.h"
 #include "Direitos.h"
+#include "SaldoConta.h"
 #include "movPagamentos.h"
 #include "movRecebimentos.h"
 
@@ -263,6 +264,18 @@ void TmovCaixa::FormShow()
     TdtmOrvanel &o = *dtmOrvanel;
     setWindowTitle(QStringLiteral("Caixa - ") + o.tblContasCaixa.fieldByName(f("TX_DESCRICAO")).asString());
     o.tblCaixa.last();
+    TotaisComoEstao();
+}
+
+void TmovCaixa::TotaisComoEstao()
+{
+    // um dia aberto mostra os totais do que o banco tem agora (um recebimento
+    // que cresceu com a multa noutra janela já conta); um dia encerrado fica
+    DataSet &dia = dtmOrvanel->tblCaixa;
+    if (!dia.isActive() || dia.isEmpty() || dia.isEditing()) return;
+    if (dia.fieldByName(f("TP_SITUACAO")).asString() == QLatin1String("F")) return;
+    CalcularMovimento();
+    if (dia.isEditing() && !dia.post() && dia.isEditing()) dia.cancel();
 }
 
 void TmovCaixa::FormActivate()
@@ -278,6 +291,7 @@ void TmovCaixa::FormActivate()
     const QVariant id = dia.isActive() ? dia.fieldByName(f("ID_MOVIMENTO")).value() : QVariant();
     TmstCadastro::FormActivate();
     if (!id.isNull() && dia.isActive()) dia.locate(f("ID_MOVIMENTO"), id);
+    TotaisComoEstao();
 }
 
 void TmovCaixa::AtualizarVisao(DataSet &visao)
@@ -364,21 +378,23 @@ void TmovCaixa::btnNovoClick()
     TdtmOrvanel &o = *dtmOrvanel;
     DataSet &dia = o.tblCaixa;
     dia.refresh();
-    // o dia novo parte do último dia da conta: a data seguinte e o saldo final dele
+    // o dia novo é o seguinte ao último dia da conta (sem dias, ao da data do
+    // saldo) e abre com o saldo da conta no início dele, contado dos títulos
+    // e transferências, nunca do fechamento gravado
     QDate data;
-    QVariant saldo;
     if (!dia.isEmpty()) {
         dia.last();
         data = dia.fieldByName(f("DT_MOVIMENTO")).asDate().addDays(1);
-        saldo = dia.fieldByName(f("VL_SALDO_ATUAL")).value();
-        if (saldo.isNull()) saldo = dia.fieldByName(f("VL_SALDO_ANTERIOR")).value();
     } else {
         data = o.tblContasCaixa.fieldByName(f("DT_SALDO")).asDate().addDays(1);
-        saldo = o.tblContasCaixa.fieldByName(f("VL_SALDO")).value();
     }
-    if (data.isValid() && dia.append()) {
+    bool lido = true;
+    const QVariant conta = o.tblContasCaixa.fieldByName(f("ID_PLANOCONTA")).value();
+    const SaldoConta::Saldo saldo =
+        data.isValid() && !conta.isNull() ? SaldoConta::NoInicioDoDia(*dia.connection(), conta.toLongLong(), data, &lido) : SaldoConta::Saldo();
+    if (lido && data.isValid() && dia.append()) {
         dia.fieldByName(f("DT_MOVIMENTO")).setValue(data);
-        dia.fieldByName(f("VL_SALDO_ANTERIOR")).setValue(saldo.isNull() ? QVariant(0.0) : saldo);
+        dia.fieldByName(f("VL_SALDO_ANTERIOR")).setAsCurrency(saldo.disponivel);
     }
     atualizarEdicao();
     Abort();  // o navegador não inclui por conta própria

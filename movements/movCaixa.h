@@ -57,6 +57,8 @@ public:
     // Refaz os totais do dia corrente a partir das três visões; a folha fica
     // em edição, sem gravar.
     void CalcularMovimento();
+    // Os totais de um dia aberto como estão agora no banco, gravados.
+    void TotaisComoEstao();
 
     // Ações das páginas (os botões chamam estas).
     void BaixarRecebimentos();

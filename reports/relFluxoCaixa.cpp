@@ -2,6 +2,7 @@
 #include "Direitos.h"
 #include "relPadrao.h"
 #include "Relogio.h"
+#include "SaldoConta.h"
 #include "VisualizarRelatorio.h"
 #include "dtmSistema.h"
 #include "db/Connection.h"
@@ -177,8 +178,6 @@ struct Conta {
     QVariant id;
     bool caixa = false; // a cash account (else a bank account)
     QString classificacao, titulo, tipo;
-    Currency saldo; // held at the close of `dia`
-    QDate dia;
 };
 
 bool MesmoRamo(const QString &classificacao, const QString &prefixo)
@@ -215,11 +214,14 @@ namespace {
 
 // The computation; with `consultas` it gives the statements it would run
 // (the accounts and the grouped statements) instead of running the grouped ones.
-Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *consultas)
+// `aFrente`: the days from today to the day before a later period, in one
+// column, whose closing balance opens that period.
+Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *consultas, bool aFrente = false)
 {
     Resultado r;
     const QDate hoje = Relogio::Hoje();
-    const FormatoColunas formato = f.formato == Formato::Mensal    ? FormatoColunas::Mensal
+    const FormatoColunas formato = aFrente                         ? FormatoColunas::Total
+                                   : f.formato == Formato::Mensal  ? FormatoColunas::Mensal
                                    : f.formato == Formato::Semanal ? FormatoColunas::Semanal
                                                                    : FormatoColunas::Diario;
     r.colunas = ColunasPeriodo(formato, f.inicio, f.fim, NumeroColunas(f.formato));
@@ -251,25 +253,12 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
     r.linhas << recebimentos;
 
     // The current accounts whose money the report follows (cash accounts and
-    // bank current accounts, "C") and the investment accounts ("I"), each with
-    // the balance it held at the close of a known day: its latest day sheet
-    // (the available balance of a bank day), or without sheets the balance
-    // entered in the account (at the close of its balance date).  A chosen
-    // account narrows them to itself.
+    // bank current accounts, "C") and the investment accounts ("I").  A
+    // chosen account narrows them to itself.
     QList<Conta> contas;
     {
         SqlRelatorio sql(QStringLiteral(
-            "SELECT A.ID_PLANOCONTA, A.CD_CLASSIFICACAO, A.TX_TITULO, A.TP_FLUXO, A.ID_BANCO, A.ID_CAIXA, "
-            "(SELECT FIRST 1 X.DT_MOVIMENTO FROM ORV_BANCARIO X WHERE X.ID_CONTABANCARIA = A.ID_BANCO "
-            " ORDER BY X.DT_MOVIMENTO DESC, X.ID_MOVIMENTO DESC) AS DT_DIA_BANCO, "
-            "(SELECT FIRST 1 COALESCE(X.VL_DISPONIVEL_ATUAL, X.VL_SALDO_ATUAL) FROM ORV_BANCARIO X "
-            " WHERE X.ID_CONTABANCARIA = A.ID_BANCO ORDER BY X.DT_MOVIMENTO DESC, X.ID_MOVIMENTO DESC) AS VL_DIA_BANCO, "
-            "B.DT_SALDO AS DT_SALDO_BANCO, COALESCE(B.VL_SALDO_DISPONIVEL, B.VL_SALDO_BANCARIO) AS VL_SALDO_BANCO, "
-            "(SELECT FIRST 1 X.DT_MOVIMENTO FROM ORV_CAIXA X WHERE X.ID_CONTACAIXA = A.ID_CAIXA "
-            " ORDER BY X.DT_MOVIMENTO DESC, X.ID_MOVIMENTO DESC) AS DT_DIA_CAIXA, "
-            "(SELECT FIRST 1 COALESCE(X.VL_SALDO_ATUAL, X.VL_SALDO_ANTERIOR) FROM ORV_CAIXA X WHERE X.ID_CONTACAIXA = A.ID_CAIXA "
-            " ORDER BY X.DT_MOVIMENTO DESC, X.ID_MOVIMENTO DESC) AS VL_DIA_CAIXA, "
-            "C.DT_SALDO AS DT_SALDO_CAIXA, C.VL_SALDO AS VL_SALDO_CAIXA "
+            "SELECT A.ID_PLANOCONTA, A.CD_CLASSIFICACAO, A.TX_TITULO, A.TP_FLUXO, A.ID_BANCO, A.ID_CAIXA "
             "FROM (SELECT P.ID_PLANOCONTA, P.CD_CLASSIFICACAO, P.TX_TITULO, %1 AS TP_FLUXO, "
             " (SELECT FIRST 1 X.ID_CONTABANCARIA FROM ORV_CONTASBANCARIAS X WHERE X.ID_PLANOCONTA = P.ID_PLANOCONTA "
             "  ORDER BY X.ID_CONTABANCARIA) AS ID_BANCO, "
@@ -278,9 +267,7 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
             " FROM ORV_PLANOCONTAS P WHERE P.TP_CONTACORRENTE = 'S' AND P.TP_SITUACAO = 'A'")
                              .arg(TipoContaFluxo(QStringLiteral("P"))));
         if (umaConta) sql.Igual(QStringLiteral(" AND P.ID_PLANOCONTA = "), f.contaCorrente);
-        sql.Texto(QStringLiteral(") A LEFT JOIN ORV_CONTASBANCARIAS B ON B.ID_CONTABANCARIA = A.ID_BANCO "
-                                 "LEFT JOIN ORV_CONTASCAIXA C ON C.ID_CONTACAIXA = A.ID_CAIXA "
-                                 "ORDER BY A.CD_CLASSIFICACAO, A.TX_TITULO"));
+        sql.Texto(QStringLiteral(") A ORDER BY A.CD_CLASSIFICACAO, A.TX_TITULO"));
         if (consultas) *consultas << sql;
         DataSet q(&conexao);
         sql.Aplicar(q);
@@ -297,14 +284,6 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
                 c.titulo = q[QStringLiteral("TX_TITULO")].asString();
                 // the chosen account is the report's own money, whatever its kind
                 c.tipo = umaConta ? QStringLiteral("C") : tipo;
-                const QString fonte = !q[QStringLiteral("DT_DIA_BANCO")].isNull()    ? QStringLiteral("DIA_BANCO")
-                                      : !q[QStringLiteral("DT_SALDO_BANCO")].isNull() ? QStringLiteral("SALDO_BANCO")
-                                      : !q[QStringLiteral("DT_DIA_CAIXA")].isNull()   ? QStringLiteral("DIA_CAIXA")
-                                      : !q[QStringLiteral("VL_SALDO_BANCO")].isNull() ? QStringLiteral("SALDO_BANCO")
-                                                                                      : QStringLiteral("SALDO_CAIXA");
-                c.saldo = q[QStringLiteral("VL_") + fonte].asCurrency();
-                // a balance with no date is the balance held today
-                c.dia = q[QStringLiteral("DT_") + fonte].isNull() ? hoje : q[QStringLiteral("DT_") + fonte].asDate();
                 contas << c;
             }
     }
@@ -319,11 +298,35 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
             aplicacoes.insert(c.id.toString(), &c);
         }
     }
-    // By current account the report opens with what the accounts held at the
-    // start of its first day; by cost centre it opens from 0.
-    if (porConta)
-        for (const Conta &c : contas)
-            if (c.tipo == QLatin1String("C")) r.saldoInicial += c.saldo;
+    // By current account a period from today or earlier opens with what the
+    // accounts held at the start of its first day; one that starts later
+    // opens with what they hold today carried to its first day as its own
+    // columns count (one column from today to the day before); by cost
+    // centre it opens from 0.
+    if (porConta && n > 0 && !consultas) {
+        if (f.inicio > hoje && !aFrente) {
+            Filtros antes = f;
+            antes.inicio = hoje;
+            antes.fim = f.inicio.addDays(-1);
+            const Resultado ate = Calcular(conexao, antes, nullptr, true);
+            if (!ate.ok) {
+                r.ok = false;
+                r.mensagem = ate.mensagem;
+                return r;
+            }
+            r.saldoInicial = ate.linhas.last().valores[0];
+        } else {
+            QList<qint64> ids;
+            for (const Conta &c : contas)
+                if (c.tipo == QLatin1String("C")) ids << c.id.toLongLong();
+            if (!ids.isEmpty()) {
+                bool lido = true;
+                const QHash<qint64, SaldoConta::Saldo> saldos = SaldoConta::NoInicioDoDia(conexao, r.colunas.first().inicio, ids, &lido);
+                if (!lido) r.ok = false;
+                for (const SaldoConta::Saldo &s : saldos) r.saldoInicial += s.disponivel;
+            }
+        }
+    }
 
     if (porConta) {
         for (const Conta &c : contas) {
@@ -376,6 +379,12 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
                 l.conta = q[QStringLiteral("TP_CONTA")].asString().trimmed().left(1);
                 r.linhas << l;
             }
+        // what came in with no cost centre (shown only when there is some)
+        Linha semCentro;
+        semCentro.idCentroCusto = QString();
+        semCentro.titulo = QStringLiteral(" Recebimentos sem Centro de Custo");
+        semCentro.conta = QStringLiteral("A");
+        r.linhas << semCentro;
     }
 
     const int primeiraDespesa = int(r.linhas.size());
@@ -423,6 +432,27 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
             return r;
         }
     }
+    // the overdue open titles, when a column is today or later
+    int colunaVencidos = -1, vencidosReceber = -1, vencidosPagar = -1;
+    if (!aFrente)
+        for (int c = 0; c < n; ++c)
+            if (r.colunas[c].fim >= hoje) {
+                colunaVencidos = c;
+                break;
+            }
+    if (colunaVencidos >= 0) {
+        r.nota = QStringLiteral("Títulos vencidos em aberto: linhas VENCIDOS A RECEBER e VENCIDOS A PAGAR, na coluna %1, "
+                                "fora dos saldos.")
+                     .arg(r.colunas[colunaVencidos].titulo);
+        for (const QString &titulo : {QStringLiteral(" VENCIDOS A RECEBER"), QStringLiteral(" VENCIDOS A PAGAR")}) {
+            Linha l;
+            l.titulo = titulo;
+            l.grupo = QStringLiteral("V");
+            r.linhas << l;
+        }
+        vencidosReceber = int(r.linhas.size()) - 2;
+        vencidosPagar = int(r.linhas.size()) - 1;
+    }
     Linha saldoFinal;
     saldoFinal.titulo = QStringLiteral(" SALDO FINAL");
     saldoFinal.grupo = QStringLiteral("S");
@@ -447,10 +477,6 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
         return true;
     };
     const auto corrente = [&](const QVariant &id) { return !id.isNull() && correntes.contains(id.toString()); };
-    // What moved the report's accounts from the first day on leaves the
-    // balance held at a later day; what moved them after the day of each
-    // account's balance joins it (below).
-    const auto movido = [&](Currency valor) { r.saldoInicial -= valor; };
 
     struct Consulta {
         SqlRelatorio sql;
@@ -460,58 +486,58 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
     const auto intervalo = [&](SqlRelatorio &sql, const QString &coluna, const QDateTime &de, const QDateTime &ate) {
         sql.Igual(QStringLiteral("(%1 >= ").arg(coluna), de).Igual(QStringLiteral(" AND %1 < ").arg(coluna), ate, QStringLiteral(")"));
     };
-    // open titles count from today on: one due before today did not move the accounts and will not on its day
+    // Open titles count from today on: one due before today did not move the
+    // accounts and will not on its day.  Those overdue go, at their document
+    // value, into rows of their own in the first column that is today or
+    // later, outside the balance, and only when they would have found a row.
     const QDateTime abertosDe = qMax(dias.Antes(), QDateTime(hoje, QTime(0, 0)));
+    const auto abertos = [&](SqlRelatorio &sql, const QString &coluna) {
+        if (colunaVencidos < 0) intervalo(sql, coluna, abertosDe, dias.Depois());
+        else sql.Igual(QStringLiteral("%1 < ").arg(coluna), dias.Depois());
+    };
+    const auto aberto = [&](const QString &chave, const QDate &dia, Currency valor, int vencidos) {
+        if (dia >= hoje) somarEm(chave, dia, valor);
+        else if (vencidos >= 0 && porChave.contains(chave)) r.linhas[vencidos].valores[size_t(colunaVencidos)] += valor;
+    };
 
     if (n > 0) {
-        // receipts: settled ones at the amount received, on the day they moved their account
+        // receipts: settled ones at the amount received, on the day they moved
+        // their account, only when they moved one of the report's accounts
+        // (by cost centre as by account)
         {
-            SqlRelatorio sql;
-            if (porConta) {
-                sql.Texto(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT R.ID_CONTA_CREDITO AS K, CAST("));
-                DiaRecebimento(sql, caixas);
-                sql.Texto(QStringLiteral(" AS DATE) AS D, R.VL_RECEBIMENTO AS V FROM ORV_RECEBIMENTOS R "
-                                         "WHERE R.DT_RECEBIMENTO IS NOT NULL AND ("));
-            } else {
-                sql.Texto(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT R.ID_CENTROCUSTO AS K, CAST(R.DT_RECEBIMENTO AS DATE) "
-                                         "AS D, R.VL_RECEBIMENTO AS V FROM ORV_RECEBIMENTOS R WHERE ("));
-            }
+            SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT R.%1 AS K, CAST(")
+                                 .arg(porConta ? QStringLiteral("ID_CONTA_CREDITO") : QStringLiteral("ID_CENTROCUSTO")));
+            DiaRecebimento(sql, caixas);
+            sql.Texto(QStringLiteral(" AS DATE) AS D, R.VL_RECEBIMENTO AS V FROM ORV_RECEBIMENTOS R "
+                                     "WHERE R.DT_RECEBIMENTO IS NOT NULL AND ("));
             intervalo(sql, QStringLiteral("R.DT_RECEBIMENTO"), dias.Antes(), dias.Depois());
-            if (porConta) {
-                sql.Texto(QStringLiteral(" OR "));
-                intervalo(sql, QStringLiteral("R.DT_CREDITO"), dias.Antes(), dias.Depois());
-                // receipts into other accounts find no row (below)
-                sql.Texto(QStringLiteral(")"));
-            } else {
-                sql.Texto(QStringLiteral(")"));
-            }
+            sql.Texto(QStringLiteral(" OR "));
+            intervalo(sql, QStringLiteral("R.DT_CREDITO"), dias.Antes(), dias.Depois());
+            sql.Texto(QStringLiteral(")"));
+            EmLista(sql, QStringLiteral("R.ID_CONTA_CREDITO"), idsCorrentes);
             sql.Texto(QStringLiteral(") X GROUP BY 1, 2"));
-            grupos << Consulta{sql, [&, porConta](DataSet &q) {
-                                   const Currency v = q.field(2).asCurrency();
-                                   if (q.field(0).isNull()) return;
-                                   if (porConta) {
-                                       if (somarEm(QStringLiteral("R:") + q.field(0).asString(), q.field(1).asDate(), v)
-                                           && corrente(q.field(0).value()))
-                                           movido(v);
-                                   } else {
-                                       somarEm(QStringLiteral("C:") + q.field(0).asString(), q.field(1).asDate(), v);
-                                   }
+            const QString grupo = porConta ? QStringLiteral("R:") : QStringLiteral("C:");
+            grupos << Consulta{sql, [&, grupo](DataSet &q) {
+                                   if (porConta && q.field(0).isNull()) return;
+                                   somarEm(grupo + q.field(0).asString(), q.field(1).asDate(), q.field(2).asCurrency());
                                }};
         }
-        // open receivables at their document value, on their due date
+        // open receivables at their document value, on their due date (those
+        // overdue in their own row); like the receipts, only those bound for
+        // one of the report's accounts
         {
             const QString chave = porConta ? QStringLiteral("ID_CONTA_CREDITO") : QStringLiteral("ID_CENTROCUSTO");
             SqlRelatorio sql(QStringLiteral("SELECT R.%1, CAST(R.DT_VENCIMENTO AS DATE), SUM(R.VL_DOCUMENTO) FROM ORV_RECEBIMENTOS R "
                                             "WHERE ").arg(chave));
-            intervalo(sql, QStringLiteral("R.DT_VENCIMENTO"), abertosDe, dias.Depois());
+            abertos(sql, QStringLiteral("R.DT_VENCIMENTO"));
             sql.Texto(QStringLiteral(" AND R.DT_RECEBIMENTO IS NULL AND R.TP_SITUACAO <> 'S' AND R.TP_SITUACAO <> 'X'"
                                      " AND R.TP_RECEBIMENTO = 'R'"));
-            if (umaConta) sql.Igual(QStringLiteral(" AND R.ID_CONTA_CREDITO = "), f.contaCorrente);
+            EmLista(sql, QStringLiteral("R.ID_CONTA_CREDITO"), idsCorrentes);
             sql.Texto(QStringLiteral(" GROUP BY 1, 2"));
             const QString grupo = porConta ? QStringLiteral("R:") : QStringLiteral("C:");
             grupos << Consulta{sql, [&, grupo](DataSet &q) {
-                                   if (!q.field(0).isNull())
-                                       somarEm(grupo + q.field(0).asString(), q.field(1).asDate(), q.field(2).asCurrency());
+                                   if (porConta && q.field(0).isNull()) return;
+                                   aberto(grupo + q.field(0).asString(), q.field(1).asDate(), q.field(2).asCurrency(), vencidosReceber);
                                }};
         }
 
@@ -540,22 +566,22 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
                 grupos << Consulta{sql, [&, porConta](DataSet &q) {
                                        const Currency v = q.field(2).asCurrency();
                                        const QString chave = q.field(0).isNull() ? QString() : QStringLiteral("D:") + q.field(0).asString();
-                                       if (somarEm(chave, q.field(1).asDate(), v) && porConta) movido(-v);
+                                       somarEm(chave, q.field(1).asDate(), v);
                                    }};
             }
             {
                 SqlRelatorio sql(QStringLiteral("SELECT %1, CAST(P.DT_VENCIMENTO AS DATE), SUM(%2)")
                                      .arg(despesa, rateados ? QStringLiteral("C.VL_DOCUMENTO_RATEIO") : QStringLiteral("P.VL_DOCUMENTO"))
                                  + de);
-                intervalo(sql, QStringLiteral("P.DT_VENCIMENTO"), abertosDe, dias.Depois());
+                abertos(sql, QStringLiteral("P.DT_VENCIMENTO"));
                 sql.Texto(QStringLiteral(" AND P.DT_PAGAMENTO IS NULL AND P.TP_SITUACAO <> 'S' AND P.TP_SITUACAO <> 'X'"
                                          " AND P.TP_PAGAMENTO = 'R'"));
                 if (umaConta) sql.Igual(QStringLiteral(" AND P.ID_CONTA_DEBITO = "), f.contaCorrente);
                 sql.Texto(QStringLiteral(" GROUP BY 1, 2"));
                 grupos << Consulta{sql, [&](DataSet &q) {
                                        if (!q.field(0).isNull())
-                                           somarEm(QStringLiteral("D:") + q.field(0).asString(), q.field(1).asDate(),
-                                                   q.field(2).asCurrency());
+                                           aberto(QStringLiteral("D:") + q.field(0).asString(), q.field(1).asDate(),
+                                                  q.field(2).asCurrency(), vencidosPagar);
                                    }};
             }
         }
@@ -578,69 +604,10 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
                                    const QString chave = !outra.isNull() && aplicacoes.contains(outra.toString())
                                                              ? QStringLiteral("I:") + outra.toString()
                                                              : QStringLiteral("T:");
-                                   if (somarEm(chave, dia, entra ? v : -v)) movido(entra ? v : -v);
+                                   somarEm(chave, dia, entra ? v : -v);
                                }};
         }
 
-        // The balances were held at the close of each account's day; what
-        // moved the accounts after that day joins them, and what moved them
-        // after the last column is taken back out like what moved them inside
-        // the columns (above), so the report opens with what the accounts
-        // held at the start of its first day.
-        if (porConta && !correntes.isEmpty()) {
-            // what moved an account after both its day and the last column
-            // joins and leaves the balance alike: only the days between count
-            const QDate ultimo = r.colunas.last().fim;
-            QDate desde = ultimo, ate = ultimo;
-            for (const Conta *c : std::as_const(correntes)) {
-                desde = qMin(desde, c->dia);
-                ate = qMax(ate, c->dia);
-            }
-            const QDateTime depois(desde.addDays(1), QTime(0, 0)), antes(ate.addDays(1), QTime(0, 0));
-            // kept by the grouped statements, which run after this block ends
-            const auto ajustar = [&r, &correntes, ultimo](const QVariant &conta, const QDate &dia, Currency valor) {
-                const Conta *c = conta.isNull() ? nullptr : correntes.value(conta.toString());
-                if (!c || !dia.isValid()) return;
-                if (dia > c->dia) r.saldoInicial += valor;
-                if (dia > ultimo) r.saldoInicial -= valor;
-            };
-            {
-                SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT R.ID_CONTA_CREDITO AS K, CAST("));
-                DiaRecebimento(sql, caixas);
-                sql.Texto(QStringLiteral(" AS DATE) AS D, R.VL_RECEBIMENTO AS V FROM ORV_RECEBIMENTOS R WHERE R.DT_RECEBIMENTO IS NOT NULL"));
-                sql.Texto(QStringLiteral(" AND ("));
-                intervalo(sql, QStringLiteral("R.DT_RECEBIMENTO"), depois, antes);
-                sql.Texto(QStringLiteral(" OR "));
-                intervalo(sql, QStringLiteral("R.DT_CREDITO"), depois, antes);
-                sql.Texto(QStringLiteral(")"));
-                sql.Texto(QStringLiteral(") X GROUP BY 1, 2"));
-                grupos << Consulta{sql, [ajustar](DataSet &q) { ajustar(q.field(0).value(), q.field(1).asDate(), q.field(2).asCurrency()); }};
-            }
-            {
-                SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT P.ID_CONTA_DEBITO AS K, CAST("));
-                DiaPagamento(sql, caixas);
-                sql.Texto(QStringLiteral(" AS DATE) AS D, P.VL_PAGAMENTO AS V FROM ORV_PAGAMENTOS P WHERE P.DT_PAGAMENTO IS NOT NULL"));
-                sql.Texto(QStringLiteral(" AND ("));
-                intervalo(sql, QStringLiteral("P.DT_PAGAMENTO"), depois, antes);
-                sql.Texto(QStringLiteral(" OR "));
-                intervalo(sql, QStringLiteral("P.DT_DEBITO"), depois, antes);
-                sql.Texto(QStringLiteral(")"));
-                sql.Texto(QStringLiteral(") X GROUP BY 1, 2"));
-                grupos << Consulta{sql, [ajustar](DataSet &q) { ajustar(q.field(0).value(), q.field(1).asDate(), -q.field(2).asCurrency()); }};
-            }
-            {
-                SqlRelatorio sql(QStringLiteral("SELECT T.ID_CONTA_DEBITO, T.ID_CONTA_CREDITO, CAST(T.DT_TRANSFERENCIA AS DATE), "
-                                                "SUM(T.VL_TRANSFERENCIA) FROM ORV_TRANSFERENCIAS T WHERE "));
-                intervalo(sql, QStringLiteral("T.DT_TRANSFERENCIA"), depois, antes);
-                sql.Texto(QStringLiteral(" GROUP BY 1, 2, 3"));
-                grupos << Consulta{sql, [ajustar](DataSet &q) {
-                                       const QDate dia = q.field(2).asDate();
-                                       const Currency v = q.field(3).asCurrency();
-                                       ajustar(q.field(0).value(), dia, -v);
-                                       ajustar(q.field(1).value(), dia, v);
-                                   }};
-            }
-        }
     }
 
     if (consultas) {
@@ -712,7 +679,12 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
         r.linhas.last().valores[size_t(c)] = saldo;
     }
 
-    // ---- rows left out
+    // ---- rows left out: the overdue rows when nothing is overdue (and their note)
+    const auto vencido = [](const Linha &l) { return l.grupo == QLatin1String("V"); };
+    if (std::none_of(r.linhas.cbegin(), r.linhas.cend(), [&](const Linha &l) { return vencido(l) && l.total != Currency(); })) {
+        r.linhas.removeIf(vencido);
+        r.nota.clear();
+    }
     for (int i = int(r.linhas.size()) - 1; i >= 0; --i) {
         const Linha &l = r.linhas[i];
         if (l.idCentroCusto.isValid() && l.total == Currency()) r.linhas.removeAt(i);
@@ -755,7 +727,18 @@ void PreencherPipeline(const Resultado &resultado, TablePipeline &pipeline)
     }
 }
 
+static Report LayoutColunas(Formato formato);
+
 Report Layout(Formato formato)
+{
+    Report r = LayoutColunas(formato);
+    // the note on the overdue titles, under the rows
+    Band &nota = r.main.addBand(BandType::Summary, 6);
+    nota.addField(QStringLiteral("TX_NOTA"), {0, 1, LarguraUtil(r), 5}, QStringLiteral("Configuracao")).setFontSize(7);
+    return r;
+}
+
+Report LayoutColunas(Formato formato)
 {
     switch (formato) {
     case Formato::Mensal:
@@ -890,6 +873,7 @@ FluxoCaixa::Filtros TrelFluxoCaixa::FiltrosEscolhidos() const
 
 QVariant TrelFluxoCaixa::pplConfiguracaoGetFieldValue(const QString &campo) const
 {
+    if (campo.compare(QLatin1String("TX_NOTA"), Qt::CaseInsensitive) == 0) return UltimoResultado.nota;
     return CampoCabecalhoColunas(campo, Titulo, Periodo, Colunas);
 }
 

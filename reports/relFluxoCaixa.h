@@ -89,18 +89,25 @@ struct Resultado {
     Currency saldoInicial;
     bool ok = true;         // false when a query failed (the error went to the connection)
     QString mensagem;       // why the report cannot be made, when it is not a database error
+    // The note printed under the rows: where the overdue open titles are, and
+    // that they stay out of the balances (empty when no column reaches today).
+    QString nota;
 
     const Linha *linha(const QString &titulo) const; // by trimmed title
 };
 
 int NumeroColunas(Formato formato);
 
-// The opening balance is what the current accounts held at the start of the
-// first day (their available balance, as their day sheets count it): each
-// account's balance at the close of its latest day sheet (or the balance
-// entered in the account, at the close of its date), less what moved it from
-// the first day to that day, or plus what moved it after that day and before
-// the first day.  Settled titles count at the amounts that moved the
+// A period from today or earlier opens with what the current accounts held
+// at the start of its first day (their available balance, SaldoConta); one
+// that starts after today with what they hold today carried forward by what
+// moves from today to the day before its first day, counted as its columns
+// count (settled titles, open titles due then, transfers), so a day closes
+// with the same balance wherever the report starts.  Open titles overdue
+// today are shown in the rows "VENCIDOS A RECEBER" and "VENCIDOS A PAGAR" in
+// the first column that is today or later, outside the balance rows.  By cost
+// centre the same receipts count as by account: on the day they reached one
+// of the report's accounts.  Settled titles count at the amounts that moved the
 // accounts, on the day the day sheets count them; open titles at their
 // document value on their due date, from today on.  A payment that moved no
 // account of the report stays out of it.  With one account chosen, transfers

@@ -2,6 +2,7 @@
 #include "Direitos.h"
 #include "relPadrao.h"
 #include "Relogio.h"
+#include "SaldoConta.h"
 #include "VisualizarRelatorio.h"
 #include "dtmSistema.h"
 #include "db/Connection.h"
@@ -46,6 +47,17 @@ void SaldoDoDia(const QString &dias, const QString &contas, const QString &chave
     sql.Texto(QStringLiteral(" ORDER BY X.DT_MOVIMENTO, X.ID_MOVIMENTO)"));
 }
 
+// The day a settled title moved its account, as the day sheets count it: a
+// cash account by the receipt or payment date; a bank by the credit or debit
+// date, a payment made with one of our cheques by its payment date (the day
+// the cheque was issued).
+const QString DiaRecebimento = QStringLiteral(
+    "IIF(EXISTS (SELECT 1 FROM ORV_CONTASCAIXA X WHERE X.ID_PLANOCONTA = ORV_RECEBIMENTOS.ID_CONTA_CREDITO), "
+    "ORV_RECEBIMENTOS.DT_RECEBIMENTO, ORV_RECEBIMENTOS.DT_CREDITO)");
+const QString DiaPagamento = QStringLiteral(
+    "IIF(ORV_PAGAMENTOS.ID_CHEQUE IS NOT NULL OR EXISTS (SELECT 1 FROM ORV_CONTASCAIXA X WHERE X.ID_PLANOCONTA = "
+    "ORV_PAGAMENTOS.ID_CONTA_DEBITO), ORV_PAGAMENTOS.DT_PAGAMENTO, ORV_PAGAMENTOS.DT_DEBITO)");
+
 void Opcoes(SqlRelatorio &sql, const QString &tabela, const Filtros &f)
 {
     sql.SimNao(tabela + QStringLiteral(".TP_CUSTO"), f.custo);
@@ -84,11 +96,29 @@ Resultado Calcular(Connection &conexao, const Filtros &filtros)
             c.titulo = q.field(1).asString();
             if (!q.field(2).isNull() || !q.field(3).isNull())
                 c.saldoInicial = (q.field(2).asCurrency() + q.field(3).asCurrency()).toDouble();
-            r.saldoAnterior += Currency::fromDouble(c.saldoInicial.toDouble());
             indice.insert(c.id, int(r.contas.size()));
             r.contas << c;
         }
     }
+    // With a first day, each account opens with its balance at the start of
+    // that day, as its day sheets have it (whether or not a sheet is dated
+    // on it); without one, with the opening of its first sheet.
+    if (f.inicio.isValid() && !r.contas.isEmpty()) {
+        QList<qint64> ids;
+        for (const Conta &c : std::as_const(r.contas)) ids << c.id;
+        bool lido = true;
+        const QHash<qint64, SaldoConta::Saldo> saldos = SaldoConta::NoInicioDoDia(conexao, f.inicio, ids, &lido);
+        if (!lido) {
+            r.ok = false;
+            return r;
+        }
+        for (Conta &c : r.contas) {
+            const auto it = saldos.constFind(c.id);
+            c.saldoInicial = it == saldos.constEnd() ? QVariant() : QVariant(it->disponivel.toDouble());
+        }
+    }
+    for (const Conta &c : std::as_const(r.contas))
+        if (c.saldoInicial.isValid()) r.saldoAnterior += Currency::fromDouble(c.saldoInicial.toDouble());
 
     const auto ler = [&](SqlRelatorio &sql, const std::function<void(DataSet &)> &linha) {
         DataSet q(&conexao);
@@ -103,23 +133,25 @@ Resultado Calcular(Connection &conexao, const Filtros &filtros)
     // ---- payments made from the accounts (settled real titles)
     {
         SqlRelatorio sql(QStringLiteral(
-            "SELECT ORV_PAGAMENTOS.ID_CONTA_DEBITO, ORV_PAGAMENTOS.DT_PAGAMENTO, F.TX_TITULO AS TX_FAVORECIDO, ORV_PAGAMENTOS.TX_DESCRICAO, "
+            "SELECT ORV_PAGAMENTOS.ID_CONTA_DEBITO, %2 AS DT_PAGAMENTO, F.TX_TITULO AS TX_FAVORECIDO, ORV_PAGAMENTOS.TX_DESCRICAO, "
             "FP.TX_DESCRICAO AS TX_FORMA_CREDITO, ORV_PAGAMENTOS.VL_PAGAMENTO FROM %1 "
             "LEFT JOIN ORV_PLANOCONTAS F ON F.ID_PLANOCONTA = ORV_PAGAMENTOS.ID_CONTA_CREDITO "
             "LEFT JOIN ORV_FORMASPAGAMENTO FP ON FP.ID_FORMAPAGAMENTO = ORV_PAGAMENTOS.ID_FORMA_CREDITO "
-            "WHERE ORV_PAGAMENTOS.TP_PAGAMENTO = 'R' AND ORV_PAGAMENTOS.DT_PAGAMENTO IS NOT NULL")
+            "WHERE ORV_PAGAMENTOS.TP_PAGAMENTO = 'R' AND ORV_PAGAMENTOS.DT_PAGAMENTO IS NOT NULL AND %2 IS NOT NULL")
                              // with one cost centre a split payable shows its line in that centre
                              .arg(Ativo(f.centroCusto)
                                       ? PagamentosPorCusto({QStringLiteral("ID_CONTA_DEBITO"), QStringLiteral("DT_PAGAMENTO"),
+                                                            QStringLiteral("DT_DEBITO"), QStringLiteral("ID_CHEQUE"),
                                                             QStringLiteral("TX_DESCRICAO"), QStringLiteral("ID_CONTA_CREDITO"),
                                                             QStringLiteral("ID_FORMA_CREDITO"), QStringLiteral("TP_PAGAMENTO"),
                                                             QStringLiteral("TP_CUSTO"), QStringLiteral("TP_CONTABILIZAR")})
                                             + QStringLiteral(" ORV_PAGAMENTOS")
-                                      : QStringLiteral("ORV_PAGAMENTOS")));
+                                      : QStringLiteral("ORV_PAGAMENTOS"))
+                             .arg(DiaPagamento));
         if (Ativo(f.contaCorrente)) sql.Igual(QStringLiteral(" AND ORV_PAGAMENTOS.ID_CONTA_DEBITO = "), f.contaCorrente);
-        sql.Periodo(QStringLiteral("ORV_PAGAMENTOS.DT_PAGAMENTO"), f.inicio, f.fim);
+        sql.Periodo(DiaPagamento, f.inicio, f.fim);
         Opcoes(sql, QStringLiteral("ORV_PAGAMENTOS"), f);
-        sql.Texto(QStringLiteral(" ORDER BY ORV_PAGAMENTOS.ID_CONTA_DEBITO, ORV_PAGAMENTOS.DT_PAGAMENTO"));
+        sql.Texto(QStringLiteral(" ORDER BY ORV_PAGAMENTOS.ID_CONTA_DEBITO, 2"));
         ler(sql, [&](DataSet &q) {
             const auto it = indice.constFind(q.field(0).asInteger());
             if (q.field(0).isNull() || it == indice.constEnd()) return;
@@ -133,15 +165,16 @@ Resultado Calcular(Connection &conexao, const Filtros &filtros)
     // ---- receipts into the accounts
     {
         SqlRelatorio sql(QStringLiteral(
-            "SELECT ORV_RECEBIMENTOS.ID_CONTA_CREDITO, ORV_RECEBIMENTOS.DT_RECEBIMENTO, C.TX_TITULO AS TX_CLIENTE, ORV_RECEBIMENTOS.TX_DESCRICAO, "
+            "SELECT ORV_RECEBIMENTOS.ID_CONTA_CREDITO, %1 AS DT_RECEBIMENTO, C.TX_TITULO AS TX_CLIENTE, ORV_RECEBIMENTOS.TX_DESCRICAO, "
             "FR.TX_DESCRICAO AS TX_FORMA_DEBITO, ORV_RECEBIMENTOS.VL_RECEBIMENTO FROM ORV_RECEBIMENTOS "
             "LEFT JOIN ORV_PLANOCONTAS C ON C.ID_PLANOCONTA = ORV_RECEBIMENTOS.ID_CONTA_DEBITO "
             "LEFT JOIN ORV_FORMASRECEBIMENTO FR ON FR.ID_FORMARECEBIMENTO = ORV_RECEBIMENTOS.ID_FORMA_DEBITO "
-            "WHERE ORV_RECEBIMENTOS.TP_RECEBIMENTO = 'R' AND ORV_RECEBIMENTOS.DT_RECEBIMENTO IS NOT NULL"));
+            "WHERE ORV_RECEBIMENTOS.TP_RECEBIMENTO = 'R' AND ORV_RECEBIMENTOS.DT_RECEBIMENTO IS NOT NULL AND %1 IS NOT NULL")
+                             .arg(DiaRecebimento));
         if (Ativo(f.contaCorrente)) sql.Igual(QStringLiteral(" AND ORV_RECEBIMENTOS.ID_CONTA_CREDITO = "), f.contaCorrente);
-        sql.Periodo(QStringLiteral("ORV_RECEBIMENTOS.DT_RECEBIMENTO"), f.inicio, f.fim);
+        sql.Periodo(DiaRecebimento, f.inicio, f.fim);
         Opcoes(sql, QStringLiteral("ORV_RECEBIMENTOS"), f);
-        sql.Texto(QStringLiteral(" ORDER BY ORV_RECEBIMENTOS.ID_CONTA_CREDITO, ORV_RECEBIMENTOS.DT_RECEBIMENTO"));
+        sql.Texto(QStringLiteral(" ORDER BY ORV_RECEBIMENTOS.ID_CONTA_CREDITO, 2"));
         ler(sql, [&](DataSet &q) {
             const auto it = indice.constFind(q.field(0).asInteger());
             if (q.field(0).isNull() || it == indice.constEnd()) return;

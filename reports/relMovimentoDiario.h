@@ -47,7 +47,9 @@ struct Lancamento {
 struct Conta {
     int id = 0;
     QString titulo;
-    QVariant saldoInicial; // empty when the account has no day to take it from
+    // the balance at the start of the first day (SaldoConta), as the day
+    // sheets have it; empty for a chart row with no cash or bank account
+    QVariant saldoInicial;
     QList<Lancamento> pagamentos, recebimentos, creditos, debitos;
     Currency totalPagamentos, totalRecebimentos, totalCreditos, totalDebitos;
 };

@@ -450,6 +450,12 @@ void TrelPadrao::btnVisualizarClick()
         aberta = consulta.open();
     }
     if (!aberta) return;
+    // a listing with no row says so instead of previewing a blank page
+    if (consulta.isEmpty()) {
+        consulta.close();
+        Dialogs::information(NadaEncontrado);
+        return;
+    }
     MontarTextos();
     QList<DataPipeline *> pipelines = Pipelines();
     pipelines << m_pplConfiguracao.get();

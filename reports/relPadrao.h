@@ -214,6 +214,9 @@ QPushButton *BotaoVisualizar(QWidget *pai, QVBoxLayout *corpo);
 
 // ---- the window --------------------------------------------------------------
 
+// What a listing says when no row matches its filter.
+inline const QString NadaEncontrado = QStringLiteral("Nenhum registro encontrado com os filtros informados.");
+
 class TrelPadrao : public TmstMaster {
     Q_OBJECT
 public:

@@ -238,6 +238,11 @@ QVariantList TrelPagamentos::Marcados(const Lista &l) const
     return out;
 }
 
+bool TrelPagamentos::TodosMarcados(const Lista &l) const
+{
+    return !l.chaves.isEmpty() && l.lista->checkedIndexes().size() >= l.chaves.size();
+}
+
 int TrelPagamentos::Referencia() const { return Escolhido(rdgReferencia); }
 
 int TrelPagamentos::Formato() const { return Escolhido(rdgFormato); }
@@ -292,34 +297,44 @@ void TrelPagamentos::MontarSql(SqlRelatorio &sql)
     else sql.Texto(QStringLiteral(" WHERE 1=1 "));
     sql.ExcluirCanceladosSuspensos(QStringLiteral("ORV_PAGAMENTOS.TP_SITUACAO"));
 
-    // A list of keys as bound values: "(:P1, :P2)"; nothing ticked selects nothing.
-    const auto emLista = [&](const QString &antes, const QVariantList &chaves, const QString &depois) {
+    // The ticked keys of a list as bound values: " AND (coluna IN (:P1, :P2))";
+    // nothing ticked selects nothing; every box ticked is every row, those
+    // with no key too (a payable with no document type under "every type").
+    const auto chavesEm = [&](const QString &coluna, const QVariantList &chaves) {
+        sql.Texto(QStringLiteral("%1 IN (").arg(coluna));
+        for (int i = 0; i < chaves.size(); ++i) sql.Igual(i ? QStringLiteral(", ") : QString(), chaves[i]);
+        sql.Texto(QStringLiteral(")"));
+    };
+    const auto emLista = [&](const QString &coluna, const Lista &l) {
+        const QVariantList chaves = Marcados(l);
         if (chaves.isEmpty()) {
             sql.Texto(QStringLiteral(" AND 1=2"));
             return;
         }
-        sql.Texto(antes + QStringLiteral("("));
-        for (int i = 0; i < chaves.size(); ++i) sql.Igual(i ? QStringLiteral(", ") : QString(), chaves[i]);
-        sql.Texto(QStringLiteral(")") + depois);
+        sql.Texto(QStringLiteral(" AND ("));
+        chavesEm(coluna, chaves);
+        if (TodosMarcados(l)) sql.Texto(QStringLiteral(" OR %1 IS NULL").arg(coluna));
+        sql.Texto(QStringLiteral(")"));
     };
     // A split payable holds its centres and accounts in its split rows.
-    const auto rateado = [&](const QString &coluna, const QVariantList &chaves) {
+    const auto rateado = [&](const QString &coluna, const QVariantList &chaves, bool todos) {
         if (chaves.isEmpty()) {
             sql.Texto(QStringLiteral(" AND 1=2"));
             return;
         }
-        emLista(QStringLiteral(" AND ((ORV_PAGAMENTOS.%1 IN ").arg(coluna), chaves, QStringLiteral(")"));
-        sql.Texto(QStringLiteral(" OR (ORV_PAGAMENTOS.%1 IS NULL AND ").arg(coluna));
-        QVariantList copia = chaves;
-        sql.Texto(QStringLiteral("ORV_PAGAMENTOS_CUSTOS.%1 IN (").arg(coluna));
-        for (int i = 0; i < copia.size(); ++i) sql.Igual(i ? QStringLiteral(", ") : QString(), copia[i]);
+        const QString propria = QStringLiteral("ORV_PAGAMENTOS.") + coluna, rateio = QStringLiteral("ORV_PAGAMENTOS_CUSTOS.") + coluna;
+        sql.Texto(QStringLiteral(" AND (("));
+        chavesEm(propria, chaves);
+        sql.Texto(QStringLiteral(") OR (%1 IS NULL AND (").arg(propria));
+        chavesEm(rateio, chaves);
+        if (todos) sql.Texto(QStringLiteral(" OR %1 IS NULL").arg(rateio));
         sql.Texto(QStringLiteral(")))"));
     };
     if (multi) {
-        emLista(QStringLiteral(" AND ORV_PAGAMENTOS.ID_CONTA_CREDITO IN "), Marcados(m_favorecidos), QString());
-        emLista(QStringLiteral(" AND ORV_PAGAMENTOS.ID_TIPODOCUMENTO IN "), Marcados(m_tipos), QString());
-        rateado(QStringLiteral("ID_CENTROCUSTO"), centros);
-        rateado(QStringLiteral("ID_CONTA_DESPESA"), despesas);
+        emLista(QStringLiteral("ORV_PAGAMENTOS.ID_CONTA_CREDITO"), m_favorecidos);
+        emLista(QStringLiteral("ORV_PAGAMENTOS.ID_TIPODOCUMENTO"), m_tipos);
+        rateado(QStringLiteral("ID_CENTROCUSTO"), centros, TodosMarcados(m_centros) && !m_restrito);
+        rateado(QStringLiteral("ID_CONTA_DESPESA"), despesas, TodosMarcados(m_despesas));
     }
 
     const QString descricao = edtDescricao->text();
@@ -337,14 +352,14 @@ void TrelPagamentos::MontarSql(SqlRelatorio &sql)
     sql.SimNao(QStringLiteral("ORV_PAGAMENTOS.TP_LIBERADO"), cmbLiberado->currentText());
     sql.SimNao(QStringLiteral("ORV_PAGAMENTOS.TP_PRIORIDADE"), cmbPrioridade->currentText());
 
-    if (!multi && filtroCentroCusto->Ativo()) rateado(QStringLiteral("ID_CENTROCUSTO"), {filtroCentroCusto->Chave()});
+    if (!multi && filtroCentroCusto->Ativo()) rateado(QStringLiteral("ID_CENTROCUSTO"), {filtroCentroCusto->Chave()}, false);
     // A user kept to some cost centres sees only theirs, whatever is chosen.
-    else if (!multi && m_restrito) rateado(QStringLiteral("ID_CENTROCUSTO"), m_centros.chaves);
+    else if (!multi && m_restrito) rateado(QStringLiteral("ID_CENTROCUSTO"), m_centros.chaves, false);
     if (filtroContaCorrente->Ativo()) sql.Igual(QStringLiteral(" AND ORV_PAGAMENTOS.ID_CONTA_DEBITO = "), filtroContaCorrente->Chave());
     if (IdFavorecido != 0) sql.Igual(QStringLiteral(" AND ORV_PAGAMENTOS.ID_CONTA_CREDITO = "), IdFavorecido);
     else if (!multi && filtroFavorecido->Ativo())
         sql.Igual(QStringLiteral(" AND ORV_PAGAMENTOS.ID_CONTA_CREDITO = "), filtroFavorecido->Chave());
-    if (!multi && filtroContaDespesa->Ativo()) rateado(QStringLiteral("ID_CONTA_DESPESA"), {filtroContaDespesa->Chave()});
+    if (!multi && filtroContaDespesa->Ativo()) rateado(QStringLiteral("ID_CONTA_DESPESA"), {filtroContaDespesa->Chave()}, false);
     if (!multi && filtroTipoDocumento->Ativo())
         sql.Igual(QStringLiteral(" AND ORV_PAGAMENTOS.ID_TIPODOCUMENTO = "), filtroTipoDocumento->Chave());
     if (filtroFormaPagamento->Ativo()) sql.Igual(QStringLiteral(" AND ORV_PAGAMENTOS.ID_FORMA_CREDITO = "), filtroFormaPagamento->Chave());

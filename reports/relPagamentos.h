@@ -62,6 +62,7 @@ private:
     };
     void PreencherLista(Lista &l, DataSet &ds, const QString &chave, const QString &texto);
     QVariantList Marcados(const Lista &l) const;
+    bool TodosMarcados(const Lista &l) const;
     QDate FimPeriodo() const;
 
     Connection &m_conexao;

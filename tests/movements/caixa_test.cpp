@@ -908,3 +908,30 @@ TEST_F(MovCaixa, ThePostOfATitleHoldsTheSettlementCodes)
     EXPECT_EQ(valor(QStringLiteral("SELECT DT_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"), {recebido}).toDate(),
               Dia1);
 }
+
+TEST_F(MovCaixa, TheDayShowsItsTotalsAsTheyStandWhenShownAgain)
+{
+    // a receipt of 300,00 settled on the open day, then grown to 308,97 by
+    // its fine in the receivables window: the day's stored totals follow as
+    // soon as the day is shown again, with no "Modificar" and "Confirmar"
+    const int id = receber(300, Dia1);
+    TmovCaixa &w = abrir();
+    confirmar();
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_RECEBIMENTOS"), 300);
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET VL_MULTA = 8.97, VL_RECEBIMENTO = 308.97 WHERE ID_RECEBIMENTO = ?", {id}));
+    w.Ativar();
+    EXPECT_FALSE(orvanel->tblCaixa.isEditing());
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_RECEBIMENTOS"), 308.97);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 1308.97);
+    // and the next day opens from what the account held, not from a stored close
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET VL_RECEBIMENTO = 310 WHERE ID_RECEBIMENTO = ?", {id}));
+    w.btnNovo->click();
+    ASSERT_EQ(orvanel->tblCaixa.state(), DataSetState::Insert);
+    EXPECT_DOUBLE_EQ(orvanel->tblCaixa.fieldByName("VL_SALDO_ANTERIOR").asFloat(), 1310);
+    orvanel->tblCaixa.cancel();
+    // a closed day keeps the totals it was closed with
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CAIXA SET TP_SITUACAO = 'F' WHERE ID_MOVIMENTO = 900"));
+    ASSERT_TRUE(orvanel->tblCaixa.refresh());
+    w.Ativar();
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_RECEBIMENTOS"), 308.97);
+}

@@ -260,7 +260,8 @@ TEST_F(RecebimentosChequesTest, SellerClientValueAndTypedPrefixes)
     responder.answerOk();
     j.btnVisualizar->click();
     EXPECT_EQ(j.vezes, 0);
-    EXPECT_EQ(responder.texts(), QStringList{QStringLiteral("Valor: 'doze' não é um valor válido.")});
+    // after the two filters that matched nothing, each said so
+    EXPECT_EQ(responder.texts(), (QStringList{NadaEncontrado, NadaEncontrado, QStringLiteral("Valor: 'doze' não é um valor válido.")}));
 }
 
 TEST_F(RelatoriosTeste, TransfersWithTheirOwnLayoutAccountsAndTotal)

@@ -228,10 +228,13 @@ TEST_F(FluxoCaixaTest, DailySyntheticHidesAnalyticExpenses)
 TEST_F(FluxoCaixaTest, ByCostCentre)
 {
     const FluxoCaixa::Resultado r = calcular(FluxoCaixa::Formato::Mensal, true, FluxoCaixa::Recebimentos::PorCentrosCusto);
-    EXPECT_EQ(titulos(r), (QStringList{"SALDO INICIAL", "RECEBIMENTOS", "Recebimentos Matriz", "Recebimentos Loja", "DESPESAS",
-                                       "Despesas Administrativas", "Aluguel", "Impostos", "SALDO FINAL"}));
+    EXPECT_EQ(titulos(r), (QStringList{"SALDO INICIAL", "RECEBIMENTOS", "Recebimentos Matriz", "Recebimentos Loja",
+                                       "Recebimentos sem Centro de Custo", "DESPESAS", "Despesas Administrativas", "Aluguel",
+                                       "Impostos", "SALDO FINAL"}));
     EXPECT_EQ(celulas(r, "Recebimentos Loja"), L{600});
     EXPECT_EQ(celulas(r, "Recebimentos Matriz"), L{600});
+    // what came in with no centre has a row of its own, so both views add up alike
+    EXPECT_EQ(celulas(r, "Recebimentos sem Centro de Custo"), L{230});
     // by cost centre the report opens from 0 and the receipts stay out of the balance
     EXPECT_EQ(r.saldoInicial.toDouble(), 0);
     EXPECT_EQ(celulas(r, "SALDO INICIAL"), L{0});
@@ -639,10 +642,12 @@ TEST_F(FluxoCaixaDiasTest, BalancesAgreeWithTheDaySheetsBeforeAndAfterTheSheetsA
         EXPECT_EQ(celulas(r, "TRANSFERÊNCIAS RECEBIDAS (+) E ENVIADAS (-)"), (L{100, 0, 0}));
         EXPECT_EQ(celulas(r, "SALDO FINAL"), (L{660, 660, 660}));
 
-        // a period after today with no movement opens and closes at today's close
+        // a period after today with no movement opens and closes where the
+        // 12th closed above: today's balances carried by the open titles due
+        // from today to the day before it
         r = calcular(F::Diario15, 15, 19);
-        EXPECT_EQ(celulas(r, "SALDO INICIAL"), (L{3722, 3722, 3722, 3722, 3722}));
-        EXPECT_EQ(celulas(r, "SALDO FINAL"), (L{3722, 3722, 3722, 3722, 3722}));
+        EXPECT_EQ(celulas(r, "SALDO INICIAL"), (L{3932, 3932, 3932, 3932, 3932}));
+        EXPECT_EQ(celulas(r, "SALDO FINAL"), (L{3932, 3932, 3932, 3932, 3932}));
     }
 }
 

@@ -49,9 +49,9 @@ protected:
         };
         for (const Pag &p : pags)
             exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_DEBITO, ID_CONTA_CREDITO, ID_FORMA_CREDITO, TP_PAGAMENTO, "
-                 "TP_SITUACAO, DT_VENCIMENTO, DT_PAGAMENTO, VL_DOCUMENTO, VL_PAGAMENTO, TX_DESCRICAO, TP_CUSTO) "
-                 "VALUES (?, ?, 50, 1, ?, 'B', ?, ?, ?, ?, 'Conta de luz', ?)",
-                 {p.id, p.conta, p.tipo, dia(1), p.pago, p.valor, p.valor, p.custo});
+                 "TP_SITUACAO, DT_VENCIMENTO, DT_PAGAMENTO, DT_DEBITO, VL_DOCUMENTO, VL_PAGAMENTO, TX_DESCRICAO, TP_CUSTO) "
+                 "VALUES (?, ?, 50, 1, ?, 'B', ?, ?, ?, ?, ?, 'Conta de luz', ?)",
+                 {p.id, p.conta, p.tipo, dia(1), p.pago, p.pago, p.valor, p.valor, p.custo});
         struct Rec { int id, conta; QDateTime recebido; double valor; QVariant custo; };
         const Rec recs[] = {
             {1, 10, dia(10), 100, "N"},
@@ -59,8 +59,8 @@ protected:
         };
         for (const Rec &r : recs)
             exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, TP_RECEBIMENTO, TP_SITUACAO, "
-                 "DT_VENCIMENTO, DT_RECEBIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO, TP_CUSTO) VALUES (?, ?, 60, 'R', 'B', ?, ?, ?, ?, ?)",
-                 {r.id, r.conta, r.recebido, r.recebido, r.valor, r.valor, r.custo});
+                 "DT_VENCIMENTO, DT_RECEBIMENTO, DT_CREDITO, VL_DOCUMENTO, VL_RECEBIMENTO, TP_CUSTO) VALUES (?, ?, 60, 'R', 'B', ?, ?, ?, ?, ?, ?)",
+                 {r.id, r.conta, r.recebido, r.recebido, r.recebido, r.valor, r.valor, r.custo});
         exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, VL_TRANSFERENCIA, ID_CONTA_DEBITO, ID_CONTA_CREDITO, "
              "TX_DESCRICAO) VALUES (1, ?, 50, 20, 10, 'Suprimento')", {dia(15)});
     }
@@ -128,7 +128,12 @@ TEST_F(MovimentoTest, OptionsAccountAndEmptyDates)
     // included; no end: to today, the 20th, so the receipt of the 31st is out
     conferir(calcular({}, {}), {890, 100, 70, 50, 50, 920}, "datas vazias");
     conferir(calcular({}, {2026, 3, 9}), {890, 0, 70, 0, 0, 820}, "somente fim");
-    conferir(calcular({2026, 3, 10}, {}), {0, 100, 0, 50, 50, 100}, "no day on the start: opening 0");
+    // no sheet on the start: each account opens with its balance at the start
+    // of that day, its sheet of the 1st carried forward (the cash by the
+    // payment of the 5th and by the settled forecast of the 6th, which its day
+    // sheet counts though this report does not list it)
+    conferir(calcular({2026, 3, 10}, {}), {1000 + 150 - 40 - 999, 100, 0, 50, 50, 1000 + 150 - 40 - 999 + 100},
+             "no sheet on the start");
 }
 
 // With one cost centre a split payable shows its line in that centre.
@@ -137,9 +142,9 @@ TEST_F(MovimentoTest, ACostCentreTakesTheSplitLinesOfAPayable)
     exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO, TP_SITUACAO) VALUES (1, 'Loja', 'A')");
     exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO, TP_SITUACAO) VALUES (2, ?, 'A')", {QStringLiteral("Fábrica")});
     exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_DEBITO, ID_CONTA_CREDITO, ID_FORMA_CREDITO, TP_PAGAMENTO, "
-         "TP_SITUACAO, DT_VENCIMENTO, DT_PAGAMENTO, VL_DOCUMENTO, VL_PAGAMENTO, TX_DESCRICAO, TP_CUSTO) "
-         "VALUES (5, 10, 50, 1, 'R', 'B', ?, ?, 300, 300, 'Material', 'S')",
-         {dia(7), dia(7, 3, 11)});
+         "TP_SITUACAO, DT_VENCIMENTO, DT_PAGAMENTO, DT_DEBITO, VL_DOCUMENTO, VL_PAGAMENTO, TX_DESCRICAO, TP_CUSTO) "
+         "VALUES (5, 10, 50, 1, 'R', 'B', ?, ?, ?, 300, 300, 'Material', 'S')",
+         {dia(7), dia(7, 3, 11), dia(7, 3, 11)});
     exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CENTROCUSTO, VL_PAGAMENTO) VALUES (1, 5, 1, 100)");
     exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CENTROCUSTO, VL_PAGAMENTO) VALUES (2, 5, 2, 200)");
     // the titles without a centre are left out; the transfers take no option

@@ -144,8 +144,15 @@ TEST_F(PagamentosTest, MultiSelectionWithNothingTickedIsEmptyAndTickedPayeesList
     Capturada<TrelPagamentos> j(nullptr, &db.connection());
     j.chkMultiselecao->setChecked(true);
     for (CheckListBox *l : {j.lstTiposDocumento, j.lstCentrosCusto, j.lstContasDespesa}) l->setAllChecked(true);
-    rodar(j, QStringLiteral("Todos os Pagamentos"));
-    EXPECT_TRUE(j.linhas.isEmpty());
+    // no payee ticked: nothing matches, and the listing says so instead of a blank page
+    j.edtDataInicial->setData(QDate(2026, 3, 1));
+    j.edtDataFinal->setData(QDate(2026, 3, 31));
+    ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Todos os Pagamentos")));
+    j.btnVisualizarClick();
+    EXPECT_EQ(j.vezes, 0);
+    ASSERT_EQ(responder.count(), 1);
+    EXPECT_EQ(responder.last().kind, DialogKind::Information);
+    EXPECT_EQ(responder.texts().last(), NadaEncontrado);
 
     ASSERT_TRUE(exec("INSERT INTO ORV_TIPOSDOCUMENTOS (ID_TIPODOCUMENTO, TX_DESCRICAO) VALUES (1, 'Boleto')"));
     ASSERT_TRUE(exec("UPDATE ORV_PAGAMENTOS SET ID_TIPODOCUMENTO = 1"));
@@ -393,5 +400,30 @@ TEST_F(PagamentosTest, MultiSelectionCountsEachTitleOnce)
         EXPECT_NEAR(multi.pago, simples.pago, 1e-6) << c.formato;
         EXPECT_NEAR(multi.juros, simples.juros, 1e-6) << c.formato;
         EXPECT_EQ(multi.titulos, simples.titulos) << c.formato;
+    }
+}
+
+TEST_F(PagamentosTest, EveryTypeTickedTakesInTheTitlesWithNoType)
+{
+    // every payable but one has a document type; the one without counts
+    // under "every type", and under a single ticked type it does not
+    ASSERT_TRUE(exec("INSERT INTO ORV_TIPOSDOCUMENTOS (ID_TIPODOCUMENTO, TX_DESCRICAO) VALUES (1, 'Boleto')"));
+    ASSERT_TRUE(exec("INSERT INTO ORV_TIPOSDOCUMENTOS (ID_TIPODOCUMENTO, TX_DESCRICAO) VALUES (2, 'Recibo')"));
+    ASSERT_TRUE(exec("UPDATE ORV_PAGAMENTOS SET ID_TIPODOCUMENTO = 1 WHERE ID_PAGAMENTO <> 6"));
+    const struct { bool todos; QVariantList titulos; } casos[] = {
+        {true, {4, 1, 6, 5, 3, 2}},
+        {false, {4, 1, 5, 3, 2}},
+    };
+    for (const auto &c : casos) {
+        Capturada<TrelPagamentos> j(nullptr, &db.connection());
+        j.chkMultiselecao->setChecked(true);
+        for (CheckListBox *l : {j.lstFavorecidos, j.lstCentrosCusto, j.lstContasDespesa}) l->setAllChecked(true);
+        if (c.todos) j.lstTiposDocumento->setAllChecked(true);
+        else j.lstTiposDocumento->setChecked(0, true); // "Boleto", first by name
+        rodar(j, QStringLiteral("Todos os Pagamentos"));
+        QSet<int> ids, esperado;
+        for (const QVariant &v : j.coluna(QStringLiteral("ID_PAGAMENTO"))) ids << v.toInt();
+        for (const QVariant &v : c.titulos) esperado << v.toInt();
+        EXPECT_EQ(ids, esperado) << c.todos;
     }
 }
