@@ -30,7 +30,7 @@ QString n(const char *campo)
     return QString::fromLatin1(campo);
 }
 
-QVariant valor(const DataSet &ds, const char *campo)
+QVariant valorCampo(const DataSet &ds, const char *campo)
 {
     return ds.fieldByName(n(campo)).value();
 }
@@ -275,13 +275,13 @@ void TdtmTembrin::criarCampos()
         const QString valorPlano = QString::number(d.fieldByName(QStringLiteral("VL_PLANO")).asFloat(), 'f', 2)
                                        .replace(u'.', u',');
         d.fieldByName(QStringLiteral("TX_DESCRICAO_COMPLETA"))
-            .setAsString(valor(d, "CD_PLANO").toString() + QStringLiteral(" - ") + valor(d, "TX_DESCRICAO").toString()
+            .setAsString(valorCampo(d, "CD_PLANO").toString() + QStringLiteral(" - ") + valorCampo(d, "TX_DESCRICAO").toString()
                          + QStringLiteral(" - R$ ") + valorPlano);
     });
 
     tblObservacoes.addCalculatedField(QStringLiteral("TX_LINHA_1"), Texto, 75);
     tblObservacoes.addCalcFieldsRule([](DataSet &d) {
-        const QString nota = valor(d, "TX_OBSERVACAO").toString();
+        const QString nota = valorCampo(d, "TX_OBSERVACAO").toString();
         d.fieldByName(QStringLiteral("TX_LINHA_1"))
             .setAsString(nota.size() > 60 ? nota.left(60) + QStringLiteral("...") : nota);
     });
@@ -360,7 +360,7 @@ void TdtmTembrin::instalarAtendimento(DataSet &ds)
     ds.addAfterInsertRule([this](DataSet &d) {
         // one reading of the server's clock gives the protocol and the start
         const QDateTime servidor = DataHoraServidor();
-        QVariant cliente = valor(d, "ID_CLIENTE");
+        QVariant cliente = valorCampo(d, "ID_CLIENTE");
         const QString protocolo = GerarProtocoloAtendimentoEm(cliente, servidor.date());
         if (protocolo.isEmpty()) Abort();
         definirValor(d, "CD_PROTOCOLO", protocolo);
@@ -380,7 +380,7 @@ void TdtmTembrin::instalarAtendimento(DataSet &ds)
             definirValor(d, "ID_USUARIO_ENCERRAMENTO", m_regras.idUsuario());
         }
         // a deactivation is closed at once: the attendance's own type decides
-        const QVariant tipo = valor(d, "ID_TIPOATENDIMENTO");
+        const QVariant tipo = valorCampo(d, "ID_TIPOATENDIMENTO");
         if (!tipo.isNull() && dataVazia(termino)) {
             const QString codigo = m_conexao
                                        .scalar(QStringLiteral("SELECT CD_TIPOATENDIMENTO FROM TBN_TIPOSATENDIMENTO "
@@ -420,7 +420,7 @@ QString TdtmTembrin::tipoCadastro(const QVariant &idCliente)
 QString TdtmTembrin::GerarProtocoloAtendimento(const QVariant &idCliente)
 {
     QVariant cliente = idCliente;
-    if (cliente.isNull() && m_orvanel.tblClientes.isActive()) cliente = valor(m_orvanel.tblClientes, "ID_CLIENTE");
+    if (cliente.isNull() && m_orvanel.tblClientes.isActive()) cliente = valorCampo(m_orvanel.tblClientes, "ID_CLIENTE");
     return GerarProtocoloAtendimentoEm(cliente, DataHoraServidor().date());
 }
 
@@ -487,8 +487,8 @@ void TdtmTembrin::instalarOrdens()
     tblOrdens.setTransactional(true);
     tblOrdens.afterPost = [this](DataSet &d) {
         if (d.fieldByName(QStringLiteral("DT_ENCERRAMENTO")).isNull()) return;
-        if (valor(d, "TP_SITUACAO").toString() == Cancelado) return;
-        if (valor(d, "ID_ATENDIMENTO").toInt() == 0) return;
+        if (valorCampo(d, "TP_SITUACAO").toString() == Cancelado) return;
+        if (valorCampo(d, "ID_ATENDIMENTO").toInt() == 0) return;
         fecharAtendimento(d);
     };
 
@@ -496,7 +496,7 @@ void TdtmTembrin::instalarOrdens()
     tblOrdens.addCalcFieldsRule([this](DataSet &d) {
         QString instalacao;
         if (tblContratos.isActive()) {
-            const QVariant contrato = valor(d, "ID_CONTRATO");
+            const QVariant contrato = valorCampo(d, "ID_CONTRATO");
             const QVariant plano = contrato.isNull()
                                        ? QVariant()
                                        : tblContratos.lookup(QStringLiteral("ID_CONTRATO"), {contrato}, QStringLiteral("ID_PLANO"));
@@ -504,8 +504,8 @@ void TdtmTembrin::instalarOrdens()
                 instalacao = m_conexao
                                  .scalar(QStringLiteral("SELECT TP_INSTALACAO FROM TBN_PLANOS WHERE ID_PLANO = ?"), {plano})
                                  .toString();
-            } else if (tblPlanos.isActive() && !valor(d, "ID_PLANO_ATUAL").isNull()) {
-                instalacao = tblPlanos.lookup(QStringLiteral("ID_PLANO"), {valor(d, "ID_PLANO_ATUAL")},
+            } else if (tblPlanos.isActive() && !valorCampo(d, "ID_PLANO_ATUAL").isNull()) {
+                instalacao = tblPlanos.lookup(QStringLiteral("ID_PLANO"), {valorCampo(d, "ID_PLANO_ATUAL")},
                                               QStringLiteral("TP_INSTALACAO")).toString();
             }
         }
@@ -516,7 +516,7 @@ void TdtmTembrin::instalarOrdens()
 // Closing an order closes its attendance with the order's date and solution.
 void TdtmTembrin::fecharAtendimento(DataSet &ordem)
 {
-    const QVariant id = valor(ordem, "ID_ATENDIMENTO");
+    const QVariant id = valorCampo(ordem, "ID_ATENDIMENTO");
     DataSet *at = nullptr;
     if (tblAtendimentos.isActive() && tblAtendimentos.locate(QStringLiteral("ID_ATENDIMENTO"), id)) {
         at = &tblAtendimentos;
@@ -532,9 +532,9 @@ void TdtmTembrin::fecharAtendimento(DataSet &ordem)
         Abort();
     };
     const Field &agendamento = at->fieldByName(QStringLiteral("DT_AGENDAMENTO"));
-    definirValor(*at, "DT_ATENDIMENTO", dataVazia(agendamento) ? valor(*at, "DT_INICIO") : agendamento.value());
-    if (valor(*at, "TP_SITUACAO").toString() == Aberto) definirValor(*at, "DT_TERMINO", valor(ordem, "DT_ENCERRAMENTO"));
-    definirValor(*at, "TL_SOLUCAO", valor(ordem, "TL_SOLUCAO"));
+    definirValor(*at, "DT_ATENDIMENTO", dataVazia(agendamento) ? valorCampo(*at, "DT_INICIO") : agendamento.value());
+    if (valorCampo(*at, "TP_SITUACAO").toString() == Aberto) definirValor(*at, "DT_TERMINO", valorCampo(ordem, "DT_ENCERRAMENTO"));
+    definirValor(*at, "TL_SOLUCAO", valorCampo(ordem, "TL_SOLUCAO"));
     definirValor(*at, "ID_USUARIO_ENCERRAMENTO", m_regras.idUsuario());
     definirValor(*at, "TP_SITUACAO", Encerrado);
     if (!at->post()) desistir();
@@ -559,7 +559,7 @@ void TdtmTembrin::instalarNotas()
             if (!ok) Abort();
             definirValor(d, "CD_NOTA", numero.isEmpty() ? QVariant() : QVariant(numero));
         }
-        m_ultimaNota = valor(d, "ID_NOTA").toInt();
+        m_ultimaNota = valorCampo(d, "ID_NOTA").toInt();
     };
     tblNotas.afterOpen = [this](DataSet &) { tblNotasItens.open(); };
     tblNotas.beforeClose = [this](DataSet &) { tblNotasItens.close(); };
@@ -591,7 +591,7 @@ void TdtmTembrin::calcularNota(DataSet &d)
 {
     for (const char *campo : {"TX_CFOP", "CD_CHAVE", "VL_TOTAL", "VL_BASECALCULO", "VL_ICMS", "PR_ICMS"})
         d.fieldByName(n(campo)).clear();
-    const QVariant id = valor(d, "ID_NOTA");
+    const QVariant id = valorCampo(d, "ID_NOTA");
     if (id.isNull() || id.toInt() == 0) return;
 
     Currency total, base;
@@ -613,7 +613,7 @@ void TdtmTembrin::calcularNota(DataSet &d)
     d.fieldByName(QStringLiteral("PR_ICMS")).setAsFloat(pr);
     d.fieldByName(QStringLiteral("VL_ICMS")).setAsCurrency(icms);
 
-    const int cfop = SomenteNumeros(valor(d, "CD_CFOP").toString()).toInt();
+    const int cfop = SomenteNumeros(valorCampo(d, "CD_CFOP").toString()).toInt();
     if (cfop == 5303)
         d.fieldByName(QStringLiteral("TX_CFOP")).setAsString(QStringLiteral("Prestação de serviço de comunicação a estabelecimento comercial"));
     else if (cfop == 5307)
@@ -624,14 +624,14 @@ void TdtmTembrin::calcularNota(DataSet &d)
     {
         Query q(m_conexao);
         if (q.exec(QStringLiteral("SELECT TP_CLIENTE, TX_CPF, TX_CNPJ FROM ORV_CLIENTES WHERE ID_CLIENTE = ?"),
-                   {valor(d, "ID_CLIENTE")})
+                   {valorCampo(d, "ID_CLIENTE")})
             && q.next()) {
             k.tipoCliente = q.value(0).toString().trimmed();
             k.cpf = q.value(1).toString();
             k.cnpj = q.value(2).toString();
         }
     }
-    k.numero = valor(d, "CD_NOTA").toString();
+    k.numero = valorCampo(d, "CD_NOTA").toString();
     k.total = total;
     k.baseCalculo = base;
     k.icms = icms;
