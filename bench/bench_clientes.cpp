@@ -70,6 +70,8 @@ struct Fixture {
         sistema->PastaDadosUsuario = dir.path() + u'/';
         if (!sistema->Iniciar({}, dir.path())) qFatal("start failed");
         sistema->IdUsuario = 1;
+        // the first group of a new database, which holds every right
+        sistema->IdGrupo = sistema->IBODatabase().scalar(QStringLiteral("SELECT MIN(ID_GRUPO) FROM SIS_GRUPOS")).toInt();
         sistema->Modulo = QStringLiteral("ORVANEL");
         dono = std::make_unique<QObject>();
         CriarModulosEdicao(dono.get());
