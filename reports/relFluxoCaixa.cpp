@@ -563,7 +563,7 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
                 sql.Texto(QStringLiteral(")"));
                 EmLista(sql, QStringLiteral("P.ID_CONTA_DEBITO"), idsCorrentes);
                 sql.Texto(QStringLiteral(") X GROUP BY 1, 2"));
-                grupos << Consulta{sql, [&, porConta](DataSet &q) {
+                grupos << Consulta{sql, [&](DataSet &q) {
                                        const Currency v = q.field(2).asCurrency();
                                        const QString chave = q.field(0).isNull() ? QString() : QStringLiteral("D:") + q.field(0).asString();
                                        somarEm(chave, q.field(1).asDate(), v);
