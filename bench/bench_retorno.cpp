@@ -111,7 +111,7 @@ QList<Detalhe> detalhesSimples(const QByteArray &arquivo)
 
 const QString ConsultaSimples = QStringLiteral(
     "SELECT ID_RECEBIMENTO, VL_DOCUMENTO, DT_RECEBIMENTO, VL_BOLETO_TAXA, TP_SITUACAO FROM ORV_RECEBIMENTOS "
-    "WHERE COALESCE(TP_SITUACAO, '') <> 'X' AND ID_CONTA_CREDITO = ? AND CD_CREDITO = ?");
+    "WHERE COALESCE(TP_SITUACAO, '') <> 'X' AND ID_CONTA_CREDITO + 0 = ? AND CD_CREDITO = ?");
 
 struct Fixture {
     QTemporaryDir dir;

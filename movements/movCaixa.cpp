@@ -273,17 +273,7 @@ void TmovCaixa::FormShow()
 
 void TmovCaixa::FormActivate()
 {
-    DataSet &dia = dtmOrvanel->tblCaixa;
-    // Reler a lista de contas reabriria as folhas e tiraria a edição do dia
-    // corrente, com os totais ainda por gravar: com a folha em edição a
-    // janela volta sem reler nada.
-    if (dia.isEditing()) {
-        Cursor::setNormal();
-        return;
-    }
-    const QVariant id = dia.isActive() ? dia.fieldByName(f("ID_MOVIMENTO")).value() : QVariant();
-    TmstCadastro::FormActivate();
-    if (!id.isNull() && dia.isActive()) dia.locate(f("ID_MOVIMENTO"), id);
+    MovimentoDiario::ReativarNoMesmoDia(dtmOrvanel->tblCaixa, [this] { TmstCadastro::FormActivate(); });
 }
 
 void TmovCaixa::AtualizarVisao(DataSet &visao)

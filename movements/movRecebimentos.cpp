@@ -49,7 +49,11 @@
 
 namespace {
 
-const QString SqlVazio = QStringLiteral("SELECT FIRST 1 * FROM ORV_RECEBIMENTOS WHERE 1=2 AND TP_RECEBIMENTO='R' ");
+// The window opens on an empty list.  The key is never null, so the engine
+// answers through the primary key without reading a row (a condition that is
+// false by itself, such as 1=2, makes Firebird 3 read the whole table).
+const QString SqlVazio =
+    QStringLiteral("SELECT FIRST 1 * FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO IS NULL AND TP_RECEBIMENTO='R' ");
 const QString TextoBaixadoApagar = QStringLiteral("Este recebimento foi BAIXADO e não pode ser apagado");
 const QString TextoCanceladoApagar = QStringLiteral("Este recebimento foi CANCELADO e não pode ser apagado");
 const QString PerguntaApagar = QStringLiteral("Deseja APAGAR este recebimento?");
@@ -1365,11 +1369,8 @@ void TmovRecebimentos::edtDocumentoExit()
     DataSet &t = titulos();
     const QString documento = texto(t, "CD_DEBITO");
     if (!t.isEditing() || documento.isEmpty()) return;
-    const int n = dtmOrvanel->conexao()
-                      .scalar(QStringLiteral("SELECT COUNT(*) AS NR_COUNT FROM ORV_RECEBIMENTOS WHERE CD_DEBITO = ?"),
-                              {documento})
-                      .toInt();
-    if (n > 0
+    const bool existe = dtmOrvanel->conexao().scalar(SqlDocumentoExistente(), {documento}).isValid();
+    if (existe
         && Dialogs::message(DialogKind::Warning, QStringLiteral("Recebimento com esse documento existente, deseja continuar?"),
                             DialogButton::Yes | DialogButton::No)
                != DialogButton::Yes) {
@@ -1507,6 +1508,11 @@ void TmovRecebimentos::RxSpeedButton4Click()
 
 // ---- pesquisas -------------------------------------------------------------------------------------
 
+QString TmovRecebimentos::SqlDocumentoExistente()
+{
+    return QStringLiteral("SELECT FIRST 1 ID_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE CD_DEBITO = ?");
+}
+
 QString TmovRecebimentos::PrefixoLike(const QString &texto)
 {
     QString r;
@@ -1548,10 +1554,11 @@ bool TmovRecebimentos::btnSelecionarClick()
         v.insert(QStringLiteral("VALOR"), valorDoc->toDouble());
         btnSelecionarImprimir->setEnabled(false);
     }
+    // a document by its first characters, through the column's index
     const auto prefixo = [&](QLineEdit *e, const char *coluna, const char *param) {
         if (e->text().isEmpty()) return;
-        sql += QStringLiteral(" AND %1 LIKE :%2 ESCAPE '\\'").arg(QString::fromLatin1(coluna), QString::fromLatin1(param));
-        v.insert(QString::fromLatin1(param), PrefixoLike(e->text()));
+        sql += QStringLiteral(" AND %1 STARTING WITH :%2").arg(QString::fromLatin1(coluna), QString::fromLatin1(param));
+        v.insert(QString::fromLatin1(param), e->text());
     };
     prefixo(edtSelDocAceite, "CD_DEBITO", "DOC_ACEITE");
     prefixo(edtSelDocBaixa, "CD_CREDITO", "DOC_BAIXA");

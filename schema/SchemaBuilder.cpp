@@ -1,4 +1,5 @@
 #include "SchemaBuilder.h"
+#include "Indices.h"
 #include "Referencias.h"
 #include "db/Connection.h"
 #include "db/Script.h"
@@ -9,7 +10,7 @@ namespace SchemaBuilder {
 
 QString schemaVersion()
 {
-    return QStringLiteral("1");
+    return QStringLiteral("2");
 }
 
 QStringList statements()
@@ -22,6 +23,7 @@ QStringList statements()
         if (!file.open(QIODevice::ReadOnly)) continue;
         out += Script::split(QString::fromUtf8(file.readAll()));
     }
+    out += Indices::ddl();
     // the foreign keys last, once every table they join exists
     out += Referencias::ddl();
     return out;

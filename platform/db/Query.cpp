@@ -1,6 +1,7 @@
 #include "Query.h"
 #include "Connection.h"
 #include "FbApi.h"
+#include "Plano.h"
 #include "Valor.h"
 #include <QDateTime>
 #include <atomic>
@@ -578,6 +579,7 @@ bool Query::exec()
         m_error.statement = m_sql;
         return false;
     }
+    if (m_connection.m_selectObserver && isSelect()) m_connection.m_selectObserver(m_sql);
     fb::Status st(fb::status());
     ITransaction *own = nullptr;
     try {
@@ -1064,4 +1066,32 @@ size_t Query::packedSize(const std::vector<PackedColumn> &layout, const char *ro
         else p += getLength(p);
     }
     return size_t(p - bits);
+}
+
+// ---- the plan of a statement (Plano.h) ----------------------------------------
+
+QString Plano::de(Connection &connection, const QString &sql, bool detalhado, QString *erro)
+{
+    Connection::Private *c = connection.impl();
+    if (!c || !c->attachment) {
+        if (erro) *erro = QStringLiteral("the database is not open");
+        return {};
+    }
+    QStringList nomes;
+    std::vector<int> posicoes;
+    const QByteArray texto = placeholders(sql, nomes, posicoes).toUtf8();
+    fb::Status st(fb::status());
+    IStatement *stmt = nullptr;
+    try {
+        ITransaction *tra = c->explicitTra ? c->explicitTra : c->readTransaction(st);
+        stmt = c->attachment->prepare(&st, tra, unsigned(texto.size()), texto.constData(), SQL_DIALECT_V6, 0);
+        const char *p = stmt->getPlan(&st, detalhado);
+        const QString plano = p ? QString::fromUtf8(p).trimmed() : QString();
+        stmt->free(&st);
+        return plano;
+    } catch (const FbException &e) {
+        if (erro) *erro = fb::toError(e, sql).fullText();
+        if (stmt) fb::release(stmt);
+        return {};
+    }
 }
