@@ -557,7 +557,7 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
             {
                 SqlRelatorio sql(QStringLiteral("SELECT %1, CAST(P.DT_VENCIMENTO AS DATE), SUM(%2)")
                                      .arg(despesa, rateados ? QStringLiteral("C.VL_DOCUMENTO_RATEIO") : QStringLiteral("P.VL_DOCUMENTO")));
-                sql.Texto(de(sql, QStringLiteral("P.DT_PAGAMENTO IS NULL AND P.DT_VENCIMENTO >= %1 AND P.DT_VENCIMENTO < %2"),
+                sql.Texto(de(sql, QStringLiteral("P.DT_VENCIMENTO >= %1 AND P.DT_VENCIMENTO < %2"),
                              abertosDe, dias.Depois()));
                 intervalo(sql, QStringLiteral("P.DT_VENCIMENTO"), abertosDe, dias.Depois());
                 sql.Texto(QStringLiteral(" AND P.DT_PAGAMENTO IS NULL AND P.TP_SITUACAO <> 'S' AND P.TP_SITUACAO <> 'X'"
