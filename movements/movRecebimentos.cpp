@@ -208,10 +208,15 @@ void TmovRecebimentos::abrirTabelas()
     if (dtmSistema) {
         for (DataSet *d : {&dtmSistema->tblUsuarios, &dtmSistema->tblEmpresa}) abrir(*d);
     }
-    for (DataSet *d : {&m.tblRecebimentosCustos, &m.tblPagamentos, &m.tblClientes, &m.tblConfiguracao,
-                       &m.tblContasDebito, &m.tblCentrosCusto, &m.tblContasCorrente, &m.tblFormasRecebimento,
-                       &m.tblPrazosRecebimento, &m.tblContasReceitas, &m.tblContasBancarias, &m.tblContasCaixa,
-                       &m.tblTiposDocumentos, &m.tblTiposRecebimento, &m.tblMensagens, &m.tblAlineas})
+    // The lists the window's boxes show, and the cost split of the current
+    // title.  The payables (refreshed after a card-fee payable is written,
+    // when they are open) and the client registry (opened by the buttons that
+    // need it) are not read at start: nothing the opening window shows comes
+    // from them, and at a firm's size they are large tables.
+    for (DataSet *d : {&m.tblRecebimentosCustos, &m.tblConfiguracao, &m.tblContasDebito, &m.tblCentrosCusto,
+                       &m.tblContasCorrente, &m.tblFormasRecebimento, &m.tblPrazosRecebimento, &m.tblContasReceitas,
+                       &m.tblContasBancarias, &m.tblContasCaixa, &m.tblTiposDocumentos, &m.tblTiposRecebimento,
+                       &m.tblMensagens, &m.tblAlineas})
         abrir(*d);
 }
 
