@@ -4,8 +4,8 @@
 // each, every benchmark beside the same statements read plainly:
 //  - the receivables, payables and bank-day windows opened until their first
 //    rows are shown, beside every statement the window ran while it opened
-//    (listed once, before the clocks start, through the connection's select
-//    observer), each opened by a plain Query and read for its first 64 rows;
+//    (listed once, before the clocks start, through Plano::observar), each
+//    opened by a plain Query and read for its first 64 rows;
 //  - the receivables' search by document and the check run on leaving the
 //    document box, beside the same statements read plainly;
 //  - a return file of 10 000 lines (two thirds found by the boleto number,
@@ -25,6 +25,7 @@
 #include "billing/LeitorRetorno.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "db/Plano.h"
 #include "db/Query.h"
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
@@ -383,9 +384,9 @@ QStringList consultasDaJanela(Qual q)
     Janelas &j = janelas();
     j.modulos();
     QStringList lidas;
-    j.conexao().setSelectObserver([&lidas](const QString &sql) { lidas << sql; });
+    Plano::observar(j.conexao(), [&lidas](const QString &sql) { lidas << sql; });
     QWidget *w = abrirJanela(q);
-    j.conexao().setSelectObserver({});
+    Plano::observar(j.conexao(), {});
     fecharJanela(w);
     if (!BenchPadrao::Pequeno()) {
         std::fprintf(stderr, "window %d runs %d statements as it opens:\n", int(q), int(lidas.size()));

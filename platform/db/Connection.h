@@ -112,11 +112,6 @@ public:
     const TableInfo &tableInfo(const QString &table);
     void clearMetadataCache() { m_tables.clear(); }
 
-    // Called with the text of every SELECT this connection runs, as it runs
-    // (a statement kept prepared counts each time); none by default.  For the
-    // benchmarks and tests that list what a window reads.
-    void setSelectObserver(std::function<void(const QString &sql)> observer) { m_selectObserver = std::move(observer); }
-
     // A second attachment with the same settings, for work that must commit on
     // its own (key counters).  Owned by this connection.
     Connection *sideConnection();
@@ -158,5 +153,4 @@ private:
     bool m_writingStopped = false;
     QHash<QString, TableInfo> m_tables;
     std::unique_ptr<Connection> m_side;
-    std::function<void(const QString &)> m_selectObserver;
 };

@@ -5,6 +5,8 @@
 #include "Valor.h"
 #include <QDateTime>
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <cmath>
 #include <cstring>
 
@@ -579,7 +581,7 @@ bool Query::exec()
         m_error.statement = m_sql;
         return false;
     }
-    if (m_connection.m_selectObserver && isSelect()) m_connection.m_selectObserver(m_sql);
+    if (Plano::observando.load(std::memory_order_relaxed) && isSelect()) Plano::avisar(m_connection, m_sql);
     fb::Status st(fb::status());
     ITransaction *own = nullptr;
     try {
@@ -1068,7 +1070,34 @@ size_t Query::packedSize(const std::vector<PackedColumn> &layout, const char *ro
     return size_t(p - bits);
 }
 
-// ---- the plan of a statement (Plano.h) ----------------------------------------
+// ---- the plan of a statement and the statements run (Plano.h) -----------------
+
+namespace {
+std::mutex observadoresMutex;
+std::map<const Connection *, std::function<void(const QString &)>> observadores;
+}
+
+std::atomic<bool> Plano::observando{false};
+
+void Plano::observar(Connection &connection, std::function<void(const QString &)> observador)
+{
+    std::lock_guard<std::mutex> trava(observadoresMutex);
+    if (observador) observadores[&connection] = std::move(observador);
+    else observadores.erase(&connection);
+    observando = !observadores.empty();
+}
+
+void Plano::avisar(const Connection &connection, const QString &sql)
+{
+    std::function<void(const QString &)> f;
+    {
+        std::lock_guard<std::mutex> trava(observadoresMutex);
+        const auto it = observadores.find(&connection);
+        if (it == observadores.end()) return;
+        f = it->second;
+    }
+    f(sql);
+}
 
 QString Plano::de(Connection &connection, const QString &sql, bool detalhado, QString *erro)
 {

@@ -532,9 +532,9 @@ TEST_F(Recebimentos, AberturaEPesquisaPorDocumentoVaoPelosIndices)
     titulo(3, "OUTRO");
     ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET CD_CREDITO = 'B' || ID_RECEBIMENTO"));
     QStringList lidas;
-    principal().setSelectObserver([&lidas](const QString &sql) { lidas << sql; });
+    Plano::observar(principal(), [&lidas](const QString &sql) { lidas << sql; });
     abrir();
-    principal().setSelectObserver({});
+    Plano::observar(principal(), {});
     ASSERT_FALSE(lidas.isEmpty());
     EXPECT_TRUE(Plano::de(principal(), t().sql()).contains(QLatin1String("PK_ORV_RECEBIMENTOS"))) << t().sql().toStdString();
     for (const QString &sql : lidas) {

@@ -221,9 +221,9 @@ TEST_F(Pagamentos, OpeningAndTheSearchByDocumentGoThroughIndexes)
     titulo({.id = 3, .documentoTexto = "XNF1"});
     Connection &c = sistema->IBODatabase();
     QStringList lidas;
-    c.setSelectObserver([&lidas](const QString &sql) { lidas << sql; });
+    Plano::observar(c, [&lidas](const QString &sql) { lidas << sql; });
     TmovPagamentos &j = abrir();
-    c.setSelectObserver({});
+    Plano::observar(c, {});
     DataSet &t = orvanel->tblPagamentos;
     ASSERT_FALSE(lidas.isEmpty());
     EXPECT_TRUE(Plano::de(c, t.sql()).contains(QLatin1String("PK_ORV_PAGAMENTOS"))) << t.sql().toStdString();
