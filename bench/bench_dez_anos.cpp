@@ -43,6 +43,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include "BenchPadrao.h"
+#include "SistemaBench.h"
+#include "RetornoItau.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -238,32 +240,14 @@ QString banco(int n)
 // two thirds carry the boleto number, one third only the firm's reference.
 QByteArray arquivoItau(int titulos)
 {
-    QByteArray out;
-    QByteArray header(400, ' ');
-    header.replace(0, 19, "02RETORNO01COBRANCA");
-    header.replace(76, 3, "341");
-    header.replace(394, 6, "000001");
-    out += header + "\r\n";
     const int passo = qMax(2, titulos / LinhasRetorno / 2 * 2); // even keys: the Itaú account
-    for (int k = 1; k <= LinhasRetorno; ++k) {
+    return RetornoItau(LinhasRetorno, [passo](int k, QByteArray &l) {
         const int i = k * passo;
-        QByteArray l(400, ' ');
-        l[0] = '1';
-        l.replace(108, 2, "06");
-        l.replace(110, 6, "080524");
         if (k % 3 != 0) l.replace(116, 10, QByteArray::number(i).rightJustified(10, '0'));
         else l.replace(126, 8, QByteArray::number(i).rightJustified(8, '0'));
-        l.replace(295, 6, "090524");
         l.replace(152, 13, "0000000010000");
         l.replace(253, 13, "0000000010000");
-        l.replace(394, 6, QByteArray::number(k + 1).rightJustified(6, '0'));
-        out += l + "\r\n";
-    }
-    QByteArray trailer(400, ' ');
-    trailer.replace(0, 4, "9201");
-    trailer.replace(394, 6, QByteArray::number(LinhasRetorno + 2).rightJustified(6, '0'));
-    out += trailer + "\r\n";
-    return out;
+    });
 }
 
 struct Retorno {
@@ -302,26 +286,12 @@ void BM_Retorno_LeituraECasamento(benchmark::State &state)
 // ---- the windows -------------------------------------------------------------------------
 
 struct Janelas {
-    QTemporaryDir dir;
-    RecordingResponder respostas;
-    std::unique_ptr<ScopedDialogResponder> escopo;
-    std::unique_ptr<TdtmSistema> sistema;
+    SistemaBench base;
     std::unique_ptr<QObject> dono;
     Janelas()
     {
-        escopo = std::make_unique<ScopedDialogResponder>(respostas);
-        respostas.setDefaultAnswer(DialogAnswer::yes());
-        UserSettings::setStorageFolderForTests(dir.filePath(QStringLiteral("cfg")));
-        QFile ini(dir.filePath(QStringLiteral("sistema.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QStringLiteral("[Dados]\r\nDir=%1\r\n[Sistema]\r\nAjustarDataHora=0\r\n").arg(banco(Grande)).toUtf8());
-        ini.close();
-        sistema = std::make_unique<TdtmSistema>();
-        sistema->Encerrar = [] { qFatal("the system module stopped"); };
-        sistema->PastaDadosUsuario = dir.path() + u'/';
-        if (!sistema->Iniciar({}, dir.path())) qFatal("start failed");
-        sistema->IdUsuario = 1;
-        sistema->Modulo = QStringLiteral("ORVANEL");
+        base.respostas.setDefaultAnswer(DialogAnswer::yes());
+        base.iniciar(banco(Grande));
         modulos();
     }
     // The data modules as the program makes them at start: nothing open.
@@ -331,7 +301,7 @@ struct Janelas {
         dono = std::make_unique<QObject>();
         CriarModulosEdicao(dono.get());
     }
-    Connection &conexao() { return sistema->IBODatabase(); }
+    Connection &conexao() { return base.sistema->IBODatabase(); }
 };
 
 Janelas &janelas()
