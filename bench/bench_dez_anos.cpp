@@ -245,6 +245,7 @@ QByteArray arquivoItau(int titulos)
         const int i = k * passo;
         if (k % 3 != 0) l.replace(116, 10, QByteArray::number(i).rightJustified(10, '0'));
         else l.replace(126, 8, QByteArray::number(i).rightJustified(8, '0'));
+        l.replace(146, 6, "010524");
         l.replace(152, 13, "0000000010000");
         l.replace(253, 13, "0000000010000");
     });
