@@ -59,7 +59,9 @@ namespace {
 constexpr int VersaoCarga = 1;
 
 const int Grande = BenchPadrao::Tamanho(1000000, 3000);
-const int Medio = BenchPadrao::Tamanho(100000, 1500);
+// the smoke run matches on its one small database twice: creating a second
+// one would double its time
+const int Medio = BenchPadrao::Tamanho(100000, 3000);
 const int LinhasRetorno = BenchPadrao::Tamanho(10000, 150);
 constexpr int Contas = 50;          // bank accounts
 constexpr int ChartFornecedor = 1000000, ChartBanco = 2000000, ChartReceita = 3000001, ChartDespesa = 3000002;
