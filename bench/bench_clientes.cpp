@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include "BenchPadrao.h"
+#include "SistemaBench.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -35,16 +36,13 @@ QString nomeProcurado(bool guardado)
 constexpr int Tela = 64;
 
 struct Fixture {
-    QTemporaryDir dir;
-    RecordingResponder respostas;
-    std::unique_ptr<ScopedDialogResponder> escopo;
-    std::unique_ptr<TdtmSistema> sistema;
+    SistemaBench base;
+    RecordingResponder &respostas = base.respostas;
+    std::unique_ptr<TdtmSistema> &sistema = base.sistema;
     std::unique_ptr<QObject> dono;
     Fixture()
     {
-        escopo = std::make_unique<ScopedDialogResponder>(respostas);
-        UserSettings::setStorageFolderForTests(dir.filePath(QStringLiteral("cfg")));
-        const QString banco = dir.filePath(QStringLiteral("clientes.fdb"));
+        const QString banco = base.dir.filePath(QStringLiteral("clientes.fdb"));
         QString erro;
         if (!SchemaBuilder::createDatabase(banco, {}, {}, &erro, !BenchPadrao::Pequeno())) qFatal("%s", qPrintable(erro));
         {
@@ -61,18 +59,7 @@ struct Fixture {
             c.exec(QStringLiteral("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, CD_CONTA_CLIENTES) VALUES (1, '1.1.03')"));
             c.close();
         }
-        QFile ini(dir.filePath(QStringLiteral("sistema.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QStringLiteral("[Dados]\r\nDir=%1\r\n[Sistema]\r\nAjustarDataHora=0\r\n").arg(banco).toUtf8());
-        ini.close();
-        sistema = std::make_unique<TdtmSistema>();
-        sistema->Encerrar = [] { qFatal("the system module stopped"); };
-        sistema->PastaDadosUsuario = dir.path() + u'/';
-        if (!sistema->Iniciar({}, dir.path())) qFatal("start failed");
-        sistema->IdUsuario = 1;
-        // the first group of a new database, which holds every right
-        sistema->IdGrupo = sistema->IBODatabase().scalar(QStringLiteral("SELECT MIN(ID_GRUPO) FROM SIS_GRUPOS")).toInt();
-        sistema->Modulo = QStringLiteral("ORVANEL");
+        base.iniciar(banco);
         dono = std::make_unique<QObject>();
         CriarModulosEdicao(dono.get());
     }

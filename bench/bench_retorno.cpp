@@ -27,6 +27,7 @@
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 #include "BenchPadrao.h"
+#include "RetornoItau.h"
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -38,34 +39,16 @@ const QDateTime Agora(QDate(2024, 5, 10), QTime(14, 30));
 
 QByteArray arquivoItau()
 {
-    QByteArray out;
-    QByteArray header(400, ' ');
-    header.replace(0, 19, "02RETORNO01COBRANCA");
-    header.replace(76, 3, "341");
-    header.replace(394, 6, "000001");
-    out += header + "\r\n";
-    for (int i = 1; i <= Titulos; ++i) {
+    return RetornoItau(Titulos, [](int i, QByteArray &l) {
         // a third as billed, a third with 2,50 of interest, a third with 5,00 off
         const char *pago = i % 3 == 0 ? "0000000010000" : i % 3 == 1 ? "0000000010250" : "0000000009500";
-        QByteArray l(400, ' ');
-        l[0] = '1';
-        l.replace(108, 2, "06");
-        l.replace(110, 6, "080524");
         l.replace(116, 10, QByteArray::number(i).rightJustified(10, '0'));
-        l.replace(295, 6, "090524");
         l.replace(146, 6, "010524");
         l.replace(152, 13, "0000000010000");
         l.replace(227, 13, i % 3 == 2 ? "0000000000500" : "0000000000000");
         l.replace(253, 13, pago);
         l.replace(266, 13, i % 3 == 1 ? "0000000000250" : "0000000000000");
-        l.replace(394, 6, QByteArray::number(i + 1).rightJustified(6, '0'));
-        out += l + "\r\n";
-    }
-    QByteArray trailer(400, ' ');
-    trailer.replace(0, 4, "9201");
-    trailer.replace(394, 6, QByteArray::number(Titulos + 2).rightJustified(6, '0'));
-    out += trailer + "\r\n";
-    return out;
+    });
 }
 
 // The fields of a detail line, cut out and converted by plain code.
@@ -111,7 +94,7 @@ QList<Detalhe> detalhesSimples(const QByteArray &arquivo)
 
 const QString ConsultaSimples = QStringLiteral(
     "SELECT ID_RECEBIMENTO, VL_DOCUMENTO, DT_RECEBIMENTO, VL_BOLETO_TAXA, TP_SITUACAO FROM ORV_RECEBIMENTOS "
-    "WHERE COALESCE(TP_SITUACAO, '') <> 'X' AND ID_CONTA_CREDITO = ? AND CD_CREDITO = ?");
+    "WHERE COALESCE(TP_SITUACAO, '') <> 'X' AND ID_CONTA_CREDITO + 0 = ? AND CD_CREDITO = ?");
 
 struct Fixture {
     QTemporaryDir dir;

@@ -98,19 +98,31 @@ void ConciliacaoRetorno::classificar(LinhaRetorno& l, const QDate& recebimentoDo
     l.tpSituacao = confere ? QStringLiteral("AG") : QStringLiteral("ER");
 }
 
-int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliacao& o) const
+const ConciliacaoRetorno::Consultas& ConciliacaoRetorno::consultas()
 {
+    // Each line is found through the index of its boleto number or of the
+    // firm's reference, which hold a row or two; the receiving account only
+    // filters them ("+ 0" keeps the engine off the account's own index, whose
+    // range holds every title of the account and grows with the table).
     static const QString campos = QStringLiteral(
         "SELECT ID_RECEBIMENTO, ID_CONTA_DEBITO, VL_DOCUMENTO, DT_VENCIMENTO, DT_RECEBIMENTO, VL_BOLETO_TAXA, "
         "TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE COALESCE(TP_SITUACAO, '') <> 'X' "
-        "AND ID_CONTA_CREDITO = :ID_CONTA_CREDITO AND ");
+        "AND ID_CONTA_CREDITO + 0 = :ID_CONTA_CREDITO AND ");
+    static const Consultas c{campos + QStringLiteral("(CD_REGISTRO = :CD_REGISTRO OR CD_CREDITO = :CD_BOLETO)"),
+                             campos + QStringLiteral("CD_REGISTRO = :CD_REGISTRO"),
+                             campos + QStringLiteral("CD_CREDITO = :CD_BOLETO")};
+    return c;
+}
+
+int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliacao& o) const
+{
     DataSet porAmbos(&m_conexao), porBoleto(&m_conexao), porRegistro(&m_conexao);
     porAmbos.setReadOnly(true);
     porBoleto.setReadOnly(true);
     porRegistro.setReadOnly(true);
-    porAmbos.setSql(campos + QStringLiteral("(CD_REGISTRO = :CD_REGISTRO OR CD_CREDITO = :CD_BOLETO)"));
-    porBoleto.setSql(campos + QStringLiteral("CD_CREDITO = :CD_BOLETO"));
-    porRegistro.setSql(campos + QStringLiteral("CD_REGISTRO = :CD_REGISTRO"));
+    porAmbos.setSql(consultas().porAmbos);
+    porBoleto.setSql(consultas().porBoleto);
+    porRegistro.setSql(consultas().porRegistro);
 
     const bool bradesco = o.layout == u"237-06" || o.layout == u"237-09";
     int jaBaixados = 0;

@@ -44,6 +44,15 @@ public:
     // Chamado depois de cada linha: posição (1..n) e total de linhas.
     std::function<void(int, int)> progresso;
 
+    // As consultas de um título pela linha do retorno: pelo nosso número e
+    // pelo número do boleto juntos, só pelo nosso número (CD_REGISTRO), só
+    // pelo número do boleto (CD_CREDITO); parâmetros :ID_CONTA_CREDITO,
+    // :CD_REGISTRO e :CD_BOLETO.
+    struct Consultas {
+        QString porAmbos, porRegistro, porBoleto;
+    };
+    static const Consultas& consultas();
+
     // Casa e classifica as linhas; devolve quantas já estavam baixadas ("BX").
     int casar(QList<LinhaRetorno>& linhas, const OpcoesConciliacao& opcoes) const;
 

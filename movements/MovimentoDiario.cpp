@@ -8,6 +8,7 @@
 #include "db/DataSet.h"
 #include "money/Currency.h"
 #include "report/DataSetPipeline.h"
+#include "ui/Cursor.h"
 #include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
 
@@ -37,6 +38,18 @@ void AtualizarVisao(DataSet &visao)
 void EditarDia(DataSet &dia)
 {
     if (!dia.isEditing()) dia.edit();
+}
+
+void ReativarNoMesmoDia(DataSet &dia, const std::function<void()> &reler)
+{
+    if (dia.isEditing()) {
+        Cursor::setNormal();
+        return;
+    }
+    const QString chave = QStringLiteral("ID_MOVIMENTO");
+    const QVariant id = dia.isActive() ? dia.fieldByName(chave).value() : QVariant();
+    reler();
+    if (!id.isNull() && dia.isActive()) dia.locate(chave, id);
 }
 
 void GravarInclusao(DataSet &dia)

@@ -28,6 +28,10 @@ void AtualizarVisao(DataSet &visao);
 bool MesmaConta(const QVariant &valor, const QVariant &conta);
 // Põe a folha em edição.
 void EditarDia(DataSet &dia);
+// A janela do dia que volta a ficar ativa relê suas listas (`reler`) e fica
+// na folha em que estava (a última, ao abrir), não na primeira da conta.
+// Com a folha em edição nada é relido: os totais ainda por gravar ficam.
+void ReativarNoMesmoDia(DataSet &dia, const std::function<void()> &reler);
 // Um dia ainda em inclusão é gravado e volta à edição (uma falha aborta).
 void GravarInclusao(DataSet &dia);
 

@@ -348,6 +348,11 @@ void TmovBancario::FormShow()
     }
 }
 
+void TmovBancario::FormActivate()
+{
+    MovimentoDiario::ReativarNoMesmoDia(dias(), [this] { TmstCadastro::FormActivate(); });
+}
+
 void TmovBancario::AtualizarVisao(DataSet &visao)
 {
     MovimentoDiario::AtualizarVisao(visao);

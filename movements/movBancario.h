@@ -79,6 +79,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormActivate() override;
     void FormClose() override;
     void btnNovoClick() override;
     void btnConfirmarClick() override;

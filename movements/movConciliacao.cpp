@@ -149,11 +149,13 @@ TmovConciliacao::TmovConciliacao(QWidget *parent) : TmstMaster(QStringLiteral("m
         dtmSistema->tblUsuarios.open();
     }
     guardarListas();
+    // empty lists through the key, which is never null (a condition false by
+    // itself, such as 1=2, makes the engine read the whole table)
     const std::pair<DataSet *, const char *> vazias[] = {
-        {&o.tblPagamentos, "SELECT * FROM ORV_PAGAMENTOS WHERE 1=2"},
-        {&o.tblRecebimentos, "SELECT * FROM ORV_RECEBIMENTOS WHERE 1=2"},
-        {&o.tblTransferencias, "SELECT * FROM ORV_TRANSFERENCIAS WHERE 1=2"},
-        {&o.tblCheques, "SELECT * FROM ORV_CHEQUES WHERE 1=2"},
+        {&o.tblPagamentos, "SELECT * FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO IS NULL"},
+        {&o.tblRecebimentos, "SELECT * FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO IS NULL"},
+        {&o.tblTransferencias, "SELECT * FROM ORV_TRANSFERENCIAS WHERE ID_TRANSFERENCIA IS NULL"},
+        {&o.tblCheques, "SELECT * FROM ORV_CHEQUES WHERE ID_CHEQUE IS NULL"},
     };
     for (const auto &[lista, sql] : vazias) {
         lista->close();

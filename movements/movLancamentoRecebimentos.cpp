@@ -24,7 +24,9 @@
 
 namespace {
 
-const QString SqlVazio = QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE 1=2");
+// an empty list through the key, which is never null (1=2 would make the
+// engine read the whole table)
+const QString SqlVazio = QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO IS NULL");
 const QString SemParcelas = QStringLiteral("Prazo de Recebimento sem o NÚMERO DE PARCELAS");
 const QString TextoOrigem = QStringLiteral("Este recebimento não foi lançado pelo ORVANEL e não pode ser apagado");
 const QString TextoBaixado = QStringLiteral("Este recebimento foi BAIXADO e não pode ser apagado");

@@ -59,7 +59,10 @@ namespace {
 const QString Aberto = QStringLiteral("A");
 const QString Baixado = QStringLiteral("B");
 const QString Cancelado = QStringLiteral("X");
-const QString SqlInicial = QStringLiteral("SELECT FIRST 1 * FROM ORV_PAGAMENTOS WHERE 1=2");
+// The window opens on an empty list.  The key is never null, so the engine
+// answers through the primary key without reading a row (a condition that is
+// false by itself, such as 1=2, makes Firebird 3 read the whole table).
+const QString SqlInicial = QStringLiteral("SELECT FIRST 1 * FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO IS NULL");
 const QString SqlPlanoContas = QStringLiteral(
     "SELECT * FROM ORV_PLANOCONTAS WHERE TP_SITUACAO='A' AND (TP_GRUPO = 'P' OR TP_GRUPO = 'D') "
     "ORDER BY CD_CLASSIFICACAO, TX_TITULO");
@@ -1016,15 +1019,18 @@ void TmovPagamentos::CalcularPercentual(const char *percentual, const char *valo
     campo(t, valor).setAsCurrency(TdtmOrvanel::ValorBoleto(campo(t, "VL_DOCUMENTO").asCurrency(), campo(t, percentual).asFloat()));
 }
 
+QString TmovPagamentos::SqlDocumentoExistente()
+{
+    return QStringLiteral("SELECT FIRST 1 ID_PAGAMENTO FROM ORV_PAGAMENTOS WHERE CD_CREDITO = ?");
+}
+
 void TmovPagamentos::VerificarDocumento()
 {
     DataSet &t = titulos();
     if (!t.isActive()) return;
     const QString documento = texto(t, "CD_CREDITO");
     if (documento.isEmpty()) return;
-    const QVariant n = mod().conexao().scalar(
-        QStringLiteral("SELECT COUNT(*) AS NR_COUNT FROM ORV_PAGAMENTOS WHERE CD_CREDITO = ?"), {documento});
-    if (n.toInt() <= 0) return;
+    if (!mod().conexao().scalar(SqlDocumentoExistente(), {documento}).isValid()) return;
     if (Dialogs::message(DialogKind::Warning, QStringLiteral("Pagamento com esse documento existente, deseja continuar?"),
                          DialogButton::Yes | DialogButton::No)
         == DialogButton::Yes)
@@ -1065,8 +1071,9 @@ bool TmovPagamentos::MontarPesquisa(QString &sql, QMap<QString, QVariant> &valor
     }
     const QString documento = edtSelDocumento->text();
     if (!documento.isEmpty()) {
-        sql += QStringLiteral(" AND CD_CREDITO LIKE :DOCUMENTO ESCAPE '\\'");
-        valores.insert(QStringLiteral("DOCUMENTO"), escaparLike(documento) + u'%');
+        // by its first characters, through the column's index
+        sql += QStringLiteral(" AND CD_CREDITO STARTING WITH :DOCUMENTO");
+        valores.insert(QStringLiteral("DOCUMENTO"), documento);
     }
     const QString referencia = edtSelReferencia->text();
     if (!referencia.isEmpty()) {
@@ -1621,7 +1628,7 @@ bool TmovPagamentos::ImportarArquivo(const QString &arquivo)
         const QString documento = textoLinha(l, "CD_CREDITO");
         const bool repetido =
             !documento.isEmpty()
-            && c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE CD_CREDITO = ?"), {documento}).toInt() > 0;
+            && c.scalar(SqlDocumentoExistente(), {documento}).isValid();
         if (!repetido) {
             // 4-7: the title
             if (!t.append()) return false;

@@ -145,6 +145,9 @@ public:
     void CalcularPercentual(const char *percentual, const char *valor);
     // Saída de "Documento": aviso de documento já lançado.
     void VerificarDocumento();
+    // Whether a payable holds the document typed (a row when one does): the
+    // check on leaving the document box and the import's, answered by its index.
+    static QString SqlDocumentoExistente();
     // "Selecionar Tipo" e "Selecionar Situação".
     void SelecionarTipo(const QString &tipo);
     void SelecionarSituacao(const QString &situacao);

@@ -51,7 +51,11 @@
 
 namespace {
 
-const QString SqlVazio = QStringLiteral("SELECT FIRST 1 * FROM ORV_RECEBIMENTOS WHERE 1=2 AND TP_RECEBIMENTO='R' ");
+// The window opens on an empty list.  The key is never null, so the engine
+// answers through the primary key without reading a row (a condition that is
+// false by itself, such as 1=2, makes Firebird 3 read the whole table).
+const QString SqlVazio =
+    QStringLiteral("SELECT FIRST 1 * FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO IS NULL AND TP_RECEBIMENTO='R' ");
 const QString RecebimentoBaixadoApagar = QStringLiteral("Este recebimento foi BAIXADO e não pode ser apagado");
 const QString RecebimentoCanceladoApagar = QStringLiteral("Este recebimento foi CANCELADO e não pode ser apagado");
 const QString PerguntaApagar = QStringLiteral("Deseja APAGAR este recebimento?");
@@ -193,10 +197,15 @@ void TmovRecebimentos::abrirTabelas()
     if (dtmSistema) {
         for (DataSet *d : {&dtmSistema->tblUsuarios, &dtmSistema->tblEmpresa}) abrir(*d);
     }
-    for (DataSet *d : {&m.tblRecebimentosCustos, &m.tblPagamentos, &m.tblClientes, &m.tblConfiguracao,
-                       &m.tblContasDebito, &m.tblCentrosCusto, &m.tblContasCorrente, &m.tblFormasRecebimento,
-                       &m.tblPrazosRecebimento, &m.tblContasReceitas, &m.tblContasBancarias, &m.tblContasCaixa,
-                       &m.tblTiposDocumentos, &m.tblTiposRecebimento, &m.tblMensagens, &m.tblAlineas})
+    // The lists the window's boxes show, and the cost split of the current
+    // title.  The payables (refreshed after a card-fee payable is written,
+    // when they are open) and the client registry (opened by the buttons that
+    // need it) are not read at start: nothing the opening window shows comes
+    // from them, and at a firm's size they are large tables.
+    for (DataSet *d : {&m.tblRecebimentosCustos, &m.tblConfiguracao, &m.tblContasDebito, &m.tblCentrosCusto,
+                       &m.tblContasCorrente, &m.tblFormasRecebimento, &m.tblPrazosRecebimento, &m.tblContasReceitas,
+                       &m.tblContasBancarias, &m.tblContasCaixa, &m.tblTiposDocumentos, &m.tblTiposRecebimento,
+                       &m.tblMensagens, &m.tblAlineas})
         abrir(*d);
 }
 
@@ -1357,11 +1366,8 @@ void TmovRecebimentos::edtDocumentoExit()
     DataSet &t = recebimentos();
     const QString documento = texto(t, "CD_DEBITO");
     if (!t.isEditing() || documento.isEmpty()) return;
-    const int n = dtmOrvanel->conexao()
-                      .scalar(QStringLiteral("SELECT COUNT(*) AS NR_COUNT FROM ORV_RECEBIMENTOS WHERE CD_DEBITO = ?"),
-                              {documento})
-                      .toInt();
-    if (n > 0
+    const bool existe = dtmOrvanel->conexao().scalar(SqlDocumentoExistente(), {documento}).isValid();
+    if (existe
         && Dialogs::message(DialogKind::Warning, QStringLiteral("Recebimento com esse documento existente, deseja continuar?"),
                             DialogButton::Yes | DialogButton::No)
                != DialogButton::Yes) {
@@ -1499,6 +1505,11 @@ void TmovRecebimentos::RxSpeedButton4Click()
 
 // ---- pesquisas -------------------------------------------------------------------------------------
 
+QString TmovRecebimentos::SqlDocumentoExistente()
+{
+    return QStringLiteral("SELECT FIRST 1 ID_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE CD_DEBITO = ?");
+}
+
 QString TmovRecebimentos::PrefixoLike(const QString &texto)
 {
     QString r;
@@ -1540,10 +1551,11 @@ bool TmovRecebimentos::btnSelecionarClick()
         v.insert(QStringLiteral("VALOR"), valorDoc->toDouble());
         btnSelecionarImprimir->setEnabled(false);
     }
+    // a document by its first characters, through the column's index
     const auto prefixo = [&](QLineEdit *e, const char *coluna, const char *param) {
         if (e->text().isEmpty()) return;
-        sql += QStringLiteral(" AND %1 LIKE :%2 ESCAPE '\\'").arg(QString::fromLatin1(coluna), QString::fromLatin1(param));
-        v.insert(QString::fromLatin1(param), PrefixoLike(e->text()));
+        sql += QStringLiteral(" AND %1 STARTING WITH :%2").arg(QString::fromLatin1(coluna), QString::fromLatin1(param));
+        v.insert(QString::fromLatin1(param), e->text());
     };
     prefixo(edtSelDocAceite, "CD_DEBITO", "DOC_ACEITE");
     prefixo(edtSelDocBaixa, "CD_CREDITO", "DOC_BAIXA");

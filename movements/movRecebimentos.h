@@ -187,6 +187,9 @@ public:
     static QDate VencimentoPrazo(const QDate &emissao, int dias, bool uteis);
     // Texto digitado num LIKE de prefixo: '\', '%' e '_' escapados com '\'.
     static QString PrefixoLike(const QString &texto);
+    // Whether a receivable holds the document typed (a row when one does):
+    // the check run on leaving the document box, answered by its index.
+    static QString SqlDocumentoExistente();
 
 protected:
     void FormShow() override;

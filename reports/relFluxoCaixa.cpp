@@ -547,16 +547,31 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
         // report's accounts; open ones at the document value on the due date
         for (const bool rateados : {false, true}) {
             const QString despesa = rateados ? QStringLiteral("C.ID_CONTA_DESPESA") : QStringLiteral("P.ID_CONTA_DESPESA");
-            const QString de = rateados ? QStringLiteral(" FROM ORV_PAGAMENTOS P JOIN %1 C ON C.ID_PAGAMENTO = P.ID_PAGAMENTO WHERE ")
-                                              .arg(RateioPagamentos())
-                                        : QStringLiteral(" FROM ORV_PAGAMENTOS P WHERE NOT EXISTS (SELECT 1 FROM ORV_PAGAMENTOS_CUSTOS C "
-                                                         "WHERE C.ID_PAGAMENTO = P.ID_PAGAMENTO) AND ");
+            // the split lines only of the payables the statement can count
+            // (`titulos`, a condition on P with %1 and %2 for the bounds of
+            // its period, or %1 alone for its end when it has no start),
+            // never the whole split table
+            const auto de = [rateados](SqlRelatorio &sql, const QString &titulos, const QDateTime &inicio,
+                                       const QDateTime &fim) {
+                if (!rateados)
+                    return QStringLiteral(" FROM ORV_PAGAMENTOS P WHERE NOT EXISTS (SELECT 1 FROM ORV_PAGAMENTOS_CUSTOS C "
+                                          "WHERE C.ID_PAGAMENTO = P.ID_PAGAMENTO) AND ");
+                // no start: the condition bounds only the end, as %1
+                const QString limites = inicio.isValid() ? titulos.arg(sql.Parametro(inicio), sql.Parametro(fim))
+                                                         : titulos.arg(sql.Parametro(fim));
+                return QStringLiteral(" FROM ORV_PAGAMENTOS P JOIN %1 C ON C.ID_PAGAMENTO = P.ID_PAGAMENTO WHERE ")
+                    .arg(RateioPagamentos(limites));
+            };
             {
                 SqlRelatorio sql(QStringLiteral("SELECT K, D, SUM(V) FROM (SELECT %1 AS K, CAST(").arg(despesa));
                 DiaPagamento(sql, caixas);
                 sql.Texto(QStringLiteral(" AS DATE) AS D, %1 AS V")
-                              .arg(rateados ? QStringLiteral("C.VL_PAGAMENTO_RATEIO") : QStringLiteral("P.VL_PAGAMENTO"))
-                          + de + QStringLiteral("P.DT_PAGAMENTO IS NOT NULL AND ("));
+                              .arg(rateados ? QStringLiteral("C.VL_PAGAMENTO_RATEIO") : QStringLiteral("P.VL_PAGAMENTO")));
+                sql.Texto(de(sql,
+                             QStringLiteral("P.DT_PAGAMENTO IS NOT NULL AND (P.DT_PAGAMENTO >= %1 AND P.DT_PAGAMENTO < %2 "
+                                            "OR P.DT_DEBITO >= %1 AND P.DT_DEBITO < %2)"),
+                             dias.Antes(), dias.Depois())
+                          + QStringLiteral("P.DT_PAGAMENTO IS NOT NULL AND ("));
                 intervalo(sql, QStringLiteral("P.DT_PAGAMENTO"), dias.Antes(), dias.Depois());
                 sql.Texto(QStringLiteral(" OR "));
                 intervalo(sql, QStringLiteral("P.DT_DEBITO"), dias.Antes(), dias.Depois());
@@ -571,8 +586,14 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
             }
             {
                 SqlRelatorio sql(QStringLiteral("SELECT %1, CAST(P.DT_VENCIMENTO AS DATE), SUM(%2)")
-                                     .arg(despesa, rateados ? QStringLiteral("C.VL_DOCUMENTO_RATEIO") : QStringLiteral("P.VL_DOCUMENTO"))
-                                 + de);
+                                     .arg(despesa, rateados ? QStringLiteral("C.VL_DOCUMENTO_RATEIO") : QStringLiteral("P.VL_DOCUMENTO")));
+                // with the overdue column, every open payable due before the
+                // period's end counts, however old
+                const bool comVencidos = colunaVencidos >= 0;
+                sql.Texto(de(sql,
+                             comVencidos ? QStringLiteral("P.DT_VENCIMENTO < %1")
+                                         : QStringLiteral("P.DT_VENCIMENTO >= %1 AND P.DT_VENCIMENTO < %2"),
+                             comVencidos ? QDateTime() : abertosDe, dias.Depois()));
                 abertos(sql, QStringLiteral("P.DT_VENCIMENTO"));
                 sql.Texto(QStringLiteral(" AND P.DT_PAGAMENTO IS NULL AND P.TP_SITUACAO <> 'S' AND P.TP_SITUACAO <> 'X'"
                                          " AND P.TP_PAGAMENTO = 'R'"));

@@ -68,7 +68,7 @@ SqlRelatorio &SqlRelatorio::ExcluirCanceladosSuspensos(const QString &coluna)
     return *this;
 }
 
-QString RateioPagamentos()
+QString RateioPagamentos(const QString &titulos)
 {
     static const char *const valores[] = {"DOCUMENTO", "PAGAMENTO", "JUROS", "MULTA", "DESCONTO"};
     QString partes, restos;
@@ -86,8 +86,13 @@ QString RateioPagamentos()
     return QStringLiteral("(SELECT Z.ID_CUSTO, Z.ID_PAGAMENTO, Z.ID_CONTA_DESPESA, Z.ID_CENTROCUSTO, Z.VL_PAGAMENTO%1 "
                           "FROM (SELECT C.ID_CUSTO, C.ID_PAGAMENTO, C.ID_CONTA_DESPESA, C.ID_CENTROCUSTO, C.VL_PAGAMENTO, "
                           "ROW_NUMBER() OVER (PARTITION BY C.ID_PAGAMENTO ORDER BY C.ID_CUSTO DESC) AS NR_DO_FIM%2 "
-                          "FROM ORV_PAGAMENTOS_CUSTOS C JOIN ORV_PAGAMENTOS P ON P.ID_PAGAMENTO = C.ID_PAGAMENTO) Z)")
-        .arg(restos, partes);
+                          "FROM ORV_PAGAMENTOS_CUSTOS C JOIN ORV_PAGAMENTOS P ON %3) Z)")
+        .arg(restos, partes,
+             // bounded, the payables found by the condition drive the read
+             // and their lines come through the lines' index ("+ 0" keeps the
+             // engine from reading every line and finding its payable)
+             titulos.isEmpty() ? QStringLiteral("P.ID_PAGAMENTO = C.ID_PAGAMENTO")
+                               : QStringLiteral("P.ID_PAGAMENTO + 0 = C.ID_PAGAMENTO WHERE ") + titulos);
 }
 
 QString PagamentosPorCusto(const QStringList &colunas)

@@ -57,13 +57,16 @@ public:
     // "Todos" / "Sim" / "Não" of a flag column: "Sim" adds coluna = 'S', "Não" coluna <> 'S'.
     SqlRelatorio &SimNao(const QString &coluna, const QString &escolha);
 
+    // A bound value's placeholder, for text put together by the caller (the
+    // same placeholder may appear more than once).
+    QString Parametro(const QVariant &valor);
+
     QString Sql() const { return m_sql; }
     const QVariantMap &Parametros() const { return m_parametros; }
     // Replaces the query's SQL and parameters (the query is closed).
     void Aplicar(DataSet &consulta) const;
 
 private:
-    QString Parametro(const QVariant &valor);
     QString m_sql;
     QVariantMap m_parametros;
 };
@@ -77,8 +80,11 @@ private:
 // `ID_CUSTO`, `ID_PAGAMENTO`, `ID_CONTA_DESPESA`, `ID_CENTROCUSTO`,
 // `VL_PAGAMENTO` (the line's own amount) and `VL_DOCUMENTO_RATEIO`,
 // `VL_PAGAMENTO_RATEIO`, `VL_JUROS_RATEIO`, `VL_MULTA_RATEIO`,
-// `VL_DESCONTO_RATEIO`.
-QString RateioPagamentos();
+// `VL_DESCONTO_RATEIO`.  `titulos`, when given, is a condition on the
+// payable (alias P) that keeps only the payables whose lines are wanted (a
+// report's period), so the engine reads and sorts only those; a payable is
+// kept or left whole, so its shares stay the same.
+QString RateioPagamentos(const QString &titulos = QString());
 
 // The payables as a derived table, one row per cost line: a payable whose
 // cost is split gives one row per split line with the line's expense account,

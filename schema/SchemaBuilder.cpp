@@ -1,5 +1,6 @@
 #include "SchemaBuilder.h"
 #include "ChavesUnicas.h"
+#include "Indices.h"
 #include "Referencias.h"
 #include "db/Connection.h"
 #include "db/Script.h"
@@ -10,7 +11,7 @@ namespace SchemaBuilder {
 
 QString schemaVersion()
 {
-    return QStringLiteral("1");
+    return QStringLiteral("2");
 }
 
 QStringList statements()
@@ -23,6 +24,7 @@ QStringList statements()
         if (!file.open(QIODevice::ReadOnly)) continue;
         out += Script::split(QString::fromUtf8(file.readAll()));
     }
+    out += Indices::ddl();
     // the foreign keys last, once every table they join exists
     out += Referencias::ddl();
     // and the unique keys of the one-time events

@@ -2,8 +2,11 @@
 // orvanel_criar_banco --vazio <path> creates an empty one (the scratch database);
 // orvanel_criar_banco --referencias <path> adds the foreign keys and the unique
 // keys of one-time events to an existing database, after listing the rows that
-// would break them (nothing is added while one is left).
+// would break them (nothing is added while one is left);
+// orvanel_criar_banco --indices <path> adds the indexes a database created by
+// an earlier version lacks.
 #include "ChavesUnicas.h"
+#include "Indices.h"
 #include "Referencias.h"
 #include "SchemaBuilder.h"
 #include "db/Connection.h"
@@ -77,7 +80,22 @@ int adicionarChaves(Connection &c, QTextStream &out, QTextStream &err)
     return relatar(out, err, t, ok, preparadas, criadas, bloqueios, erro);
 }
 
-int atualizarBanco(const QString &path, const QString &usuario, const QString &senha)
+int adicionarIndices(Connection &c, QTextStream &out, QTextStream &err)
+{
+    static const TextosPasso t{"", "", "Índice criado: ",
+                               "Não foi possível criar os índices (o banco precisa estar fora de uso): ",
+                               "O banco de dados já tem todos os índices.\n",
+                               "O banco de dados tem agora todos os índices.\n"};
+    QStringList criados;
+    QString erro;
+    const bool ok = Indices::adicionar(c, criados, &erro);
+    return relatar(out, err, t, ok, {}, criados, {}, erro);
+}
+
+// What a step does to the open database: 0 when it ended well.
+using Passo = int (*)(Connection &, QTextStream &, QTextStream &);
+
+int atualizarBanco(const QString &path, const QString &usuario, const QString &senha, const QList<Passo> &passos)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -91,9 +109,12 @@ int atualizarBanco(const QString &path, const QString &usuario, const QString &s
             << (c.defaultHandler().errors.empty() ? QString() : c.defaultHandler().errors.back().fullText()) << "\n";
         return 1;
     }
-    const int referencias = adicionarReferencias(c, out, err);
-    const int chaves = adicionarChaves(c, out, err);
-    return referencias != 0 ? referencias : chaves;
+    int resultado = 0;
+    for (Passo passo : passos) {
+        const int r = passo(c, out, err);
+        if (resultado == 0) resultado = r;
+    }
+    return resultado;
 }
 
 }
@@ -105,14 +126,17 @@ int main(int argc, char **argv)
     QStringList args = app.arguments();
     const bool vazio = args.size() > 1 && args.at(1) == QLatin1String("--vazio");
     const bool referencias = args.size() > 1 && args.at(1) == QLatin1String("--referencias");
-    if (vazio || referencias) args.removeAt(1);
+    const bool indices = args.size() > 1 && args.at(1) == QLatin1String("--indices");
+    if (vazio || referencias || indices) args.removeAt(1);
     if (args.size() < 2) {
         err << "uso: orvanel_criar_banco [--vazio] <arquivo.fdb> [usuario] [senha]\n"
-               "     orvanel_criar_banco --referencias <arquivo.fdb> [usuario] [senha]\n";
+               "     orvanel_criar_banco --referencias <arquivo.fdb> [usuario] [senha]\n"
+               "     orvanel_criar_banco --indices <arquivo.fdb> [usuario] [senha]\n";
         return 2;
     }
     const QString path = args.at(1);
-    if (referencias) return atualizarBanco(path, args.value(2), args.value(3));
+    if (referencias) return atualizarBanco(path, args.value(2), args.value(3), {adicionarReferencias, adicionarChaves});
+    if (indices) return atualizarBanco(path, args.value(2), args.value(3), {adicionarIndices});
     if (!path.contains(u':') && QFileInfo::exists(path)) {
         err << "O banco de dados já existe: " << path << "\n";
         return 1;

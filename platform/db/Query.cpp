@@ -1,9 +1,12 @@
 #include "Query.h"
 #include "Connection.h"
 #include "FbApi.h"
+#include "Plano.h"
 #include "Valor.h"
 #include <QDateTime>
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <cmath>
 #include <cstring>
 
@@ -578,6 +581,7 @@ bool Query::exec()
         m_error.statement = m_sql;
         return false;
     }
+    if (Plano::observando.load(std::memory_order_relaxed) && isSelect()) Plano::avisar(m_connection, m_sql);
     fb::Status st(fb::status());
     ITransaction *own = nullptr;
     try {
@@ -1064,4 +1068,59 @@ size_t Query::packedSize(const std::vector<PackedColumn> &layout, const char *ro
         else p += getLength(p);
     }
     return size_t(p - bits);
+}
+
+// ---- the plan of a statement and the statements run (Plano.h) -----------------
+
+namespace {
+std::mutex observadoresMutex;
+std::map<const Connection *, std::function<void(const QString &)>> observadores;
+}
+
+std::atomic<bool> Plano::observando{false};
+
+void Plano::observar(Connection &connection, std::function<void(const QString &)> observador)
+{
+    std::lock_guard<std::mutex> trava(observadoresMutex);
+    if (observador) observadores[&connection] = std::move(observador);
+    else observadores.erase(&connection);
+    observando = !observadores.empty();
+}
+
+void Plano::avisar(const Connection &connection, const QString &sql)
+{
+    std::function<void(const QString &)> f;
+    {
+        std::lock_guard<std::mutex> trava(observadoresMutex);
+        const auto it = observadores.find(&connection);
+        if (it == observadores.end()) return;
+        f = it->second;
+    }
+    f(sql);
+}
+
+QString Plano::de(Connection &connection, const QString &sql, bool detalhado, QString *erro)
+{
+    Connection::Private *c = connection.impl();
+    if (!c || !c->attachment) {
+        if (erro) *erro = QStringLiteral("the database is not open");
+        return {};
+    }
+    QStringList nomes;
+    std::vector<int> posicoes;
+    const QByteArray texto = placeholders(sql, nomes, posicoes).toUtf8();
+    fb::Status st(fb::status());
+    IStatement *stmt = nullptr;
+    try {
+        ITransaction *tra = c->explicitTra ? c->explicitTra : c->readTransaction(st);
+        stmt = c->attachment->prepare(&st, tra, unsigned(texto.size()), texto.constData(), SQL_DIALECT_V6, 0);
+        const char *p = stmt->getPlan(&st, detalhado);
+        const QString plano = p ? QString::fromUtf8(p).trimmed() : QString();
+        stmt->free(&st);
+        return plano;
+    } catch (const FbException &e) {
+        if (erro) *erro = fb::toError(e, sql).fullText();
+        if (stmt) fb::release(stmt);
+        return {};
+    }
 }

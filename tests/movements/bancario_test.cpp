@@ -336,6 +336,30 @@ TEST_F(MovBancario, MenuOpensTheBankDayAndTheChequeBookThroughTheAccountPicker)
     EXPECT_EQ(cheques, QStringLiteral("Cheques - ITAU"));
 }
 
+// Like the cash day, the bank day opens on the account's latest day sheet,
+// and stays on it when the window is activated again.
+TEST_F(MovBancario, TheWindowOpensOnTheLatestDaySheetAndStaysThere)
+{
+    for (const auto &[id, data] : {std::pair{901, Dia1.addDays(1)}, std::pair{902, Dia3}})
+        ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_BANCARIO (ID_MOVIMENTO, ID_CONTABANCARIA, TP_SITUACAO, DT_MOVIMENTO, "
+                                         "VL_SALDO_ANTERIOR, VL_DISPONIVEL_ANTERIOR, VL_SALDO_ATUAL, VL_DISPONIVEL_ATUAL) "
+                                         "VALUES (?, 4, 'A', ?, 1000, 1000, 1000, 1000)",
+                                         {id, data}));
+    orvanel->tblBancario.close();
+    orvanel->tblContasBancarias.close();
+    TfrmOrvanel principal;
+    QList<QDate> mostrados;
+    quandoAbrir<TmovChequesContasBancarias>([](TmovChequesContasBancarias &s) { s.btnOK->click(); });
+    quandoAbrir<TmovBancario>([&mostrados, this](TmovBancario &j) {
+        mostrados << orvanel->tblBancario.fieldByName(QStringLiteral("DT_MOVIMENTO")).asDate();
+        j.Ativar();
+        mostrados << orvanel->tblBancario.fieldByName(QStringLiteral("DT_MOVIMENTO")).asDate();
+        j.reject();
+    });
+    principal.Item(QStringLiteral("mnuBancario"))->trigger();
+    EXPECT_EQ(mostrados, (QList<QDate>{Dia3, Dia3}));
+}
+
 TEST_F(MovBancario, TitlesOfTheDayOpenInTheTitleWindowsOnTheirOwnRow)
 {
     pagamento(1, 70, Dia1, Dia1);

@@ -154,7 +154,7 @@ TEST_F(Conciliacao, TheStatementBecomesLinesWaitingForReconciliation)
 {
     TmovConciliacao &j = abrir();
     EXPECT_EQ(j.windowTitle(), QStringLiteral("Conciliação Bancária - ITAU"));
-    EXPECT_EQ(orvanel->tblPagamentos.sql(), QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE 1=2"));
+    EXPECT_EQ(orvanel->tblPagamentos.sql(), QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO IS NULL"));
     EXPECT_TRUE(orvanel->tblCheques.isActive() && orvanel->tblCheques.isEmpty());
 
     importar(extrato("0341", TresLinhas));

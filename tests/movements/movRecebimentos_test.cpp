@@ -9,6 +9,7 @@
 #include "support/Modais.h"
 #include "Relogio.h"
 #include "db/DataSet.h"
+#include "db/Plano.h"
 #include "dtmOrvanel.h"
 #include "movements/Parcelas.h"
 #include "movements/movRecebimentos.h"
@@ -565,6 +566,44 @@ TEST_F(Recebimentos, PesquisasComTextoDigitado)
     j->btnSelecionarClick();
     EXPECT_EQ(carregados().join(','), "3");
     EXPECT_FALSE(j->btnSelecionarImprimir->isEnabled());
+}
+
+// A tela abre numa lista vazia pela chave primária e nenhuma consulta da
+// abertura lê inteira a tabela de títulos; a pesquisa pelo documento digitado
+// ("Doc.Aceite", "Doc.Baixa") vai pelo índice da coluna.
+TEST_F(Recebimentos, AberturaEPesquisaPorDocumentoVaoPelosIndices)
+{
+    titulo(1, "NF-100");
+    titulo(2, "NF-101");
+    titulo(3, "OUTRO");
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET CD_CREDITO = 'B' || ID_RECEBIMENTO"));
+    QStringList lidas;
+    Plano::observar(principal(), [&lidas](const QString &sql) { lidas << sql; });
+    abrir();
+    Plano::observar(principal(), {});
+    ASSERT_FALSE(lidas.isEmpty());
+    EXPECT_TRUE(Plano::de(principal(), t().sql()).contains(QLatin1String("PK_ORV_RECEBIMENTOS"))) << t().sql().toStdString();
+    for (const QString &sql : lidas) {
+        if (!sql.contains(QLatin1String("ORV_RECEBIMENTOS")) && !sql.contains(QLatin1String("ORV_PAGAMENTOS"))) continue;
+        const QString plano = Plano::de(principal(), sql);
+        EXPECT_FALSE(plano.contains(QLatin1String("NATURAL"))) << sql.toStdString() << "\n" << plano.toStdString();
+    }
+
+    const struct {
+        QLineEdit *caixa;
+        const char *digitado, *esperado, *indice;
+    } casos[] = {{j->edtSelDocAceite, "NF-1", "1,2", "IX_RECEBIMENTOS_DOC_DEBITO"},
+                 {j->edtSelDocAceite, "NF-101", "2", "IX_RECEBIMENTOS_DOC_DEBITO"},
+                 {j->edtSelDocBaixa, "B3", "3", "IX_RECEBIMENTOS_DOCUMENTO"}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.digitado);
+        j->edtSelDocAceite->clear();
+        j->edtSelDocBaixa->clear();
+        QTest::keyClicks(k.caixa, QString::fromLatin1(k.digitado));
+        j->btnSelecionar->click();
+        EXPECT_EQ(carregados().join(','), k.esperado);
+        EXPECT_TRUE(Plano::de(principal(), t().sql()).contains(QLatin1String(k.indice))) << t().sql().toStdString();
+    }
 }
 
 // "Baixar Todos" sobre uma lista lida antes de outro usuário receber um

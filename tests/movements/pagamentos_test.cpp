@@ -9,6 +9,7 @@
 #include "report/ReportPages.h"
 #include "ui/EventGuard.h"
 #include "db/Connection.h"
+#include "db/Plano.h"
 #include "movements/movPagamentos.h"
 #include "relPagamentos.h"
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -211,6 +213,42 @@ TEST_F(Pagamentos, SearchClausesBindTheTypedValues)
     j.edtSelLancamento->setText(QStringLiteral("12a"));
     EXPECT_FALSE(j.Selecionar());
     EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("'12a' não é um valor inteiro válido.")});
+}
+
+// The window opens on an empty list through the primary key and none of its
+// opening statements reads the titles whole; the search by the document
+// typed goes through the document's index.
+TEST_F(Pagamentos, OpeningAndTheSearchByDocumentGoThroughIndexes)
+{
+    titulo({.id = 1, .documentoTexto = "NF12"});
+    titulo({.id = 2, .documentoTexto = "NF13"});
+    titulo({.id = 3, .documentoTexto = "XNF1"});
+    Connection &c = sistema->IBODatabase();
+    QStringList lidas;
+    Plano::observar(c, [&lidas](const QString &sql) { lidas << sql; });
+    TmovPagamentos &j = abrir();
+    Plano::observar(c, {});
+    DataSet &t = orvanel->tblPagamentos;
+    ASSERT_FALSE(lidas.isEmpty());
+    EXPECT_TRUE(Plano::de(c, t.sql()).contains(QLatin1String("PK_ORV_PAGAMENTOS"))) << t.sql().toStdString();
+    for (const QString &sql : lidas) {
+        if (!sql.contains(QLatin1String("ORV_RECEBIMENTOS")) && !sql.contains(QLatin1String("ORV_PAGAMENTOS"))) continue;
+        const QString plano = Plano::de(c, sql);
+        EXPECT_FALSE(plano.contains(QLatin1String("NATURAL"))) << sql.toStdString() << "\n" << plano.toStdString();
+    }
+
+    const struct {
+        const char *digitado;
+        QStringList esperados;
+    } casos[] = {{"NF1", {"NF12", "NF13"}}, {"NF13", {"NF13"}}, {"Y", {}}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.digitado);
+        limparFiltros(j);
+        QTest::keyClicks(j.edtSelDocumento, QString::fromLatin1(k.digitado));
+        ASSERT_TRUE(j.Selecionar());
+        EXPECT_EQ(documentosListados(), k.esperados);
+        EXPECT_TRUE(Plano::de(c, t.sql()).contains(QLatin1String("IX_PAGAMENTOS_DOC_CREDITO"))) << t.sql().toStdString();
+    }
 }
 
 TEST_F(Pagamentos, SituationChanges)

@@ -109,7 +109,7 @@ protected:
             {1, 42, BancoA, 1, em(5, 3), em(5, 3), em(5, 3), SemChave, 1500},
             {2, 41, 13, 1, em(12, 3), em(12, 3), em(12, 3), SemChave, 450},          // paid with the client's cheque
             {3, 41, BancoB, 2, em(20, 3), em(20, 3), em(25, 3), 1, 300},             // our cheque
-            {4, 41, BancoA, 1, em(10, 4), SemData, SemData, SemChave, 350},          // overdue
+            {4, SemChave, BancoA, 1, em(10, 4), SemData, SemData, SemChave, 350},    // overdue, split below
             {5, 42, BancoA, 2, em(25, 4), SemData, SemData, SemChave, 1000},
             {6, 41, Caixa, 2, em(6, 3), em(6, 3), em(6, 3), SemChave, 120},
             {7, SemChave, BancoA, SemChave, em(9, 4), em(9, 4), em(9, 4), SemChave, 400}, // split below
@@ -126,6 +126,10 @@ protected:
              "VALUES (1, 7, 41, 1, 250)");
         sql("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO, VL_PAGAMENTO) "
              "VALUES (2, 7, 42, 2, 150)");
+        sql("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO, VL_PAGAMENTO) "
+             "VALUES (3, 4, 41, 1, 200)");
+        sql("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO, VL_PAGAMENTO) "
+             "VALUES (4, 4, 42, 2, 150)");
         sql("INSERT INTO ORV_CHEQUES (ID_CHEQUE, ID_CONTABANCARIA, CD_CHEQUE, DT_EMISSAO, DT_COMPENSACAO, VL_CHEQUE, TP_SITUACAO) "
              "VALUES (1, 2, '000101', ?, ?, 300, 'C')", {em(20, 3), em(25, 3)});
         sql("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, DT_TRANSFERENCIA, VL_TRANSFERENCIA, ID_CONTA_DEBITO, ID_CONTA_CREDITO) "

@@ -7,6 +7,7 @@
 #include "Relogio.h"
 #include "ui/Dialogs.h"
 #include "db/Connection.h"
+#include "db/Plano.h"
 #include "report/DataPipeline.h"
 #include "report/ReportEngine.h"
 #include "support/TestDatabase.h"
@@ -321,6 +322,14 @@ TEST_F(FluxoCaixaTest, ASplitPayableCountsInItsLinesAccountsAndTheBalance)
     exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_SITUACAO, TP_PAGAMENTO, DT_VENCIMENTO, VL_DOCUMENTO) "
          "VALUES (5, 'A', 'R', ?, 90)", {dia(25)});
     exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, VL_PAGAMENTO) VALUES (3, 5, 22, 90)");
+    // split payables outside the period: one paid the month before, one due after
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_DEBITO, TP_SITUACAO, TP_PAGAMENTO, DT_VENCIMENTO, DT_PAGAMENTO, "
+         "DT_DEBITO, VL_DOCUMENTO, VL_PAGAMENTO) VALUES (6, 10, 'B', 'R', ?, ?, ?, 70, 70)",
+         {QDate(2026, 2, 10), QDate(2026, 2, 10), QDate(2026, 2, 10)});
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_SITUACAO, TP_PAGAMENTO, DT_VENCIMENTO, VL_DOCUMENTO) "
+         "VALUES (7, 'A', 'R', ?, 60)", {QDate(2026, 4, 2)});
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, VL_PAGAMENTO) VALUES (4, 6, 22, 70)");
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, VL_PAGAMENTO) VALUES (5, 7, 22, 60)");
 
     const FluxoCaixa::Resultado r = calcular(FluxoCaixa::Formato::Mensal);
     EXPECT_EQ(celulas(r, "Aluguel"), L{790});                  // 400 + 300 + 90
@@ -328,6 +337,22 @@ TEST_F(FluxoCaixaTest, ASplitPayableCountsInItsLinesAccountsAndTheBalance)
     EXPECT_EQ(celulas(r, "Despesas Administrativas"), L{790});
     EXPECT_EQ(celulas(r, "DESPESAS"), L{1110});
     EXPECT_EQ(celulas(r, "SALDO FINAL"), L{1220});             // 1200 + 830 + 300 - 1110
+
+    // the split lines are read for the payables of the period only: found
+    // by their payable through the lines' index, never the whole table
+    FluxoCaixa::Filtros f;
+    f.inicio = QDate(2026, 3, 2);
+    f.fim = QDate(2026, 3, 31);
+    f.formato = FluxoCaixa::Formato::Mensal;
+    int rateadas = 0;
+    for (const SqlRelatorio &q : FluxoCaixa::ConsultasAgrupadas(db.connection(), f)) {
+        if (!q.Sql().contains(QLatin1String("FROM ORV_PAGAMENTOS_CUSTOS C JOIN"))) continue;
+        ++rateadas;
+        const QString plano = Plano::de(db.connection(), q.Sql());
+        EXPECT_TRUE(plano.contains(QLatin1String("C INDEX (IX_PAGAMENTOS_CUSTOS_PAGAMENTO)"))) << plano.toStdString();
+        EXPECT_FALSE(plano.contains(QLatin1String("NATURAL"))) << plano.toStdString();
+    }
+    EXPECT_EQ(rateadas, 2);
 }
 
 // The configured expense root has no row: the report says so and shows nothing.

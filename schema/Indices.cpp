@@ -1,0 +1,64 @@
+#include "Indices.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+namespace Indices {
+
+QString Indice::descricao() const
+{
+    return nome + QStringLiteral(" em ") + tabela + QStringLiteral(" (") + colunas.join(QStringLiteral(", "))
+           + QLatin1Char(')');
+}
+
+QString Indice::ddl() const
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(nome, tabela, colunas.join(QStringLiteral(", ")));
+}
+
+const QList<Indice> &lista()
+{
+    static const QList<Indice> todos = {
+        // the document typed on a receivable ("Doc.Aceite"): the search page
+        // and the check run on leaving the document box
+        {QStringLiteral("IX_RECEBIMENTOS_DOC_DEBITO"), QStringLiteral("ORV_RECEBIMENTOS"), {QStringLiteral("CD_DEBITO")}},
+        // the firm's own reference of a boleto, by which return lines are matched
+        {QStringLiteral("IX_RECEBIMENTOS_REGISTRO"), QStringLiteral("ORV_RECEBIMENTOS"), {QStringLiteral("CD_REGISTRO")}},
+        // the payable's document: the search page, the check on leaving the
+        // document box and the import that skips documents already stored
+        {QStringLiteral("IX_PAGAMENTOS_DOC_CREDITO"), QStringLiteral("ORV_PAGAMENTOS"), {QStringLiteral("CD_CREDITO")}},
+    };
+    return todos;
+}
+
+QStringList ddl()
+{
+    QStringList out;
+    for (const Indice &i : lista()) out << i.ddl();
+    return out;
+}
+
+bool existe(Connection &c, const Indice &i)
+{
+    Query q(c);
+    q.setSilent(true);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {i.nome}) || !q.next())
+        return false;
+    return q.value(0).toInt() > 0;
+}
+
+bool adicionar(Connection &c, QStringList &criados, QString *erro)
+{
+    for (const Indice &i : lista()) {
+        if (existe(c, i)) continue;
+        DbError e;
+        if (!c.execDirect(i.ddl(), &e)) {
+            if (erro) *erro = i.descricao() + QStringLiteral(": ") + e.fullText();
+            return false;
+        }
+        criados << i.descricao();
+    }
+    return true;
+}
+
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The indexes that searches and lookups by a document number, a boleto
+// number or the firm's own reference need, kept as one list: a new database
+// gets them with its definition, and the database tool adds the missing ones
+// to a database created before they existed.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Connection;
+
+namespace Indices {
+
+struct Indice {
+    QString nome;     // at most 31 characters
+    QString tabela;
+    QStringList colunas;
+
+    QString descricao() const; // "NOME em TABELA (COLUNA, ...)"
+    QString ddl() const;       // CREATE INDEX ...
+};
+
+// Every index of the list, in the order they are created.
+const QList<Indice> &lista();
+
+// The CREATE INDEX statements of the list.
+QStringList ddl();
+
+// Whether an index of that name is in the database.
+bool existe(Connection &c, const Indice &i);
+
+// Creates the indexes of the list the database open on `c` lacks, each
+// committed on its own; `criados` receives the description of each.  Returns
+// false and fills `erro` when one cannot be created (the table in use by
+// another connection, say): those created before it stay.
+bool adicionar(Connection &c, QStringList &criados, QString *erro);
+
+}

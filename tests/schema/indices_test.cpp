@@ -1,0 +1,92 @@
+// The lookups by a document number, a boleto number or the firm's own
+// reference are answered through an index: the engine's plan of each
+// statement names it and reads no table whole.  The database tool adds the
+// indexes to a database made without them, once.
+#include "Indices.h"
+#include "billing/ConciliacaoRetorno.h"
+#include "db/Plano.h"
+#include "movements/movPagamentos.h"
+#include "movements/movRecebimentos.h"
+#include "support/TestDatabase.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Busca {
+    const char *nome;
+    QString sql;
+    QStringList indices; // every one must be in the plan
+};
+
+QList<Busca> buscas()
+{
+    const ConciliacaoRetorno::Consultas &r = ConciliacaoRetorno::consultas();
+    return {
+        {"return line by boleto number", r.porBoleto, {QStringLiteral("IX_RECEBIMENTOS_DOCUMENTO")}},
+        {"return line by reference", r.porRegistro, {QStringLiteral("IX_RECEBIMENTOS_REGISTRO")}},
+        {"return line by either", r.porAmbos,
+         {QStringLiteral("IX_RECEBIMENTOS_REGISTRO"), QStringLiteral("IX_RECEBIMENTOS_DOCUMENTO")}},
+        {"receivable's document check", TmovRecebimentos::SqlDocumentoExistente(),
+         {QStringLiteral("IX_RECEBIMENTOS_DOC_DEBITO")}},
+        {"payable's document check", TmovPagamentos::SqlDocumentoExistente(),
+         {QStringLiteral("IX_PAGAMENTOS_DOC_CREDITO")}},
+    };
+}
+
+void conferirPlanos(Connection &c)
+{
+    for (const Busca &b : buscas()) {
+        QString erro;
+        const QString plano = Plano::de(c, b.sql, false, &erro);
+        ASSERT_FALSE(plano.isEmpty()) << b.nome << ": " << erro.toStdString();
+        for (const QString &i : b.indices) EXPECT_TRUE(plano.contains(i)) << b.nome << ": " << plano.toStdString();
+        EXPECT_FALSE(plano.contains(QLatin1String("NATURAL"))) << b.nome << ": " << plano.toStdString();
+        // the receiving account's index would walk every title of the account
+        EXPECT_FALSE(plano.contains(QLatin1String("IX_RECEBIMENTOS_CONTA_CREDITO"))) << b.nome << ": " << plano.toStdString();
+    }
+}
+
+} // namespace
+
+TEST(SchemaIndices, LookupsByDocumentBoletoNumberAndReferenceGoThroughTheirIndex)
+{
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    conferirPlanos(db.connection());
+}
+
+TEST(SchemaIndices, TheToolAddsTheMissingIndexesOnce)
+{
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    Connection &c = db.connection();
+    // a database made before the indexes existed
+    for (const Indices::Indice &i : Indices::lista()) {
+        DbError e;
+        ASSERT_TRUE(c.execDirect(QStringLiteral("DROP INDEX ") + i.nome, &e)) << e.fullText().toStdString();
+        EXPECT_FALSE(Indices::existe(c, i));
+    }
+    EXPECT_TRUE(Plano::de(c, TmovRecebimentos::SqlDocumentoExistente()).contains(QLatin1String("NATURAL")));
+
+    QStringList criados;
+    QString erro;
+    ASSERT_TRUE(Indices::adicionar(c, criados, &erro)) << erro.toStdString();
+    EXPECT_EQ(criados, (QStringList{QStringLiteral("IX_RECEBIMENTOS_DOC_DEBITO em ORV_RECEBIMENTOS (CD_DEBITO)"),
+                                    QStringLiteral("IX_RECEBIMENTOS_REGISTRO em ORV_RECEBIMENTOS (CD_REGISTRO)"),
+                                    QStringLiteral("IX_PAGAMENTOS_DOC_CREDITO em ORV_PAGAMENTOS (CD_CREDITO)")}));
+    for (const Indices::Indice &i : Indices::lista()) EXPECT_TRUE(Indices::existe(c, i)) << i.nome.toStdString();
+    conferirPlanos(c);
+
+    criados.clear();
+    EXPECT_TRUE(Indices::adicionar(c, criados, &erro));
+    EXPECT_TRUE(criados.isEmpty());
+}
+
+TEST(SchemaIndices, APlanOfAStatementTheEngineRefusesIsEmptyWithItsMessage)
+{
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    QString erro;
+    EXPECT_TRUE(Plano::de(db.connection(), QStringLiteral("SELECT * FROM NAO_EXISTE"), false, &erro).isEmpty());
+    EXPECT_TRUE(erro.contains(QLatin1String("NAO_EXISTE"))) << erro.toStdString();
+}
