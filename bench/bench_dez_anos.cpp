@@ -11,7 +11,9 @@
 //  - a return file of 10 000 lines (two thirds found by the boleto number,
 //    one third by the firm's own reference) read and matched, on this database
 //    and on one of 100 000 receivables filled alike: the time per line must not
-//    grow with the table.
+//    grow with the table; and the same file read, matched and settled as
+//    "Processar" settles it, in one transaction rolled back afterwards, so the
+//    cached databases stay as they were built.
 // The databases are built once and kept in a cache folder under the build
 // folder (ORVANEL_BENCH_CACHE overrides it), named after the version of the
 // database definition and of this fill, so a changed definition builds them
@@ -23,6 +25,7 @@
 #include "SchemaBuilder.h"
 #include "billing/ConciliacaoRetorno.h"
 #include "billing/LeitorRetorno.h"
+#include "billing/ProcessamentoRetorno.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/Plano.h"
@@ -270,18 +273,50 @@ Retorno &retorno(int n)
     return *r;
 }
 
+QList<LinhaRetorno> lerECasar(Retorno &r)
+{
+    ResultadoRetorno lido = LeitorRetorno().ler(r.arquivo, Layout, QStringLiteral("N"), OpcoesRetorno());
+    OpcoesConciliacao oc;
+    oc.layout = Layout;
+    oc.contaCredito = Itau;
+    ConciliacaoRetorno(r.conn).casar(lido.linhas, oc);
+    return lido.linhas;
+}
+
 void BM_Retorno_LeituraECasamento(benchmark::State &state)
 {
     Retorno &r = retorno(int(state.range(0)));
     for (auto _ : state) {
-        ResultadoRetorno lido = LeitorRetorno().ler(r.arquivo, Layout, QStringLiteral("N"), OpcoesRetorno());
-        OpcoesConciliacao oc;
-        oc.layout = Layout;
-        oc.contaCredito = Itau;
-        ConciliacaoRetorno(r.conn).casar(lido.linhas, oc);
+        const QList<LinhaRetorno> linhas = lerECasar(r);
         int achados = 0;
-        for (const LinhaRetorno &l : lido.linhas) achados += l.idRecebimento > 0;
+        for (const LinhaRetorno &l : linhas) achados += l.idRecebimento > 0;
         if (achados != LinhasRetorno) state.SkipWithError("lines not matched");
+    }
+    state.SetItemsProcessed(state.iterations() * LinhasRetorno);
+}
+
+// The open titles of the file (every third line) are settled; the others were
+// settled when due and are left as they are.
+void BM_Retorno_Baixa(benchmark::State &state)
+{
+    Retorno &r = retorno(int(state.range(0)));
+    TdtmOrvanel modulo(r.conn, [] { return 1; });
+    for (auto _ : state) {
+        QList<LinhaRetorno> linhas = lerECasar(r);
+        if (!r.conn.beginTransaction()) {
+            state.SkipWithError("no transaction");
+            break;
+        }
+        ContagemProcessamento cont;
+        const bool ok = ProcessamentoRetorno(modulo).processar(linhas, Itau, cont);
+        state.PauseTiming();
+        r.conn.rollback();
+        state.ResumeTiming();
+        // the lines are numbered from 1: every third one is open
+        if (!ok || cont.baixas != LinhasRetorno / 3) {
+            state.SkipWithError("the open titles were not settled");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * LinhasRetorno);
 }
@@ -481,6 +516,7 @@ BENCHMARK(BM_Retorno_LeituraECasamento)
     ->Arg(Grande)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(BenchPadrao::TempoMinimo(3.0));
+BENCHMARK(BM_Retorno_Baixa)->Arg(Medio)->Arg(Grande)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(3.0));
 
 int main(int argc, char **argv)
 {
