@@ -1,4 +1,5 @@
 #include "MarcacaoTitulos.h"
+#include "OrdemTitulos.h"
 #include "db/Atalhos.h"
 
 #include "FuncoesGerais.h"
@@ -177,7 +178,8 @@ bool TMarcacaoTitulos::Abrir(const QString &condicao, const QMap<QString, QVaria
     DataSet &t = Titulos();
     // a row changed in the grid is written before the list is read again
     if (t.isEditing() && !t.post()) return false;
-    m_sql = sqlBase(m_tipo) + condicao + QStringLiteral(" ORDER BY DT_VENCIMENTO");
+    // a client or a supplier picks a handful of titles
+    m_sql = sqlBase(m_tipo) + condicao + OrdemPorVencimento(valores.contains(QStringLiteral("PARTE")));
     m_valores = valores;
     const bool ok = m_lista->Abrir(m_sql, m_valores);
     protegerColunas();

@@ -1,4 +1,5 @@
 #include "movChequesPagamentos.h"
+#include "OrdemTitulos.h"
 #include "db/Atalhos.h"
 #include "Direitos.h"
 #include "EscritaGuardada.h"
@@ -124,7 +125,7 @@ bool TmovChequesPagamentos::Selecionar()
         sql += QStringLiteral(" AND ID_CONTA_CREDITO = :ID_FAVORECIDO");
         q.setParam(QStringLiteral("ID_FAVORECIDO"), favorecido);
     }
-    sql += QStringLiteral(" ORDER BY DT_VENCIMENTO");
+    sql += OrdemPorVencimento(favorecido.isValid() && !favorecido.isNull());
     q.setSql(sql);
     return q.open();
 }

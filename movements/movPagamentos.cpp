@@ -1,4 +1,5 @@
 #include "movPagamentos.h"
+#include "OrdemTitulos.h"
 #include "FuncoesGerais.h"
 #include "db/Atalhos.h"
 #include "Direitos.h"
@@ -1132,7 +1133,9 @@ bool TmovPagamentos::MontarPesquisa(QString &sql, QMap<QString, QVariant> &valor
     case 1: sql += QStringLiteral(" AND ORV_PAGAMENTOS.TP_CONTABILIZAR <> 'S'"); break;
     default: break;
     }
-    sql += QStringLiteral(" ORDER BY DT_VENCIMENTO");
+    // a supplier, a document or an entry number picks a handful of titles
+    sql += OrdemPorVencimento(valores.contains(QStringLiteral("FAVORECIDO")) || valores.contains(QStringLiteral("DOCUMENTO"))
+                              || valores.contains(QStringLiteral("LANCAMENTO")));
     btnSelecionarImprimir->setEnabled(imprimir);
     return true;
 }

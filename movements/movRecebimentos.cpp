@@ -1,4 +1,5 @@
 #include "movRecebimentos.h"
+#include "OrdemTitulos.h"
 #include "db/Atalhos.h"
 #include "Direitos.h"
 #include "ExclusaoTitulos.h"
@@ -1542,6 +1543,9 @@ bool TmovRecebimentos::btnSelecionarClick()
         v.insert(QString::fromLatin1(param), e->value());
     };
     porId(edtSelCliente, "ID_CONTA_DEBITO", "CLIENTE");
+    // a client, a document or an entry number picks a handful of titles
+    const bool poucos = !edtSelCliente->value().isNull() || !edtSelDocAceite->text().isEmpty()
+                        || !edtSelDocBaixa->text().isEmpty() || !edtSelLancamento->text().trimmed().isEmpty();
     porId(edtSelCentroCusto, "ID_CENTROCUSTO", "CENTRO");
     porId(edtSelContaCorrente, "ID_CONTA_CREDITO", "CONTA");
     std::optional<Currency> valorDoc;
@@ -1593,7 +1597,7 @@ bool TmovRecebimentos::btnSelecionarClick()
     case 3: sql += QStringLiteral(" AND DT_RECEBIMENTO IS NOT NULL"); break;
     default: break;
     }
-    sql += QStringLiteral(" ORDER BY DT_VENCIMENTO");
+    sql += OrdemPorVencimento(poucos);
     abrirSql(recebimentos(), sql, v);
     TotalizarSelecao();
     return true;
@@ -1641,6 +1645,7 @@ void TmovRecebimentos::SpeedButton3Click()
     const std::pair<QLineEdit *, const char *> prefixos[] = {
         {edtChqBanco, "TX_BANCO"}, {edtChqAgencia, "TX_AGENCIA"}, {edtChqCheque, "TX_CHEQUE"},
         {edtChqConta, "TX_CONTA"}, {edtChqNome, "TX_EMITENTE"},   {edtChqDocumento, "TX_DOCUMENTO"}};
+    const bool poucos = !edtChqCliente->value().isNull();
     for (const auto &[e, coluna] : prefixos) {
         if (e->text().isEmpty()) continue;
         const QString c = QString::fromLatin1(coluna);
@@ -1658,7 +1663,7 @@ void TmovRecebimentos::SpeedButton3Click()
         sql += QStringLiteral(" AND DT_VENCIMENTO <= :FIM");
         v.insert(QStringLiteral("FIM"), fim);
     }
-    sql += QStringLiteral(" ORDER BY DT_VENCIMENTO");
+    sql += OrdemPorVencimento(poucos);
     abrirSql(recebimentos(), sql, v);
     TotalizarSelecao();
 }
@@ -1699,7 +1704,8 @@ void TmovRecebimentos::btnFiltrarClick()
         sql += QStringLiteral("\nAND CD_DEBITO = :DOCUMENTO");
         v.insert(QStringLiteral("DOCUMENTO"), edtBxDocumento->text());
     }
-    sql += QStringLiteral("\nORDER BY DT_VENCIMENTO");
+    const bool poucos = (!chkBxTodos->isChecked() && !edtBxCliente->value().isNull()) || !edtBxDocumento->text().isEmpty();
+    sql += u'\n' + OrdemPorVencimento(poucos).trimmed();
     recebimentos().setFiltered(false);
     abrirSql(recebimentos(), sql, v);
     TotalizarSelecao();

@@ -1,4 +1,5 @@
 #include "movRecebimentosBaixa.h"
+#include "OrdemTitulos.h"
 #include "FuncoesGerais.h"
 #include "db/Atalhos.h"
 #include "Direitos.h"
@@ -277,7 +278,7 @@ bool TmovRecebimentosBaixa::Selecionar()
         sql += QStringLiteral(" AND CD_DEBITO = :DOCUMENTO");
         valores.insert(QStringLiteral("DOCUMENTO"), documento);
     }
-    sql += QStringLiteral(" ORDER BY DT_VENCIMENTO");
+    sql += OrdemPorVencimento(valores.contains(QStringLiteral("CLIENTE")) || valores.contains(QStringLiteral("DOCUMENTO")));
     const bool ok = m_recebimentos->Abrir(sql, valores);
     if (ok && m_soAbertos) {
         t.setFilterText(QStringLiteral("DT_RECEBIMENTO IS NULL"));

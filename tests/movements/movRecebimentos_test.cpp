@@ -576,6 +576,7 @@ TEST_F(Recebimentos, AberturaEPesquisaPorDocumentoVaoPelosIndices)
     titulo(1, "NF-100");
     titulo(2, "NF-101");
     titulo(3, "OUTRO");
+    titulo(40, "NF-102"); // due before the others
     ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET CD_CREDITO = 'B' || ID_RECEBIMENTO"));
     QStringList lidas;
     Plano::observar(principal(), [&lidas](const QString &sql) { lidas << sql; });
@@ -592,7 +593,7 @@ TEST_F(Recebimentos, AberturaEPesquisaPorDocumentoVaoPelosIndices)
     const struct {
         QLineEdit *caixa;
         const char *digitado, *esperado, *indice;
-    } casos[] = {{j->edtSelDocAceite, "NF-1", "1,2", "IX_RECEBIMENTOS_DOC_DEBITO"},
+    } casos[] = {{j->edtSelDocAceite, "NF-1", "40,1,2", "IX_RECEBIMENTOS_DOC_DEBITO"},
                  {j->edtSelDocAceite, "NF-101", "2", "IX_RECEBIMENTOS_DOC_DEBITO"},
                  {j->edtSelDocBaixa, "B3", "3", "IX_RECEBIMENTOS_DOCUMENTO"}};
     for (const auto &k : casos) {
@@ -602,7 +603,11 @@ TEST_F(Recebimentos, AberturaEPesquisaPorDocumentoVaoPelosIndices)
         QTest::keyClicks(k.caixa, QString::fromLatin1(k.digitado));
         j->btnSelecionar->click();
         EXPECT_EQ(carregados().join(','), k.esperado);
-        EXPECT_TRUE(Plano::de(principal(), t().sql()).contains(QLatin1String(k.indice))) << t().sql().toStdString();
+        const QString plano = Plano::de(principal(), t().sql());
+        EXPECT_TRUE(plano.contains(QLatin1String(k.indice))) << plano.toStdString();
+        // the few titles found are sorted by due date, never by walking the
+        // due-date index over the whole table
+        EXPECT_FALSE(plano.contains(QLatin1String("IX_RECEBIMENTOS_VENCIMENTO"))) << plano.toStdString();
     }
 }
 

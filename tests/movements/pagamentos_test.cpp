@@ -221,7 +221,7 @@ TEST_F(Pagamentos, SearchClausesBindTheTypedValues)
 TEST_F(Pagamentos, OpeningAndTheSearchByDocumentGoThroughIndexes)
 {
     titulo({.id = 1, .documentoTexto = "NF12"});
-    titulo({.id = 2, .documentoTexto = "NF13"});
+    titulo({.id = 2, .vencimento = Hoje.addDays(-1), .documentoTexto = "NF13"});
     titulo({.id = 3, .documentoTexto = "XNF1"});
     Connection &c = sistema->IBODatabase();
     QStringList lidas;
@@ -240,14 +240,18 @@ TEST_F(Pagamentos, OpeningAndTheSearchByDocumentGoThroughIndexes)
     const struct {
         const char *digitado;
         QStringList esperados;
-    } casos[] = {{"NF1", {"NF12", "NF13"}}, {"NF13", {"NF13"}}, {"Y", {}}};
+    } casos[] = {{"NF1", {"NF13", "NF12"}}, {"NF13", {"NF13"}}, {"Y", {}}};
     for (const auto &k : casos) {
         SCOPED_TRACE(k.digitado);
         limparFiltros(j);
         QTest::keyClicks(j.edtSelDocumento, QString::fromLatin1(k.digitado));
         ASSERT_TRUE(j.Selecionar());
         EXPECT_EQ(documentosListados(), k.esperados);
-        EXPECT_TRUE(Plano::de(c, t.sql()).contains(QLatin1String("IX_PAGAMENTOS_DOC_CREDITO"))) << t.sql().toStdString();
+        const QString plano = Plano::de(c, t.sql());
+        EXPECT_TRUE(plano.contains(QLatin1String("IX_PAGAMENTOS_DOC_CREDITO"))) << plano.toStdString();
+        // the few titles found are sorted by due date, never by walking the
+        // due-date index over the whole table
+        EXPECT_FALSE(plano.contains(QLatin1String("IX_PAGAMENTOS_VENCIMENTO"))) << plano.toStdString();
     }
 }
 
