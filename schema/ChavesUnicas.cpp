@@ -1,4 +1,5 @@
 #include "ChavesUnicas.h"
+#include "Indices.h"
 #include "SchemaBuilder.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -48,11 +49,7 @@ QStringList ddl()
 
 bool existe(Connection &c, const ChaveUnica &k)
 {
-    Query q(c);
-    q.setSilent(true);
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {k.nome}) || !q.next())
-        return false;
-    return q.value(0).toInt() > 0;
+    return Indices::existe(c, k.nome);
 }
 
 QString Repetida::texto() const

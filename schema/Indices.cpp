@@ -38,11 +38,11 @@ QStringList ddl()
     return out;
 }
 
-bool existe(Connection &c, const Indice &i)
+bool existe(Connection &c, const QString &nome)
 {
     Query q(c);
     q.setSilent(true);
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {i.nome}) || !q.next())
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {nome}) || !q.next())
         return false;
     return q.value(0).toInt() > 0;
 }

@@ -26,8 +26,9 @@ const QList<Indice> &lista();
 // The CREATE INDEX statements of the list.
 QStringList ddl();
 
-// Whether an index of that name is in the database.
-bool existe(Connection &c, const Indice &i);
+// Whether an index (or a key's index) of that name is in the database.
+bool existe(Connection &c, const QString &nome);
+inline bool existe(Connection &c, const Indice &i) { return existe(c, i.nome); }
 
 // Creates the indexes of the list the database open on `c` lacks, each
 // committed on its own; `criados` receives the description of each.  Returns
