@@ -280,17 +280,9 @@ void TmovCaixa::TotaisComoEstao()
 
 void TmovCaixa::FormActivate()
 {
-    DataSet &dia = dtmOrvanel->tblCaixa;
-    // Reler a lista de contas reabriria as folhas e tiraria a edição do dia
-    // corrente, com os totais ainda por gravar: com a folha em edição a
-    // janela volta sem reler nada.
-    if (dia.isEditing()) {
-        Cursor::setNormal();
-        return;
-    }
-    const QVariant id = dia.isActive() ? dia.fieldByName(f("ID_MOVIMENTO")).value() : QVariant();
-    TmstCadastro::FormActivate();
-    if (!id.isNull() && dia.isActive()) dia.locate(f("ID_MOVIMENTO"), id);
+    // a folha em edição fica como está, com os totais ainda por gravar
+    // (TotaisComoEstao também não a toca)
+    MovimentoDiario::ReativarNoMesmoDia(dtmOrvanel->tblCaixa, [this] { TmstCadastro::FormActivate(); });
     TotaisComoEstao();
 }
 
