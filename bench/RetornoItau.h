@@ -3,8 +3,12 @@
 // lines and the trailer.  Each line starts as a paid title ("06") with the
 // dates of occurrence (08/05/2024) and credit (09/05/2024) and its sequence
 // number; `preencher` puts in the title's own fields (numbers, amounts).
+#include "billing/ConciliacaoRetorno.h"
+#include "billing/LeitorRetorno.h"
 #include <QByteArray>
 #include <functional>
+
+class Connection;
 
 inline QByteArray RetornoItau(int linhas, const std::function<void(int i, QByteArray &linha)> &preencher)
 {
@@ -29,4 +33,17 @@ inline QByteArray RetornoItau(int linhas, const std::function<void(int i, QByteA
     trailer.replace(394, 6, QByteArray::number(linhas + 2).rightJustified(6, '0'));
     out += trailer + "\r\n";
     return out;
+}
+
+// The return read as the Itaú layout and matched against the titles of the
+// receiving account `contaCredito`, as "Ler" does in the return window.
+inline QList<LinhaRetorno> LerECasarItau(Connection &conexao, const QByteArray &arquivo, int contaCredito)
+{
+    const QString layout = QStringLiteral("341-109");
+    ResultadoRetorno lido = LeitorRetorno().ler(arquivo, layout, QStringLiteral("N"), OpcoesRetorno());
+    OpcoesConciliacao oc;
+    oc.layout = layout;
+    oc.contaCredito = contaCredito;
+    ConciliacaoRetorno(conexao).casar(lido.linhas, oc);
+    return lido.linhas;
 }

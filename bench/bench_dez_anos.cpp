@@ -70,7 +70,6 @@ constexpr int Contas = 50;          // bank accounts
 constexpr int ChartFornecedor = 1000000, ChartBanco = 2000000, ChartReceita = 3000001, ChartDespesa = 3000002;
 constexpr int Itau = ChartBanco + 1; // the account of half the receivables and of the return file
 constexpr int Tela = 64;
-const QString Layout = QStringLiteral("341-109");
 
 struct Volumes {
     int recebimentos, pagamentos, transferencias, clientes, fornecedores, dias;
@@ -273,15 +272,7 @@ Retorno &retorno(int n)
     return *r;
 }
 
-QList<LinhaRetorno> lerECasar(Retorno &r)
-{
-    ResultadoRetorno lido = LeitorRetorno().ler(r.arquivo, Layout, QStringLiteral("N"), OpcoesRetorno());
-    OpcoesConciliacao oc;
-    oc.layout = Layout;
-    oc.contaCredito = Itau;
-    ConciliacaoRetorno(r.conn).casar(lido.linhas, oc);
-    return lido.linhas;
-}
+QList<LinhaRetorno> lerECasar(Retorno &r) { return LerECasarItau(r.conn, r.arquivo, Itau); }
 
 void BM_Retorno_LeituraECasamento(benchmark::State &state)
 {

@@ -34,7 +34,6 @@
 namespace {
 const int Titulos = BenchPadrao::Tamanho(10000, 99);
 constexpr int ContaBanco = 61;   // the Itaú account's chart row
-const QString Layout = QStringLiteral("341-109");
 const QDateTime Agora(QDate(2024, 5, 10), QTime(14, 30));
 
 QByteArray arquivoItau()
@@ -171,15 +170,7 @@ void BM_Retorno_LinhasEConsultasSimples(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Titulos);
 }
 
-QList<LinhaRetorno> lerECasar(Fixture &f)
-{
-    ResultadoRetorno r = LeitorRetorno().ler(f.arquivo, Layout, QStringLiteral("N"), OpcoesRetorno());
-    OpcoesConciliacao oc;
-    oc.layout = Layout;
-    oc.contaCredito = ContaBanco;
-    ConciliacaoRetorno(f.conn).casar(r.linhas, oc);
-    return r.linhas;
-}
+QList<LinhaRetorno> lerECasar(Fixture &f) { return LerECasarItau(f.conn, f.arquivo, ContaBanco); }
 
 void BM_Retorno_LeituraECasamento(benchmark::State &state)
 {
