@@ -2,6 +2,7 @@
 #include "OrdemTitulos.h"
 #include "FuncoesGerais.h"
 #include "db/Atalhos.h"
+#include "db/Like.h"
 #include "Direitos.h"
 #include "EscritaGuardada.h"
 #include "db/Query.h"
@@ -114,15 +115,6 @@ QLineEdit *soLeitura(QWidget *dono, const char *nome)
     e->setReadOnly(true);
     e->setAlignment(Qt::AlignRight);
     return e;
-}
-
-// Escapes the LIKE wildcards typed by the user ('\' is the escape character).
-QString escaparLike(QString t)
-{
-    t.replace(u'\\', QStringLiteral("\\\\"));
-    t.replace(u'%', QStringLiteral("\\%"));
-    t.replace(u'_', QStringLiteral("\\_"));
-    return t;
 }
 
 const char *const DiasSemana[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SAB"};
@@ -1079,7 +1071,7 @@ bool TmovPagamentos::MontarPesquisa(QString &sql, QMap<QString, QVariant> &valor
     const QString referencia = edtSelReferencia->text();
     if (!referencia.isEmpty()) {
         sql += QStringLiteral(" AND TX_REFERENCIA LIKE :REFERENCIA ESCAPE '\\'");
-        valores.insert(QStringLiteral("REFERENCIA"), escaparLike(referencia) + u'%');
+        valores.insert(QStringLiteral("REFERENCIA"), EscaparLike(referencia) + u'%');
         imprimir = false;
     }
     const QString lancamento = edtSelLancamento->text().trimmed();

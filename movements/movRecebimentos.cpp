@@ -1,6 +1,7 @@
 #include "movRecebimentos.h"
 #include "OrdemTitulos.h"
 #include "db/Atalhos.h"
+#include "db/Like.h"
 #include "Direitos.h"
 #include "ExclusaoTitulos.h"
 
@@ -1513,13 +1514,7 @@ QString TmovRecebimentos::SqlDocumentoExistente()
 
 QString TmovRecebimentos::PrefixoLike(const QString &texto)
 {
-    QString r;
-    r.reserve(texto.size() + 1);
-    for (QChar ch : texto) {
-        if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_')) r += QLatin1Char('\\');
-        r += ch;
-    }
-    return r + QLatin1Char('%');
+    return EscaparLike(texto) + u'%';
 }
 
 bool TmovRecebimentos::abrirSql(DataSet &ds, const QString &sql, const QVariantMap &valores)

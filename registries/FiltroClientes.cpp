@@ -1,4 +1,5 @@
 #include "FiltroClientes.h"
+#include "db/Like.h"
 
 namespace {
 
@@ -12,18 +13,6 @@ bool lerInteiro(const QString &texto, int menor, int maior, int *valor)
     return true;
 }
 
-// The user's text for a LIKE pattern: '%' and '_' (and the escape itself)
-// stand for themselves.
-QString escaparLike(const QString &texto)
-{
-    QString r;
-    r.reserve(texto.size());
-    for (QChar c : texto) {
-        if (c == u'\\' || c == u'%' || c == u'_') r += u'\\';
-        r += c;
-    }
-    return r;
-}
 
 } // namespace
 
@@ -65,7 +54,7 @@ ClausulasFiltro ClausulasClientes(const FiltroClientes &f, const QString &prefix
     for (const auto &c : contem) {
         if (c.texto.isEmpty()) continue;
         r.sql += QStringLiteral(" AND %1%2 COLLATE UNICODE_CI_AI LIKE '%' || %3 || '%' ESCAPE '\\'")
-                     .arg(t, QLatin1String(c.coluna), parametro(c.nome, escaparLike(c.texto)));
+                     .arg(t, QLatin1String(c.coluna), parametro(c.nome, EscaparLike(c.texto)));
     }
     if (!f.estado.isEmpty())
         r.sql += QStringLiteral(" AND %1TX_ESTADO COLLATE UNICODE_CI_AI = %2").arg(t, parametro("ESTADO", f.estado));
