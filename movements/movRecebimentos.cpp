@@ -1538,9 +1538,6 @@ bool TmovRecebimentos::btnSelecionarClick()
         v.insert(QString::fromLatin1(param), e->value());
     };
     porId(edtSelCliente, "ID_CONTA_DEBITO", "CLIENTE");
-    // a client, a document or an entry number picks a handful of titles
-    const bool poucos = !edtSelCliente->value().isNull() || !edtSelDocAceite->text().isEmpty()
-                        || !edtSelDocBaixa->text().isEmpty() || !edtSelLancamento->text().trimmed().isEmpty();
     porId(edtSelCentroCusto, "ID_CENTROCUSTO", "CENTRO");
     porId(edtSelContaCorrente, "ID_CONTA_CREDITO", "CONTA");
     std::optional<Currency> valorDoc;
@@ -1592,7 +1589,9 @@ bool TmovRecebimentos::btnSelecionarClick()
     case 3: sql += QStringLiteral(" AND DT_RECEBIMENTO IS NOT NULL"); break;
     default: break;
     }
-    sql += OrdemPorVencimento(poucos);
+    // a client, a document or an entry number picks a handful of titles
+    sql += OrdemPorVencimento(v.contains(QStringLiteral("CLIENTE")) || v.contains(QStringLiteral("DOC_ACEITE"))
+                              || v.contains(QStringLiteral("DOC_BAIXA")) || v.contains(QStringLiteral("LANCAMENTO")));
     abrirSql(recebimentos(), sql, v);
     TotalizarSelecao();
     return true;
@@ -1640,7 +1639,6 @@ void TmovRecebimentos::SpeedButton3Click()
     const std::pair<QLineEdit *, const char *> prefixos[] = {
         {edtChqBanco, "TX_BANCO"}, {edtChqAgencia, "TX_AGENCIA"}, {edtChqCheque, "TX_CHEQUE"},
         {edtChqConta, "TX_CONTA"}, {edtChqNome, "TX_EMITENTE"},   {edtChqDocumento, "TX_DOCUMENTO"}};
-    const bool poucos = !edtChqCliente->value().isNull();
     for (const auto &[e, coluna] : prefixos) {
         if (e->text().isEmpty()) continue;
         const QString c = QString::fromLatin1(coluna);
@@ -1658,7 +1656,7 @@ void TmovRecebimentos::SpeedButton3Click()
         sql += QStringLiteral(" AND DT_VENCIMENTO <= :FIM");
         v.insert(QStringLiteral("FIM"), fim);
     }
-    sql += OrdemPorVencimento(poucos);
+    sql += OrdemPorVencimento(v.contains(QStringLiteral("CLIENTE")));
     abrirSql(recebimentos(), sql, v);
     TotalizarSelecao();
 }
@@ -1699,8 +1697,7 @@ void TmovRecebimentos::btnFiltrarClick()
         sql += QStringLiteral("\nAND CD_DEBITO = :DOCUMENTO");
         v.insert(QStringLiteral("DOCUMENTO"), edtBxDocumento->text());
     }
-    const bool poucos = (!chkBxTodos->isChecked() && !edtBxCliente->value().isNull()) || !edtBxDocumento->text().isEmpty();
-    sql += u'\n' + OrdemPorVencimento(poucos).trimmed();
+    sql += u'\n' + OrdemPorVencimento(v.contains(QStringLiteral("CLIENTE")) || v.contains(QStringLiteral("DOCUMENTO"))).trimmed();
     recebimentos().setFiltered(false);
     abrirSql(recebimentos(), sql, v);
     TotalizarSelecao();
