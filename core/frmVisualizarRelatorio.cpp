@@ -218,17 +218,30 @@ void TfrmVisualizarRelatorio::showEvent(QShowEvent *event)
 {
     if (m_relatorio) setWindowTitle(m_relatorio->name);
     QDialog::showEvent(event);
-    if (!event->spontaneous()) tmrShow->start();
+    // Every show until the layout is read arms the timer, whoever sent it:
+    // the window system may deliver the first show itself.
+    if (!m_layoutLido) tmrShow->start();
 }
 
 void TfrmVisualizarRelatorio::tmrShowTimer()
 {
     tmrShow->stop();
-    if (!m_relatorio || m_layoutLido || isBusy()) return;
+    if (!m_relatorio || m_layoutLido) return;
+    // The viewer may still be generating or printing: the layout is read as
+    // soon as it is free, never skipped (that would leave an empty page).
+    if (isBusy()) {
+        tmrShow->start();
+        return;
+    }
     m_layoutLido = true;
-    Cursor::setBusy();
+    // A reading stopped half-way (an error box, a lost connection) counts as
+    // failed: the window says why instead of waiting for a layout.
+    m_resultado = LayoutsRelatorio::Resultado::Falha;
     QString erro;
-    m_resultado = m_layouts->CarregarOuGravar(*m_relatorio, &erro);
+    {
+        BusyCursor ampulheta;
+        m_resultado = m_layouts->CarregarOuGravar(*m_relatorio, &erro);
+    }
     Cursor::setNormal();
     if (m_resultado == LayoutsRelatorio::Resultado::Falha) {
         // No fallback to the built-in layout: the user sees why and the preview stays empty.

@@ -135,6 +135,21 @@ bool ReportPreview::generate(ReportEngine &engine, const Report &report)
     if (isBusy()) return false;
     m_engine = &engine;
     emit busyChanged(true);
+    // However the generation ends (an exception from a data source included),
+    // the viewer is free again afterwards: a viewer left busy would refuse
+    // every later generation, print and close.
+    struct Libera {
+        ReportPreview *p;
+        ReportEngine &e;
+        ~Libera()
+        {
+            e.setProgressCallback(nullptr);
+            if (p->m_engine) {
+                p->m_engine = nullptr;
+                emit p->busyChanged(false);
+            }
+        }
+    } libera{this, engine};
     QElapsedTimer timer;
     timer.start();
     int lastPage = 0;

@@ -6,6 +6,7 @@
 #include "db/DataSet.h"
 #include "mail/DesktopMail.h"
 #include "report/ReportDesigner.h"
+#include "report/ReportEngine.h"
 #include "report/ReportPreview.h"
 #include "ui/Dialogs.h"
 #include "support/TestDatabase.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <stdexcept>
 
 namespace {
 
@@ -225,6 +227,54 @@ TEST_F(VisualizarTest, ClosingWhileGeneratingIsRefusedAndCancelStopsTheRun)
     EXPECT_TRUE(frm.mskPreviewPage->isEnabled());
     frm.close();
     EXPECT_FALSE(frm.isVisible());
+}
+
+// The show timer may come while the viewer is still busy (a generation that
+// lets events through): the layout is then read as soon as the viewer is free,
+// never skipped, so the window never stays on an empty page.
+TEST_F(VisualizarTest, TheLayoutIsReadOnceTheViewerIsFreeWhenTheTimerCameWhileItWasBusy)
+{
+    auto dados = linhas(300);
+    Report r = layoutEmbutido();
+    TfrmVisualizarRelatorio frm;
+    frm.setRelatorio(&r, {dados.get()});
+    frm.show();
+    ReportEngine outra;
+    outra.addPipeline(dados.get());
+    bool disparou = false;
+    QObject::connect(frm.ppViewer, &ReportPreview::statusChanged, &frm, [&](const QString &s) {
+        if (disparou || !s.startsWith(QStringLiteral("Gerando"))) return;
+        disparou = true;
+        frm.tmrShowTimer();   // the timer's turn, with the viewer busy
+        EXPECT_EQ(frm.resultadoLayout(), LayoutsRelatorio::Resultado::Ausente);
+    });
+    frm.ppViewer->generate(outra, layoutEmbutido());
+    ASSERT_TRUE(disparou);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frm.resultadoLayout() != LayoutsRelatorio::Resultado::Ausente; }, 60000));
+    EXPECT_EQ(frm.resultadoLayout(), LayoutsRelatorio::Resultado::Gravado);
+    EXPECT_EQ(linhasGuardadas(), 1);
+    EXPECT_TRUE(caixas.texts().isEmpty()) << caixas.texts().join(u'|').toStdString();
+}
+
+// A data source that fails half-way leaves the viewer free: it generates,
+// prints and closes again afterwards.
+TEST_F(VisualizarTest, AGenerationStoppedByAnErrorLeavesTheViewerFree)
+{
+    struct Falha : TablePipeline {
+        Falha() : TablePipeline(QStringLiteral("Linhas"), {QStringLiteral("N")}) { addRow({1}); }
+        QVariant value(const QString &) const override { throw std::runtime_error("fonte perdida"); }
+    } falha;
+    Report r = layoutEmbutido();
+    TfrmVisualizarRelatorio frm;
+    ReportEngine engine;
+    engine.addPipeline(&falha);
+    EXPECT_THROW(frm.ppViewer->generate(engine, r), std::runtime_error);
+    EXPECT_FALSE(frm.ppViewer->isBusy());
+    auto dados = linhas(3);
+    ReportEngine boa;
+    boa.addPipeline(dados.get());
+    EXPECT_TRUE(frm.ppViewer->generate(boa, r));
+    EXPECT_EQ(frm.ppViewer->pageCount(), 1);
 }
 
 TEST_F(VisualizarTest, PageAndZoomBoxes)

@@ -255,6 +255,8 @@ TEST_F(ImpressaoClientesTeste, TheBuiltInLayoutIsKeptOnFirstUse)
     vigia.start(5);
     j.mnuImpressaoRelacaoClientes->trigger();
     EXPECT_TRUE(vista);
+    // nothing went wrong behind the preview's back
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
     EXPECT_EQ(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM SIS_RELATORIOS WHERE TX_RELATORIO = ?"),
                                      {U("Relação de Clientes")}).toInt(), 1);
 }
