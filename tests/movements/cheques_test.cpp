@@ -359,7 +359,9 @@ public:
         impressora = pasta + QStringLiteral("/impressora");
         m_socat.start(QStringLiteral("socat"),
                       {QStringLiteral("pty,raw,echo=0,link=") + programa, QStringLiteral("pty,raw,echo=0,link=") + impressora});
-        for (int i = 0; i < 100; ++i) {
+        // a guard against a socat that never starts, not a measure: a loaded
+        // machine may take seconds to start it
+        for (int i = 0; i < 1500; ++i) {
             if (QFileInfo::exists(programa) && QFileInfo::exists(impressora)) return true;
             QThread::msleep(20);
         }
@@ -415,11 +417,11 @@ public:
         if (m_fd >= 0) ::close(m_fd);
     }
     bool aberta() const { return m_fd >= 0; }
-    // What arrived, once at least `esperado` bytes are there (or three seconds
-    // passed), plus a moment for anything sent after them.
+    // What arrived, once at least `esperado` bytes are there (or thirty seconds
+    // passed: a guard, not a measure), plus a moment for anything sent after them.
     QByteArray recebido(int esperado)
     {
-        for (int i = 0; i < 150; ++i) {
+        for (int i = 0; i < 1500; ++i) {
             {
                 std::lock_guard<std::mutex> l(m_mutex);
                 if (m_recebido.size() >= esperado) break;

@@ -239,13 +239,15 @@ TEST_F(QueryTest, StatusCodesOfTheServerReachTheHandler)
     auto other = db.openAnother();
     ASSERT_TRUE(other->beginTransaction());
     ASSERT_TRUE(other->exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'OUTRO' WHERE ID_GRUPO = 1"));
-    c->setLockTimeout(2); // the engine counts the wait in whole seconds
+    // the engine counts the wait in whole seconds; one second is told apart
+    // from the default five with room for a loaded machine
+    c->setLockTimeout(1);
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(c->exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'MEU' WHERE ID_GRUPO = 1"));
     const qint64 waited = timer.elapsed();
     EXPECT_GE(waited, 900);
-    EXPECT_LT(waited, 5000);
+    EXPECT_LT(waited, 5000);   // not the default wait
     ASSERT_EQ(handler.errors.size(), 1u);
     // deadlock, update conflicts with concurrent update
     EXPECT_EQ(handler.errors[0].status(), 335544336L) << handler.errors[0].fullText().toStdString();

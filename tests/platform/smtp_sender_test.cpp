@@ -333,6 +333,9 @@ TEST(SmtpSender, ConnectionCheckReachesTheServerAndItsLogin)
 TEST(SmtpSender, AMessageIsNotConfirmedOnlyWhenItsWholeDataAndEndWentOut)
 {
     const QByteArray pequeno(4 * 1024, 'p'), grande(2 * 1024 * 1024, 'g');
+    // One wait of the limit and two are told apart at twice the limit: the
+    // margin above one wait is the limit itself, room for a loaded machine.
+    constexpr int limite = 3;
     struct Caso {
         const char *nome;
         ServidorSmtp::Opcoes opcoes;
@@ -346,7 +349,7 @@ TEST(SmtpSender, AMessageIsNotConfirmedOnlyWhenItsWholeDataAndEndWentOut)
     fechar.fecharSemResposta = true;
     cortar.cortar = 1024;
     const Caso casos[] = {
-        {"end never answered", calar, pequeno, true, mensagemNaoConfirmada(2), 1},
+        {"end never answered", calar, pequeno, true, mensagemNaoConfirmada(limite), 1},
         {"closed after the end mark", fechar, pequeno, true, mensagemFechadaSemResposta(), 0},
         {"cut after 1 kB, small message", cortar, pequeno, false, mensagemNaoTransmitida(), 0},
         {"cut after 1 kB, large message", cortar, grande, false, mensagemNaoTransmitida(), 0},
@@ -357,7 +360,7 @@ TEST(SmtpSender, AMessageIsNotConfirmedOnlyWhenItsWholeDataAndEndWentOut)
         ASSERT_TRUE(srv.ativo());
         SmtpConfig cfg = configPara(srv);
         cfg.attempts = 3;
-        cfg.timeoutSeconds = 2;
+        cfg.timeoutSeconds = limite;
         Message m = mensagem();
         m.attachments.append({QStringLiteral("anexo.bin"), c.anexo, QStringLiteral("application/octet-stream")});
         QElapsedTimer relogio;
@@ -369,10 +372,10 @@ TEST(SmtpSender, AMessageIsNotConfirmedOnlyWhenItsWholeDataAndEndWentOut)
         EXPECT_EQ(r.error, c.erro);
         EXPECT_EQ(srv.mensagens().size(), c.guardadas);
         if (c.guardadas > 0) {
-            EXPECT_GE(ms, 1500);   // the time limit was awaited
+            EXPECT_GE(ms, limite * 1000 - 500);   // the time limit was awaited
         }
         // one wait of the time limit at most, with no second one for the goodbye
-        EXPECT_LT(ms, 3600);
+        EXPECT_LT(ms, 2 * limite * 1000);
     }
 }
 

@@ -18,7 +18,7 @@
 namespace Modais {
 
 // A guard against a window that never comes, not a measure of anything.
-constexpr std::chrono::milliseconds Limite{30000};
+constexpr std::chrono::milliseconds Limite{120000};
 
 // Runs `acao` on the first modal window on the screen that is a T.
 template <class T = QWidget>
