@@ -239,9 +239,9 @@ TEST_F(QueryTest, StatusCodesOfTheServerReachTheHandler)
     auto other = db.openAnother();
     ASSERT_TRUE(other->beginTransaction());
     ASSERT_TRUE(other->exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'OUTRO' WHERE ID_GRUPO = 1"));
-    // the engine counts the wait in whole seconds; one second is told apart
-    // from the default five with room for a loaded machine
-    c->setLockTimeout(1);
+    // the engine counts the wait in whole seconds, and may end a second's wait
+    // a little early: two seconds, told apart from the default five
+    c->setLockTimeout(2);
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(c->exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'MEU' WHERE ID_GRUPO = 1"));
