@@ -2,6 +2,7 @@
 #include "ArquivoAoLado.h"
 #include "db/Atalhos.h"
 #include "ChavesCarimbos.h"
+#include "EscritaGuardada.h"
 #include "EscritoresRemessa.h"
 #include "FuncoesGerais.h"
 #include "Relogio.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -33,6 +35,40 @@ const QString FiltroRemessaAtivas = QStringLiteral("TP_SITUACAO = 'A'");
 const QString SemCobrancasRemessa = QStringLiteral("Não existem cobranças para envio de remessa.");
 // Quantas linhas de problemas uma mensagem de recusa mostra.
 constexpr int LinhasNaMensagem = 15;
+
+// What a title held when the run read it and wrote it into the file, and
+// must still hold when it is marked: the values in the file, the account,
+// the remittance mark, the settlement and the stamp of its last save.
+const QStringList ColunasConferidas = {
+    QStringLiteral("CD_CREDITO"),      QStringLiteral("DT_VENCIMENTO"),    QStringLiteral("VL_DOCUMENTO"),
+    QStringLiteral("PR_BOLETO_MULTA"), QStringLiteral("VL_BOLETO_MULTA"),  QStringLiteral("VL_BOLETO_JUROS"),
+    QStringLiteral("VL_BOLETO_DESCONTO_FIXO"), QStringLiteral("ID_CONTA_DEBITO"), QStringLiteral("ID_CONTA_CREDITO"),
+    QStringLiteral("ID_REMESSA"),      QStringLiteral("TP_SITUACAO"),      QStringLiteral("DT_RECEBIMENTO"),
+    QStringLiteral("ID_USUARIO"),      QStringLiteral("DT_ATUALIZACAO"),
+};
+
+// Why a title no longer holds what the run read (`lido`, in the order of
+// ColunasConferidas); empty while it does.  `atual` is empty for a title
+// that is gone.
+QString MudancaDoTitulo(const QVariantList &lido, const QVariantList &atual)
+{
+    if (atual.isEmpty()) return QStringLiteral("foi apagado por outro usuário");
+    const auto coluna = [](const char *nome) { return ColunasConferidas.indexOf(QString::fromLatin1(nome)); };
+    const QString situacao = atual.at(coluna("TP_SITUACAO")).toString().trimmed();
+    if (situacao == QLatin1String("B") || situacao == QLatin1String("X") || !atual.at(coluna("DT_RECEBIMENTO")).isNull())
+        return QStringLiteral("foi baixado ou cancelado por outro usuário");
+    const int remessa = coluna("ID_REMESSA");
+    if (!EscritaGuardada::MesmoValor(lido.at(remessa), atual.at(remessa)))
+        return atual.at(remessa).isNull() ? QStringLiteral("foi tirado da sua remessa por outro usuário")
+                                          : QStringLiteral("foi posto na remessa %1 por outro usuário")
+                                                .arg(atual.at(remessa).toString());
+    const int conta = coluna("ID_CONTA_CREDITO");
+    if (!EscritaGuardada::MesmoValor(lido.at(conta), atual.at(conta)))
+        return QStringLiteral("foi passado para outra conta por outro usuário");
+    for (qsizetype i = 0; i < lido.size(); ++i)
+        if (!EscritaGuardada::MesmoValor(lido.at(i), atual.at(i))) return QStringLiteral("foi alterado por outro usuário");
+    return QString();
+}
 
 using Atalhos::campo;
 
@@ -299,7 +335,8 @@ bool TfrmCobrancaRemessa::Selecionar()
         QStringLiteral("ORV_RECEBIMENTOS.VL_BOLETO_JUROS,"),
         QStringLiteral("ORV_RECEBIMENTOS.VL_BOLETO_DESCONTO_FIXO,"),
         QStringLiteral("ORV_RECEBIMENTOS.NR_PARCELA, ORV_RECEBIMENTOS.NR_PARCELAS,"),
-        QStringLiteral("ORV_RECEBIMENTOS.TL_MENSAGENS, ORV_RECEBIMENTOS.TL_OBSERVACAO"),
+        QStringLiteral("ORV_RECEBIMENTOS.TL_MENSAGENS, ORV_RECEBIMENTOS.TL_OBSERVACAO,"),
+        QStringLiteral("ORV_RECEBIMENTOS.") + ColunasConferidas.join(QStringLiteral(", ORV_RECEBIMENTOS.")),
         QStringLiteral("FROM ORV_CLIENTES, ORV_RECEBIMENTOS"),
         QStringLiteral("WHERE ORV_RECEBIMENTOS.DT_RECEBIMENTO IS NULL"),
         QStringLiteral("AND ORV_RECEBIMENTOS.ID_CONTA_DEBITO = ORV_CLIENTES.ID_PLANOCONTA"),
@@ -421,6 +458,7 @@ bool TfrmCobrancaRemessa::GerarRemessa(const QString &arquivo)
 
     // ---- os títulos
     QList<ValoresTitulo> titulos;
+    QList<QVariantList> lidos;   // what each title held, in the order of ColunasConferidas
     QStringList documentosRuins, recusados;
     QSet<int> vistos;
     for (tblCobranca.first(); !tblCobranca.eof(); tblCobranca.next()) {
@@ -455,6 +493,9 @@ bool TfrmCobrancaRemessa::GerarRemessa(const QString &arquivo)
                              .arg(t.idRecebimento)
                              .arg(t.documento, t.nome.trimmed().left(40), motivo);
         titulos << t;
+        QVariantList lido;
+        for (const QString &c : ColunasConferidas) lido << tblCobranca.fieldByName(c).value();
+        lidos << lido;
     }
     if (!documentosRuins.isEmpty()) {
         Dialogs::warning(QStringLiteral("O número do documento destes títulos não é só de dígitos e o banco não o "
@@ -537,31 +578,49 @@ bool TfrmCobrancaRemessa::GerarRemessa(const QString &arquivo)
         desfazer();
         return false;
     }
-    // as marcas, em lotes
+    // as marcas, em lotes.  A title is marked only while it still holds, read
+    // and locked inside this transaction, what the run read and wrote into
+    // the file (values, account, remittance mark and stamp): one another user
+    // changed, settled, sent in another remittance or moved to another
+    // account since stops the run, naming it, and nothing is kept.
+    EscritaGuardada g(con);
+    const QString nomeTitulo = QStringLiteral("o título %1 (documento %2)");
     constexpr int Lote = 1000;
-    for (qsizetype i = 0; i < titulos.size(); i += Lote) {
+    for (qsizetype i = 0; i < titulos.size() && g.Ativa(); i += Lote) {
         const qsizetype n = std::min<qsizetype>(Lote, titulos.size() - i);
-        QVariantList valores{idRemessa};
-        for (qsizetype k = 0; k < n; ++k) valores << titulos.at(i + k).idRecebimento;
-        QStringList marcas(n, QStringLiteral("?"));
-        // only titles still open: one settled, cancelled or deleted by another
-        // user since the selection stops the run
-        if (!con.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET ID_REMESSA = ? WHERE ID_RECEBIMENTO IN (%1) "
-                                     "AND TP_SITUACAO IS DISTINCT FROM 'B' AND TP_SITUACAO IS DISTINCT FROM 'X'")
-                          .arg(marcas.join(u',')),
-                      valores)) {
-            desfazer();
-            return false;
+        QVariantList chaves;
+        for (qsizetype k = 0; k < n; ++k) chaves << titulos.at(i + k).idRecebimento;
+        const QString marcas = QStringList(n, QStringLiteral("?")).join(u',');
+        const QString lote = nomeTitulo.arg(titulos.at(i).idRecebimento).arg(titulos.at(i).documento);
+        const auto atuais = g.LerTodas(QStringLiteral("SELECT ID_RECEBIMENTO, %1 FROM ORV_RECEBIMENTOS "
+                                                      "WHERE ID_RECEBIMENTO IN (%2) WITH LOCK")
+                                           .arg(ColunasConferidas.join(QStringLiteral(", ")), marcas),
+                                       chaves, lote);
+        if (!atuais) break;
+        QHash<int, QVariantList> porChave;
+        for (const QVariantList &a : *atuais) porChave.insert(a.first().toInt(), a.mid(1));
+        for (qsizetype k = 0; k < n && g.Ativa(); ++k) {
+            const ValoresTitulo &t = titulos.at(i + k);
+            if (const QString porque = MudancaDoTitulo(lidos.at(i + k), porChave.value(t.idRecebimento));
+                !porque.isEmpty())
+                g.Recusar(nomeTitulo.arg(t.idRecebimento).arg(t.documento), porque);
         }
-        if (con.rowsAffected() != n) {
-            desfazer();
-            Dialogs::error(QStringLiteral("Títulos da remessa foram baixados, cancelados ou apagados por outro usuário "
-                                          "depois da seleção. Selecione os títulos novamente."));
-            return false;
+        // each mark on its own, so a refusal by the database names its title
+        for (qsizetype k = 0; k < n && g.Ativa(); ++k) {
+            const ValoresTitulo &t = titulos.at(i + k);
+            g.Executar(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET ID_REMESSA = ? WHERE ID_RECEBIMENTO = ?"),
+                       {idRemessa, t.idRecebimento}, nomeTitulo.arg(t.idRecebimento).arg(t.documento));
         }
+        if (!g.Ativa()) break;
         ProgressBar->setValue(static_cast<int>(i + n));
         if (aoProgredir) aoProgredir(static_cast<int>(i + n));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!g.Ativa()) {
+        desfazer();
+        Dialogs::error(QStringLiteral("A remessa não foi gerada: ") + g.Motivo()
+                       + QStringLiteral(". Selecione os títulos novamente.\rNenhum arquivo foi gerado."));
+        return false;
     }
 
     // ---- o arquivo no lugar, depois a confirmação

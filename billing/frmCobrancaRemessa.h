@@ -12,7 +12,11 @@
 //   3. o arquivo é escrito num arquivo temporário ao lado do escolhido;
 //   4. numa transação: o número da remessa da conta (um UPDATE ... RETURNING,
 //      que segura a linha da conta até o fim), a linha de ORV_REMESSAS com o
-//      total e a marca ID_REMESSA de cada título;
+//      total e a marca ID_REMESSA de cada título, posta só enquanto o título
+//      guarda, lido e travado dentro da transação, o que a execução leu e
+//      escreveu no arquivo (valores, conta, remessa, carimbo); um título
+//      mudado, baixado, posto em outra remessa ou passado para outra conta
+//      desde a seleção recusa a execução, nomeado;
 //   5. o arquivo toma o lugar do escolhido e a transação é confirmada.
 // Uma falha em qualquer passo desfaz tudo: nem número, nem remessa, nem
 // marcas, nem arquivo (um arquivo antigo com o mesmo nome volta ao lugar).

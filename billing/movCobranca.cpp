@@ -732,15 +732,19 @@ void TmovCobranca::Button1Click()
     if (!d.isActive()) return;
     const int pos = d.recNo();
     Connection &c = dtmOrvanel->conexao();
-    QVariantList ids;
-    for (d.first(); !d.eof(); d.next()) ids << campo(d, "ID_RECEBIMENTO").value();
-    if (c.beginTransaction()) {
-        bool ok = true;
-        for (const QVariant &id : ids)
-            if (!(ok = c.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET TP_PRIORIDADE = 'S' WHERE ID_RECEBIMENTO = ?"), {id})))
-                break;
-        ok ? c.commit() : c.rollback();
+    QList<QPair<QVariant, QString>> titulos;   // key and how a refusal names it
+    for (d.first(); !d.eof(); d.next()) {
+        const QString documento = campo(d, "CD_CREDITO").asString().trimmed();
+        titulos.append({campo(d, "ID_RECEBIMENTO").value(),
+                        QStringLiteral("o título ") + (documento.isEmpty() ? campo(d, "ID_RECEBIMENTO").asString() : documento)});
     }
+    // all of them or none; one the database refuses, or deleted since the
+    // list was read, is named
+    EscritaGuardada g(c);
+    for (const auto &[id, nome] : titulos)
+        if (!g.Executar(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET TP_PRIORIDADE = 'S' WHERE ID_RECEBIMENTO = ?"), {id}, nome))
+            break;
+    if (!g.Confirmar()) Dialogs::warning(QStringLiteral("Os débitos não foram marcados: ") + g.Motivo() + u'.');
     d.refresh();
     if (pos >= 0) d.setRecNo(pos);
     tabCobrancaEnter();

@@ -1,4 +1,5 @@
 #include "movEnviarRectoEmail.h"
+#include "EscritaGuardada.h"
 #include "db/Atalhos.h"
 #include "ChavesCarimbos.h"
 #include "FuncoesGerais.h"
@@ -321,6 +322,7 @@ bool TmovEnviarRectoEmail::btnEnviarClick()
     m_enviados = 0;
     m_naoConfirmados = 0;
     m_falhas.clear();
+    m_semHistorico.clear();
     m_semConfirmacao.clear();
     barProgresso->setMaximum(std::max(m_total, 1));
     barProgresso->setValue(0);
@@ -351,11 +353,17 @@ void TmovEnviarRectoEmail::RegistrarObservacao(const Envio &e, const QString &te
 {
     if (!chkRegistrarEnvio->isChecked()) return;
     Connection &c = dtmOrvanel->conexao();
+    // a history row the database refuses is told at the end, beside the
+    // messages not sent, naming the address
+    ErrosAnotados erros(c);
     const int id = Chaves::GerarCodigo(c, QStringLiteral("TBN_OBSERVACAO"));
-    if (id > 0)
-        c.exec(QStringLiteral("INSERT INTO TBN_OBSERVACOES (ID_OBSERVACAO, ID_CLIENTE, TX_OBSERVACAO, ID_USUARIO, "
-                              "DT_ATUALIZACAO) VALUES (?, ?, ?, ?, ?)"),
-               {id, e.idCliente, texto, dtmOrvanel->IdUsuarioCarimbo(), Relogio::Agora()});
+    if (id > 0
+        && c.exec(QStringLiteral("INSERT INTO TBN_OBSERVACOES (ID_OBSERVACAO, ID_CLIENTE, TX_OBSERVACAO, ID_USUARIO, "
+                                 "DT_ATUALIZACAO) VALUES (?, ?, ?, ?, ?)"),
+                  {id, e.idCliente, texto, dtmOrvanel->IdUsuarioCarimbo(), Relogio::Agora()}))
+        return;
+    m_semHistorico << e.mensagem.to.join(QStringLiteral(", ")) + QStringLiteral(": o histórico ")
+                          + (erros.Ultimo() ? erros.Porque() : QStringLiteral("não foi gravado"));
 }
 
 void TmovEnviarRectoEmail::Resultado(int indice, const SendResult &r)
@@ -399,8 +407,11 @@ void TmovEnviarRectoEmail::Concluir(bool cancelado)
     if (!m_semConfirmacao.isEmpty())
         aviso += QStringLiteral("\rEnvio não confirmado pelo servidor (podem ter sido entregues; não serão reenviados):\r")
                + lista(m_semConfirmacao);
+    if (!m_semHistorico.isEmpty())
+        aviso += QStringLiteral("\rEnviados, mas o envio não ficou no histórico do cliente:\r") + lista(m_semHistorico);
     m_falhas.clear();
     m_semConfirmacao.clear();
+    m_semHistorico.clear();
     if (!aviso.isEmpty()) Dialogs::warning(lblProgresso->text() + aviso);
     edtContaCorrenteExit();
     emit envioConcluido();

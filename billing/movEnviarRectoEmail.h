@@ -87,6 +87,7 @@ private:
     orvanel::mail::EnvioLote m_lote;
     int m_enviados = 0, m_naoConfirmados = 0, m_total = 0;
     QStringList m_falhas;  // address and the server's reason of each message not sent
+    QStringList m_semHistorico;  // address of each message sent whose history row was refused
     QStringList m_semConfirmacao;  // addresses whose message went whole but was not answered
     QString m_cdCobranca;
 };

@@ -6,30 +6,37 @@
 
 #include <QStringList>
 
-// Passes every error of the connection on to the handler that was there and
-// keeps the last one, so the operation can say why a row was refused.
-class EscritaGuardada::Anotador : public ErrorHandler {
-public:
-    Anotador(Connection &c, std::optional<DbError> &erro) : m_conexao(c), m_anterior(c.errorHandler()), m_erro(erro)
-    {
-        m_conexao.setErrorHandler(this);
-    }
-    ~Anotador() override { m_conexao.setErrorHandler(m_anterior == &m_conexao.defaultHandler() ? nullptr : m_anterior); }
-    void handleError(Connection &c, const DbError &error) override
-    {
-        m_erro = error;
-        if (m_anterior) m_anterior->handleError(c, error);
-    }
+ErrosAnotados::ErrosAnotados(Connection &c) : m_conexao(c), m_anterior(c.errorHandler())
+{
+    m_conexao.setErrorHandler(this);
+}
 
-private:
-    Connection &m_conexao;
-    ErrorHandler *m_anterior;
-    std::optional<DbError> &m_erro;
-};
+ErrosAnotados::~ErrosAnotados()
+{
+    m_conexao.setErrorHandler(m_anterior == &m_conexao.defaultHandler() ? nullptr : m_anterior);
+}
+
+void ErrosAnotados::handleError(Connection &c, const DbError &error)
+{
+    m_erro = error;
+    if (m_anterior) m_anterior->handleError(c, error);
+}
+
+QString ErrosAnotados::Porque() const
+{
+    if (!m_erro) return QStringLiteral("foi alterado por outro usuário");
+    const DbError &e = *m_erro;
+    // a write that found no row to change: deleted or changed since it was read
+    if (e.codes.size() == 1 && e.status() == 335544345) return QStringLiteral("foi alterado por outro usuário");
+    // locked by another user's transaction that has not ended
+    for (long codigo : {335544336L, 335544345L, 335544510L, 335544878L, 335544451L})
+        if (e.hasCode(codigo)) return QStringLiteral("está em uso por outro usuário");
+    return QStringLiteral("foi recusado pelo banco de dados");
+}
 
 EscritaGuardada::EscritaGuardada(Connection &conexao) : m_conexao(conexao)
 {
-    m_anotador = new Anotador(conexao, m_erro);
+    m_anotador = new ErrosAnotados(conexao);
     m_propria = !conexao.inTransaction();
     m_ativa = !m_propria || conexao.beginTransaction();
     if (!m_ativa) m_motivo = QStringLiteral("o banco de dados não pôde começar a gravação");
@@ -58,23 +65,11 @@ bool EscritaGuardada::Recusar(const QString &linha, const QString &porque)
     return recusar(linha, porque);
 }
 
-QString EscritaGuardada::porqueDoErro() const
-{
-    if (!m_erro) return QStringLiteral("foi alterado por outro usuário");
-    const DbError &e = *m_erro;
-    // a write that found no row to change: deleted or changed since it was read
-    if (e.codes.size() == 1 && e.status() == 335544345) return QStringLiteral("foi alterado por outro usuário");
-    // locked by another user's transaction that has not ended
-    for (long codigo : {335544336L, 335544345L, 335544510L, 335544878L, 335544451L})
-        if (e.hasCode(codigo)) return QStringLiteral("está em uso por outro usuário");
-    return QStringLiteral("foi recusado pelo banco de dados");
-}
-
 bool EscritaGuardada::Executar(const QString &sql, const QVariantList &valores, const QString &linha, int linhas)
 {
     if (!Ativa()) return false;
-    m_erro.reset();
-    if (!m_conexao.exec(sql, valores)) return recusar(linha, porqueDoErro());
+    m_anotador->Esquecer();
+    if (!m_conexao.exec(sql, valores)) return recusar(linha, m_anotador->Porque());
     if (linhas >= 0 && m_conexao.rowsAffected() != linhas) return recusar(linha, QStringLiteral("foi alterado por outro usuário"));
     return true;
 }
@@ -83,10 +78,10 @@ std::optional<QList<QVariantList>> EscritaGuardada::ler(const QString &sql, cons
                                                          bool todas)
 {
     if (!Ativa()) return std::nullopt;
-    m_erro.reset();
+    m_anotador->Esquecer();
     Query q(m_conexao);
     if (!q.exec(sql, valores)) {
-        if (linha) recusar(*linha, porqueDoErro());
+        if (linha) recusar(*linha, m_anotador->Porque());
         return std::nullopt;
     }
     QList<QVariantList> lidas;
@@ -98,7 +93,7 @@ std::optional<QList<QVariantList>> EscritaGuardada::ler(const QString &sql, cons
     // a lock is taken as the row is fetched: a row another user holds fails
     // here, and is never taken for a row that is gone
     if (q.hasError()) {
-        if (linha) recusar(*linha, porqueDoErro());
+        if (linha) recusar(*linha, m_anotador->Porque());
         return std::nullopt;
     }
     return lidas;
@@ -182,7 +177,7 @@ bool EscritaGuardada::Alterada(const QString &linha)
 
 bool EscritaGuardada::Falhou(const QString &linha)
 {
-    return recusar(linha, porqueDoErro());
+    return recusar(linha, m_anotador->Porque());
 }
 
 bool EscritaGuardada::Confirmar()
@@ -191,12 +186,12 @@ bool EscritaGuardada::Confirmar()
         Desfazer();
         return false;
     }
-    m_erro.reset();
+    m_anotador->Esquecer();
     if (m_propria) {
         m_ativa = false;
         if (!m_conexao.commit()) {
             m_conexao.rollback();
-            return recusar(QStringLiteral("a gravação"), porqueDoErro());
+            return recusar(QStringLiteral("a gravação"), m_anotador->Porque());
         }
     }
     m_ativa = false;

@@ -32,6 +32,31 @@
 class Connection;
 class DataSet;
 
+// While it lives, every error of the connection goes on to the handler that
+// was there (which shows its message) and the last one is kept, so the
+// operation can tell the user which record was refused and why.  Made and
+// ended in one scope (it puts the previous handler back).
+class ErrosAnotados : public ErrorHandler {
+public:
+    explicit ErrosAnotados(Connection &conexao);
+    ~ErrosAnotados() override;
+    ErrosAnotados(const ErrosAnotados &) = delete;
+    ErrosAnotados &operator=(const ErrosAnotados &) = delete;
+    void handleError(Connection &c, const DbError &error) override;
+
+    const std::optional<DbError> &Ultimo() const { return m_erro; }
+    void Esquecer() { m_erro.reset(); }
+    // Why a row was refused, from the last error: "foi alterado por outro
+    // usuário" (no row found, or no error at all), "está em uso por outro
+    // usuário" (locked), "foi recusado pelo banco de dados".
+    QString Porque() const;
+
+private:
+    Connection &m_conexao;
+    ErrorHandler *m_anterior;
+    std::optional<DbError> m_erro;
+};
+
 class EscritaGuardada {
 public:
     explicit EscritaGuardada(Connection &conexao);
@@ -104,17 +129,14 @@ public:
     static bool MesmoValor(const QVariant &a, const QVariant &b);
 
 private:
-    class Anotador;
     bool recusar(const QString &linha, const QString &porque);
     // The rows read (the first only, unless `todas`); an error refuses
     // `linha` when given.
     std::optional<QList<QVariantList>> ler(const QString &sql, const QVariantList &valores, const QString *linha, bool todas);
-    QString porqueDoErro() const;
 
     Connection &m_conexao;
     bool m_propria = false;
     bool m_ativa = false;
     QString m_motivo;
-    std::optional<DbError> m_erro;
-    Anotador *m_anotador = nullptr;
+    ErrosAnotados *m_anotador = nullptr;
 };

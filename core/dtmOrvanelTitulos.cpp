@@ -26,6 +26,19 @@ bool emAbertoOuBaixado(const QString &situacao)
     return situacao == QLatin1String("A") || situacao == QLatin1String("B");
 }
 
+// A settled title reopened by its own post (the settlement date and the
+// amount emptied, "Modificar" ... "Confirmar") leaves every cash and bank
+// day: the booking date the settlement wrote goes with them, as on every
+// other way a title is reopened.
+void LimparReabertura(DataSet &d, const char *dataBaixa, const char *valorBaixa, const char *dataLancamento)
+{
+    const QVariant valorAntes = campo(d, valorBaixa).oldValue();
+    const bool baixadoAntes = !campo(d, dataBaixa).oldValue().isNull()
+                              || (!valorAntes.isNull() && Currency::fromDouble(valorAntes.toDouble()) > Currency());
+    if (!baixadoAntes || !campo(d, dataBaixa).isNull() || valor(d, valorBaixa) > Currency()) return;
+    campo(d, dataLancamento).clear();
+}
+
 // Columns a remainder title takes from the title settled in part; the
 // settlement date (the last one) becomes its due date.
 const QStringList CamposRestantePagamento = {
@@ -102,6 +115,7 @@ void TdtmOrvanel::tblPagamentosBeforePost(DataSet &d)
     m_repostandoPagamento = false;
     if (!repostagem) TrabalharValoresBoleto(d);
 
+    LimparReabertura(d, "DT_PAGAMENTO", "VL_PAGAMENTO", "DT_DEBITO");
     const Currency pago = valor(d, "VL_PAGAMENTO");
     const Currency desconto = valor(d, "VL_DESCONTO");
     const Currency documento = valor(d, "VL_DOCUMENTO");
@@ -173,6 +187,7 @@ void TdtmOrvanel::tblRecebimentosAfterInsert(DataSet &d)
 void TdtmOrvanel::tblRecebimentosBeforePost(DataSet &d)
 {
     TrabalharValoresBoleto(d);
+    LimparReabertura(d, "DT_RECEBIMENTO", "VL_RECEBIMENTO", "DT_CREDITO");
     if (campo(d, "DT_CREDITO").isNull()) campo(d, "DT_CREDITO").setValue(campo(d, "DT_RECEBIMENTO").value());
 
     if (emAbertoOuBaixado(texto(d, "TP_SITUACAO"))) {

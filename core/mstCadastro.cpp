@@ -1,6 +1,7 @@
 #include "mstCadastro.h"
 
 #include "Referencias.h"
+#include "EscritaGuardada.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -80,6 +81,20 @@ TmstCadastro::TmstCadastro(const QString &nome, QWidget *parent)
         {NavButton::Refresh, &btnAtualizar, "btnAtualizar", [this] { btnAtualizarClick(); }},
     });
 
+    // a "Confirmar" the database refuses is never silent: its errors are
+    // kept while it runs, and the record and the reason are told
+    navPrincipal->beforeAction = [this](NavButton b) {
+        m_erros.reset();
+        if (b == NavButton::Post && m_ds && m_ds->connection()) m_erros = std::make_unique<ErrosAnotados>(*m_ds->connection());
+    };
+    connect(navPrincipal, &DBNavigator::actionDone, this, [this](NavButton b) {
+        if (b != NavButton::Post || !m_erros) return;
+        const bool recusado = m_erros->Ultimo().has_value() && m_ds && m_ds->isEditing();
+        const QString porque = m_erros->Porque();
+        m_erros.reset();
+        if (recusado) Dialogs::warning(QStringLiteral("Não foi gravado: ") + NomeRegistro() + u' ' + porque + u'.');
+    });
+
     connect(pcClientes, &QTabWidget::currentChanged, this, [this] { runGuarded([this] { pcClientesChange(); }); });
 
     m_teclas = BaseForm::PreverTeclas(this, [this](QKeyEvent *e, QWidget *foco) { return FormKeyDown(e, foco); });
@@ -88,6 +103,11 @@ TmstCadastro::TmstCadastro(const QString &nome, QWidget *parent)
 }
 
 TmstCadastro::~TmstCadastro() = default;
+
+QString TmstCadastro::NomeRegistro() const
+{
+    return QStringLiteral("o registro");
+}
 
 void TmstCadastro::setDataSource(DataSet *ds)
 {

@@ -8,12 +8,16 @@
 // calls Abort() cancels the button's action.  While an edit is pending the
 // window refuses to move, add, delete, refresh or close; "Cancelar" asks
 // first; "Apagar" asks and deletes by itself.  Closing removes the dataset's
-// filter and cancels a pending edit.
+// filter and cancels a pending edit.  A "Confirmar" the database refuses
+// tells, after the error handler's message, which record and why, and the
+// record stays in edit.
 #include <QDialog>
+#include <memory>
 
 class DBGrid;
 class DBNavigator;
 class DataSet;
+class ErrosAnotados;
 class IncrementalSearch;
 class KeyPreview;
 class QKeyEvent;
@@ -64,6 +68,10 @@ protected:
     virtual void btnApagarClick();
     virtual void btnAtualizarClick();
 
+    // How a refusal names the record being saved ("o movimento do dia
+    // 10/03/2026"); "o registro" unless the window says better.
+    virtual QString NomeRegistro() const;
+
     bool EdicaoPendente() const;
     // The pending-changes message and Abort() when an edit is pending.
     void RecusarSePendente();
@@ -81,4 +89,6 @@ private:
 
     DataSet *m_ds = nullptr;
     KeyPreview *m_teclas;
+    // the errors of the post under way ("Confirmar")
+    std::unique_ptr<ErrosAnotados> m_erros;
 };

@@ -59,7 +59,7 @@ void GravarInclusao(DataSet &dia)
     dia.edit();
 }
 
-bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos)
+bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos, const DataSet &dia)
 {
     if (!visao.isActive() || visao.isEmpty()) return false;
     const bool pagamento = chave == QLatin1String("ID_PAGAMENTO");
@@ -83,7 +83,7 @@ bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const
     if (titulos.isActive()) titulos.refresh();
     else titulos.open();
     EscritaGuardada g(*titulos.connection());
-    if (g.Conferir(vista)) {
+    if (ConferirDiaAberto(g, dia) && g.Conferir(vista)) {
         if (!titulos.locate(chave, id) || !titulos.refreshRecord() || !titulos.edit()) {
             g.Falhou(nome);
         } else {
@@ -134,7 +134,7 @@ QString NomeTransferencia(const DataSet &visao)
            + (descricao.isEmpty() ? QString() : QStringLiteral(" (") + descricao + u')');
 }
 
-bool ExcluirTransferencia(DataSet &visao, DataSet &t)
+bool ExcluirTransferencia(DataSet &visao, DataSet &t, const DataSet &dia)
 {
     if (!visao.isActive() || visao.isEmpty()) return false;
     // deleted only while it is, in the database and inside the transaction
@@ -145,7 +145,7 @@ bool ExcluirTransferencia(DataSet &visao, DataSet &t)
         visao, QStringLiteral("ORV_TRANSFERENCIAS"), f("ID_TRANSFERENCIA"), NomeTransferencia(visao));
     EscritaGuardada g(*t.connection());
     QVariantList atual;
-    if (g.Conferir(vista, {f("ID_CHEQUE")}, &atual) && !atual.last().isNull()) {
+    if (ConferirDiaAberto(g, dia) && g.Conferir(vista, {f("ID_CHEQUE")}, &atual) && !atual.last().isNull()) {
         // a transfer a cheque of ours pays goes with the cheque, from the cheque book
         const auto cheque = g.Ler(QStringLiteral("SELECT CD_CHEQUE FROM ORV_CHEQUES WHERE ID_CHEQUE = ?"), {atual.last()},
                                   vista.nome);
@@ -188,6 +188,26 @@ void EncerrarDia(DataSet &dia, const std::function<void()> &calcular)
         Dialogs::warning(QStringLiteral("O MOVIMENTO do dia ") + data + QStringLiteral(" não foi fechado: ") + g.Motivo()
                          + u'.');
     }
+}
+
+QString NomeDia(const DataSet &dia)
+{
+    const QDate data = dia.isActive() ? dia.fieldByName(f("DT_MOVIMENTO")).asDate() : QDate();
+    return QStringLiteral("o movimento do dia ") + data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+bool ConferirDiaAberto(EscritaGuardada &g, const DataSet &dia)
+{
+    if (!g.Ativa()) return false;
+    const QString nome = NomeDia(dia);
+    const QVariant id = dia.isActive() ? dia.fieldByName(f("ID_MOVIMENTO")).value() : QVariant();
+    if (id.isNull() || dia.state() == DataSetState::Insert) return g.Recusar(nome, QStringLiteral("não foi gravado"));
+    const auto lida = g.Ler(QStringLiteral("SELECT TP_SITUACAO FROM %1 WHERE ID_MOVIMENTO = ? WITH LOCK").arg(dia.updateTable()),
+                            {id}, nome);
+    if (!g.Ativa()) return false;
+    if (!lida) return g.Alterada(nome);
+    if (lida->at(0).toString().trimmed() == QLatin1String("F")) return g.Recusar(nome, QStringLiteral("está fechado"));
+    return true;
 }
 
 void ColorirValores(DataSet &d, const QList<QPair<DBCurrencyEdit *, const char *>> &valores)

@@ -16,6 +16,7 @@
 
 class DataPipeline;
 class DataSet;
+class EscritaGuardada;
 class DBCurrencyEdit;
 class QDialog;
 class QVariant;
@@ -40,7 +41,8 @@ void GravarInclusao(DataSet &dia);
 // que o reabre, o que a lista do dia mostra (conta, data, valor, carimbo...).
 // Senão nada muda (a baixa de outro usuário fica) e uma mensagem nomeia o
 // título.  Falso quando a visão não tem linha.
-bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos);
+// Como toda escrita num dia, só com a folha `dia` ainda aberta no banco.
+bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos, const DataSet &dia);
 // O que a baixa de um recebimento e a de um pagamento escrevem no título;
 // a reabertura limpa tudo, inclusive a data de crédito ou de débito, para
 // que o título saia de todos os dias.
@@ -53,13 +55,24 @@ bool IncluirTransferencia(DataSet &transferencias, const std::function<QDialog *
 // no banco e dentro da transação que a apaga, o que a lista do dia mostra;
 // senão (ou quando um cheque nosso a paga) nada muda e uma mensagem a
 // nomeia.  Falso quando a visão não tem linha.
-bool ExcluirTransferencia(DataSet &visao, DataSet &transferencias);
+// Só com a folha `dia` ainda aberta no banco.
+bool ExcluirTransferencia(DataSet &visao, DataSet &transferencias, const DataSet &dia);
 // O nome que as mensagens dão à transferência da linha corrente da visão.
 QString NomeTransferencia(const DataSet &visao);
 // "Encerrar Movimento": com a confirmação, o dia em aberto é fechado numa
 // transação que refaz os totais (`calcular`, das linhas como estão no banco),
 // fecha a folha e grava o saldo da conta; uma recusa não muda nada.
 void EncerrarDia(DataSet &dia, const std::function<void()> &calcular);
+
+// What writes into a day (a transfer, a settlement from the day's pickers)
+// asks inside its own transaction, `g`'s, that the sheet `dia` (tblCaixa or
+// tblBancario) is still open in the database, reading and locking its row so
+// that no one closes it before the write is committed.  Closed or gone, the
+// write is refused naming the day ("o movimento do dia 13/12/2026 está
+// fechado") and false is returned.
+bool ConferirDiaAberto(EscritaGuardada &g, const DataSet &dia);
+// "o movimento do dia 13/12/2026": how messages name the sheet `dia`.
+QString NomeDia(const DataSet &dia);
 
 // Os valores negativos em vermelho, os outros em azul.
 void ColorirValores(DataSet &dia, const QList<QPair<DBCurrencyEdit *, const char *>> &valores);

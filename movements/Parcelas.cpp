@@ -2,6 +2,7 @@
 #include "db/Atalhos.h"
 #include "ExclusaoTitulos.h"
 #include "ChavesCarimbos.h"
+#include "EscritaGuardada.h"
 #include "Relogio.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -9,6 +10,7 @@
 #include "dtmOrvanel.h"
 #include "ui/Dialogs.h"
 #include "FuncoesGerais.h"
+#include <QSet>
 #include <optional>
 #include <vector>
 
@@ -17,6 +19,15 @@ namespace {
 using Atalhos::campo;
 
 const QString MinimoParcelas = QStringLiteral("A quantidade de parcelas informada deve ser maior ou igual a 2");
+const QString ComBaixadas = QStringLiteral("Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente.");
+// An instalment received (or with a receipt written on it).
+const QString ParcelaRecebida = QStringLiteral("(TP_SITUACAO IS NOT DISTINCT FROM 'B' OR DT_RECEBIMENTO IS NOT NULL "
+                                               "OR COALESCE(VL_RECEBIMENTO, 0) <> 0)");
+// An instalment the bank knows: sent in a remittance, or its boleto number
+// answered by a return (registered, rejected or any other occurrence).
+const QString ParcelaNoBanco = QStringLiteral(
+    "(ID_REMESSA IS NOT NULL OR DT_REMESSA IS NOT NULL OR DT_RETORNO IS NOT NULL "
+    "OR COALESCE(TRIM(CD_REGISTRO), '') <> '' OR COALESCE(TRIM(TP_OCORRENCIA), '') <> '')");
 
 struct Tabela {
     const char *tabela, *chave;
@@ -208,8 +219,9 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
         origem = QStringLiteral("ORV");
     }
     Connection &c = m.conexao();
-    const QString doLancamento = QStringLiteral("FROM %1 WHERE ((ID_LANCAMENTO = ? AND TP_LANCAMENTO = ?) OR %2 = ?)")
-                                     .arg(QString::fromLatin1(tab.tabela), QString::fromLatin1(tab.chave));
+    const QString ondeLancamento =
+        QStringLiteral("((ID_LANCAMENTO = ? AND TP_LANCAMENTO = ?) OR %1 = ?)").arg(QString::fromLatin1(tab.chave));
+    const QString doLancamento = QStringLiteral("FROM %1 WHERE ").arg(QString::fromLatin1(tab.tabela)) + ondeLancamento;
     const QString chavesDoLancamento =
         QStringLiteral("SELECT %1 ").arg(QString::fromLatin1(tab.chave)) + doLancamento;
     auto temBaixada = [&]() -> std::optional<bool> {
@@ -218,7 +230,7 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
                      {lancamento, origem, id});
         if (!baixados.isValid()) return std::nullopt;
         if (baixados.toInt() == 0) return false;
-        Dialogs::error(QStringLiteral("Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente."));
+        Dialogs::error(ComBaixadas);
         return true;
     };
     if (temBaixada().value_or(true)) return false;
@@ -265,16 +277,38 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
     const QString documento = campo(t, "CD_CREDITO").asString();
     if (t.isEditing()) t.cancel();
 
+    // the instalments as the screen shows them: each one is deleted only
+    // while it still holds that, read and locked inside the transaction
+    QList<EscritaGuardada::LinhaVista> vistas;
+    {
+        ControlesDesligados semControles(t);
+        for (t.first(); !t.eof(); t.next())
+            vistas << EscritaGuardada::Vista(t, QString::fromLatin1(tab.tabela), QString::fromLatin1(tab.chave),
+                                             NomeParcela(campo(t, "NR_PARCELA").value(),
+                                                         campo(t, "CD_CREDITO").value()));
+        t.locate(QString::fromLatin1(tab.chave), id);
+    }
+
     // as chaves das parcelas reservadas de uma vez; tudo numa transação
     Chaves::LoteChaves chaves(c, QString::fromLatin1(tab.tabela), total - p0 + 1);
     ControlesDesligados semControles(t);
-    const bool propria = !c.inTransaction();
-    if (propria && !c.beginTransaction()) return false;
+    EscritaGuardada g(c);
     auto desfazer = [&]() {
-        if (propria) c.rollback();
+        g.Desfazer();
         reler(t, tab.chave, id);
         return false;
     };
+    // a row another user changed, deleted or added since the screen read the
+    // launch: nothing is deleted, and the row is named
+    auto recusar = [&]() {
+        if (t.isEditing()) t.cancel();
+        const QString motivo = g.Motivo();
+        desfazer();
+        if (!motivo.isEmpty())
+            Dialogs::warning(QStringLiteral("As parcelas não foram lançadas: ") + motivo + QStringLiteral(". Nada foi alterado."));
+        return false;
+    };
+    if (!g.Ativa()) return recusar();
 
     // checked again inside the transaction: an instalment settled meanwhile
     // is never deleted
@@ -283,6 +317,35 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
     const std::optional<bool> ligado = chequeLigado();
     if (!ligado || *ligado) return desfazer();
     const QVariantList doLancamentoValores{lancamento, origem, id};
+    // an instalment the bank knows (sent in a remittance, answered by a
+    // return) is never deleted nor made again
+    if (!pagamento) {
+        const std::optional<QString> presas =
+            ParcelasPresas(c, ondeLancamento, doLancamentoValores,
+                           QStringLiteral("Este lançamento não pode ser parcelado novamente"));
+        if (!presas) return desfazer();
+        if (!presas->isEmpty()) {
+            desfazer();
+            Dialogs::error(*presas);
+            return false;
+        }
+    }
+    QSet<QString> vistasChaves;
+    for (const EscritaGuardada::LinhaVista &v : vistas) {
+        if (!g.Conferir(v)) return recusar();
+        vistasChaves.insert(v.chave.toString());
+    }
+    {
+        const auto doBanco = g.LerTodas(QStringLiteral("SELECT %1, NR_PARCELA, CD_CREDITO ").arg(QString::fromLatin1(tab.chave))
+                                            + doLancamento,
+                                        doLancamentoValores, QStringLiteral("o lançamento"));
+        if (!doBanco) return recusar();
+        for (const QVariantList &linha : *doBanco)
+            if (!vistasChaves.contains(linha.at(0).toString())) {
+                g.Alterada(NomeParcela(linha.at(1), linha.at(2)));
+                return recusar();
+            }
+    }
     // what belongs to the old instalments goes with them: their cost split
     // and, of receivables, their open card-fee payables (each new instalment
     // gets its own when it is posted); a fee already paid holds money, and
@@ -290,7 +353,8 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
     const QString dependentes =
         pagamento ? QStringLiteral("DELETE FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO IN (%1)")
                   : QStringLiteral("DELETE FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO IN (%1) AND ") + CondicaoLigadoAberto();
-    if (!c.exec(dependentes.arg(chavesDoLancamento), doLancamentoValores)) return desfazer();
+    if (!g.Executar(dependentes.arg(chavesDoLancamento), doLancamentoValores, QStringLiteral("o lançamento"), -1))
+        return recusar();
     if (!pagamento) {
         QString pago;
         if (!PagamentoLigadoPago(c, chavesDoLancamento, doLancamentoValores, pago)) return desfazer();
@@ -301,15 +365,9 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
             return desfazer();
         }
     }
-    if (!c.exec(QStringLiteral("DELETE ") + doLancamento + QStringLiteral(" AND TP_SITUACAO IS DISTINCT FROM 'B'"),
-                doLancamentoValores))
-        return desfazer();
-    const QVariant restantes = c.scalar(QStringLiteral("SELECT COUNT(*) ") + doLancamento, doLancamentoValores);
-    if (!restantes.isValid()) return desfazer();
-    if (restantes.toInt() > 0) {
-        Dialogs::error(QStringLiteral("Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente."));
-        return desfazer();
-    }
+    for (const EscritaGuardada::LinhaVista &v : vistas)
+        if (!g.Executar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(v.tabela, v.colunaChave), {v.chave}, v.nome))
+            return recusar();
 
     QVariant primeiraCriada;
     for (int k = p0; k <= total; ++k) {
@@ -324,8 +382,8 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
             .setAsDate(VencimentoParcela(tipo, pedido.vencimento, pedido.primeiroVencimento, intervalo, p0, k));
         if (!pagamento) NumerarDocumento(m, t);
         if (!t.post()) {
-            if (t.isEditing()) t.cancel();
-            return desfazer();
+            g.Falhou(NomeParcela(k, campo(t, "CD_CREDITO").value()));
+            return recusar();
         }
         if (k == p0) primeiraCriada = campo(t, tab.chave).value();
         if (!rateio.empty()) {
@@ -341,22 +399,63 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
                                                                / documentoRateado.toDouble()));
                 lancado += parte;
                 const int chave = Chaves::GerarCodigo(c, QStringLiteral("ORV_PAGAMENTOS_CUSTOS"));
-                if (chave <= 0) return desfazer();
-                if (!c.exec(QStringLiteral("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CENTROCUSTO, "
-                                           "ID_CONTA_DESPESA, VL_PAGAMENTO, ID_USUARIO, DT_ATUALIZACAO) "
-                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                            {chave, campo(t, tab.chave).value(), rateio[r].centro, rateio[r].conta, parte.toDouble(),
-                             m.IdUsuarioCarimbo(), Relogio::Agora()}))
-                    return desfazer();
+                if (chave <= 0) return recusar();
+                if (!g.Executar(QStringLiteral("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CENTROCUSTO, "
+                                               "ID_CONTA_DESPESA, VL_PAGAMENTO, ID_USUARIO, DT_ATUALIZACAO) "
+                                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                {chave, campo(t, tab.chave).value(), rateio[r].centro, rateio[r].conta, parte.toDouble(),
+                                 m.IdUsuarioCarimbo(), Relogio::Agora()},
+                                QStringLiteral("o rateio da parcela %1").arg(k)))
+                    return recusar();
             }
         }
     }
-    if (propria && !c.commit()) {
-        reler(t, tab.chave, id);
-        return false;
-    }
+    if (!g.Confirmar()) return recusar();
     reler(t, tab.chave, primeiraCriada);
     return true;
+}
+
+// ---- instalments a rebuild leaves alone ---------------------------------------------------------------
+
+
+const QString &CondicaoParcelaPresa()
+{
+    static const QString condicao = u'(' + ParcelaRecebida + QStringLiteral(" OR ") + ParcelaNoBanco + u')';
+    return condicao;
+}
+
+std::optional<QString> ParcelasPresas(Connection &c, const QString &onde, const QVariantList &valores, const QString &recusa)
+{
+    Query q(c);
+    if (!q.exec(QStringLiteral("SELECT NR_PARCELA, CD_CREDITO, CASE WHEN ") + ParcelaRecebida
+                    + QStringLiteral(" THEN 1 ELSE 0 END FROM ORV_RECEBIMENTOS WHERE ") + onde + QStringLiteral(" AND ")
+                    + CondicaoParcelaPresa() + QStringLiteral(" ORDER BY NR_PARCELA, ID_RECEBIMENTO"),
+                valores))
+        return std::nullopt;
+    bool recebida = false;
+    QStringList noBanco;
+    while (q.next()) {
+        if (q.value(2).toInt() == 1) {
+            recebida = true;
+            continue;
+        }
+        const QString documento = q.value(1).toString().trimmed();
+        noBanco << q.value(0).toString() + (documento.isEmpty() ? QString() : QStringLiteral(" (") + documento + u')');
+    }
+    if (q.hasError()) return std::nullopt;
+    if (recebida) return ComBaixadas;
+    if (noBanco.isEmpty()) return QString();
+    return noBanco.size() == 1
+               ? QStringLiteral("%1: a parcela %2 já foi enviada ao banco.").arg(recusa, noBanco.first())
+               : QStringLiteral("%1: as parcelas %2 já foram enviadas ao banco.")
+                     .arg(recusa, noBanco.join(QStringLiteral(", ")));
+}
+
+QString NomeParcela(const QVariant &numero, const QVariant &documento)
+{
+    const QString d = documento.toString().trimmed();
+    return QStringLiteral("a parcela ") + numero.toString()
+           + (d.isEmpty() ? QString() : QStringLiteral(" (documento ") + d + u')');
 }
 
 // ---- número do documento de um recebimento ------------------------------------------------------------

@@ -12,7 +12,10 @@
 #include "Baixa.h"
 #include <QDate>
 #include <QString>
+#include <QVariant>
+#include <optional>
 
+class Connection;
 class DataSet;
 class TdtmOrvanel;
 
@@ -60,7 +63,15 @@ bool PrepararParcelas(TdtmOrvanel &modulo, TipoTitulo tipo, QString *campoFoco =
 //   não pode ser parcelado novamente." (conferido de novo dentro da
 //   transação, onde só parcelas em aberto são apagadas);
 // - pagamento com cheque de cliente vinculado: "Este lançamento está pago com
-//   o cheque <número> de <emitente> e não pode ser parcelado novamente.".
+//   o cheque <número> de <emitente> e não pode ser parcelado novamente.";
+// - recebimento com parcela que o banco conhece (ParcelasPresas): "Este
+//   lançamento não pode ser parcelado novamente: a parcela <n> (<documento>)
+//   já foi enviada ao banco.";
+// - cada parcela que a tela mostra é apagada só enquanto guarda, lida e
+//   travada dentro da transação, o que a tela leu; mudada, apagada ou
+//   acrescentada por outro usuário: "As parcelas não foram lançadas: a
+//   parcela <n> (documento <d>) foi alterada por outro usuário. Nada foi
+//   alterado.".
 // Depois, numa transação: o rateio de custo das parcelas antigas (pagamentos)
 // ou seus pagamentos de taxa de cartão (recebimentos) são apagados com elas;
 // cada parcela nova de pagamento recebe o rateio do título nas mesmas
@@ -103,3 +114,20 @@ QDate VencimentoParcela(TipoTitulo tipo, TipoVencimento vencimento, const QDate 
                         int k);
 // O documento de um pagamento na parcela c = k - p0.
 QString DocumentoParcela(const QString &documento, bool automatica, int c);
+
+// An instalment received (or with a receipt written on it) or one the bank
+// knows (sent in a remittance, its boleto answered by a return): a rebuild
+// never deletes it nor makes it again.  A condition on ORV_RECEBIMENTOS.
+const QString &CondicaoParcelaPresa();
+
+// Why the receivable instalments that `onde` (a condition on
+// ORV_RECEBIMENTOS with `valores`) selects may not be deleted and made again:
+// one received gives the settled-instalments message; those the bank knows
+// are named after `recusa` ("<recusa>: a parcela 2 (00012) já foi enviada ao
+// banco.").  Empty when they may; nothing when the database could not be read.
+// Asked of the table, inside the caller's transaction when there is one.
+std::optional<QString> ParcelasPresas(Connection &c, const QString &onde, const QVariantList &valores,
+                                      const QString &recusa);
+
+// "a parcela 2 (documento 00012)", as refusals name an instalment.
+QString NomeParcela(const QVariant &numero, const QVariant &documento);

@@ -1,6 +1,8 @@
 #include "SeletorBaixaCaixa.h"
 #include "Direitos.h"
 #include "Baixa.h"
+#include "EscritaGuardada.h"
+#include "MovimentoDiario.h"
 #include "FuncoesGerais.h"
 #include "ui/Dialogs.h"
 
@@ -57,6 +59,7 @@ TSeletorBaixaCaixa::TSeletorBaixaCaixa(const QString &nome, Tipo tipo, QWidget *
 
     // o dia e a conta do caixa corrente; a forma de caixa da configuração
     DataSet &dia = banco ? o.tblBancario : o.tblCaixa;
+    m_folha = &dia;
     m_dia = dia.isActive() ? dia.fieldByName(QStringLiteral("DT_MOVIMENTO")).asDate() : QDate();
     m_contaCaixa = dia.isActive() ? dia.fieldByName(QStringLiteral("ID_PLANOCONTA")).value() : QVariant();
     if (!banco)
@@ -247,8 +250,18 @@ bool TSeletorBaixaCaixa::Baixar()
         if (m_tipo == Tipo::PagamentoBancario) t.fieldByName(QStringLiteral("DT_DEBITO")).setValue(m_dia);
         else CopiarPadrao(t.fieldByName(QStringLiteral("ID_FORMA_DEBITO")), m_forma);
     }
-    if (!t.post()) {
+    // settled only into a day that is still open in the database, asked in
+    // the transaction that writes the title
+    EscritaGuardada g(*t.connection());
+    if (MovimentoDiario::ConferirDiaAberto(g, *m_folha) && !t.post()) {
+        const QString numero = t.fieldByName(receber ? QStringLiteral("CD_DEBITO") : QStringLiteral("CD_CREDITO")).asString().trimmed();
+        g.Falhou((receber ? QStringLiteral("o recebimento ") : QStringLiteral("o pagamento "))
+                 + (numero.isEmpty() ? t.fieldByName(receber ? QStringLiteral("ID_RECEBIMENTO") : QStringLiteral("ID_PAGAMENTO")).asString()
+                                     : numero));
+    }
+    if (!g.Confirmar()) {
         if (t.isEditing()) t.cancel();
+        Dialogs::warning(QStringLiteral("O título não foi baixado: ") + g.Motivo() + u'.');
         return false;
     }
     return true;

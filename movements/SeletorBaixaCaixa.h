@@ -57,6 +57,7 @@ protected:
 
 private:
     void Filtrar(const QDate &inicio, const QDate &fim, const QVariant &pessoa, const QString &documento);
+    DataSet *m_folha = nullptr;  // the day's sheet (tblCaixa or tblBancario)
 
     Tipo m_tipo;
     DataSet *m_titulos;

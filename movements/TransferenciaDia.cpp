@@ -1,4 +1,6 @@
 #include "TransferenciaDia.h"
+#include "EscritaGuardada.h"
+#include "MovimentoDiario.h"
 
 #include "db/DataSet.h"
 #include "dtmOrvanel.h"
@@ -144,7 +146,16 @@ bool TTransferenciaDia::Confirmar()
         return false;
     }
     t.fieldByName(QStringLiteral("DT_TRANSFERENCIA")).setValue(m_dia.fieldByName(QStringLiteral("DT_MOVIMENTO")).asDate());
-    if (!t.post()) return false;
+    // written only into a day that is still open in the database, asked in
+    // the transaction that writes it: the window may still show a day
+    // another user has closed since
+    EscritaGuardada g(*t.connection());
+    if (MovimentoDiario::ConferirDiaAberto(g, m_dia) && !t.post())
+        g.Falhou(QStringLiteral("a transferência de ") + t.fieldByName(QStringLiteral("VL_TRANSFERENCIA")).asCurrency().toString(2));
+    if (!g.Confirmar()) {
+        Dialogs::warning(QStringLiteral("A transferência não foi gravada: ") + g.Motivo() + u'.');
+        return false;
+    }
     accept();
     return true;
 }

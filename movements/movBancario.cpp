@@ -455,6 +455,11 @@ void TmovBancario::btnNovoClick()
     Abort();  // the navigator's own insert never runs
 }
 
+QString TmovBancario::NomeRegistro() const
+{
+    return MovimentoDiario::NomeDia(dtmOrvanel->tblBancario);
+}
+
 void TmovBancario::btnConfirmarClick()
 {
     TmstCadastro::btnConfirmarClick();
@@ -551,7 +556,7 @@ void TmovBancario::VisualizarPagamento()
 
 void TmovBancario::Reabrir(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos)
 {
-    if (!MovimentoDiario::ReabrirTitulo(visao, titulos, chave, campos)) return;
+    if (!MovimentoDiario::ReabrirTitulo(visao, titulos, chave, campos, dtmOrvanel->tblBancario)) return;
     AtualizarVisao(visao);
     CalcularMovimento();
 }
@@ -580,7 +585,7 @@ void TmovBancario::AdicionarTransferencia()
 void TmovBancario::RemoverTransferencia()
 {
     TdtmOrvanel &o = *dtmOrvanel;
-    if (!MovimentoDiario::ExcluirTransferencia(o.tblBancarioTransferencias, o.tblTransferencias)) return;
+    if (!MovimentoDiario::ExcluirTransferencia(o.tblBancarioTransferencias, o.tblTransferencias, o.tblBancario)) return;
     AtualizarVisao(o.tblBancarioTransferencias);
     CalcularMovimento();
 }

@@ -83,6 +83,7 @@ protected:
     void FormClose() override;
     void btnNovoClick() override;
     void btnConfirmarClick() override;
+    QString NomeRegistro() const override;
     void btnCancelarClick() override;
 
 private:

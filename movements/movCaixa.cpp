@@ -397,6 +397,11 @@ void TmovCaixa::btnModificarClick()
     TmstCadastro::btnModificarClick();
 }
 
+QString TmovCaixa::NomeRegistro() const
+{
+    return MovimentoDiario::NomeDia(dtmOrvanel->tblCaixa);
+}
+
 void TmovCaixa::btnConfirmarClick()
 {
     TmstCadastro::btnConfirmarClick();
@@ -495,7 +500,7 @@ void TmovCaixa::VisualizarPagamento()
 
 void TmovCaixa::Reabrir(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos)
 {
-    if (!MovimentoDiario::ReabrirTitulo(visao, titulos, chave, campos)) return;
+    if (!MovimentoDiario::ReabrirTitulo(visao, titulos, chave, campos, dtmOrvanel->tblCaixa)) return;
     AtualizarVisao(visao);
     CalcularMovimento();
 }
@@ -527,7 +532,7 @@ void TmovCaixa::AdicionarTransferencia()
 void TmovCaixa::RemoverTransferencia()
 {
     TdtmOrvanel &o = *dtmOrvanel;
-    if (!MovimentoDiario::ExcluirTransferencia(o.tblCaixaTransferencias, o.tblTransferencias)) return;
+    if (!MovimentoDiario::ExcluirTransferencia(o.tblCaixaTransferencias, o.tblTransferencias, o.tblCaixa)) return;
     AtualizarVisao(o.tblCaixaTransferencias);
     CalcularMovimento();
 }

@@ -88,6 +88,7 @@ protected:
     void btnNovoClick() override;
     void btnModificarClick() override;
     void btnConfirmarClick() override;
+    QString NomeRegistro() const override;
     void btnCancelarClick() override;
 
 private:

@@ -36,58 +36,14 @@
 namespace {
 
 const QString SemForma = QStringLiteral("Selecione a Forma de Recebimento");
-const QString ComBaixadas =
-    QStringLiteral("Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente.");
+// The contract's instalments, and the start of the refusal that names those
+// the bank knows.
+const QString DoContrato = QStringLiteral("TP_LANCAMENTO = 'CNC' AND ID_LANCAMENTO = ?");
+const QString RecusaContrato = QStringLiteral("As parcelas deste contrato não podem ser geradas novamente");
 const QString SemVencimento = QStringLiteral("Informe o PRIMEIRO VENCIMENTO.");
 
 using Atalhos::campo;
 using Atalhos::abrir;
-
-// An instalment received (or with a receipt written on it).
-const QString ParcelaRecebida = QStringLiteral("(TP_SITUACAO IS NOT DISTINCT FROM 'B' OR DT_RECEBIMENTO IS NOT NULL "
-                                               "OR COALESCE(VL_RECEBIMENTO, 0) <> 0)");
-// An instalment the bank knows: sent in a remittance, or its boleto number
-// answered by a return (registered, rejected or any other occurrence).
-const QString ParcelaNoBanco = QStringLiteral(
-    "(ID_REMESSA IS NOT NULL OR DT_REMESSA IS NOT NULL OR DT_RETORNO IS NOT NULL "
-    "OR COALESCE(TRIM(CD_REGISTRO), '') <> '' OR COALESCE(TRIM(TP_OCORRENCIA), '') <> '')");
-
-// No instalment of the contract may be deleted and numbered again once it was
-// received or the bank knows it: why the run is refused (the instalments the
-// bank knows are named), empty when it may go on, nothing when the database
-// could not be read.  Asked of the table, inside the run's transaction when
-// there is one.
-std::optional<QString> ParcelasPresas(Connection &c, const QVariant &idContrato)
-{
-    Query q(c);
-    if (!q.exec(QStringLiteral("SELECT NR_PARCELA, CD_CREDITO, CASE WHEN ") + ParcelaRecebida
-                    + QStringLiteral(" THEN 1 ELSE 0 END FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC' "
-                                     "AND ID_LANCAMENTO = ? AND (")
-                    + ParcelaRecebida + QStringLiteral(" OR ") + ParcelaNoBanco
-                    + QStringLiteral(") ORDER BY NR_PARCELA, ID_RECEBIMENTO"),
-                {idContrato}))
-        return std::nullopt;
-    bool recebida = false;
-    QStringList noBanco;
-    while (q.next()) {
-        if (q.value(2).toInt() == 1) {
-            recebida = true;
-            continue;
-        }
-        const QString documento = q.value(1).toString().trimmed();
-        noBanco << q.value(0).toString() + (documento.isEmpty() ? QString() : QStringLiteral(" (") + documento + u')');
-    }
-    if (recebida) return ComBaixadas;
-    if (noBanco.isEmpty()) return QString();
-    return noBanco.size() == 1
-               ? QStringLiteral("As parcelas deste contrato não podem ser geradas novamente: a parcela %1 já foi "
-                                "enviada ao banco.")
-                     .arg(noBanco.first())
-               : QStringLiteral("As parcelas deste contrato não podem ser geradas novamente: as parcelas %1 já foram "
-                                "enviadas ao banco.")
-                     .arg(noBanco.join(QStringLiteral(", ")));
-}
-
 
 template <class T> T *ligado(QWidget *pai, DataSet *ds, const char *coluna, const char *nome)
 {
@@ -305,7 +261,7 @@ bool TmovContratosClientes::LancarRecebimentos()
         return false;
     }
     {
-        const std::optional<QString> presas = ParcelasPresas(c, idContrato);
+        const std::optional<QString> presas = ParcelasPresas(c, DoContrato, {idContrato}, RecusaContrato);
         if (!presas) return false;
         if (!presas->isEmpty()) {
             Dialogs::error(*presas);
@@ -377,12 +333,13 @@ bool TmovContratosClientes::LancarRecebimentos()
                            .arg(taxaPaga));
         return desfazer();
     }
-    if (!c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC' AND ID_LANCAMENTO = ? AND NOT ")
-                    + ParcelaRecebida + QStringLiteral(" AND NOT ") + ParcelaNoBanco,
+    if (!c.exec(QStringLiteral("DELETE FROM ORV_RECEBIMENTOS WHERE ") + DoContrato + QStringLiteral(" AND NOT ")
+                    + CondicaoParcelaPresa(),
                 {idContrato}))
         return desfazer();
     // what stayed was received or sent to the bank meanwhile
-    if (const std::optional<QString> presas = ParcelasPresas(c, idContrato); !presas || !presas->isEmpty()) {
+    if (const std::optional<QString> presas = ParcelasPresas(c, DoContrato, {idContrato}, RecusaContrato);
+        !presas || !presas->isEmpty()) {
         desfazer();
         if (presas) Dialogs::error(*presas);
         return false;

@@ -9,6 +9,7 @@
 #include "frmOrvanel.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBLookupCombo.h"
+#include "support/Recomeco.h"
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -391,6 +392,95 @@ TEST_F(CobrancaRemessa, ARefusedRunChangesNothing)
             "UPDATE ORV_CONTASBANCARIAS SET CD_COBRANCA = '341-109', TP_REMESSA = '400' WHERE ID_CONTABANCARIA = 4"));
         ASSERT_TRUE(db.connection().exec("UPDATE ORV_CLIENTES SET TX_CPF = '123.456.789-09' WHERE ID_CLIENTE = 1"));
         ASSERT_TRUE(db.connection().exec("UPDATE ORV_CLIENTES SET TX_CNPJ = '11.222.333/0001-81' WHERE ID_CLIENTE = 2"));
+    }
+}
+
+// 1 200 titles are marked in two batches; between them another user saves
+// a change to a title of the second one.  The title is marked only while it
+// still holds, locked inside the marking transaction, what the run read and
+// wrote into the file: changed, settled, deleted, sent in another remittance
+// or moved to another account, it is named, the run is refused, no file is
+// kept and nothing is marked; the title keeps what the other user saved.  A
+// refusal by the database half-way (a trigger on that title's mark) does the
+// same; untouched, all 1 200 go.
+TEST_F(CobrancaRemessa, ATitleChangedWhileTheRunMarksStopsTheRun)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(criarRecusa(c, QStringLiteral("ORV_RECEBIMENTOS"), QStringLiteral("UPDATE"),
+                            QStringLiteral("NEW.ID_RECEBIMENTO = 1100 AND NEW.ID_REMESSA IS NOT NULL")));
+    const QString titulo = QStringLiteral("o título 1100 (documento 01100) ");
+    const struct {
+        const char *caso;
+        const char *sql;     // the other user's save, between the batches
+        const char *porque;  // empty: the run goes through
+    } casos[] = {
+        {"untouched", nullptr, ""},
+        {"amount corrected", "UPDATE ORV_RECEBIMENTOS SET VL_DOCUMENTO = 150 WHERE ID_RECEBIMENTO = 1100",
+         "foi alterado por outro usuário"},
+        {"saved again", "UPDATE ORV_RECEBIMENTOS SET DT_ATUALIZACAO = '2025-07-14 16:00:00' WHERE ID_RECEBIMENTO = 1100",
+         "foi alterado por outro usuário"},
+        {"in another remittance", "UPDATE ORV_RECEBIMENTOS SET ID_REMESSA = 900 WHERE ID_RECEBIMENTO = 1100",
+         "foi posto na remessa 900 por outro usuário"},
+        {"moved to another account", "UPDATE ORV_RECEBIMENTOS SET ID_CONTA_CREDITO = 11 WHERE ID_RECEBIMENTO = 1100",
+         "foi passado para outra conta por outro usuário"},
+        {"settled", "UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'B', DT_RECEBIMENTO = '2025-07-14' WHERE ID_RECEBIMENTO = 1100",
+         "foi baixado ou cancelado por outro usuário"},
+        {"deleted", "DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1100", "foi apagado por outro usuário"},
+        {"refused by the database", "INSERT INTO RECUSA VALUES ('MARCA')", "foi recusado pelo banco de dados"},
+    };
+    const auto linha1100 = [&] {
+        QVariantList r;
+        Query q(c);
+        if (q.exec("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1100") && q.next())
+            for (int i = 0; i < q.columnCount(); ++i) r << q.value(i);
+        return r;
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        ASSERT_TRUE(c.exec("DELETE FROM RECUSA"));
+        ASSERT_TRUE(c.exec("DELETE FROM ORV_RECEBIMENTOS"));
+        ASSERT_TRUE(c.execDirect(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1200) DO BEGIN "
+            "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, CD_CREDITO, TP_SITUACAO, TP_RECEBIMENTO, ID_CONTA_CREDITO, "
+            "ID_CONTA_DEBITO, VL_DOCUMENTO, DT_VENCIMENTO, DT_EMISSAO, PR_BOLETO_MULTA, VL_BOLETO_JUROS, DT_ATUALIZACAO) "
+            "VALUES (:I, LPAD(:I, 5, '0'), 'A', 'R', 10, 40, 100, '2025-08-20', '2025-07-01', 2, 0.41, "
+            "'2025-07-14 09:00:00'); I = I + 1; END END"));
+        if (!janela) abrir();
+        semDatas();
+        QVariantList depoisDoOutro;
+        int vezes = 0;
+        janela->aoProgredir = [&](int) {
+            if (vezes++ > 0 || !k.sql) return;
+            std::unique_ptr<Connection> outro = db.openAnother();
+            ASSERT_TRUE(outro && outro->isOpen());
+            ASSERT_TRUE(outro->exec(QString::fromLatin1(k.sql)));
+            depoisDoOutro = linha1100();
+        };
+        respostas.clear();
+        respostas.answerFile(arquivo());
+        janela->Button1->click();
+        EXPECT_FALSE(orvanel->conexao().inTransaction());
+        ASSERT_TRUE(recomecarAposParada({&c, &orvanel->conexao()}));
+        if (!*k.porque) {
+            EXPECT_EQ(respostas.count(), 1) << respostas.texts().join(u'|').toStdString();
+            EXPECT_EQ(estado(), QStringLiteral("nr=8 remessas=2 marcas=1200"));
+            EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT VL_TOTAL FROM ORV_REMESSAS WHERE ID_REMESSA <> 900")).toDouble(),
+                             120000);
+            EXPECT_EQ(arquivosNaPasta(), QStringList{"341.rem"});
+            ASSERT_TRUE(c.exec("DELETE FROM ORV_RECEBIMENTOS"));
+            ASSERT_TRUE(c.exec("DELETE FROM ORV_REMESSAS WHERE ID_REMESSA <> 900"));
+            ASSERT_TRUE(c.exec("UPDATE ORV_CONTASBANCARIAS SET NR_REMESSA = 7 WHERE ID_CONTABANCARIA = 4"));
+            ASSERT_TRUE(QFile::remove(arquivo()));
+            continue;
+        }
+        ASSERT_FALSE(respostas.texts().isEmpty());
+        EXPECT_EQ(respostas.texts().last(), QStringLiteral("A remessa não foi gerada: ") + titulo + QString::fromUtf8(k.porque)
+                                                + QStringLiteral(". Selecione os títulos novamente.\rNenhum arquivo foi "
+                                                                 "gerado."));
+        EXPECT_EQ(estado(), QStringLiteral("nr=7 remessas=1 marcas=0"));
+        EXPECT_TRUE(arquivosNaPasta().isEmpty());
+        EXPECT_EQ(linha1100(), depoisDoOutro);   // as the other user left it (gone, when deleted)
+        EXPECT_TRUE(janela->Button1->isEnabled());
     }
 }
 

@@ -245,6 +245,50 @@ TEST_F(Cobranca, MarkingDebtsGivesTheAgreementAmount)
     EXPECT_EQ(j.lblValorDebitos->text(), QStringLiteral("315,50"));
 }
 
+// Marking all of a client's debts is all or none: a debt another user
+// deleted after the list was read, or a mark the database refuses half-way,
+// is named and no debt is marked.
+TEST_F(Cobranca, MarkingAllDebtsIsWholeOrNamesTheRefusedOne)
+{
+    ASSERT_TRUE(criarRecusa(db.connection(), QStringLiteral("ORV_RECEBIMENTOS"), QStringLiteral("UPDATE"),
+                            QStringLiteral("NEW.ID_RECEBIMENTO = 2 AND NEW.TP_PRIORIDADE = 'S'")));
+    const struct {
+        const char *caso, *sql;   // the other user's change after the list was read
+        QString mensagem;
+    } casos[] = {
+        {"deleted meanwhile", "DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 2",
+         "Os débitos não foram marcados: o título 2 foi alterado por outro usuário."},
+        {"refused by the database", "INSERT INTO RECUSA VALUES ('MARCA')",
+         "Os débitos não foram marcados: o título 2 foi recusado pelo banco de dados."},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        ASSERT_TRUE(db.connection().exec("DELETE FROM RECUSA"));
+        ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_RECEBIMENTOS"));
+        debito(1, 42, 40, 100);
+        debito(2, 42, 35, 100);
+        debito(3, 42, 20, 100);
+        if (!janela) abrir();
+        TmovCobranca &j = *janela;
+        ASSERT_TRUE(j.btnVisualizarClick());
+        ASSERT_TRUE(orvanel->tblClientes.locate(QStringLiteral("TX_NOME"), QStringLiteral("CAIO")));
+        j.tabCobrancaEnter();
+        ASSERT_EQ(orvanel->tblClientesRecebimentos.recordCount(), 3);
+        {
+            auto outro = db.openAnother();
+            ASSERT_TRUE(outro && outro->isOpen());
+            ASSERT_TRUE(outro->exec(QString::fromLatin1(k.sql)));
+        }
+        respostas.clear();
+        j.Button1Click();
+        ASSERT_FALSE(respostas.texts().isEmpty());
+        EXPECT_EQ(respostas.texts().last(), k.mensagem);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE TP_PRIORIDADE = 'S'").toInt(), 0);
+        EXPECT_FALSE(orvanel->conexao().inTransaction());
+        ASSERT_TRUE(recomecarAposParada({&db.connection(), &orvanel->conexao()}));
+    }
+}
+
 TEST_F(Cobranca, ThreeInstalmentsAtTwoPercentAndTheirDocuments)
 {
     debito(1, 42, 40, 100);

@@ -241,6 +241,31 @@ TEST_F(EnviarBoletos, OneMessageWithItsPdfPerOpenTitleWithAnAddress)
     EXPECT_TRUE(j.btnEnviar->isEnabled());
 }
 
+// The history row of a message the server accepted is refused by the
+// database: the message counts as sent, and the end of the run names the
+// address whose history was not written, and why.
+TEST_F(EnviarBoletos, AHistoryRowTheDatabaseRefusesIsTold)
+{
+    // one note per client: the run's note for ANA is refused as a duplicate
+    ASSERT_TRUE(db.connection().exec("INSERT INTO TBN_OBSERVACOES (ID_OBSERVACAO, ID_CLIENTE, TX_OBSERVACAO) "
+                                     "VALUES (900, 1, 'anterior')"));
+    ASSERT_TRUE(db.connection().exec("CREATE UNIQUE INDEX UK_TESTE_OBSERVACAO ON TBN_OBSERVACOES (ID_CLIENTE)"));
+    titulo(1, 40, "00101", "01/2025");
+    ServidorSmtp srv;
+    ASSERT_TRUE(srv.ativo());
+    TmovEnviarRectoEmail &j = abrir(srv);
+    j.chkRegistrarEnvio->setChecked(true);
+    ASSERT_TRUE(j.btnEnviarClick());
+    j.AguardarEnvio();
+    EXPECT_EQ(srv.mensagens().size(), 1);
+    EXPECT_EQ(j.Enviados(), 1);
+    EXPECT_EQ(observacoes(1), 1);
+    ASSERT_FALSE(respostas.texts().isEmpty());
+    EXPECT_EQ(respostas.texts().last(),
+              QStringLiteral("Concluído - 1 de 1 boletos enviados\rEnviados, mas o envio não ficou no histórico do "
+                             "cliente:\rana@cliente.com.br: o histórico foi recusado pelo banco de dados"));
+}
+
 TEST_F(EnviarBoletos, ARefusedMessageIsNeitherCountedNorRecorded)
 {
     titulo(1, 40, "00101", "01/2025");

@@ -567,3 +567,55 @@ TEST_F(EscritasSondas, OwnerAndChartRowAreWrittenAndDeletedTogether)
     pc.cancel();
     m->ContextoEdicao.clear();
 }
+
+// A settled title reopened by its own post (the settlement date and amount
+// emptied) loses the booking date the settlement wrote, so no cash or bank
+// day lists it; a title never settled keeps a booking date it was given, and
+// one only corrected keeps its settlement.
+TEST_F(EscritasSondas, ATitleReopenedByItsPostLeavesEveryDay)
+{
+    const struct {
+        const char *caso;
+        bool pagamento;
+        const char *dataBaixa, *valorBaixa, *dataLancamento;
+    } casos[] = {
+        {"payable", true, "DT_PAGAMENTO", "VL_PAGAMENTO", "DT_DEBITO"},
+        {"receivable", false, "DT_RECEBIMENTO", "VL_RECEBIMENTO", "DT_CREDITO"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        const int id = k.pagamento ? pagamento("100,00", "Aluguel", 31) : recebimento("100,00", "Venda");
+        DataSet &d = k.pagamento ? m->tblPagamentos : m->tblRecebimentos;
+        const auto situacao = [&] {
+            return scalar(QStringLiteral("SELECT TP_SITUACAO || ';' || COALESCE(CAST(%1 AS DATE), '-') FROM %2 WHERE %3 = ?")
+                              .arg(QLatin1String(k.dataLancamento),
+                                   QLatin1String(k.pagamento ? "ORV_PAGAMENTOS" : "ORV_RECEBIMENTOS"),
+                                   QLatin1String(k.pagamento ? "ID_PAGAMENTO" : "ID_RECEBIMENTO")),
+                          {id})
+                .toString();
+        };
+        // settled on 08/05
+        ASSERT_TRUE(d.edit());
+        d[k.dataBaixa].setAsDate(Pagamento);
+        d[k.valorBaixa].setAsCurrency(reais("100,00"));
+        d[k.dataLancamento].setAsDate(Pagamento);
+        ASSERT_TRUE(d.post());
+        ASSERT_EQ(situacao(), "B;2024-05-08");
+        // corrected, still settled: the booking date stays
+        ASSERT_TRUE(d.edit());
+        d["TX_DESCRICAO"].setAsString("Corrigido");
+        ASSERT_TRUE(d.post());
+        EXPECT_EQ(situacao(), "B;2024-05-08");
+        // reopened: date and amount emptied
+        ASSERT_TRUE(d.edit());
+        d[k.dataBaixa].clear();
+        d[k.valorBaixa].clear();
+        ASSERT_TRUE(d.post());
+        EXPECT_EQ(situacao(), "A;-");
+        // an open title given a booking date keeps it
+        ASSERT_TRUE(d.edit());
+        d[k.dataLancamento].setAsDate(Pagamento);
+        ASSERT_TRUE(d.post());
+        EXPECT_EQ(situacao(), "A;2024-05-08");
+    }
+}

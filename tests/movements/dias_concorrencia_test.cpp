@@ -7,8 +7,13 @@
 #include "db/Connection.h"
 #include "movements/movBancario.h"
 #include "movements/movCaixa.h"
+#include "movements/SeletorBaixaCaixa.h"
+#include "movements/TransferenciaDia.h"
+#include "support/Digitacao.h"
+#include "support/Modais.h"
 #include "support/Recomeco.h"
 #include "support/VezDoOutro.h"
+#include "ui/DBEdit.h"
 #include <QAction>
 #include <QPointer>
 #include <QPushButton>
@@ -139,6 +144,16 @@ protected:
         if (f.banco) static_cast<TmovBancario *>(janela.data())->btnRemoverTransferencia->click();
         else static_cast<TmovCaixa *>(janela.data())->btnRemoverTransferencia->click();
     }
+    // Another copy of the program closes the sheet's day (its totals as they stand).
+    void outraCopiaEncerra(const Folha &f)
+    {
+        std::unique_ptr<Connection> outra = db.openAnother();
+        ASSERT_TRUE(outra && outra->isOpen());
+        ASSERT_TRUE(outra->exec(QStringLiteral("UPDATE %1 SET TP_SITUACAO = 'F' WHERE DT_MOVIMENTO = ?")
+                                    .arg(QLatin1String(f.tabelaDia)),
+                                {Dia1}));
+    }
+    QPushButton *botao(const char *nome) { return janela->findChild<QPushButton *>(QString::fromLatin1(nome)); }
     void encerrar(const Folha &f)
     {
         if (f.banco) static_cast<TmovBancario *>(janela.data())->mnuEncerrarMovimento->trigger();
@@ -269,4 +284,106 @@ TEST_F(DiasConcorrencia, RemovingATransferComparesTheRowWithTheList)
             }
             ASSERT_TRUE(recomecarAposParada({&db.connection(), &orvanel->conexao()}));
         }
+}
+
+// Two copies have the day open.  While this copy's transfer dialog (or its
+// settlement picker) is on the screen, the other copy closes the day.  The
+// write, asked inside its own transaction whether the sheet is still open in
+// the database, is refused naming the day: the closed day keeps its rows,
+// totals and the account's balance.  With the day open the same write goes.
+TEST_F(DiasConcorrencia, AWriteIntoADayAnotherCopyClosedIsRefused)
+{
+    const QString fechado = QStringLiteral("o movimento do dia 10/03/2026 está fechado.");
+    for (const Folha &f : Folhas)
+        for (const bool outraFecha : {true, false}) {
+            SCOPED_TRACE(std::string(f.nome) + (outraFecha ? ": closed by the other copy" : ": open"));
+            Connection &c = db.connection();
+            ASSERT_TRUE(c.exec("DELETE FROM ORV_TRANSFERENCIAS"));
+            ASSERT_TRUE(c.exec("DELETE FROM ORV_RECEBIMENTOS"));
+            ASSERT_TRUE(c.exec("DELETE FROM ORV_PAGAMENTOS"));
+            ASSERT_TRUE(c.exec(QStringLiteral("UPDATE %1 SET TP_SITUACAO = 'A'").arg(QLatin1String(f.tabelaDia))));
+            // an open title for the day's picker: a receivable on the cash
+            // day, a payable on the bank day
+            if (f.banco)
+                ASSERT_TRUE(c.exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, TP_LANCAMENTO, "
+                                   "ID_CONTA_CREDITO, CD_CREDITO, VL_DOCUMENTO, DT_VENCIMENTO) "
+                                   "VALUES (70, 'R', 'A', 'ORV', ?, 'NF-70', 30, ?)",
+                                   {Cliente, Dia1}));
+            else
+                ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, TP_LANCAMENTO, "
+                                   "ID_CONTA_DEBITO, CD_DEBITO, VL_DOCUMENTO, DT_VENCIMENTO) "
+                                   "VALUES (70, 'R', 'A', 'ORV', ?, 'NF-70', 30, ?)",
+                                   {Cliente, Dia1}));
+            abrir(f);
+            janela->btnModificar->click();
+            ASSERT_TRUE(dia(f).isEditing());
+
+            // a transfer of 5,00 to the other bank
+            respostas.clear();
+            bool confirmada = true;
+            Modais::quandoAbrir<TTransferenciaDia>([&](TTransferenciaDia &d) {
+                if (outraFecha) outraCopiaEncerra(f);
+                orvanel->tblTransferencias.fieldByName("ID_CONTA_CREDITO").setValue(Outro);
+                Digitacao::digitar(d.edtValor, QStringLiteral("5,00"));
+                confirmada = d.Confirmar();
+                if (!confirmada) d.reject();
+            });
+            botao("btnAdicionarTransferencia")->click();
+            EXPECT_EQ(confirmada, !outraFecha);
+            EXPECT_EQ(contar(QStringLiteral("ORV_TRANSFERENCIAS")), outraFecha ? 0 : 1);
+            if (outraFecha) {
+                ASSERT_FALSE(respostas.texts().isEmpty());
+                EXPECT_EQ(respostas.texts().last(), QStringLiteral("A transferência não foi gravada: ") + fechado);
+            }
+
+            // the open title settled from the day's picker
+            respostas.clear();
+            respostas.answerYes();
+            bool baixado = true;
+            Modais::quandoAbrir<TSeletorBaixaCaixa>([&](TSeletorBaixaCaixa &s) {
+                ASSERT_TRUE(s.Titulos().locate(QString::fromLatin1(f.banco ? "ID_PAGAMENTO" : "ID_RECEBIMENTO"), 70));
+                baixado = s.Baixar();
+                s.reject();
+            });
+            botao(f.banco ? "btnBaixarPagamento" : "btnBaixarRecebimento")->click();
+            EXPECT_EQ(baixado, !outraFecha);
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID_%2 = 70 AND TP_SITUACAO = 'B'")
+                                .arg(QLatin1String(f.banco ? "ORV_PAGAMENTOS" : "ORV_RECEBIMENTOS"),
+                                     QLatin1String(f.banco ? "PAGAMENTO" : "RECEBIMENTO")))
+                          .toInt(),
+                      outraFecha ? 0 : 1);
+            if (outraFecha) {
+                ASSERT_FALSE(respostas.texts().isEmpty());
+                EXPECT_EQ(respostas.texts().last(), QStringLiteral("O título não foi baixado: ") + fechado);
+                EXPECT_EQ(daFolha(f, "TP_SITUACAO").toString(), QStringLiteral("F"));
+                EXPECT_DOUBLE_EQ(saldoConta(f), 1000);
+            }
+            EXPECT_FALSE(orvanel->conexao().inTransaction());
+        }
+}
+
+// The cash day's "Confirmar" while the database refuses the account's
+// balance: nothing is written, the day stays in edit, and the user is told
+// which record and why.
+TEST_F(DiasConcorrencia, ARefusedConfirmationIsNeverSilent)
+{
+    for (const Folha &f : Folhas) {
+        SCOPED_TRACE(f.nome);
+        ASSERT_TRUE(db.connection().exec("DELETE FROM RECUSA"));
+        abrir(f);
+        janela->btnModificar->click();
+        ASSERT_TRUE(dia(f).isEditing());
+        dia(f).fieldByName("VL_SALDO_ANTERIOR").setValue(1010.0);
+        ASSERT_TRUE(db.connection().exec("INSERT INTO RECUSA VALUES ('SALDO')"));
+        respostas.clear();
+        janela->btnConfirmar->click();
+        ASSERT_FALSE(respostas.texts().isEmpty()) << "a refusal with no message";
+        EXPECT_EQ(respostas.texts().last(),
+                  QStringLiteral("Não foi gravado: o movimento do dia 10/03/2026 foi recusado pelo banco de dados."));
+        EXPECT_TRUE(dia(f).isEditing());
+        EXPECT_DOUBLE_EQ(daFolha(f, "VL_SALDO_ANTERIOR").toDouble(), 1000);
+        EXPECT_DOUBLE_EQ(saldoConta(f), 1000);
+        EXPECT_FALSE(orvanel->conexao().inTransaction());
+        ASSERT_TRUE(recomecarAposParada({&db.connection(), &orvanel->conexao()}));
+    }
 }

@@ -37,6 +37,7 @@
 #include <functional>
 #include <set>
 #include "support/Valores.h"
+#include "support/Digitacao.h"
 
 namespace {
 
@@ -940,6 +941,37 @@ TEST_F(Recebimentos, BaixaNoVencimentoComTaxaDoCartao)
                     {id})
                   .toString(),
               "B;3.00");
+}
+
+// Settled by mistake with "Baixa na Data Atual" and reopened as the program's
+// own message says: "Modificar", "Data Recebimento" and "Valor Recebido"
+// emptied, "Confirmar".  The title is open and the credit date the
+// settlement wrote is gone with them, so no bank day lists it any more.
+TEST_F(Recebimentos, ReabertaPeloModificarSaiDoDiaDoBanco)
+{
+    abrir();
+    novo("100,00", 2);
+    t()["ID_CONTA_CREDITO"].setAsInteger(50);
+    ASSERT_TRUE(confirmar());
+    const int id = t()["ID_RECEBIMENTO"].asInteger();
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Edit));
+    Digitacao::pressionar(j->btnBaixaDataAtual);
+    ASSERT_TRUE(confirmar());
+    const QString linha = "SELECT TP_SITUACAO || ';' || COALESCE(CAST(DT_RECEBIMENTO AS DATE), '-') || ';' || "
+                          "COALESCE(CAST(DT_CREDITO AS DATE), '-') || ';' || COALESCE(CAST(VL_RECEBIMENTO AS INTEGER), '-') "
+                          "FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?";
+    ASSERT_EQ(valor(linha, {id}).toString(), "B;2024-08-15;2024-08-15;100");
+
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Edit));
+    Digitacao::digitar(j->edtDataRecebimento, QString());
+    Digitacao::digitar(j->edtValorRecebido, QString());
+    ASSERT_TRUE(confirmar()) << responder.texts().join(" / ").toStdString();
+    EXPECT_EQ(valor(linha, {id}).toString(), "A;-;-;-");
+    // the bank day of 15/08 lists the account's receipts by their credit date
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_CONTA_CREDITO = 50 AND DT_CREDITO >= '2024-08-15' "
+                    "AND DT_CREDITO < '2024-08-16'")
+                  .toInt(),
+              0);
 }
 
 // Um tipo de documento digitado que não existe: "Sim" o cadastra e o título

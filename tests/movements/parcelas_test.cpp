@@ -333,9 +333,9 @@ TEST_F(ParcelasTest, LaunchWithASettledInstalmentIsRefused)
     }
 }
 
-// Uma parcela baixada por outro usuário enquanto o lançamento é refeito (a
-// baixa gravada em transação própria, por um gatilho, depois da primeira
-// conferência): a parcela fica, baixada, e nada do lançamento muda.
+// An instalment another user settles after the screen read the launch: the
+// rebuild, which checks again inside its transaction, keeps it settled and
+// changes nothing of the launch.
 TEST_F(ParcelasTest, AnInstalmentSettledMeanwhileIsKept)
 {
     const int id = novoTitulo(T::Pagamento, QDate(2024, 1, 31), 3);
@@ -343,12 +343,17 @@ TEST_F(ParcelasTest, AnInstalmentSettledMeanwhileIsKept)
     const int segunda = scalar("SELECT ID_PAGAMENTO FROM ORV_PAGAMENTOS WHERE NR_PARCELA = 2").toInt();
     exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, VL_PAGAMENTO) "
          "SELECT ID_PAGAMENTO + 500, ID_PAGAMENTO, 1000 FROM ORV_PAGAMENTOS");
-    exec("CREATE TRIGGER T_OUTRO_USUARIO FOR ORV_PAGAMENTOS_CUSTOS AFTER DELETE AS BEGIN "
-         "IN AUTONOMOUS TRANSACTION DO UPDATE ORV_PAGAMENTOS SET TP_SITUACAO = 'B', VL_PAGAMENTO = 1000, "
-         "DT_PAGAMENTO = '2024-02-01' WHERE ID_PAGAMENTO = " + QString::number(segunda) + " AND TP_SITUACAO = 'A'; END");
     DataSet &t = titulos(T::Pagamento);
     ASSERT_TRUE(t.locate("NR_PARCELA", 1));
     const QString antes = retrato(T::Pagamento);
+    // another user settles the second instalment after the screen read the launch
+    {
+        auto outro = db.openAnother();
+        ASSERT_TRUE(outro && outro->isOpen());
+        ASSERT_TRUE(outro->exec("UPDATE ORV_PAGAMENTOS SET TP_SITUACAO = 'B', VL_PAGAMENTO = 1000, "
+                                "DT_PAGAMENTO = '2024-02-01' WHERE ID_PAGAMENTO = ?",
+                                {segunda}));
+    }
     RecordingResponder r(nullptr, false);
     ScopedDialogResponder escopo(r);
     EXPECT_FALSE(LancarParcelas(*m, T::Pagamento, pedido("4", QDate(2024, 1, 31))));
@@ -360,6 +365,64 @@ TEST_F(ParcelasTest, AnInstalmentSettledMeanwhileIsKept)
     EXPECT_EQ(retrato(T::Pagamento), QString(antes).replace(QString::number(segunda) + ";" + QString::number(id) + ";2;2024-02-29;00001;A",
                                                             QString::number(segunda) + ";" + QString::number(id) + ";2;2024-02-29;00001;B"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_PAGAMENTOS_CUSTOS").toInt(), 3);
+}
+
+// A launch of 3 shown on the screen; another user then changes it and this
+// user asks for 4.  Each old instalment is deleted only while it still holds,
+// read and locked inside the rebuild's transaction, what the screen read: one
+// corrected, deleted or added since is named and nothing changes (the other
+// user's 1.200,00 stays).  A receivable instalment the bank knows (sent in a
+// remittance) is never deleted nor made again: the rebuild is refused naming
+// it, by the same check as the contracts' re-run.
+TEST_F(ParcelasTest, ARebuildDeletesOnlyWhatTheScreenRead)
+{
+    exec("INSERT INTO ORV_REMESSAS (ID_REMESSA, TX_ARQUIVO) VALUES (9, 'CB100501.REM')");
+    const struct {
+        const char *caso;
+        T tipo;
+        const char *sql;  // the other user's change; %1: the table, %2: the launch
+        QString mensagem;
+    } casos[] = {
+        {"payable corrected", T::Pagamento,
+         "UPDATE %1 SET VL_DOCUMENTO = 1200, DT_ATUALIZACAO = '2024-01-10 09:30:00' WHERE NR_PARCELA = 1",
+         "As parcelas não foram lançadas: a parcela 1 (documento 00001) foi alterada por outro usuário. Nada foi alterado."},
+        {"receivable corrected", T::Recebimento, "UPDATE %1 SET VL_DOCUMENTO = 1200 WHERE NR_PARCELA = 1",
+         "As parcelas não foram lançadas: a parcela 1 foi alterada por outro usuário. Nada foi alterado."},
+        {"payable deleted", T::Pagamento, "DELETE FROM %1 WHERE NR_PARCELA = 3",
+         "As parcelas não foram lançadas: a parcela 3 (documento 00001) foi alterada por outro usuário. Nada foi alterado."},
+        {"receivable added", T::Recebimento,
+         "INSERT INTO %1 (ID_RECEBIMENTO, ID_LANCAMENTO, TP_LANCAMENTO, NR_PARCELA, NR_PARCELAS, VL_DOCUMENTO, TP_SITUACAO, "
+         "TP_RECEBIMENTO) VALUES (9000, %2, 'ORV', 4, 4, 1000, 'A', 'R')",
+         "As parcelas não foram lançadas: a parcela 4 foi alterada por outro usuário. Nada foi alterado."},
+        {"receivable in a remittance", T::Recebimento,
+         "UPDATE %1 SET ID_REMESSA = 9, CD_CREDITO = '00043' WHERE NR_PARCELA = 2",
+         "Este lançamento não pode ser parcelado novamente: a parcela 2 (00043) já foi enviada ao banco."},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        exec("DELETE FROM " + tabela(k.tipo));
+        novoTitulo(k.tipo, QDate(2024, 1, 31), 3);
+        ASSERT_TRUE(gerar(k.tipo, pedido("3", QDate(2024, 1, 31))));
+        DataSet &t = titulos(k.tipo);
+        ASSERT_EQ(t.recordCount(), 3);   // what the screen read
+        const QString lancamento = scalar("SELECT MIN(ID_LANCAMENTO) FROM " + tabela(k.tipo)).toString();
+        {
+            auto outro = db.openAnother();
+            ASSERT_TRUE(outro && outro->isOpen());
+            ASSERT_TRUE(outro->exec(QString::fromLatin1(k.sql).arg(tabela(k.tipo), lancamento)));
+        }
+        const QString antes = retrato(k.tipo);
+        const QVariant soma = scalar("SELECT SUM(VL_DOCUMENTO) FROM " + tabela(k.tipo));
+        RecordingResponder r(nullptr, false);
+        ScopedDialogResponder escopo(r);
+        EXPECT_FALSE(LancarParcelas(*m, k.tipo, pedido("4", QDate(2024, 1, 31))));
+        ASSERT_FALSE(r.texts().isEmpty());
+        EXPECT_EQ(r.texts().last(), k.mensagem);
+        EXPECT_EQ(retrato(k.tipo), antes);
+        EXPECT_EQ(scalar("SELECT SUM(VL_DOCUMENTO) FROM " + tabela(k.tipo)), soma);
+        EXPECT_FALSE(c->inTransaction());
+        EXPECT_FALSE(t.isEditing());
+    }
 }
 
 // Um pagamento com rateio de custo: cada parcela nova recebe o mesmo rateio,
@@ -486,12 +549,13 @@ TEST_F(ParcelasTest, DatabaseRefusalMidwayRollsTheWholeRebuildBack)
     exec("CREATE EXCEPTION E_TESTE 'parcela presa'");
     const struct {
         const char *criar, *remover;
+        int parcela;  // the instalment the refusal names
     } recusas[] = {
         {"ALTER TABLE ORV_PAGAMENTOS ADD CONSTRAINT CK_TESTE CHECK (NR_PARCELA < 4)",
-         "ALTER TABLE ORV_PAGAMENTOS DROP CONSTRAINT CK_TESTE"},
+         "ALTER TABLE ORV_PAGAMENTOS DROP CONSTRAINT CK_TESTE", 4},
         {"CREATE TRIGGER TR_TESTE FOR ORV_PAGAMENTOS BEFORE DELETE AS BEGIN "
          "IF (OLD.NR_PARCELA = 3) THEN EXCEPTION E_TESTE; END",
-         "DROP TRIGGER TR_TESTE"},
+         "DROP TRIGGER TR_TESTE", 3},
     };
     for (const auto &recusa : recusas) {
         SCOPED_TRACE(recusa.criar);
@@ -501,6 +565,10 @@ TEST_F(ParcelasTest, DatabaseRefusalMidwayRollsTheWholeRebuildBack)
         RecordingResponder r(nullptr, false);
         ScopedDialogResponder escopo(r);
         EXPECT_FALSE(LancarParcelas(*m, T::Pagamento, pedido("5", QDate(2024, 3, 1))));
+        ASSERT_FALSE(r.texts().isEmpty());
+        EXPECT_EQ(r.texts().last(), QStringLiteral("As parcelas não foram lançadas: a parcela %1 (documento 00001) foi "
+                                                   "recusada pelo banco de dados. Nada foi alterado.")
+                                        .arg(recusa.parcela));
         EXPECT_EQ(c->defaultHandler().errors.size(), 1u);
         c->defaultHandler().errors.clear();
         EXPECT_EQ(retrato(T::Pagamento), antes);
