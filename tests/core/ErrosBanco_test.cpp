@@ -154,8 +154,6 @@ TEST_F(TratadorErros, EveryCodeOfTheTable)
         {335544704, "Failed to locate host machine.",
          "O endereço IP do servidor especificado no arquivo INI não foi encontrado.\r\rPor favor, contacte o administrador da rede.",
          DialogKind::Error, true},
-        {335544721, "Unable to complete network request to host \"srv\".",
-         "Não foi possível conectar ao banco:" + db.path() + "\r\rPor favor, contacte o administrador da rede.", DialogKind::Error, true},
         {335544472, "Your user name and password are not defined.",
          "O servidor de banco de dados recusou o usuário e a senha de sistema.ini (seção [Dados], chaves Usuario e "
          "Senha) para o banco:" + db.path() + "\r\rConfira esse usuário e essa senha com o administrador do servidor.",
@@ -163,7 +161,9 @@ TEST_F(TratadorErros, EveryCodeOfTheTable)
         {335544569, "Dynamic SQL Error\nTable unknown", inconsistencia, DialogKind::Error, true},
         {0, "", inconsistencia, DialogKind::Error, true},
     };
-    ASSERT_EQ(std::size(casos), TabelaErrosBanco().size() - 1 + 2); // every listed code but the reconnect, and two unlisted
+    // every listed code but the reconnect and the network failure (a lost
+    // connection once open, told below; at start-up, in its own test), and two unlisted
+    ASSERT_EQ(std::size(casos), TabelaErrosBanco().size() - 2 + 2);
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
         respostas.clear();
@@ -176,13 +176,14 @@ TEST_F(TratadorErros, EveryCodeOfTheTable)
         EXPECT_EQ(paradas, c.para ? 1 : 0);
     }
 
-    // the lost connection asks; No ends the program, Yes connects again and goes on
+    // the lost connection asks (a request the network did not complete on
+    // the open connection too); No ends the program, Yes connects again and goes on
     const QString perdida = "A conexão com o banco de dados foi perdida. Deseja reconectar?";
-    for (const bool sim : {false, true}) {
+    for (const auto &[sim, codigo] : {std::pair{false, 335544741L}, std::pair{true, 335544721L}, std::pair{true, 335544741L}}) {
         respostas.clear();
         paradas = 0;
         respostas.answer(sim ? DialogAnswer::yes() : DialogAnswer::no());
-        s->IBODatabase().reportError(erro(335544741, "connection lost to database"));
+        s->IBODatabase().reportError(erro(codigo, "connection lost to database"));
         while (s->ReconexaoPendente()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         ASSERT_EQ(respostas.count(), 1);
         EXPECT_EQ(respostas.last().text, perdida);
@@ -195,7 +196,7 @@ TEST_F(TratadorErros, EveryCodeOfTheTable)
 
     // one block per error
     const QByteArray log = lerArquivo(pasta.path() + "/log/log_" + Relogio::Hoje().toString("yyyyMMdd") + ".txt");
-    EXPECT_EQ(log.count(Fecho), qsizetype(std::size(casos) + 2));
+    EXPECT_EQ(log.count(Fecho), qsizetype(std::size(casos) + 3));
 }
 
 TEST_F(TratadorErros, ReconnectRunsTheVersionCheckAgain)

@@ -9,6 +9,7 @@
 #include "db/Script.h"
 #include "support/TestDatabase.h"
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,12 @@ TEST(AtualizacaoBanco, AnOlderDatabaseIsStoppedByItsRowsThenEqualsANewOne)
     TestDatabase novo;
     ASSERT_DB_OK(novo);
     const QStringList esperado = Atualizacao::descrever(novo.connection());
+    EXPECT_TRUE(esperado.filter(QStringLiteral("ERRO")).isEmpty()) << esperado.filter(QStringLiteral("ERRO")).join(u'\n').toStdString();
+    EXPECT_TRUE(esperado.contains(QStringLiteral("COLUNA ORV_RECEBIMENTOS.TP_ORIGEM_RECIBO 37 0 3 0 0 4 TP_3")))
+        << esperado.filter(QStringLiteral("TP_ORIGEM_RECIBO")).join(u'\n').toStdString();
+    EXPECT_FALSE(esperado.filter(QRegularExpression(QStringLiteral("^RESTRICAO FK_\\S+ FOREIGN KEY ORV_PAGAMENTOS ID_CONTA_CREDITO "
+                                                                   "ORV_PLANOCONTAS RESTRICT$")))
+                     .isEmpty());
     EXPECT_TRUE(Atualizacao::faltando(novo.connection()).isEmpty());
 
     QTemporaryDir pasta;
@@ -99,6 +106,7 @@ TEST(AtualizacaoBanco, AnOlderDatabaseIsStoppedByItsRowsThenEqualsANewOne)
     Connection &c = *antigo;
     linhas(c);
     const QStringList antes = Atualizacao::descrever(c);
+    EXPECT_NE(antes, esperado);
     const QStringList falta = Atualizacao::faltando(c);
     for (const char *o : {"Tabela: ORV_EXTRATO_APLICADO", "Coluna: ORV_RECEBIMENTOS.TP_ORIGEM_RECIBO",
                           "Índice: IX_PAGAMENTOS_DOC_CREDITO", "Índice: IX_RECEBIMENTOS_DOC_DEBITO",
