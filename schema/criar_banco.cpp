@@ -63,7 +63,17 @@ int atualizarBanco(const QString &path, const QString &usuario, const QString &s
         return 1;
     }
     for (const QString &f : std::as_const(r.feitas)) out << f << "\n";
-    out << (r.feitas.isEmpty() ? "O banco de dados já está atualizado.\n" : "O banco de dados está atualizado.\n");
+    // the scratch database beside it, which a database made on a server
+    // before lacked
+    QString erro;
+    bool rascunhoCriado = false;
+    if (!SchemaBuilder::ensureScratchBeside(path, usuario, senha, &erro, &rascunhoCriado)) {
+        err << "Não foi possível criar o banco de rascunho " << SchemaBuilder::scratchBeside(path) << ": " << erro << "\n";
+        return 1;
+    }
+    if (rascunhoCriado) out << "Banco de rascunho criado: " << SchemaBuilder::scratchBeside(path) << "\n";
+    out << (r.feitas.isEmpty() && !rascunhoCriado ? "O banco de dados já está atualizado.\n"
+                                                 : "O banco de dados está atualizado.\n");
     return 0;
 }
 

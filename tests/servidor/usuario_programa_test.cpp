@@ -220,8 +220,10 @@ TEST_F(ServidorUsuarioPrograma, AServerLostMidSaveAsksToReconnectAndWritesNothin
     QStringList textos;
     resposta.f = [&](const DialogRequest &r) {
         textos << r.text;
-        if (++perguntas == 2) rele.religar(); // asked again: the server is back
-        return DialogAnswer::yes();
+        ++perguntas;
+        if (perguntas >= 2) rele.religar(); // asked again: the server is back
+        // a guard against a relay that could not listen again, not a count under test
+        return perguntas > 20 ? DialogAnswer::no() : DialogAnswer::yes();
     };
     ScopedDialogResponder escopo(resposta);
 
