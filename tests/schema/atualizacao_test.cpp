@@ -6,6 +6,7 @@
 #include "Atualizacao.h"
 #include "ChavesUnicas.h"
 #include "Referencias.h"
+#include "UsuarioPrograma.h"
 #include "db/Script.h"
 #include "support/TestDatabase.h"
 #include <QFile>
@@ -105,6 +106,9 @@ TEST(AtualizacaoBanco, AnOlderDatabaseIsStoppedByItsRowsThenEqualsANewOne)
     ASSERT_TRUE(antigo);
     Connection &c = *antigo;
     linhas(c);
+    // the desks of this database log in with a user of the program's own
+    QString erroConcessao;
+    ASSERT_TRUE(UsuarioPrograma::conceder(c, QStringLiteral("ORVANEL"), &erroConcessao)) << erroConcessao.toStdString();
     const QStringList antes = Atualizacao::descrever(c);
     EXPECT_NE(antes, esperado);
     const QStringList falta = Atualizacao::faltando(c);
@@ -141,6 +145,12 @@ TEST(AtualizacaoBanco, AnOlderDatabaseIsStoppedByItsRowsThenEqualsANewOne)
     EXPECT_EQ(depois, esperado) << "lacks:\n" << diferenca(esperado, depois).join(u'\n').toStdString()
                                 << "\nhas more:\n" << diferenca(depois, esperado).join(u'\n').toStdString();
     EXPECT_EQ(valores(c), guardados);
+    // the table the run made is the program user's too
+    EXPECT_TRUE(r2.feitas.contains(QStringLiteral("Acesso a ORV_EXTRATO_APLICADO concedido a ORVANEL")));
+    EXPECT_EQ(c.scalar("SELECT LIST(TRIM(RDB$PRIVILEGE), '') FROM (SELECT RDB$PRIVILEGE FROM RDB$USER_PRIVILEGES "
+                       "WHERE RDB$USER = 'ORVANEL' AND RDB$RELATION_NAME = 'ORV_EXTRATO_APLICADO' ORDER BY 1)")
+                  .toString(),
+              QStringLiteral("DISU"));
     EXPECT_EQ(c.scalar("SELECT TP_ORIGEM_RECIBO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 11").toString(), "COB");
 
     // run again, nothing to do
