@@ -495,7 +495,7 @@ void TfrmImportarCobranca::btnProcessarClick()
     Connection &c = o.conexao();
     if (!c.tableInfo(QStringLiteral("ORV_RECEBIMENTOS")).column(QStringLiteral("TP_ORIGEM_RECIBO"))) {
         Dialogs::warning(QStringLiteral("O banco de dados ainda não tem a chave dos recibos importados. Rode "
-                                        "\"orvanel_criar_banco --referencias\" neste banco de dados antes de importar."));
+                                        "\"orvanel_criar_banco --atualizar\" neste banco de dados antes de importar."));
         return;
     }
     const QString sqlAntes = rec.sql();

@@ -1,7 +1,6 @@
 #include "ErrosBanco.h"
 #include "FuncoesGerais.h"
 #include "Relogio.h"
-#include "text/Cp1252.h"
 #include "db/Connection.h"
 #include "dtmSistema.h"
 #include <QDir>
@@ -12,8 +11,10 @@ const QString AvisoContato = QStringLiteral("Por favor, contacte o administrador
 
 // Os códigos de situação do Firebird, na ordem da tabela.  Além dos da tabela,
 // o duplicado num índice único (isc_no_dup) é respondido como registro
-// duplicado, e a conexão encerrada pelo servidor (isc_att_shutdown) pela
-// pergunta de reconexão.
+// duplicado; a conexão encerrada pelo servidor (isc_att_shutdown), a perdida
+// (isc_conn_lost) e a leitura ou escrita que a rede não completou
+// (isc_net_read_err, isc_net_write_err) pela pergunta de reconexão; e o
+// usuário recusado (isc_login) diz que foi o de sistema.ini.
 const std::vector<ErroBanco> &tabela()
 {
     static const std::vector<ErroBanco> linhas = {
@@ -24,7 +25,11 @@ const std::vector<ErroBanco> &tabela()
         {335544336, {}, DialogKind::Warning,
          QStringLiteral("Este registro está em uso por outro usuário. Clique OK para continuar"), DesfechoErro::Continuar},
         {335544345, {}, DialogKind::Warning,
-         QStringLiteral("Ocorreu uma atualização simultânea de registro."), DesfechoErro::Continuar},
+         QStringLiteral("Ocorreu uma atualização simultânea de registro.\r\r"
+                        "Outro usuário gravou este registro depois que você o leu, e nada foi gravado. "
+                        "Cancele a alteração e leia o registro de novo (reabra a janela ou procure-o outra "
+                        "vez) para alterá-lo ou apagá-lo sobre o que está gravado."),
+         DesfechoErro::Continuar},
         {335544375, {}, DialogKind::Error,
          QStringLiteral("Servidor de banco de dados Firebird não disponível.\r") + AvisoContato, DesfechoErro::Encerrar},
         {335544404, {}, DialogKind::Error,
@@ -32,6 +37,11 @@ const std::vector<ErroBanco> &tabela()
         {335544466, {}, DialogKind::Warning,
          QStringLiteral("Houve uma violação de integridade no sistema. Não é possível realizar esta operação."),
          DesfechoErro::Continuar},
+        // o usuário e a senha de sistema.ini recusados pelo servidor
+        {335544472, {}, DialogKind::Error,
+         QStringLiteral("O servidor de banco de dados recusou o usuário e a senha de sistema.ini "
+                        "(seção [Dados], chaves Usuario e Senha) para o banco:"),
+         DesfechoErro::Encerrar},
         {335544665, {335544349}, DialogKind::Warning,
          QStringLiteral("Não é possível confirmar um registro duplicado. Clique OK para continuar"), DesfechoErro::Continuar},
         {335544704, {}, DialogKind::Error,
@@ -40,7 +50,7 @@ const std::vector<ErroBanco> &tabela()
          DesfechoErro::Encerrar},
         // a mensagem leva o nome do banco entre as duas partes
         {335544721, {}, DialogKind::Error, QStringLiteral("Não foi possível conectar ao banco:"), DesfechoErro::Encerrar},
-        {335544741, {335544856}, DialogKind::Confirmation,
+        {335544741, {335544856, 335544648, 335544726, 335544727}, DialogKind::Confirmation,
          QStringLiteral("A conexão com o banco de dados foi perdida. Deseja reconectar?"), DesfechoErro::Reconectar},
     };
     return linhas;
@@ -94,9 +104,30 @@ long StatusErroBanco(const DbError &erro)
 
 QString MensagemErroBanco(const ErroBanco &erro, const QString &nomeBanco)
 {
-    if (erro.status == 335544721)
-        return erro.mensagem + nomeBanco + QStringLiteral("\r\rPor favor, contacte o administrador da rede.");
-    return erro.mensagem;
+    const Connection::Target alvo = Connection::parseTarget(nomeBanco);
+    // o que conferir num servidor da rede
+    const QString conferir =
+        alvo.embedded() ? QString()
+                        : QStringLiteral("\r\rVerifique se o servidor %1 está ligado, com o serviço do Firebird em "
+                                         "execução, aceitando conexões da rede (RemoteBindAddress no firebird.conf) "
+                                         "e com a porta %2 aberta.")
+                              .arg(alvo.host)
+                              .arg(alvo.port > 0 ? alvo.port : 3050);
+    switch (erro.status) {
+    case 335544721:
+        return erro.mensagem + nomeBanco + conferir + QStringLiteral("\r\rPor favor, contacte o administrador da rede.");
+    case 335544472:
+        return erro.mensagem + nomeBanco
+               + QStringLiteral("\r\rConfira esse usuário e essa senha com o administrador do servidor.");
+    case 335544741:
+        if (alvo.embedded()) return erro.mensagem;
+        return QStringLiteral("A conexão com o banco de dados foi perdida: o servidor %1 não responde.\r\r"
+                              "O que estava sendo gravado não foi gravado; nada ficou pela metade.")
+                   .arg(alvo.host)
+               + conferir + QStringLiteral("\r\rQuando ele voltar, responda Sim.\r\rDeseja reconectar?");
+    default:
+        return erro.mensagem;
+    }
 }
 
 QStringList LinhasErroBanco(const DbError &erro)
@@ -115,7 +146,7 @@ QByteArray BlocoLog(const CabecalhoLog &c, const QStringList &linhas)
     for (const QString &l : linhas) texto += l + fim;
     texto += fim;
     texto += QString(82, u'=') + fim;
-    return encodeCp1252(texto);
+    return texto.toUtf8();
 }
 
 QString TratadorErrosBanco::GravarLog(const DbError &erro)
@@ -141,7 +172,11 @@ void TratadorErrosBanco::handleError(Connection &conexao, const DbError &erro)
 {
     // Sem log gravado a mensagem ainda é mostrada.
     GravarLog(erro);
-    const ErroBanco &linha = ErroBancoPorStatus(StatusErroBanco(erro));
+    long status = StatusErroBanco(erro);
+    // a rede que falha com a conexão já aberta é a conexão perdida, não a
+    // que não se fez
+    if (status == 335544721 && conexao.isOpen()) status = 335544741;
+    const ErroBanco &linha = ErroBancoPorStatus(status);
     const QString mensagem = MensagemErroBanco(linha, conexao.databasePath());
     switch (linha.desfecho) {
     case DesfechoErro::Continuar:
@@ -156,8 +191,13 @@ void TratadorErrosBanco::handleError(Connection &conexao, const DbError &erro)
         m_sistema.Terminar();
         return;
     case DesfechoErro::Reconectar:
+        // a transação em curso morreu com a conexão; nada mais da operação
+        // que falhou é gravado, nem depois de reconectar
+        conexao.stopWriting();
+        m_sistema.IBODatabase().stopWriting();
+        // os erros seguintes da mesma queda só vão ao log
+        if (m_sistema.ReconexaoPendente()) return;
         if (!Dialogs::confirm(mensagem)) {
-            conexao.stopWriting();
             m_sistema.Terminar();
             return;
         }

@@ -44,7 +44,8 @@ QString MensagemErroBanco(const ErroBanco &erro, const QString &nomeBanco);
 // As linhas da mensagem do servidor, como o servidor as deu.
 QStringList LinhasErroBanco(const DbError &erro);
 
-// Um bloco do log, em Windows-1252 com CR LF.
+// Um bloco do log, em UTF-8 com CR LF (os nomes e as mensagens do servidor
+// chegam em UTF-8 e assim ficam inteiros).
 struct CabecalhoLog {
     QDateTime dataHora;
     QString modulo, formulario, versao, computador, usuario;

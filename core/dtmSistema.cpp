@@ -1,4 +1,5 @@
 #include "dtmSistema.h"
+#include <QTimer>
 #include "VisualizarRelatorio.h"
 #include "ArquivoBanco.h"
 #include "ChavesCarimbos.h"
@@ -6,6 +7,7 @@
 #include "FuncoesGerais.h"
 #include "Relogio.h"
 #include "Senhas.h"
+#include "SchemaBuilder.h"
 #include "frmNotas.h"
 #include "db/OpenProbe.h"
 #include "settings/IniFile.h"
@@ -26,12 +28,6 @@ const QString SenhaInicialPadrao = QStringLiteral("VURIDI");
 
 // The folder part of a database name, separator included ("" when none):
 // "srv:C:\dados\x.fdb" -> "srv:C:\dados\", "/dados/x.fdb" -> "/dados/".
-QString pastaDoCaminho(const QString &caminho)
-{
-    const qsizetype i = std::max({caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\'), caminho.lastIndexOf(u':')});
-    return i < 0 ? QString() : caminho.left(i + 1);
-}
-
 QString comBarra(const QString &pasta)
 {
     QString p = QDir::fromNativeSeparators(pasta);
@@ -223,7 +219,8 @@ bool TdtmSistema::Iniciar(const QStringList &argumentos, const QString &pastaPro
     }
 
     CaminhoTemp = ini.readString(QStringLiteral("Temp"), QStringLiteral("Dir"));
-    if (CaminhoTemp.isEmpty()) CaminhoTemp = pastaDoCaminho(CaminhoBanco) + QStringLiteral("temp.gdb");
+    // the one the database tool makes beside the database, wherever it is
+    if (CaminhoTemp.isEmpty()) CaminhoTemp = SchemaBuilder::scratchBeside(CaminhoBanco);
 
     AjustarDataHora = ini.readBool(QStringLiteral("Sistema"), QStringLiteral("AjustarDataHora"), true);
     m_senhaInicial = ini.readString(QStringLiteral("Sistema"), QStringLiteral("SenhaInicial"), SenhaInicialPadrao);
@@ -341,7 +338,32 @@ bool TdtmSistema::VerificarVersao()
 
 void TdtmSistema::Reconectar()
 {
-    if (m_conexao->reconnect()) VerificarVersao();
+    if (m_reconexaoPendente) return;
+    m_reconexaoPendente = true;
+    QTimer::singleShot(0, this, [this] { ReconectarAgora(); });
+}
+
+void TdtmSistema::ReconectarAgora()
+{
+    for (;;) {
+        RecordingErrorHandler gravador;
+        m_conexao->setErrorHandler(&gravador);
+        const bool ok = m_conexao->reconnect();
+        m_conexao->setErrorHandler(m_tratador.get());
+        if (ok) {
+            m_reconexaoPendente = false;
+            VerificarVersao();
+            return;
+        }
+        for (const DbError &e : gravador.errors) m_tratador->GravarLog(e);
+        if (!Dialogs::confirm(QStringLiteral("O banco de dados ainda não responde:%1\r\r"
+                                             "Deseja tentar de novo?")
+                                  .arg(CaminhoBanco))) {
+            m_reconexaoPendente = false;
+            Terminar();
+            return;
+        }
+    }
 }
 
 void TdtmSistema::Terminar()

@@ -117,8 +117,13 @@ public:
     // when it stopped.
     bool AguardarBanco();
     std::function<void(bool esperando)> AoEsperarBanco;
-    // Connects the main connection again (after a lost connection).
+    // Connects the main connection again after a lost connection.  The
+    // operation that met the loss ends first, its writes refused: the new
+    // attachment is made when the event loop runs again.  While the database
+    // does not answer the user is asked whether to try again; No ends the
+    // program.
     void Reconectar();
+    bool ReconexaoPendente() const { return m_reconexaoPendente; }
     // Stops the program through Encerrar.
     void Terminar();
     bool Encerrado() const { return m_encerrado; }
@@ -158,6 +163,8 @@ private:
     QString m_senhaInicial;
     int m_esperaAbertura = 60;
     bool m_encerrado = false;
+    bool m_reconexaoPendente = false;
+    void ReconectarAgora();
     bool m_encerramentoPedido = false;
 };
 

@@ -644,7 +644,7 @@ bool TmovConciliacao::gravarTitulo(DataSet &t, const QString &chave)
     if (linha.isEmpty() || !tabelaAplicadas()) {
         t.cancel();
         Dialogs::error(QStringLiteral("O banco de dados não guarda as linhas de extrato conciliadas: atualize-o com "
-                                      "\"orvanel_criar_banco --referencias\". Nada foi gravado."));
+                                      "\"orvanel_criar_banco --atualizar\". Nada foi gravado."));
         return false;
     }
     Connection &c = dtmOrvanel->conexao();

@@ -3,9 +3,9 @@
 // (an imported receipt, by its origin and number; a bank statement line
 // applied, by its account and its name in the statement).  One list serves
 // the keys of a new database and the step of the database tool that adds
-// them to an existing one: the table or columns a key needs, then the rows
-// that repeat a key, listed (that key is not added while one is left, as
-// with the references).
+// them to an existing one (the database update): the columns a key needs,
+// the marks of older rows, and the rows that repeat a key, listed (the update
+// changes nothing while one is left).
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -24,11 +24,23 @@ struct ChaveUnica {
     // an older database may lack the whole table (it is created as a new
     // database has it) or only these columns: name and domain
     QList<QPair<QString, QString>> colunas;
-    // run on an older database once its columns exist, before the repeats
-    // are looked for (marks the rows written before the key existed)
-    QStringList preparo;
+    // on an older database, the rows written before the key existed get
+    // `valor` in `coluna` where `condicao` holds (and the column is empty)
+    struct Marca {
+        QString coluna, valor, condicao;
+    };
+    QList<Marca> marcas;
+    // the closed day sheets that counted a row of the table: a query with the
+    // row's key as its one parameter, giving the sheet's table, its key, the
+    // account's description and the day
+    QString folhas;
 
     QString ddl() const; // CREATE UNIQUE INDEX ... COMPUTED BY (...)
+    // UPDATE statements that mark the older rows
+    QStringList preparo() const;
+    // what the key will hold once the older rows are marked, read before any
+    // change: with `colunasExistem` false the marked columns are not there yet
+    QString expressaoMarcada(bool colunasExistem) const;
 };
 
 // Every unique key, in the order they are created.
@@ -48,14 +60,13 @@ struct Repetida {
     QString texto() const;
 };
 
-// Adds the missing keys to the database open on `c`: the tables and columns
-// the keys need, the marks of older rows, then the keys.  When rows repeat a key,
-// they are listed in `repetidas`, that key is not added and false is
-// returned; `criadas` receives the description of each key added and
-// `preparadas` what was made ready for them (a table or column created,
-// older rows marked).  Firebird needs the table to
-// itself to add a column or an index: the database should be in use by no
-// one else.
-bool adicionar(Connection &c, QList<Repetida> &repetidas, QStringList &criadas, QStringList &preparadas, QString *erro);
+// The rows of the table that repeat a value of the key, each named, with the
+// older rows counted as marked (the marks themselves are not written).  False
+// and `erro` when the query fails.
+bool listarRepetidas(Connection &c, const ChaveUnica &k, bool colunasExistem, QList<Repetida> &saida, QString *erro);
+
+// The closed day sheets that counted the row named by a repeat, one line each
+// ("Movimento de Caixa CAIXA GERAL, dia 05/03/2024 (ORV_CAIXA ID_MOVIMENTO=7)").
+QStringList folhasQueContaram(Connection &c, const Repetida &r);
 
 }

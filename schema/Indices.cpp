@@ -1,6 +1,5 @@
 #include "Indices.h"
 #include "db/Connection.h"
-#include "db/DbError.h"
 #include "db/Query.h"
 
 namespace Indices {
@@ -45,20 +44,6 @@ bool existe(Connection &c, const QString &nome)
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"), {nome}) || !q.next())
         return false;
     return q.value(0).toInt() > 0;
-}
-
-bool adicionar(Connection &c, QStringList &criados, QString *erro)
-{
-    for (const Indice &i : lista()) {
-        if (existe(c, i)) continue;
-        DbError e;
-        if (!c.execDirect(i.ddl(), &e)) {
-            if (erro) *erro = i.descricao() + QStringLiteral(": ") + e.fullText();
-            return false;
-        }
-        criados << i.descricao();
-    }
-    return true;
 }
 
 }

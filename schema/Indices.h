@@ -1,8 +1,8 @@
 #pragma once
 // The indexes that searches and lookups by a document number, a boleto
 // number or the firm's own reference need, kept as one list: a new database
-// gets them with its definition, and the database tool adds the missing ones
-// to a database created before they existed.
+// gets them with its definition, and the database update adds the missing
+// ones to a database created before they existed.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,11 +29,5 @@ QStringList ddl();
 // Whether an index (or a key's index) of that name is in the database.
 bool existe(Connection &c, const QString &nome);
 inline bool existe(Connection &c, const Indice &i) { return existe(c, i.nome); }
-
-// Creates the indexes of the list the database open on `c` lacks, each
-// committed on its own; `criados` receives the description of each.  Returns
-// false and fills `erro` when one cannot be created (the table in use by
-// another connection, say): those created before it stay.
-bool adicionar(Connection &c, QStringList &criados, QString *erro);
 
 }

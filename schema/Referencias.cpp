@@ -278,6 +278,8 @@ bool orfas(Connection &c, QList<Orfa> &saida, QString *erro)
 {
     for (const Referencia &r : lista()) {
         if (existe(c, r)) continue;
+        // a table or column still to be made holds no row that points
+        if (!c.tableInfo(r.tabela).column(r.coluna) || !c.tableInfo(r.alvo).exists()) continue;
         QStringList chave = chavePrimaria(c, r.tabela);
         chave.removeAll(r.coluna);
         QStringList colunas;
@@ -298,24 +300,6 @@ bool orfas(Connection &c, QList<Orfa> &saida, QString *erro)
             saida.append({r, linha.join(QStringLiteral(", ")), texto(q.value(chave.size()))});
         }
     }
-    return true;
-}
-
-bool adicionar(Connection &c, QList<Orfa> &orfasEncontradas, QStringList &criadas, QString *erro)
-{
-    if (!orfas(c, orfasEncontradas, erro)) return false;
-    if (!orfasEncontradas.isEmpty()) return false;
-    // each constraint is committed on its own, as the definition is applied
-    for (const Referencia &r : lista()) {
-        if (existe(c, r)) continue;
-        DbError e;
-        if (!c.execDirect(r.ddl(), &e)) {
-            if (erro) *erro = r.descricao() + QStringLiteral(": ") + e.fullText();
-            return false;
-        }
-        criadas << r.descricao();
-    }
-    c.clearMetadataCache();
     return true;
 }
 

@@ -64,19 +64,13 @@ struct Orfa {
     QString texto() const;
 };
 
-// Every row that breaks a reference whose constraint is missing.  Returns
+// Every row that breaks a reference whose constraint is missing (a table or
+// column not made yet holds none).  Returns
 // false and fills `erro` when a query fails (a missing table, say).
 bool orfas(Connection &c, QList<Orfa> &saida, QString *erro);
 
 // Whether the foreign key of `r` (by table and column) is already in the
 // database.
 bool existe(Connection &c, const Referencia &r);
-
-// Adds the missing constraints to the database open on `c`.  When a row
-// would break one, it lists those rows in `orfasEncontradas`, adds nothing and
-// returns false; `criadas` receives the description of each constraint added.
-// The database should be in use by no one else: Firebird needs the tables to
-// itself to add a foreign key.
-bool adicionar(Connection &c, QList<Orfa> &orfasEncontradas, QStringList &criadas, QString *erro);
 
 }

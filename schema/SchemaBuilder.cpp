@@ -6,6 +6,7 @@
 #include "db/Script.h"
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace SchemaBuilder {
 
@@ -30,6 +31,26 @@ QStringList statements()
     // and the unique keys of the one-time events
     out += ChavesUnicas::ddl();
     return out;
+}
+
+QString scratchBeside(const QString &path)
+{
+    const qsizetype fim = std::max({path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'), path.lastIndexOf(u':')});
+    return path.left(fim + 1) + QStringLiteral("temp.gdb");
+}
+
+bool ensureScratchBeside(const QString &path, const QString &user, const QString &password, QString *error,
+                         bool *created)
+{
+    if (created) *created = false;
+    const QString scratch = scratchBeside(path);
+    {
+        Connection c;
+        if (c.open(scratch, user, password)) return true;
+    }
+    if (!Connection::createDatabase(scratch, user, password, error)) return false;
+    if (created) *created = true;
+    return true;
 }
 
 bool createEmptyDatabase(const QString &path, const QString &user, const QString &password, QString *error)

@@ -27,6 +27,14 @@ bool createDatabase(const QString &path, const QString &user, const QString &pas
 // the scratch database, whose work tables are made by the windows that use them.
 bool createEmptyDatabase(const QString &path, const QString &user, const QString &password, QString *error);
 
+// The scratch database beside a database, on the same computer or server
+// ("srv:/dados/ORVANEL.FDB" gives "srv:/dados/temp.gdb").
+QString scratchBeside(const QString &path);
+// Creates that scratch database empty unless it is already there; false with
+// `error` when it can be neither opened nor created.
+bool ensureScratchBeside(const QString &path, const QString &user, const QString &password, QString *error,
+                         bool *created = nullptr);
+
 // Applies the definition on an open connection (used after creating the file).
 bool applyDefinition(Connection &connection, QString *error);
 

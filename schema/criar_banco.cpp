@@ -1,101 +1,36 @@
-// Command-line helper: orvanel_criar_banco <path> creates a new database file;
-// orvanel_criar_banco --vazio <path> creates an empty one (the scratch database);
-// orvanel_criar_banco --referencias <path> adds the foreign keys and the unique
-// keys of one-time events to an existing database, after listing the rows that
-// would break them (nothing is added while one is left);
-// orvanel_criar_banco --indices <path> adds the indexes a database created by
-// an earlier version lacks.
-#include "ChavesUnicas.h"
-#include "Indices.h"
-#include "Referencias.h"
+// Command-line helper:
+//   orvanel_criar_banco <banco> [usuario senha] creates a new database and,
+//     beside it (on the server too), the empty scratch database temp.gdb;
+//   orvanel_criar_banco --atualizar <banco> [usuario senha] brings a database
+//     made by an earlier version up to date (every table, column, index, key
+//     and reference a new one has), after listing the rows that stop it;
+//     --referencias and --indices, the names of its earlier steps, run it too;
+//   orvanel_criar_banco --usuario <NOME> <banco> <usuario senha> creates the
+//     program's own user on the server (password read from the standard
+//     input) with the rights the program needs in the database and in its
+//     scratch database;
+//   orvanel_criar_banco --vazio <banco> [usuario senha] creates an empty one.
+#include "Atualizacao.h"
 #include "SchemaBuilder.h"
+#include "UsuarioPrograma.h"
 #include "db/Connection.h"
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cstdio>
+#include <termios.h>
+#include <algorithm>
+#include <unistd.h>
 
 namespace {
 
-// What one step that adds constraints says: the rows that stop it, what it
-// made ready and each constraint it added, why it failed, and how it ended.
-struct TextosPasso {
-    const char *nenhuma, *bloqueado; // around the count of the rows that stop the step
-    const char *criada;              // before each constraint added
-    const char *falhou;              // before the error
-    const char *jaTinha, *agoraTem;
-};
-
-int relatar(QTextStream &out, QTextStream &err, const TextosPasso &t, bool ok, const QStringList &preparadas,
-            const QStringList &criadas, const QStringList &bloqueios, const QString &erro)
+QString ultimoErro(Connection &c)
 {
-    for (const QString &s : preparadas) out << s << "\n";
-    for (const QString &s : criadas) out << t.criada << s << "\n";
-    if (!bloqueios.isEmpty()) {
-        out << t.nenhuma << bloqueios.size() << t.bloqueado;
-        for (const QString &b : bloqueios) out << "  " << b << "\n";
-        return 1;
-    }
-    if (!ok) {
-        err << t.falhou << erro << "\n";
-        return 1;
-    }
-    out << (criadas.isEmpty() ? t.jaTinha : t.agoraTem);
-    return 0;
+    return c.defaultHandler().errors.empty() ? QString() : c.defaultHandler().errors.back().fullText();
 }
 
-int adicionarReferencias(Connection &c, QTextStream &out, QTextStream &err)
-{
-    static const TextosPasso t{"Nenhuma referência foi criada: ",
-                               " registro(s) apontam para registros que não existem.\n"
-                               "Corrija ou apague estes registros e rode de novo:\n",
-                               "Referência criada: ",
-                               "Não foi possível criar as referências (o banco precisa estar fora de uso): ",
-                               "O banco de dados já tem todas as referências.\n",
-                               "O banco de dados tem agora todas as referências.\n"};
-    QList<Referencias::Orfa> orfas;
-    QStringList criadas, bloqueios;
-    QString erro;
-    const bool ok = Referencias::adicionar(c, orfas, criadas, &erro);
-    for (const Referencias::Orfa &o : orfas) bloqueios << o.texto();
-    // the references are added all together or none
-    return relatar(out, err, t, ok, {}, bloqueios.isEmpty() ? criadas : QStringList(), bloqueios, erro);
-}
-
-// The unique keys of one-time events; rows that repeat one are listed and
-// that key is not added.
-int adicionarChaves(Connection &c, QTextStream &out, QTextStream &err)
-{
-    static const TextosPasso t{"Chave única não criada: ",
-                               " registro(s) repetem a chave de outro.\n"
-                               "Apague as repetições (fica um registro de cada) e rode de novo:\n",
-                               "Chave única criada: ",
-                               "Não foi possível criar as chaves únicas (o banco precisa estar fora de uso): ",
-                               "O banco de dados já tem todas as chaves únicas.\n",
-                               "O banco de dados tem agora todas as chaves únicas.\n"};
-    QList<ChavesUnicas::Repetida> repetidas;
-    QStringList criadas, preparadas, bloqueios;
-    QString erro;
-    const bool ok = ChavesUnicas::adicionar(c, repetidas, criadas, preparadas, &erro);
-    for (const ChavesUnicas::Repetida &r : repetidas) bloqueios << r.texto();
-    return relatar(out, err, t, ok, preparadas, criadas, bloqueios, erro);
-}
-
-int adicionarIndices(Connection &c, QTextStream &out, QTextStream &err)
-{
-    static const TextosPasso t{"", "", "Índice criado: ",
-                               "Não foi possível criar os índices (o banco precisa estar fora de uso): ",
-                               "O banco de dados já tem todos os índices.\n",
-                               "O banco de dados tem agora todos os índices.\n"};
-    QStringList criados;
-    QString erro;
-    const bool ok = Indices::adicionar(c, criados, &erro);
-    return relatar(out, err, t, ok, {}, criados, {}, erro);
-}
-
-// What a step does to the open database: 0 when it ended well.
-using Passo = int (*)(Connection &, QTextStream &, QTextStream &);
-
-int atualizarBanco(const QString &path, const QString &usuario, const QString &senha, const QList<Passo> &passos)
+// Brings the database up to date in one run.
+int atualizarBanco(const QString &path, const QString &usuario, const QString &senha)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -105,16 +40,108 @@ int atualizarBanco(const QString &path, const QString &usuario, const QString &s
     }
     Connection c;
     if (!c.open(path, usuario, senha)) {
-        err << "Não foi possível abrir o banco de dados: "
-            << (c.defaultHandler().errors.empty() ? QString() : c.defaultHandler().errors.back().fullText()) << "\n";
+        err << "Não foi possível abrir o banco de dados: " << ultimoErro(c) << "\n";
         return 1;
     }
-    int resultado = 0;
-    for (Passo passo : passos) {
-        const int r = passo(c, out, err);
-        if (resultado == 0) resultado = r;
+    Atualizacao::Resultado r;
+    const bool ok = Atualizacao::atualizar(c, r);
+    if (!r.bloqueios.isEmpty()) {
+        out << "Nada foi alterado: estes registros impedem uma chave ou uma referência.\n"
+               "Corrija-os (aponte-os para um registro que exista, esvazie a coluna ou apague as repetições, "
+               "ficando um de cada) e rode de novo:\n";
+        for (const QString &b : std::as_const(r.bloqueios)) out << "  " << b << "\n";
+        return 1;
     }
-    return resultado;
+    if (!ok) {
+        err << "Não foi possível atualizar o banco de dados (ele precisa estar fora de uso): " << r.erro << "\n";
+        if (r.ficaram.isEmpty()) {
+            err << "Nada foi alterado.\n";
+        } else {
+            err << "Ficaram feitas estas alterações (rode de novo para completar):\n";
+            for (const QString &f : std::as_const(r.ficaram)) err << "  " << f << "\n";
+        }
+        return 1;
+    }
+    for (const QString &f : std::as_const(r.feitas)) out << f << "\n";
+    // the scratch database beside it, which a database made on a server
+    // before lacked
+    QString erro;
+    bool rascunhoCriado = false;
+    if (!SchemaBuilder::ensureScratchBeside(path, usuario, senha, &erro, &rascunhoCriado)) {
+        err << "Não foi possível criar o banco de rascunho " << SchemaBuilder::scratchBeside(path) << ": " << erro << "\n";
+        return 1;
+    }
+    if (rascunhoCriado) out << "Banco de rascunho criado: " << SchemaBuilder::scratchBeside(path) << "\n";
+    out << (r.feitas.isEmpty() && !rascunhoCriado ? "O banco de dados já está atualizado.\n"
+                                                 : "O banco de dados está atualizado.\n");
+    return 0;
+}
+
+// The password of the program's user, from the standard input; asked twice
+// without echo when that is a terminal.
+QString lerSenha(const QString &nome)
+{
+    QTextStream in(stdin);
+    QTextStream err(stderr);
+    const bool terminal = isatty(STDIN_FILENO);
+    termios antes{};
+    if (terminal) {
+        tcgetattr(STDIN_FILENO, &antes);
+        termios sem = antes;
+        sem.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &sem);
+    }
+    QString senha, confirmacao;
+    if (terminal) err << "Senha do usuário " << nome << ": " << Qt::flush;
+    senha = in.readLine();
+    if (terminal) {
+        err << "\nRepita a senha: " << Qt::flush;
+        confirmacao = in.readLine();
+        err << "\n";
+        tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+        if (confirmacao != senha) return {};
+    }
+    return senha;
+}
+
+int criarUsuario(const QString &nome, const QString &path, const QString &usuario, const QString &senha)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!UsuarioPrograma::nomeValido(nome)) {
+        err << "Nome de usuário inválido (letras, algarismos e _, começando por letra; não SYSDBA): " << nome << "\n";
+        return 2;
+    }
+    const QString senhaNova = lerSenha(nome);
+    if (senhaNova.isEmpty()) {
+        err << "Nenhuma senha foi dada (ou as duas não conferem): nada foi feito.\n";
+        return 1;
+    }
+    Connection c;
+    if (!c.open(path, usuario, senha)) {
+        err << "Não foi possível abrir o banco de dados: " << ultimoErro(c) << "\n";
+        return 1;
+    }
+    QStringList feitas;
+    QString erro;
+    if (!UsuarioPrograma::criar(c, nome, senhaNova, feitas, &erro)) {
+        for (const QString &f : std::as_const(feitas)) out << f << "\n";
+        err << "Não foi possível criar o usuário: " << erro << "\n";
+        return 1;
+    }
+    const QString caminhoRascunho = SchemaBuilder::scratchBeside(path);
+    Connection rascunho;
+    bool criado = false;
+    if (!SchemaBuilder::ensureScratchBeside(path, usuario, senha, &erro, &criado)
+        || !rascunho.open(caminhoRascunho, usuario, senha) || !UsuarioPrograma::conceder(rascunho, nome, &erro)) {
+        for (const QString &f : std::as_const(feitas)) out << f << "\n";
+        err << "Não foi possível dar acesso ao banco de rascunho " << caminhoRascunho << ": " << erro << "\n";
+        return 1;
+    }
+    if (criado) feitas << QStringLiteral("Banco de rascunho criado: ") + caminhoRascunho;
+    feitas << QStringLiteral("Acesso ao banco de rascunho %1 concedido a %2").arg(caminhoRascunho, nome.toUpper());
+    for (const QString &f : std::as_const(feitas)) out << f << "\n";
+    return 0;
 }
 
 }
@@ -124,19 +151,22 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     QStringList args = app.arguments();
-    const bool vazio = args.size() > 1 && args.at(1) == QLatin1String("--vazio");
-    const bool referencias = args.size() > 1 && args.at(1) == QLatin1String("--referencias");
-    const bool indices = args.size() > 1 && args.at(1) == QLatin1String("--indices");
-    if (vazio || referencias || indices) args.removeAt(1);
-    if (args.size() < 2) {
-        err << "uso: orvanel_criar_banco [--vazio] <arquivo.fdb> [usuario] [senha]\n"
-               "     orvanel_criar_banco --referencias <arquivo.fdb> [usuario] [senha]\n"
-               "     orvanel_criar_banco --indices <arquivo.fdb> [usuario] [senha]\n";
+    const QString opcao = args.size() > 1 && args.at(1).startsWith(QLatin1String("--")) ? args.takeAt(1) : QString();
+    const bool vazio = opcao == QLatin1String("--vazio");
+    const bool atualizar = opcao == QLatin1String("--atualizar") || opcao == QLatin1String("--referencias")
+                           || opcao == QLatin1String("--indices");
+    const bool usuario = opcao == QLatin1String("--usuario");
+    const QString nomeUsuario = usuario && args.size() > 1 ? args.takeAt(1) : QString();
+    if (args.size() < 2 || (!opcao.isEmpty() && !vazio && !atualizar && !usuario)) {
+        err << "uso: orvanel_criar_banco <banco> [usuario senha]\n"
+               "     orvanel_criar_banco --atualizar <banco> [usuario senha]\n"
+               "     orvanel_criar_banco --usuario <NOME> <banco> <usuario senha>   (a senha de NOME é lida da entrada)\n"
+               "     orvanel_criar_banco --vazio <banco> [usuario senha]\n";
         return 2;
     }
     const QString path = args.at(1);
-    if (referencias) return atualizarBanco(path, args.value(2), args.value(3), {adicionarReferencias, adicionarChaves});
-    if (indices) return atualizarBanco(path, args.value(2), args.value(3), {adicionarIndices});
+    if (atualizar) return atualizarBanco(path, args.value(2), args.value(3));
+    if (usuario) return criarUsuario(nomeUsuario, path, args.value(2), args.value(3));
     if (!path.contains(u':') && QFileInfo::exists(path)) {
         err << "O banco de dados já existe: " << path << "\n";
         return 1;
@@ -146,6 +176,13 @@ int main(int argc, char **argv)
                               : SchemaBuilder::createDatabase(path, args.value(2), args.value(3), &error);
     if (!criado) {
         err << "Não foi possível criar o banco de dados: " << error << "\n";
+        return 1;
+    }
+    if (vazio) return 0;
+    // the scratch database of the reconciliation, beside the database
+    if (!SchemaBuilder::ensureScratchBeside(path, args.value(2), args.value(3), &error)) {
+        err << "O banco de dados foi criado, mas não o banco de rascunho " << SchemaBuilder::scratchBeside(path) << ": "
+            << error << "\n";
         return 1;
     }
     return 0;

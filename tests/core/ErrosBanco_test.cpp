@@ -22,7 +22,7 @@ DbError erro(long status, const QString &texto)
 }
 }
 
-TEST(BlocoLog, HeaderEmptyLinesAndClosingLineInWindows1252)
+TEST(BlocoLog, HeaderEmptyLinesAndClosingLineInUtf8)
 {
     CabecalhoLog c;
     c.dataHora = QDateTime(QDate(2024, 3, 5), QTime(8, 9, 7, 450));
@@ -32,8 +32,8 @@ TEST(BlocoLog, HeaderEmptyLinesAndClosingLineInWindows1252)
     c.computador = "PC1";
     c.usuario = "JOÃO";
     const QByteArray esperado = "\r\n"
-                                "05/03/2024 08:09:07 - M\xF3" "dulo: Orvanel - Formul\xE1" "rio: frmA\xE7\xE3" "o - Vers\xE3"
-                                "o: 2.80.251.4 - Computador: PC1 - Usu\xE1" "rio: JO\xC3" "O\r\n"
+                                "05/03/2024 08:09:07 - Módulo: Orvanel - Formulário: frmAção - Versão: 2.80.251.4 - "
+                                "Computador: PC1 - Usuário: JOÃO\r\n"
                                 "\r\n"
                                 "primeira\r\n"
                                 "segunda\r\n"
@@ -53,6 +53,11 @@ TEST(ErrosBanco, RowChosenByThePrimaryStatusCode)
         // beyond the table: a duplicate in a unique index, a connection shut down by the server
         {335544349, 335544665},
         {335544856, 335544741},
+        // the login refused; a connection lost, or whose reads and writes the network did not complete
+        {335544472, 335544472},
+        {335544648, 335544741},
+        {335544726, 335544741},
+        {335544727, 335544741},
         // unlisted
         {335544569, 0}, // dynamic SQL error
         {335544344, 0}, // I/O error
@@ -90,8 +95,8 @@ TEST_F(TratadorErros, DuplicatePostWarnsLogsAndReportsFailure)
     EXPECT_EQ(respostas.last().text, "Não é possível confirmar um registro duplicado. Clique OK para continuar");
 
     const QByteArray bloco = "\r\n"
-                             "15/03/2024 10:20:30 - M\xF3" "dulo: Orvanel - Formul\xE1" "rio:  - Vers\xE3"
-                             "o: 2.80.251.4 - Computador: " + NomeComputador().toLatin1() + " - Usu\xE1" "rio: \r\n"
+                             "15/03/2024 10:20:30 - Módulo: Orvanel - Formulário:  - Versão: 2.80.251.4 - Computador: "
+                             + NomeComputador().toUtf8() + " - Usuário: \r\n"
                              "\r\n"
                              "violation of PRIMARY or UNIQUE KEY constraint \"PK_SIS_GRUPOS\" on table \"SIS_GRUPOS\"\r\n"
                              "Problematic key value is (\"ID_GRUPO\" = 1)\r\n"
@@ -108,9 +113,8 @@ TEST_F(TratadorErros, DuplicatePostWarnsLogsAndReportsFailure)
     EXPECT_FALSE(grupos.post());
     const QByteArray tudo = lerArquivo(log);
     ASSERT_TRUE(tudo.startsWith(bloco));
-    EXPECT_TRUE(tudo.mid(bloco.size()).startsWith("\r\n15/03/2024 10:20:30 - M\xF3" "dulo: Orvanel - Formul\xE1"
-                                                   "rio: frmGrupos - Vers\xE3" "o: "));
-    EXPECT_TRUE(tudo.contains(" - Usu\xE1" "rio: JO\xC3" "O\r\n"));
+    EXPECT_TRUE(tudo.mid(bloco.size()).startsWith("\r\n15/03/2024 10:20:30 - Módulo: Orvanel - Formulário: frmGrupos - Versão: "));
+    EXPECT_TRUE(tudo.contains(" - Usuário: JOÃO\r\n"));
     EXPECT_EQ(tudo.count(Fecho), 2);
     EXPECT_EQ(paradas, 0);
 }
@@ -135,7 +139,10 @@ TEST_F(TratadorErros, EveryCodeOfTheTable)
         {335544335, "database file appears corrupt (x)",
          "O banco de dados parece estar corrompido.\r\rPor favor, contacte o administrador do sistema.", DialogKind::Error, true},
         {335544336, "deadlock", "Este registro está em uso por outro usuário. Clique OK para continuar", DialogKind::Warning, false},
-        {335544345, "lock conflict on no wait transaction", "Ocorreu uma atualização simultânea de registro.", DialogKind::Warning, false},
+        {335544345, "lock conflict on no wait transaction", "Ocorreu uma atualização simultânea de registro.\r\r"
+         "Outro usuário gravou este registro depois que você o leu, e nada foi gravado. "
+         "Cancele a alteração e leia o registro de novo (reabra a janela ou procure-o outra "
+         "vez) para alterá-lo ou apagá-lo sobre o que está gravado.", DialogKind::Warning, false},
         {335544375, "unavailable database",
          "Servidor de banco de dados Firebird não disponível.\rPor favor, contacte o administrador do sistema.", DialogKind::Error, true},
         {335544404, "database corrupted",
@@ -147,12 +154,16 @@ TEST_F(TratadorErros, EveryCodeOfTheTable)
         {335544704, "Failed to locate host machine.",
          "O endereço IP do servidor especificado no arquivo INI não foi encontrado.\r\rPor favor, contacte o administrador da rede.",
          DialogKind::Error, true},
-        {335544721, "Unable to complete network request to host \"srv\".",
-         "Não foi possível conectar ao banco:" + db.path() + "\r\rPor favor, contacte o administrador da rede.", DialogKind::Error, true},
+        {335544472, "Your user name and password are not defined.",
+         "O servidor de banco de dados recusou o usuário e a senha de sistema.ini (seção [Dados], chaves Usuario e "
+         "Senha) para o banco:" + db.path() + "\r\rConfira esse usuário e essa senha com o administrador do servidor.",
+         DialogKind::Error, true},
         {335544569, "Dynamic SQL Error\nTable unknown", inconsistencia, DialogKind::Error, true},
         {0, "", inconsistencia, DialogKind::Error, true},
     };
-    ASSERT_EQ(std::size(casos), TabelaErrosBanco().size() - 1 + 2); // every listed code but the reconnect, and two unlisted
+    // every listed code but the reconnect and the network failure (a lost
+    // connection once open, told below; at start-up, in its own test), and two unlisted
+    ASSERT_EQ(std::size(casos), TabelaErrosBanco().size() - 2 + 2);
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
         respostas.clear();
@@ -165,13 +176,15 @@ TEST_F(TratadorErros, EveryCodeOfTheTable)
         EXPECT_EQ(paradas, c.para ? 1 : 0);
     }
 
-    // the lost connection asks; No ends the program, Yes connects again and goes on
+    // the lost connection asks (a request the network did not complete on
+    // the open connection too); No ends the program, Yes connects again and goes on
     const QString perdida = "A conexão com o banco de dados foi perdida. Deseja reconectar?";
-    for (const bool sim : {false, true}) {
+    for (const auto &[sim, codigo] : {std::pair{false, 335544741L}, std::pair{true, 335544721L}, std::pair{true, 335544741L}}) {
         respostas.clear();
         paradas = 0;
         respostas.answer(sim ? DialogAnswer::yes() : DialogAnswer::no());
-        s->IBODatabase().reportError(erro(335544741, "connection lost to database"));
+        s->IBODatabase().reportError(erro(codigo, "connection lost to database"));
+        while (s->ReconexaoPendente()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         ASSERT_EQ(respostas.count(), 1);
         EXPECT_EQ(respostas.last().text, perdida);
         EXPECT_EQ(respostas.last().kind, DialogKind::Confirmation);
@@ -183,7 +196,7 @@ TEST_F(TratadorErros, EveryCodeOfTheTable)
 
     // one block per error
     const QByteArray log = lerArquivo(pasta.path() + "/log/log_" + Relogio::Hoje().toString("yyyyMMdd") + ".txt");
-    EXPECT_EQ(log.count(Fecho), qsizetype(std::size(casos) + 2));
+    EXPECT_EQ(log.count(Fecho), qsizetype(std::size(casos) + 3));
 }
 
 TEST_F(TratadorErros, ReconnectRunsTheVersionCheckAgain)
@@ -194,6 +207,7 @@ TEST_F(TratadorErros, ReconnectRunsTheVersionCheckAgain)
     ASSERT_TRUE(db.connection().exec("UPDATE SIS_VERSAO SET CD_VERSAO = '0.1'"));
     respostas.answerYes();
     s->IBODatabase().reportError(erro(335544741, "connection lost to database"));
+    while (s->ReconexaoPendente()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     ASSERT_EQ(respostas.count(), 2);
     EXPECT_EQ(respostas.requests()[1].text,
               "A versão do banco de dados (0.1) é diferente da versão do programa (2.80.251.4). Por favor atualize o seu sistema.");
@@ -261,7 +275,9 @@ TEST_F(TratadorErros, ConnectionFailuresAtStartLogAndEnd)
         // message of its own, with its path and cause)
         // nothing listens on port 1: the server cannot be reached
         {"127.0.0.1/1:/dados/orvanel.fdb",
-         "Não foi possível conectar ao banco:127.0.0.1/1:/dados/orvanel.fdb\r\rPor favor, contacte o administrador da rede."},
+         "Não foi possível conectar ao banco:127.0.0.1/1:/dados/orvanel.fdb\r\rVerifique se o servidor 127.0.0.1 está "
+         "ligado, com o serviço do Firebird em execução, aceitando conexões da rede (RemoteBindAddress no firebird.conf) e "
+         "com a porta 1 aberta.\r\rPor favor, contacte o administrador da rede."},
     };
     Relogio::DefinirParaTestes([] { return QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)); });
     for (const auto &c : casos) {
@@ -276,8 +292,8 @@ TEST_F(TratadorErros, ConnectionFailuresAtStartLogAndEnd)
         ASSERT_EQ(respostas.count(), 1);
         EXPECT_EQ(respostas.last().text, c.mensagem);
         const QByteArray log = lerArquivo(pasta.path() + "/log/log_20240102.txt");
-        EXPECT_TRUE(log.startsWith("\r\n02/01/2024 03:04:05 - M\xF3" "dulo: Orvanel - Formul\xE1" "rio:  - Vers\xE3" "o: "));
-        EXPECT_TRUE(log.contains(" - Usu\xE1" "rio: \r\n\r\n"));
+        EXPECT_TRUE(log.startsWith("\r\n02/01/2024 03:04:05 - Módulo: Orvanel - Formulário:  - Versão: "));
+        EXPECT_TRUE(log.contains(" - Usuário: \r\n\r\n"));
         EXPECT_EQ(log.count(Fecho), 1);
     }
 }
@@ -314,7 +330,10 @@ TEST_F(TratadorErros, RowHeldByAnotherComputerWarnsAfterTheWaitAndIsNotOverwritt
     EXPECT_FALSE(grupos.post());
     EXPECT_EQ(grupos.state(), DataSetState::Edit);
     ASSERT_EQ(respostas.count(), 2);
-    EXPECT_EQ(respostas.last().text, "Ocorreu uma atualização simultânea de registro.");
+    EXPECT_EQ(respostas.last().text, "Ocorreu uma atualização simultânea de registro.\r\r"
+         "Outro usuário gravou este registro depois que você o leu, e nada foi gravado. "
+         "Cancele a alteração e leia o registro de novo (reabra a janela ou procure-o outra "
+         "vez) para alterá-lo ou apagá-lo sobre o que está gravado.");
     EXPECT_EQ(valor("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 7").toString(), "COMPRAS");
 
     // read again, the change goes through

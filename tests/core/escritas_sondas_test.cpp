@@ -15,7 +15,10 @@
 namespace {
 const QDateTime AgoraSondas(QDate(2024, 5, 10), QTime(14, 30, 0));
 const QDate Pagamento(2024, 5, 8);
-const QString Simultanea = QStringLiteral("Ocorreu uma atualização simultânea de registro.");
+const QString Simultanea = QStringLiteral("Ocorreu uma atualização simultânea de registro.\r\r"
+         "Outro usuário gravou este registro depois que você o leu, e nada foi gravado. "
+         "Cancele a alteração e leia o registro de novo (reabra a janela ou procure-o outra "
+         "vez) para alterá-lo ou apagá-lo sobre o que está gravado.");
 }
 
 class EscritasSondas : public OrvanelTeste {

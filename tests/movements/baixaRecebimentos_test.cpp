@@ -210,7 +210,10 @@ TEST_F(BaixaRecebimentos, BatchSettlesOnlyTheOpenRowsAndKeepsItsTotals)
 
 const QString Pulados = QStringLiteral("Os títulos abaixo não foram baixados: foram alterados por outro usuário "
                                        "depois que a lista foi lida.\r\r");
-const QString Simultanea = QStringLiteral("Ocorreu uma atualização simultânea de registro.");
+const QString Simultanea = QStringLiteral("Ocorreu uma atualização simultânea de registro.\r\r"
+         "Outro usuário gravou este registro depois que você o leu, e nada foi gravado. "
+         "Cancele a alteração e leia o registro de novo (reabra a janela ou procure-o outra "
+         "vez) para alterá-lo ou apagá-lo sobre o que está gravado.");
 
 // What another user writes, on a second connection, to the title `id`.
 struct OutroUsuario {

@@ -731,9 +731,15 @@ TEST_F(Recebimentos, ExclusaoSobreListaVelha)
         {"mudado no meio",
          "UPDATE ORV_RECEBIMENTOS SET VL_DOCUMENTO = 150, DT_ATUALIZACAO = '2024-08-15 09:59:00' "
          "WHERE ID_RECEBIMENTO = 1",
-         "Ocorreu uma atualização simultânea de registro."},
+         "Ocorreu uma atualização simultânea de registro.\r\r"
+         "Outro usuário gravou este registro depois que você o leu, e nada foi gravado. "
+         "Cancele a alteração e leia o registro de novo (reabra a janela ou procure-o outra "
+         "vez) para alterá-lo ou apagá-lo sobre o que está gravado."},
         {"apagado no meio", "DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 1",
-         "Ocorreu uma atualização simultânea de registro."},
+         "Ocorreu uma atualização simultânea de registro.\r\r"
+         "Outro usuário gravou este registro depois que você o leu, e nada foi gravado. "
+         "Cancele a alteração e leia o registro de novo (reabra a janela ou procure-o outra "
+         "vez) para alterá-lo ou apagá-lo sobre o que está gravado."},
     };
     auto outro = db.openAnother();
     auto retrato = [&] {

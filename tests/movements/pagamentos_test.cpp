@@ -369,9 +369,15 @@ TEST_F(Pagamentos, DeletionOverAStaleListLeavesWhatAnotherUserSaved)
          "Este pagamento está ligado ao cheque 000123 e não pode ser apagado"},
         {"changed meanwhile",
          "UPDATE ORV_PAGAMENTOS SET VL_DOCUMENTO = 150, DT_ATUALIZACAO = '2024-03-20 10:29:00' WHERE ID_PAGAMENTO = 1",
-         "Ocorreu uma atualização simultânea de registro."},
+         "Ocorreu uma atualização simultânea de registro.\r\r"
+         "Outro usuário gravou este registro depois que você o leu, e nada foi gravado. "
+         "Cancele a alteração e leia o registro de novo (reabra a janela ou procure-o outra "
+         "vez) para alterá-lo ou apagá-lo sobre o que está gravado."},
         {"deleted meanwhile", "DELETE FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1",
-         "Ocorreu uma atualização simultânea de registro."},
+         "Ocorreu uma atualização simultânea de registro.\r\r"
+         "Outro usuário gravou este registro depois que você o leu, e nada foi gravado. "
+         "Cancele a alteração e leia o registro de novo (reabra a janela ou procure-o outra "
+         "vez) para alterá-lo ou apagá-lo sobre o que está gravado."},
     };
     auto outro = db.openAnother();
     // everything of the payables' side, to see that nothing of it changed

@@ -2,6 +2,7 @@
 // tool brings an older database up to them (the table or columns they need,
 // the rows written before the key marked), lists the rows that repeat a key
 // and adds it only once none is left.
+#include "Atualizacao.h"
 #include "ChavesUnicas.h"
 #include "db/Query.h"
 #include "support/TestDatabase.h"
@@ -71,45 +72,41 @@ TEST(SchemaChavesUnicas, TheToolMarksOlderImportsListsRepeatsThenAddsTheKey)
                            "VALUES (?, 'R', ?, ?)",
                            {l.id, QString::fromLatin1(l.recibo), QString::fromLatin1(l.credito)}));
 
-    QList<ChavesUnicas::Repetida> repetidas;
-    QStringList criadas, preparadas;
-    QString erro;
-    EXPECT_FALSE(ChavesUnicas::adicionar(c, repetidas, criadas, preparadas, &erro));
-    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
-    QStringList textos;
-    for (const ChavesUnicas::Repetida &r : repetidas) textos << r.texto();
-    EXPECT_EQ(textos, (QStringList{
-                          QString::fromUtf8("ORV_RECEBIMENTOS ID_RECEBIMENTO=1: recibo importado (origem e número) "
-                                            "\"COB|00042\" se repete"),
-                          QString::fromUtf8("ORV_RECEBIMENTOS ID_RECEBIMENTO=2: recibo importado (origem e número) "
-                                            "\"COB|00042\" se repete")}));
-    EXPECT_EQ(preparadas, (QStringList{QStringLiteral("Coluna criada: ORV_RECEBIMENTOS.TP_ORIGEM_RECIBO"),
-                                       QString::fromUtf8("recibo importado (origem e número): 3 registro(s) anteriores à "
-                                                         "chave marcados")}));
-    EXPECT_TRUE(criadas.isEmpty());
+    // the repeats are listed, counting the older imports as marked, and
+    // nothing changes: no column, no mark
+    Atualizacao::Resultado r;
+    EXPECT_FALSE(Atualizacao::atualizar(c, r));
+    EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    EXPECT_EQ(r.bloqueios, (QStringList{
+                               QString::fromUtf8("ORV_RECEBIMENTOS ID_RECEBIMENTO=1: recibo importado (origem e número) "
+                                                 "\"COB|00042\" se repete"),
+                               QString::fromUtf8("ORV_RECEBIMENTOS ID_RECEBIMENTO=2: recibo importado (origem e número) "
+                                                 "\"COB|00042\" se repete")}));
+    EXPECT_TRUE(r.feitas.isEmpty());
+    c.clearMetadataCache();
+    EXPECT_EQ(c.tableInfo(QStringLiteral("ORV_RECEBIMENTOS")).column(QStringLiteral("TP_ORIGEM_RECIBO")), nullptr);
     EXPECT_FALSE(ChavesUnicas::existe(c, chave("ORV_RECEBIMENTOS")));
+
+    // one of the repeats deleted: the column, the marks of the older imports, the key
+    ASSERT_TRUE(c.exec("DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 2"));
+    Atualizacao::Resultado r2;
+    EXPECT_TRUE(Atualizacao::atualizar(c, r2)) << r2.erro.toStdString();
+    EXPECT_EQ(r2.feitas, (QStringList{QStringLiteral("Coluna: ORV_RECEBIMENTOS.TP_ORIGEM_RECIBO"),
+                                      QString::fromUtf8("recibo importado (origem e número): 2 registro(s) anteriores à "
+                                                        "chave marcados"),
+                                      QString::fromUtf8("Índice: UQ_RECEBIMENTOS_RECIBO")}));
+    EXPECT_TRUE(ChavesUnicas::existe(c, chave("ORV_RECEBIMENTOS")));
     EXPECT_EQ(c.scalar("SELECT LIST(ID_RECEBIMENTO, ',') FROM (SELECT ID_RECEBIMENTO FROM ORV_RECEBIMENTOS "
                        "WHERE TP_ORIGEM_RECIBO = 'COB' ORDER BY 1)")
                   .toString(),
-              QStringLiteral("1,2,3"));
-
-    // one of the repeats deleted, the key is added
-    ASSERT_TRUE(c.exec("DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 2"));
-    repetidas.clear();
-    preparadas.clear();
-    EXPECT_TRUE(ChavesUnicas::adicionar(c, repetidas, criadas, preparadas, &erro)) << erro.toStdString();
-    EXPECT_TRUE(repetidas.isEmpty());
-    EXPECT_EQ(criadas, QStringList{QString::fromUtf8("ORV_RECEBIMENTOS.recibo importado (origem e número)")});
-    EXPECT_TRUE(ChavesUnicas::existe(c, chave("ORV_RECEBIMENTOS")));
+              QStringLiteral("1,3"));
     EXPECT_FALSE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_ORIGEM_RECIBO, CD_RECIBO) VALUES (6, 'COB', '00042')"));
     EXPECT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, CD_RECIBO) VALUES (7, '00042')"));
 
     // run again, it adds nothing
-    criadas.clear();
-    preparadas.clear();
-    EXPECT_TRUE(ChavesUnicas::adicionar(c, repetidas, criadas, preparadas, &erro));
-    EXPECT_TRUE(criadas.isEmpty());
-    EXPECT_TRUE(preparadas.isEmpty());
+    Atualizacao::Resultado r3;
+    EXPECT_TRUE(Atualizacao::atualizar(c, r3));
+    EXPECT_TRUE(r3.feitas.isEmpty());
 }
 
 TEST(SchemaChavesUnicas, ANewDatabaseAppliesAStatementLineOncePerAccount)
@@ -132,16 +129,12 @@ TEST(SchemaChavesUnicas, TheToolMakesTheTableListsRepeatedLinesThenAddsTheKey)
     ASSERT_DB_OK(db);
     Connection &c = db.connection();
     const ChavesUnicas::ChaveUnica &k = chave("ORV_EXTRATO_APLICADO");
-    const QString criada = QStringLiteral("ORV_EXTRATO_APLICADO.linha de extrato aplicada (conta e linha)");
 
     // a database made before the applied lines were kept
     ASSERT_TRUE(ddl(c, QStringLiteral("DROP TABLE ORV_EXTRATO_APLICADO")));
-    QList<ChavesUnicas::Repetida> repetidas;
-    QStringList criadas, preparadas;
-    QString erro;
-    EXPECT_TRUE(ChavesUnicas::adicionar(c, repetidas, criadas, preparadas, &erro)) << erro.toStdString();
-    EXPECT_EQ(preparadas, QStringList{QStringLiteral("Tabela criada: ORV_EXTRATO_APLICADO")});
-    EXPECT_EQ(criadas, QStringList{criada});
+    Atualizacao::Resultado r;
+    EXPECT_TRUE(Atualizacao::atualizar(c, r)) << r.erro.toStdString();
+    EXPECT_EQ(r.feitas, (QStringList{QStringLiteral("Tabela: ORV_EXTRATO_APLICADO"), QString::fromUtf8("Índice: ") + k.nome}));
     EXPECT_TRUE(ChavesUnicas::existe(c, k));
 
     // a table without its key, holding a line applied twice
@@ -150,26 +143,22 @@ TEST(SchemaChavesUnicas, TheToolMakesTheTableListsRepeatedLinesThenAddsTheKey)
     ASSERT_TRUE(linhaAplicada(c, 4, "FX1"));
     ASSERT_TRUE(linhaAplicada(c, 4, "FX2"));
     ASSERT_TRUE(linhaAplicada(c, 5, "FX1"));
-    criadas.clear();
-    preparadas.clear();
-    EXPECT_FALSE(ChavesUnicas::adicionar(c, repetidas, criadas, preparadas, &erro));
-    QStringList textos;
-    for (const ChavesUnicas::Repetida &r : repetidas) textos << r.texto();
+    Atualizacao::Resultado r2;
+    EXPECT_FALSE(Atualizacao::atualizar(c, r2));
     const int primeira = c.scalar("SELECT MIN(ID_APLICACAO) FROM ORV_EXTRATO_APLICADO").toInt();
-    EXPECT_EQ(textos, (QStringList{QStringLiteral("ORV_EXTRATO_APLICADO ID_APLICACAO=%1: linha de extrato aplicada (conta e "
-                                                  "linha) \"4|FX1\" se repete")
-                                       .arg(primeira),
-                                   QStringLiteral("ORV_EXTRATO_APLICADO ID_APLICACAO=%1: linha de extrato aplicada (conta e "
-                                                  "linha) \"4|FX1\" se repete")
-                                       .arg(primeira + 1)}));
-    EXPECT_TRUE(criadas.isEmpty());
-    EXPECT_TRUE(preparadas.isEmpty());
+    EXPECT_EQ(r2.bloqueios, (QStringList{QStringLiteral("ORV_EXTRATO_APLICADO ID_APLICACAO=%1: linha de extrato aplicada (conta e "
+                                                        "linha) \"4|FX1\" se repete")
+                                             .arg(primeira),
+                                         QStringLiteral("ORV_EXTRATO_APLICADO ID_APLICACAO=%1: linha de extrato aplicada (conta e "
+                                                        "linha) \"4|FX1\" se repete")
+                                             .arg(primeira + 1)}));
+    EXPECT_TRUE(r2.feitas.isEmpty());
     EXPECT_FALSE(ChavesUnicas::existe(c, k));
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ORV_EXTRATO_APLICADO").toInt(), 4); // nothing deleted
 
     ASSERT_TRUE(c.exec("DELETE FROM ORV_EXTRATO_APLICADO WHERE ID_APLICACAO = ?", {primeira + 1}));
-    repetidas.clear();
-    EXPECT_TRUE(ChavesUnicas::adicionar(c, repetidas, criadas, preparadas, &erro)) << erro.toStdString();
-    EXPECT_EQ(criadas, QStringList{criada});
+    Atualizacao::Resultado r3;
+    EXPECT_TRUE(Atualizacao::atualizar(c, r3)) << r3.erro.toStdString();
+    EXPECT_EQ(r3.feitas, QStringList{QString::fromUtf8("Índice: ") + k.nome});
     EXPECT_TRUE(ChavesUnicas::existe(c, k));
 }

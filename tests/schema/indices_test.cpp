@@ -2,6 +2,7 @@
 // reference are answered through an index: the engine's plan of each
 // statement names it and reads no table whole.  The database tool adds the
 // indexes to a database made without them, once.
+#include "Atualizacao.h"
 #include "Indices.h"
 #include "billing/ConciliacaoRetorno.h"
 #include "db/Plano.h"
@@ -68,18 +69,17 @@ TEST(SchemaIndices, TheToolAddsTheMissingIndexesOnce)
     }
     EXPECT_TRUE(Plano::de(c, TmovRecebimentos::SqlDocumentoExistente()).contains(QLatin1String("NATURAL")));
 
-    QStringList criados;
-    QString erro;
-    ASSERT_TRUE(Indices::adicionar(c, criados, &erro)) << erro.toStdString();
-    EXPECT_EQ(criados, (QStringList{QStringLiteral("IX_RECEBIMENTOS_DOC_DEBITO em ORV_RECEBIMENTOS (CD_DEBITO)"),
-                                    QStringLiteral("IX_RECEBIMENTOS_REGISTRO em ORV_RECEBIMENTOS (CD_REGISTRO)"),
-                                    QStringLiteral("IX_PAGAMENTOS_DOC_CREDITO em ORV_PAGAMENTOS (CD_CREDITO)")}));
+    Atualizacao::Resultado r;
+    ASSERT_TRUE(Atualizacao::atualizar(c, r)) << r.erro.toStdString();
+    EXPECT_EQ(r.feitas, (QStringList{QString::fromUtf8("Índice: IX_RECEBIMENTOS_DOC_DEBITO"),
+                                     QString::fromUtf8("Índice: IX_RECEBIMENTOS_REGISTRO"),
+                                     QString::fromUtf8("Índice: IX_PAGAMENTOS_DOC_CREDITO")}));
     for (const Indices::Indice &i : Indices::lista()) EXPECT_TRUE(Indices::existe(c, i)) << i.nome.toStdString();
     conferirPlanos(c);
 
-    criados.clear();
-    EXPECT_TRUE(Indices::adicionar(c, criados, &erro));
-    EXPECT_TRUE(criados.isEmpty());
+    Atualizacao::Resultado outra;
+    EXPECT_TRUE(Atualizacao::atualizar(c, outra));
+    EXPECT_TRUE(outra.feitas.isEmpty());
 }
 
 TEST(SchemaIndices, APlanOfAStatementTheEngineRefusesIsEmptyWithItsMessage)

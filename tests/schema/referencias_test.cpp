@@ -3,6 +3,7 @@
 // windows run refuses the same rows on a database without the constraints;
 // the step that adds them to an existing database lists the rows that would
 // break one and adds nothing until they are fixed.
+#include "Atualizacao.h"
 #include "Referencias.h"
 #include "db/Query.h"
 #include "support/TestDatabase.h"
@@ -223,32 +224,28 @@ TEST(SchemaReferencias, TheStepListsOrphansThenAddsEveryConstraint)
                        "VALUES (12, 5, 77, 10)"));
     ASSERT_TRUE(c.exec("INSERT INTO TBN_CONTRATOS (ID_CONTRATO, ID_CLIENTE) VALUES (3, 40)"));
 
-    QList<Referencias::Orfa> orfas;
-    QStringList criadas;
-    QString erro;
-    EXPECT_FALSE(Referencias::adicionar(c, orfas, criadas, &erro));
-    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
-    QStringList textos;
-    for (const Referencias::Orfa &o : orfas) textos << o.texto();
-    EXPECT_EQ(textos, (QStringList{QString::fromUtf8("TBN_CONTRATOS ID_CONTRATO=3: ID_CLIENTE = 40 não existe em "
-                                                     "ORV_CLIENTES"),
-                                   QString::fromUtf8("ORV_RECEBIMENTOS ID_RECEBIMENTO=12: ID_CONTA_CREDITO = 77 não "
-                                                     "existe em ORV_PLANOCONTAS")}));
-    EXPECT_TRUE(criadas.isEmpty());
-    for (const Referencias::Referencia &r : Referencias::lista()) EXPECT_FALSE(Referencias::existe(c, r));
+    Atualizacao::Resultado r;
+    EXPECT_FALSE(Atualizacao::atualizar(c, r));
+    EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    EXPECT_EQ(r.bloqueios, (QStringList{QString::fromUtf8("TBN_CONTRATOS ID_CONTRATO=3: ID_CLIENTE = 40 não existe em "
+                                                          "ORV_CLIENTES"),
+                                        QString::fromUtf8("ORV_RECEBIMENTOS ID_RECEBIMENTO=12: ID_CONTA_CREDITO = 77 não "
+                                                          "existe em ORV_PLANOCONTAS")}));
+    EXPECT_TRUE(r.feitas.isEmpty());
+    for (const Referencias::Referencia &ref : Referencias::lista()) EXPECT_FALSE(Referencias::existe(c, ref));
     // the orphans are still there: the step deletes nothing
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM TBN_CONTRATOS").toInt(), 1);
 
     ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA) VALUES (77, 'B', 'A')"));
     ASSERT_TRUE(c.exec("DELETE FROM TBN_CONTRATOS"));
-    orfas.clear();
-    EXPECT_TRUE(Referencias::adicionar(c, orfas, criadas, &erro)) << erro.toStdString();
-    EXPECT_TRUE(orfas.isEmpty());
-    EXPECT_EQ(criadas.size(), Referencias::lista().size());
-    for (const Referencias::Referencia &r : Referencias::lista())
-        EXPECT_TRUE(Referencias::existe(c, r)) << r.descricao().toStdString();
+    Atualizacao::Resultado r2;
+    EXPECT_TRUE(Atualizacao::atualizar(c, r2)) << r2.erro.toStdString();
+    EXPECT_TRUE(r2.bloqueios.isEmpty());
+    EXPECT_EQ(r2.feitas.size(), Referencias::lista().size());
+    for (const Referencias::Referencia &ref : Referencias::lista())
+        EXPECT_TRUE(Referencias::existe(c, ref)) << ref.descricao().toStdString();
 
-    criadas.clear();
-    EXPECT_TRUE(Referencias::adicionar(c, orfas, criadas, &erro));
-    EXPECT_TRUE(criadas.isEmpty());
+    Atualizacao::Resultado r3;
+    EXPECT_TRUE(Atualizacao::atualizar(c, r3));
+    EXPECT_TRUE(r3.feitas.isEmpty());
 }
