@@ -1026,6 +1026,8 @@ TEST_F(Recebimentos, NovoClienteDigitadoNaPesquisa)
 TEST_F(Recebimentos, NomeDigitadoNaPesquisaSoCadastraComOsDireitosDoCadastro)
 {
     ASSERT_TRUE(principal().exec("UPDATE ORV_CONFIGURACAO SET CD_CONTA_ATIVO = '1', CD_CONTA_CLIENTES = '1.1.03'"));
+    // novas formas recebem chaves depois das do banco de teste
+    ASSERT_TRUE(principal().exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES ('ORV_FORMASRECEBIMENTO', 100)"));
     const struct {
         DBLookupCombo *TmovRecebimentos::*combo;
         QString tabela, coluna;
@@ -1049,11 +1051,11 @@ TEST_F(Recebimentos, NomeDigitadoNaPesquisaSoCadastraComOsDireitosDoCadastro)
     };
     sistema->Modulo = QStringLiteral("ORVANEL");
     abrir();
-    Digitacao::ativar(j.data());
     int grupo = 70, n = 0;
     for (const auto &k : casos) {
         SCOPED_TRACE(k.grupo);
         grupoNegado(*sistema, ++grupo, k.negados);
+        Digitacao::ativar(j.data());
         novo("100,00");
         for (const auto &p : portas) {
             const QString nome = QStringLiteral("ZULU %1").arg(++n);

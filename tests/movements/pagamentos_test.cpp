@@ -478,7 +478,7 @@ TEST_F(Pagamentos, DeletingAPayablePaidByAClientsChequeNeedsTheRightToReopenIt)
         EXPECT_EQ(respostas.texts(), ditas);
         EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), k.apaga ? 0 : 1);
         EXPECT_EQ(valor("SELECT COALESCE(ID_PAGAMENTO, '') || ';' || TP_SITUACAO || ';' || "
-                        "COALESCE(CAST(VL_RECEBIMENTO AS INTEGER), '') || ';' || COALESCE(DT_RECEBIMENTO, '') "
+                        "COALESCE(CAST(VL_RECEBIMENTO AS INTEGER), '') || ';' || COALESCE(CAST(DT_RECEBIMENTO AS DATE), '') "
                         "FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 9")
                       .toString(),
                   QString::fromLatin1(k.cheque));
@@ -513,15 +513,19 @@ TEST_F(Pagamentos, ANameTypedIntoALookupIsAddedOnlyWithTheRegistryRights)
         {"sem formas de pagamento", {QStringLiteral("ORV.01.08")}, {QStringLiteral("ORV_FORMASPAGAMENTO")}},
         {"sem adicionar clientes", {QStringLiteral("02.01.05.01")}, {}},
     };
+    // new rows get keys past those of the fixture
+    for (const char *tabela : {"ORV_FORMASPAGAMENTO", "ORV_TIPOSDOCUMENTOS", "ORV_TIPOSPAGAMENTO"})
+        ASSERT_TRUE(db.connection().exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES (?, 100)",
+                                         {QString::fromLatin1(tabela)}));
     QTemporaryDir pasta;
     sistema->Modulo = QStringLiteral("ORVANEL");
     TmovPagamentos &j = abrir();
-    Digitacao::ativar(&j);
     DataSet &t = orvanel->tblPagamentos;
     int grupo = 70, n = 0;
     for (const auto &k : casos) {
         SCOPED_TRACE(k.grupo);
         grupoNegado(*sistema, ++grupo, k.negados);
+        Digitacao::ativar(&j);
         Digitacao::pressionar(j.btnNovo);
         ASSERT_EQ(t.state(), DataSetState::Insert);
         for (const auto &p : portas) {
