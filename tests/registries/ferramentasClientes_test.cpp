@@ -1,5 +1,6 @@
 #include "SelecaoClientesTeste.h"
 #include "registries/FerramentasClientes.h"
+#include "registries/SelecaoClientes.h"
 #include "Direitos.h"
 
 #include <QAction>
@@ -104,7 +105,8 @@ TEST_F(IbgeClientesTeste, OnlyACityNamedOnceGivesItsCode)
 // "Verificar Códigos IBGE" and "Converter Cliente para Potencial" change
 // clients, so they hold the clients' "Modificar": a group refused it is told
 // so once per tool and no client, chart row or prospect changes; a group
-// refused only "Adicionar" runs both.
+// refused only "Adicionar" runs both.  Marking clients for labels is not a
+// change of the registry: both groups mark them.
 TEST_F(IbgeClientesTeste, ToolsThatChangeClientsHoldTheModifyCode)
 {
     exec(QStringLiteral("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_CONTA, TP_SITUACAO) "
@@ -136,5 +138,12 @@ TEST_F(IbgeClientesTeste, ToolsThatChangeClientsHoldTheModifyCode)
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT TP_SITUACAO FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = 500")).toString(),
                   situacao);
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CRM_POTENCIAIS")).toInt(), k.muda ? 1 : 0);
+
+        respostas.clear();
+        EXPECT_TRUE(SelecaoClientes::MarcarTodos(clientes(), !k.muda));
+        EXPECT_EQ(respostas.texts(), QStringList());
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT LIST(DISTINCT TP_SELECIONADO) FROM ORV_CLIENTES WHERE TP_SITUACAO = 'A'"))
+                      .toString(),
+                  k.muda ? QStringLiteral("N") : QStringLiteral("S"));
     }
 }
