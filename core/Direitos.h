@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class DataSet;
+enum class WriteKind;
 
 namespace Direitos {
 
@@ -46,5 +47,34 @@ bool PermitirJanela(const QString &classe);
 // limpa a baixa de um título baixado exige a alteração de baixados.  Recusada,
 // avisa e aborta a gravação (o registro continua em edição).
 void ConferirGravacaoTitulo(DataSet &titulo, bool recebimento);
+// A mesma regra, sem abortar: falso (avisado) quando recusada.
+bool PermitirGravacaoTitulo(DataSet &titulo, bool recebimento);
+
+// Os cadastros (clientes, fornecedores, plano de contas, centros de custo,
+// formas, tipos e prazos de pagamento e recebimento, tipos de documentos,
+// contas bancárias e de caixa, tabelas de códigos): incluir, alterar ou
+// apagar uma linha exige os códigos da janela do cadastro (o do menu e o do
+// item) e, nos cadastros que os têm, o código do botão ("Adicionar",
+// "Modificar", "Apagar") da edição em uso.  Vale para toda gravação, de
+// qualquer janela, pesquisa, ferramenta ou importação.
+enum class Operacao { Incluir, Alterar, Apagar };
+// A tabela (ORV_CLIENTES) é de cadastro.
+bool ECadastro(const QString &tabela);
+// Os códigos que a operação exige na tabela; vazio para outras tabelas.
+QStringList CodigosCadastro(const QString &tabela, Operacao operacao);
+// Os códigos dos botões Adicionar, Modificar e Apagar da janela do cadastro,
+// na edição em uso (vazios quando a edição não os tem).
+QStringList CodigosBotoesCadastro(const QString &tabela);
+// Com aviso, como Permitir.
+bool PermitirCadastro(const QString &tabela, Operacao operacao);
+
+// A conferência de toda gravação de DataSet (DataSet::setWriteCheck): os
+// cadastros pela tabela e a operação; os títulos pela regra de gravação dos
+// títulos.  Uma alteração que só muda colunas que o próprio sistema mantém
+// (os totais de compras do cliente, as marcas de seleção) não é alteração
+// do cadastro.
+bool PermitirGravacao(DataSet &d, WriteKind tipo);
+// Liga a conferência acima a todos os DataSets (o dtmSistema a liga ao nascer).
+void LigarConferenciaGravacoes();
 
 }  // namespace Direitos

@@ -3,6 +3,7 @@
 #include "VisualizarRelatorio.h"
 #include "ArquivoBanco.h"
 #include "ChavesCarimbos.h"
+#include "Direitos.h"
 #include "ErrosBanco.h"
 #include "FuncoesGerais.h"
 #include "Relogio.h"
@@ -79,6 +80,8 @@ TdtmSistema::TdtmSistema(QObject *parent)
     DBGrid::setConfirmationTexts(QStringLiteral("Deseja apagar esse registro?"),
                                  QStringLiteral("Abandona as alterações nesse registro?"));
     configurarComponentes();
+    // the rights over registries and titles are asked at every write
+    Direitos::LigarConferenciaGravacoes();
 }
 
 TdtmSistema::~TdtmSistema()

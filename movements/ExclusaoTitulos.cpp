@@ -1,4 +1,5 @@
 #include "ExclusaoTitulos.h"
+#include "Direitos.h"
 #include "EscritaGuardada.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -112,6 +113,16 @@ bool ApagarPagamento(Connection &c, const TituloLido &lido, const RegrasExclusao
     if (!texto.isEmpty() || alterado) return recusar(c, regras, texto, alterado, QStringLiteral("ORV_PAGAMENTOS"));
     // o rateio e os cheques de clientes que o pagaram vão com ele
     const QString nome = nomeTitulo(true, lido.chave);
+    // soltar um cheque de cliente recebido reabre esse recebimento
+    const auto chequeRecebido =
+        g.Ler(QStringLiteral("SELECT FIRST 1 ID_RECEBIMENTO FROM ORV_RECEBIMENTOS WHERE ID_PAGAMENTO = ? "
+                             "AND (DT_RECEBIMENTO IS NOT NULL OR TP_SITUACAO = 'B')"),
+              {lido.chave}, nome);
+    if (!g.Ativa()) return false;
+    if (chequeRecebido && !Direitos::Tem(Direitos::Acao::AlterarRecebimentoBaixado)) {
+        g.Desfazer();
+        return Direitos::Permitir(Direitos::Acao::AlterarRecebimentoBaixado);
+    }
     g.Executar(QStringLiteral("DELETE FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = ?"), {lido.chave}, nome, -1);
     g.Executar(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET ID_PAGAMENTO = NULL, DT_RECEBIMENTO = NULL, "
                               "VL_RECEBIMENTO = NULL, ID_CONTA_CREDITO = NULL, ID_FORMA_CREDITO = NULL, "

@@ -30,7 +30,9 @@ struct RegrasExclusao {
 // Apaga o pagamento, o seu rateio, e solta os cheques de clientes que o
 // pagaram.  Recusado (com a mensagem, nada muda) quando o pagamento, no
 // banco, já não existe ou mudou desde a leitura, é de outra origem, está
-// baixado, cancelado ou ligado a um cheque.  Verdadeiro quando apagou.
+// baixado, cancelado ou ligado a um cheque, e quando reabriria o recebimento
+// de um cheque de cliente já recebido sem que o usuário possa alterar
+// recebimentos baixados.  Verdadeiro quando apagou.
 bool ApagarPagamento(Connection &c, const TituloLido &lido, const RegrasExclusao &regras);
 
 // Apaga o recebimento, o seu rateio e a taxa do cartão em aberto.  Recusado

@@ -1,5 +1,6 @@
 #include "FerramentasClientes.h"
 
+#include "Direitos.h"
 #include "Janelas.h"
 #include "VisualizarRelatorio.h"
 #include "db/Connection.h"
@@ -393,6 +394,8 @@ bool FerramentasClientes::ConverterParaPotencial()
 {
     DataSet &cli = dtmOrvanel->tblClientes;
     if (!cli.isActive() || cli.isEmpty()) return false;
+    // the client is changed (made inactive): asked before the prospect is made
+    if (!Direitos::PermitirCadastro(QStringLiteral("ORV_CLIENTES"), Direitos::Operacao::Alterar)) return false;
     BusyCursor ampulheta;
     TdtmMirelda &m = *dtmMirelda;
     DataSet &pot = m.tblPotenciais, &potCont = m.tblPotenciaisContatos, &potHist = m.tblPotenciaisHistorico;
@@ -455,6 +458,8 @@ int FerramentasClientes::VerificarCodigosIbge()
 {
     DataSet &cli = dtmOrvanel->tblClientes;
     if (!cli.isActive()) return 0;
+    // every client it finds a code for is changed: asked once, before the walk
+    if (!Direitos::PermitirCadastro(QStringLiteral("ORV_CLIENTES"), Direitos::Operacao::Alterar)) return 0;
     BusyCursor ampulheta;
     DataSet cidades(&dtmOrvanel->conexao());
     cidades.setSql(QStringLiteral("SELECT CD_IBGE FROM CRM_CIDADES WHERE TX_NOME COLLATE UNICODE_CI_AI = :NOME"));

@@ -636,15 +636,11 @@ void TcadFornecedores::FormShow()
     const QString modulo = dtmSistema->Modulo;
     pcClientes->setTabVisible(pcClientes->indexOf(tabHistorico), modulo == u"MIRELDA");
 
-    const char *codigos[3] = {nullptr, nullptr, nullptr};
-    if (modulo == u"ORVANEL") codigos[0] = "02.01.06.01", codigos[1] = "02.01.06.02", codigos[2] = "02.01.06.03";
-    else if (modulo == u"PELMORA") codigos[0] = "05.01.02.01", codigos[1] = "05.01.02.02", codigos[2] = "05.01.02.03";
-    else if (modulo == u"VISTANE") codigos[0] = "06.01.02.01", codigos[1] = "06.02.01.02", codigos[2] = "06.01.02.03";
-    else if (modulo == u"GRENDALO") codigos[0] = "07.01.01.01", codigos[1] = "07.01.01.02", codigos[2] = "07.01.01.03";
+    const QStringList codigos = Direitos::CodigosBotoesCadastro(QStringLiteral("ORV_FORNECEDORES"));
     QToolButton *botoes[3] = {btnNovo, btnModificar, btnApagar};
     for (int i = 0; i < 3; ++i) {
-        m_codigosAcao[i] = codigos[i] ? QString::fromLatin1(codigos[i]) : QString();
-        if (codigos[i]) botoes[i]->setVisible(dtmSistema->TemAcesso(m_codigosAcao[i]));
+        m_codigosAcao[i] = codigos.at(i);
+        if (!m_codigosAcao[i].isEmpty()) botoes[i]->setVisible(dtmSistema->TemAcesso(m_codigosAcao[i]));
     }
     grdProcurarCalcTitleAttributes();
 

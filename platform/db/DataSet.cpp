@@ -299,6 +299,35 @@ DataSet::~DataSet()
     clearRows();
 }
 
+namespace {
+DataSet::WriteCheck &writeCheck()
+{
+    static DataSet::WriteCheck check;
+    return check;
+}
+// posts and deletes running now, of any DataSet
+int writesRunning = 0;
+struct WriteRunning {
+    WriteRunning() { ++writesRunning; }
+    ~WriteRunning() { --writesRunning; }
+    WriteRunning(const WriteRunning &) = delete;
+    WriteRunning &operator=(const WriteRunning &) = delete;
+};
+}  // namespace
+
+void DataSet::setWriteCheck(WriteCheck check) { writeCheck() = std::move(check); }
+
+bool DataSet::writeAllowed(WriteKind kind)
+{
+    const WriteCheck &check = writeCheck();
+    if (!check || writesRunning > 0) return true;
+    try {
+        return check(*this, kind);
+    } catch (const SilentAbort &) {
+        return false;
+    }
+}
+
 QList<DataSet *> DataSet::openDataSets(const Connection *connection)
 {
     QList<DataSet *> out;
@@ -1532,6 +1561,11 @@ bool DataSet::post()
         m_lastPostOk = false;
         return false;
     }
+    if (!writeAllowed(m_state == DataSetState::Insert ? WriteKind::Insert : WriteKind::Update)) {
+        m_lastPostOk = false;
+        return false;
+    }
+    const WriteRunning running;
     const quint64 attempt = ++m_postAttempts;
     DataSetTransaction transaction;
     if (!transaction.begin(m_connection, m_transactional)) {
@@ -1672,6 +1706,8 @@ bool DataSet::deleteRecord()
         qWarning() << "DataSet" << objectName() << "has no update table";
         return false;
     }
+    if (!writeAllowed(WriteKind::Delete)) return false;
+    const WriteRunning running;
     DataSetTransaction transaction;
     if (!transaction.begin(m_connection, m_transactional)) return false;
     if (!fire(beforeDelete)) return false;

@@ -25,6 +25,9 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
 
+// What a post or a delete is about to do to its update table.
+enum class WriteKind { Insert, Update, Delete };
+
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -203,6 +206,17 @@ public:
 
     static QStringList splitNames(const QString &names);
 
+    // One check that every post and delete of every DataSet passes before
+    // anything of it runs (before-post, before-delete, the write): the rights
+    // of the user over the update table.  It says why when it refuses; the
+    // post or delete then does nothing and reports failure (a post leaves the
+    // row in edit).  Writes made while another post or delete is running are
+    // that write's own rules (the chart row of a client, say) and are not
+    // asked again.  A post that asks the bound controls first (a lookup that
+    // adds a row for a name typed into it) asks before its own write starts.
+    using WriteCheck = std::function<bool(DataSet &, WriteKind)>;
+    static void setWriteCheck(WriteCheck check);
+
     // The open DataSets of a connection (of every connection when null), in
     // the order they were made.
     // Gives back to the system the blocks of rows that closed datasets keep
@@ -378,6 +392,7 @@ private:
     quint64 m_writeCount = 0;
     bool m_lastPostOk = true;
     int m_postDepth = 0;
+    bool writeAllowed(WriteKind kind);
     quint64 m_postAttempts = 0;
     bool m_transactional = false;
 

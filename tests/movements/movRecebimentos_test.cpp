@@ -6,6 +6,7 @@
 
 #include "Direitos.h"
 #include "Janelas.h"
+#include "support/Digitacao.h"
 #include "support/Modais.h"
 #include "Relogio.h"
 #include "db/DataSet.h"
@@ -1054,6 +1055,58 @@ TEST_F(Recebimentos, NovoClienteDigitadoNaPesquisa)
     EXPECT_EQ(t()["ID_CONTA_DEBITO"].value().toInt(), conta.toInt());
     EXPECT_EQ(valor("SELECT TX_TITULO FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?", {conta}).toString(),
               "MARIA DAS DORES");
+}
+
+// Um nome digitado numa pesquisa do título e respondido "Sim" só é
+// cadastrado para um grupo que pode incluir naquele cadastro: o menu
+// "Cadastro", o item do cadastro e, para clientes, o "Adicionar".  A porta
+// recusada avisa e não cadastra nada; o banco é lido depois de cada uma.
+TEST_F(Recebimentos, NomeDigitadoNaPesquisaSoCadastraComOsDireitosDoCadastro)
+{
+    ASSERT_TRUE(principal().exec("UPDATE ORV_CONFIGURACAO SET CD_CONTA_ATIVO = '1', CD_CONTA_CLIENTES = '1.1.03'"));
+    // novas formas recebem chaves depois das do banco de teste
+    ASSERT_TRUE(principal().exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES ('ORV_FORMASRECEBIMENTO', 100)"));
+    const struct {
+        DBLookupCombo *TmovRecebimentos::*combo;
+        QString tabela, coluna;
+    } portas[] = {
+        {&TmovRecebimentos::edtCliente, QStringLiteral("ORV_CLIENTES"), QStringLiteral("TX_NOME")},
+        {&TmovRecebimentos::edtTipoDocumento, QStringLiteral("ORV_TIPOSDOCUMENTOS"), QStringLiteral("TX_DESCRICAO")},
+        {&TmovRecebimentos::edtFormaRecebimento, QStringLiteral("ORV_FORMASRECEBIMENTO"), QStringLiteral("TX_DESCRICAO")},
+        {&TmovRecebimentos::edtTipoRecebimento, QStringLiteral("ORV_TIPOSRECEBIMENTO"), QStringLiteral("TX_DESCRICAO")},
+    };
+    const QStringList todas{QStringLiteral("ORV_CLIENTES"), QStringLiteral("ORV_TIPOSDOCUMENTOS"),
+                            QStringLiteral("ORV_FORMASRECEBIMENTO"), QStringLiteral("ORV_TIPOSRECEBIMENTO")};
+    const struct {
+        const char *grupo;
+        QStringList negados, recusadas;
+    } casos[] = {
+        {"todos os direitos", {}, {}},
+        {"sem o menu Cadastro", {QStringLiteral("ORV.01")}, todas},
+        {"sem adicionar clientes", {QStringLiteral("02.01.05.01")}, {QStringLiteral("ORV_CLIENTES")}},
+        {"sem tipos de recebimento", {QStringLiteral("ORV.01.12")}, {QStringLiteral("ORV_TIPOSRECEBIMENTO")}},
+        {"sem modificar clientes", {QStringLiteral("02.01.05.02")}, {}},
+    };
+    sistema->Modulo = QStringLiteral("ORVANEL");
+    abrir();
+    int grupo = 70, n = 0;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.grupo);
+        grupoNegado(*sistema, ++grupo, k.negados);
+        Digitacao::ativar(j.data());
+        novo("100,00");
+        for (const auto &p : portas) {
+            const QString nome = QStringLiteral("ZULU %1").arg(++n);
+            responder.clear();
+            Digitacao::digitar((j->*p.combo)->comboBox(), nome);
+            const bool recusada = k.recusadas.contains(p.tabela);
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(p.tabela, p.coluna), {nome}).toInt(),
+                      recusada ? 0 : 1)
+                << p.tabela.toStdString();
+            EXPECT_EQ(responder.texts().count(Direitos::MsgSemAcesso), recusada ? 1 : 0) << p.tabela.toStdString();
+        }
+        t().cancel();
+    }
 }
 
 // "Imprimir" entrega os filtros da pesquisa ao relatório de recebimentos.

@@ -450,6 +450,121 @@ TEST_F(Pagamentos, DeletionRefusedByTheDatabaseLeavesEverything)
               QStringLiteral("1;B;80"));
 }
 
+// "Apagar" on an open payable that a client's cheque paid frees the cheque,
+// and so reopens its receivable: a group refused changing settled receivables
+// is told so and the payable and the settled cheque stay; a group refused
+// only changing settled payables deletes it and the cheque is open again.
+TEST_F(Pagamentos, DeletingAPayablePaidByAClientsChequeNeedsTheRightToReopenIt)
+{
+    titulo({.id = 1});
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_PAGAMENTO, "
+                       "VL_DOCUMENTO, VL_RECEBIMENTO, DT_RECEBIMENTO) VALUES (9, 'R', 'B', 1, 80, 80, '2024-03-10')"));
+    const struct {
+        const char *grupo;
+        QStringList negados;
+        bool apaga;
+        const char *cheque;  // the receivable afterwards
+    } casos[] = {
+        {"sem alterar recebimentos baixados", {QStringLiteral("02.02.21.99")}, false, "1;B;80;2024-03-10"},
+        {"sem alterar pagamentos baixados", {QStringLiteral("02.02.20.20")}, true, ";A;;"},
+    };
+    TmovPagamentos &j = abrir();
+    int grupo = 60;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.grupo);
+        grupoNegado(*sistema, ++grupo, k.negados);
+        ASSERT_TRUE(j.Selecionar());
+        irPara(1);
+        respostas.clear();
+        respostas.answerYes();
+        j.btnApagar->click();
+        QStringList ditas{QStringLiteral("Deseja APAGAR este pagamento?")};
+        if (!k.apaga) ditas << Direitos::MsgSemAcesso;
+        EXPECT_EQ(respostas.texts(), ditas);
+        EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), k.apaga ? 0 : 1);
+        EXPECT_EQ(valor("SELECT COALESCE(ID_PAGAMENTO, '') || ';' || TP_SITUACAO || ';' || "
+                        "COALESCE(CAST(VL_RECEBIMENTO AS INTEGER), '') || ';' || COALESCE(CAST(DT_RECEBIMENTO AS DATE), '') "
+                        "FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 9")
+                      .toString(),
+                  QString::fromLatin1(k.cheque));
+    }
+}
+
+// A name typed into a lookup of the payable and answered "Sim" is added to its
+// registry only for a group that may add there: the "Cadastro" menu, the
+// registry's item and, for suppliers, their "Adicionar".  A refused door says
+// so and adds nothing.  The payables' import adds its unknown suppliers
+// through the same door.
+TEST_F(Pagamentos, ANameTypedIntoALookupIsAddedOnlyWithTheRegistryRights)
+{
+    const struct {
+        DBLookupCombo *TmovPagamentos::*combo;
+        QString tabela, coluna;
+    } portas[] = {
+        {&TmovPagamentos::cmbFavorecido, QStringLiteral("ORV_FORNECEDORES"), QStringLiteral("TX_NOME")},
+        {&TmovPagamentos::cmbTipoDocumento, QStringLiteral("ORV_TIPOSDOCUMENTOS"), QStringLiteral("TX_DESCRICAO")},
+        {&TmovPagamentos::cmbFormaCredito, QStringLiteral("ORV_FORMASPAGAMENTO"), QStringLiteral("TX_DESCRICAO")},
+        {&TmovPagamentos::cmbTipoPagamento, QStringLiteral("ORV_TIPOSPAGAMENTO"), QStringLiteral("TX_DESCRICAO")},
+    };
+    const QStringList todas{QStringLiteral("ORV_FORNECEDORES"), QStringLiteral("ORV_TIPOSDOCUMENTOS"),
+                            QStringLiteral("ORV_FORMASPAGAMENTO"), QStringLiteral("ORV_TIPOSPAGAMENTO")};
+    const struct {
+        const char *grupo;
+        QStringList negados, recusadas;
+    } casos[] = {
+        {"todos os direitos", {}, {}},
+        {"sem o menu Cadastro", {QStringLiteral("ORV.01")}, todas},
+        {"sem adicionar fornecedores", {QStringLiteral("02.01.06.01")}, {QStringLiteral("ORV_FORNECEDORES")}},
+        {"sem formas de pagamento", {QStringLiteral("ORV.01.08")}, {QStringLiteral("ORV_FORMASPAGAMENTO")}},
+        {"sem adicionar clientes", {QStringLiteral("02.01.05.01")}, {}},
+    };
+    // new rows get keys past those of the fixture
+    for (const char *tabela : {"ORV_FORMASPAGAMENTO", "ORV_TIPOSDOCUMENTOS", "ORV_TIPOSPAGAMENTO"})
+        ASSERT_TRUE(db.connection().exec("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES (?, 100)",
+                                         {QString::fromLatin1(tabela)}));
+    QTemporaryDir pasta;
+    sistema->Modulo = QStringLiteral("ORVANEL");
+    TmovPagamentos &j = abrir();
+    DataSet &t = orvanel->tblPagamentos;
+    int grupo = 70, n = 0;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.grupo);
+        grupoNegado(*sistema, ++grupo, k.negados);
+        Digitacao::ativar(&j);
+        Digitacao::pressionar(j.btnNovo);
+        ASSERT_EQ(t.state(), DataSetState::Insert);
+        for (const auto &p : portas) {
+            const QString nome = QStringLiteral("ZULU %1").arg(++n);
+            respostas.clear();
+            respostas.answerYes();
+            Digitacao::digitar((j.*p.combo)->comboBox(), nome);
+            const bool recusada = k.recusadas.contains(p.tabela);
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(p.tabela, p.coluna), {nome}).toInt(),
+                      recusada ? 0 : 1)
+                << p.tabela.toStdString();
+            EXPECT_EQ(respostas.texts().count(Direitos::MsgSemAcesso), recusada ? 1 : 0) << p.tabela.toStdString();
+        }
+        t.cancel();
+
+        // the import: a payable of a supplier it does not know
+        const QString arquivo = pasta.filePath(QStringLiteral("pagamentos%1.txt").arg(grupo));
+        {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("TX_FORNECEDOR\tCD_CREDITO\tVL_DOCUMENTO\r\nIMPORTADO %1\tI%1\t10,00\r\n").arg(grupo).toLatin1());
+        }
+        const int pagamentos = contar(QStringLiteral("ORV_PAGAMENTOS"));
+        respostas.clear();
+        const bool recusada = k.recusadas.contains(QStringLiteral("ORV_FORNECEDORES"));
+        EXPECT_EQ(j.ImportarArquivo(arquivo), !recusada);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_FORNECEDORES WHERE TX_NOME = ?", {QStringLiteral("IMPORTADO %1").arg(grupo)}).toInt(),
+                  recusada ? 0 : 1);
+        EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), pagamentos + (recusada ? 0 : 1));
+        EXPECT_EQ(respostas.texts().count(Direitos::MsgSemAcesso), recusada ? 1 : 0);
+    }
+}
+
 TEST_F(Pagamentos, BatchSettlesOnlyOpenTitles)
 {
     titulo({.id = 1, .documento = 100});

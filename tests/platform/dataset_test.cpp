@@ -827,3 +827,81 @@ TEST_F(DataSetTest, RowsInBlocksReusedFromClosedDataSetsReadBackWhole)
     conferir(a, u'A', "a after the kept blocks were given back");
     conferir(b, u'B', "b, open all along");
 }
+
+namespace {
+// The write check of a test: what it is asked, in order, and what it answers.
+struct ConferenciaGravacoes {
+    QStringList perguntas;
+    std::function<bool(DataSet &, WriteKind)> resposta = [](DataSet &, WriteKind) { return true; };
+    ConferenciaGravacoes()
+    {
+        DataSet::setWriteCheck([this](DataSet &d, WriteKind k) {
+            perguntas << d.updateTable() + (k == WriteKind::Insert ? " insert" : k == WriteKind::Update ? " update" : " delete");
+            return resposta(d, k);
+        });
+    }
+    ~ConferenciaGravacoes() { DataSet::setWriteCheck({}); }
+};
+}  // namespace
+
+// The write check is asked before anything of a post or a delete runs: a
+// refusal leaves the row being edited (or still there), with no event fired
+// and nothing written.  A write made by the rules of another (a post from
+// inside a before-post) is not asked again.
+TEST_F(DataSetTest, TheWriteCheckIsAskedBeforeEveryOutermostWrite)
+{
+    addGroups(1);
+    ConferenciaGravacoes conferencia;
+    auto ds = groups();
+    EventLog log;
+    log.attach(*ds);
+    ASSERT_TRUE(ds->open());
+    log.take();
+
+    conferencia.resposta = [](DataSet &, WriteKind) { return false; };
+    ASSERT_TRUE(ds->append());
+    (*ds)["ID_GRUPO"].setAsInteger(2);
+    (*ds)["TX_DESCRICAO"].setAsString("NOVO");
+    log.take();
+    EXPECT_FALSE(ds->post());
+    EXPECT_EQ(ds->state(), DataSetState::Insert);
+    EXPECT_EQ(log.take(), "");
+    ds->cancel();
+    ASSERT_TRUE(ds->first());
+    ASSERT_TRUE(ds->edit());
+    (*ds)["TX_DESCRICAO"].setAsString("MUDADO");
+    log.take();
+    EXPECT_FALSE(ds->post());
+    EXPECT_EQ(ds->state(), DataSetState::Edit);
+    ds->cancel();
+    log.take();
+    EXPECT_FALSE(ds->deleteRecord());
+    EXPECT_EQ(log.take(), "");
+    EXPECT_EQ(conferencia.perguntas, (QStringList{"SIS_GRUPOS insert", "SIS_GRUPOS update", "SIS_GRUPOS delete"}));
+    EXPECT_EQ(c->scalar("SELECT LIST(TX_DESCRICAO) FROM SIS_GRUPOS").toString(), "GRUPO 1");
+
+    // allowed: the post writes, and the row its before-post writes in
+    // another table is the post's own
+    conferencia.perguntas.clear();
+    conferencia.resposta = [](DataSet &, WriteKind) { return true; };
+    auto outro = std::make_unique<DataSet>(c);
+    outro->setSql("SELECT * FROM SIS_ACESSOS");
+    outro->setUpdateTable("SIS_ACESSOS");
+    ASSERT_TRUE(outro->open());
+    ds->beforePost = [&](DataSet &) {
+        ASSERT_TRUE(outro->append());
+        (*outro)["ID_ACESSO"].setAsInteger(1);
+        (*outro)["CD_ACESSO"].setAsString("X");
+        ASSERT_TRUE(outro->post());
+    };
+    ASSERT_TRUE(ds->edit());
+    (*ds)["TX_DESCRICAO"].setAsString("MUDADO");
+    EXPECT_TRUE(ds->post());
+    EXPECT_EQ(conferencia.perguntas, QStringList{"SIS_GRUPOS update"});
+    EXPECT_EQ(count("SIS_ACESSOS WHERE CD_ACESSO = 'X'"), 1);
+    EXPECT_EQ(c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS").toString(), "MUDADO");
+    ds->beforePost = nullptr;
+    EXPECT_TRUE(ds->deleteRecord());
+    EXPECT_EQ(conferencia.perguntas, (QStringList{"SIS_GRUPOS update", "SIS_GRUPOS delete"}));
+    EXPECT_EQ(count("SIS_GRUPOS"), 0);
+}

@@ -1,5 +1,7 @@
 #include "SelecaoClientesTeste.h"
 #include "registries/FerramentasClientes.h"
+#include "registries/SelecaoClientes.h"
+#include "Direitos.h"
 
 #include <QAction>
 #include "support/Textos.h"
@@ -98,4 +100,50 @@ TEST_F(IbgeClientesTeste, OnlyACityNamedOnceGivesItsCode)
         nomes << clientes().fieldByName(QStringLiteral("TX_NOME")).asString();
     nomes.sort();
     EXPECT_EQ(nomes, (QStringList{U("BRUNO SÃO PEDRO"), U("CARLA SOUZA"), U("DANIEL 100% COSTA"), U("EDUARDO LIMA")}));
+}
+
+// "Verificar Códigos IBGE" and "Converter Cliente para Potencial" change
+// clients, so they hold the clients' "Modificar": a group refused it is told
+// so once per tool and no client, chart row or prospect changes; a group
+// refused only "Adicionar" runs both.  Marking clients for labels is not a
+// change of the registry: both groups mark them.
+TEST_F(IbgeClientesTeste, ToolsThatChangeClientsHoldTheModifyCode)
+{
+    exec(QStringLiteral("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_CONTA, TP_SITUACAO) "
+                        "VALUES (500, '1.1.03.01', 'ANA', 'A', 'A')"));
+    exec(QStringLiteral("UPDATE ORV_CLIENTES SET ID_PLANOCONTA = 500 WHERE ID_CLIENTE = 1"));
+    const struct {
+        const char *grupo;
+        QStringList negados;
+        bool muda;
+    } casos[] = {
+        {"sem modificar", {QStringLiteral("02.01.05.02")}, false},
+        {"sem adicionar", {QStringLiteral("02.01.05.01")}, true},
+    };
+    TcadClientes &j = abrir();
+    Connection &c = db.connection();
+    int grupo = 50;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.grupo);
+        grupoNegado(*sistema, ++grupo, k.negados);
+        respostas.clear();
+        j.VerificarCdigos1->trigger();
+        ASSERT_TRUE(clientes().locate(QStringLiteral("ID_CLIENTE"), 1));
+        j.ConverterClienteparaPotencial1->trigger();
+        EXPECT_EQ(respostas.texts(), k.muda ? QStringList() : QStringList(2, Direitos::MsgSemAcesso));
+        EXPECT_EQ(codigo(1), k.muda ? QStringLiteral("3545803") : QString());
+        EXPECT_EQ(codigo(6), k.muda ? QStringLiteral("3545803") : QString());
+        const QString situacao = k.muda ? QStringLiteral("I") : QStringLiteral("A");
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT TP_SITUACAO FROM ORV_CLIENTES WHERE ID_CLIENTE = 1")).toString(), situacao);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT TP_SITUACAO FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = 500")).toString(),
+                  situacao);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CRM_POTENCIAIS")).toInt(), k.muda ? 1 : 0);
+
+        respostas.clear();
+        EXPECT_TRUE(SelecaoClientes::MarcarTodos(clientes(), !k.muda));
+        EXPECT_EQ(respostas.texts(), QStringList());
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT LIST(DISTINCT TP_SELECIONADO) FROM ORV_CLIENTES WHERE TP_SITUACAO = 'A'"))
+                      .toString(),
+                  k.muda ? QStringLiteral("N") : QStringLiteral("S"));
+    }
 }
