@@ -8,6 +8,7 @@
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
+#include "os/OutsideFile.h"
 #include "ui/Cursor.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBLookupCombo.h"
@@ -16,7 +17,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -203,8 +203,10 @@ ContaBoletoEmail TmovEnviarRectoEmail::ContaAtual(bool *ok)
     c.Beneficiario = ConfiguracaoSmtp.fromName;
     c.Logo = campo(contas, "BL_LOGO").value().toByteArray();
     if (c.Logo.isEmpty()) {
-        QFile f(PastaLogos + u'/' + QString::number(c.Banco.trimmed().toInt()).rightJustified(3, u'0') + QStringLiteral(".png"));
-        if (f.open(QIODevice::ReadOnly)) c.Logo = f.readAll();
+        // the bank's logo from the program's folder: a regular file of a picture's size only
+        const QString logo = PastaLogos + u'/' + QString::number(c.Banco.trimmed().toInt()).rightJustified(3, u'0')
+                             + QStringLiteral(".png");
+        c.Logo = readOutsideFile(logo, MaxPictureFileBytes).value_or(QByteArray());
     }
     return c;
 }

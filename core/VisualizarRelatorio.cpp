@@ -124,6 +124,11 @@ bool LayoutsRelatorio::Gravar(const QString &nome, const QByteArray &xml)
     return true;
 }
 
+QString LayoutIlegivel(const QString &nome, const QString &motivo)
+{
+    return QStringLiteral("O layout do relatório \"%1\" não pôde ser lido.\r%2").arg(nome, motivo);
+}
+
 // ---- entry points ----------------------------------------------------------
 
 void VisualizarRelatorio(Report &relatorio, const QList<DataPipeline *> &pipelines, QWidget *pai)
@@ -142,7 +147,7 @@ bool ImprimirRelatorioPdf(Report &embutido, const QList<DataPipeline *> &pipelin
     LayoutsRelatorio layouts(conexao, [] { return dtmSistema ? dtmSistema->IdUsuario : 0; });
     QString motivo;
     if (layouts.Carregar(relatorio, &motivo) == LayoutsRelatorio::Resultado::Falha) {
-        if (erro) *erro = motivo;
+        if (erro) *erro = motivo.isEmpty() ? motivo : LayoutIlegivel(relatorio.name, motivo);
         return false;
     }
     PipelinesSistema sistema(conexao);

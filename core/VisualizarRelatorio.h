@@ -88,6 +88,10 @@ private:
     std::unique_ptr<DataSet> m_tbl;
 };
 
+// The message of a kept layout that cannot be read (damaged, or nested past
+// the limits of a layout), naming it.
+QString LayoutIlegivel(const QString &nome, const QString &motivo);
+
 // Opens the preview window modally on the layout and returns when the user
 // closes it.  `relatorio` is left holding the layout that was shown (the kept
 // one, or the designer's changes).  Uses dtmSistema's connection and state.

@@ -181,9 +181,13 @@ void TfrmVisualizarRelatorio::buildUi()
 
 QString LayoutIncompleto(const Report &relatorio, const ReportEngine &engine)
 {
-    const QList<ReportEngine::MissingData> faltas = engine.missingData(relatorio);
-    if (faltas.isEmpty()) return QString();
     QStringList motivos;
+    // a layout nested past the limits is not walked any further
+    const QString fundo = relatorio.depthProblem();
+    if (!fundo.isEmpty()) motivos << fundo;
+    const QList<ReportEngine::MissingData> faltas = fundo.isEmpty() ? engine.missingData(relatorio)
+                                                                    : QList<ReportEngine::MissingData>();
+    if (motivos.isEmpty() && faltas.isEmpty()) return QString();
     for (const ReportEngine::MissingData &f : faltas) {
         if (f.field.isEmpty())
             motivos << QStringLiteral("o pipeline de dados \"%1\" não existe neste relatório").arg(f.pipeline);
@@ -245,15 +249,7 @@ void TfrmVisualizarRelatorio::tmrShowTimer()
     Cursor::setNormal();
     if (m_resultado == LayoutsRelatorio::Resultado::Falha) {
         // No fallback to the built-in layout: the user sees why and the preview stays empty.
-        if (!erro.isEmpty())
-            Dialogs::error(QStringLiteral("O layout do relatório \"%1\" não pôde ser lido.\r%2").arg(m_relatorio->name, erro));
-        return;
-    }
-    // A layout naming data this report does not have is not shown with blank
-    // cells: the user reads what is missing, and the preview stays empty.
-    const QString incompleto = LayoutIncompleto(*m_relatorio, m_engine);
-    if (!incompleto.isEmpty()) {
-        Dialogs::error(incompleto);
+        if (!erro.isEmpty()) Dialogs::error(LayoutIlegivel(m_relatorio->name, erro));
         return;
     }
     QCoreApplication::processEvents();
@@ -262,9 +258,21 @@ void TfrmVisualizarRelatorio::tmrShowTimer()
     GerarPaginas();
 }
 
+bool TfrmVisualizarRelatorio::PodeImprimir()
+{
+    // A layout naming data this report does not have is not shown with blank
+    // cells, nor one nested past the limits at all: the user reads why, and
+    // the preview stays empty.
+    const QString incompleto = LayoutIncompleto(*m_relatorio, m_engine);
+    if (incompleto.isEmpty()) return true;
+    ppViewer->clear();
+    Dialogs::error(incompleto);
+    return false;
+}
+
 bool TfrmVisualizarRelatorio::GerarPaginas()
 {
-    if (!m_relatorio || isBusy()) return false;
+    if (!m_relatorio || isBusy() || !PodeImprimir()) return false;
     m_engine.setPrintDateTime(Relogio::Agora());
     return ppViewer->generate(m_engine, *m_relatorio);
 }
@@ -410,7 +418,7 @@ const GeneratedReport *TfrmVisualizarRelatorio::PaginasCompletas()
 {
     const GeneratedReport *mostradas = ppViewer->report();
     if (mostradas && !mostradas->cancelled) return mostradas;
-    if (!m_relatorio) return nullptr;
+    if (!m_relatorio || !PodeImprimir()) return nullptr;
     m_engine.setPrintDateTime(Relogio::Agora());
     m_paginasImpressao = std::make_unique<GeneratedReport>(m_engine.generate(*m_relatorio));
     return m_paginasImpressao.get();

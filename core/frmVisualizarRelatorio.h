@@ -19,9 +19,9 @@ class QWidget;
 class ReportDesigner;
 class ReportPreview;
 
-// Why a layout cannot be printed with the engine's pipelines: the fields and
-// pipelines it names that they do not have, in the user's words; empty when
-// nothing is missing.
+// Why a layout cannot be printed with the engine's pipelines: nested past the
+// limits of a layout, or naming fields and pipelines they do not have; in the
+// user's words, naming the layout, and empty when it can be printed.
 QString LayoutIncompleto(const Report &relatorio, const ReportEngine &engine);
 
 class TfrmVisualizarRelatorio : public QDialog {
@@ -105,6 +105,8 @@ private:
     void MostrarPercentual();
     void SoltarBotoesZoom(QToolButton *pressionado);
     const GeneratedReport *PaginasCompletas();
+    // Whether the layout can be printed; otherwise the user is told why.
+    bool PodeImprimir();
 
     Report *m_relatorio = nullptr;
     // The window's own copy of the report handed in: the kept layout is loaded

@@ -536,7 +536,7 @@ bool TrelCobranca::GerarCarta(Report &layout, const QString &arquivo)
 {
     QList<DataPipeline *> pipelines = Pipelines();
     pipelines << &pplConfiguracao();
-    return ImprimirRelatorioPdf(layout, pipelines, arquivo);
+    return ImprimirRelatorioPdf(layout, pipelines, arquivo, &m_erroCarta);
 }
 
 void TrelCobranca::EnviarCartasCobranca()
@@ -631,6 +631,7 @@ void TrelCobranca::EnviarCartasCobranca()
             CampoImpressora(qryRecebimentos.fieldByName(QStringLiteral("TX_CLIENTE")).asString()).trimmed().left(60),
             qryRecebimentos.fieldByName(QStringLiteral("CD_CLIENTE")).asString().trimmed());
         const EnderecosCampo enderecos = enderecosDoCampo(campoEmail);
+        m_erroCarta.clear();
         const bool gerada = !enderecos.validos.isEmpty() && GerarCarta(layout, arquivo);
         qryRecebimentos.setFiltered(false);
         if (enderecos.validos.isEmpty()) {
@@ -644,7 +645,10 @@ void TrelCobranca::EnviarCartasCobranca()
         const QString endereco = cliente + QStringLiteral(" - ") + enderecos.validos.join(QStringLiteral(", "));
         QFile f(arquivo);
         if (!gerada || !f.open(QIODevice::ReadOnly)) {
-            m_falhas << QStringLiteral("%1: não foi possível gravar a carta em %2").arg(endereco, arquivo);
+            // a layout that cannot be printed says why, naming the layout
+            m_falhas << (m_erroCarta.isEmpty()
+                             ? QStringLiteral("%1: não foi possível gravar a carta em %2").arg(endereco, arquivo)
+                             : QStringLiteral("%1: %2").arg(endereco, m_erroCarta));
             continue;
         }
         Message m;

@@ -114,6 +114,7 @@ private:
     QList<int> m_clientesLote;       // the client of each message of the run
     QStringList m_enderecosLote;     // and the client with its addresses, as the messages name them
     QStringList m_falhas, m_semConfirmacao;
+    QString m_erroCarta;             // why the last letter could not be printed (its layout refused)
     QStringList m_ignorados;         // clients with an address that is not one beside valid ones
     int m_formatoLote = 0;
     Connection &m_conexao;

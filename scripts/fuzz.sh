@@ -61,6 +61,13 @@ sementes_geradas() { # target corpus-folder
       printf '<34112345<0180000123456>123456789012:' >"$2/cmc7.txt"
       printf '<001' >"$2/curta.txt" ;;
     fuzz_retorno) sementes_retorno "$2" ;;
+    fuzz_leiaute)
+      printf '<?xml version="1.0"?><report format="1" name="Teste"><paper name="A4" orientation="portrait" width="210" height="297" left="10" top="10" right="10" bottom="10"/><section pipeline="Linhas"><group name="G" breakOn="CD_GRUPO"/><band type="detail" height="5"><item type="expression" x="0" y="0" width="40" height="5"><expression>if(VL_DOCUMENTO &gt; 0, format(VL_DOCUMENTO, &quot;#,0.00&quot;), &quot;-&quot;)</expression></item><item type="subReport" x="0" y="5" width="100" height="5"><section pipeline="Itens"><band type="detail" height="4"><item type="field" field="TX_NOME" x="0" y="0" width="40" height="4"/></band></section></item></band></section></report>' >"$2/leiaute.xml"
+      # sub-reports and brackets nested far past the limits (small enough
+      # that the mutations of the seeds stay quick)
+      awk 'BEGIN { printf "<report format=\"1\" name=\"Fundo\"><section><band type=\"detail\" height=\"5\">";
+                   for (i = 0; i < 2000; i++) printf "<item type=\"subReport\"><section><band type=\"detail\" height=\"5\">" }' >"$2/fundo.xml"
+      awk 'BEGIN { for (i = 0; i < 3000; i++) printf "("; printf "1" }' >"$2/parenteses.txt" ;;
     fuzz_ini)
       printf '[Dados]\r\nDir=servidor:/dados/ORVANEL.FDB\r\nUsuario=SYSDBA\r\n[Sistema]\r\nAjustarDataHora=0\r\n' >"$2/sistema.ini"
       secoes_grandes "$2/muitas.ini" ;;

@@ -3,12 +3,16 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <cerrno>
+#include <chrono>
 #include <curl/curl.h>
 #include <linux/sockios.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -162,6 +166,10 @@ struct Andamento {
     int respostaFinal = 0;         // the reply after the data (0: none)
     bool corpoInteiro = false;     // every byte of the message was written to the connection
     const std::atomic_bool *cancelar = nullptr;
+    // When the last byte of the message went (the end mark follows at
+    // once): the answer to the end is awaited until `prazo` after it.
+    std::optional<std::chrono::steady_clock::time_point> fimDosDados;
+    std::chrono::seconds prazo{60};
 
     // The connections libcurl opened and has not closed yet (more than one
     // only while it tries the server's addresses side by side); the one the
@@ -176,20 +184,45 @@ struct Andamento {
     bool fechadaPeloServidor = false;
 };
 
-// Looks at the connection once: a reset one (the server closed it with our
-// bytes unread) lost the end of the message; bytes still waiting for the
-// other side's acknowledgement never arrived there.
+int estadoTcp(curl_socket_t s)
+{
+    tcp_info info{};
+    socklen_t tamanho = sizeof info;
+    return getsockopt(s, IPPROTO_TCP, TCP_INFO, &info, &tamanho) == 0 ? info.tcpi_state : -1;
+}
+
+// Looks at the connection once, before it is closed on our side.  A reset
+// one (the server dropped it with our bytes unread) lost the end of the
+// message; bytes still waiting for the other side's acknowledgement never
+// arrived there.  A connection the server closed without answering the end
+// of a message that went whole tells only by how it ends whether the server
+// read the message: a server that closes with bytes unread resets the
+// connection, at once or when its program lets go of it.  So such a close is
+// watched until the answer's time limit passes: a reset in that time, or
+// bytes never acknowledged, mean the message did not arrive.
 void observarConexao(Andamento &a, curl_socket_t s)
 {
     if (a.observada || s == CURL_SOCKET_BAD)
         return;
     a.observada = true;
-    tcp_info info{};
-    socklen_t tamanho = sizeof info;
-    if (getsockopt(s, IPPROTO_TCP, TCP_INFO, &info, &tamanho) == 0) {
-        a.perdida = info.tcpi_state == TCP_CLOSE;
-        a.fechadaPeloServidor = info.tcpi_state == TCP_CLOSE_WAIT;
+    int estado = estadoTcp(s);
+    if (estado == TCP_CLOSE_WAIT && a.dadosAceitos && a.respostaFinal == 0 && a.fimDosDados) {
+        const auto limite = *a.fimDosDados + a.prazo;
+        for (;;) {
+            const auto falta = std::chrono::ceil<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+            if (falta.count() <= 0)
+                break;
+            // no events asked: only a reset (or an error) ends the wait early
+            pollfd p{s, 0, 0};
+            const int n = ::poll(&p, 1, int(std::min<qint64>(falta.count(), 3600000)));
+            if (n < 0 && errno == EINTR)
+                continue;
+            break;
+        }
+        estado = estadoTcp(s);
     }
+    a.perdida = estado == TCP_CLOSE;
+    a.fechadaPeloServidor = estado == TCP_CLOSE_WAIT;
     int fila = 0;
     if (ioctl(s, SIOCOUTQ, &fila) == 0)
         a.pendente = fila > 0;
@@ -242,9 +275,11 @@ int acompanharSessao(CURL *, curl_infotype tipo, char *dados, size_t tamanho, vo
 
 // Stops the session when the user cancels, but never once the data began:
 // a message half-way stays to be finished, so its fate is known.
-int verificarCancelamento(void *ctx, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int verificarCancelamento(void *ctx, curl_off_t, curl_off_t, curl_off_t totalEnvio, curl_off_t enviado)
 {
     auto *a = static_cast<Andamento *>(ctx);
+    if (!a->fimDosDados && a->dadosAceitos && totalEnvio > 0 && enviado >= totalEnvio)
+        a->fimDosDados = std::chrono::steady_clock::now();
     return a->cancelar && a->cancelar->load() && !a->dadosPedidos ? 1 : 0;
 }
 
@@ -548,6 +583,7 @@ SendResult SmtpSender::sendOnce(const Message &message)
 
     Andamento andamento;
     andamento.cancelar = cancelamento();
+    andamento.prazo = std::chrono::seconds(qMax(1, m_config.timeoutSeconds));
     acompanhar(curl, andamento);
     const CURLcode rc = curl_easy_perform(curl);
     observarConexao(andamento, andamento.soquete);
@@ -561,10 +597,11 @@ SendResult SmtpSender::sendOnce(const Message &message)
         r.accepted = true;
     } else if (andamento.dadosAceitos && andamento.respostaFinal == 0) {
         // The data began to go and its answer never came.  Only a message
-        // whose every byte and end mark reached the server's side may have
-        // been delivered; one whose connection was lost (a failed write, a
-        // reset that threw away what the server had not read) or whose last
-        // bytes were never acknowledged was not, and may go again.
+        // whose every byte and end mark reached the server's side and were
+        // read there may have been delivered; one whose connection was lost
+        // (a failed write, a reset that threw away what the server had not
+        // read, even one that came after the server closed its side) or
+        // whose last bytes were never acknowledged was not, and may go again.
         const bool inteira = andamento.corpoInteiro && rc != CURLE_SEND_ERROR && !andamento.perdida
                              && !andamento.pendente;
         if (inteira) {

@@ -9,13 +9,18 @@
 // greeting, each command's reply and the reply to the end of the message,
 // once; after a failure the connection is dropped without waiting for a
 // goodbye.  A message is sent only when its whole data and end mark reached
-// the server: one whose connection was lost before (a failed write, a reset
-// that threw away what the server had not read, bytes never acknowledged)
-// was not delivered and is reported as a plain failure, to be sent again.  A
-// message that went whole and whose final answer never came (the time limit
-// passed, or the server closed the connection) may have been delivered: it
-// is reported as not confirmed (`naoConfirmado`) and never sent again by the
-// attempts, as is nothing after the server took the message's data.
+// the server and were read there: one whose connection was lost before (a
+// failed write, a reset that threw away what the server had not read, bytes
+// never acknowledged) was not delivered and is reported as a plain failure,
+// to be sent again.  A reset is told from a close by what the connection
+// reports: a server that closes with bytes unread resets the connection, at
+// once or when its program lets go of it, so a close that comes before the
+// final answer is watched until the time limit passes, and a reset within it
+// means not delivered.  A message that went whole and was read, and whose
+// final answer never came (the time limit passed, or the server closed the
+// connection and no reset followed), may have been delivered: it is reported
+// as not confirmed (`naoConfirmado`) and never sent again by the attempts, as
+// is nothing after the server took the message's data.
 //
 // `MailSender` is the interface the windows hold, so a test can put a sender of
 // its own in place (one that refuses a given recipient, for instance) while the

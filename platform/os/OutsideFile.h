@@ -12,6 +12,9 @@
 #include <QString>
 #include <optional>
 
+// The largest picture (a logo, a photo, a layout's image) read from a file.
+constexpr qint64 MaxPictureFileBytes = 16LL * 1024 * 1024;
+
 // Why the file at `path` would not be read: empty when it is a regular file
 // (after links) of at most `maxBytes`; otherwise the message for the user,
 // naming the file.  A file that does not exist or cannot be opened gives its

@@ -1,4 +1,5 @@
 #include "ReportDesigner.h"
+#include "ui/Dialogs.h"
 #include "ui/ScreenFit.h"
 #include "ReportRenderer.h"
 #include "DataPipeline.h"
@@ -421,6 +422,7 @@ void ReportDesigner::buildUi()
     m_field = new QComboBox(m_itemBox);
     m_field->setEditable(true);
     m_expression = new QLineEdit(m_itemBox);
+    m_expression->setObjectName(QStringLiteral("expression"));
     m_format = new QComboBox(m_itemBox);
     m_format->setEditable(true);
     m_format->addItems({QString(), QStringLiteral("#,0.00;-#,0.00"), QStringLiteral("$#,0.00;($#,0.00)"),
@@ -736,6 +738,13 @@ void ReportDesigner::deleteSelection()
 bool ReportDesigner::save()
 {
     if (!m_save) return false;
+    // A layout nested past the limits (an expression of a thousand brackets
+    // fits in its box) is not kept: every computer would refuse to print it.
+    const QString tooDeep = m_report.depthProblem();
+    if (!tooDeep.isEmpty()) {
+        Dialogs::error(QStringLiteral("O layout \"%1\" não foi salvo:\r%2.").arg(m_report.name, tooDeep));
+        return false;
+    }
     const bool ok = m_save(m_report.toXml());
     if (ok) m_modified = false;
     return ok;

@@ -3,12 +3,12 @@
 #include "ReportFormat.h"
 #include "Barcode.h"
 #include "money/Currency.h"
+#include "os/OutsideFile.h"
 #include <QFontMetricsF>
 #include <functional>
 #include <QHash>
 #include <QSet>
 #include <QImage>
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -360,7 +360,15 @@ struct ReportEngine::Run {
         if (!it.imageData.isEmpty()) return QImage::fromData(it.imageData);
         if (!it.imageFile.isEmpty()) {
             auto found = fileImages.find(it.imageFile);
-            if (found == fileImages.end()) found = fileImages.insert(it.imageFile, QImage(it.imageFile));
+            if (found == fileImages.end()) {
+                // A layout names any path it likes: only a regular file of a
+                // picture's size is read (a pipe would hold the printing until
+                // something wrote to it, a device would never end).
+                QString why;
+                const std::optional<QByteArray> bytes = readOutsideFile(it.imageFile, MaxPictureFileBytes, &why);
+                if (!bytes) engine.m_errors << why;
+                found = fileImages.insert(it.imageFile, bytes ? QImage::fromData(*bytes) : QImage());
+            }
             return *found;
         }
         Q_UNUSED(sr);
@@ -626,7 +634,8 @@ QList<ReportEngine::MissingData> ReportEngine::missingData(const Report &report)
     };
     // the sections' pipelines, innermost last, as the run's stack holds them
     std::vector<const DataPipeline *> walked;
-    std::function<void(const Section &)> visit = [&](const Section &section) {
+    std::function<void(const Section &, int)> visit = [&](const Section &section, int depth) {
+        if (depth > Report::MaxSubReportDepth) return; // refused by depthProblem(), never walked
         const DataPipeline *own = nullptr;
         if (!section.pipeline.isEmpty()) {
             own = pipeline(section.pipeline);
@@ -636,7 +645,7 @@ QList<ReportEngine::MissingData> ReportEngine::missingData(const Report &report)
         for (const Band &band : section.bands)
             for (const Item &it : band.items) {
                 if (it.type == ItemType::SubReport) {
-                    for (const Section &sub : it.sub) visit(sub);
+                    for (const Section &sub : it.sub) visit(sub, depth + 1);
                     continue;
                 }
                 const bool data = it.type == ItemType::Field || it.type == ItemType::Image || it.type == ItemType::Barcode
@@ -656,7 +665,7 @@ QList<ReportEngine::MissingData> ReportEngine::missingData(const Report &report)
             }
         walked.pop_back();
     };
-    visit(report.main);
+    visit(report.main, 0);
     return missing;
 }
 
@@ -669,7 +678,11 @@ GeneratedReport ReportEngine::generate(const Report &report)
     Run run(*this, report);
     run.out.name = report.name;
     run.out.paper = report.paper;
-    run.run();
+    // The run walks sub-reports and expressions by recursion: a layout
+    // nested past the limits gives no pages rather than a crash.
+    const QString tooDeep = report.depthProblem();
+    if (tooDeep.isEmpty()) run.run();
+    else m_errors << tooDeep;
     m_running = false;
     return std::move(run.out);
 }

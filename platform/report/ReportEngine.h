@@ -38,6 +38,8 @@ public:
     void cancel() { m_cancel = true; }
     bool isRunning() const { return m_running; }
 
+    // A layout deeper than its limits (Report::depthProblem) gives no pages,
+    // and errors() says why.
     GeneratedReport generate(const Report &report);
 
     // Problems met by the last run (bad expressions, unknown pipelines).

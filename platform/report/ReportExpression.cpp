@@ -2,6 +2,7 @@
 #include "ReportFormat.h"
 #include "money/Currency.h"
 #include <QDateTime>
+#include <algorithm>
 #include <vector>
 #include <cmath>
 
@@ -11,6 +12,7 @@ struct ReportExpression::Node {
     QString a; // pipeline / operator / function name
     QString b; // field
     std::vector<std::shared_ptr<Node>> args;
+    int depth = 1; // levels from this node down to its deepest operand
 };
 using Node = ReportExpression::Node;
 
@@ -94,6 +96,18 @@ struct Parser {
     std::vector<Token> t;
     size_t p = 0;
     QString error;
+    int level = 0;        // nesting of the rule being read
+    bool tooDeep = false;
+
+    // One more level of nesting for as long as it lives.
+    struct Level {
+        Parser &parser;
+        explicit Level(Parser &owner) : parser(owner) { ++parser.level; }
+        ~Level() { --parser.level; }
+        Level(const Level &) = delete;
+        Level &operator=(const Level &) = delete;
+        bool ok() const { return parser.level <= ReportExpression::MaxDepth; }
+    };
 
     const Token &peek() const { return t[p]; }
     bool isOp(const char *op) const { return peek().kind == Kind::Op && peek().text == QLatin1String(op); }
@@ -106,17 +120,34 @@ struct Parser {
         if (error.isEmpty()) error = QStringLiteral("%1 at %2").arg(msg).arg(peek().pos + 1);
         return nullptr;
     }
-    static std::shared_ptr<Node> binary(const QString &op, std::shared_ptr<Node> l, std::shared_ptr<Node> r)
+    std::shared_ptr<Node> deep()
     {
+        tooDeep = true;
+        return fail(QStringLiteral("nested deeper than %1 levels").arg(ReportExpression::MaxDepth));
+    }
+    // A node over its operands; refused when it would nest too deep (a long
+    // chain of operators nests as deep as brackets do).
+    std::shared_ptr<Node> composite(Node::Kind kind, const QString &a, std::vector<std::shared_ptr<Node>> args)
+    {
+        int below = 0;
+        for (const auto &arg : args) below = std::max(below, arg->depth);
+        if (below + 1 > ReportExpression::MaxDepth) return deep();
         auto n = std::make_shared<Node>();
-        n->kind = Node::Binary;
-        n->a = op;
-        n->args = {std::move(l), std::move(r)};
+        n->kind = kind;
+        n->a = a;
+        n->args = std::move(args);
+        n->depth = below + 1;
         return n;
+    }
+    std::shared_ptr<Node> binary(const QString &op, std::shared_ptr<Node> l, std::shared_ptr<Node> r)
+    {
+        return composite(Node::Binary, op, {std::move(l), std::move(r)});
     }
 
     std::shared_ptr<Node> orExpr()
     {
+        const Level nested(*this); // brackets and the arguments of a call come back here
+        if (!nested.ok()) return deep();
         auto l = andExpr();
         while (l && isWord("or")) { ++p; auto r = andExpr(); if (!r) return nullptr; l = binary(QStringLiteral("or"), l, r); }
         return l;
@@ -131,12 +162,11 @@ struct Parser {
     {
         if (isWord("not")) {
             ++p;
+            const Level nested(*this);
+            if (!nested.ok()) return deep();
             auto inner = notExpr();
             if (!inner) return nullptr;
-            auto n = std::make_shared<Node>();
-            n->kind = Node::Not;
-            n->args = {inner};
-            return n;
+            return composite(Node::Not, QString(), {inner});
         }
         return cmpExpr();
     }
@@ -178,16 +208,15 @@ struct Parser {
     }
     std::shared_ptr<Node> unary()
     {
-        if (isOp("-")) {
+        if (isOp("-") || isOp("+")) {
+            const bool minus = isOp("-");
             ++p;
+            const Level nested(*this);
+            if (!nested.ok()) return deep();
             auto inner = unary();
-            if (!inner) return nullptr;
-            auto n = std::make_shared<Node>();
-            n->kind = Node::Neg;
-            n->args = {inner};
-            return n;
+            if (!inner || !minus) return inner;
+            return composite(Node::Neg, QString(), {inner});
         }
-        if (isOp("+")) { ++p; return unary(); }
         return primary();
     }
     std::shared_ptr<Node> primary()
@@ -218,21 +247,19 @@ struct Parser {
             if (tok.text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) return std::make_shared<Node>();
             if (isOp("(")) {
                 ++p;
-                auto n = std::make_shared<Node>();
-                n->kind = Node::Call;
-                n->a = tok.text.toLower();
+                std::vector<std::shared_ptr<Node>> args;
                 if (!isOp(")")) {
                     for (;;) {
                         auto arg = orExpr();
                         if (!arg) return nullptr;
-                        n->args.push_back(arg);
+                        args.push_back(arg);
                         if (isOp(",")) { ++p; continue; }
                         break;
                     }
                 }
                 if (!isOp(")")) return fail(QStringLiteral("')' expected"));
                 ++p;
-                return n;
+                return composite(Node::Call, tok.text.toLower(), std::move(args));
             }
             auto n = std::make_shared<Node>();
             n->kind = Node::Field;
@@ -462,6 +489,7 @@ bool ReportExpression::parse(const QString &text)
 {
     m_text = text;
     m_error.clear();
+    m_tooDeep = false;
     m_root.reset();
     Parser p;
     if (!tokenize(text, p.t, m_error)) return false;
@@ -469,6 +497,7 @@ bool ReportExpression::parse(const QString &text)
     if (root && p.peek().kind != Kind::End) root = p.fail(QStringLiteral("unexpected '%1'").arg(p.peek().text));
     if (!root) {
         m_error = p.error;
+        m_tooDeep = p.tooDeep;
         return false;
     }
     m_root = root;

@@ -11,6 +11,12 @@
 //              weekdayName(d) weekdayShort(d) monthName(d|n) monthShort(d|n)
 //              today() now() page() pageCount()
 // Numbers with a Currency operand are computed in Currency.
+//
+// Layouts are kept in the database and any user allowed to edit them can
+// store one, so an expression is read with a limit on how deep it nests
+// (brackets, function calls, signs and chains of operators): a deeper one is
+// refused (tooDeep()) before it could exhaust the stack while it is read,
+// computed or freed.
 #include <QString>
 #include <QVariant>
 #include <QList>
@@ -30,8 +36,13 @@ public:
     ReportExpression() = default;
     explicit ReportExpression(const QString &text) { parse(text); }
 
+    // Levels of nesting an expression may have.
+    static constexpr int MaxDepth = 128;
+
     bool parse(const QString &text);
     bool isValid() const { return m_root != nullptr; }
+    // The expression nests deeper than MaxDepth (it is then not valid).
+    bool tooDeep() const { return m_tooDeep; }
     QString error() const { return m_error; }
     QString text() const { return m_text; }
 
@@ -43,6 +54,7 @@ public:
 private:
     QString m_text;
     QString m_error;
+    bool m_tooDeep = false;
     std::shared_ptr<const Node> m_root;
 };
 

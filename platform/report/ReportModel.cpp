@@ -1,4 +1,5 @@
 #include "ReportModel.h"
+#include "ReportExpression.h"
 #include <QXmlStreamWriter>
 #include <QXmlStreamReader>
 #include <QLocale>
@@ -173,6 +174,47 @@ Paper Paper::custom(double widthMm, double heightMm)
     return p;
 }
 
+// ---- limits ----------------------------------------------------------------
+
+namespace {
+
+QString subReportsTooDeep()
+{
+    return QStringLiteral("há sub-relatórios dentro de sub-relatórios em mais de %1 níveis").arg(Report::MaxSubReportDepth);
+}
+
+QString expressionTooDeep(const QString &text)
+{
+    if (text.isEmpty()) return QString();
+    ReportExpression e;
+    if (e.parse(text) || !e.tooDeep()) return QString();
+    const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
+    return QStringLiteral("a expressão \"%1\" tem parênteses, funções ou operações encaixados em mais de %2 níveis")
+        .arg(shown)
+        .arg(ReportExpression::MaxDepth);
+}
+
+QString sectionTooDeep(const Section &s, int depth)
+{
+    if (depth > Report::MaxSubReportDepth) return subReportsTooDeep();
+    for (const Group &g : s.groups)
+        if (QString why = expressionTooDeep(g.breakOn); !why.isEmpty()) return why;
+    for (const Band &b : s.bands)
+        for (const Item &it : b.items) {
+            if (QString why = expressionTooDeep(it.expression); !why.isEmpty()) return why;
+            for (const Section &sub : it.sub)
+                if (QString why = sectionTooDeep(sub, depth + 1); !why.isEmpty()) return why;
+        }
+    return QString();
+}
+
+} // namespace
+
+QString Report::depthProblem() const
+{
+    return sectionTooDeep(main, 0);
+}
+
 // ---- names -----------------------------------------------------------------
 
 namespace {
@@ -298,6 +340,7 @@ void writeSection(QXmlStreamWriter &w, const Section &s)
 struct Reader {
     QXmlStreamReader &r;
     QString error;
+    int subDepth = 0; // sub-reports the section being read is inside of
 
     bool fail(const QString &msg)
     {
@@ -384,8 +427,17 @@ bool Reader::readItem(Item &it)
         } else if (n == QLatin1String("imageData")) {
             it.imageData = QByteArray::fromBase64(r.readElementText().toLatin1());
         } else if (n == QLatin1String("section")) {
+            // refused before it is read: a layout nested without end would
+            // exhaust the stack here, and later wherever it is walked
+            if (subDepth >= Report::MaxSubReportDepth) {
+                if (error.isEmpty()) error = subReportsTooDeep();
+                return false;
+            }
+            ++subDepth;
             Section s;
-            if (!readSection(s)) return false;
+            const bool read = readSection(s);
+            --subDepth;
+            if (!read) return false;
             it.sub.push_back(std::move(s));
         } else {
             return fail(QStringLiteral("unexpected element %1").arg(n.toString()));
@@ -488,6 +540,10 @@ std::optional<Report> Report::fromXml(const QByteArray &xml, QString *error)
         }
         if (ok && xr.hasError()) ok = rd.fail(xr.errorString());
         if (ok && !sawSection) ok = rd.fail(QStringLiteral("layout without a section"));
+        if (ok) {
+            rd.error = rep.depthProblem();
+            ok = rd.error.isEmpty();
+        }
     }
     if (!ok) {
         if (rd.error.isEmpty() && xr.hasError()) rd.error = xr.errorString();

@@ -195,7 +195,18 @@ struct Report {
 
     bool operator==(const Report &) const = default;
 
+    // A layout is data: any user allowed to edit layouts can store one, and
+    // every computer then prints it.  Sub-reports nest at most this deep
+    // inside one another (the main section is level 0).
+    static constexpr int MaxSubReportDepth = 16;
+    // Why the layout could not be printed without exhausting the stack:
+    // sub-reports nested deeper than MaxSubReportDepth, or an expression
+    // nested deeper than ReportExpression::MaxDepth; in the user's words,
+    // empty when it has neither.  Never looks deeper than the limits.
+    QString depthProblem() const;
+
     QByteArray toXml() const;
+    // A layout deeper than the limits above is refused (*error says why).
     static std::optional<Report> fromXml(const QByteArray &xml, QString *error = nullptr);
 };
 

@@ -3,6 +3,7 @@
 // reads: BMP, JPEG, PNG...), fitted to the control unless stretching is off.
 // loadFromFile() and clearImage() write the field (putting the DataSet in edit).
 // Binding: ui/DataControl.h.
+#include "os/OutsideFile.h"
 #include "ui/DataControl.h"
 
 #include <QLabel>
@@ -30,7 +31,7 @@ public:
     // is not a picture, or the field cannot be written.  Only a regular file
     // of at most MaxImageBytes is read.
     bool loadFromFile(const QString &path);
-    static constexpr qint64 MaxImageBytes = 16LL * 1024 * 1024;
+    static constexpr qint64 MaxImageBytes = MaxPictureFileBytes;
     bool setBytes(const QByteArray &bytes);
     bool clearImage();
     void reload();

@@ -484,7 +484,8 @@ TEST_F(EnviarBoletos, AMessageWhoseEndIsNotAnsweredIsNotConfirmedAndNotResent)
                              "(podem ter sido entregues; não serão reenviados):\rana@cliente.com.br"));
 }
 
-// A server that closes the connection after 1 kB of each boleto: none
+// A server that closes the connection after 1 kB of each boleto, resets it,
+// or closes its side with the rest unread and lets go of it after: none
 // arrived, so none is counted, recorded or called "not confirmed"; each is
 // listed with the reason, and the next run sends all three.
 TEST_F(EnviarBoletos, ABoletoCutShortIsNotSentAndGoesAgainInTheNextRun)
@@ -492,34 +493,82 @@ TEST_F(EnviarBoletos, ABoletoCutShortIsNotSentAndGoesAgainInTheNextRun)
     titulo(1, 40, "00101", "01/2025");
     titulo(2, 40, "00102", "02/2025");
     titulo(3, 41, "00103", "01/2025");
-    ServidorSmtp::Opcoes o;
-    o.cortar = 1024;
-    ServidorSmtp cortador(o), srv;
-    ASSERT_TRUE(cortador.ativo());
+    ServidorSmtp::Opcoes fechar, resetar, semLer;
+    fechar.cortar = 1024;
+    resetar.resetar = 1024;
+    semLer.fecharSemLer = 1024;
+    const struct {
+        const char *nome;
+        ServidorSmtp::Opcoes opcoes;
+        int prazo;
+    } casos[] = {
+        {"closed after 1 kB", fechar, 2},
+        {"reset after 1 kB", resetar, 2},
+        // the reset that tells the end went unread comes after the close
+        {"closed after 1 kB with the end unread", semLer, 30},
+    };
+    ServidorSmtp srv;
     ASSERT_TRUE(srv.ativo());
-    TmovEnviarRectoEmail &j = abrir(cortador);
+    TmovEnviarRectoEmail &j = abrir(srv);
+    j.chkRegistrarEnvio->setChecked(true);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ServidorSmtp cortador(c.opcoes);
+        ASSERT_TRUE(cortador.ativo());
+        j.ConfiguracaoSmtp.port = cortador.porta();
+        j.ConfiguracaoSmtp.timeoutSeconds = c.prazo;
+        respostas.clear();
+        ASSERT_TRUE(j.btnEnviarClick());
+        j.AguardarEnvio();
+        EXPECT_EQ(j.Enviados(), 0);
+        EXPECT_EQ(j.NaoConfirmados(), 0);
+        EXPECT_EQ(observacoes(1) + observacoes(2), 0);
+        EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - 0 de 3 boletos enviados"));
+        ASSERT_FALSE(respostas.texts().isEmpty());
+        const QString aviso = respostas.texts().last();
+        EXPECT_TRUE(aviso.startsWith(QStringLiteral("Concluído - 0 de 3 boletos enviados\rNão foram enviados:\r")))
+            << aviso.toStdString();
+        EXPECT_EQ(aviso.count(orvanel::mail::mensagemNaoTransmitida()), 3) << aviso.toStdString();
+        EXPECT_FALSE(aviso.contains(QStringLiteral("não confirmado")));
+
+        // the next run, through a server that takes them, sends all three
+        const qsizetype antes = srv.mensagens().size();
+        j.ConfiguracaoSmtp.port = srv.porta();
+        ASSERT_TRUE(j.btnEnviarClick());
+        j.AguardarEnvio();
+        EXPECT_EQ(srv.mensagens().size(), antes + 3);
+        EXPECT_EQ(j.Enviados(), 3);
+        EXPECT_EQ(observacoes(1) + observacoes(2), 3);
+        ASSERT_TRUE(db.connection().exec("DELETE FROM TBN_OBSERVACOES"));
+    }
+}
+
+// A server that reads the boleto whole, with its end mark, and never
+// answers: it went and may have arrived, so it is recorded as not confirmed
+// once the time limit passes, and listed as such; the attempts do not send
+// it again.
+TEST_F(EnviarBoletos, ABoletoReadWholeAndNeverAnsweredIsNotConfirmedAndNotResent)
+{
+    titulo(1, 40, "00101", "01/2025");
+    ServidorSmtp::Opcoes o;
+    o.mudo = true;
+    ServidorSmtp srv(o);
+    ASSERT_TRUE(srv.ativo());
+    TmovEnviarRectoEmail &j = abrir(srv);
     j.ConfiguracaoSmtp.timeoutSeconds = 2;
     j.chkRegistrarEnvio->setChecked(true);
     ASSERT_TRUE(j.btnEnviarClick());
     j.AguardarEnvio();
     EXPECT_EQ(j.Enviados(), 0);
-    EXPECT_EQ(j.NaoConfirmados(), 0);
-    EXPECT_EQ(observacoes(1) + observacoes(2), 0);
-    EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - 0 de 3 boletos enviados"));
+    EXPECT_EQ(j.NaoConfirmados(), 1);
+    EXPECT_EQ(observacoes(1), 1);
+    EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - 0 de 1 boletos enviados, 1 não confirmados"));
+    EXPECT_EQ(db.connection().scalar("SELECT TX_OBSERVACAO FROM TBN_OBSERVACOES WHERE ID_CLIENTE = 1").toString(),
+              QStringLiteral("Envio do boleto \"MENSALIDADE 01/2025\" via email não confirmado pelo servidor"));
     ASSERT_FALSE(respostas.texts().isEmpty());
-    const QString aviso = respostas.texts().last();
-    EXPECT_TRUE(aviso.startsWith(QStringLiteral("Concluído - 0 de 3 boletos enviados\rNão foram enviados:\r")))
-        << aviso.toStdString();
-    EXPECT_EQ(aviso.count(orvanel::mail::mensagemNaoTransmitida()), 3) << aviso.toStdString();
-    EXPECT_FALSE(aviso.contains(QStringLiteral("não confirmado")));
-
-    // the next run, through a server that takes them, sends all three
-    j.ConfiguracaoSmtp.port = srv.porta();
-    ASSERT_TRUE(j.btnEnviarClick());
-    j.AguardarEnvio();
-    EXPECT_EQ(srv.mensagens().size(), 3);
-    EXPECT_EQ(j.Enviados(), 3);
-    EXPECT_EQ(observacoes(1) + observacoes(2), 3);
+    EXPECT_EQ(respostas.texts().last(),
+              QStringLiteral("Concluído - 0 de 1 boletos enviados, 1 não confirmados\rEnvio não confirmado pelo servidor "
+                             "(podem ter sido entregues; não serão reenviados):\rana@cliente.com.br"));
 }
 
 // "Cancelar" while the second boleto goes: it is finished, the third is not

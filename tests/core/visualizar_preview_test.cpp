@@ -9,6 +9,7 @@
 #include "report/ReportEngine.h"
 #include "report/ReportPreview.h"
 #include "ui/Dialogs.h"
+#include "support/LeiautesProfundos.h"
 #include "support/TestDatabase.h"
 #include <gtest/gtest.h>
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -580,4 +582,145 @@ TEST_F(VisualizarTest, EditingALayoutNeedsTheLayoutsCode)
     EXPECT_FALSE(aberto);
     EXPECT_EQ(caixas.texts(), QStringList{QStringLiteral("Este usuário não tem acesso a esta opção.")});
     EXPECT_EQ(layoutGuardado(), antes);
+}
+
+// A layout is data any user allowed to edit layouts can store.  One nested
+// past the limits -- sub-reports 100 000 deep, an expression of 30 000
+// brackets or of 30 000 sums -- is refused naming the layout, through the
+// preview and through the PDF made without a dialog: nothing is shown or
+// written, the row stays as stored, and the program goes on (the built-in
+// layout prints once the row is deleted).
+TEST_F(VisualizarTest, AKeptLayoutNestedPastTheLimitsIsRefusedNamingIt)
+{
+    const QString expressao =
+        QStringLiteral("a expressão \"%1...\" tem parênteses, funções ou operações encaixados em mais de 128 níveis");
+    QString soma = QStringLiteral("N");
+    for (int i = 0; i < 30000; ++i) soma += QStringLiteral("+N");
+    const auto comExpressao = [](const QString &texto) {
+        Report r = layoutEmbutido();
+        r.main.bands[1].addExpression(texto, {70, 1, 30, 5});
+        return r.toXml();
+    };
+    const struct {
+        const char *nome;
+        QByteArray xml;
+        QString motivo;
+    } casos[] = {
+        {"sub-reports 100 000 deep", leiauteSubRelatoriosAninhados(100000, Nome),
+         QStringLiteral("há sub-relatórios dentro de sub-relatórios em mais de 16 níveis")},
+        {"30 000 brackets", comExpressao(expressaoParenteses(30000)), expressao.arg(QString(40, QLatin1Char('(')))},
+        {"30 000 sums", comExpressao(soma), expressao.arg(soma.left(40))},
+    };
+    auto dados = linhas(3);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(db.connection().exec(QStringLiteral("DELETE FROM SIS_RELATORIOS")));
+        ASSERT_TRUE(db.connection().exec(QStringLiteral("INSERT INTO SIS_RELATORIOS (ID_RELATORIO, TX_RELATORIO, TL_RELATORIO) "
+                                                        "VALUES (1, ?, ?)"),
+                                         {Nome, QString::fromUtf8(c.xml)}));
+        const QString mensagem = QStringLiteral("O layout do relatório \"%1\" não pôde ser lido.\r%2").arg(Nome, c.motivo);
+
+        Report r = layoutEmbutido();
+        TfrmVisualizarRelatorio frm;
+        frm.setRelatorio(&r, {dados.get()});
+        frm.show();
+        caixas.clear();
+        frm.tmrShowTimer();
+        EXPECT_EQ(frm.resultadoLayout(), LayoutsRelatorio::Resultado::Falha);
+        EXPECT_EQ(caixas.texts(), QStringList{mensagem});
+        EXPECT_EQ(frm.ppViewer->pageCount(), 0);
+        EXPECT_EQ(layoutGuardado(), c.xml);
+
+        Report semDialogo = layoutEmbutido();
+        const QString pdf = pasta.filePath(QStringLiteral("carta.pdf"));
+        QString erro;
+        EXPECT_FALSE(ImprimirRelatorioPdf(semDialogo, {dados.get()}, pdf, &erro));
+        EXPECT_EQ(erro, mensagem);
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_EQ(linhasGuardadas(), 1);
+    }
+
+    ASSERT_TRUE(db.connection().exec(QStringLiteral("DELETE FROM SIS_RELATORIOS")));
+    Report r = layoutEmbutido();
+    TfrmVisualizarRelatorio frm;
+    frm.setRelatorio(&r, {dados.get()});
+    frm.show();
+    frm.tmrShowTimer();
+    EXPECT_EQ(frm.resultadoLayout(), LayoutsRelatorio::Resultado::Gravado);
+    EXPECT_EQ(frm.ppViewer->pageCount(), 1);
+}
+
+// An expression of 200 brackets typed into the designer's box is not saved:
+// the designer says why, the kept row stays, and the preview refuses to
+// print the layout the designer was left with, naming it.
+TEST_F(VisualizarTest, TheDesignerDoesNotSaveAnExpressionNestedPastTheLimit)
+{
+    auto dados = linhas(3);
+    Report r = layoutEmbutido();
+    TfrmVisualizarRelatorio frm;
+    frm.setRelatorio(&r, {dados.get()});
+    frm.show();
+    frm.tmrShowTimer();
+    ASSERT_EQ(frm.ppViewer->pageCount(), 1);
+    const QByteArray antes = layoutGuardado();
+    const QString digitada = expressaoParenteses(200);
+    QObject::connect(&frm, &TfrmVisualizarRelatorio::designerAberto, &frm, [&](ReportDesigner *designer) {
+        Modais::quandoAbrir<ReportDesigner>([&, designer](ReportDesigner &) {
+            QToolBar *barra = designer->findChild<QToolBar *>();
+            const auto acao = [barra](const char *texto) {
+                for (QAction *a : barra->actions())
+                    if (a->text() == QString::fromUtf8(texto)) a->trigger();
+            };
+            acao("Expressão");
+            auto *caixa = designer->findChild<QLineEdit *>(QStringLiteral("expression"));
+            ASSERT_NE(caixa, nullptr);
+            caixa->setFocus();
+            QTest::keyClicks(caixa, digitada);
+            EXPECT_EQ(caixa->text(), digitada);
+            acao("Salvar");
+            EXPECT_TRUE(designer->isModified());
+            designer->accept();
+        });
+    });
+    caixas.clear();
+    frm.btnEditar->click();
+    const QString motivo =
+        QStringLiteral("a expressão \"%1...\" tem parênteses, funções ou operações encaixados em mais de 128 níveis")
+            .arg(QString(40, QLatin1Char('(')));
+    EXPECT_EQ(caixas.texts(),
+              (QStringList{QStringLiteral("O layout \"%1\" não foi salvo:\r%2.").arg(Nome, motivo),
+                           QStringLiteral("O layout \"%1\" não pode ser impresso:\r%2.\r"
+                                          "Corrija o layout no editor ou apague-o para voltar ao layout original.")
+                               .arg(Nome, motivo)}));
+    EXPECT_EQ(layoutGuardado(), antes);
+    EXPECT_EQ(frm.ppViewer->pageCount(), 0);
+}
+
+// An image item naming a pipe does not hold the printing: the page prints
+// without it, in the preview and in the PDF.
+TEST_F(VisualizarTest, AKeptLayoutWhoseImageIsAPipePrintsWithoutIt)
+{
+    const QString fila = pasta.filePath(QStringLiteral("logo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+    Report guardado = layoutEmbutido();
+    guardado.main.bands[0].addImageFile(fila, {150, 0, 20, 10});
+    LayoutsRelatorio layouts(db.connection(), [] { return 7; });
+    ASSERT_TRUE(layouts.Gravar(Nome, guardado.toXml()));
+
+    auto dados = linhas(3);
+    Report r = layoutEmbutido();
+    TfrmVisualizarRelatorio frm;
+    frm.setRelatorio(&r, {dados.get()});
+    frm.show();
+    frm.tmrShowTimer();
+    EXPECT_EQ(frm.resultadoLayout(), LayoutsRelatorio::Resultado::Carregado);
+    ASSERT_EQ(frm.ppViewer->pageCount(), 1);
+    EXPECT_EQ(frm.ppViewer->report()->pageTexts(0), (QStringList{Nome, "1", "2", "3"}));
+    for (const Primitive &p : frm.ppViewer->report()->pages[0].items) EXPECT_NE(p.kind, Primitive::Image);
+
+    Report semDialogo = layoutEmbutido();
+    const QString pdf = pasta.filePath(QStringLiteral("carta.pdf"));
+    EXPECT_TRUE(ImprimirRelatorioPdf(semDialogo, {dados.get()}, pdf));
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(caixas.texts().isEmpty()) << caixas.texts().join(u'|').toStdString();
 }

@@ -1,6 +1,7 @@
 #include "report/ReportEngine.h"
 #include "report/ReportRenderer.h"
 #include "money/Currency.h"
+#include "os/OutsideFile.h"
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QStandardPaths>
@@ -9,6 +10,7 @@
 #include <QBuffer>
 #include <QPrinter>
 #include <QtMath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -424,6 +426,85 @@ TEST(ReportEngine, ImagesFromBlobAndFileAndTheCurrentRowOfAnotherPipeline)
     const double px = 100 / 25.4;
     EXPECT_EQ(page.pixelColor(int(5 * px), int((2.5 + 5) * px)), QColor(Qt::red));
     EXPECT_EQ(page.pixelColor(int(35 * px), int((2.5 + 5) * px)), QColor(Qt::blue));
+}
+
+// An image item names any path a layout's author typed: only a regular file
+// within the size of a picture is read.  A pipe (which would hold the
+// printing until something wrote to it), a folder, a device or a huge file
+// is left out, the rest of the page prints, and errors() names the file.
+TEST(ReportEngine, AnImageIsReadOnlyFromARegularFileOfAPicturesSize)
+{
+    QTemporaryDir dir;
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    const QString picture = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(logo.save(picture));
+    const QString pipe = dir.filePath(QStringLiteral("fila"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString huge = dir.filePath(QStringLiteral("enorme.png"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(MaxPictureFileBytes + 1));
+    }
+    const struct {
+        QString file;
+        bool drawn;
+    } cases[] = {
+        {picture, true},
+        {pipe, false},
+        {dir.path(), false},
+        {QStringLiteral("/dev/zero"), false},
+        {huge, false},
+        {dir.filePath(QStringLiteral("nenhum.png")), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        Report r(QStringLiteral("Imagem"));
+        Band &d = r.main.addBand(BandType::Detail, 20);
+        d.addImageFile(c.file, {0, 0, 20, 20});
+        d.addLabel(QStringLiteral("Depois da imagem"), {30, 0, 50, 5});
+        ReportEngine e;
+        const GeneratedReport out = e.generate(r);
+        ASSERT_EQ(out.pageCount(), 1);
+        EXPECT_EQ(out.pageTexts(0), QStringList{QStringLiteral("Depois da imagem")});
+        int images = 0;
+        for (const Primitive &p : out.pages[0].items) images += p.kind == Primitive::Image;
+        EXPECT_EQ(images, c.drawn ? 1 : 0);
+        EXPECT_EQ(e.errors().isEmpty(), c.drawn) << e.errors().join(u'|').toStdString();
+    }
+}
+
+// The run walks sub-reports and expressions by recursion: a layout in memory
+// nested past the limits gives no pages and says why; one at the limit prints.
+TEST(ReportEngine, ALayoutNestedPastTheLimitsGivesNoPages)
+{
+    const auto nest = [](int levels) {
+        Report r(QStringLiteral("Fundo"));
+        Section *s = &r.main;
+        for (int i = 0; i <= levels; ++i) {
+            Band &b = s->addBand(BandType::Detail, 5);
+            b.addLabel(QStringLiteral("Nível %1").arg(i), {0, 0, 40, 5});
+            if (i < levels) s = &b.addSubReport(QString(), {0, 0, 10, 5});
+        }
+        return r;
+    };
+    ReportEngine e;
+    const GeneratedReport atTheLimit = e.generate(nest(Report::MaxSubReportDepth));
+    ASSERT_EQ(atTheLimit.pageCount(), 1);
+    EXPECT_EQ(atTheLimit.pageTexts(0).size(), Report::MaxSubReportDepth + 1);
+    EXPECT_TRUE(e.errors().isEmpty());
+
+    const GeneratedReport past = e.generate(nest(Report::MaxSubReportDepth + 1));
+    EXPECT_EQ(past.pageCount(), 0);
+    EXPECT_EQ(e.errors(), QStringList{QStringLiteral("há sub-relatórios dentro de sub-relatórios em mais de 16 níveis")});
+    EXPECT_TRUE(e.missingData(nest(Report::MaxSubReportDepth + 1)).isEmpty());
+
+    Report expression(QStringLiteral("Expressão"));
+    expression.main.addBand(BandType::Detail, 5).addExpression(QString(30000, QLatin1Char('(')), {0, 0, 40, 5});
+    EXPECT_EQ(e.generate(expression).pageCount(), 0);
+    ASSERT_EQ(e.errors().size(), 1);
+    EXPECT_TRUE(e.errors().first().startsWith(QStringLiteral("a expressão \"((((")));
 }
 
 TEST(ReportEngine, PaperSizesReachThePdfAndThePrinter)

@@ -1,6 +1,7 @@
 #include "report/ReportFormat.h"
 #include "report/ReportExpression.h"
 #include "money/Currency.h"
+#include "support/LeiautesProfundos.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,5 +110,62 @@ TEST(ReportExpression, ValueMapsNamesAndArithmetic)
         ReportExpression e;
         EXPECT_FALSE(e.parse(QString::fromLatin1(bad))) << bad;
         EXPECT_FALSE(e.error().isEmpty());
+    }
+}
+
+// A layout's expression is data: brackets, calls, signs and chains of
+// operators nested past the limit are refused while being read (30 000
+// brackets fit in the designer's box), never by running out of stack; deep
+// but sane ones read and compute as before.
+TEST(ReportExpression, NestingPastTheLimitIsRefusedWhileReading)
+{
+    const auto repeat = [](const char *piece, int n) {
+        QString s;
+        for (int i = 0; i < n; ++i) s += QLatin1String(piece);
+        return s;
+    };
+    const int muito = 30000;
+    const struct {
+        const char *name;
+        QString text;
+    } refused[] = {
+        {"brackets closed", expressaoParenteses(muito)},
+        {"brackets never closed", expressaoParenteses(muito, false)},
+        {"one more bracket than allowed", expressaoParenteses(ReportExpression::MaxDepth)},
+        {"calls", repeat("abs(", muito) + QLatin1Char('1') + repeat(")", muito)},
+        {"minus signs", repeat("-", muito) + QLatin1Char('1')},
+        {"plus signs", repeat("+", muito) + QLatin1Char('1')},
+        {"not", repeat("not ", muito) + QStringLiteral("true")},
+        {"a chain of sums", QLatin1Char('1') + repeat("+1", muito)},
+        {"a chain of products", QLatin1Char('1') + repeat("*1", muito)},
+        {"a chain of comparisons in calls", repeat("if(1=", muito) + QLatin1Char('1') + repeat(",1,0)", muito)},
+    };
+    for (const auto &c : refused) {
+        ReportExpression e;
+        EXPECT_FALSE(e.parse(c.text)) << c.name;
+        EXPECT_TRUE(e.tooDeep()) << c.name;
+        EXPECT_FALSE(e.isValid()) << c.name;
+    }
+
+    // an expression that is wrong in another way is not "too deep"
+    ReportExpression wrong;
+    EXPECT_FALSE(wrong.parse(QStringLiteral("((1)")));
+    EXPECT_FALSE(wrong.tooDeep());
+
+    // within the limit: a hundred brackets and a sum of a hundred terms
+    ExpressionContext ctx;
+    ctx.field = [](const QString &, const QString &) { return QVariant(qlonglong(2)); };
+    const struct {
+        QString text;
+        qlonglong value;
+    } accepted[] = {
+        {expressaoParenteses(ReportExpression::MaxDepth - 1), 1},
+        {QStringLiteral("VL") + repeat("+VL", 99), 200},
+        {repeat("-", 100) + QLatin1Char('1'), 1},
+    };
+    for (const auto &c : accepted) {
+        ReportExpression e;
+        ASSERT_TRUE(e.parse(c.text)) << e.error().toStdString();
+        EXPECT_EQ(e.evaluate(ctx).toLongLong(), c.value);
     }
 }

@@ -1,4 +1,5 @@
 #include "report/ReportModel.h"
+#include "support/LeiautesProfundos.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,4 +91,59 @@ TEST(ReportXml, DamagedLayoutsAreRefused)
         EXPECT_FALSE(Report::fromXml(c.xml, &error).has_value()) << c.why;
         EXPECT_FALSE(error.isEmpty()) << c.why;
     }
+}
+
+// A layout is data that any user allowed to edit layouts can store: one
+// nested past the limits is refused while it is read, saying why, before it
+// could exhaust the stack there or wherever it is walked.  Layouts at the
+// limits read and write back whole.
+TEST(ReportXml, LayoutsNestedPastTheLimitsAreRefused)
+{
+    const QString subReports = QStringLiteral("há sub-relatórios dentro de sub-relatórios em mais de 16 níveis");
+    const QString expression =
+        QStringLiteral("a expressão \"%1...\" tem parênteses, funções ou operações encaixados em mais de 128 níveis")
+            .arg(QString(40, QLatin1Char('(')));
+    QByteArray deepExpression = everything().toXml();
+    deepExpression.replace("VL * 2", expressaoParenteses(30000).toUtf8());
+    QByteArray deepBreak = everything().toXml();
+    deepBreak.replace("breakOn=\"TX_CLIENTE\"", "breakOn=\"" + expressaoParenteses(30000).toUtf8() + "\"");
+    const struct {
+        const char *why;
+        QByteArray xml;
+        QString error;
+    } cases[] = {
+        {"sub-reports 100 000 deep", leiauteSubRelatoriosAninhados(100000, QStringLiteral("Fundo")), subReports},
+        {"one level past the limit", leiauteSubRelatoriosAninhados(Report::MaxSubReportDepth + 1, QStringLiteral("Fundo")),
+         subReports},
+        {"an expression of 30 000 brackets", deepExpression, expression},
+        {"a group broken on 30 000 brackets", deepBreak, expression},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        EXPECT_FALSE(Report::fromXml(c.xml, &error).has_value()) << c.why;
+        EXPECT_EQ(error, c.error) << c.why;
+    }
+
+    const auto atTheLimit = Report::fromXml(leiauteSubRelatoriosAninhados(Report::MaxSubReportDepth, QStringLiteral("Fundo")));
+    ASSERT_TRUE(atTheLimit.has_value());
+    EXPECT_TRUE(atTheLimit->depthProblem().isEmpty());
+    EXPECT_EQ(Report::fromXml(atTheLimit->toXml()), atTheLimit);
+}
+
+// The same limits hold for a layout in memory, as the designer leaves it.
+TEST(ReportXml, TheDepthCheckOfALayoutInMemory)
+{
+    const auto nest = [](int levels) {
+        Report r(QStringLiteral("Fundo"));
+        Section *s = &r.main;
+        for (int i = 0; i < levels; ++i) s = &s->addBand(BandType::Detail, 5).addSubReport(QString(), {0, 0, 10, 5});
+        return r;
+    };
+    EXPECT_TRUE(nest(Report::MaxSubReportDepth).depthProblem().isEmpty());
+    EXPECT_EQ(nest(Report::MaxSubReportDepth + 1).depthProblem(),
+              QStringLiteral("há sub-relatórios dentro de sub-relatórios em mais de 16 níveis"));
+    Report expression = everything();
+    expression.main.bands[0].addExpression(expressaoParenteses(200), {0, 0, 10, 5});
+    EXPECT_TRUE(expression.depthProblem().startsWith(QStringLiteral("a expressão \"((((")));
+    EXPECT_TRUE(everything().depthProblem().isEmpty());
 }

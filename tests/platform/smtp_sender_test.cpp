@@ -322,10 +322,11 @@ TEST(SmtpSender, ConnectionCheckReachesTheServerAndItsLogin)
 }
 
 // What became of a message whose end the server never answered.  Only one
-// whose whole data and end mark reached the server may have been delivered:
-// kept and left unanswered past the time limit, or read whole before the
-// server closed the connection, it is not confirmed and the attempts do not
-// send it again.  One whose connection was cut after 1 kB of it -- a small
+// whose whole data and end mark reached the server and were read there may
+// have been delivered: kept, or read whole, and left unanswered past the time
+// limit, or read whole before the server closed the connection, it is not
+// confirmed and the attempts do not send it again.  One whose connection the
+// server closed with the rest unread or reset after 1 kB of it -- a small
 // message the connection took whole before the server threw the rest away,
 // or a large one still being written -- was not delivered: a plain failure,
 // to be sent again.  The final answer is awaited once, and after it the
@@ -343,16 +344,29 @@ TEST(SmtpSender, AMessageIsNotConfirmedOnlyWhenItsWholeDataAndEndWentOut)
         bool naoConfirmado;
         QString erro;
         int guardadas;   // copies the server kept
+        bool aguardou;   // the time limit passed
+        int prazo = limite;   // the time limit, in seconds
     };
-    ServidorSmtp::Opcoes calar, fechar, cortar;
+    ServidorSmtp::Opcoes calar, mudo, fechar, cortar, resetar, semLer;
     calar.calar << QStringLiteral("joao@cliente.com.br");
+    mudo.mudo = true;
     fechar.fecharSemResposta = true;
     cortar.cortar = 1024;
+    resetar.resetar = 1024;
+    semLer.fecharSemLer = 1024;
     const Caso casos[] = {
-        {"end never answered", calar, pequeno, true, mensagemNaoConfirmada(limite), 1},
-        {"closed after the end mark", fechar, pequeno, true, mensagemFechadaSemResposta(), 0},
-        {"cut after 1 kB, small message", cortar, pequeno, false, mensagemNaoTransmitida(), 0},
-        {"cut after 1 kB, large message", cortar, grande, false, mensagemNaoTransmitida(), 0},
+        {"end kept and never answered", calar, pequeno, true, mensagemNaoConfirmada(limite), 1, true},
+        {"end read and never answered", mudo, pequeno, true, mensagemNaoConfirmada(limite), 0, true},
+        {"end read and never answered, large message", mudo, grande, true, mensagemNaoConfirmada(limite), 0, true},
+        // whether it was read is told by how the connection ends: no reset
+        // came within the time limit
+        {"closed after the end mark", fechar, pequeno, true, mensagemFechadaSemResposta(), 0, true},
+        {"closed after 1 kB, small message", cortar, pequeno, false, mensagemNaoTransmitida(), 0, false},
+        {"closed after 1 kB, large message", cortar, grande, false, mensagemNaoTransmitida(), 0, false},
+        {"reset after 1 kB, small message", resetar, pequeno, false, mensagemNaoTransmitida(), 0, false},
+        {"reset after 1 kB, large message", resetar, grande, false, mensagemNaoTransmitida(), 0, false},
+        // the close comes first and the reset after it, well within the limit
+        {"closed after 1 kB with the end unread", semLer, pequeno, false, mensagemNaoTransmitida(), 0, false, 30},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -360,7 +374,7 @@ TEST(SmtpSender, AMessageIsNotConfirmedOnlyWhenItsWholeDataAndEndWentOut)
         ASSERT_TRUE(srv.ativo());
         SmtpConfig cfg = configPara(srv);
         cfg.attempts = 3;
-        cfg.timeoutSeconds = limite;
+        cfg.timeoutSeconds = c.prazo;
         Message m = mensagem();
         m.attachments.append({QStringLiteral("anexo.bin"), c.anexo, QStringLiteral("application/octet-stream")});
         QElapsedTimer relogio;
@@ -371,11 +385,13 @@ TEST(SmtpSender, AMessageIsNotConfirmedOnlyWhenItsWholeDataAndEndWentOut)
         EXPECT_EQ(r.naoConfirmado, c.naoConfirmado);
         EXPECT_EQ(r.error, c.erro);
         EXPECT_EQ(srv.mensagens().size(), c.guardadas);
-        if (c.guardadas > 0) {
-            EXPECT_GE(ms, limite * 1000 - 500);   // the time limit was awaited
+        if (c.aguardou) {
+            EXPECT_GE(ms, c.prazo * 1000 - 500);   // the time limit was awaited
+        } else if (c.prazo > limite) {
+            EXPECT_LT(ms, c.prazo * 1000 / 2);   // the reset ended the wait
         }
         // one wait of the time limit at most, with no second one for the goodbye
-        EXPECT_LT(ms, 2 * limite * 1000);
+        EXPECT_LT(ms, 2 * c.prazo * 1000);
     }
 }
 

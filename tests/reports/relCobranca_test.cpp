@@ -4,6 +4,7 @@
 #include "RelatoriosTeste.h"
 #include "relCobranca.h"
 #include "report/ReportFormat.h"
+#include "support/LeiautesProfundos.h"
 #include "support/ServidorSmtp.h"
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -305,6 +306,31 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
     }
 
     EXPECT_EQ(notas(), (QStringList{"1 Emissão Email Cobrança", "2 Emissão Email Cobrança"}));
+}
+
+// A kept letter layout nested past the limits (any user allowed to edit
+// layouts can store one) is refused naming it: no letter is made or sent,
+// each client is listed with why, and nothing is recorded.
+TEST_F(CobrancaTest, ALetterLayoutNestedPastTheLimitsIsRefusedNamingIt)
+{
+    ServidorSmtp servidor;
+    if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
+    ASSERT_TRUE(servidorDaEmpresa(servidor.porta()));
+    const QString nome = QStringLiteral("Carta de Cobrança");
+    ASSERT_TRUE(exec("INSERT INTO SIS_RELATORIOS (ID_RELATORIO, TX_RELATORIO, TL_RELATORIO) VALUES (1, ?, ?)",
+                     {nome, QString::fromUtf8(leiauteSubRelatoriosAninhados(100000, nome))}));
+    Cobranca j(nullptr, &db.connection());
+    ASSERT_TRUE(prepararCartas(j, nome));
+    j.btnVisualizarClick(true);
+    j.AguardarEnvio();
+    EXPECT_TRUE(servidor.mensagens().isEmpty());
+    EXPECT_TRUE(j.ClientesEnviados.isEmpty());
+    EXPECT_TRUE(notas().isEmpty());
+    const QStringList avisos = responder.texts();
+    ASSERT_FALSE(avisos.isEmpty());
+    const QString motivo = QStringLiteral("O layout do relatório \"Carta de Cobrança\" não pôde ser lido.\r"
+                                          "há sub-relatórios dentro de sub-relatórios em mais de 16 níveis");
+    EXPECT_EQ(avisos.last().count(motivo), 3) << avisos.last().toStdString();
 }
 
 // A program folder that cannot be written: the letters are made in the

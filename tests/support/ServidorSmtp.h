@@ -24,10 +24,17 @@ public:
         QStringList calar;            // recipients whose message is kept but its end never answered
         double demora = 0;            // seconds before answering the end of each message
         // a plain server of the script's own instead: it takes a message's
-        // data and closes the connection after `cortar` bytes of it, or, with
-        // `fecharSemResposta`, after its end mark without answering it
+        // data and closes the connection after `cortar` bytes of it, resets
+        // it after `resetar` bytes, or reads it whole with its end mark and
+        // then closes the connection without answering (`fecharSemResposta`)
+        // or never answers, holding the connection open (`mudo`); or, with
+        // `fecharSemLer`, after that many bytes it lets the rest and its end
+        // mark arrive unread, closes its side and lets go a moment later
         int cortar = 0;
+        int resetar = 0;
         bool fecharSemResposta = false;
+        bool mudo = false;
+        int fecharSemLer = 0;
     };
 
     ServidorSmtp() : ServidorSmtp(Opcoes()) {}
@@ -44,8 +51,14 @@ public:
             args << QStringLiteral("--demora") << QString::number(opcoes.demora);
         if (opcoes.cortar > 0)
             args << QStringLiteral("--cortar") << QString::number(opcoes.cortar);
+        if (opcoes.resetar > 0)
+            args << QStringLiteral("--resetar") << QString::number(opcoes.resetar);
         if (opcoes.fecharSemResposta)
             args << QStringLiteral("--fechar");
+        if (opcoes.mudo)
+            args << QStringLiteral("--mudo");
+        if (opcoes.fecharSemLer > 0)
+            args << QStringLiteral("--fechar-sem-ler") << QString::number(opcoes.fecharSemLer);
         if (opcoes.starttls || opcoes.smtps) {
             const QString cert = m_dir.filePath(QStringLiteral("cert.pem"));
             const QString chave = m_dir.filePath(QStringLiteral("chave.pem"));

@@ -16,10 +16,20 @@ in the folder given.  Options:
                      it reads N bytes of the message and closes the connection
   --fechar           the same server: it reads the whole message with its end
                      mark and closes the connection without answering
+  --resetar N        the same server: after answering DATA it reads N bytes
+                     of the message and resets the connection (RST), the rest
+                     unread
+  --mudo             the same server: it reads the whole message with its end
+                     mark and never answers, holding the connection open
+  --fechar-sem-ler N the same server: after N bytes of the message it waits
+                     until the rest, with its end mark, has arrived, leaves it
+                     unread, closes its side of the connection (FIN) and lets
+                     go of it a moment later (the system then resets it)
 """
 import argparse
 import asyncio
 import os
+import select
 import socket
 import ssl
 import sys
@@ -64,9 +74,10 @@ class Guarda:
         return "250 Message accepted for delivery"
 
 
-def servidor_cru(cortar, fechar):
+def servidor_cru(cortar, fechar, resetar=0, mudo=False, fechar_sem_ler=0):
     """Speaks just enough SMTP to take a message's data, then cuts it short
     or closes without answering its end; nothing is kept."""
+    import struct
     import threading
     s = socket.socket()
     s.bind(("127.0.0.1", 0))
@@ -85,16 +96,22 @@ def servidor_cru(cortar, fechar):
                     c.sendall(b"250-teste\r\n250 8BITMIME\r\n")
                 elif cmd == b"DATA":
                     c.sendall(b"354 Envie a mensagem\r\n")
+                    if resetar:
+                        ler_bytes(c, resetar)
+                        # linger 0: close resets at once, whatever is unread
+                        c.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                        return
+                    if fechar_sem_ler:
+                        ler_bytes(c, fechar_sem_ler)
+                        # looked at, not read: the end mark is there, unread
+                        while not c.recv(1 << 24, socket.MSG_PEEK).endswith(b"\r\n.\r\n"):
+                            select.select([], [], [], 0.01)
+                        c.shutdown(socket.SHUT_RDWR)
+                        select.select([], [], [], 0.3)
+                        return
                     if cortar:
-                        # exactly that many bytes (the client sends nothing
-                        # before 354, so the line reader holds none of them);
                         # closing with the rest unread resets the connection
-                        falta = cortar
-                        while falta > 0:
-                            bloco = c.recv(min(falta, 4096))
-                            if not bloco:
-                                break
-                            falta -= len(bloco)
+                        ler_bytes(c, cortar)
                         return
                     while True:
                         linha = f.readline()
@@ -103,11 +120,26 @@ def servidor_cru(cortar, fechar):
                     if fechar:
                         c.shutdown(socket.SHUT_RDWR)
                         return
+                    if mudo:
+                        # the end of the message is never answered; the
+                        # connection stays until the client drops it
+                        while c.recv(65536):
+                            pass
+                        return
                 elif cmd == b"QUIT":
                     c.sendall(b"221 tchau\r\n")
                     return
                 else:
                     c.sendall(b"250 OK\r\n")
+
+    def ler_bytes(c, n):
+        # exactly that many bytes (the client sends nothing before 354, so
+        # the line reader holds none of them)
+        while n > 0:
+            bloco = c.recv(min(n, 4096))
+            if not bloco:
+                break
+            n -= len(bloco)
 
     def aceitar():
         while True:
@@ -131,10 +163,13 @@ def main():
     ap.add_argument("--demora", type=float, default=0.0)
     ap.add_argument("--cortar", type=int, default=0)
     ap.add_argument("--fechar", action="store_true")
+    ap.add_argument("--resetar", type=int, default=0)
+    ap.add_argument("--mudo", action="store_true")
+    ap.add_argument("--fechar-sem-ler", type=int, default=0)
     a = ap.parse_args()
     os.makedirs(a.pasta, exist_ok=True)
-    if a.cortar or a.fechar:
-        servidor_cru(a.cortar, a.fechar)
+    if a.cortar or a.fechar or a.resetar or a.mudo or a.fechar_sem_ler:
+        servidor_cru(a.cortar, a.fechar, a.resetar, a.mudo, a.fechar_sem_ler)
         return
 
     kw = {}
