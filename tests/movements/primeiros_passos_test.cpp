@@ -308,9 +308,9 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
         fechar(j);
     });
     principal.Item("mnuFornecedores")->trigger();
-    EXPECT_EQ(texto("SELECT P.TX_TITULO || '|' || LEFT(P.CD_CLASSIFICACAO, 6) FROM ORV_FORNECEDORES F "
+    EXPECT_EQ(texto("SELECT P.TX_TITULO || '|' || P.CD_CLASSIFICACAO FROM ORV_FORNECEDORES F "
                     "JOIN ORV_PLANOCONTAS P ON P.ID_PLANOCONTA = F.ID_PLANOCONTA"),
-              "PAPELARIA CENTRAL|2.1.1.")
+              "PAPELARIA CENTRAL|2.1.1")
         << mensagens();
 
     // 9. the payable, to be paid by cheque
@@ -404,6 +404,11 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
         cheques.btnNovo->click();
         EXPECT_TRUE(o->tblCheques.isEditing()) << mensagens();
         naProximaModal<TmovChequesPagamentos>([&](TmovChequesPagamentos &s) {
+            // it opens on the payables due today; the due dates typed and
+            // "Selecionar" list those due in April
+            digitarETab(s.edtVencimentoInicial, QStringLiteral("01042026"));
+            digitarETab(s.edtVencimentoFinal, QStringLiteral("30042026"));
+            enter(s.btnSelecionar);
             EXPECT_TRUE(s.qryPagamentos.locate(QStringLiteral("TX_DESCRICAO"), QStringLiteral("PAPEL A4"))) << mensagens();
             emit s.grdPagamentos->doubleClicked(s.grdPagamentos->currentIndex());
             s.reject();

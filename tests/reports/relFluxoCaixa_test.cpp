@@ -284,19 +284,23 @@ TEST_F(FluxoCaixaTest, WindowHeadingNamesTheAccountNeverAStrayCentre)
     EXPECT_EQ(janela.UltimoResultado.saldoInicial.toDouble(), 1000);
 }
 
+// The window with its preview replaced by the texts of the pages printed.
+struct FluxoComTextos : TrelFluxoCaixa {
+    using TrelFluxoCaixa::TrelFluxoCaixa;
+    void Exibir(Report &layout, const QList<DataPipeline *> &pipelines) override
+    {
+        ReportEngine e;
+        for (DataPipeline *p : pipelines) e.addPipeline(p);
+        const GeneratedReport g = e.generate(layout);
+        textos.clear();
+        for (int i = 0; i < g.pageCount(); ++i) textos << g.pageTexts(i);
+    }
+    QStringList textos;
+};
+
 TEST_F(FluxoCaixaTest, TheMonthlyLayoutPrintsHeadingsRowsAndBalances)
 {
-    struct Janela : TrelFluxoCaixa {
-        using TrelFluxoCaixa::TrelFluxoCaixa;
-        void Exibir(Report &layout, const QList<DataPipeline *> &pipelines) override
-        {
-            ReportEngine e;
-            for (DataPipeline *p : pipelines) e.addPipeline(p);
-            const GeneratedReport g = e.generate(layout);
-            for (int i = 0; i < g.pageCount(); ++i) textos << g.pageTexts(i);
-        }
-        QStringList textos;
-    } janela(nullptr, &db.connection());
+    FluxoComTextos janela(nullptr, &db.connection());
     janela.edtDataInicial->setData(QDate(2026, 3, 2));
     janela.edtDataFinal->setData(QDate(2026, 3, 31));
     janela.btnVisualizarClick();
@@ -312,18 +316,7 @@ TEST_F(FluxoCaixaTest, TheMonthlyLayoutPrintsHeadingsRowsAndBalances)
 // days were not shown, on the printed page as in the window.
 TEST_F(FluxoCaixaTest, TheHeadingStatesTheDaysTheColumnsCover)
 {
-    struct Janela : TrelFluxoCaixa {
-        using TrelFluxoCaixa::TrelFluxoCaixa;
-        void Exibir(Report &layout, const QList<DataPipeline *> &pipelines) override
-        {
-            ReportEngine e;
-            for (DataPipeline *p : pipelines) e.addPipeline(p);
-            const GeneratedReport g = e.generate(layout);
-            textos.clear();
-            for (int i = 0; i < g.pageCount(); ++i) textos << g.pageTexts(i);
-        }
-        QStringList textos;
-    } janela(nullptr, &db.connection());
+    FluxoComTextos janela(nullptr, &db.connection());
     const struct Caso {
         QRadioButton *TrelFluxoCaixa::*formato;
         QDate inicio, fim;
