@@ -414,14 +414,13 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
             s.reject();
         });
         enter(cheques.btnAdicionarPagamento);
-        digitarETab(cheques.edtDataCompensacao, QStringLiteral("20042026"));
         enter(cheques.btnConfirmar);
         EXPECT_FALSE(o->tblCheques.isEditing()) << mensagens();
         cheques.close();
     }
-    EXPECT_EQ(texto("SELECT CD_CHEQUE || '|' || CAST(VL_CHEQUE AS NUMERIC(9, 2)) || '|' || TX_NOMINAL || '|' || "
-                    "CAST(DT_COMPENSACAO AS DATE) FROM ORV_CHEQUES"),
-              "850001|120.00|PAPELARIA CENTRAL|2026-04-20")
+    EXPECT_EQ(texto("SELECT CD_CHEQUE || '|' || CAST(VL_CHEQUE AS NUMERIC(9, 2)) || '|' || COALESCE(TX_NOMINAL, '-') || '|' || "
+                    "CAST(DT_EMISSAO AS DATE) FROM ORV_CHEQUES"),
+              "850001|120.00|PAPELARIA CENTRAL|2026-04-15")
         << mensagens();
     EXPECT_EQ(texto("SELECT P.TP_SITUACAO || '|' || CAST(P.VL_PAGAMENTO AS NUMERIC(9, 2)) || '|' || "
                     "CAST(P.DT_PAGAMENTO AS DATE) || '|' || C.CD_CHEQUE FROM ORV_PAGAMENTOS P "
