@@ -106,13 +106,8 @@ QString NomeArquivo(const QString &pasta, const QDate &inicio, const QDate &fim,
     return p + inicio.toString(QStringLiteral("yyyy-MM-dd")) + u'-' + fim.toString(QStringLiteral("yyyy-MM-dd")) + sufixo;
 }
 
-QString Maiusculas(const QString &texto)
-{
-    QString t = texto;
-    for (QChar &c : t)
-        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
-    return t;
-}
+// Every letter goes up, the accented ones too ("escritório" is "ESCRITÓRIO").
+QString Maiusculas(const QString &texto) { return texto.toUpper(); }
 
 QString Valor(double valor) { return Currency::fromDouble(valor).toString(2, false); }
 

@@ -58,7 +58,7 @@ QString NomeArquivo(const QString &pasta, const QDate &inicio, const QDate &fim,
 // One line of the files, without its CR LF.
 QString Linha(const QString &debito, const QString &credito, const QDate &data, double valor, const QString &centro,
               const QString &historico, qint64 chave);
-// The history as the package wants it: only a to z made upper case.
+// The history in capitals, accented letters included.
 QString Maiusculas(const QString &texto);
 // "1234,50": two decimals, decimal comma, no thousands point.
 QString Valor(double valor);

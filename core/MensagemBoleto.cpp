@@ -56,7 +56,7 @@ QString TdtmOrvanel::InstrucoesBoleto(const QString &Modo, const QDate &DtVencim
         Texto += QStringLiteral("APÓS VENCIMENTO COBRAR ") + valorDiaTexto(ValorBoleto(VlDocumento, PrJuros))
                  + QStringLiteral(" POR DIA DE ATRASO") + Cr;
     if (PrMulta > 0)
-        Texto += QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE ") + valorTexto(ValorBoleto(VlDocumento, PrMulta)) + Cr;
+        Texto += QStringLiteral("APÓS VENCIMENTO COBRAR MULTA DE ") + valorTexto(ValorBoleto(VlDocumento, PrMulta)) + Cr;
     if (PrDescontoDia > 0)
         Texto += QStringLiteral("CONCEDER DESCONTO DE ") + valorDiaTexto(ValorBoleto(VlDocumento, PrDescontoDia))
                  + QStringLiteral(" POR DIA DE ANTECIPACAO") + Cr;
@@ -100,6 +100,8 @@ void TdtmOrvanel::TrabalharValoresBoleto(DataSet &d)
     Field &mensagens = d.fieldByName(QStringLiteral("TL_MENSAGENS"));
     QString texto = mensagens.asString();
     if (texto.isEmpty()) return;
+    // texts written before the fine line took the accent spell it "APOS"
+    texto.replace(QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE "), QStringLiteral("APÓS VENCIMENTO COBRAR MULTA DE "));
     const Field &vencimento = d.fieldByName(QStringLiteral("DT_VENCIMENTO"));
     const QDate vencimentoAntes = vencimento.oldValue().toDate(), vencimentoAgora = vencimento.asDate();
     for (const QString &modo : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0")}) {

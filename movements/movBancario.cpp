@@ -282,8 +282,10 @@ TmovBancario::TmovBancario(QWidget *parent) : TmstCadastro(QStringLiteral("movBa
     connect(mnuEncerrarMovimento, &QAction::triggered, this, [this] { runGuarded([this] { EncerrarMovimento(); }); });
     connect(mnuRecalcularSaldo, &QAction::triggered, this, [this] { runGuarded([this] { RecalcularSaldo(); }); });
     connect(mnuImprimirMovimento, &QAction::triggered, this, [this] { runGuarded([this] { ImprimirMovimento(); }); });
+    // a day being added takes another working day typed in its date box
     connect(edtDataMovimento, &DBDateEdit::exited, this, [this] {
         runGuarded([this] {
+            m_dataNovaFolha.Aplicar(dias(), true, [this](const QDate &d) { return AbrirDia(d); });
             if (dias().isEditing()) CalcularMovimento();
         });
     });
@@ -321,6 +323,8 @@ void TmovBancario::atualizarEdicao()
 {
     const bool editando = dias().isEditing();
     grpCabecalho->setEnabled(editando);
+    // a day keeps its date once written
+    edtDataMovimento->setReadOnly(dias().state() != DataSetState::Insert);
     for (QWidget *p : {tabRecebimentos, tabPagamentos, tabTransferencias}) p->setEnabled(editando);
 }
 
@@ -439,18 +443,14 @@ void TmovBancario::btnNovoClick()
         dia.last();
         data = ProximoDiaUtil(dia.fieldByName(f("DT_MOVIMENTO")).asDate());
     }
-    // the new day opens with the account's book and available balances at
-    // its start, worked out from what moved it, never from a stored close
-    bool lido = true;
-    const QVariant conta = dtmOrvanel->tblContasBancarias.fieldByName(f("ID_PLANOCONTA")).value();
-    const SaldoConta::Saldo saldo =
-        data.isValid() && !conta.isNull() ? SaldoConta::NoInicioDoDia(*dia.connection(), conta.toLongLong(), data, &lido) : SaldoConta::Saldo();
-    if (lido && data.isValid() && dia.append()) {
-        dia.fieldByName(f("DT_MOVIMENTO")).setValue(data);
-        dia.fieldByName(f("VL_SALDO_ANTERIOR")).setAsCurrency(saldo.contabil);
-        dia.fieldByName(f("VL_DISPONIVEL_ANTERIOR")).setAsCurrency(saldo.disponivel);
-        atualizarEdicao();
-        CalcularMovimento();
+    if (data.isValid() && dia.append()) {
+        if (AbrirDia(data)) {
+            m_dataNovaFolha.Iniciar(data);
+            atualizarEdicao();
+            CalcularMovimento();
+        } else {
+            dia.cancel();
+        }
     }
     Abort();  // the navigator's own insert never runs
 }
@@ -460,8 +460,29 @@ QString TmovBancario::NomeRegistro() const
     return MovimentoDiario::NomeDia(dtmOrvanel->tblBancario);
 }
 
+bool TmovBancario::AbrirDia(const QDate &data)
+{
+    // the day opens with the account's book and available balances at its
+    // start, worked out from what moved it, never from a stored close
+    DataSet &dia = dias();
+    bool lido = true;
+    const QVariant conta = dtmOrvanel->tblContasBancarias.fieldByName(f("ID_PLANOCONTA")).value();
+    const SaldoConta::Saldo saldo =
+        conta.isNull() ? SaldoConta::Saldo() : SaldoConta::NoInicioDoDia(*dia.connection(), conta.toLongLong(), data, &lido);
+    if (!lido) return false;
+    dia.fieldByName(f("DT_MOVIMENTO")).setValue(data);
+    dia.fieldByName(f("VL_SALDO_ANTERIOR")).setAsCurrency(saldo.contabil);
+    dia.fieldByName(f("VL_DISPONIVEL_ANTERIOR")).setAsCurrency(saldo.disponivel);
+    TdtmOrvanel &o = *dtmOrvanel;
+    for (DataSet *d : {&o.tblBancarioRecebimentos, &o.tblBancarioPagamentos, &o.tblBancarioTransferencias,
+                       &o.tblBancarioEmitidos, &o.tblBancarioCompensados})
+        AtualizarVisao(*d);
+    return true;
+}
+
 void TmovBancario::btnConfirmarClick()
 {
+    if (!m_dataNovaFolha.Aplicar(dias(), true, [this](const QDate &d) { return AbrirDia(d); })) Abort();
     TmstCadastro::btnConfirmarClick();
     CalcularMovimento();
 }

@@ -11,6 +11,7 @@
 // dtmOrvanel e o devolve ao fechar.
 #include "ListaCompartilhada.h"
 #include "mstCadastro.h"
+#include "DataNovaFolha.h"
 #include "money/Currency.h"
 #include "report/ReportModel.h"
 
@@ -94,6 +95,10 @@ private:
     void AtualizarVisao(DataSet &visao);
     void AbrirTitulo(const QString &classe, DataSet &visao, bool novo, const QString &chave, DataSet &titulos);
     void Reabrir(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos);
+    // The day being added becomes `data`: the account's balances at its start
+    // and that day's lists (false when the balances could not be read).
+    bool AbrirDia(const QDate &data);
+    DataNovaFolha m_dataNovaFolha;
 
     QString m_sqlPlanoContas;
     bool m_planoContasAtivo = false, m_devolvido = false;

@@ -108,7 +108,6 @@ TmovCaixa::TmovCaixa(QWidget *parent) : TmstCadastro(QStringLiteral("movCaixa"),
     edtDataCaixa = new DBDateEdit(grpCabecalho);
     edtDataCaixa->setObjectName(QStringLiteral("edtDataCaixa"));
     edtDataCaixa->setDataSource(ds, f("DT_MOVIMENTO"));
-    edtDataCaixa->setReadOnly(true);
     auto valor = [&](const char *nome, const char *campo) {
         auto *e = new DBCurrencyEdit(grpCabecalho);
         e->setObjectName(f(nome));
@@ -228,6 +227,11 @@ TmovCaixa::TmovCaixa(QWidget *parent) : TmstCadastro(QStringLiteral("movCaixa"),
 
     for (DataSet *d : {&o.tblCaixaRecebimentos, &o.tblCaixaPagamentos, &o.tblCaixaTransferencias}) AtualizarVisao(*d);
 
+    // a folha nova aceita outro dia digitado (DataNovaFolha)
+    connect(edtDataCaixa, &DBDateEdit::exited, this, [this] {
+        runGuarded([this] { m_dataNovaFolha.Aplicar(dtmOrvanel->tblCaixa, false, [this](const QDate &d) { return AbrirDia(d); }); });
+    });
+
     connect(ds, &DataSet::stateChanged, this, [this] { atualizarEdicao(); });
     connect(ds, &DataSet::layoutReset, this, [this] { atualizarEdicao(); atualizarCores(); });
     connect(ds, &DataSet::currentChanged, this, [this] { atualizarCores(); });
@@ -247,6 +251,8 @@ void TmovCaixa::atualizarEdicao()
 {
     const bool editando = dtsDB() && dtsDB()->isEditing();
     grpCabecalho->setEnabled(editando);
+    // só a folha ainda em inclusão muda de dia
+    edtDataCaixa->setReadOnly(!dtsDB() || dtsDB()->state() != DataSetState::Insert);
     for (QWidget *p : {tabRecebimentos, tabPagamentos, tabTransferencias}) p->setEnabled(editando);
 }
 
@@ -371,8 +377,7 @@ void TmovCaixa::btnNovoClick()
     DataSet &dia = o.tblCaixa;
     dia.refresh();
     // o dia novo é o seguinte ao último dia da conta (sem dias, ao da data do
-    // saldo) e abre com o saldo da conta no início dele, contado dos títulos
-    // e transferências, nunca do fechamento gravado
+    // saldo); o usuário pode digitar um dia depois dele
     QDate data;
     if (!dia.isEmpty()) {
         dia.last();
@@ -380,16 +385,29 @@ void TmovCaixa::btnNovoClick()
     } else {
         data = o.tblContasCaixa.fieldByName(f("DT_SALDO")).asDate().addDays(1);
     }
-    bool lido = true;
-    const QVariant conta = o.tblContasCaixa.fieldByName(f("ID_PLANOCONTA")).value();
-    const SaldoConta::Saldo saldo =
-        data.isValid() && !conta.isNull() ? SaldoConta::NoInicioDoDia(*dia.connection(), conta.toLongLong(), data, &lido) : SaldoConta::Saldo();
-    if (lido && data.isValid() && dia.append()) {
-        dia.fieldByName(f("DT_MOVIMENTO")).setValue(data);
-        dia.fieldByName(f("VL_SALDO_ANTERIOR")).setAsCurrency(saldo.disponivel);
+    if (data.isValid() && dia.append()) {
+        if (AbrirDia(data)) m_dataNovaFolha.Iniciar(data);
+        else dia.cancel();
     }
     atualizarEdicao();
     Abort();  // o navegador não inclui por conta própria
+}
+
+bool TmovCaixa::AbrirDia(const QDate &data)
+{
+    // a folha abre com o saldo da conta no início do dia, contado dos títulos
+    // e transferências, nunca do fechamento gravado
+    TdtmOrvanel &o = *dtmOrvanel;
+    DataSet &dia = o.tblCaixa;
+    bool lido = true;
+    const QVariant conta = o.tblContasCaixa.fieldByName(f("ID_PLANOCONTA")).value();
+    const SaldoConta::Saldo saldo =
+        conta.isNull() ? SaldoConta::Saldo() : SaldoConta::NoInicioDoDia(*dia.connection(), conta.toLongLong(), data, &lido);
+    if (!lido) return false;
+    dia.fieldByName(f("DT_MOVIMENTO")).setValue(data);
+    dia.fieldByName(f("VL_SALDO_ANTERIOR")).setAsCurrency(saldo.disponivel);
+    for (DataSet *d : {&o.tblCaixaRecebimentos, &o.tblCaixaPagamentos, &o.tblCaixaTransferencias}) AtualizarVisao(*d);
+    return true;
 }
 
 void TmovCaixa::btnModificarClick()
@@ -404,6 +422,7 @@ QString TmovCaixa::NomeRegistro() const
 
 void TmovCaixa::btnConfirmarClick()
 {
+    if (!m_dataNovaFolha.Aplicar(dtmOrvanel->tblCaixa, false, [this](const QDate &d) { return AbrirDia(d); })) Abort();
     TmstCadastro::btnConfirmarClick();
     CalcularMovimento();
 }

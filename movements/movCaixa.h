@@ -13,6 +13,7 @@
 // edição com os totais novos, e "Confirmar" os grava (a regra do dtmOrvanel
 // leva o saldo à conta quando o dia é o mais recente dela).
 #include "mstCadastro.h"
+#include "DataNovaFolha.h"
 #include "money/Currency.h"
 #include "report/ReportModel.h"
 
@@ -102,6 +103,10 @@ private:
     void AbrirTitulo(const QString &classe, DataSet &visao, bool novo, const QString &chave, DataSet &titulos);
     void Reabrir(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos);
     QVariant ContaDoCaixa() const;
+    // A folha em inclusão passa a ser do dia `data`: o saldo do início dele e
+    // as listas do dia (falso quando o saldo não pôde ser lido).
+    bool AbrirDia(const QDate &data);
 
     std::vector<std::unique_ptr<DataPipeline>> m_pipelines;
+    DataNovaFolha m_dataNovaFolha;
 };

@@ -601,7 +601,7 @@ void TrelDemonstrativoResultados::btnVisualizarClick()
     Colunas.clear();
     for (const ColunaPeriodo &c : r.colunas) Colunas << c.titulo;
     Titulo = QStringLiteral("Centro de Custo: ") + (f.centroCusto.isValid() ? m_filtroCentro->Texto() : QStringLiteral("Todos"));
-    Periodo = QStringLiteral("Período: ") + edtDataInicial->Texto() + QStringLiteral(" a ") + edtDataFinal->Texto();
+    Periodo = TextoPeriodoColunas(r.colunas, f.inicio, f.fim);
     m_tblAnalise->close();
     m_tblAnalise->setSql(DemonstrativoResultados::SqlLeitura(r.tabela));
     if (m_tblAnalise->open()) {

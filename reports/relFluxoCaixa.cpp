@@ -68,6 +68,18 @@ QList<ColunaPeriodo> ColunasPeriodo(FormatoColunas formato, const QDate &inicio,
     return colunas;
 }
 
+QString TextoPeriodoColunas(const QList<ColunaPeriodo> &colunas, const QDate &inicio, const QDate &fim)
+{
+    const QDate ate = colunas.isEmpty() ? fim : colunas.constLast().fim;
+    if (!ate.isValid() || !fim.isValid() || ate >= fim) return TextoPeriodo(inicio, fim);
+    const auto data = [](const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    const QString fora = ate.addDays(1) == fim
+                             ? QStringLiteral("dia ") + data(fim) + QStringLiteral(" não mostrado")
+                             : QStringLiteral("dias de ") + data(ate.addDays(1)) + QStringLiteral(" a ") + data(fim)
+                                   + QStringLiteral(" não mostrados");
+    return TextoPeriodo(inicio, ate) + QStringLiteral(" (") + fora + u')';
+}
+
 namespace {
 
 // Column of each day of the columns' span (-1 outside).
@@ -920,7 +932,7 @@ void TrelFluxoCaixa::btnVisualizarClick()
     // No cost centre is chosen here: the heading says so, and names the
     // current account when one narrows the report.
     Titulo = TextoTitulo({QStringLiteral("Centro de Custo: Todos"), m_filtroConta->Rotulo()});
-    Periodo = QStringLiteral("Período: ") + edtDataInicial->Texto() + QStringLiteral(" a ") + edtDataFinal->Texto();
+    Periodo = TextoPeriodoColunas(UltimoResultado.colunas, f.inicio, f.fim);
     FluxoCaixa::PreencherPipeline(UltimoResultado, *m_pplFluxo);
     Report layout = FluxoCaixa::Layout(f.formato);
     Exibir(layout, {m_pplFluxo.get(), m_pplConfiguracao.get()});

@@ -47,6 +47,11 @@ enum class FormatoColunas { Total, Mensal, Semanal, Diario };
 // the end is the last.  An end before the start gives one column.
 QList<ColunaPeriodo> ColunasPeriodo(FormatoColunas formato, const QDate &inicio, const QDate &fim, int maximo);
 
+// The heading "Período: ..." of a report in columns: the days its columns
+// cover; when they stop before the period's end it says which later days
+// were not shown.
+QString TextoPeriodoColunas(const QList<ColunaPeriodo> &colunas, const QDate &inicio, const QDate &fim);
+
 // A landscape layout of a row table with value columns: the common header
 // with `titulo`, a heading row of `rotuloConta`, TX_COLUNA_01.. of
 // "Configuracao" and the three closing headings, then one line per row of

@@ -5,6 +5,7 @@
 #include "money/Currency.h"
 #include "os/OutsideFile.h"
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <functional>
 #include <QHash>
 #include <QSet>
@@ -14,6 +15,17 @@
 #include <map>
 
 namespace {
+
+// The lines of a text: a line ends at CR LF, at LF alone or at CR alone
+// (texts kept by the old program separate their lines by CR).  A text that
+// ends with a line break has no empty line after it.
+QStringList textLines(const QString &text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineEnd);
+    if (lines.size() > 1 && lines.constLast().isEmpty()) lines.removeLast();
+    return lines;
+}
 
 // Texts are measured at a high resolution so that hinting does not shift the
 // line breaks between screen, printer and PDF.
@@ -328,7 +340,7 @@ struct ReportEngine::Run {
         const bool wrap = it.wordWrap || it.type == ItemType::Memo;
         if (!wrap) {
             p.rect = QRectF(x, top, it.rect.width(), it.rect.height());
-            const QStringList lines = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+            const QStringList lines = textLines(text);
             const double lh = lineHeight(it.font);
             for (int i = 0; i < lines.size(); ++i) {
                 p.text = lines.at(i);
@@ -703,7 +715,7 @@ QList<ReportEngine::TextLine> ReportEngine::wrapText(const QString &text, const 
     QList<TextLine> out;
     const QFontMetricsF fm(toQFont(font), measureDevice());
     const auto fits = [&](const QString &s, double avail) { return pxToMm(fm.horizontalAdvance(s)) <= avail + 1e-6; };
-    const QStringList paragraphs = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    const QStringList paragraphs = textLines(text);
     for (const QString &para : paragraphs) {
         const QStringList words = para.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.isEmpty()) {

@@ -32,7 +32,7 @@ QByteArray ler(const QString &arquivo)
 
 const QByteArray Baixas =
     "\"\",\"3101\",\"112\",\"05/03/2024\",\"1234,50\",\"\",\"PAPELARIA CENTRAL - PAGO DOC. N\xBA 4471 - MATERIAL DE "
-    "ESCRIT\xF3RIO\",\"\",501\r\n"
+    "ESCRIT\xD3RIO\",\"\",501\r\n"
     "\"\",\"3102\",\"112\",\"06/03/2024\",\"1000,00\",\"10\",\"PAPELARIA CENTRAL - PAGO DOC. N\xBA 88 - CADEIRA "
     "\"\"GAMER\"\"\",\"\",502\r\n"
     "\"\",\"\",\"112\",\"06/03/2024\",\"234,50\",\"20\",\"PAPELARIA CENTRAL - PAGO DOC. N\xBA 88 - CADEIRA "
@@ -212,7 +212,7 @@ TEST_F(ExportacaoTeste, AFolderThatCannotTakeTheFilesMarksNothing)
 
 TEST(ExportacaoCampos, HistoryAmountsAndFileNames)
 {
-    EXPECT_EQ(ExportacaoWCont::Maiusculas(QStringLiteral("açúcar nº 5 - Ítem")), QStringLiteral("AçúCAR Nº 5 - ÍTEM"));
+    EXPECT_EQ(ExportacaoWCont::Maiusculas(QStringLiteral("açúcar nº 5 - Ítem")), QStringLiteral("AÇÚCAR Nº 5 - ÍTEM"));
     EXPECT_EQ(ExportacaoWCont::Valor(1234.5), QStringLiteral("1234,50"));
     EXPECT_EQ(ExportacaoWCont::Valor(1234567.005), QStringLiteral("1234567,01"));
     EXPECT_EQ(ExportacaoWCont::Valor(0.1 + 0.2), QStringLiteral("0,30"));

@@ -462,6 +462,55 @@ TEST_F(ImpressaoCobranca, ABoletoPageAsPdfAndAsAPicture)
     EXPECT_NEAR(alto / pxMm, 13.5, 0.1);
 }
 
+// What the payer reads: an accented name prints as it was saved, in both
+// copies, and each instruction line of the title (its lines end in CR, as the
+// boleto text is written) prints on a line of its own.
+TEST_F(ImpressaoCobranca, ThePayersNameAndEachInstructionOnALineOfItsOwnOnThePage)
+{
+    const QString nome = QStringLiteral("JOÃO DA SILVA");
+    sql("UPDATE ORV_CLIENTES SET TX_NOME = ? WHERE ID_CLIENTE = 1", {nome});
+    sql("UPDATE ORV_PLANOCONTAS SET TX_TITULO = ? WHERE ID_PLANOCONTA = 200", {nome});
+    titulo(29, 200, 100, "158", QDate(2026, 6, 10), 300);
+    const QStringList instrucoes = {QStringLiteral("VENDA NF 1001"),
+                                    QStringLiteral("APÓS VENCIMENTO COBRAR 0,99 POR DIA DE ATRASO"),
+                                    QStringLiteral("APÓS VENCIMENTO COBRAR MULTA DE 6,00")};
+    sql("UPDATE ORV_RECEBIMENTOS SET TL_MENSAGENS = ? WHERE ID_RECEBIMENTO = 29", {instrucoes.join(u'\r') + u'\r'});
+    auto j = janela();
+    j->gerarPaginas = true;
+    j->IdRecebimento = 29;
+    j->btnVisualizarClick();
+    ASSERT_EQ(j->vistas.size(), 1);
+    const GeneratedReport &paginas = j->vistas[0].paginas;
+    ASSERT_EQ(paginas.pageCount(), 1);
+
+    // the page's text items: the name in the delivery slip, the receipt and
+    // the payment slip; each instruction in both copies, never run together
+    const QStringList itens = paginas.pageTexts(0);
+    EXPECT_EQ(itens.count(nome), 3) << itens.join(u'|').toStdString();
+    for (const QString &linha : instrucoes) EXPECT_EQ(itens.count(linha), 2) << linha.toStdString();
+
+    // and the PDF as a reader's program reads it
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("boleto.pdf"));
+    QString erro;
+    ASSERT_TRUE(ReportRenderer::writePdf(paginas, pdf, &erro)) << erro.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    QStringList linhas;
+    for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        linhas << l.simplified();
+    const QString texto = linhas.join(u'\n');
+    EXPECT_EQ(texto.count(nome), 3) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("JOãO"))) << texto.toStdString();
+    for (const QString &linha : instrucoes) EXPECT_EQ(texto.count(linha), 2) << linha.toStdString() << "\n" << texto.toStdString();
+    for (const QString &l : linhas) {
+        int juntas = 0;
+        for (const QString &linha : instrucoes) juntas += l.contains(linha) ? 1 : 0;
+        EXPECT_LE(juntas, 1) << l.toStdString();
+    }
+}
+
 TEST_F(ImpressaoCobranca, BuiltInLayoutsUseTheirPapers)
 {
     using namespace LayoutsImpressaoCobranca;

@@ -65,7 +65,7 @@ TEST_F(CalculosTest, BoletoLinesByMode)
              {k.id, QString(k.texto), QString(k.mes)});
     const QDate vencimento(2024, 5, 10), nascimento(1990, 5, 20);
     const QStringList inicio = {"A TODOS", "B MAIO", "C ANIVERSARIO", "APÓS VENCIMENTO COBRAR 1,50 POR DIA DE ATRASO",
-                                "APOS VENCIMENTO COBRAR MULTA DE 3,00", "CONCEDER DESCONTO DE 0,15 POR DIA DE ANTECIPACAO"};
+                                "APÓS VENCIMENTO COBRAR MULTA DE 3,00", "CONCEDER DESCONTO DE 0,15 POR DIA DE ANTECIPACAO"};
     const struct { const char *modo, *ultima; } modos[] = {
         {"2", "PAGAMENTO ATÉ 10/05/2024 VALOR DE 135,00"},
         {"1", "ATÉ 10/05/2024 CONCEDER DESCONTO DE 15,00"},

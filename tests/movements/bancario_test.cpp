@@ -9,6 +9,8 @@
 #include "movements/movCheques.h"
 #include "frmOrvanel.h"
 #include "report/ReportEngine.h"
+#include "support/Digitacao.h"
+#include "ui/DBDateEdit.h"
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -142,6 +144,61 @@ TEST_F(MovBancario, ChequesMoveTheAvailableBalanceWhenIssuedAndTheBookBalanceWhe
 
 // Cheque dates written with a time of day still fall in their days, like the
 // titles and the transfers.
+// A new day may be typed over the offered one, to start on today's sheet
+// without a sheet for each day between: never before the offered day, never
+// after today, never on a weekend.  The typed day opens with both balances at
+// its start, counting what moved the account on the days left without a
+// sheet, and lists that day's movements; once written it keeps its date.
+TEST_F(MovBancario, ANewDayTypedOverTheOfferedOneStartsThatDayWithItsBalances)
+{
+    const QDate segunda(2026, 3, 16);
+    Relogio::DefinirParaTestes([segunda] { return QDateTime(segunda, QTime(9, 0)); });
+    cheque(1, 200, QDate(2026, 3, 11), QDate(2026, 3, 13));  // on days that get no sheet
+    pagamento(1, 100, QDate(2026, 3, 12), QDate(2026, 3, 12));
+    pagamento(2, 50, segunda, segunda);                       // on the typed day
+    TmovBancario &w = abrir();
+    Digitacao::ativar(&w);
+    w.btnNovo->click();
+    DataSet &d = orvanel->tblBancario;
+    ASSERT_EQ(d.state(), DataSetState::Insert);
+    ASSERT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), QDate(2026, 3, 11));
+    EXPECT_FALSE(w.edtDataMovimento->isReadOnly());
+    const struct {
+        const char *digitada;
+        QString recusa;
+    } recusadas[] = {
+        {"10032026", QStringLiteral("A data do movimento não pode ser anterior a 11/03/2026.")},
+        {"17032026", QStringLiteral("A data do movimento não pode ser posterior a 16/03/2026.")},
+        {"14032026", QStringLiteral("O MOVIMENTO BANCÁRIO é de dias úteis: 14/03/2026 é um sábado.")},
+    };
+    for (const auto &k : recusadas) {
+        SCOPED_TRACE(k.digitada);
+        respostas.clear();
+        Digitacao::digitar(w.edtDataMovimento, QString::fromLatin1(k.digitada));
+        EXPECT_EQ(respostas.texts(), QStringList{k.recusa});
+        EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), QDate(2026, 3, 11));
+        EXPECT_EQ(w.edtDataMovimento->date(), QDate(2026, 3, 11));
+    }
+    respostas.clear();
+    Digitacao::digitar(w.edtDataMovimento, QStringLiteral("16032026"));
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), segunda);
+    EXPECT_DOUBLE_EQ(atual("VL_SALDO_ANTERIOR"), 700);       // 1000 - cheque cleared 200 - payment 100
+    EXPECT_DOUBLE_EQ(atual("VL_DISPONIVEL_ANTERIOR"), 700);  // 1000 - cheque issued 200 - payment 100
+    EXPECT_DOUBLE_EQ(atual("VL_PAGAMENTOS"), -50);
+    EXPECT_EQ(orvanel->tblBancarioPagamentos.recordCount(), 1);
+    w.btnConfirmar->click();
+    ASSERT_FALSE(d.isEditing()) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(valor("SELECT LIST(CAST(DT_MOVIMENTO AS DATE), ' ') FROM ORV_BANCARIO").toString(),
+              QStringLiteral("2026-03-10 2026-03-16"));
+    EXPECT_DOUBLE_EQ(dia(segunda, "VL_SALDO_ATUAL"), 650);
+    EXPECT_DOUBLE_EQ(dia(segunda, "VL_DISPONIVEL_ATUAL"), 650);
+    // a written day keeps its date
+    w.btnModificar->click();
+    ASSERT_TRUE(d.isEditing());
+    EXPECT_TRUE(w.edtDataMovimento->isReadOnly());
+}
+
 TEST_F(MovBancario, AChequeWithATimeOfDayCountsOnceInTheDaysItWasIssuedAndCleared)
 {
     cheque(1, 300, QDateTime(Dia1, QTime(11, 0)), QDateTime(Dia3, QTime(8, 0)));

@@ -229,7 +229,7 @@ TEST_F(Contratos, BoletoAmountsAndTextFromTheConfigurationsRates)
     const QString texto = valor(doContrato("TL_MENSAGENS")).toString();
     EXPECT_TRUE(texto.startsWith(QStringLiteral("MENSALIDADE 01/2024\r"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,15 POR DIA DE ATRASO\r"))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE 3,00\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR MULTA DE 3,00\r"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("CONCEDER DESCONTO DE 0,03 POR DIA DE ANTECIPACAO\r")))
         << texto.toStdString();
 }
@@ -352,7 +352,7 @@ TEST_F(Contratos, TheBoletoStatesThePerDayAmountsStored)
     EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,0667 POR DIA DE ATRASO\r"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("CONCEDER DESCONTO DE 0,0333 POR DIA DE ANTECIPACAO\r")))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE 2,00\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR MULTA DE 2,00\r"))) << texto.toStdString();
 
     // the first instalment's value typed in the grid: 100,00 becomes 300,00
     if (contratos().isEditing()) {
@@ -383,6 +383,6 @@ TEST_F(Contratos, TheBoletoStatesThePerDayAmountsStored)
     const QString novo = valor("SELECT TL_MENSAGENS FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC' AND NR_PARCELA = 1")
                              .toString();
     EXPECT_TRUE(novo.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,20 POR DIA DE ATRASO\r"))) << novo.toStdString();
-    EXPECT_TRUE(novo.contains(QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE 6,00\r"))) << novo.toStdString();
+    EXPECT_TRUE(novo.contains(QStringLiteral("APÓS VENCIMENTO COBRAR MULTA DE 6,00\r"))) << novo.toStdString();
     EXPECT_TRUE(novo.startsWith(QStringLiteral("MENSALIDADE 01/2024\r"))) << novo.toStdString();
 }

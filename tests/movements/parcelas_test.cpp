@@ -717,7 +717,7 @@ TEST_F(ParcelasTest, AValueTypedInTheGridWorksTheBoletoAmountsAgain)
               "300.0000 6.0000 0.0999");
     const QString texto = scalar("SELECT TL_MENSAGENS FROM ORV_RECEBIMENTOS WHERE NR_PARCELA = 1").toString();
     EXPECT_EQ(texto, "ALUGUEL\r" + TdtmOrvanel::InstrucoesBoleto("1", QDate(2024, 2, 29), reais("300,00"), juros, multa, 0, 0));
-    EXPECT_TRUE(texto.contains("APOS VENCIMENTO COBRAR MULTA DE 6,00\r")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("APÓS VENCIMENTO COBRAR MULTA DE 6,00\r")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("APÓS VENCIMENTO COBRAR 0,0999 POR DIA DE ATRASO\r")) << texto.toStdString();
     // the other instalments keep theirs
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE VL_BOLETO_MULTA = 18").toInt(), 2);

@@ -1,8 +1,9 @@
 // The README's first steps, done as a newcomer does them on a fresh
 // database: the windows opened from the main menu, every box typed with the
 // keys (Tab between boxes, keys into masks and grids, Enter on buttons), in
-// the README's order, up to a late instalment settled in the cash day with
-// the fine and interest its condition carries, and a cheque.  What the
+// the README's order, up to a late instalment settled on today's cash sheet
+// with the fine and interest its condition carries, and a supplier's payable
+// paid by cheque.  What the
 // database holds is checked after each step.
 #include "core/PrincipalTeste.h"
 #include "ModulosEdicao.h"
@@ -10,12 +11,16 @@
 #include "movements/movCaixa.h"
 #include "movements/movCaixaRecebimentos.h"
 #include "movements/movCheques.h"
+#include "movements/movChequesPagamentos.h"
+#include "movements/movCaixaContasCaixa.h"
+#include "movements/movPagamentos.h"
 #include "movements/movRecebimentos.h"
 #include "movements/movRecebimentosParcelas.h"
 #include "cadConfiguracao.h"
 #include "registries/cadClientes.h"
 #include "registries/cadContasBancarias.h"
 #include "registries/cadContasCaixa.h"
+#include "registries/cadFornecedores.h"
 #include "registries/cadFormasPagamento.h"
 #include "registries/cadFormasRecebimento.h"
 #include "registries/cadFormasRecebimentoEditar.h"
@@ -294,41 +299,101 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
               "1/3=300.00@2026-03-01 2/3=300.00@2026-04-01 3/3=300.00@2026-05-01")
         << mensagens();
 
-    // 8. the cash day: the first instalment, 30 days late, with the fine and
-    // the interest its condition carries, shown before it is written
+    // 8. the supplier
     respostas.clear();
-    ASSERT_TRUE(o->tblContasCaixa.isActive() || o->tblContasCaixa.open());
-    ASSERT_TRUE(o->tblContasCaixa.locate(QStringLiteral("TX_DESCRICAO"), QStringLiteral("CAIXA LOJA")));
-    ASSERT_TRUE(o->tblCaixa.isActive() || o->tblCaixa.open());
+    naProximaModal<TcadFornecedores>([&](TcadFornecedores &j) {
+        EXPECT_TRUE(j.navPrincipal->click(NavButton::Insert));
+        digitarETab(j.edtNome, QStringLiteral("PAPELARIA CENTRAL"));
+        EXPECT_TRUE(j.navPrincipal->click(NavButton::Post)) << mensagens();
+        fechar(j);
+    });
+    principal.Item("mnuFornecedores")->trigger();
+    EXPECT_EQ(texto("SELECT P.TX_TITULO || '|' || P.CD_CLASSIFICACAO FROM ORV_FORNECEDORES F "
+                    "JOIN ORV_PLANOCONTAS P ON P.ID_PLANOCONTA = F.ID_PLANOCONTA"),
+              "PAPELARIA CENTRAL|2.1.1")
+        << mensagens();
+
+    // 9. the payable, to be paid by cheque
+    respostas.clear();
+    naProximaModal<TmovPagamentos>([&](TmovPagamentos &j) {
+        j.btnNovo->click();
+        EXPECT_EQ(o->tblPagamentos.state(), DataSetState::Insert) << mensagens();
+        j.pcClientes->setCurrentIndex(0);
+        digitarETab(j.cmbFavorecido, QStringLiteral("PAPELARIA CENTRAL"));
+        digitarETab(j.cmbContaDespesa, QStringLiteral("DESPESAS GERAIS (4.1)"));
+        digitarETab(j.edtDescricao, QStringLiteral("PAPEL A4"));
+        digitarETab(j.cmbFormaCredito, QStringLiteral("CHEQUE"));
+        digitarETab(j.edtDataEmissao, QStringLiteral("01042026"));
+        digitarETab(j.edtDataVencimento, QStringLiteral("20042026"));
+        digitarETab(j.edtValorDocumento, QStringLiteral("120,00"));
+        enter(j.btnConfirmar);
+        EXPECT_FALSE(o->tblPagamentos.isEditing()) << mensagens();
+        fechar(j);
+    });
+    principal.Item("mnuPagamentos")->trigger();
+    EXPECT_EQ(texto("SELECT P.TX_DESCRICAO || '|' || CAST(P.VL_DOCUMENTO AS NUMERIC(9, 2)) || '|' || "
+                    "CAST(P.DT_VENCIMENTO AS DATE) || '|' || P.TP_SITUACAO || '|' || F.TX_TITULO || '|' || D.TX_TITULO "
+                    "FROM ORV_PAGAMENTOS P JOIN ORV_PLANOCONTAS F ON F.ID_PLANOCONTA = P.ID_CONTA_CREDITO "
+                    "JOIN ORV_PLANOCONTAS D ON D.ID_PLANOCONTA = P.ID_CONTA_DESPESA"),
+              "PAPEL A4|120.00|2026-04-20|A|PAPELARIA CENTRAL|DESPESAS GERAIS")
+        << mensagens();
+
+    // 10. the cash day: its first sheet is the balance's date; "Adicionar"
+    // offers the next day, and today's date typed over it starts today's
+    // sheet with the balance at the start of today.  Then the first
+    // instalment, 45 days late, with the fine and the interest its condition
+    // carries, shown before it is written.
+    respostas.clear();
     QString mostrado;
-    {
-        TmovCaixa caixa;
-        caixa.show();
-        caixa.btnNovo->click();
-        ASSERT_EQ(o->tblCaixa.fieldByName("DT_MOVIMENTO").asDate(), QDate(2026, 3, 31)) << mensagens();
-        ASSERT_TRUE(caixa.navPrincipal->click(NavButton::Post)) << mensagens();
-        ASSERT_TRUE(caixa.navPrincipal->click(NavButton::Edit));
-        naProximaModal<TmovCaixaRecebimentos>([&](TmovCaixaRecebimentos &s) {
-            EXPECT_TRUE(o->tblRecebimentos.locate(QStringLiteral("NR_PARCELA"), 1));
-            respostas.answerYes();
-            EXPECT_TRUE(s.Baixar());
-            if (!respostas.texts().isEmpty()) mostrado = respostas.texts().last();
-            s.reject();
+    QDate oferecida;
+    QStringList recusas;
+    naProximaModal<TmovCaixaContasCaixa>([&](TmovCaixaContasCaixa &s) {
+        EXPECT_TRUE(o->tblContasCaixa.locate(QStringLiteral("TX_DESCRICAO"), QStringLiteral("CAIXA LOJA")));
+        naProximaModal<TmovCaixa>([&](TmovCaixa &caixa) {
+            enter(caixa.btnNovo);
+            oferecida = o->tblCaixa.fieldByName("DT_MOVIMENTO").asDate();
+            // a day after today is refused, and the offered day stays
+            digitarETab(caixa.edtDataCaixa, QStringLiteral("16042026"));
+            recusas = respostas.texts();
+            EXPECT_EQ(o->tblCaixa.fieldByName("DT_MOVIMENTO").asDate(), oferecida);
+            respostas.clear();
+            digitarETab(caixa.edtDataCaixa, QStringLiteral("15042026"));
+            EXPECT_EQ(o->tblCaixa.fieldByName("DT_MOVIMENTO").asDate(), Hoje) << mensagens();
+            EXPECT_EQ(o->tblCaixa.fieldByName("VL_SALDO_ANTERIOR").asCurrency(), Currency::fromDouble(500));
+            naProximaModal<TmovCaixaRecebimentos>([&](TmovCaixaRecebimentos &r) {
+                EXPECT_TRUE(o->tblRecebimentos.locate(QStringLiteral("NR_PARCELA"), 1));
+                respostas.answerYes();
+                EXPECT_TRUE(r.Baixar());
+                if (!respostas.texts().isEmpty()) mostrado = respostas.texts().last();
+                r.reject();
+            });
+            enter(caixa.btnBaixarRecebimento);
+            enter(caixa.btnConfirmar);
+            EXPECT_FALSE(o->tblCaixa.isEditing()) << mensagens();
+            fechar(caixa);
         });
-        enter(caixa.btnBaixarRecebimento);
-        ASSERT_TRUE(caixa.navPrincipal->click(NavButton::Post)) << mensagens();
-        caixa.close();
-    }
-    EXPECT_TRUE(mostrado.contains(QStringLiteral("Multa: 6,00\nJuros: 9,00\n"))) << mostrado.toStdString();
-    EXPECT_TRUE(mostrado.contains(QStringLiteral("Valor Recebido: 315,00"))) << mostrado.toStdString();
+        s.btnOK->click();
+    });
+    principal.Item("mnuCaixa")->trigger();
+    EXPECT_EQ(oferecida, QDate(2026, 3, 31));
+    EXPECT_EQ(recusas, QStringList{QStringLiteral("A data do movimento não pode ser posterior a 15/04/2026.")});
+    EXPECT_TRUE(mostrado.contains(QStringLiteral("Multa: 6,00\nJuros: 13,50\n"))) << mostrado.toStdString();
+    EXPECT_TRUE(mostrado.contains(QStringLiteral("Valor Recebido: 319,50"))) << mostrado.toStdString();
     EXPECT_EQ(texto("SELECT TP_SITUACAO || '|' || CAST(VL_MULTA AS NUMERIC(9, 2)) || '|' || "
                     "CAST(VL_JUROS AS NUMERIC(9, 2)) || '|' || CAST(VL_RECEBIMENTO AS NUMERIC(9, 2)) || '|' || "
                     "CAST(DT_RECEBIMENTO AS DATE) FROM ORV_RECEBIMENTOS WHERE NR_PARCELA = 1"),
-              "B|6.00|9.00|315.00|2026-03-31")
+              "B|6.00|13.50|319.50|2026-04-15")
         << mensagens();
     EXPECT_EQ(contar("ORV_RECEBIMENTOS WHERE DT_RECEBIMENTO IS NULL"), 2);
+    // two sheets: the balance's day and today, nothing in between
+    EXPECT_EQ(texto("SELECT LIST(L, ' ') FROM (SELECT CAST(DT_MOVIMENTO AS DATE) || '=' || "
+                    "CAST(VL_SALDO_ANTERIOR AS NUMERIC(9, 2)) || '>' || CAST(VL_SALDO_ATUAL AS NUMERIC(9, 2)) AS L "
+                    "FROM ORV_CAIXA ORDER BY DT_MOVIMENTO)"),
+              "2026-03-30=500.00>500.00 2026-04-15=500.00>819.50")
+        << mensagens();
 
-    // a cheque from the bank account, typed and saved by "Confirmar"
+    // the payable paid by a cheque of the bank account: the cheque takes it
+    // from the open payables, and "Confirmar" saves the cheque
     respostas.clear();
     ASSERT_TRUE(o->tblContasBancarias.isActive() || o->tblContasBancarias.open());
     ASSERT_TRUE(o->tblContasBancarias.locate(QStringLiteral("TX_DESCRICAO"), QStringLiteral("ITAU")));
@@ -338,16 +403,29 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
         QApplication::setActiveWindow(&cheques);
         cheques.btnNovo->click();
         EXPECT_TRUE(o->tblCheques.isEditing()) << mensagens();
-        digitarETab(cheques.edtValor, QStringLiteral("120,00"));
-        digitarETab(cheques.edtNominal, QStringLiteral("PAPELARIA CENTRAL"));
-        digitarETab(cheques.edtDataCompensacao, QStringLiteral("20042026"));
+        naProximaModal<TmovChequesPagamentos>([&](TmovChequesPagamentos &s) {
+            // it opens on the payables due today; the due dates typed and
+            // "Selecionar" list those due in April
+            digitarETab(s.edtVencimentoInicial, QStringLiteral("01042026"));
+            digitarETab(s.edtVencimentoFinal, QStringLiteral("30042026"));
+            enter(s.btnSelecionar);
+            EXPECT_TRUE(s.qryPagamentos.locate(QStringLiteral("TX_DESCRICAO"), QStringLiteral("PAPEL A4"))) << mensagens();
+            emit s.grdPagamentos->doubleClicked(s.grdPagamentos->currentIndex());
+            s.reject();
+        });
+        enter(cheques.btnAdicionarPagamento);
         enter(cheques.btnConfirmar);
         EXPECT_FALSE(o->tblCheques.isEditing()) << mensagens();
         cheques.close();
     }
-    EXPECT_EQ(texto("SELECT CD_CHEQUE || '|' || CAST(VL_CHEQUE AS NUMERIC(9, 2)) || '|' || TX_NOMINAL || '|' || "
-                    "CAST(DT_COMPENSACAO AS DATE) FROM ORV_CHEQUES"),
-              "850001|120.00|PAPELARIA CENTRAL|2026-04-20")
+    EXPECT_EQ(texto("SELECT CD_CHEQUE || '|' || CAST(VL_CHEQUE AS NUMERIC(9, 2)) || '|' || COALESCE(TX_NOMINAL, '-') || '|' || "
+                    "CAST(DT_EMISSAO AS DATE) FROM ORV_CHEQUES"),
+              "850001|120.00|PAPELARIA CENTRAL|2026-04-15")
+        << mensagens();
+    EXPECT_EQ(texto("SELECT P.TP_SITUACAO || '|' || CAST(P.VL_PAGAMENTO AS NUMERIC(9, 2)) || '|' || "
+                    "CAST(P.DT_PAGAMENTO AS DATE) || '|' || C.CD_CHEQUE FROM ORV_PAGAMENTOS P "
+                    "JOIN ORV_CHEQUES C ON C.ID_CHEQUE = P.ID_CHEQUE"),
+              "B|120.00|2026-04-15|850001")
         << mensagens();
 }
 

@@ -296,6 +296,12 @@ TEST_F(DemonstrativoTest, WindowPreviewsTheWorkTableAndDropsIt)
     EXPECT_EQ(janela.Periodo, QStringLiteral("Período: 01/03/2026 a 31/03/2026"));
     EXPECT_EQ(janela.pplConfiguracao().value(QStringLiteral("TX_COLUNA_01")).toString(), QStringLiteral("01 a 08/03/26"));
     EXPECT_EQ(tabelasDeTrabalho(db.connection()), 0);
+
+    // a period longer than the five weeks is headed by the days they cover
+    janela.edtDataFinal->setData(QDate(2026, 4, 30));
+    janela.btnVisualizarClick();
+    EXPECT_EQ(janela.Periodo, QStringLiteral("Período: 01/03/2026 a 05/04/2026 (dias de 06/04/2026 a 30/04/2026 não mostrados)"));
+    EXPECT_EQ(janela.pplConfiguracao().value(QStringLiteral("TX_COLUNA_05")).toString(), QStringLiteral("30 a 05/04/26"));
 }
 
 TEST_F(DemonstrativoTest, AUserLimitedToCentresChoosesOnlyAmongHisOwn)

@@ -284,19 +284,23 @@ TEST_F(FluxoCaixaTest, WindowHeadingNamesTheAccountNeverAStrayCentre)
     EXPECT_EQ(janela.UltimoResultado.saldoInicial.toDouble(), 1000);
 }
 
+// The window with its preview replaced by the texts of the pages printed.
+struct FluxoComTextos : TrelFluxoCaixa {
+    using TrelFluxoCaixa::TrelFluxoCaixa;
+    void Exibir(Report &layout, const QList<DataPipeline *> &pipelines) override
+    {
+        ReportEngine e;
+        for (DataPipeline *p : pipelines) e.addPipeline(p);
+        const GeneratedReport g = e.generate(layout);
+        textos.clear();
+        for (int i = 0; i < g.pageCount(); ++i) textos << g.pageTexts(i);
+    }
+    QStringList textos;
+};
+
 TEST_F(FluxoCaixaTest, TheMonthlyLayoutPrintsHeadingsRowsAndBalances)
 {
-    struct Janela : TrelFluxoCaixa {
-        using TrelFluxoCaixa::TrelFluxoCaixa;
-        void Exibir(Report &layout, const QList<DataPipeline *> &pipelines) override
-        {
-            ReportEngine e;
-            for (DataPipeline *p : pipelines) e.addPipeline(p);
-            const GeneratedReport g = e.generate(layout);
-            for (int i = 0; i < g.pageCount(); ++i) textos << g.pageTexts(i);
-        }
-        QStringList textos;
-    } janela(nullptr, &db.connection());
+    FluxoComTextos janela(nullptr, &db.connection());
     janela.edtDataInicial->setData(QDate(2026, 3, 2));
     janela.edtDataFinal->setData(QDate(2026, 3, 31));
     janela.btnVisualizarClick();
@@ -305,6 +309,44 @@ TEST_F(FluxoCaixaTest, TheMonthlyLayoutPrintsHeadingsRowsAndBalances)
     for (const char *texto : {"Relatório de Fluxo de Caixa Mensal", "Título da Conta", "MAR/26", "Média", "Mensal", "Total", "Período",
                               "Distr. (%)", " SALDO INICIAL", " SALDO FINAL", "1.810,00", "100,00 %"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto << "\n" << t.join(u'|').toStdString();
+}
+
+// The heading states the days the columns cover: a period longer than the
+// format's columns is headed up to the last column, and says which later
+// days were not shown, on the printed page as in the window.
+TEST_F(FluxoCaixaTest, TheHeadingStatesTheDaysTheColumnsCover)
+{
+    FluxoComTextos janela(nullptr, &db.connection());
+    const struct Caso {
+        QRadioButton *TrelFluxoCaixa::*formato;
+        QDate inicio, fim;
+        const char *periodo, *ultimaColuna, *depois;
+    } casos[] = {
+        {&TrelFluxoCaixa::rdbDiario15, {2026, 12, 14}, {2026, 12, 31},
+         "Período: 14/12/2026 a 28/12/2026 (dias de 29/12/2026 a 31/12/2026 não mostrados)", "28/12", "29/12"},
+        {&TrelFluxoCaixa::rdbDiario15, {2026, 12, 14}, {2026, 12, 29},
+         "Período: 14/12/2026 a 28/12/2026 (dia 29/12/2026 não mostrado)", "28/12", "29/12"},
+        {&TrelFluxoCaixa::rdbDiario15, {2026, 12, 14}, {2026, 12, 28}, "Período: 14/12/2026 a 28/12/2026", "28/12", "29/12"},
+        {&TrelFluxoCaixa::rdbDiario31, {2026, 12, 1}, {2027, 1, 15},
+         "Período: 01/12/2026 a 31/12/2026 (dias de 01/01/2027 a 15/01/2027 não mostrados)", "31/12", "01/01"},
+        {&TrelFluxoCaixa::rdbSemanal, {2026, 12, 7}, {2027, 1, 31},
+         "Período: 07/12/2026 a 10/01/2027 (dias de 11/01/2027 a 31/01/2027 não mostrados)", "04 a 10/01/27", "11 a 17/01/27"},
+        {&TrelFluxoCaixa::rdbMensal, {2026, 1, 1}, {2027, 3, 31},
+         "Período: 01/01/2026 a 31/12/2026 (dias de 01/01/2027 a 31/03/2027 não mostrados)", "DEZ/26", "JAN/27"},
+        {&TrelFluxoCaixa::rdbMensal, {2026, 3, 2}, {2026, 3, 31}, "Período: 02/03/2026 a 31/03/2026", "MAR/26", "ABR/26"},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.periodo);
+        (janela.*k.formato)->setChecked(true);
+        janela.edtDataInicial->setData(k.inicio);
+        janela.edtDataFinal->setData(k.fim);
+        janela.btnVisualizarClick();
+        EXPECT_EQ(janela.Periodo, QString::fromUtf8(k.periodo));
+        const QStringList &t = janela.textos;
+        EXPECT_TRUE(t.contains(QString::fromUtf8(k.periodo))) << t.join(u'|').toStdString();
+        EXPECT_TRUE(t.contains(QString::fromUtf8(k.ultimaColuna))) << t.join(u'|').toStdString();
+        EXPECT_FALSE(t.contains(QString::fromUtf8(k.depois))) << t.join(u'|').toStdString();
+    }
 }
 
 // A payable whose cost is split counts in its split lines' expense accounts,

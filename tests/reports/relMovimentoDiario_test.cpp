@@ -171,6 +171,8 @@ TEST_F(MovimentoTest, WindowHeadingAndTheLayoutOfTheAccounts)
         }
         QStringList textos;
     } janela(nullptr, &db.connection());
+    // a name with a capital accented letter prints as it was saved
+    exec("UPDATE ORV_PLANOCONTAS SET TX_TITULO = ? WHERE ID_PLANOCONTA = 60", {QStringLiteral("JOÃO DA SILVA")});
     janela.edtDataInicial->Limpar();
     janela.edtDataFinal->Limpar();
     janela.cmbContaCorrente->setCurrentIndex(janela.cmbContaCorrente->findText(QStringLiteral("Caixa Loja")));
@@ -184,6 +186,7 @@ TEST_F(MovimentoTest, WindowHeadingAndTheLayoutOfTheAccounts)
     EXPECT_TRUE(t.contains(QStringLiteral("Conta: Caixa Loja")));
     EXPECT_TRUE(t.contains(QStringLiteral("Data: Período: Até 20/03/2026")));
     EXPECT_TRUE(t.contains(QStringLiteral("Fornecedor Luz")));
+    EXPECT_TRUE(t.contains(QStringLiteral("JOÃO DA SILVA"))) << t.join(u'|').toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Transferências - Créditos")));
     EXPECT_TRUE(t.contains(QStringLiteral("Saldo Atual")));
     EXPECT_FALSE(t.contains(QStringLiteral("Conta: Banco Real")));

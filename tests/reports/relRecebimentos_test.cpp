@@ -90,6 +90,8 @@ TEST_F(RecebimentosTest, EachFormatListsItsTitlesInItsOrderWithItsLayoutAndTotal
 
 TEST_F(RecebimentosTest, OverdueLineCarriesFineInterestAndTotalDue)
 {
+    // a name with a capital accented letter prints as it was saved
+    ASSERT_TRUE(exec("UPDATE ORV_PLANOCONTAS SET TX_TITULO = ? WHERE ID_PLANOCONTA = 11", {QStringLiteral("JOÃO DA SILVA")}));
     Capturada<TrelRecebimentos> j(nullptr, &db.connection());
     rodar(j, QStringLiteral("Recebimentos em Atraso"));
     ASSERT_EQ(j.linhas.size(), 2);
@@ -102,6 +104,7 @@ TEST_F(RecebimentosTest, OverdueLineCarriesFineInterestAndTotalDue)
     EXPECT_TRUE(tudo.contains(QStringLiteral("10/03/2026\nAna D'Ávila\nA1\n%1\n%2\n%3\n%4\n")
                                   .arg(textoReais(100), textoReais(2), textoReais(1.60), textoReais(103.60))))
         << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("\nJOÃO DA SILVA\nA8\n"))) << tudo.toStdString();
     // A title not yet due owes no interest (the open list shows it).
     Capturada<TrelRecebimentos> a(nullptr, &db.connection());
     rodar(a, QStringLiteral("Recebimentos em Aberto"));
