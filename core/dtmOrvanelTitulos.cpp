@@ -28,15 +28,16 @@ bool emAbertoOuBaixado(const QString &situacao)
 
 // A settled title reopened by its own post (the settlement date and the
 // amount emptied, "Modificar" ... "Confirmar") leaves every cash and bank
-// day: the booking date the settlement wrote goes with them, as on every
-// other way a title is reopened.
-void LimparReabertura(DataSet &d, const char *dataBaixa, const char *valorBaixa, const char *dataLancamento)
+// day: the booking date, the account and the form the settlement wrote go
+// with them, as on every other way a title is reopened.
+void LimparReabertura(DataSet &d, const char *dataBaixa, const char *valorBaixa,
+                      std::initializer_list<const char *> lancamento)
 {
     const QVariant valorAntes = campo(d, valorBaixa).oldValue();
     const bool baixadoAntes = !campo(d, dataBaixa).oldValue().isNull()
                               || (!valorAntes.isNull() && Currency::fromDouble(valorAntes.toDouble()) > Currency());
     if (!baixadoAntes || !campo(d, dataBaixa).isNull() || valor(d, valorBaixa) > Currency()) return;
-    campo(d, dataLancamento).clear();
+    for (const char *c : lancamento) campo(d, c).clear();
 }
 
 // Columns a remainder title takes from the title settled in part; the
@@ -115,7 +116,7 @@ void TdtmOrvanel::tblPagamentosBeforePost(DataSet &d)
     m_repostandoPagamento = false;
     if (!repostagem) TrabalharValoresBoleto(d);
 
-    LimparReabertura(d, "DT_PAGAMENTO", "VL_PAGAMENTO", "DT_DEBITO");
+    LimparReabertura(d, "DT_PAGAMENTO", "VL_PAGAMENTO", {"DT_DEBITO", "ID_CONTA_DEBITO", "ID_FORMA_DEBITO"});
     const Currency pago = valor(d, "VL_PAGAMENTO");
     const Currency desconto = valor(d, "VL_DESCONTO");
     const Currency documento = valor(d, "VL_DOCUMENTO");
@@ -187,7 +188,7 @@ void TdtmOrvanel::tblRecebimentosAfterInsert(DataSet &d)
 void TdtmOrvanel::tblRecebimentosBeforePost(DataSet &d)
 {
     TrabalharValoresBoleto(d);
-    LimparReabertura(d, "DT_RECEBIMENTO", "VL_RECEBIMENTO", "DT_CREDITO");
+    LimparReabertura(d, "DT_RECEBIMENTO", "VL_RECEBIMENTO", {"DT_CREDITO", "ID_CONTA_CREDITO", "ID_FORMA_CREDITO"});
     if (campo(d, "DT_CREDITO").isNull()) campo(d, "DT_CREDITO").setValue(campo(d, "DT_RECEBIMENTO").value());
 
     if (emAbertoOuBaixado(texto(d, "TP_SITUACAO"))) {

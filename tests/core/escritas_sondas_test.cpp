@@ -580,20 +580,23 @@ TEST_F(EscritasSondas, ATitleReopenedByItsPostLeavesEveryDay)
     const struct {
         const char *caso;
         bool pagamento;
-        const char *dataBaixa, *valorBaixa, *dataLancamento;
+        const char *dataBaixa, *valorBaixa, *dataLancamento, *contaLancamento;
     } casos[] = {
-        {"payable", true, "DT_PAGAMENTO", "VL_PAGAMENTO", "DT_DEBITO"},
-        {"receivable", false, "DT_RECEBIMENTO", "VL_RECEBIMENTO", "DT_CREDITO"},
+        {"payable", true, "DT_PAGAMENTO", "VL_PAGAMENTO", "DT_DEBITO", "ID_CONTA_DEBITO"},
+        {"receivable", false, "DT_RECEBIMENTO", "VL_RECEBIMENTO", "DT_CREDITO", "ID_CONTA_CREDITO"},
     };
+    garantirConta(51);
     for (const auto &k : casos) {
         SCOPED_TRACE(k.caso);
         const int id = k.pagamento ? pagamento("100,00", "Aluguel", 31) : recebimento("100,00", "Venda");
         DataSet &d = k.pagamento ? m->tblPagamentos : m->tblRecebimentos;
         const auto situacao = [&] {
-            return scalar(QStringLiteral("SELECT TP_SITUACAO || ';' || COALESCE(CAST(%1 AS DATE), '-') FROM %2 WHERE %3 = ?")
+            return scalar(QStringLiteral("SELECT TP_SITUACAO || ';' || COALESCE(CAST(%1 AS DATE), '-') || ';' || "
+                                         "COALESCE(%4, '-') FROM %2 WHERE %3 = ?")
                               .arg(QLatin1String(k.dataLancamento),
                                    QLatin1String(k.pagamento ? "ORV_PAGAMENTOS" : "ORV_RECEBIMENTOS"),
-                                   QLatin1String(k.pagamento ? "ID_PAGAMENTO" : "ID_RECEBIMENTO")),
+                                   QLatin1String(k.pagamento ? "ID_PAGAMENTO" : "ID_RECEBIMENTO"),
+                                   QLatin1String(k.contaLancamento)),
                           {id})
                 .toString();
         };
@@ -602,23 +605,24 @@ TEST_F(EscritasSondas, ATitleReopenedByItsPostLeavesEveryDay)
         d[k.dataBaixa].setAsDate(Pagamento);
         d[k.valorBaixa].setAsCurrency(reais("100,00"));
         d[k.dataLancamento].setAsDate(Pagamento);
+        d[k.contaLancamento].setAsInteger(51);
         ASSERT_TRUE(d.post());
-        ASSERT_EQ(situacao(), "B;2024-05-08");
+        ASSERT_EQ(situacao(), "B;2024-05-08;51");
         // corrected, still settled: the booking date stays
         ASSERT_TRUE(d.edit());
         d["TX_DESCRICAO"].setAsString("Corrigido");
         ASSERT_TRUE(d.post());
-        EXPECT_EQ(situacao(), "B;2024-05-08");
-        // reopened: date and amount emptied
+        EXPECT_EQ(situacao(), "B;2024-05-08;51");
+        // reopened: date and amount emptied; the account goes with them
         ASSERT_TRUE(d.edit());
         d[k.dataBaixa].clear();
         d[k.valorBaixa].clear();
         ASSERT_TRUE(d.post());
-        EXPECT_EQ(situacao(), "A;-");
+        EXPECT_EQ(situacao(), "A;-;-");
         // an open title given a booking date keeps it
         ASSERT_TRUE(d.edit());
         d[k.dataLancamento].setAsDate(Pagamento);
         ASSERT_TRUE(d.post());
-        EXPECT_EQ(situacao(), "A;2024-05-08");
+        EXPECT_EQ(situacao(), "A;2024-05-08;-");
     }
 }
