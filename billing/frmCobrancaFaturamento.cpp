@@ -207,6 +207,9 @@ bool TfrmCobrancaFaturamento::Button1Click()
         campo(r, "ID_CONTA_DEBITO").setValue(campo(clientes, "ID_PLANOCONTA").value());
         campo(r, "ID_CENTROCUSTO").setValue(campo(clientes, "ID_CENTROCUSTO").value());
         campo(r, "ID_FORMA_CREDITO").setValue(campo(clientes, "ID_FORMARECEBIMENTO").value());
+        // the client's form is also the title's condition, which decides at
+        // the settlement whether the fine and interest the boleto states are charged
+        campo(r, "ID_FORMA_DEBITO").setValue(campo(clientes, "ID_FORMARECEBIMENTO").value());
         campo(r, "ID_CONTA_CREDITO").setValue(idContaCredito);
         campo(r, "ID_CONTA_RECEITA").setValue(campo(clientes, "ID_CONTA_RECEITA").value());
         campo(r, "VL_DOCUMENTO").setAsCurrency(mensalidade);

@@ -5,6 +5,7 @@
 #include "core/PrincipalTeste.h"
 #include "billing/frmCobrancaFaturamento.h"
 #include "ChavesCarimbos.h"
+#include "movements/Baixa.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <set>
@@ -100,6 +101,67 @@ TEST_F(CobrancaFaturamento, TenClientsOfOneAccountTakeTheNextNumbersAndTheCounte
     ASSERT_EQ(linhas.size(), 11);
     EXPECT_EQ(linhas.first(), QStringLiteral("CLIENTE 01 - 50,00"));
     EXPECT_EQ(linhas.last(), QStringLiteral("OUTRA CONTA - 80,00"));
+}
+
+// What the boleto states is what the title stores and what its settlement
+// charges.  Worked by hand: interest 0,033 % a day and a 2 % fine on ANA's
+// 150,00, through BANCO A (fee 2,50), due 10/12/2024:
+//
+//   fine          150,00 x 2 %     = 3,00
+//   interest/day  150,00 x 0,033 % = 0,0495, stored in cents: 0,05
+//   paid 20/12 (10 days late): 150,00 + 3,00 + 10 x 0,05 + 2,50 = 156,00
+TEST_F(CobrancaFaturamento, TheBoletoAmountsAreStoredAndTheLateSettlementChargesThem)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS, "
+                       "TP_SITUACAO) VALUES (5, 'BOLETO', 'S', 'S', 'A')"));
+    cliente(1, QStringLiteral("ANA"), 10, 150, 10);
+    ASSERT_TRUE(c.exec("UPDATE ORV_CLIENTES SET ID_FORMARECEBIMENTO = 5 WHERE ID_CLIENTE = 1"));
+    TfrmCobrancaFaturamento &j = abrir(QStringLiteral("12/2024"));
+    ASSERT_TRUE(j.Button1Click());
+
+    DataSet q(&c);
+    q.setSql(QStringLiteral("SELECT ID_RECEBIMENTO, PR_BOLETO_JUROS, VL_BOLETO_JUROS, PR_BOLETO_MULTA, VL_BOLETO_MULTA, "
+                            "VL_BOLETO_DESCONTO_DIA, VL_BOLETO_DESCONTO_FIXO, VL_BOLETO_TAXA, ID_FORMA_DEBITO, "
+                            "TL_MENSAGENS FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1001"));
+    ASSERT_TRUE(q.open());
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(q[QStringLiteral("PR_BOLETO_JUROS")].asFloat(), 0.033);
+    EXPECT_EQ(q[QStringLiteral("VL_BOLETO_JUROS")].asCurrency(), Currency::fromDouble(0.05));
+    EXPECT_DOUBLE_EQ(q[QStringLiteral("PR_BOLETO_MULTA")].asFloat(), 2);
+    EXPECT_EQ(q[QStringLiteral("VL_BOLETO_MULTA")].asCurrency(), Currency(3));
+    EXPECT_TRUE(q[QStringLiteral("VL_BOLETO_DESCONTO_DIA")].asCurrency().isZero());
+    EXPECT_TRUE(q[QStringLiteral("VL_BOLETO_DESCONTO_FIXO")].asCurrency().isZero());
+    EXPECT_EQ(q[QStringLiteral("VL_BOLETO_TAXA")].asCurrency(), Currency::fromDouble(2.5));
+    EXPECT_EQ(q[QStringLiteral("ID_FORMA_DEBITO")].asInteger(), 5);
+    // the text states the stored amounts
+    const QString texto = q[QStringLiteral("TL_MENSAGENS")].asString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,05 POR DIA DE ATRASO\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("COBRAR MULTA DE 3,00\r"))) << texto.toStdString();
+    const QVariant id = q[QStringLiteral("ID_RECEBIMENTO")].value();
+
+    // paid ten days late into the bank account
+    DataSet &t = orvanel->tblRecebimentos;
+    t.close();
+    ASSERT_TRUE(t.open());
+    ASSERT_TRUE(t.locate(QStringLiteral("ID_RECEBIMENTO"), id));
+    ASSERT_TRUE(t.edit());
+    t[QStringLiteral("DT_RECEBIMENTO")].setAsDate(QDate(2024, 12, 20));
+    t[QStringLiteral("ID_CONTA_CREDITO")].setValue(10);
+    TBaixaTitulo(*orvanel, t, TipoTitulo::Recebimento).CalcularEncargos();
+    EXPECT_EQ(t[QStringLiteral("VL_RECEBIMENTO")].asCurrency(), Currency(156));
+    ASSERT_TRUE(t.post());
+
+    q.setSql(QStringLiteral("SELECT TP_SITUACAO, VL_RECEBIMENTO, VL_MULTA, VL_JUROS, VL_DESCONTO FROM ORV_RECEBIMENTOS "
+                            "WHERE ID_RECEBIMENTO = :ID"));
+    q.setParam(QStringLiteral("ID"), id);
+    ASSERT_TRUE(q.open());
+    EXPECT_EQ(q[QStringLiteral("TP_SITUACAO")].asString(), QStringLiteral("B"));
+    EXPECT_EQ(q[QStringLiteral("VL_RECEBIMENTO")].asCurrency(), Currency(156));
+    EXPECT_EQ(q[QStringLiteral("VL_MULTA")].asCurrency(), Currency(3));
+    EXPECT_EQ(q[QStringLiteral("VL_JUROS")].asCurrency(), Currency::fromDouble(0.5));
+    EXPECT_TRUE(q[QStringLiteral("VL_DESCONTO")].asCurrency().isZero());
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_RECEBIMENTOS")).toInt(), 1); // no remainder
 }
 
 TEST_F(CobrancaFaturamento, DueDayPastTheMonthEndFallsOnItsLastDay)
