@@ -164,6 +164,27 @@ TEST_F(CobrancaFaturamento, TheBoletoAmountsAreStoredAndTheLateSettlementCharges
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_RECEBIMENTOS")).toInt(), 1); // no remainder
 }
 
+// A client whose form bears no fine (TP_MULTA "N") gets a boleto that
+// promises none, as its settlement will charge none; the interest stays.
+TEST_F(CobrancaFaturamento, AFormWithoutFineGetsABoletoWithoutFine)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS, "
+                       "TP_SITUACAO) VALUES (6, 'SEM MULTA', 'N', 'S', 'A')"));
+    cliente(2, QStringLiteral("BIA"), 10, 150, 10);
+    ASSERT_TRUE(c.exec("UPDATE ORV_CLIENTES SET ID_FORMARECEBIMENTO = 6 WHERE ID_CLIENTE = 2"));
+    TfrmCobrancaFaturamento &j = abrir(QStringLiteral("12/2024"));
+    ASSERT_TRUE(j.Button1Click());
+    EXPECT_EQ(valor("SELECT CAST(PR_BOLETO_MULTA AS NUMERIC(9, 3)) || ' ' || CAST(COALESCE(VL_BOLETO_MULTA, 0) AS "
+                    "NUMERIC(9, 2)) || ' ' || CAST(PR_BOLETO_JUROS AS NUMERIC(9, 3)) || ' ' || "
+                    "CAST(VL_BOLETO_JUROS AS NUMERIC(9, 2)) FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1002")
+                  .toString(),
+              QStringLiteral("0.000 0.00 0.033 0.05"));
+    const QString texto = titulo(2).mensagens;
+    EXPECT_FALSE(texto.contains(QStringLiteral("MULTA"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("COBRAR 0,05 POR DIA DE ATRASO"))) << texto.toStdString();
+}
+
 TEST_F(CobrancaFaturamento, DueDayPastTheMonthEndFallsOnItsLastDay)
 {
     EXPECT_EQ(TfrmCobrancaFaturamento::Vencimento(31, 4, 2024), QDate(2024, 4, 30));
