@@ -57,6 +57,18 @@ protected:
         return *janela;
     }
     QVariant valor(const QString &sql, const QVariantList &v = {}) { return db.connection().scalar(sql, v); }
+    // One client of 150,00 due on the 10th through BANCO A, with a form of
+    // its own that bears the fine and the interest as told, billed for 12/2024.
+    void faturarComForma(int id, const QString &nome, const char *multa, const char *juros)
+    {
+        Connection &c = db.connection();
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS, "
+                           "TP_SITUACAO) VALUES (?, 'BOLETO', ?, ?, 'A')",
+                           {id, QString::fromLatin1(multa), QString::fromLatin1(juros)}));
+        cliente(id, nome, 10, 150, 10);
+        ASSERT_TRUE(c.exec("UPDATE ORV_CLIENTES SET ID_FORMARECEBIMENTO = ? WHERE ID_CLIENTE = ?", {id, id}));
+        ASSERT_TRUE(abrir(QStringLiteral("12/2024")).Button1Click());
+    }
     struct Titulo {
         QString documento, descricao;
         QDate vencimento;
@@ -113,12 +125,7 @@ TEST_F(CobrancaFaturamento, TenClientsOfOneAccountTakeTheNextNumbersAndTheCounte
 TEST_F(CobrancaFaturamento, TheBoletoAmountsAreStoredAndTheLateSettlementChargesThem)
 {
     Connection &c = db.connection();
-    ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS, "
-                       "TP_SITUACAO) VALUES (5, 'BOLETO', 'S', 'S', 'A')"));
-    cliente(1, QStringLiteral("ANA"), 10, 150, 10);
-    ASSERT_TRUE(c.exec("UPDATE ORV_CLIENTES SET ID_FORMARECEBIMENTO = 5 WHERE ID_CLIENTE = 1"));
-    TfrmCobrancaFaturamento &j = abrir(QStringLiteral("12/2024"));
-    ASSERT_TRUE(j.Button1Click());
+    ASSERT_NO_FATAL_FAILURE(faturarComForma(1, QStringLiteral("ANA"), "S", "S"));
 
     DataSet q(&c);
     q.setSql(QStringLiteral("SELECT ID_RECEBIMENTO, PR_BOLETO_JUROS, VL_BOLETO_JUROS, PR_BOLETO_MULTA, VL_BOLETO_MULTA, "
@@ -133,7 +140,7 @@ TEST_F(CobrancaFaturamento, TheBoletoAmountsAreStoredAndTheLateSettlementCharges
     EXPECT_TRUE(q[QStringLiteral("VL_BOLETO_DESCONTO_DIA")].asCurrency().isZero());
     EXPECT_TRUE(q[QStringLiteral("VL_BOLETO_DESCONTO_FIXO")].asCurrency().isZero());
     EXPECT_EQ(q[QStringLiteral("VL_BOLETO_TAXA")].asCurrency(), Currency::fromDouble(2.5));
-    EXPECT_EQ(q[QStringLiteral("ID_FORMA_DEBITO")].asInteger(), 5);
+    EXPECT_EQ(q[QStringLiteral("ID_FORMA_DEBITO")].asInteger(), 1);
     // the text states the stored amounts
     const QString texto = q[QStringLiteral("TL_MENSAGENS")].asString();
     EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,05 POR DIA DE ATRASO\r"))) << texto.toStdString();
@@ -168,13 +175,7 @@ TEST_F(CobrancaFaturamento, TheBoletoAmountsAreStoredAndTheLateSettlementCharges
 // promises none, as its settlement will charge none; the interest stays.
 TEST_F(CobrancaFaturamento, AFormWithoutFineGetsABoletoWithoutFine)
 {
-    Connection &c = db.connection();
-    ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS, "
-                       "TP_SITUACAO) VALUES (6, 'SEM MULTA', 'N', 'S', 'A')"));
-    cliente(2, QStringLiteral("BIA"), 10, 150, 10);
-    ASSERT_TRUE(c.exec("UPDATE ORV_CLIENTES SET ID_FORMARECEBIMENTO = 6 WHERE ID_CLIENTE = 2"));
-    TfrmCobrancaFaturamento &j = abrir(QStringLiteral("12/2024"));
-    ASSERT_TRUE(j.Button1Click());
+    ASSERT_NO_FATAL_FAILURE(faturarComForma(2, QStringLiteral("BIA"), "N", "S"));
     EXPECT_EQ(valor("SELECT CAST(PR_BOLETO_MULTA AS NUMERIC(9, 3)) || ' ' || CAST(COALESCE(VL_BOLETO_MULTA, 0) AS "
                     "NUMERIC(9, 2)) || ' ' || CAST(PR_BOLETO_JUROS AS NUMERIC(9, 3)) || ' ' || "
                     "CAST(VL_BOLETO_JUROS AS NUMERIC(9, 2)) FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1002")
