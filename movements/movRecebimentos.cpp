@@ -1251,8 +1251,13 @@ void TmovRecebimentos::edtValorDocumentoExit()
         q.setSql(QStringLiteral("SELECT PR_ADMINISTRACAO FROM ORV_FORMASRECEBIMENTO "
                                 "WHERE ID_FORMARECEBIMENTO = :ID AND ID_CONTA_DESPESA IS NOT NULL"));
         q.setParam(QStringLiteral("ID"), forma);
-        if (q.open() && !q.isEmpty())
-            campo(t, "VL_BOLETO_DESCONTO_FIXO").setAsCurrency(percentual(documento, campo(q, "PR_ADMINISTRACAO").asFloat()));
+        if (q.open() && !q.isEmpty()) {
+            // the fee's rate is the title's fixed-discount rate, so every post
+            // of the title works the same amount from it
+            const double taxa = campo(q, "PR_ADMINISTRACAO").asFloat();
+            campo(t, "PR_BOLETO_DESCONTO_FIXO").setAsFloat(taxa);
+            campo(t, "VL_BOLETO_DESCONTO_FIXO").setAsCurrency(percentual(documento, taxa));
+        }
     }
 
     if (ModoAbertura == QLatin1String("BANCARIO")) campo(t, "VL_RECEBIMENTO").setAsCurrency(documento);
