@@ -12,6 +12,13 @@ const QChar Cr = u'\r';
 
 // Amounts are written with all their digits and two decimals: 1.234.567,89.
 QString valorTexto(Currency v) { return v.toString(2, true); }
+// A per-day amount with the places it holds, two at least: 0,0667; 0,10.
+QString valorDiaTexto(Currency v)
+{
+    QString t = v.toString(4, true);
+    for (int i = 0; i < 2 && t.endsWith(u'0'); ++i) t.chop(1);
+    return t;
+}
 
 const char *const ColunasBoleto[][2] = {{"PR_BOLETO_JUROS", "VL_BOLETO_JUROS"},
                                         {"PR_BOLETO_MULTA", "VL_BOLETO_MULTA"},
@@ -19,11 +26,16 @@ const char *const ColunasBoleto[][2] = {{"PR_BOLETO_JUROS", "VL_BOLETO_JUROS"},
                                         {"PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO"}};
 }
 
-// In cents, as the title stores it, the bank receives it and the settlement
-// charges it: 0,033 % a day of 150,00 is 0,05 a day.
-Currency TdtmOrvanel::ValorBoleto(Currency VlDocumento, double Pr)
+Currency TdtmOrvanel::ValorBoleto(Currency VlDocumento, double Pr) { return VlDocumento * Pr / 100; }
+
+// What the title keeps: a per-day amount as the rate gives it (0,033 % a day
+// of 150,00 is 0,0495 a day; the settlement rounds the days' total), the fine
+// and the fixed discount in cents.
+Currency TdtmOrvanel::ValorBoletoColuna(const QString &Coluna, Currency VlDocumento, double Pr)
 {
-    return ArredondarValor(VlDocumento * Pr / 100);
+    const Currency v = ValorBoleto(VlDocumento, Pr);
+    const bool porDia = Coluna == QLatin1String("VL_BOLETO_JUROS") || Coluna == QLatin1String("VL_BOLETO_DESCONTO_DIA");
+    return porDia ? v : ArredondarValor(v);
 }
 
 QVariantMap TdtmOrvanel::ColunasValoresBoleto(Currency VlDocumento, double PrJuros, double PrMulta,
@@ -34,7 +46,8 @@ QVariantMap TdtmOrvanel::ColunasValoresBoleto(Currency VlDocumento, double PrJur
     for (int k = 0; k < 4; ++k) {
         colunas.insert(QString::fromLatin1(ColunasBoleto[k][0]), taxas[k]);
         colunas.insert(QString::fromLatin1(ColunasBoleto[k][1]),
-                       taxas[k] > 0 ? ValorBoleto(VlDocumento, taxas[k]).toDouble() : 0.0);
+                       taxas[k] > 0 ? ValorBoletoColuna(QString::fromLatin1(ColunasBoleto[k][1]), VlDocumento, taxas[k]).toDouble()
+                                    : 0.0);
     }
     return colunas;
 }
@@ -70,20 +83,20 @@ QString TdtmOrvanel::InstrucoesBoleto(const QString &Modo, const QDate &DtVencim
     QString Texto;
     const QString vencimento = DtVencimento.toString(QStringLiteral("dd/MM/yyyy"));
     if (PrJuros > 0)
-        Texto += QStringLiteral("APÓS VENCIMENTO COBRAR ") + valorTexto(ValorBoleto(VlDocumento, PrJuros))
+        Texto += QStringLiteral("APÓS VENCIMENTO COBRAR ") + valorDiaTexto(ValorBoleto(VlDocumento, PrJuros))
                  + QStringLiteral(" POR DIA DE ATRASO") + Cr;
     if (PrMulta > 0)
-        Texto += QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE ") + valorTexto(ValorBoleto(VlDocumento, PrMulta)) + Cr;
+        Texto += QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE ") + valorTexto(ArredondarValor(ValorBoleto(VlDocumento, PrMulta))) + Cr;
     if (PrDescontoDia > 0)
-        Texto += QStringLiteral("CONCEDER DESCONTO DE ") + valorTexto(ValorBoleto(VlDocumento, PrDescontoDia))
+        Texto += QStringLiteral("CONCEDER DESCONTO DE ") + valorDiaTexto(ValorBoleto(VlDocumento, PrDescontoDia))
                  + QStringLiteral(" POR DIA DE ANTECIPACAO") + Cr;
     if (PrDescontoFixo > 0) {
         if (Modo.isEmpty() || Modo == QLatin1String("1"))
             Texto += QStringLiteral("ATÉ ") + vencimento + QStringLiteral(" CONCEDER DESCONTO DE ")
-                     + valorTexto(ValorBoleto(VlDocumento, PrDescontoFixo)) + Cr;
+                     + valorTexto(ArredondarValor(ValorBoleto(VlDocumento, PrDescontoFixo))) + Cr;
         else if (Modo == QLatin1String("2"))
             Texto += QStringLiteral("PAGAMENTO ATÉ ") + vencimento + QStringLiteral(" VALOR DE ")
-                     + valorTexto(VlDocumento - ValorBoleto(VlDocumento, PrDescontoFixo)) + Cr;
+                     + valorTexto(VlDocumento - ArredondarValor(ValorBoleto(VlDocumento, PrDescontoFixo))) + Cr;
     }
     return Texto;
 }
@@ -115,7 +128,7 @@ void TdtmOrvanel::TrabalharValoresBoleto(DataSet &d)
         Field &valor = d.fieldByName(QString::fromLatin1(vl));
         const bool faltando = vazio(valor.value()) || valor.asCurrency().isZero();
         if (!faltando && !documentoMudou && Currency::fromDouble(t) == Currency::fromDouble(taxa(pr, true))) continue;
-        valor.setAsCurrency(ValorBoleto(atual, t));
+        valor.setAsCurrency(ValorBoletoColuna(QString::fromLatin1(vl), atual, t));
     }
 
     // the rate lines of the boleto text, when they stand as they were written

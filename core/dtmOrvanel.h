@@ -66,6 +66,9 @@ public:
                                     double PrJuros, double PrMulta, double PrDescontoDia, double PrDescontoFixo);
     // A boleto amount from its rate: document × rate / 100, in cents.
     static Currency ValorBoleto(Currency VlDocumento, double Pr);
+    // The amount a VL_BOLETO_ column keeps for that rate: per-day amounts with
+    // their four places, the fine and the fixed discount in cents.
+    static Currency ValorBoletoColuna(const QString &Coluna, Currency VlDocumento, double Pr);
     // The columns of a title row written by a statement: the four PR_BOLETO_
     // rates and the four VL_BOLETO_ amounts `ValorBoleto` works out from
     // them (interest and discount per day, fine, fixed discount; 0 where no rate).

@@ -120,8 +120,8 @@ TEST_F(CobrancaFaturamento, TenClientsOfOneAccountTakeTheNextNumbersAndTheCounte
 // 150,00, through BANCO A (fee 2,50), due 10/12/2024:
 //
 //   fine          150,00 x 2 %     = 3,00
-//   interest/day  150,00 x 0,033 % = 0,0495, stored in cents: 0,05
-//   paid 20/12 (10 days late): 150,00 + 3,00 + 10 x 0,05 + 2,50 = 156,00
+//   interest/day  150,00 x 0,033 % = 0,0495, kept as the rate gives it
+//   paid 20/12 (10 days late): 150,00 + 3,00 + 10 x 0,0495 (0,495: 0,50) + 2,50 = 156,00
 TEST_F(CobrancaFaturamento, TheBoletoAmountsAreStoredAndTheLateSettlementChargesThem)
 {
     Connection &c = db.connection();
@@ -134,7 +134,7 @@ TEST_F(CobrancaFaturamento, TheBoletoAmountsAreStoredAndTheLateSettlementCharges
     ASSERT_TRUE(q.open());
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_DOUBLE_EQ(q[QStringLiteral("PR_BOLETO_JUROS")].asFloat(), 0.033);
-    EXPECT_EQ(q[QStringLiteral("VL_BOLETO_JUROS")].asCurrency(), Currency::fromDouble(0.05));
+    EXPECT_EQ(q[QStringLiteral("VL_BOLETO_JUROS")].asCurrency(), Currency::fromDouble(0.0495));
     EXPECT_DOUBLE_EQ(q[QStringLiteral("PR_BOLETO_MULTA")].asFloat(), 2);
     EXPECT_EQ(q[QStringLiteral("VL_BOLETO_MULTA")].asCurrency(), Currency(3));
     EXPECT_TRUE(q[QStringLiteral("VL_BOLETO_DESCONTO_DIA")].asCurrency().isZero());
@@ -143,7 +143,7 @@ TEST_F(CobrancaFaturamento, TheBoletoAmountsAreStoredAndTheLateSettlementCharges
     EXPECT_EQ(q[QStringLiteral("ID_FORMA_DEBITO")].asInteger(), 1);
     // the text states the stored amounts
     const QString texto = q[QStringLiteral("TL_MENSAGENS")].asString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,05 POR DIA DE ATRASO\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,0495 POR DIA DE ATRASO\r"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("COBRAR MULTA DE 3,00\r"))) << texto.toStdString();
     const QVariant id = q[QStringLiteral("ID_RECEBIMENTO")].value();
 
@@ -178,12 +178,12 @@ TEST_F(CobrancaFaturamento, AFormWithoutFineGetsABoletoWithoutFine)
     ASSERT_NO_FATAL_FAILURE(faturarComForma(2, QStringLiteral("BIA"), "N", "S"));
     EXPECT_EQ(valor("SELECT CAST(PR_BOLETO_MULTA AS NUMERIC(9, 3)) || ' ' || CAST(COALESCE(VL_BOLETO_MULTA, 0) AS "
                     "NUMERIC(9, 2)) || ' ' || CAST(PR_BOLETO_JUROS AS NUMERIC(9, 3)) || ' ' || "
-                    "CAST(VL_BOLETO_JUROS AS NUMERIC(9, 2)) FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1002")
+                    "CAST(VL_BOLETO_JUROS AS NUMERIC(9, 4)) FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1002")
                   .toString(),
-              QStringLiteral("0.000 0.00 0.033 0.05"));
+              QStringLiteral("0.000 0.00 0.033 0.0495"));
     const QString texto = titulo(2).mensagens;
     EXPECT_FALSE(texto.contains(QStringLiteral("MULTA"))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("COBRAR 0,05 POR DIA DE ATRASO"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("COBRAR 0,0495 POR DIA DE ATRASO"))) << texto.toStdString();
 }
 
 TEST_F(CobrancaFaturamento, DueDayPastTheMonthEndFallsOnItsLastDay)

@@ -335,10 +335,9 @@ TEST_F(Contratos, TypedContractValueIsSplitWithTheRemainderOnTheLast)
 }
 
 // Interest and discount are charged per day: 2 % a month on 100,00 is 0,0667
-// a day, stored in cents (0,07) and stated so on the boleto, as the bank
-// receives it and the settlement charges it; 1 % a month of discount is
-// 0,0333, stored 0,03.  A value changed later in the instalments' grid works
-// the amounts and the text again.
+// a day, stored so and stated so on the boleto (30 days late is 2,00, as the
+// boleto promises).  A value changed later in the instalments' grid works the
+// amounts and the text again.
 TEST_F(Contratos, TheBoletoStatesThePerDayAmountsStored)
 {
     ASSERT_TRUE(principal().exec("UPDATE ORV_CONFIGURACAO SET PR_JUROS = 2, PR_MULTA = 2, PR_DESCONTO_DIA = 1, "
@@ -346,12 +345,12 @@ TEST_F(Contratos, TheBoletoStatesThePerDayAmountsStored)
     auto *j = novoContrato();
     contratos()["VL_PARCELA"].setAsCurrency(Currency(100));
     ASSERT_TRUE(j->LancarRecebimentos());
-    EXPECT_EQ(coluna(doContrato("VL_BOLETO_JUROS")), QStringList(3, QStringLiteral("0.07")));
-    EXPECT_EQ(coluna(doContrato("VL_BOLETO_DESCONTO_DIA")), QStringList(3, QStringLiteral("0.03")));
+    EXPECT_EQ(coluna(doContrato("VL_BOLETO_JUROS")), QStringList(3, QStringLiteral("0.0667")));
+    EXPECT_EQ(coluna(doContrato("VL_BOLETO_DESCONTO_DIA")), QStringList(3, QStringLiteral("0.0333")));
     EXPECT_EQ(coluna(doContrato("VL_BOLETO_MULTA")), QStringList(3, QStringLiteral("2")));
     const QString texto = valor(doContrato("TL_MENSAGENS")).toString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,07 POR DIA DE ATRASO\r"))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("CONCEDER DESCONTO DE 0,03 POR DIA DE ANTECIPACAO\r")))
+    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,0667 POR DIA DE ATRASO\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("CONCEDER DESCONTO DE 0,0333 POR DIA DE ANTECIPACAO\r")))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE 2,00\r"))) << texto.toStdString();
 

@@ -452,8 +452,7 @@ TEST_F(Recebimentos, TaxaDoCartaoPrevaleceSobreODescontoFixoDaConfiguracao)
 }
 
 // Os juros ao dia da configuração guardam as quatro casas: 0,0333 % ao dia
-// chega ao título, à tela e ao banco como 0,0333 %; o valor ao dia guardado
-// é em centavos (0,0999 de 300,00: 0,10), o que o boleto diz e a baixa cobra.
+// chega ao título, à tela e ao banco como 0,0333 %.
 TEST_F(Recebimentos, JurosAoDiaGuardamQuatroCasas)
 {
     ASSERT_TRUE(principal().exec("UPDATE ORV_CONFIGURACAO SET PR_JUROS = 0.0333"));
@@ -461,7 +460,7 @@ TEST_F(Recebimentos, JurosAoDiaGuardamQuatroCasas)
     abrir();
     novo("300,00", 1);
     EXPECT_EQ(t()["PR_BOLETO_JUROS"].asCurrency(), reais("0,0333"));
-    EXPECT_EQ(t()["VL_BOLETO_JUROS"].asCurrency(), reais("0,10"));
+    EXPECT_EQ(t()["VL_BOLETO_JUROS"].asCurrency(), reais("0,0999"));
     EXPECT_EQ(j->edtPercJuros->text(), "0,0333 %");
     ASSERT_TRUE(confirmar());
     EXPECT_DOUBLE_EQ(valor("SELECT PR_BOLETO_JUROS FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?",

@@ -1074,8 +1074,8 @@ TEST_F(Pagamentos, TypedValueAndDailyRateAreKeptAsTyped)
         QString mensagem;
         const char *gravado;  // value, daily rate and daily amount written ("" none)
     } casos[] = {
-        {"1.000,00", "0,0333", QString(), "1000.0000 0.0333 0.3300"},
-        {"1000", "0.0333", QString(), "1000.0000 0.0333 0.3300"},
+        {"1.000,00", "0,0333", QString(), "1000.0000 0.0333 0.3330"},
+        {"1000", "0.0333", QString(), "1000.0000 0.0333 0.3330"},
         {"R$ 300,00", "0,1", QString(), "300.0000 0.1000 0.3000"},
         {"10,555", "0", QStringLiteral("Valor Documento: O valor tem mais de duas casas decimais."), ""},
         {"100,00", "0,03333", QStringLiteral("Vlr.Juros Mora/Dia: O valor tem mais de quatro casas decimais."), ""},

@@ -603,8 +603,7 @@ TEST_F(ParcelasTest, ARebuildReservesItsKeysAtOnceAndARefusedOneLeavesAGap)
 
 // An instalment's value typed over in the "Parcelas" grid (900,00 becomes
 // 300,00): its fine, daily interest and boleto text are worked again from
-// the rates it keeps, in cents (0,0333 % a day of 300,00 is 0,0999: 0,10),
-// so the boleto promises what would be charged.
+// the rates it keeps, so the boleto promises what would be charged.
 TEST_F(ParcelasTest, AValueTypedInTheGridWorksTheBoletoAmountsAgain)
 {
     const double multa = 2, juros = 0.0333;
@@ -622,7 +621,7 @@ TEST_F(ParcelasTest, AValueTypedInTheGridWorksTheBoletoAmountsAgain)
     ASSERT_TRUE(gerar(T::Recebimento, pedido("3", QDate(2024, 2, 29))));
     EXPECT_EQ(scalar("SELECT LIST(CAST(VL_BOLETO_MULTA AS NUMERIC(18, 4)) || ' ' || CAST(VL_BOLETO_JUROS AS NUMERIC(18, 4)), "
                      "' | ') FROM ORV_RECEBIMENTOS").toString(),
-              "18.0000 0.3000 | 18.0000 0.3000 | 18.0000 0.3000");
+              "18.0000 0.2997 | 18.0000 0.2997 | 18.0000 0.2997");
 
     RecordingResponder r(nullptr, false);
     ScopedDialogResponder escopo(r);
@@ -647,11 +646,11 @@ TEST_F(ParcelasTest, AValueTypedInTheGridWorksTheBoletoAmountsAgain)
     EXPECT_EQ(r.count(), 0) << r.texts().join(" / ").toStdString();
     EXPECT_EQ(scalar("SELECT CAST(VL_DOCUMENTO AS NUMERIC(18, 4)) || ' ' || CAST(VL_BOLETO_MULTA AS NUMERIC(18, 4)) || ' ' "
                      "|| CAST(VL_BOLETO_JUROS AS NUMERIC(18, 4)) FROM ORV_RECEBIMENTOS WHERE NR_PARCELA = 1").toString(),
-              "300.0000 6.0000 0.1000");
+              "300.0000 6.0000 0.0999");
     const QString texto = scalar("SELECT TL_MENSAGENS FROM ORV_RECEBIMENTOS WHERE NR_PARCELA = 1").toString();
     EXPECT_EQ(texto, "ALUGUEL\r" + TdtmOrvanel::InstrucoesBoleto("1", QDate(2024, 2, 29), reais("300,00"), juros, multa, 0, 0));
     EXPECT_TRUE(texto.contains("APOS VENCIMENTO COBRAR MULTA DE 6,00\r")) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("APÓS VENCIMENTO COBRAR 0,10 POR DIA DE ATRASO\r")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("APÓS VENCIMENTO COBRAR 0,0999 POR DIA DE ATRASO\r")) << texto.toStdString();
     // the other instalments keep theirs
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE VL_BOLETO_MULTA = 18").toInt(), 2);
 }
