@@ -1055,7 +1055,7 @@ bool TmovCobranca::btnRecebimentosClick()
             l.v.insert(QStringLiteral("TX_REFERENCIA"), QStringLiteral("Parcela %1/%2").arg(i).arg(n));
             l.v.insert(QStringLiteral("NR_PARCELA"), i);
             l.v.insert(QStringLiteral("NR_PARCELAS"), n);
-            l.v.insert(QStringLiteral("PR_BOLETO_MULTA"), multaConfig);
+            l.v.insert(TdtmOrvanel::ColunasValoresBoleto(valor, 0, multaConfig, 0, 0));
             l.v.insert(QStringLiteral("VL_DOCUMENTO"), valor.toDouble());
             l.v.insert(QStringLiteral("DT_VENCIMENTO"), QDateTime(primeiro.addMonths(i - 1), QTime(0, 0)));
             if (edtIncluirRemessa->isChecked() && contaPlano.isValid())

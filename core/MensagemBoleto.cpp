@@ -5,6 +5,7 @@
 #include "db/DataSet.h"
 #include "dtmOrvanel.h"
 #include "db/Query.h"
+#include "FuncoesGerais.h"
 
 namespace {
 const QChar Cr = u'\r';
@@ -18,9 +19,38 @@ QString valorDiaTexto(Currency v)
     for (int i = 0; i < 2 && t.endsWith(u'0'); ++i) t.chop(1);
     return t;
 }
+
+const char *const ColunasBoleto[][2] = {{"PR_BOLETO_JUROS", "VL_BOLETO_JUROS"},
+                                        {"PR_BOLETO_MULTA", "VL_BOLETO_MULTA"},
+                                        {"PR_BOLETO_DESCONTO_DIA", "VL_BOLETO_DESCONTO_DIA"},
+                                        {"PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO"}};
 }
 
 Currency TdtmOrvanel::ValorBoleto(Currency VlDocumento, double Pr) { return VlDocumento * Pr / 100; }
+
+// What the title keeps: a per-day amount as the rate gives it (0,033 % a day
+// of 150,00 is 0,0495 a day; the settlement rounds the days' total), the fine
+// and the fixed discount in cents.
+Currency TdtmOrvanel::ValorBoletoColuna(const QString &Coluna, Currency VlDocumento, double Pr)
+{
+    const Currency v = ValorBoleto(VlDocumento, Pr);
+    const bool porDia = Coluna == QLatin1String("VL_BOLETO_JUROS") || Coluna == QLatin1String("VL_BOLETO_DESCONTO_DIA");
+    return porDia ? v : ArredondarValor(v);
+}
+
+QVariantMap TdtmOrvanel::ColunasValoresBoleto(Currency VlDocumento, double PrJuros, double PrMulta,
+                                              double PrDescontoDia, double PrDescontoFixo)
+{
+    const double taxas[] = {PrJuros, PrMulta, PrDescontoDia, PrDescontoFixo};
+    QVariantMap colunas;
+    for (int k = 0; k < 4; ++k) {
+        colunas.insert(QString::fromLatin1(ColunasBoleto[k][0]), taxas[k]);
+        colunas.insert(QString::fromLatin1(ColunasBoleto[k][1]),
+                       taxas[k] > 0 ? ValorBoletoColuna(QString::fromLatin1(ColunasBoleto[k][1]), VlDocumento, taxas[k]).toDouble()
+                                    : 0.0);
+    }
+    return colunas;
+}
 
 QString TdtmOrvanel::MensagemBoleto(const QString &Modo, const QDate &DtVencimento, const QDate &DtNascimento,
                                     Currency VlDocumento, double PrJuros, double PrMulta, double PrDescontoDia,
@@ -56,52 +86,60 @@ QString TdtmOrvanel::InstrucoesBoleto(const QString &Modo, const QDate &DtVencim
         Texto += QStringLiteral("APÓS VENCIMENTO COBRAR ") + valorDiaTexto(ValorBoleto(VlDocumento, PrJuros))
                  + QStringLiteral(" POR DIA DE ATRASO") + Cr;
     if (PrMulta > 0)
-        Texto += QStringLiteral("APÓS VENCIMENTO COBRAR MULTA DE ") + valorTexto(ValorBoleto(VlDocumento, PrMulta)) + Cr;
+        Texto += QStringLiteral("APÓS VENCIMENTO COBRAR MULTA DE ") + valorTexto(ArredondarValor(ValorBoleto(VlDocumento, PrMulta))) + Cr;
     if (PrDescontoDia > 0)
         Texto += QStringLiteral("CONCEDER DESCONTO DE ") + valorDiaTexto(ValorBoleto(VlDocumento, PrDescontoDia))
                  + QStringLiteral(" POR DIA DE ANTECIPACAO") + Cr;
     if (PrDescontoFixo > 0) {
         if (Modo.isEmpty() || Modo == QLatin1String("1"))
             Texto += QStringLiteral("ATÉ ") + vencimento + QStringLiteral(" CONCEDER DESCONTO DE ")
-                     + valorTexto(ValorBoleto(VlDocumento, PrDescontoFixo)) + Cr;
+                     + valorTexto(ArredondarValor(ValorBoleto(VlDocumento, PrDescontoFixo))) + Cr;
         else if (Modo == QLatin1String("2"))
             Texto += QStringLiteral("PAGAMENTO ATÉ ") + vencimento + QStringLiteral(" VALOR DE ")
-                     + valorTexto(VlDocumento - ValorBoleto(VlDocumento, PrDescontoFixo)) + Cr;
+                     + valorTexto(VlDocumento - ArredondarValor(ValorBoleto(VlDocumento, PrDescontoFixo))) + Cr;
     }
     return Texto;
 }
 
 void TdtmOrvanel::TrabalharValoresBoleto(DataSet &d)
 {
-    if (d.state() != DataSetState::Edit) return;
-    for (const char *nome : {"VL_DOCUMENTO", "DT_VENCIMENTO", "TL_MENSAGENS", "PR_BOLETO_JUROS", "VL_BOLETO_JUROS",
-                             "PR_BOLETO_MULTA", "VL_BOLETO_MULTA", "PR_BOLETO_DESCONTO_DIA", "VL_BOLETO_DESCONTO_DIA",
+    const bool inserindo = d.state() == DataSetState::Insert;
+    if (!inserindo && d.state() != DataSetState::Edit) return;
+    for (const char *nome : {"VL_DOCUMENTO", "DT_VENCIMENTO", "PR_BOLETO_JUROS", "VL_BOLETO_JUROS", "PR_BOLETO_MULTA",
+                             "VL_BOLETO_MULTA", "PR_BOLETO_DESCONTO_DIA", "VL_BOLETO_DESCONTO_DIA",
                              "PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO"})
         if (!d.findField(QString::fromLatin1(nome))) return;
-    Field &documento = d.fieldByName(QStringLiteral("VL_DOCUMENTO"));
-    const QVariant antes = documento.oldValue();
-    if (antes.isNull() || !antes.isValid()) return;
-    const Currency anterior = Currency::fromDouble(antes.toDouble()), atual = documento.asCurrency();
-    if (anterior == atual) return;
-    const auto taxa = [&d](const char *nome, bool antiga) {
+    const auto vazio = [](const QVariant &v) { return v.isNull() || !v.isValid(); };
+    const auto taxa = [&](const char *nome, bool antiga) {
         const Field &f = d.fieldByName(QString::fromLatin1(nome));
         const QVariant v = antiga ? f.oldValue() : f.value();
-        return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
+        return vazio(v) ? 0.0 : v.toDouble();
     };
-    static const std::pair<const char *, const char *> valores[] = {{"PR_BOLETO_JUROS", "VL_BOLETO_JUROS"},
-                                                                   {"PR_BOLETO_MULTA", "VL_BOLETO_MULTA"},
-                                                                   {"PR_BOLETO_DESCONTO_DIA", "VL_BOLETO_DESCONTO_DIA"},
-                                                                   {"PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO"}};
-    for (const auto &[pr, vl] : valores)
-        if (const double t = taxa(pr, false); t > 0)
-            d.fieldByName(QString::fromLatin1(vl)).setAsCurrency(ValorBoleto(atual, t));
+    Field &documento = d.fieldByName(QStringLiteral("VL_DOCUMENTO"));
+    const QVariant antes = documento.oldValue();
+    const Currency atual = documento.asCurrency();
+    const bool documentoMudou = inserindo || vazio(antes) || Currency::fromDouble(antes.toDouble()) != atual;
+
+    // every amount whose rate is set follows the rate and the document, as
+    // the boleto states it; an amount without a rate is the user's own
+    for (const auto &[pr, vl] : ColunasBoleto) {
+        const double t = taxa(pr, false);
+        if (!(t > 0)) continue;
+        Field &valor = d.fieldByName(QString::fromLatin1(vl));
+        const bool faltando = vazio(valor.value()) || valor.asCurrency().isZero();
+        if (!faltando && !documentoMudou && Currency::fromDouble(t) == Currency::fromDouble(taxa(pr, true))) continue;
+        valor.setAsCurrency(ValorBoletoColuna(QString::fromLatin1(vl), atual, t));
+    }
 
     // the rate lines of the boleto text, when they stand as they were written
+    if (inserindo || vazio(antes) || !documentoMudou) return;
+    if (!d.findField(QStringLiteral("TL_MENSAGENS"))) return;
     Field &mensagens = d.fieldByName(QStringLiteral("TL_MENSAGENS"));
     QString texto = mensagens.asString();
     if (texto.isEmpty()) return;
     // texts written before the fine line took the accent spell it "APOS"
     texto.replace(QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE "), QStringLiteral("APÓS VENCIMENTO COBRAR MULTA DE "));
+    const Currency anterior = Currency::fromDouble(antes.toDouble());
     const Field &vencimento = d.fieldByName(QStringLiteral("DT_VENCIMENTO"));
     const QDate vencimentoAntes = vencimento.oldValue().toDate(), vencimentoAgora = vencimento.asDate();
     for (const QString &modo : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0")}) {

@@ -449,5 +449,5 @@ void TdtmOrvanel::criarFormatos()
     // works the boleto amounts again (the title lists have it in their rules)
     for (DataSet *d : {&tblClientesRecebimentos, &tblFornecedoresPagamentos, &tblPagamentosCheques,
                        &tblContratosPagamentos, &tblChequesPagamentos})
-        d->addBeforePostRule([this](DataSet &t) { TrabalharValoresBoleto(t); });
+        d->addBeforePostRule(&TrabalharValoresBoleto);
 }

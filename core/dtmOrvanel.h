@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 
 class Connection;
@@ -60,17 +61,26 @@ public:
                            Currency VlDocumento, double PrJuros, double PrMulta, double PrDescontoDia,
                            double PrDescontoFixo);
     // The rate lines alone.  Each amount is the one the title stores from its
-    // rate (`ValorBoleto`); a per-day amount is written with the places it
-    // holds ("0,0667 POR DIA"), so the payer reads what is charged.
+    // rate (`ValorBoleto`), so the payer reads what is charged.
     static QString InstrucoesBoleto(const QString &Modo, const QDate &DtVencimento, Currency VlDocumento,
                                     double PrJuros, double PrMulta, double PrDescontoDia, double PrDescontoFixo);
-    // A boleto amount from its rate: document × rate / 100, to four places.
+    // A boleto amount from its rate: document × rate / 100, in cents.
     static Currency ValorBoleto(Currency VlDocumento, double Pr);
-    // A title (receivable or payable) whose document value changed in this
-    // edit, by whatever window or grid: its boleto amounts are worked again
-    // from their rates, and the rate lines of its boleto text, when the text
-    // holds them as they were written, state the new amounts.
-    void TrabalharValoresBoleto(DataSet &d);
+    // The amount a VL_BOLETO_ column keeps for that rate: per-day amounts with
+    // their four places, the fine and the fixed discount in cents.
+    static Currency ValorBoletoColuna(const QString &Coluna, Currency VlDocumento, double Pr);
+    // The columns of a title row written by a statement: the four PR_BOLETO_
+    // rates and the four VL_BOLETO_ amounts `ValorBoleto` works out from
+    // them (interest and discount per day, fine, fixed discount; 0 where no rate).
+    static QVariantMap ColunasValoresBoleto(Currency VlDocumento, double PrJuros, double PrMulta,
+                                            double PrDescontoDia, double PrDescontoFixo);
+    // The before-post rule of every dataset that writes titles (receivables
+    // or payables), by whatever window, grid, run or import: a new title, or
+    // one whose document or rate changed, stores each amount whose rate is
+    // set as `ValorBoleto` works it out; an amount without a rate stays as
+    // given.  When the document changed, the rate lines of the boleto text,
+    // if the text holds them as they were written, state the new amounts.
+    static void TrabalharValoresBoleto(DataSet &d);
 
     // ---- configuration -------------------------------------------------------
     DataSet tblConfiguracao;

@@ -360,6 +360,8 @@ void TdtmPelmora::criarCatalogoCompras()
                            "AND TP_LANCAMENTO = 'SCP' AND TP_PAGAMENTO = 'R' ORDER BY DT_VENCIMENTO"));
     for (DataSet *d : {&tblComprasProdutos, &tblComprasPagamentos})
         d->setMasterSource(&tblCompras, QStringList{QStringLiteral("ID_COMPRA")});
+    for (DataSet *d : {&tblOrdensCompraPagamentos, &tblComprasPagamentos})
+        d->addBeforePostRule(&TdtmOrvanel::TrabalharValoresBoleto);
 }
 
 void TdtmPelmora::instalarRegrasCatalogoCompras()

@@ -109,6 +109,9 @@ void TdtmPelmora::criarVendas()
                            "AND TP_LANCAMENTO = 'SPD' AND TP_RECEBIMENTO = 'P' ORDER BY DT_VENCIMENTO"));
     for (DataSet *d : {&tblPedidosProdutos, &tblPedidosRecebimentos})
         d->setMasterSource(&tblPedidos, QStringList{QStringLiteral("ID_PEDIDO")});
+    // the titles of sales and orders store their boleto amounts
+    for (DataSet *d : {&tblVendasRecebimentos, &tblPedidosRecebimentos})
+        d->addBeforePostRule(&TdtmOrvanel::TrabalharValoresBoleto);
     tblPedidosProdutos.addCalculatedField(QStringLiteral("TP_FATURADO"), QMetaType(QMetaType::QString), 1);
     tblPedidosProdutos.addCalcFieldsRule([](DataSet &d) {
         const int venda = d.fieldByName(QStringLiteral("ID_VENDA")).asInteger();

@@ -105,6 +105,9 @@ void TdtmVistane::criarDataSets(TdtmOrvanel &orvanel)
                            "AND TP_LANCAMENTO = '%1' AND TP_RECEBIMENTO = 'R' ORDER BY DT_VENCIMENTO").arg(origem));
     for (DataSet *d : {&tblContratosServicos, &tblContratosRecebimentos})
         d->setMasterSource(&tblContratos, QStringList{QStringLiteral("ID_CONTRATO")});
+    // the titles of orders, invoices and contracts store their boleto amounts
+    for (DataSet *d : {&tblOrdensRecebimentos, &tblNotasRecebimentos, &tblContratosRecebimentos})
+        d->addBeforePostRule(&TdtmOrvanel::TrabalharValoresBoleto);
 
     definir(tblEquipamentos, c, "tblEquipamentos", "VSN_EQUIPAMENTOS", QStringLiteral("SELECT * FROM VSN_EQUIPAMENTOS ORDER BY TX_DESCRICAO"));
     definir(tblClientesEquipamentos, c, "tblClientesEquipamentos", "VSN_EQUIPAMENTOS",

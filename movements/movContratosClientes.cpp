@@ -373,15 +373,11 @@ bool TmovContratosClientes::LancarRecebimentos()
             .setAsString(descricao + u' ' + referencia + u'\r'
                          + o.MensagemBoleto(QStringLiteral("1"), vencimento, nascimento.toDate(), documento, taxas[0],
                                             taxas[1], taxas[2], taxas[3]));
-        const std::pair<const char *, const char *> colunas[] = {{"PR_BOLETO_JUROS", "VL_BOLETO_JUROS"},
-                                                                {"PR_BOLETO_MULTA", "VL_BOLETO_MULTA"},
-                                                                {"PR_BOLETO_DESCONTO_DIA", "VL_BOLETO_DESCONTO_DIA"},
-                                                                {"PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO"}};
-        for (int k = 0; k < 4; ++k) {
-            if (!(taxas[k] > 0)) continue;
-            campo(parcelas, colunas[k].first).setAsFloat(taxas[k]);
-            campo(parcelas, colunas[k].second).setAsCurrency(TdtmOrvanel::ValorBoleto(documento, taxas[k]));
-        }
+        // the amounts are stored from these rates by the title's rule
+        const char *const colunas[] = {"PR_BOLETO_JUROS", "PR_BOLETO_MULTA", "PR_BOLETO_DESCONTO_DIA",
+                                       "PR_BOLETO_DESCONTO_FIXO"};
+        for (int k = 0; k < 4; ++k)
+            if (taxas[k] > 0) campo(parcelas, colunas[k]).setAsFloat(taxas[k]);
         if (!parcelas.post()) return desfazer();
     }
     if (propria && !c.commit()) return desfazer();

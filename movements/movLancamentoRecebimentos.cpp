@@ -254,17 +254,16 @@ bool TmovLancamentoRecebimentos::Lancar()
             campo(t, "DT_RECEBIMENTO").setAsDate(venda);
             campo(t, "TP_SITUACAO").setAsString(QStringLiteral("B"));
         }
-        if (temTaxa) {
-            campo(t, "PR_BOLETO_DESCONTO_FIXO").setValue(taxa);
-            campo(t, "VL_BOLETO_DESCONTO_FIXO").setAsCurrency(valor * taxa / 100.0);
-        }
+        // the fee's rate; the title's rule stores the amount from it
+        if (temTaxa) campo(t, "PR_BOLETO_DESCONTO_FIXO").setValue(taxa);
         if (!t.post()) return desfazer();
         const double pr = campo(t, "PR_BOLETO_DESCONTO_FIXO").isNull()
                               ? 0.0
                               : campo(t, "PR_BOLETO_DESCONTO_FIXO").value().toDouble();
         saida << QStringLiteral("%1 - %2 - %3 - %4 - %5")
                      .arg(campo(t, "ID_RECEBIMENTO").asString(), vencimento.toString(QStringLiteral("dd/MM/yyyy")),
-                          numero(Currency::fromDouble(pr)), numero(valor), numero(valor - valor * pr / 100.0));
+                          numero(Currency::fromDouble(pr)), numero(valor),
+                          numero(valor - campo(t, "VL_BOLETO_DESCONTO_FIXO").asCurrency()));
     }
     if (propria && !c.commit()) return desfazer();
     for (const QString &l : saida) escrever(l);

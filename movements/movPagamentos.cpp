@@ -1009,7 +1009,8 @@ void TmovPagamentos::CalcularPercentual(const char *percentual, const char *valo
     DataSet &t = titulos();
     if (!t.isEditing()) return;
     // the amount the boleto states and the rules work again when the value changes
-    campo(t, valor).setAsCurrency(TdtmOrvanel::ValorBoleto(campo(t, "VL_DOCUMENTO").asCurrency(), campo(t, percentual).asFloat()));
+    campo(t, valor).setAsCurrency(TdtmOrvanel::ValorBoletoColuna(QString::fromLatin1(valor), campo(t, "VL_DOCUMENTO").asCurrency(),
+                                                                 campo(t, percentual).asFloat()));
 }
 
 QString TmovPagamentos::SqlDocumentoExistente()

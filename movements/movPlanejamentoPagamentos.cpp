@@ -11,10 +11,13 @@
 #include <QVBoxLayout>
 
 namespace {
-// what the released, unpaid payables planned on an account will take from it
+// what the released, unpaid payables planned on an account will take from it:
+// open ones only, as the cash flow counts them (a cancelled or suspended
+// payable takes nothing)
 const QString Planejado = QStringLiteral(
     "COALESCE((SELECT SUM(P.VL_DOCUMENTO) FROM ORV_PAGAMENTOS P WHERE P.ID_CONTA_DEBITO = C.ID_PLANOCONTA "
-    "AND P.TP_PAGAMENTO = 'R' AND P.DT_PAGAMENTO IS NULL AND P.TP_LIBERADO = 'S'), 0)");
+    "AND P.TP_PAGAMENTO = 'R' AND P.DT_PAGAMENTO IS NULL AND P.TP_SITUACAO <> 'S' AND P.TP_SITUACAO <> 'X' "
+    "AND P.TP_LIBERADO = 'S'), 0)");
 }
 
 TmovPlanejamentoPagamentos::TmovPlanejamentoPagamentos(QWidget *parent)

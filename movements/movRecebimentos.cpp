@@ -68,7 +68,11 @@ using Atalhos::valor;
 using Atalhos::texto;
 using Atalhos::abrir;
 bool temAcesso(const char *codigo) { return !dtmSistema || dtmSistema->TemAcesso(QString::fromLatin1(codigo)); }
-Currency percentual(Currency base, double pr) { return TdtmOrvanel::ValorBoleto(base, pr); }
+// the amount a boleto column keeps for that rate
+Currency percentual(const char *coluna, Currency base, double pr)
+{
+    return TdtmOrvanel::ValorBoletoColuna(QString::fromLatin1(coluna), base, pr);
+}
 
 template <class T>
 T *editor(QWidget *pai, const char *campoNome, const char *nome)
@@ -1170,7 +1174,7 @@ void TmovRecebimentos::aplicarMultaJuros(const QVariant &idForma, bool escolhida
         Currency taxa = Currency::fromDouble(campo(t, pr).asFloat());
         if (comForma && escolhida && taxa.isZero() && configuracao) taxa = valor(m.tblConfiguracao, prConfiguracao);
         campo(t, pr).setAsFloat(taxa.toDouble());
-        campo(t, vl).setAsCurrency(percentual(documento, taxa.toDouble()));
+        campo(t, vl).setAsCurrency(percentual(vl, documento, taxa.toDouble()));
     }
 }
 
@@ -1238,8 +1242,8 @@ void TmovRecebimentos::edtValorDocumentoExit()
     aplicarMultaJuros(forma, false);
 
     const Currency documento = valor(t, "VL_DOCUMENTO");
-    campo(t, "VL_BOLETO_DESCONTO_DIA").setAsCurrency(percentual(documento, campo(t, "PR_BOLETO_DESCONTO_DIA").asFloat()));
-    campo(t, "VL_BOLETO_DESCONTO_FIXO").setAsCurrency(percentual(documento, campo(t, "PR_BOLETO_DESCONTO_FIXO").asFloat()));
+    campo(t, "VL_BOLETO_DESCONTO_DIA").setAsCurrency(percentual("VL_BOLETO_DESCONTO_DIA", documento, campo(t, "PR_BOLETO_DESCONTO_DIA").asFloat()));
+    campo(t, "VL_BOLETO_DESCONTO_FIXO").setAsCurrency(percentual("VL_BOLETO_DESCONTO_FIXO", documento, campo(t, "PR_BOLETO_DESCONTO_FIXO").asFloat()));
 
     escreverMensagens();
 
@@ -1251,8 +1255,13 @@ void TmovRecebimentos::edtValorDocumentoExit()
         q.setSql(QStringLiteral("SELECT PR_ADMINISTRACAO FROM ORV_FORMASRECEBIMENTO "
                                 "WHERE ID_FORMARECEBIMENTO = :ID AND ID_CONTA_DESPESA IS NOT NULL"));
         q.setParam(QStringLiteral("ID"), forma);
-        if (q.open() && !q.isEmpty())
-            campo(t, "VL_BOLETO_DESCONTO_FIXO").setAsCurrency(percentual(documento, campo(q, "PR_ADMINISTRACAO").asFloat()));
+        if (q.open() && !q.isEmpty()) {
+            // the fee's rate is the title's fixed-discount rate, so every post
+            // of the title works the same amount from it
+            const double taxa = campo(q, "PR_ADMINISTRACAO").asFloat();
+            campo(t, "PR_BOLETO_DESCONTO_FIXO").setAsFloat(taxa);
+            campo(t, "VL_BOLETO_DESCONTO_FIXO").setAsCurrency(percentual("VL_BOLETO_DESCONTO_FIXO", documento, taxa));
+        }
     }
 
     if (ModoAbertura == QLatin1String("BANCARIO")) campo(t, "VL_RECEBIMENTO").setAsCurrency(documento);
@@ -1313,7 +1322,7 @@ void TmovRecebimentos::gravarTaxaCartao(const QVariantMap &titulo)
     campo(p, "ID_CENTROCUSTO").setValue(titulo.value(QStringLiteral("ID_CENTROCUSTO")));
     campo(p, "ID_CONTA_CREDITO").setValue(campo(f, "ID_CONTA_CREDITO").value());
     campo(p, "ID_CONTA_DESPESA").setValue(campo(f, "ID_CONTA_DESPESA").value());
-    campo(p, "VL_DOCUMENTO").setAsCurrency(percentual(documento, campo(f, "PR_ADMINISTRACAO").asFloat()));
+    campo(p, "VL_DOCUMENTO").setAsCurrency(ArredondarValor(TdtmOrvanel::ValorBoleto(documento, campo(f, "PR_ADMINISTRACAO").asFloat())));
     campo(p, "DT_EMISSAO").setValue(titulo.value(QStringLiteral("DT_EMISSAO")));
     campo(p, "DT_VENCIMENTO").setValue(titulo.value(QStringLiteral("DT_VENCIMENTO")));
     campo(p, "ID_RECEBIMENTO").setValue(id);
@@ -1382,7 +1391,7 @@ void TmovRecebimentos::edtPercentualExit(const char *campoPercentual, const char
 {
     DataSet &t = recebimentos();
     if (!t.isEditing()) return;
-    campo(t, campoValor).setAsCurrency(percentual(valor(t, "VL_DOCUMENTO"), campo(t, campoPercentual).asFloat()));
+    campo(t, campoValor).setAsCurrency(percentual(campoValor, valor(t, "VL_DOCUMENTO"), campo(t, campoPercentual).asFloat()));
     // a rate typed by hand is the one the boleto states
     escreverMensagens();
 }

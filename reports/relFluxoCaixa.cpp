@@ -164,6 +164,20 @@ void EmLista(SqlRelatorio &sql, const QString &coluna, const QVariantList &chave
 
 void EmLista(SqlRelatorio &sql, const QString &coluna, const QVariantList &chaves);
 
+// The same, or no account at all when `semConta` (a report over every account
+// counts the open titles that name none).
+void EmListaOuSemConta(SqlRelatorio &sql, const QString &coluna, const QVariantList &chaves, bool semConta)
+{
+    if (!semConta) {
+        EmLista(sql, coluna, chaves);
+        return;
+    }
+    sql.Texto(QStringLiteral(" AND (%1 IS NULL").arg(coluna));
+    for (int i = 0; i < chaves.size(); ++i)
+        sql.Igual(i ? QStringLiteral(", ") : QStringLiteral(" OR %1 IN (").arg(coluna), chaves[i]);
+    sql.Texto(chaves.isEmpty() ? QStringLiteral(")") : QStringLiteral("))"));
+}
+
 void DiaRecebimento(SqlRelatorio &sql, const QVariantList &caixas)
 {
     if (caixas.isEmpty()) {
@@ -351,6 +365,18 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
             l.grupo = QStringLiteral("R");
             r.linhas << l;
         }
+        // open receivables that name no account yet (the remainder of a part
+        // payment, a title reopened from a day): over every account they are
+        // money to come (shown only when there is some)
+        if (!umaConta) {
+            Linha semConta;
+            semConta.idPlanoConta = QString();
+            semConta.titulo = QStringLiteral(" Recebimentos sem Conta Corrente");
+            semConta.classificacao = QStringLiteral("CC");
+            semConta.conta = QStringLiteral("C");
+            semConta.grupo = QStringLiteral("R");
+            r.linhas << semConta;
+        }
         Linha resgates;
         resgates.titulo = QStringLiteral("   RESGATES (+) E APLICAÇÕES (-)");
         resgates.classificacao = QStringLiteral("CI");
@@ -535,8 +561,8 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
                                }};
         }
         // open receivables at their document value, on their due date (those
-        // overdue in their own row); like the receipts, only those bound for
-        // one of the report's accounts
+        // overdue in their own row): those bound for one of the report's
+        // accounts, and over every account those that name none
         {
             const QString chave = porConta ? QStringLiteral("ID_CONTA_CREDITO") : QStringLiteral("ID_CENTROCUSTO");
             SqlRelatorio sql(QStringLiteral("SELECT R.%1, CAST(R.DT_VENCIMENTO AS DATE), SUM(R.VL_DOCUMENTO) FROM ORV_RECEBIMENTOS R "
@@ -544,11 +570,10 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
             abertos(sql, QStringLiteral("R.DT_VENCIMENTO"));
             sql.Texto(QStringLiteral(" AND R.DT_RECEBIMENTO IS NULL AND R.TP_SITUACAO <> 'S' AND R.TP_SITUACAO <> 'X'"
                                      " AND R.TP_RECEBIMENTO = 'R'"));
-            EmLista(sql, QStringLiteral("R.ID_CONTA_CREDITO"), idsCorrentes);
+            EmListaOuSemConta(sql, QStringLiteral("R.ID_CONTA_CREDITO"), idsCorrentes, !umaConta);
             sql.Texto(QStringLiteral(" GROUP BY 1, 2"));
             const QString grupo = porConta ? QStringLiteral("R:") : QStringLiteral("C:");
             grupos << Consulta{sql, [&, grupo](DataSet &q) {
-                                   if (porConta && q.field(0).isNull()) return;
                                    aberto(grupo + q.field(0).asString(), q.field(1).asDate(), q.field(2).asCurrency(), vencidosReceber);
                                }};
         }
@@ -676,6 +701,15 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
         }
         s.valores = soma;
     }
+    // By cost centre the receipts are the centres' own: the analytic centres
+    // and what came in with none (a synthetic centre sums its descendants).
+    if (!porConta) {
+        std::array<Currency, 31> soma{};
+        for (const Linha &l : r.linhas)
+            if (l.idCentroCusto.isValid() && l.conta == QLatin1String("A"))
+                for (int c = 0; c < n; ++c) soma[size_t(c)] += l.valores[size_t(c)];
+        r.linhas[1].valores = soma;
+    }
 
     // ---- totals, averages and shares
     const auto totalDe = [&](const QString &classificacao) {
@@ -720,8 +754,38 @@ Resultado Calcular(Connection &conexao, const Filtros &f, QList<SqlRelatorio> *c
     }
     for (int i = int(r.linhas.size()) - 1; i >= 0; --i) {
         const Linha &l = r.linhas[i];
-        if (l.idCentroCusto.isValid() && l.total == Currency()) r.linhas.removeAt(i);
+        const bool semConta = l.grupo == QLatin1String("R") && l.idPlanoConta.metaType().id() == QMetaType::QString
+                              && l.idPlanoConta.toString().isEmpty();
+        if ((l.idCentroCusto.isValid() || semConta) && l.total == Currency()) r.linhas.removeAt(i);
         else if (!f.analitico && l.grupo == QLatin1String("D") && l.conta == QLatin1String("A")) r.linhas.removeAt(i);
+    }
+
+    // A report of a chosen account leaves out the open titles that name no
+    // account, and says how much they are.
+    if (umaConta && !aFrente && n > 0) {
+        const QDateTime de = colunaVencidos >= 0 ? QDateTime() : abertosDe;
+        const auto semConta = [&](const QString &sql) {
+            QVariantList v{dias.Depois()};
+            QString condicao = QStringLiteral(" DT_VENCIMENTO < ?");
+            if (de.isValid()) {
+                condicao += QStringLiteral(" AND DT_VENCIMENTO >= ?");
+                v << de;
+            }
+            const QVariant total = conexao.scalar(sql + condicao, v);
+            if (!total.isValid()) r.ok = false;
+            return total.isNull() ? Currency() : Currency::fromDouble(total.toDouble());
+        };
+        const Currency receber = semConta(QStringLiteral(
+            "SELECT SUM(VL_DOCUMENTO) FROM ORV_RECEBIMENTOS WHERE ID_CONTA_CREDITO IS NULL AND DT_RECEBIMENTO IS NULL "
+            "AND TP_SITUACAO <> 'S' AND TP_SITUACAO <> 'X' AND TP_RECEBIMENTO = 'R' AND"));
+        const Currency pagar = semConta(QStringLiteral(
+            "SELECT SUM(VL_DOCUMENTO) FROM ORV_PAGAMENTOS WHERE ID_CONTA_DEBITO IS NULL AND DT_PAGAMENTO IS NULL "
+            "AND TP_SITUACAO <> 'S' AND TP_SITUACAO <> 'X' AND TP_PAGAMENTO = 'R' AND"));
+        if (!receber.isZero() || !pagar.isZero()) {
+            if (!r.nota.isEmpty()) r.nota += QLatin1Char(' ');
+            r.nota += QStringLiteral("Títulos em aberto sem conta, fora deste relatório: a receber %1, a pagar %2.")
+                          .arg(receber.toString(2, true), pagar.toString(2, true));
+        }
     }
     return r;
 }
@@ -931,7 +995,10 @@ void TrelFluxoCaixa::btnVisualizarClick()
     for (const ColunaPeriodo &c : UltimoResultado.colunas) Colunas << c.titulo;
     // No cost centre is chosen here: the heading says so, and names the
     // current account when one narrows the report.
-    Titulo = TextoTitulo({QStringLiteral("Centro de Custo: Todos"), m_filtroConta->Rotulo()});
+    Titulo = TextoTitulo({QStringLiteral("Centro de Custo: Todos"), m_filtroConta->Rotulo(),
+                          f.recebimentos == FluxoCaixa::Recebimentos::PorCentrosCusto
+                              ? QStringLiteral("(saldos a partir de 0: não mostra o saldo de nenhuma conta)")
+                              : QString()});
     Periodo = TextoPeriodoColunas(UltimoResultado.colunas, f.inicio, f.fim);
     FluxoCaixa::PreencherPipeline(UltimoResultado, *m_pplFluxo);
     Report layout = FluxoCaixa::Layout(f.formato);

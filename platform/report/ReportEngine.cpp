@@ -55,8 +55,23 @@ struct AggState {
     qint64 intSum = 0;
     Currency sum;
     QVariant min, max, last;
+    // The places the total prints with (-1: every place): each value is
+    // added as a line prints it with as many places, so a printed total
+    // equals the sum of the printed lines.
+    int places = -1;
 
-    void reset() { *this = AggState(); }
+    void reset()
+    {
+        const int keep = places;
+        *this = AggState();
+        places = keep;
+    }
+    static AggState withPlaces(int p)
+    {
+        AggState s;
+        s.places = p;
+        return s;
+    }
     void add(const QVariant &v)
     {
         ++count;
@@ -69,7 +84,8 @@ struct AggState {
             const bool isInt = !ReportFormat::isCurrency(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
             if (isInt) intSum += v.toLongLong();
             else integerOnly = false;
-            sum += ReportFormat::toCurrency(v);
+            const Currency c = ReportFormat::toCurrency(v);
+            sum += places < 0 ? c : ReportFormat::roundToPlaces(c, places);
         }
     }
     QVariant value(AggregateFunction f) const
@@ -445,7 +461,9 @@ struct ReportEngine::Run {
     {
         for (const Band &b : sr.section->bands)
             for (const Item &it : b.items)
-                if (it.type == ItemType::Aggregate) sr.aggs[&it] = AggState();
+                if (it.type == ItemType::Aggregate)
+                    sr.aggs[&it] = AggState::withPlaces(
+                        it.function == AggregateFunction::Sum ? ReportFormat::maskPlaces(it.format) : -1);
     }
 
     void accumulate(SectionRun &sr, const QString &on)

@@ -421,6 +421,24 @@ Currency toCurrency(const QVariant &v)
     }
 }
 
+int maskPlaces(const QString &mask)
+{
+    if (mask.isEmpty()) return -1;
+    const Section s = parseSection(splitSections(mask).at(0));
+    return s.hasDigits ? s.maxFraction : -1;
+}
+
+Currency roundToPlaces(const Currency &value, int places)
+{
+    if (places < 0 || places >= 4) return value;
+    const Digits d = digitsFromScaled(value.raw(), 4, places);
+    const qint64 whole = d.integer.isEmpty() ? 0 : d.integer.toLongLong();
+    qint64 frac = d.fraction.isEmpty() ? 0 : d.fraction.toLongLong();
+    for (int i = places; i < 4; ++i) frac *= 10;
+    const qint64 raw = whole * Currency::Scale + frac;
+    return Currency::fromRaw(d.negative ? -raw : raw);
+}
+
 QString formatValue(const QVariant &value, const QString &mask)
 {
     if (!value.isValid() || value.isNull()) return QString();

@@ -47,5 +47,9 @@ QString monthShortName(int month);      // "jan"
 bool isNumber(const QVariant &v);
 bool isCurrency(const QVariant &v);
 Currency toCurrency(const QVariant &v);
+// The decimal places a number mask prints (its first section), -1 for no mask.
+int maskPlaces(const QString &mask);
+// A value rounded to `places` decimals as a mask prints it: halves away from zero.
+Currency roundToPlaces(const Currency &value, int places);
 
 } // namespace ReportFormat

@@ -5,6 +5,7 @@
 #include "core/PrincipalTeste.h"
 #include "billing/frmCobrancaFaturamento.h"
 #include "ChavesCarimbos.h"
+#include "movements/Baixa.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <set>
@@ -56,6 +57,18 @@ protected:
         return *janela;
     }
     QVariant valor(const QString &sql, const QVariantList &v = {}) { return db.connection().scalar(sql, v); }
+    // One client of 150,00 due on the 10th through BANCO A, with a form of
+    // its own that bears the fine and the interest as told, billed for 12/2024.
+    void faturarComForma(int id, const QString &nome, const char *multa, const char *juros)
+    {
+        Connection &c = db.connection();
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, TP_JUROS, "
+                           "TP_SITUACAO) VALUES (?, 'BOLETO', ?, ?, 'A')",
+                           {id, QString::fromLatin1(multa), QString::fromLatin1(juros)}));
+        cliente(id, nome, 10, 150, 10);
+        ASSERT_TRUE(c.exec("UPDATE ORV_CLIENTES SET ID_FORMARECEBIMENTO = ? WHERE ID_CLIENTE = ?", {id, id}));
+        ASSERT_TRUE(abrir(QStringLiteral("12/2024")).Button1Click());
+    }
     struct Titulo {
         QString documento, descricao;
         QDate vencimento;
@@ -100,6 +113,77 @@ TEST_F(CobrancaFaturamento, TenClientsOfOneAccountTakeTheNextNumbersAndTheCounte
     ASSERT_EQ(linhas.size(), 11);
     EXPECT_EQ(linhas.first(), QStringLiteral("CLIENTE 01 - 50,00"));
     EXPECT_EQ(linhas.last(), QStringLiteral("OUTRA CONTA - 80,00"));
+}
+
+// What the boleto states is what the title stores and what its settlement
+// charges.  Worked by hand: interest 0,033 % a day and a 2 % fine on ANA's
+// 150,00, through BANCO A (fee 2,50), due 10/12/2024:
+//
+//   fine          150,00 x 2 %     = 3,00
+//   interest/day  150,00 x 0,033 % = 0,0495, kept as the rate gives it
+//   paid 20/12 (10 days late): 150,00 + 3,00 + 10 x 0,0495 (0,495: 0,50) + 2,50 = 156,00
+TEST_F(CobrancaFaturamento, TheBoletoAmountsAreStoredAndTheLateSettlementChargesThem)
+{
+    Connection &c = db.connection();
+    ASSERT_NO_FATAL_FAILURE(faturarComForma(1, QStringLiteral("ANA"), "S", "S"));
+
+    DataSet q(&c);
+    q.setSql(QStringLiteral("SELECT ID_RECEBIMENTO, PR_BOLETO_JUROS, VL_BOLETO_JUROS, PR_BOLETO_MULTA, VL_BOLETO_MULTA, "
+                            "VL_BOLETO_DESCONTO_DIA, VL_BOLETO_DESCONTO_FIXO, VL_BOLETO_TAXA, ID_FORMA_DEBITO, "
+                            "TL_MENSAGENS FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1001"));
+    ASSERT_TRUE(q.open());
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(q[QStringLiteral("PR_BOLETO_JUROS")].asFloat(), 0.033);
+    EXPECT_EQ(q[QStringLiteral("VL_BOLETO_JUROS")].asCurrency(), Currency::fromDouble(0.0495));
+    EXPECT_DOUBLE_EQ(q[QStringLiteral("PR_BOLETO_MULTA")].asFloat(), 2);
+    EXPECT_EQ(q[QStringLiteral("VL_BOLETO_MULTA")].asCurrency(), Currency(3));
+    EXPECT_TRUE(q[QStringLiteral("VL_BOLETO_DESCONTO_DIA")].asCurrency().isZero());
+    EXPECT_TRUE(q[QStringLiteral("VL_BOLETO_DESCONTO_FIXO")].asCurrency().isZero());
+    EXPECT_EQ(q[QStringLiteral("VL_BOLETO_TAXA")].asCurrency(), Currency::fromDouble(2.5));
+    EXPECT_EQ(q[QStringLiteral("ID_FORMA_DEBITO")].asInteger(), 1);
+    // the text states the stored amounts
+    const QString texto = q[QStringLiteral("TL_MENSAGENS")].asString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,0495 POR DIA DE ATRASO\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("COBRAR MULTA DE 3,00\r"))) << texto.toStdString();
+    const QVariant id = q[QStringLiteral("ID_RECEBIMENTO")].value();
+
+    // paid ten days late into the bank account
+    DataSet &t = orvanel->tblRecebimentos;
+    t.close();
+    ASSERT_TRUE(t.open());
+    ASSERT_TRUE(t.locate(QStringLiteral("ID_RECEBIMENTO"), id));
+    ASSERT_TRUE(t.edit());
+    t[QStringLiteral("DT_RECEBIMENTO")].setAsDate(QDate(2024, 12, 20));
+    t[QStringLiteral("ID_CONTA_CREDITO")].setValue(10);
+    TBaixaTitulo(*orvanel, t, TipoTitulo::Recebimento).CalcularEncargos();
+    EXPECT_EQ(t[QStringLiteral("VL_RECEBIMENTO")].asCurrency(), Currency(156));
+    ASSERT_TRUE(t.post());
+
+    q.setSql(QStringLiteral("SELECT TP_SITUACAO, VL_RECEBIMENTO, VL_MULTA, VL_JUROS, VL_DESCONTO FROM ORV_RECEBIMENTOS "
+                            "WHERE ID_RECEBIMENTO = :ID"));
+    q.setParam(QStringLiteral("ID"), id);
+    ASSERT_TRUE(q.open());
+    EXPECT_EQ(q[QStringLiteral("TP_SITUACAO")].asString(), QStringLiteral("B"));
+    EXPECT_EQ(q[QStringLiteral("VL_RECEBIMENTO")].asCurrency(), Currency(156));
+    EXPECT_EQ(q[QStringLiteral("VL_MULTA")].asCurrency(), Currency(3));
+    EXPECT_EQ(q[QStringLiteral("VL_JUROS")].asCurrency(), Currency::fromDouble(0.5));
+    EXPECT_TRUE(q[QStringLiteral("VL_DESCONTO")].asCurrency().isZero());
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_RECEBIMENTOS")).toInt(), 1); // no remainder
+}
+
+// A client whose form bears no fine (TP_MULTA "N") gets a boleto that
+// promises none, as its settlement will charge none; the interest stays.
+TEST_F(CobrancaFaturamento, AFormWithoutFineGetsABoletoWithoutFine)
+{
+    ASSERT_NO_FATAL_FAILURE(faturarComForma(2, QStringLiteral("BIA"), "N", "S"));
+    EXPECT_EQ(valor("SELECT CAST(PR_BOLETO_MULTA AS NUMERIC(9, 3)) || ' ' || CAST(COALESCE(VL_BOLETO_MULTA, 0) AS "
+                    "NUMERIC(9, 2)) || ' ' || CAST(PR_BOLETO_JUROS AS NUMERIC(9, 3)) || ' ' || "
+                    "CAST(VL_BOLETO_JUROS AS NUMERIC(9, 4)) FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1002")
+                  .toString(),
+              QStringLiteral("0.000 0.00 0.033 0.0495"));
+    const QString texto = titulo(2).mensagens;
+    EXPECT_FALSE(texto.contains(QStringLiteral("MULTA"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("COBRAR 0,0495 POR DIA DE ATRASO"))) << texto.toStdString();
 }
 
 TEST_F(CobrancaFaturamento, DueDayPastTheMonthEndFallsOnItsLastDay)

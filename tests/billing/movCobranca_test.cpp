@@ -324,6 +324,13 @@ TEST_F(Cobranca, ThreeInstalmentsAtTwoPercentAndTheirDocuments)
     }
     EXPECT_EQ(j.tblParcelas.recordCount(), 3);
     EXPECT_EQ(j.grdParcelas->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+    // each instalment stores the fine its boleto states: 2 % of 102, 104, 106
+    EXPECT_EQ(valor("SELECT LIST(CAST(PR_BOLETO_MULTA AS NUMERIC(9, 2)) || '/' || CAST(VL_BOLETO_MULTA AS NUMERIC(9, 2)), ' ') FROM "
+                    "(SELECT PR_BOLETO_MULTA, VL_BOLETO_MULTA FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO > ? "
+                    "ORDER BY DT_VENCIMENTO)",
+                    {antes})
+                  .toString(),
+              QStringLiteral("2.00/2.04 2.00/2.08 2.00/2.12"));
 
     // simulating again replaces the simulation and nothing else
     j.edtParcelas->setText(QStringLiteral("2"));

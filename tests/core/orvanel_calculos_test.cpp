@@ -214,3 +214,57 @@ TEST_F(CalculosTest, AClientsFullNameAddressAndTexts)
         EXPECT_EQ(cli["TX_ESTADOCIVIL"].asString(), QString::fromUtf8(k.estadoCivilTexto));
     }
 }
+
+// The one rule every title post meets: a new title stores the amounts its
+// rates give, in cents; a changed document or rate works them again; an
+// amount with no rate is the user's own.  Worked by hand on 150,00 with
+// 0,033 % a day, 2 % fine, 0,1 % a day and 10 % fixed discount.
+TEST_F(CalculosTest, EveryTitlePostStoresTheBoletoAmountsOfItsRates)
+{
+    struct Taxas {
+        double juros, multa, descontoDia, descontoFixo;
+    };
+    const struct {
+        const char *caso;
+        Taxas taxas;
+        const char *multaDigitada; // typed into VL_BOLETO_MULTA before the post (nullptr: nothing)
+        const char *novoDocumento; // the document changed in a later edit (nullptr: no edit)
+        const char *esperado;      // interest/day, fine, discount/day, fixed discount as stored
+    } casos[] = {
+        {"rates on a new title", {0.033, 2, 0.1, 10}, nullptr, nullptr, "0.05 3.00 0.15 15.00"},
+        {"typed fine without its rate", {0.033, 0, 0, 0}, "7,00", nullptr, "0.05 7.00 0.00 0.00"},
+        {"typed fine under a rate", {0, 2, 0, 0}, "7,00", nullptr, "0.00 3.00 0.00 0.00"},
+        {"the document changed", {0.033, 2, 0.1, 10}, nullptr, "300,00", "0.10 6.00 0.30 30.00"},
+    };
+    DataSet &t = m->tblRecebimentos;
+    ASSERT_TRUE(t.open());
+    const auto guardado = [&](const QVariant &id) {
+        return c->scalar(QStringLiteral("SELECT CAST(COALESCE(VL_BOLETO_JUROS, 0) AS NUMERIC(9, 2)) || ' ' || "
+                                        "CAST(COALESCE(VL_BOLETO_MULTA, 0) AS NUMERIC(9, 2)) || ' ' || "
+                                        "CAST(COALESCE(VL_BOLETO_DESCONTO_DIA, 0) AS NUMERIC(9, 2)) || ' ' || "
+                                        "CAST(COALESCE(VL_BOLETO_DESCONTO_FIXO, 0) AS NUMERIC(9, 2)) "
+                                        "FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?"),
+                         {id})
+            .toString();
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        ASSERT_TRUE(t.append());
+        t[QStringLiteral("ID_CONTA_DEBITO")].setValue(10);
+        t[QStringLiteral("DT_VENCIMENTO")].setAsDate(QDate(2024, 6, 10));
+        t[QStringLiteral("VL_DOCUMENTO")].setAsCurrency(emReais("150,00"));
+        t[QStringLiteral("PR_BOLETO_JUROS")].setAsFloat(k.taxas.juros);
+        t[QStringLiteral("PR_BOLETO_MULTA")].setAsFloat(k.taxas.multa);
+        t[QStringLiteral("PR_BOLETO_DESCONTO_DIA")].setAsFloat(k.taxas.descontoDia);
+        t[QStringLiteral("PR_BOLETO_DESCONTO_FIXO")].setAsFloat(k.taxas.descontoFixo);
+        if (k.multaDigitada) t[QStringLiteral("VL_BOLETO_MULTA")].setAsCurrency(emReais(k.multaDigitada));
+        ASSERT_TRUE(t.post());
+        const QVariant id = t[QStringLiteral("ID_RECEBIMENTO")].value();
+        if (k.novoDocumento) {
+            ASSERT_TRUE(t.edit());
+            t[QStringLiteral("VL_DOCUMENTO")].setAsCurrency(emReais(k.novoDocumento));
+            ASSERT_TRUE(t.post());
+        }
+        EXPECT_EQ(guardado(id), QString::fromLatin1(k.esperado));
+    }
+}

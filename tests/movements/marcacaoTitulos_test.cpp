@@ -244,7 +244,12 @@ TEST_F(Marcacao, PlanningSetsAccountFormAndTypeOfTheReleasedPayables)
     ASSERT_TRUE(pagamentos().locate("ID_PAGAMENTO", 1));
     EXPECT_EQ(pagamentos().fieldByName("TX_FORMA_CREDITO").asString(), QStringLiteral("TED"));
 
-    // what each account will pay
+    // what each account will pay: a released payable cancelled or suspended
+    // on the same account takes nothing from it
+    pagamento(4, "CANC", 40, QDate(2024, 6, 4), 20, "N", {}, "R", QDate(2024, 5, 1), "S");
+    pagamento(5, "SUSP", 60, QDate(2024, 6, 5), 20, "N", {}, "R", QDate(2024, 5, 1), "S");
+    ASSERT_TRUE(principal().exec("UPDATE ORV_PAGAMENTOS SET ID_CONTA_DEBITO = 50, TP_SITUACAO = IIF(ID_PAGAMENTO = 4, "
+                                 "'X', 'S') WHERE ID_PAGAMENTO IN (4, 5)"));
     j->AtualizarCalculos();
     ASSERT_TRUE(j->qryContasBancarias.locate("ID_CONTABANCARIA", 1));
     EXPECT_EQ(j->qryContasBancarias.fieldByName("VL_PAGAMENTOS").asCurrency(), Currency(100));
@@ -252,8 +257,9 @@ TEST_F(Marcacao, PlanningSetsAccountFormAndTypeOfTheReleasedPayables)
     ASSERT_TRUE(j->qryContasCaixa.locate("ID_CONTACAIXA", 1));
     EXPECT_EQ(j->qryContasCaixa.fieldByName("VL_SALDO_FUTURO").asCurrency(), Currency(150));
 
+    // "&Todos" lists every unpaid payable, as its selection is written
     j->Todos();
-    EXPECT_EQ(listados(pagamentos(), "CD_CREDITO"), (QStringList{"L1", "L2", "NAO"}));
+    EXPECT_EQ(listados(pagamentos(), "CD_CREDITO"), (QStringList{"L1", "L2", "NAO", "CANC", "SUSP"}));
     fechar();
     EXPECT_EQ(pagamentos().sql(), sqlAntes);
     EXPECT_FALSE(pagamentos().isFiltered());

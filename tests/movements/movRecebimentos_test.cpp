@@ -437,6 +437,22 @@ TEST_F(Recebimentos, MultaEJurosNaoDependemDaOrdemDaDigitacao)
     }
 }
 
+// Com desconto fixo na configuração (10 %), a taxa do cartão (3 % de 200,00)
+// é a taxa de desconto fixo do título: gravado, ele guarda 6,00, não 20,00.
+TEST_F(Recebimentos, TaxaDoCartaoPrevaleceSobreODescontoFixoDaConfiguracao)
+{
+    ASSERT_TRUE(principal().exec("UPDATE ORV_CONFIGURACAO SET PR_DESCONTO_FIXO = 10"));
+    if (orvanel->tblConfiguracao.isActive()) orvanel->tblConfiguracao.refresh();
+    abrir();
+    novo("200,00", 3);
+    ASSERT_TRUE(confirmar());
+    EXPECT_EQ(valor("SELECT CAST(PR_BOLETO_DESCONTO_FIXO AS NUMERIC(9, 2)) || ' ' || "
+                    "CAST(VL_BOLETO_DESCONTO_FIXO AS NUMERIC(9, 2)) FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?",
+                    {t()["ID_RECEBIMENTO"].value()})
+                  .toString(),
+              "3.00 6.00");
+}
+
 // Os juros ao dia da configuração guardam as quatro casas: 0,0333 % ao dia
 // chega ao título, à tela e ao banco como 0,0333 %.
 TEST_F(Recebimentos, JurosAoDiaGuardamQuatroCasas)

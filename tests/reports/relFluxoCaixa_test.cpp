@@ -236,11 +236,74 @@ TEST_F(FluxoCaixaTest, ByCostCentre)
     EXPECT_EQ(celulas(r, "Recebimentos Matriz"), L{600});
     // what came in with no centre has a row of its own, so both views add up alike
     EXPECT_EQ(celulas(r, "Recebimentos sem Centro de Custo"), L{230});
-    // by cost centre the report opens from 0 and the receipts stay out of the balance
+    // by cost centre the report opens from 0; its receipts are the analytic
+    // centres' and what came with none (Matriz sums Loja: not twice), and the
+    // balance carries the centres' net: 830 - 520
     EXPECT_EQ(r.saldoInicial.toDouble(), 0);
     EXPECT_EQ(celulas(r, "SALDO INICIAL"), L{0});
-    EXPECT_EQ(celulas(r, "RECEBIMENTOS"), L{0});
-    EXPECT_EQ(celulas(r, "SALDO FINAL"), L{-520});
+    EXPECT_EQ(celulas(r, "RECEBIMENTOS"), L{830});
+    EXPECT_EQ(celulas(r, "SALDO FINAL"), L{310});
+
+    const FluxoCaixa::Resultado s = calcular(FluxoCaixa::Formato::Semanal, true, FluxoCaixa::Recebimentos::PorCentrosCusto);
+    EXPECT_EQ(celulas(s, "RECEBIMENTOS"), (L{600, 80, 0, 0, 150}));
+    EXPECT_EQ(celulas(s, "DESPESAS"), (L{400, 0, 120, 0, 0}));
+    EXPECT_EQ(celulas(s, "SALDO INICIAL"), (L{0, 200, 280, 160, 160}));
+    EXPECT_EQ(celulas(s, "SALDO FINAL"), (L{200, 280, 160, 160, 310}));
+}
+
+// Open titles that name no account: the remainder of a part payment, an
+// instalment reopened from a day (its account cleared), one overdue, and a
+// payable.  Worked by hand over the fixture above (March, today 01/03):
+//
+//   title                          due     amount  every account          account 10 chosen
+//   R8 remainder, no account       10/03   1500    sem Conta Corrente     note
+//   R9 overdue, no account         20/02    700    VENCIDOS A RECEBER     note
+//   R10 reopened, no account       15/03    307    sem Conta Corrente     note
+//   P4 payable, no account         12/03     40    Impostos               note (with P2, 120)
+//
+//   every account: RECEBIMENTOS 830 + 1807 = 2637; DESPESAS 520 + 40 = 560;
+//   SALDO FINAL 1200 + 2637 + 300 - 560 = 3577; VENCIDOS A RECEBER 700.
+//   account 10: as before (RECEBIMENTOS 680, DESPESAS 400, SALDO FINAL 1580);
+//   the note: a receber 2.507,00 (1500 + 700 + 307), a pagar 160,00 (120 + 40).
+TEST_F(FluxoCaixaTest, OpenTitlesWithNoAccountCountOverEveryAccountAndAreNotedForOne)
+{
+    const char *receber = "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_SITUACAO, TP_RECEBIMENTO, DT_VENCIMENTO, "
+                          "VL_DOCUMENTO) VALUES (?, 'A', 'R', ?, ?)";
+    exec(receber, {8, dia(10), 1500});
+    exec(receber, {9, QDateTime(QDate(2026, 2, 20), QTime(0, 0)), 700});
+    exec(receber, {10, dia(15), 307});
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_DESPESA, TP_SITUACAO, TP_PAGAMENTO, DT_VENCIMENTO, "
+         "VL_DOCUMENTO) VALUES (4, 23, 'A', 'R', ?, 40)",
+         {dia(12)});
+
+    const FluxoCaixa::Resultado r = calcular(FluxoCaixa::Formato::Mensal);
+    EXPECT_EQ(titulos(r), (QStringList{"SALDO INICIAL", "RECEBIMENTOS", "Recebimentos Banco do Brasil", "Recebimentos Caixa Geral",
+                                       "Recebimentos sem Conta Corrente", QStringLiteral("RESGATES (+) E APLICAÇÕES (-)"),
+                                       QStringLiteral("Aplicação CDB"), "DESPESAS", "Despesas Administrativas", "Aluguel",
+                                       "Impostos", "VENCIDOS A RECEBER", "VENCIDOS A PAGAR", "SALDO FINAL"}));
+    EXPECT_EQ(celulas(r, "Recebimentos sem Conta Corrente"), L{1807});
+    EXPECT_EQ(celulas(r, "VENCIDOS A PAGAR"), L{0});
+    EXPECT_EQ(celulas(r, "RECEBIMENTOS"), L{2637});
+    EXPECT_EQ(celulas(r, "VENCIDOS A RECEBER"), L{700});
+    EXPECT_EQ(celulas(r, "DESPESAS"), L{560});
+    EXPECT_EQ(celulas(r, "SALDO INICIAL"), L{1200});
+    EXPECT_EQ(celulas(r, "SALDO FINAL"), L{3577});
+    EXPECT_FALSE(r.nota.contains(QStringLiteral("sem conta")));
+
+    const FluxoCaixa::Resultado w = calcular(FluxoCaixa::Formato::Semanal);
+    // 10/03 and 15/03 fall in the week of 09 to 15/03, with the payable of the 12th
+    EXPECT_EQ(celulas(w, "Recebimentos sem Conta Corrente"), (L{0, 1807, 0, 0, 0}));
+    EXPECT_EQ(celulas(w, "SALDO FINAL"), (L{1400, 3747, 3627, 3427, 3577}));
+
+    const FluxoCaixa::Resultado um = calcular(FluxoCaixa::Formato::Mensal, true, FluxoCaixa::Recebimentos::PorContaCorrente, 10);
+    EXPECT_FALSE(um.linha(QStringLiteral("Recebimentos sem Conta Corrente")));
+    EXPECT_EQ(celulas(um, "RECEBIMENTOS"), L{680});
+    EXPECT_EQ(celulas(um, "DESPESAS"), L{400});
+    EXPECT_EQ(celulas(um, "SALDO FINAL"), L{1580});
+    EXPECT_FALSE(um.linha(QStringLiteral("VENCIDOS A RECEBER")));
+    EXPECT_TRUE(um.nota.contains(QStringLiteral("Títulos em aberto sem conta, fora deste relatório: a receber 2.507,00, "
+                                                "a pagar 160,00.")))
+        << um.nota.toStdString();
 }
 
 TEST_F(FluxoCaixaTest, ChosenCurrentAccountNarrowsReceiptsPaymentsAndBalance)
@@ -282,6 +345,12 @@ TEST_F(FluxoCaixaTest, WindowHeadingNamesTheAccountNeverAStrayCentre)
     janela.btnVisualizarClick();
     EXPECT_EQ(janela.Titulo, QStringLiteral("Centro de Custo: Todos Conta Corrente: BB Movimento"));
     EXPECT_EQ(janela.UltimoResultado.saldoInicial.toDouble(), 1000);
+
+    // by cost centre the heading says no account's balance is shown
+    janela.chkContaCorrente->setChecked(true);
+    janela.rdbCentrosCusto->setChecked(true);
+    janela.btnVisualizarClick();
+    EXPECT_EQ(janela.Titulo, QStringLiteral("Centro de Custo: Todos (saldos a partir de 0: não mostra o saldo de nenhuma conta)"));
 }
 
 // The window with its preview replaced by the texts of the pages printed.

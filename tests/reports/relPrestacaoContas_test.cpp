@@ -125,6 +125,31 @@ TEST_F(PrestacaoContas, OnlyTheCompanySectionsTheFileHoldsAreListed)
     }
 }
 
+// The total prints the sum of the lines as they print: three companies of
+// 0,335 print 0,34 each, so the total is 1,02 (the amounts' own sum, 1,005,
+// would print 1,01).
+TEST_F(PrestacaoContas, TheTotalIsTheSumOfThePrintedLines)
+{
+    const struct {
+        const char *valor, *linha, *soma;
+    } casos[] = {
+        {"0,335", "0,34", "R$1,02"},
+        {"-0,335", "(0,34)", "(R$1,02)"},
+        {"0,334", "0,33", "R$0,99"},
+    };
+    for (const auto &c : casos) {
+        QString texto = QStringLiteral("[Dados]\r\nQtde_Empresas=3\r\n");
+        for (int i = 1; i <= 3; ++i)
+            texto += QStringLiteral("[Empresa_%1]\r\nTX_FANTASIA=E%1\r\nValor=%2\r\n").arg(i).arg(QString::fromLatin1(c.valor));
+        Janela janela;
+        respostas.answerFile(escrever(texto));
+        janela.CarregarPrestacaoContas();
+        ASSERT_EQ(janela.previas, 1) << c.valor;
+        EXPECT_EQ(janela.textos.count(QString::fromLatin1(c.linha)), 3) << c.valor << ": " << janela.textos.join(u'|').toStdString();
+        EXPECT_TRUE(janela.textos.contains(QString::fromLatin1(c.soma))) << c.valor << ": " << janela.textos.join(u'|').toStdString();
+    }
+}
+
 TEST_F(PrestacaoContas, AHugeFileOrAPipeIsRefusedBeforeItIsRead)
 {
     const QString grande = pasta.filePath(QStringLiteral("grande.ini"));
