@@ -37,6 +37,12 @@ public:
     CharCase charCase() const { return m_charCase; }
     void setCharCase(CharCase c) { m_charCase = c; }
 
+    // Bound to a whole-number field: the least value the box takes (0 unless
+    // set; 1 for a count).  A fraction or a value below it is not written:
+    // leaving the box says so, naming it.
+    qint64 minimum() const { return m_minimum; }
+    void setMinimum(qint64 least) { m_minimum = least; }
+
     // The field's value (unbound: the control's own value).
     QVariant value() const;
     // Bound: writes the field (putting the DataSet in edit); unbound: shows it.
@@ -77,6 +83,8 @@ protected:
 
     FieldDataLink *link() const { return m_link; }
     bool hasFocusInside() const;
+    // Why `text` is no value of the bound field `f` (empty when it reads, with `value` set).
+    QString typedFault(const Field &f, const QString &text, QVariant *value) const;
 
 private:
     void userEdited(const QString &text);
@@ -86,6 +94,7 @@ private:
     FieldDataLink *m_link;
     FocusTracker *m_focus;
     CharCase m_charCase = CharCase::Normal;
+    qint64 m_minimum = 0;
     bool m_readOnly = false;
     // the text typed did not read as a value and is kept until the user
     // changes it or the field changes
@@ -104,6 +113,10 @@ private:
 bool confirmTypedValues(QWidget *window);
 // The same for the boxes a run reads, in this order.
 bool confirmTypedValues(std::initializer_list<DBLineEdit *> boxes);
+// Before a filter or report runs: the first visible and enabled unbound
+// lookup box inside `within` holding a name typed and not matched to one
+// row (DBLookupCombo::confirmChosen) says so and takes the focus (false).
+bool confirmLookupChoices(QWidget *within);
 
 // The caption a person reads beside a box (its accessible name, the label
 // whose buddy it is, or the label above or before it in its layout), without
@@ -121,6 +134,14 @@ enum class NumberLimit { Any, NotNegative, AboveZero };
 // Text that does not read, more decimals than the box keeps, or a number
 // outside `limit`, is refused naming the box (false), and nothing is read.
 bool readNumberBox(QLineEdit *box, int decimals, NumberLimit limit, std::optional<Currency> *value);
+
+// Asks for a whole number through Dialogs::inputText and reads the answer by
+// the program's one rule (readTypedNumber, no decimals).  A fraction, text
+// that is no number, or a number below `least` is refused naming the prompt
+// ("Posição de Impressão: O valor deve ser no mínimo 1."); a cancel or a
+// refusal gives no value.
+std::optional<qint64> readWholeNumberPrompt(const QString &caption, const QString &prompt, const QString &initial,
+                                            qint64 least);
 
 // A picture mask: '#' a digit, '?' a letter, '@' any character, '&' a letter
 // and '!' any character turned to upper case; everything else is written as it
