@@ -146,6 +146,8 @@ void TmovLancamentoRecebimentos::escrever(const QString &linha)
 
 bool TmovLancamentoRecebimentos::Lancar()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     TdtmOrvanel &o = *dtmOrvanel;
     Connection &c = o.conexao();
     DataSet &t = o.tblRecebimentos;
@@ -275,14 +277,14 @@ bool TmovLancamentoRecebimentos::Apagar()
 {
     TdtmOrvanel &o = *dtmOrvanel;
     Connection &c = o.conexao();
-    const QString texto = edtNumero->text().trimmed();
-    bool ok = false;
-    const qlonglong id = texto.toLongLong(&ok);
-    if (!ok) {
-        Dialogs::error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto));
-        edtNumero->setFocus();
+    // the entry's number: a whole number from 1, read as every box reads
+    std::optional<Currency> numero;
+    if (!readNumberBox(edtNumero, 0, NumberLimit::AboveZero, &numero)) return false;
+    if (!numero) {
+        refuseBox(edtNumero, QStringLiteral("Informe o número do lançamento."));
         return false;
     }
+    const qlonglong id = numero->raw() / 10000;
     if (!Dialogs::confirm(QStringLiteral("Confirma a exclusão do recebimento %1?").arg(id))) {
         edtNumero->setFocus();
         return false;

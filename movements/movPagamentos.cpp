@@ -1036,6 +1036,8 @@ void TmovPagamentos::VerificarDocumento()
 
 bool TmovPagamentos::MontarPesquisa(QString &sql, QMap<QString, QVariant> &valores)
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     bool imprimir = true;
     valores.clear();
     sql = QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE TP_PAGAMENTO = 'R' AND TP_SITUACAO <> 'C' ");
@@ -1051,13 +1053,9 @@ bool TmovPagamentos::MontarPesquisa(QString &sql, QMap<QString, QVariant> &valor
     id(cmbSelTipoDocumento, "ID_TIPODOCUMENTO", "TIPODOCUMENTO");
     id(cmbSelContaCorrente, "ID_CONTA_DEBITO", "CONTACORRENTE");
 
-    const QString valor = edtSelValor->text().trimmed();
-    if (!valor.isEmpty()) {
-        const std::optional<Currency> v = DBCurrencyEdit::parse(valor);
-        if (!v) {
-            Dialogs::error(QStringLiteral("'%1' não é um valor válido.").arg(valor));
-            return false;
-        }
+    std::optional<Currency> v;
+    if (!readNumberBox(edtSelValor, 2, NumberLimit::Any, &v)) return false;
+    if (v) {
         sql += QStringLiteral(" AND VL_DOCUMENTO = :VALOR");
         valores.insert(QStringLiteral("VALOR"), v->roundedToCents().toDouble());
         imprimir = false;
@@ -1074,16 +1072,12 @@ bool TmovPagamentos::MontarPesquisa(QString &sql, QMap<QString, QVariant> &valor
         valores.insert(QStringLiteral("REFERENCIA"), EscaparLike(referencia) + u'%');
         imprimir = false;
     }
-    const QString lancamento = edtSelLancamento->text().trimmed();
-    if (!lancamento.isEmpty()) {
-        bool ok = false;
-        const int n = lancamento.toInt(&ok);
-        if (!ok) {
-            Dialogs::error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(lancamento));
-            return false;
-        }
+    // an entry number: a whole number from 1, read as every box reads
+    std::optional<Currency> lancamento;
+    if (!readNumberBox(edtSelLancamento, 0, NumberLimit::AboveZero, &lancamento)) return false;
+    if (lancamento) {
         sql += QStringLiteral(" AND ID_PAGAMENTO = :LANCAMENTO");
-        valores.insert(QStringLiteral("LANCAMENTO"), n);
+        valores.insert(QStringLiteral("LANCAMENTO"), qint64(lancamento->raw() / 10000));
         imprimir = false;
     }
     static const char *const Colunas[] = {"DT_VENCIMENTO", "DT_PAGAMENTO", "DT_EMISSAO", "DT_LANCAMENTO"};
@@ -1438,6 +1432,8 @@ void TmovPagamentos::btnLancarPagamentosClick()
 
 void TmovPagamentos::aplicarBaixaLote()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return;
     DataSet &t = titulos();
     campo(t, "DT_PAGAMENTO").setAsDate(edtBaixaData->date());
     campo(t, "VL_PAGAMENTO").setValue(campo(t, "VL_DOCUMENTO").value());

@@ -1529,6 +1529,8 @@ bool TmovRecebimentos::abrirSql(DataSet &ds, const QString &sql, const QVariantM
 
 bool TmovRecebimentos::btnSelecionarClick()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     btnSelecionarImprimir->setEnabled(true);
     QString sql = QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = 'R' AND TP_SITUACAO <> 'C' ");
     QVariantMap v;
@@ -1555,16 +1557,12 @@ bool TmovRecebimentos::btnSelecionarClick()
     };
     prefixo(edtSelDocAceite, "CD_DEBITO", "DOC_ACEITE");
     prefixo(edtSelDocBaixa, "CD_CREDITO", "DOC_BAIXA");
-    if (!edtSelLancamento->text().trimmed().isEmpty()) {
-        bool ok = false;
-        const int n = edtSelLancamento->text().trimmed().toInt(&ok);
-        if (!ok) {
-            Dialogs::error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(edtSelLancamento->text()));
-            edtSelLancamento->setFocus();
-            return false;
-        }
+    // an entry number: a whole number from 1, read as every box reads
+    std::optional<Currency> lancamento;
+    if (!readNumberBox(edtSelLancamento, 0, NumberLimit::AboveZero, &lancamento)) return false;
+    if (lancamento) {
         sql += QStringLiteral(" AND ID_RECEBIMENTO = :LANCAMENTO");
-        v.insert(QStringLiteral("LANCAMENTO"), n);
+        v.insert(QStringLiteral("LANCAMENTO"), qint64(lancamento->raw() / 10000));
         btnSelecionarImprimir->setEnabled(false);
     }
     QDate inicio, fim;
@@ -1623,6 +1621,8 @@ void TmovRecebimentos::btnSelecionarImprimirClick()
 
 void TmovRecebimentos::SpeedButton3Click()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return;
     QString sql = QStringLiteral(
         "SELECT * FROM ORV_RECEBIMENTOS WHERE TX_BANCO IS NOT NULL AND TP_RECEBIMENTO = 'R' AND TP_SITUACAO <> 'C' ");
     QVariantMap v;
@@ -1668,6 +1668,8 @@ void TmovRecebimentos::grdProcurarDblClick()
 
 void TmovRecebimentos::btnFiltrarClick()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return;
     QString sql = QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE 1=1");
     QVariantMap v;
     QDate inicio, fim;
@@ -1716,6 +1718,8 @@ void TmovRecebimentos::btnTodosClick()
 // double-clicked in the grid is reopened.
 void TmovRecebimentos::baixarLinha(bool daGrade)
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return;
     DataSet &t = recebimentos();
     const QString sit = texto(t, "TP_SITUACAO");
     const bool recebido = valor(t, "VL_RECEBIMENTO") > Currency();

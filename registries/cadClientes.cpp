@@ -1,4 +1,5 @@
 #include "cadClientes.h"
+#include "money/TypedNumber.h"
 #include "Direitos.h"
 
 #include "BuscaCep.h"
@@ -312,7 +313,7 @@ bool TcadClientes::FiltroSelecao(FiltroClientes *f, QString *mensagem) const
     f->idSegmento = cmbSelSegmento->currentData();
     for (auto [e, d] : {std::pair{edtSelVendaInicio, &f->vendaInicio}, std::pair{edtSelVendaFim, &f->vendaFim}}) {
         const QString t = e->text().trimmed();
-        *d = t.isEmpty() ? QDate() : QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+        *d = t.isEmpty() ? QDate() : readTypedDate(t).value_or(QDate());
         if (!t.isEmpty() && !d->isValid()) {
             if (mensagem) *mensagem = S("Data inválida no \"Período de Venda\": %1").arg(t);
             return false;
