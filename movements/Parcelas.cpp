@@ -69,8 +69,9 @@ bool lerInteiro(const QString &texto, int &valor)
 {
     const TypedNumber n = readTypedNumber(texto, 0);
     if (!n.ok() || !n.value) {
-        Dialogs::error(n.ok() ? QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto)
-                              : typedNumberFault(texto, 0, n.fault));
+        Dialogs::error(n.fault == TypedNumber::Fault::TooManyDecimals
+                           ? typedNumberFault(texto, 0, n.fault)
+                           : QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto));
         return false;
     }
     valor = int(std::clamp<qint64>(n.value->raw() / 10000, -100000, 100000));

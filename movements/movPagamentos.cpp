@@ -348,6 +348,9 @@ void TmovPagamentos::montarPagina()
     edtParcela = ligado<DBLineEdit>(p, "edtParcela", "NR_PARCELA");
     rotulo(QStringLiteral("Nº Parc."), edtParcela, 2);
     edtParcelas = ligado<DBLineEdit>(p, "edtParcelas", "NR_PARCELAS");
+    // counts of instalments and days: whole numbers
+    edtParcela->setMinimum(1);
+    edtParcelas->setMinimum(1);
     rotulo(QStringLiteral("Qtd.Parc"), edtParcelas, 4);
     edtReferencia = ligado<DBLineEdit>(p, "edtReferencia", "TX_REFERENCIA");
     edtReferencia->setMaxLength(10);
@@ -374,6 +377,7 @@ void TmovPagamentos::montarPagina()
     edtTaxa = ligado<DBCurrencyEdit>(p, "edtTaxa", "VL_BOLETO_TAXA");
     rotulo(QStringLiteral("Tx.Banc."), edtTaxa);
     edtProtesto = ligado<DBLineEdit>(p, "edtProtesto", "NR_PROTESTO");
+    edtProtesto->setMinimum(0);
     edtProtesto->setMaxLength(10);
     rotulo(QStringLiteral("Dias Protesto"), edtProtesto, 2);
     edtLocalPagamento = ligado<DBLineEdit>(p, "edtLocalPagamento", "TX_LOCAL_PAGAMENTO");

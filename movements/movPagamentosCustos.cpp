@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 using Atalhos::f;
@@ -87,12 +88,16 @@ TmovPagamentosCustos::TmovPagamentosCustos(QWidget *parent) : TmstMaster(QString
     connect(edtCentroCusto, &DBLookupCombo::exited, this, [this] { runGuarded([this] { m_filtroCentros.reset(); }); });
     // leaving a grid column balances the rows
     if (auto *sel = grdProcurar->selectionModel())
-        connect(sel, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &atual, const QModelIndex &antes) {
-            if (!antes.isValid() || atual.column() == antes.column()) return;
+        connect(sel, &QItemSelectionModel::currentChanged, this,
+                [this, voltando = std::make_shared<bool>(false)](const QModelIndex &atual, const QModelIndex &antes) {
+            if (*voltando || !antes.isValid() || atual.column() == antes.column()) return;
             runGuarded([this] { Equilibrar(); });
-            // the balancing re-reads the rows: the cursor stays on the cell chosen
+            // the balancing re-reads the rows: the cursor goes back to the cell chosen
             const QModelIndex volta = grdProcurar->model()->index(dtmOrvanel->tblPagamentosCustos.recNo(), atual.column());
-            if (volta.isValid() && volta != grdProcurar->currentIndex()) grdProcurar->setCurrentIndex(volta);
+            if (!volta.isValid() || volta == grdProcurar->currentIndex()) return;
+            *voltando = true;
+            grdProcurar->setCurrentIndex(volta);
+            *voltando = false;
         });
 
     // every post of a split row made while the window is open balances the rows

@@ -411,6 +411,7 @@ void TcadClientes::montarCadastro()
 
     edtEndereco = campo<DBLineEdit>(f1, S("Endereço"), ds, "TX_ENDERECO", "edtEndereco");
     edtNumero = campo<DBLineEdit>(f1, S("Número"), ds, "NR_NUMERO", "edtNumero");
+    edtNumero->setMinimum(0);
     edtComplemento = campo<DBLineEdit>(f1, QStringLiteral("Complemento"), ds, "TX_COMPLEMENTO", "edtComplemento");
     edtBairro = opcoes(f1, QStringLiteral("Bairro"), ds, "TX_BAIRRO", {}, "edtBairro");
     edtCidade = opcoes(f1, QStringLiteral("Cidade"), ds, "TX_CIDADE", {}, "edtCidade");

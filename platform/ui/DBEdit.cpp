@@ -352,10 +352,25 @@ bool DBLineEdit::readText(const QString &text, QVariant *value) const
 QString DBLineEdit::typedFault(const Field &f, const QString &text, QVariant *value) const
 {
     QString fault;
+    if (m_minimum && f.isNumeric()) {
+        // a whole-number box: no places, and not below its least (a count of
+        // instalments, lines to feed), whatever the column's type
+        const TypedNumber n = readTypedNumber(text, 0);
+        if (!n.ok()) return typedNumberFault(text, 0, n.fault);
+        if (n.empty) {
+            *value = QVariant(f.type());
+            return QString();
+        }
+        const qint64 inteiro = n.value->raw() / 10000;
+        if (inteiro < *m_minimum) return QStringLiteral("O valor deve ser no mínimo %1.").arg(*m_minimum);
+        *value = QVariant(qlonglong(inteiro));
+        if (value->metaType() != f.type()) value->convert(f.type());
+        return QString();
+    }
     if (!readTypedValue(f, text, value, &fault)) return fault;
-    // a whole number below the box's least (a count of instalments, lines to feed)
-    if (f.isNumeric() && f.typedDecimals() == 0 && !semValor(*value) && value->toLongLong() < m_minimum)
-        return QStringLiteral("O valor deve ser no mínimo %1.").arg(m_minimum);
+    // a column of whole numbers is never below zero unless the box says so
+    if (f.isNumeric() && f.typedDecimals() == 0 && !semValor(*value) && value->toLongLong() < 0)
+        return QStringLiteral("O valor deve ser no mínimo 0.");
     return QString();
 }
 

@@ -37,10 +37,11 @@ public:
     CharCase charCase() const { return m_charCase; }
     void setCharCase(CharCase c) { m_charCase = c; }
 
-    // Bound to a whole-number field: the least value the box takes (0 unless
-    // set; 1 for a count).  A fraction or a value below it is not written:
-    // leaving the box says so, naming it.
-    qint64 minimum() const { return m_minimum; }
+    // Makes the box a whole-number box (a count, lines to feed) whose least
+    // value is `least`, whatever the column's type: a fraction or a value
+    // below it is not written, and leaving the box says so, naming it.  A
+    // box on a column of whole numbers is one already, from 0.
+    std::optional<qint64> minimum() const { return m_minimum; }
     void setMinimum(qint64 least) { m_minimum = least; }
 
     // The field's value (unbound: the control's own value).
@@ -94,7 +95,7 @@ private:
     FieldDataLink *m_link;
     FocusTracker *m_focus;
     CharCase m_charCase = CharCase::Normal;
-    qint64 m_minimum = 0;
+    std::optional<qint64> m_minimum;
     bool m_readOnly = false;
     // the text typed did not read as a value and is kept until the user
     // changes it or the field changes

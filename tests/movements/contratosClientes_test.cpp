@@ -3,6 +3,7 @@
 // text and amounts from the configuration's rates, and a regeneration that
 // is refused when an instalment was settled.
 #include "support/Digitacao.h"
+#include "ui/DBDateEdit.h"
 #include "support/Modais.h"
 #include "TitulosTeste.h"
 

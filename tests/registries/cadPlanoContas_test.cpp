@@ -195,6 +195,9 @@ TEST_F(CadPlanoContas, NovaContaComecaComAClassificacaoTipoEOrigemDaLinhaAtual)
         classificacao = pc()["CD_CLASSIFICACAO"].asString();
         tipo = pc()["TP_CONTA"].asString();
         origem = pc()["TP_ORIGEM"].asString();
+        // the copied classification is another account's: a new one is typed
+        Digitacao::ativar(&e);
+        Digitacao::digitar(e.edtClassificacao, QStringLiteral("3.1.02"));
         pc()["TX_TITULO"].setAsString("SERVICOS");
         e.Button1->click();
         if (e.isVisible()) e.Button2->click();
