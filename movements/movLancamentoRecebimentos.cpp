@@ -107,6 +107,8 @@ TmovLancamentoRecebimentos::TmovLancamentoRecebimentos(QWidget *parent)
     auto *h = new QHBoxLayout;
     edtNumero = new QLineEdit(QStringLiteral("0"), pnlCorpo);
     edtNumero->setObjectName(QStringLiteral("edtNumero"));
+    // the box has no caption on the screen: messages name it so
+    edtNumero->setAccessibleName(QStringLiteral("Número"));
     btnApagar = new QPushButton(QStringLiteral("Apagar"), pnlCorpo);
     btnApagar->setObjectName(QStringLiteral("btnApagar"));
     h->addWidget(edtNumero);
