@@ -12,6 +12,7 @@
 #include "report/ReportEngine.h"
 #include "report/ReportPreview.h"
 #include "ui/Cursor.h"
+#include "ui/DBEdit.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
@@ -235,6 +236,8 @@ void TfrmCobrancaImpressao::btnVisualizarClick()
 
 void TfrmCobrancaImpressao::MontarConsultaCobranca()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return;
     // every opener runs this: the menu, the receivables window, the collection desk
     if (!Direitos::Permitir(Direitos::Acao::ImprimirBoletos)) return;
     Cursor::setBusy();

@@ -6,6 +6,7 @@
 #include "dtmSistema.h"
 #include "ui/Cursor.h"
 #include "ui/DBGrid.h"
+#include "ui/DBEdit.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
 #include "ui/StatusBar.h"
@@ -110,6 +111,8 @@ void TfrmCobrancaRejeitados::tmrInicioTimer()
 
 bool TfrmCobrancaRejeitados::Button1Click()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     if (!tblRejeitados.isActive() || tblRejeitados.isEmpty()) return false;
     const QVariant conta = edtContaCorrente->value();
     if (conta.isNull()) {

@@ -11,6 +11,7 @@
 #include "dtmSistema.h"
 #include "ui/Cursor.h"
 #include "ui/DBDateEdit.h"
+#include "ui/DBEdit.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
 #include <QApplication>
@@ -278,13 +279,10 @@ QVariant TfrmCobrancaRemessa::contaEscolhida() const { return edtContaCorrente->
 
 bool TfrmCobrancaRemessa::lerData(DBDateEdit *edt, QDate *data)
 {
-    const QString digitos = SomenteNumeros(edt->text());
-    if (digitos.isEmpty()) {
-        *data = QDate();
-        return true;
-    }
-    *data = QDate::fromString(digitos, QStringLiteral("ddMMyyyy"));
-    if (digitos.size() == 8 && data->isValid()) return true;
+    bool vazia = false;
+    const std::optional<QDate> lida = readTypedDate(edt->text(), &vazia);
+    *data = lida.value_or(QDate());
+    if (vazia || lida) return true;
     Dialogs::warning(QStringLiteral("A data \"%1\" não é uma data válida.").arg(edt->text()));
     edt->setFocus();
     return false;
@@ -292,6 +290,8 @@ bool TfrmCobrancaRemessa::lerData(DBDateEdit *edt, QDate *data)
 
 bool TfrmCobrancaRemessa::Selecionar()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     QDate vi, vf, ei, ef;
     if (!lerData(edtDataInicial, &vi) || !lerData(edtDataFinal, &vf) || !lerData(edtEmissaoInicial, &ei)
         || !lerData(edtEmissaoFinal, &ef))

@@ -14,6 +14,7 @@
 #include "settings/IniFile.h"
 #include "ui/Cursor.h"
 #include "ui/DBGrid.h"
+#include "ui/DBEdit.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
 #include "ui/StatusBar.h"
@@ -464,6 +465,8 @@ bool TfrmImportarCobranca::btnVisualizarClick()
 
 void TfrmImportarCobranca::btnProcessarClick()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return;
     TdtmOrvanel &o = *dtmOrvanel;
     DataSet &rec = o.tblRecebimentos;
     Inseridos = Atualizados = 0;

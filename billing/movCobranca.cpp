@@ -487,16 +487,16 @@ QVariant TmovCobranca::IdCliente() const
 
 bool TmovCobranca::LerDias(int &d1, bool &tem1, int &d2, bool &tem2)
 {
-    bool ok1 = true, ok2 = true;
-    tem1 = !edtDiasInicial->text().trimmed().isEmpty();
-    tem2 = !edtDiasFinal->text().trimmed().isEmpty();
-    d1 = tem1 ? edtDiasInicial->text().trimmed().toInt(&ok1) : 0;
-    d2 = tem2 ? edtDiasFinal->text().trimmed().toInt(&ok2) : 0;
-    if (!ok1 || !ok2 || d1 < 0 || d2 < 0) {
-        Dialogs::warning(QStringLiteral("Informe os dias em atraso em números inteiros."));
-        (ok1 && d1 >= 0 ? edtDiasFinal : edtDiasInicial)->setFocus();
+    // dias são números inteiros, de zero em diante, lidos como toda caixa lê
+    std::optional<Currency> inicio, fim;
+    if (!readNumberBox(edtDiasInicial, 0, NumberLimit::NotNegative, &inicio)
+        || !readNumberBox(edtDiasFinal, 0, NumberLimit::NotNegative, &fim))
         return false;
-    }
+    if (!ConferirFaixa(QStringLiteral("Dias em Atraso"), inicio, fim, 0, edtDiasFinal)) return false;
+    tem1 = inicio.has_value();
+    tem2 = fim.has_value();
+    d1 = tem1 ? static_cast<int>(std::min<int64_t>(inicio->raw() / 10000, 999999)) : 0;
+    d2 = tem2 ? static_cast<int>(std::min<int64_t>(fim->raw() / 10000, 999999)) : 0;
     return true;
 }
 
@@ -508,6 +508,8 @@ bool TmovCobranca::LerValorTotal(QLineEdit *e, std::optional<Currency> &valor)
 // As condições dos débitos comuns à seleção de clientes e à lista de débitos.
 bool TmovCobranca::CondicoesDebitos(QString &sql, QVariantMap &valores)
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     if (!confirmTypedValues({edtVencimentoInicial, edtVencimentoFinal})) return false;
     if (!ConferirPeriodo(QStringLiteral("Vencimento"), edtVencimentoInicial->date(), edtVencimentoFinal->date(),
                          edtVencimentoFinal))
@@ -554,6 +556,7 @@ bool TmovCobranca::btnVisualizarClick()
 {
     std::optional<Currency> minimo, maximo;
     if (!LerValorTotal(edtValorInicial, minimo) || !LerValorTotal(edtValorFinal, maximo)) return false;
+    if (!ConferirFaixa(QStringLiteral("Valor Total"), minimo, maximo, 2, edtValorFinal)) return false;
     QString sql = QStringLiteral(
         " SELECT  ORV_CLIENTES.*  FROM  ORV_CLIENTES WHERE ID_CLIENTE IN  (SELECT ORV_CLIENTES.ID_CLIENTE  FROM "
         "ORV_CLIENTES, ORV_RECEBIMENTOS  WHERE ORV_RECEBIMENTOS.ID_CONTA_DEBITO = ORV_CLIENTES.ID_PLANOCONTA  AND "
@@ -585,6 +588,8 @@ bool TmovCobranca::btnVisualizarClick()
 
 bool TmovCobranca::SpeedButton1Click()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     const QVariant situacao = edtSituacao->value();
     if (!situacao.isValid() || situacao.isNull()) {
         Dialogs::warning(QStringLiteral("SELECIONE A SITUAÇÃO"));
@@ -918,6 +923,8 @@ bool TmovCobranca::DebitosComoSimulados(const QList<QVariantList> &lidos)
 // nothing is returned.
 std::optional<TmovCobranca::Simulacao> TmovCobranca::SimulacaoAtual()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return std::nullopt;
     Simulacao s;
     s.cliente = IdCliente();
     std::optional<Currency> acordo, entrada, correio, bancaria, desconto, parcelas, juros;
@@ -970,6 +977,8 @@ bool TmovCobranca::Simulacao::operator==(const Simulacao &o) const
 
 bool TmovCobranca::btnRecebimentosClick()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     const QVariant cliente = IdCliente();
     if (!cliente.isValid()) return false;
     TdtmOrvanel &m = *dtmOrvanel;
@@ -1115,6 +1124,8 @@ bool TmovCobranca::apagarAcordo()
 
 bool TmovCobranca::SpeedButton3Click()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     if (Valor(edtValorDesconto) > Currency() && memObservacao->toPlainText().trimmed().isEmpty()) {
         Dialogs::warning(QStringLiteral("Justifique o desconto!"));
         memObservacao->setFocus();

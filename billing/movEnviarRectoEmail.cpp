@@ -11,6 +11,7 @@
 #include "os/OutsideFile.h"
 #include "ui/Cursor.h"
 #include "ui/DBDateEdit.h"
+#include "ui/DBEdit.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
 #include <QCheckBox>
@@ -213,6 +214,8 @@ ContaBoletoEmail TmovEnviarRectoEmail::ContaAtual(bool *ok)
 
 bool TmovEnviarRectoEmail::btnEnviarClick()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     if (Enviando()) return false;
     bool ok = false;
     const ContaBoletoEmail conta = ContaAtual(&ok);

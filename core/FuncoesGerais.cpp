@@ -1,4 +1,5 @@
 #include "FuncoesGerais.h"
+#include "money/TypedNumber.h"
 
 #include "mail/DesktopMail.h"
 #include "os/ComputerName.h"
@@ -257,21 +258,11 @@ QDate LerDataDDMMAAAA(const QString &texto)
 
 bool LerDataDigitada(const QString &texto, QDate &data)
 {
-    data = QDate();
-    QString t = texto;
-    t.remove(u'_').remove(u' ');
-    bool digitos = false;
-    for (const QChar ch : t) digitos = digitos || ch.isDigit();
-    if (!digitos) return true;
-    const QStringList partes = t.split(u'/');
-    if (partes.size() != 3 || partes[0].size() > 2 || partes[1].size() > 2 || partes[2].size() != 4) return false;
-    for (const QString &p : partes) {
-        if (p.isEmpty()) return false;
-        for (const QChar ch : p)
-            if (!ch.isDigit()) return false;
-    }
-    data = QDate(partes[2].toInt(), partes[1].toInt(), partes[0].toInt());
-    return data.isValid();
+    // a regra única de leitura de datas digitadas
+    bool vazia = false;
+    const std::optional<QDate> lida = readTypedDate(texto, &vazia);
+    data = lida.value_or(QDate());
+    return vazia || lida.has_value();
 }
 
 QString TextoPeriodoInvertido(const QString &periodo, const QDate &inicio, const QDate &fim)
@@ -285,6 +276,16 @@ bool ConferirPeriodo(const QString &periodo, const QDate &inicio, const QDate &f
 {
     if (!inicio.isValid() || !fim.isValid() || fim >= inicio) return true;
     Dialogs::error(TextoPeriodoInvertido(periodo, inicio, fim));
+    if (caixaFinal) caixaFinal->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool ConferirFaixa(const QString &faixa, const std::optional<Currency> &inicio, const std::optional<Currency> &fim,
+                   int casas, QWidget *caixaFinal)
+{
+    if (!inicio || !fim || !(*fim < *inicio)) return true;
+    Dialogs::error(QStringLiteral("%1: o valor final (%2) é menor que o valor inicial (%3).")
+                       .arg(faixa.trimmed(), fim->toString(casas), inicio->toString(casas)));
     if (caixaFinal) caixaFinal->setFocus(Qt::OtherFocusReason);
     return false;
 }

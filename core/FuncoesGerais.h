@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 class QWidget;
@@ -64,6 +65,12 @@ QString TextoPeriodoInvertido(const QString &periodo, const QDate &inicio, const
 // Senão mostra TextoPeriodoInvertido, põe o foco na caixa final (quando
 // dada) e devolve falso: nada é pesquisado nem impresso.
 bool ConferirPeriodo(const QString &periodo, const QDate &inicio, const QDate &fim, QWidget *caixaFinal = nullptr);
+// Uma faixa de números digitada em duas caixas (dias em atraso, valores) é
+// recusada como um período invertido: "Dias em Atraso: o valor final (5) é
+// menor que o valor inicial (10)." (`casas`: as casas mostradas).  Faltando
+// um dos lados, vale.
+bool ConferirFaixa(const QString &faixa, const std::optional<Currency> &inicio, const std::optional<Currency> &fim,
+                   int casas, QWidget *caixaFinal = nullptr);
 
 // Texto
 QString RemoverAcentos(const QString &texto);

@@ -210,6 +210,7 @@ private:
     void tblRecebimentosAfterPost(DataSet &d);
     void tblContratosRecebimentosAfterInsert(DataSet &d);
     void tblContratosRecebimentosBeforePost(DataSet &d);
+    static void ConferirContrato(DataSet &d);
     void CriarTituloRestante(DataSet &d, const QStringList &campos, const char *campoBaixa);
     void BaixarPagamentoVinculado(DataSet &recebimento);
 

@@ -5,6 +5,8 @@
 #include "db/Atalhos.h"
 #include "Relogio.h"
 #include "Direitos.h"
+#include "FuncoesGerais.h"
+#include "ui/Dialogs.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -94,6 +96,24 @@ void TdtmOrvanel::instalarRegrasTitulos()
     tblRecebimentos.afterCancel = [this](DataSet &) { BaixaParcial = QStringLiteral("N"); };
     tblContratosRecebimentos.afterInsert = [this](DataSet &d) { tblContratosRecebimentosAfterInsert(d); };
     tblContratosRecebimentos.beforePost = [this](DataSet &d) { tblContratosRecebimentosBeforePost(d); };
+    // a contract's count and period hold whichever window posts it
+    tblContratosClientes.beforePost = [](DataSet &d) { ConferirContrato(d); };
+    tblContratosFornecedores.beforePost = [](DataSet &d) { ConferirContrato(d); };
+}
+
+// A contract of fewer than one instalment, or whose end comes before its
+// start, is refused naming its boxes, and the row stays in edit.
+void TdtmOrvanel::ConferirContrato(DataSet &d)
+{
+    if (const Field *n = d.findField(QStringLiteral("NR_PARCELAS")); n && !n->isNull() && n->asInteger() < 1) {
+        Dialogs::error(QStringLiteral("Parcelas: O valor deve ser no mínimo 1."));
+        Abort();
+    }
+    const Field *inicio = d.findField(QStringLiteral("DT_INICIO"));
+    const Field *termino = d.findField(QStringLiteral("DT_TERMINO"));
+    if (inicio && termino && !ConferirPeriodo(QStringLiteral("Data de Início e Data de Término"), inicio->asDate(),
+                                              termino->asDate()))
+        Abort();
 }
 
 // ---- payables ----------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "frmVisualizarRelatorio.h"
+#include "money/TypedNumber.h"
 #include "Direitos.h"
 #include "dtmSistema.h"
 #include "FuncoesGerais.h"
@@ -363,9 +364,9 @@ void TfrmVisualizarRelatorio::spbPreviewLastClick() { ppViewer->lastPage(); }
 void TfrmVisualizarRelatorio::mskPreviewPageEnter()
 {
     const QString texto = mskPreviewPage->text().trimmed();
-    bool ok = false;
-    const int pagina = texto.toInt(&ok);
-    if (!ok) throw ErroConversao(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+    const TypedNumber lido = readTypedNumber(texto, 0);
+    if (!lido.ok() || !lido.value) throw ErroConversao(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+    const int pagina = int(std::clamp<qint64>(lido.value->raw() / 10000, 0, 1000000));
     // A page beyond the report leaves the preview where it was.
     if (!ppViewer->setCurrentPage(pagina)) ppViewerPageChange(ppViewer->currentPage(), ppViewer->pageCount());
 }

@@ -1,4 +1,5 @@
 #include "JanelaParcelas.h"
+#include "money/TypedNumber.h"
 #include "db/DataSet.h"
 #include "ui/Cursor.h"
 #include "ui/DBGrid.h"
@@ -124,7 +125,7 @@ PedidoParcelas JanelaParcelas::pedidoComum() const
 {
     PedidoParcelas p;
     p.totalParcelas = edtTotalParcelas->text();
-    p.primeiroVencimento = QDate::fromString(edtPrimeiroVencimento->text(), QStringLiteral("dd/MM/yyyy"));
+    p.primeiroVencimento = readTypedDate(edtPrimeiroVencimento->text()).value_or(QDate());
     p.vencimento = rbCadaDia->isChecked() ? TipoVencimento::ACada : TipoVencimento::TodoDia;
     p.intervaloDias = edtCadaDia->text();
     return p;

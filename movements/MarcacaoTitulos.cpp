@@ -9,6 +9,7 @@
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
 #include "ui/DBGrid.h"
+#include "ui/DBEdit.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
@@ -189,6 +190,8 @@ bool TMarcacaoTitulos::Abrir(const QString &condicao, const QMap<QString, QVaria
 
 bool TMarcacaoTitulos::Selecionar()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     QDate inicio, fim;
     if (!LerDataFiltro(edtDataInicial, inicio) || !LerDataFiltro(edtDataFinal, fim)) return false;
     if (!ConferirPeriodo(lblPeriodo->text(), inicio, fim, edtDataFinal)) return false;

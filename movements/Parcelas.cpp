@@ -1,4 +1,5 @@
 #include "Parcelas.h"
+#include "money/TypedNumber.h"
 #include "db/Atalhos.h"
 #include "ExclusaoTitulos.h"
 #include "ChavesCarimbos.h"
@@ -73,13 +74,19 @@ DataSet &titulos(TdtmOrvanel &m, TipoTitulo tipo)
     return tipo == TipoTitulo::Pagamento ? m.tblPagamentos : m.tblRecebimentos;
 }
 
-// Lê um número inteiro digitado; recusa com a mensagem de conversão.
+// Lê um número inteiro digitado, como toda caixa lê (readTypedNumber, sem
+// casas); recusa com a mensagem da leitura.
 bool lerInteiro(const QString &texto, int &valor)
 {
-    bool ok = false;
-    valor = texto.trimmed().toInt(&ok);
-    if (!ok) Dialogs::error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto));
-    return ok;
+    const TypedNumber n = readTypedNumber(texto, 0);
+    if (!n.ok() || !n.value) {
+        Dialogs::error(n.fault == TypedNumber::Fault::TooManyDecimals
+                           ? typedNumberFault(texto, 0, n.fault)
+                           : QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto));
+        return false;
+    }
+    valor = int(std::clamp<qint64>(n.value->raw() / 10000, -100000, 100000));
+    return true;
 }
 
 // O DataSet lido de novo (depois de uma transação desfeita ou terminada),

@@ -10,6 +10,7 @@
 #include "db/DataSet.h"
 #include "dtmOrvanel.h"
 #include "ui/DBGrid.h"
+#include "ui/DBEdit.h"
 #include "ui/DBLookupCombo.h"
 
 #include <QGridLayout>
@@ -173,6 +174,8 @@ void TSeletorBaixaCaixa::Todos()
 
 void TSeletorBaixaCaixa::Selecionar()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return;
     QDate inicio, fim;
     if (!DataLida(edtVencimentoInicial->text(), inicio) || !DataLida(edtVencimentoFinal->text(), fim)) {
         Dialogs::information(QStringLiteral("Data inválida."));

@@ -250,7 +250,7 @@ void TcadAssinantesBaixa::montar()
         connect(e, &QLineEdit::textEdited, this, [this, e](const QString &texto) { m_digitado[e] = texto; });
         connect(e, &DBLineEdit::exited, this, [this, e] {
             const QString texto = m_digitado.take(e).trimmed();
-            if (texto.isEmpty() || DBCurrencyEdit::parse(texto)) return;
+            if (texto.isEmpty() || readTypedNumber(texto, e->decimals()).ok()) return;
             refuseBox(e, QStringLiteral("Valor inválido: \"%1\".").arg(texto));
         });
     }
@@ -386,17 +386,11 @@ void TcadAssinantesBaixa::edtValor2Exit()
 
 void TcadAssinantesBaixa::CalculoProporcional()
 {
-    bool ok = false;
-    const QString resposta =
-        Dialogs::inputText(QStringLiteral("Cálculo Proporcional"), QStringLiteral("Número de Dias"), QStringLiteral("0"), &ok);
-    if (!ok) return;
     // a count of days, read as every number is read: a whole number from 1
-    const TypedNumber lido = readTypedNumber(resposta, 0);
-    if (!lido.ok() || !lido.value || *lido.value < Currency(1)) {
-        Dialogs::warning(QStringLiteral("Número de dias inválido: \"%1\".").arg(resposta.trimmed()));
-        return;
-    }
-    const int dias = int(lido.value->raw() / Currency::Scale);
+    const std::optional<qint64> lido = readWholeNumberPrompt(QStringLiteral("Cálculo Proporcional"),
+                                                             QStringLiteral("Número de Dias"), QStringLiteral("0"), 1);
+    if (!lido) return;
+    const int dias = int(std::min<qint64>(*lido, 100000));
     if (!m_titulo.isEditing() && !m_titulo.edit()) return;
     m_titulo[f("VL_DOCUMENTO")].setAsCurrency(m_titulo[f("VL_DOCUMENTO")].asCurrency() / 30 * dias);
 }

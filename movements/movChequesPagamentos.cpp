@@ -11,6 +11,7 @@
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
 #include "ui/DBGrid.h"
+#include "ui/DBEdit.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
@@ -98,6 +99,8 @@ void TmovChequesPagamentos::showEvent(QShowEvent *e)
 
 bool TmovChequesPagamentos::Selecionar()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     QDate inicio, fim;
     if (!DataLida(edtVencimentoInicial->text(), inicio) || !DataLida(edtVencimentoFinal->text(), fim)) {
         Dialogs::information(QStringLiteral("Data inválida."));

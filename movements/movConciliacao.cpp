@@ -16,6 +16,7 @@
 #include "settings/IniFile.h"
 #include "ui/Cursor.h"
 #include "ui/DBGrid.h"
+#include "ui/DBEdit.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
 #include <QCryptographicHash>
@@ -610,6 +611,8 @@ void TmovConciliacao::AdicionarClick()
 // and the bank account's chart row it moves through.
 bool TmovConciliacao::escolhasFeitas(std::initializer_list<std::pair<DBLookupCombo *, const char *>> exigidas)
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     for (const auto &[combo, aviso] : exigidas)
         if (combo->value().isNull()) {
             Dialogs::information(QString::fromUtf8(aviso));

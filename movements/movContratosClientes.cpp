@@ -130,6 +130,7 @@ TmovContratosClientes::TmovContratosClientes(QWidget *parent)
     cmbContaCredito =
         lista(pag, ds, "ID_CONTA_CREDITO", o.tblContasCorrente, "ID_PLANOCONTA", "TX_TITULO", "cmbContaCredito");
     edtParcelas = ligado<DBLineEdit>(pag, ds, "NR_PARCELAS", "edtParcelas");
+    edtParcelas->setMinimum(1);
     edtVencimento = ligado<DBDateEdit>(pag, ds, "DT_VENCIMENTO", "edtVencimento");
     edtValorParcela = ligado<DBCurrencyEdit>(pag, ds, "VL_PARCELA", "edtValorParcela");
     cmbContaReceita =
@@ -253,7 +254,12 @@ bool TmovContratosClientes::LancarRecebimentos()
     }
     if (contrato.isEditing() && !contrato.post()) return false;
     const QVariant idContrato = campo(contrato, "ID_CONTRATO").value();
-    const int quantas = std::max(0, campo(contrato, "NR_PARCELAS").asInteger());
+    const int quantas = campo(contrato, "NR_PARCELAS").asInteger();
+    // a launch of no instalment would only delete the open ones
+    if (quantas < 1) {
+        refuseBox(edtParcelas, QStringLiteral("O valor deve ser no mínimo 1."));
+        return false;
+    }
     const QDate primeiro = campo(contrato, "DT_VENCIMENTO").asDate();
     if (quantas > 0 && !primeiro.isValid()) {
         Dialogs::error(SemVencimento);

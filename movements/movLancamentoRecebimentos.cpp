@@ -107,6 +107,8 @@ TmovLancamentoRecebimentos::TmovLancamentoRecebimentos(QWidget *parent)
     auto *h = new QHBoxLayout;
     edtNumero = new QLineEdit(QStringLiteral("0"), pnlCorpo);
     edtNumero->setObjectName(QStringLiteral("edtNumero"));
+    // the box has no caption on the screen: messages name it so
+    edtNumero->setAccessibleName(QStringLiteral("Número"));
     btnApagar = new QPushButton(QStringLiteral("Apagar"), pnlCorpo);
     btnApagar->setObjectName(QStringLiteral("btnApagar"));
     h->addWidget(edtNumero);
@@ -146,6 +148,8 @@ void TmovLancamentoRecebimentos::escrever(const QString &linha)
 
 bool TmovLancamentoRecebimentos::Lancar()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     TdtmOrvanel &o = *dtmOrvanel;
     Connection &c = o.conexao();
     DataSet &t = o.tblRecebimentos;
@@ -274,14 +278,14 @@ bool TmovLancamentoRecebimentos::Apagar()
 {
     TdtmOrvanel &o = *dtmOrvanel;
     Connection &c = o.conexao();
-    const QString texto = edtNumero->text().trimmed();
-    bool ok = false;
-    const qlonglong id = texto.toLongLong(&ok);
-    if (!ok) {
-        Dialogs::error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto));
-        edtNumero->setFocus();
+    // the entry's number: a whole number from 1, read as every box reads
+    std::optional<Currency> numero;
+    if (!readNumberBox(edtNumero, 0, NumberLimit::AboveZero, &numero)) return false;
+    if (!numero) {
+        refuseBox(edtNumero, QStringLiteral("Informe o número do lançamento."));
         return false;
     }
+    const qlonglong id = numero->raw() / 10000;
     if (!Dialogs::confirm(QStringLiteral("Confirma a exclusão do recebimento %1?").arg(id))) {
         edtNumero->setFocus();
         return false;

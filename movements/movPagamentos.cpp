@@ -348,6 +348,9 @@ void TmovPagamentos::montarPagina()
     edtParcela = ligado<DBLineEdit>(p, "edtParcela", "NR_PARCELA");
     rotulo(QStringLiteral("Nº Parc."), edtParcela, 2);
     edtParcelas = ligado<DBLineEdit>(p, "edtParcelas", "NR_PARCELAS");
+    // counts of instalments and days: whole numbers
+    edtParcela->setMinimum(1);
+    edtParcelas->setMinimum(1);
     rotulo(QStringLiteral("Qtd.Parc"), edtParcelas, 4);
     edtReferencia = ligado<DBLineEdit>(p, "edtReferencia", "TX_REFERENCIA");
     edtReferencia->setMaxLength(10);
@@ -374,6 +377,7 @@ void TmovPagamentos::montarPagina()
     edtTaxa = ligado<DBCurrencyEdit>(p, "edtTaxa", "VL_BOLETO_TAXA");
     rotulo(QStringLiteral("Tx.Banc."), edtTaxa);
     edtProtesto = ligado<DBLineEdit>(p, "edtProtesto", "NR_PROTESTO");
+    edtProtesto->setMinimum(0);
     edtProtesto->setMaxLength(10);
     rotulo(QStringLiteral("Dias Protesto"), edtProtesto, 2);
     edtLocalPagamento = ligado<DBLineEdit>(p, "edtLocalPagamento", "TX_LOCAL_PAGAMENTO");
@@ -1037,6 +1041,8 @@ void TmovPagamentos::VerificarDocumento()
 
 bool TmovPagamentos::MontarPesquisa(QString &sql, QMap<QString, QVariant> &valores)
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     bool imprimir = true;
     valores.clear();
     sql = QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE TP_PAGAMENTO = 'R' AND TP_SITUACAO <> 'C' ");
@@ -1052,13 +1058,9 @@ bool TmovPagamentos::MontarPesquisa(QString &sql, QMap<QString, QVariant> &valor
     id(cmbSelTipoDocumento, "ID_TIPODOCUMENTO", "TIPODOCUMENTO");
     id(cmbSelContaCorrente, "ID_CONTA_DEBITO", "CONTACORRENTE");
 
-    const QString valor = edtSelValor->text().trimmed();
-    if (!valor.isEmpty()) {
-        const std::optional<Currency> v = DBCurrencyEdit::parse(valor);
-        if (!v) {
-            Dialogs::error(QStringLiteral("'%1' não é um valor válido.").arg(valor));
-            return false;
-        }
+    std::optional<Currency> v;
+    if (!readNumberBox(edtSelValor, 2, NumberLimit::Any, &v)) return false;
+    if (v) {
         sql += QStringLiteral(" AND VL_DOCUMENTO = :VALOR");
         valores.insert(QStringLiteral("VALOR"), v->roundedToCents().toDouble());
         imprimir = false;
@@ -1075,16 +1077,12 @@ bool TmovPagamentos::MontarPesquisa(QString &sql, QMap<QString, QVariant> &valor
         valores.insert(QStringLiteral("REFERENCIA"), EscaparLike(referencia) + u'%');
         imprimir = false;
     }
-    const QString lancamento = edtSelLancamento->text().trimmed();
-    if (!lancamento.isEmpty()) {
-        bool ok = false;
-        const int n = lancamento.toInt(&ok);
-        if (!ok) {
-            Dialogs::error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(lancamento));
-            return false;
-        }
+    // an entry number: a whole number from 1, read as every box reads
+    std::optional<Currency> lancamento;
+    if (!readNumberBox(edtSelLancamento, 0, NumberLimit::AboveZero, &lancamento)) return false;
+    if (lancamento) {
         sql += QStringLiteral(" AND ID_PAGAMENTO = :LANCAMENTO");
-        valores.insert(QStringLiteral("LANCAMENTO"), n);
+        valores.insert(QStringLiteral("LANCAMENTO"), qint64(lancamento->raw() / 10000));
         imprimir = false;
     }
     static const char *const Colunas[] = {"DT_VENCIMENTO", "DT_PAGAMENTO", "DT_EMISSAO", "DT_LANCAMENTO"};
@@ -1439,6 +1437,8 @@ void TmovPagamentos::btnLancarPagamentosClick()
 
 void TmovPagamentos::aplicarBaixaLote()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return;
     DataSet &t = titulos();
     campo(t, "DT_PAGAMENTO").setAsDate(edtBaixaData->date());
     campo(t, "VL_PAGAMENTO").setValue(campo(t, "VL_DOCUMENTO").value());

@@ -13,6 +13,7 @@
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
 #include "ui/DBGrid.h"
+#include "ui/DBEdit.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
@@ -114,6 +115,8 @@ TmovPagamentosCheques::~TmovPagamentosCheques()
 
 bool TmovPagamentosCheques::btnFiltrarClick()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     QDate inicio, fim;
     if (!DataLida(edtVencimentoInicial->text(), inicio) || !DataLida(edtVencimentoFinal->text(), fim)) {
         Dialogs::information(QStringLiteral("Data inválida."));

@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "dtmOrvanel.h"
+#include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/DataControl.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 using Atalhos::f;
@@ -86,8 +88,16 @@ TmovPagamentosCustos::TmovPagamentosCustos(QWidget *parent) : TmstMaster(QString
     connect(edtCentroCusto, &DBLookupCombo::exited, this, [this] { runGuarded([this] { m_filtroCentros.reset(); }); });
     // leaving a grid column balances the rows
     if (auto *sel = grdProcurar->selectionModel())
-        connect(sel, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &atual, const QModelIndex &antes) {
-            if (antes.isValid() && atual.column() != antes.column()) runGuarded([this] { Equilibrar(); });
+        connect(sel, &QItemSelectionModel::currentChanged, this,
+                [this, voltando = std::make_shared<bool>(false)](const QModelIndex &atual, const QModelIndex &antes) {
+            if (*voltando || !antes.isValid() || atual.column() == antes.column()) return;
+            runGuarded([this] { Equilibrar(); });
+            // the balancing re-reads the rows: the cursor goes back to the cell chosen
+            const QModelIndex volta = grdProcurar->model()->index(dtmOrvanel->tblPagamentosCustos.recNo(), atual.column());
+            if (!volta.isValid() || volta == grdProcurar->currentIndex()) return;
+            *voltando = true;
+            grdProcurar->setCurrentIndex(volta);
+            *voltando = false;
         });
 
     // every post of a split row made while the window is open balances the rows
@@ -139,6 +149,14 @@ void TmovPagamentosCustos::btnCancelarClick()
     DataSet &t = o.tblPagamentos;
     DataSet &custos = o.tblPagamentosCustos;
     if (!t.isActive() || (t.isEmpty() && !t.isEditing())) return;
+    // how many rows, read before anything changes: a whole number from 1
+    std::optional<Currency> lido;
+    if (!readNumberBox(edtLancamentos, 0, NumberLimit::AboveZero, &lido)) return;
+    if (!lido) {
+        refuseBox(edtLancamentos, QStringLiteral("Informe o número de lançamentos."));
+        return;
+    }
+    const int n = static_cast<int>(lido->raw() / 10000);
     m_suspenso = QStringLiteral("S");
     struct Retomar {
         QString &s;
@@ -183,9 +201,6 @@ void TmovPagamentosCustos::btnCancelarClick()
         custos.first();
         if (!custos.deleteRecord()) Abort();
     }
-    bool ok = false;
-    int n = edtLancamentos->text().trimmed().toInt(&ok);
-    if (!ok || n < 1) n = 1;
     // the parts are whole cents, cut down; the last takes what is left, so
     // the rows add up to the document exactly
     const Currency documento = t.fieldByName(f("VL_DOCUMENTO")).asCurrency();

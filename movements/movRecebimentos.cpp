@@ -300,6 +300,9 @@ void TmovRecebimentos::montarRecebimento()
     edtValorDocumento = editor<DBCurrencyEdit>(p, "VL_DOCUMENTO", "edtValorDocumento");
     edtParcela = editor<DBLineEdit>(p, "NR_PARCELA", "edtParcela");
     edtParcelas = editor<DBLineEdit>(p, "NR_PARCELAS", "edtParcelas");
+    // counts of instalments and days: whole numbers
+    edtParcela->setMinimum(1);
+    edtParcelas->setMinimum(1);
     edtReferencia = editor<DBLineEdit>(p, "TX_REFERENCIA", "edtReferencia");
     edtReferencia->setMaxLength(10);
     edtPercMulta = editor<DBPercentEdit>(p, "PR_BOLETO_MULTA", "edtPercMulta");
@@ -312,6 +315,7 @@ void TmovRecebimentos::montarRecebimento()
     edtValorDescontoFixo = editor<DBCurrencyEdit>(p, "VL_BOLETO_DESCONTO_FIXO", "edtValorDescontoFixo");
     edtTaxaBancaria = editor<DBCurrencyEdit>(p, "VL_BOLETO_TAXA", "edtTaxaBancaria");
     edtProtesto = editor<DBLineEdit>(p, "NR_PROTESTO", "edtProtesto");
+    edtProtesto->setMinimum(0);
     edtProtesto->setMaxLength(10);
     const auto caixa = [p](const char *campoNome, const char *nome, const char *textoCaixa) {
         auto *c = editor<DBCheckBox>(p, campoNome, nome);
@@ -1538,6 +1542,8 @@ bool TmovRecebimentos::abrirSql(DataSet &ds, const QString &sql, const QVariantM
 
 bool TmovRecebimentos::btnSelecionarClick()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     btnSelecionarImprimir->setEnabled(true);
     QString sql = QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = 'R' AND TP_SITUACAO <> 'C' ");
     QVariantMap v;
@@ -1564,16 +1570,12 @@ bool TmovRecebimentos::btnSelecionarClick()
     };
     prefixo(edtSelDocAceite, "CD_DEBITO", "DOC_ACEITE");
     prefixo(edtSelDocBaixa, "CD_CREDITO", "DOC_BAIXA");
-    if (!edtSelLancamento->text().trimmed().isEmpty()) {
-        bool ok = false;
-        const int n = edtSelLancamento->text().trimmed().toInt(&ok);
-        if (!ok) {
-            Dialogs::error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(edtSelLancamento->text()));
-            edtSelLancamento->setFocus();
-            return false;
-        }
+    // an entry number: a whole number from 1, read as every box reads
+    std::optional<Currency> lancamento;
+    if (!readNumberBox(edtSelLancamento, 0, NumberLimit::AboveZero, &lancamento)) return false;
+    if (lancamento) {
         sql += QStringLiteral(" AND ID_RECEBIMENTO = :LANCAMENTO");
-        v.insert(QStringLiteral("LANCAMENTO"), n);
+        v.insert(QStringLiteral("LANCAMENTO"), qint64(lancamento->raw() / 10000));
         btnSelecionarImprimir->setEnabled(false);
     }
     QDate inicio, fim;
@@ -1632,6 +1634,8 @@ void TmovRecebimentos::btnSelecionarImprimirClick()
 
 void TmovRecebimentos::SpeedButton3Click()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return;
     QString sql = QStringLiteral(
         "SELECT * FROM ORV_RECEBIMENTOS WHERE TX_BANCO IS NOT NULL AND TP_RECEBIMENTO = 'R' AND TP_SITUACAO <> 'C' ");
     QVariantMap v;
@@ -1677,6 +1681,8 @@ void TmovRecebimentos::grdProcurarDblClick()
 
 void TmovRecebimentos::btnFiltrarClick()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return;
     QString sql = QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE 1=1");
     QVariantMap v;
     QDate inicio, fim;
@@ -1725,6 +1731,8 @@ void TmovRecebimentos::btnTodosClick()
 // double-clicked in the grid is reopened.
 void TmovRecebimentos::baixarLinha(bool daGrade)
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return;
     DataSet &t = recebimentos();
     const QString sit = texto(t, "TP_SITUACAO");
     const bool recebido = valor(t, "VL_RECEBIMENTO") > Currency();

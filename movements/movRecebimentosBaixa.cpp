@@ -10,6 +10,7 @@
 #include "db/Connection.h"
 #include "dtmOrvanel.h"
 #include "ui/DBGrid.h"
+#include "ui/DBEdit.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
@@ -243,6 +244,8 @@ void TmovRecebimentosBaixa::protegerColunas()
 
 bool TmovRecebimentosBaixa::Selecionar()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     QDate inicio, fim;
     if (!LerDataFiltro(edtDataInicial, inicio) || !LerDataFiltro(edtDataFinal, fim)) return false;
     if (!ConferirPeriodo(QStringLiteral("Período"), inicio, fim, edtDataFinal)) return false;
@@ -297,6 +300,8 @@ bool TmovRecebimentosBaixa::TodosAbertos()
 
 bool TmovRecebimentosBaixa::baixarLinha(bool reabrir)
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return false;
     DataSet &t = dtmOrvanel->tblRecebimentos;
     if (!t.isActive() || t.isEmpty()) return false;
     if (t.isEditing() && !t.post()) return false;
@@ -349,6 +354,8 @@ bool TmovRecebimentosBaixa::grdRecebimentosDblClick()
 
 void TmovRecebimentosBaixa::BaixarTodos()
 {
+    // a name typed in a lookup and not matched to one row: nothing runs until it is clear
+    if (!confirmLookupChoices(this)) return;
     DataSet &t = dtmOrvanel->tblRecebimentos;
     if (!t.isActive()) return;
     if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) return;

@@ -13,6 +13,7 @@
 #include "dtmPelmora.h"
 #include "dtmSistema.h"
 #include "ui/Cursor.h"
+#include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -284,16 +285,10 @@ void FerramentasClientes::FichaCliente(Ficha ficha)
 
 void FerramentasClientes::Etiquetas(bool porContatos, QWidget *pai)
 {
-    bool confirmado = false;
-    const QString texto =
-        Dialogs::inputText(S("Impressão de Etiquetas"), S("Posição de Impressão"), QStringLiteral("1"), &confirmado);
-    if (!confirmado) return;
-    bool ok = false;
-    const int posicao = texto.trimmed().toInt(&ok);
-    if (!ok || posicao < 1) {
-        Dialogs::warning(S("Posição de Impressão inválida: \"%1\"").arg(texto));
-        return;
-    }
+    const std::optional<qint64> lida =
+        readWholeNumberPrompt(S("Impressão de Etiquetas"), S("Posição de Impressão"), QStringLiteral("1"), 1);
+    if (!lida) return;
+    const int posicao = int(std::min<qint64>(*lida, 100000));
     DataSet &cli = dtmOrvanel->tblClientes;
     if (!cli.isActive()) return;
     FiltroGuardado guardado(cli);

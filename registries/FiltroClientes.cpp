@@ -1,15 +1,17 @@
 #include "FiltroClientes.h"
 #include "db/Like.h"
+#include "money/TypedNumber.h"
 
 namespace {
 
 // A typed whole number within [menor, maior]; empty text is "not given".
 bool lerInteiro(const QString &texto, int menor, int maior, int *valor)
 {
-    bool ok = false;
-    const int v = texto.trimmed().toInt(&ok);
-    if (!ok || v < menor || v > maior) return false;
-    *valor = v;
+    const TypedNumber n = readTypedNumber(texto, 0);
+    if (!n.ok() || !n.value) return false;
+    const qint64 v = n.value->raw() / 10000;
+    if (v < menor || v > maior) return false;
+    *valor = int(v);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "report/DataPipeline.h"
 #include "report/DataSetPipeline.h"
 #include "ui/Cursor.h"
+#include "ui/DBEdit.h"
 #include "ui/Dialogs.h"
 
 namespace ImpressaoFornecedores {
@@ -267,16 +268,10 @@ QList<QVariantList> MontarEtiquetas(bool contatos, int posicao)
 
 void ImprimirEtiquetas(bool contatos, QWidget *pai)
 {
-    bool ok = false;
-    const QString texto =
-        Dialogs::inputText(S("Impressão de Etiquetas"), S("Posição de Impressão"), QStringLiteral("1"), &ok);
-    if (!ok) return;
-    bool numero = false;
-    const int posicao = texto.trimmed().toInt(&numero);
-    if (!numero || posicao < 1) {
-        Dialogs::error(S("'%1' não é um número inteiro válido").arg(texto));
-        return;
-    }
+    const std::optional<qint64> lida =
+        readWholeNumberPrompt(S("Impressão de Etiquetas"), S("Posição de Impressão"), QStringLiteral("1"), 1);
+    if (!lida) return;
+    const int posicao = int(std::min<qint64>(*lida, 100000));
     QList<QVariantList> etiquetas;
     {
         BusyCursor espera;

@@ -1,4 +1,5 @@
 #include "cadClientes.h"
+#include "money/TypedNumber.h"
 #include "Direitos.h"
 
 #include "BuscaCep.h"
@@ -312,7 +313,7 @@ bool TcadClientes::FiltroSelecao(FiltroClientes *f, QString *mensagem) const
     f->idSegmento = cmbSelSegmento->currentData();
     for (auto [e, d] : {std::pair{edtSelVendaInicio, &f->vendaInicio}, std::pair{edtSelVendaFim, &f->vendaFim}}) {
         const QString t = e->text().trimmed();
-        *d = t.isEmpty() ? QDate() : QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+        *d = t.isEmpty() ? QDate() : readTypedDate(t).value_or(QDate());
         if (!t.isEmpty() && !d->isValid()) {
             if (mensagem) *mensagem = S("Data inválida no \"Período de Venda\": %1").arg(t);
             return false;
@@ -410,6 +411,7 @@ void TcadClientes::montarCadastro()
 
     edtEndereco = campo<DBLineEdit>(f1, S("Endereço"), ds, "TX_ENDERECO", "edtEndereco");
     edtNumero = campo<DBLineEdit>(f1, S("Número"), ds, "NR_NUMERO", "edtNumero");
+    edtNumero->setMinimum(0);
     edtComplemento = campo<DBLineEdit>(f1, QStringLiteral("Complemento"), ds, "TX_COMPLEMENTO", "edtComplemento");
     edtBairro = opcoes(f1, QStringLiteral("Bairro"), ds, "TX_BAIRRO", {}, "edtBairro");
     edtCidade = opcoes(f1, QStringLiteral("Cidade"), ds, "TX_CIDADE", {}, "edtCidade");

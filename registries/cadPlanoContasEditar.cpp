@@ -5,7 +5,9 @@
 #include "ui/DataControls.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
+#include "db/Connection.h"
 #include <QFormLayout>
+#include <QTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,6 +111,13 @@ TcadPlanoContasEditar::TcadPlanoContasEditar(QWidget *parent)
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
     connect(rdgTipo, &DBRadioGroup::itemIndexChanged, this, guarded([this] { rdgTipoChange(); }));
     connect(rdgCustos, &DBRadioGroup::itemIndexChanged, this, guarded([this] { rdgCustosChange(); }));
+    // a new account starts from the classification of the row it was added
+    // from: entering the box selects it, so what is typed replaces it
+    connect(edtClassificacao, &DBLineEdit::entered, this, [this] {
+        DataSet &pc = tabelaPlano();
+        if (pc.state() != DataSetState::Insert || edtClassificacao->text() != m_classificacaoCopiada) return;
+        QTimer::singleShot(0, edtClassificacao, [e = edtClassificacao] { e->selectAll(); });
+    });
 }
 
 TcadPlanoContasEditar::~TcadPlanoContasEditar() = default;
@@ -121,6 +130,8 @@ void TcadPlanoContasEditar::showEvent(QShowEvent *e)
 
 void TcadPlanoContasEditar::FormShow()
 {
+    DataSet &pc = tabelaPlano();
+    m_classificacaoCopiada = pc.state() == DataSetState::Insert ? pc[QStringLiteral("CD_CLASSIFICACAO")].asString() : QString();
     if (!qryContas->isActive()) qryContas->open();
     rdgTipoChange();
     rdgCustosChange();
@@ -179,9 +190,36 @@ void TcadPlanoContasEditar::Button1Click()
         cmbContaCalculo->setFocus();
         Abort();
     }
+    ConferirClassificacao();
     if (pc.isEditing() && !pc.post()) Abort();
     m_confirmado = true;
     accept();
+}
+
+// A classification belongs to one account.  The roots under which the
+// registries keep their own accounts (clients, suppliers, bank and cash
+// accounts) are shared by all of them, as their registries make them.
+void TcadPlanoContasEditar::ConferirClassificacao()
+{
+    DataSet &pc = tabelaPlano();
+    if (!pc.isEditing()) return;
+    const Field &f = pc[QStringLiteral("CD_CLASSIFICACAO")];
+    const QString classificacao = f.asString().trimmed();
+    if (classificacao.isEmpty()) return;
+    if (pc.state() != DataSetState::Insert && classificacao == f.oldValue().toString().trimmed()) return;
+    Connection &c = *pc.connection();
+    const QVariant raiz = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_CONFIGURACAO WHERE CAST(? AS VARCHAR(20)) IN "
+                                                  "(CD_CONTA_CLIENTES, CD_CONTA_FORNECEDORES, CD_CONTA_CONTASBANCARIAS, "
+                                                  "CD_CONTA_CONTASCAIXA)"),
+                                   {classificacao});
+    if (raiz.toInt() > 0) return;
+    const QVariant outra = c.scalar(QStringLiteral("SELECT FIRST 1 TX_TITULO FROM ORV_PLANOCONTAS WHERE CD_CLASSIFICACAO = ? "
+                                                   "AND ID_PLANOCONTA IS DISTINCT FROM ? ORDER BY ID_PLANOCONTA"),
+                                    {classificacao, pc[QStringLiteral("ID_PLANOCONTA")].value()});
+    if (!outra.isValid() || outra.isNull()) return;
+    refuseBox(edtClassificacao,
+              QStringLiteral("A classificação %1 já é da conta %2.").arg(classificacao, outra.toString().trimmed()));
+    Abort();
 }
 
 void TcadPlanoContasEditar::Button2Click()

@@ -44,5 +44,8 @@ protected:
 
 private:
     void FormShow();
+    void ConferirClassificacao();
     bool m_confirmado = false;
+    // the classification a new row took from the row it was added from
+    QString m_classificacaoCopiada;
 };

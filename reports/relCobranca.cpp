@@ -1,5 +1,6 @@
 #include "relCobranca.h"
 #include "Direitos.h"
+#include "FuncoesGerais.h"
 #include "relCobrancaLayouts.h"
 #include "LayoutListagem.h"
 #include "Relogio.h"
@@ -139,6 +140,9 @@ TrelCobranca::TrelCobranca(QWidget *owner, Connection *conexao)
                                     std::tuple{"Valores", &edtValorInicial, &edtValorFinal}}) {
             *a = new QLineEdit(g);
             *b = new QLineEdit(g);
+            // both ends of a range answer to the range's caption
+            (*a)->setAccessibleName(QString::fromUtf8(rotulo));
+            (*b)->setAccessibleName(QString::fromUtf8(rotulo));
             l->addWidget(new QLabel(QString::fromUtf8(rotulo), g), linha, 0);
             l->addWidget(*a, linha, 1);
             l->addWidget(new QLabel(QStringLiteral("até"), g), linha, 2);
@@ -299,16 +303,12 @@ int TrelCobranca::Ordem() const { return Escolhido(rdgOrdem); }
 
 bool TrelCobranca::LerInteiro(QLineEdit *e, int *valor, bool *informado)
 {
-    const QString t = e->text().trimmed();
-    *informado = !t.isEmpty();
-    if (t.isEmpty()) return true;
-    bool ok = false;
-    *valor = t.toInt(&ok);
-    if (!ok) {
-        Dialogs::error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(t));
-        e->setFocus();
-    }
-    return ok;
+    // days, counts and the day of the month: whole numbers from zero, read as every box reads
+    std::optional<Currency> lido;
+    if (!readNumberBox(e, 0, NumberLimit::NotNegative, &lido)) return false;
+    *informado = lido.has_value();
+    *valor = lido ? static_cast<int>(std::min<int64_t>(lido->raw() / 10000, 999999)) : 0;
+    return true;
 }
 
 QVariant TrelCobranca::pplConfiguracaoGetFieldValue(const QString &campo) const
@@ -330,6 +330,17 @@ void TrelCobranca::MontarSql(SqlRelatorio &sql)
     std::optional<Currency> valorIni, valorFim;
     for (auto [e, v] : {std::pair{edtValorInicial, &valorIni}, std::pair{edtValorFinal, &valorFim}})
         if (!readNumberBox(e, 2, NumberLimit::Any, v)) Abort();
+    // a range whose end comes before its start is refused, as a reversed period is
+    const auto faixa = [](bool tem1, int v1, bool tem2, int v2) {
+        return std::pair{tem1 ? std::optional(Currency::fromRaw(int64_t(v1) * 10000)) : std::nullopt,
+                         tem2 ? std::optional(Currency::fromRaw(int64_t(v2) * 10000)) : std::nullopt};
+    };
+    const auto [atrasoDe, atrasoAte] = faixa(temAtrasoIni, atrasoIni, temAtrasoFim, atrasoFim);
+    const auto [parcDe, parcAte] = faixa(temParcIni, parcIni, temParcFim, parcFim);
+    if (!ConferirFaixa(QStringLiteral("Dias de Atraso"), atrasoDe, atrasoAte, 0, edtAtrasoFinal)
+        || !ConferirFaixa(QStringLiteral("Parcelas"), parcDe, parcAte, 0, edtParcelasFinal)
+        || !ConferirFaixa(QStringLiteral("Valores"), valorIni, valorFim, 2, edtValorFinal))
+        Abort();
 
     const int formato = Formato();
     const QString codigoIni = edtCodigoInicial->text().trimmed(), codigoFim = edtCodigoFinal->text().trimmed();
@@ -463,17 +474,22 @@ void TrelCobranca::MontarTextos()
     QStringList rotulos{filtroCentroCusto->Rotulo(), filtroContaReceita->Rotulo(), filtroSituacao->Rotulo(),
                         filtroCliente->Rotulo(), filtroVendedor->Rotulo(), filtroBairro->Rotulo(), filtroCidade->Rotulo()};
     if (Formato() == Ranking) {
-        const auto texto = [](QLineEdit *e) { return Currency::fromString(e->text()).value_or(Currency()).toString(2); };
+        // the heading states the values the filter read
+        const auto texto = [](QLineEdit *e) { return readTypedNumber(e->text(), 2).value.value_or(Currency()).toString(2); };
         const bool a = !edtValorInicial->text().trimmed().isEmpty(), b = !edtValorFinal->text().trimmed().isEmpty();
         if (a && b) rotulos << QStringLiteral("Valores de ") + texto(edtValorInicial) + QStringLiteral(" a ") + texto(edtValorFinal);
         else if (a) rotulos << QStringLiteral("Valores acima de ") + texto(edtValorInicial);
         else if (b) rotulos << QStringLiteral("Valores abaixo de ") + texto(edtValorFinal);
     }
-    const QString ai = edtAtrasoInicial->text().trimmed(), af = edtAtrasoFinal->text().trimmed();
+    const auto inteiro = [](QLineEdit *e) {
+        const TypedNumber n = readTypedNumber(e->text(), 0);
+        return n.value ? QString::number(n.value->raw() / 10000) : QString();
+    };
+    const QString ai = inteiro(edtAtrasoInicial), af = inteiro(edtAtrasoFinal);
     if (!ai.isEmpty() && !af.isEmpty()) rotulos << ai + QStringLiteral(" a ") + af + QStringLiteral(" dias de atraso");
     else if (!af.isEmpty()) rotulos << QStringLiteral("Até ") + af + QStringLiteral(" dias de atraso");
     else if (!ai.isEmpty()) rotulos << QStringLiteral("Após ") + ai + QStringLiteral(" dias de atraso");
-    const QString pi = edtParcelasInicial->text().trimmed(), pf = edtParcelasFinal->text().trimmed();
+    const QString pi = inteiro(edtParcelasInicial), pf = inteiro(edtParcelasFinal);
     if (!pi.isEmpty() && !pf.isEmpty()) rotulos << QStringLiteral("Entre %1 até %2 parcelas de atraso").arg(pi, pf);
     else if (!pi.isEmpty()) rotulos << QStringLiteral("Após %1 parcelas de atraso").arg(pi);
     else if (!pf.isEmpty()) rotulos << QStringLiteral("Até %1 parcelas de atraso").arg(pf);

@@ -1,6 +1,7 @@
 #include "Field.h"
 #include "DataSet.h"
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 Field::Field(DataSet *dataSet, const QString &name, FieldKind kind, QMetaType type, int size)
@@ -22,6 +23,28 @@ bool Field::isNumeric() const
 bool Field::isDate() const
 {
     return m_type.id() == QMetaType::QDate || m_type.id() == QMetaType::QDateTime;
+}
+
+bool Field::isRate() const
+{
+    return isNumeric()
+           && (m_name.startsWith(QLatin1String("PR_"))
+               || (m_name.startsWith(QLatin1String("VL_")) && m_name.contains(QLatin1String("TAXA"))));
+}
+
+int Field::typedDecimals() const
+{
+    switch (m_type.id()) {
+    case QMetaType::Double: case QMetaType::Float: break;
+    default: return 0;
+    }
+    if (m_name.startsWith(QLatin1String("PR_"))) return 4;
+    // "0.000", "#,0.000": the places its format shows, up to four
+    const qsizetype dot = m_displayFormat.lastIndexOf(u'.');
+    int shown = 0;
+    if (dot >= 0)
+        for (qsizetype i = dot + 1; i < m_displayFormat.size() && m_displayFormat[i] == u'0'; ++i) ++shown;
+    return std::clamp(shown, 2, 4);
 }
 
 QVariant Field::value() const

@@ -26,6 +26,11 @@ public:
     bool isText() const { return m_type.id() == QMetaType::QString; }
     bool isNumeric() const;
     bool isDate() const;
+    // A rate or a fee (percentages, "PR_..."; fees, "VL_..TAXA..."): never below zero.
+    bool isRate() const;
+    // Places a value typed for this field keeps: none for whole numbers, four
+    // for rates, two for money (more when its display format shows more).
+    int typedDecimals() const;
     // Width of a text column in characters (0 when unknown or not text).
     int size() const { return m_size; }
     // Position in the DataSet's row buffer.

@@ -91,3 +91,37 @@ QString typedNumberFault(const QString &text, int decimals, TypedNumber::Fault f
     default: return QStringLiteral("O valor tem mais de quatro casas decimais.");
     }
 }
+
+std::optional<QDate> readTypedDate(const QString &text, bool *empty)
+{
+    QString t;
+    t.reserve(text.size());
+    for (const QChar c : text)
+        if (!c.isSpace()) t += c;
+    bool digits = false;
+    for (const QChar c : t) digits = digits || (c >= u'0' && c <= u'9');
+    if (empty) *empty = !digits;
+    if (!digits) return std::nullopt;
+    int day = 0, month = 0, year = 0;
+    if (allDigits(t) && t.size() == 8) {
+        day = t.left(2).toInt();
+        month = t.mid(2, 2).toInt();
+        year = t.mid(4).toInt();
+    } else {
+        const auto parts = QStringView(t).split(u'/');
+        if (parts.size() != 3 || parts[0].size() > 2 || parts[1].size() > 2 || parts[2].size() != 4) return std::nullopt;
+        for (const QStringView p : parts)
+            if (!allDigits(p)) return std::nullopt;
+        day = parts[0].toInt();
+        month = parts[1].toInt();
+        year = parts[2].toInt();
+    }
+    const QDate d(year, month, day);
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+QString typedDateFault(const QString &text)
+{
+    return QStringLiteral("'%1' não é uma data válida.").arg(text.trimmed());
+}

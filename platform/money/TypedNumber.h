@@ -9,6 +9,7 @@
 // silence.  Trailing zeros lose nothing and are not counted ("10,500").
 #include "money/Currency.h"
 
+#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -27,3 +28,12 @@ TypedNumber readTypedNumber(const QString &text, int decimals);
 // What the person is told when a text does not read (without the box's name):
 // "'x' não é um valor válido.", "O valor tem mais de duas casas decimais.", ...
 QString typedNumberFault(const QString &text, int decimals, TypedNumber::Fault fault);
+
+// The one way a typed date is read: "dd/mm/aaaa" (day and month of one or two
+// digits, the year of four) or its eight digits ("01032026").  Blanks are
+// ignored; text with no digit (an empty mask, "__/__/____") reads as no date
+// (`empty`); a mask filled in part ("01/03/____") is not a date.  A date that is not in the calendar (31/02/2026) or a year of two
+// digits ("1/3/26") is not read (nullopt).
+std::optional<QDate> readTypedDate(const QString &text, bool *empty = nullptr);
+// "'x' não é uma data válida."
+QString typedDateFault(const QString &text);

@@ -67,27 +67,24 @@ QString DBDateEdit::textForValue(bool) const
 
 bool DBDateEdit::readText(const QString &text, QVariant *value) const
 {
-    QString digits;
-    for (const QChar c : text)
-        if (c.isDigit()) digits += c;
-    if (digits.isEmpty()) {
+    bool empty = false;
+    const std::optional<QDate> d = readTypedDate(text, &empty);
+    if (empty) {
         *value = QVariant();
         return true;
     }
-    if (digits.size() != 8) return false;
-    const QDate d = QDate::fromString(digits, QStringLiteral("ddMMyyyy"));
-    if (!d.isValid()) return false;
+    if (!d) return false;
     const QVariant old = this->value();
     if (old.typeId() == QMetaType::QDateTime && old.toDateTime().isValid())
-        *value = QDateTime(d, old.toDateTime().time());
+        *value = QDateTime(*d, old.toDateTime().time());
     else
-        *value = d;
+        *value = *d;
     return true;
 }
 
 QString DBDateEdit::unreadableMessage(const QString &typed) const
 {
-    return QStringLiteral("'%1' não é uma data válida.").arg(typed);
+    return typedDateFault(typed);
 }
 
 void DBDateEdit::keyPressEvent(QKeyEvent *event)

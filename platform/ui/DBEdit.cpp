@@ -1,6 +1,8 @@
 #include "ui/DBEdit.h"
+#include "db/TypedValue.h"
 
 #include "db/DataSet.h"
+#include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
 
 #include <QApplication>
@@ -142,7 +144,12 @@ void DBLineEdit::left()
 
 QString DBLineEdit::unreadableMessage(const QString &typed) const
 {
-    return QStringLiteral("'%1' não é um valor válido.").arg(typed);
+    const Field *f = field();
+    QVariant v;
+    const QString fault = f ? typedFault(*f, typed, &v) : QString();
+    if (fault.isEmpty()) return QStringLiteral("'%1' não é um valor válido.").arg(typed);
+    const QString caption = boxCaption(this);
+    return caption.isEmpty() ? fault : caption + QStringLiteral(": ") + fault;
 }
 
 bool DBLineEdit::hasUnreadableText() const
@@ -267,12 +274,41 @@ bool readNumberBox(QLineEdit *box, int decimals, NumberLimit limit, std::optiona
     return true;
 }
 
+std::optional<qint64> readWholeNumberPrompt(const QString &caption, const QString &prompt, const QString &initial,
+                                            qint64 least)
+{
+    bool ok = false;
+    const QString answer = Dialogs::inputText(caption, prompt, initial, &ok);
+    if (!ok) return std::nullopt;
+    const TypedNumber n = readTypedNumber(answer, 0);
+    QString fault;
+    if (!n.ok()) fault = typedNumberFault(answer, 0, n.fault);
+    else if (!n.value || n.value->raw() / 10000 < least) fault = QStringLiteral("O valor deve ser no mínimo %1.").arg(least);
+    if (!fault.isEmpty()) {
+        QString name = prompt.trimmed();
+        while (name.endsWith(u':')) name.chop(1);
+        Dialogs::error(name + QStringLiteral(": ") + fault);
+        return std::nullopt;
+    }
+    return n.value->raw() / 10000;
+}
+
 bool confirmTypedValues(QWidget *window)
 {
     if (!window) return true;
     for (DBLineEdit *e : window->findChildren<DBLineEdit *>()) {
         if (e->dataSet() || !e->isVisibleTo(window) || !e->isEnabled() || e->isReadOnly()) continue;
         if (!e->confirmReadable()) return false;
+    }
+    return confirmLookupChoices(window);
+}
+
+bool confirmLookupChoices(QWidget *within)
+{
+    if (!within) return true;
+    for (DBLookupCombo *c : within->findChildren<DBLookupCombo *>()) {
+        if (c->dataSet() || !c->isVisibleTo(within->window()) || !c->isEnabled()) continue;
+        if (!c->confirmChosen()) return false;
     }
     return true;
 }
@@ -292,8 +328,8 @@ void DBLineEdit::updateState()
 
 void DBLineEdit::updateLimits()
 {
-    const Field *f = field();
-    setMaxLength(f && f->isText() && f->size() > 0 ? f->size() : 32767);
+    // nothing typed is cut: text longer than the column is refused naming the box (readText)
+    setMaxLength(32767);
 }
 
 QString DBLineEdit::textForValue(bool editing) const
@@ -308,14 +344,34 @@ bool DBLineEdit::readText(const QString &text, QVariant *value) const
         *value = QVariant();
         return true;
     }
-    if (const Field *f = field(); f && !f->isText()) {
-        const QVariant v = f->coerce(text);
-        if (v.isNull()) return false;
-        *value = v;
-        return true;
-    }
+    if (const Field *f = field()) return typedFault(*f, text, value).isEmpty();
     *value = text;
     return true;
+}
+
+QString DBLineEdit::typedFault(const Field &f, const QString &text, QVariant *value) const
+{
+    QString fault;
+    if (m_minimum && f.isNumeric()) {
+        // a whole-number box: no places, and not below its least (a count of
+        // instalments, lines to feed), whatever the column's type
+        const TypedNumber n = readTypedNumber(text, 0);
+        if (!n.ok()) return typedNumberFault(text, 0, n.fault);
+        if (n.empty) {
+            *value = QVariant(f.type());
+            return QString();
+        }
+        const qint64 inteiro = n.value->raw() / 10000;
+        if (inteiro < *m_minimum) return QStringLiteral("O valor deve ser no mínimo %1.").arg(*m_minimum);
+        *value = QVariant(qlonglong(inteiro));
+        if (value->metaType() != f.type()) value->convert(f.type());
+        return QString();
+    }
+    if (!readTypedValue(f, text, value, &fault)) return fault;
+    // a column of whole numbers is never below zero unless the box says so
+    if (f.isNumeric() && f.typedDecimals() == 0 && !semValor(*value) && value->toLongLong() < 0)
+        return QStringLiteral("O valor deve ser no mínimo 0.");
+    return QString();
 }
 
 void DBLineEdit::userEdited(const QString &typed)

@@ -37,6 +37,13 @@ public:
     CharCase charCase() const { return m_charCase; }
     void setCharCase(CharCase c) { m_charCase = c; }
 
+    // Makes the box a whole-number box (a count, lines to feed) whose least
+    // value is `least`, whatever the column's type: a fraction or a value
+    // below it is not written, and leaving the box says so, naming it.  A
+    // box on a column of whole numbers is one already, from 0.
+    std::optional<qint64> minimum() const { return m_minimum; }
+    void setMinimum(qint64 least) { m_minimum = least; }
+
     // The field's value (unbound: the control's own value).
     QVariant value() const;
     // Bound: writes the field (putting the DataSet in edit); unbound: shows it.
@@ -77,6 +84,8 @@ protected:
 
     FieldDataLink *link() const { return m_link; }
     bool hasFocusInside() const;
+    // Why `text` is no value of the bound field `f` (empty when it reads, with `value` set).
+    QString typedFault(const Field &f, const QString &text, QVariant *value) const;
 
 private:
     void userEdited(const QString &text);
@@ -86,6 +95,7 @@ private:
     FieldDataLink *m_link;
     FocusTracker *m_focus;
     CharCase m_charCase = CharCase::Normal;
+    std::optional<qint64> m_minimum;
     bool m_readOnly = false;
     // the text typed did not read as a value and is kept until the user
     // changes it or the field changes
@@ -104,6 +114,10 @@ private:
 bool confirmTypedValues(QWidget *window);
 // The same for the boxes a run reads, in this order.
 bool confirmTypedValues(std::initializer_list<DBLineEdit *> boxes);
+// Before a filter or report runs: the first visible and enabled unbound
+// lookup box inside `within` holding a name typed and not matched to one
+// row (DBLookupCombo::confirmChosen) says so and takes the focus (false).
+bool confirmLookupChoices(QWidget *within);
 
 // The caption a person reads beside a box (its accessible name, the label
 // whose buddy it is, or the label above or before it in its layout), without
@@ -121,6 +135,14 @@ enum class NumberLimit { Any, NotNegative, AboveZero };
 // Text that does not read, more decimals than the box keeps, or a number
 // outside `limit`, is refused naming the box (false), and nothing is read.
 bool readNumberBox(QLineEdit *box, int decimals, NumberLimit limit, std::optional<Currency> *value);
+
+// Asks for a whole number through Dialogs::inputText and reads the answer by
+// the program's one rule (readTypedNumber, no decimals).  A fraction, text
+// that is no number, or a number below `least` is refused naming the prompt
+// ("Posição de Impressão: O valor deve ser no mínimo 1."); a cancel or a
+// refusal gives no value.
+std::optional<qint64> readWholeNumberPrompt(const QString &caption, const QString &prompt, const QString &initial,
+                                            qint64 least);
 
 // A picture mask: '#' a digit, '?' a letter, '@' any character, '&' a letter
 // and '!' any character turned to upper case; everything else is written as it

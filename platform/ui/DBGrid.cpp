@@ -2,6 +2,7 @@
 
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
+#include "db/TypedValue.h"
 #include "money/Currency.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
@@ -144,10 +145,8 @@ public:
         }
         auto *e = new QLineEdit(parent);
         e->setFrame(false);
-        if (const Field *f = fieldAt(index)) {
-            if (f->isText() && f->size() > 0) e->setMaxLength(f->size());
-            if (f->isNumeric()) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
+        // nothing typed is cut: text longer than the column is refused naming it
+        if (const Field *f = fieldAt(index); f && f->isNumeric()) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_grid->m_editor = e;
         return e;
     }
@@ -176,10 +175,54 @@ public:
         auto *e = static_cast<QLineEdit *>(editor);
         const QString t = e->text();
         if (t == e->property("originalText").toString()) return; // nothing typed: no edit
-        const Field *f = fieldAt(index);
-        if (f && !f->isText() && !t.trimmed().isEmpty() && f->coerce(t).isNull()) return; // not a value
-        runGuarded([&] { model->setData(index, t.isEmpty() ? QVariant() : QVariant(t), Qt::EditRole); });
+        QVariant v;
+        QString fault;
+        if (!readCell(e, index, &v, &fault)) {
+            // not written: the row keeps the text as typed and is not posted without it
+            m_grid->holdCell(index, t, fault);
+            return;
+        }
+        m_grid->m_held = {};
+        runGuarded([&] { model->setData(index, v, Qt::EditRole); });
         e->setProperty("originalText", t);
+    }
+
+protected:
+    // Enter and Tab write the cell; text the cell cannot read is refused
+    // there, naming the column, and the editor stays open with it.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut && m_grid->m_telling) return true; // our own message
+        auto *e = qobject_cast<QLineEdit *>(object);
+        if (e && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                const QModelIndex index = m_grid->currentIndex();
+                QVariant v;
+                QString fault;
+                if (index.isValid() && e->text() != e->property("originalText").toString()
+                    && !readCell(e, index, &v, &fault)) {
+                    m_grid->tellCell(index.column(), fault);
+                    e->setFocus(Qt::OtherFocusReason);
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    // Reads the cell's text for its field (readTypedValue); `fault` says why
+    // when it does not read.
+    bool readCell(QLineEdit *e, const QModelIndex &index, QVariant *v, QString *fault) const
+    {
+        const Field *f = fieldAt(index);
+        const QString t = e->text();
+        if (!f) {
+            *v = t.isEmpty() ? QVariant() : QVariant(t);
+            return true;
+        }
+        return readTypedValue(*f, t, v, fault);
     }
 
 private:
@@ -212,7 +255,73 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(null
 
 void DBGrid::setDataSource(DataSet *ds)
 {
+    if (DataSet *old = dataSet()) disconnect(old, nullptr, this, nullptr);
+    m_held = {};
     m_model->setDataSet(ds);
+    if (!ds) return;
+    // a cell refused keeps its row from being posted without the value typed
+    connect(ds, &DataSet::postRequested, this, [this](bool *refused) {
+        if (*refused) return;
+        // text still in an open cell editor that does not read stops the post as well
+        if (m_held.row < 0) holdUnreadableEditor();
+        if (m_held.row >= 0) *refused = refuseHeldCell();
+    });
+    connect(ds, &DataSet::stateChanged, this, [this] {
+        if (dataSet() && !dataSet()->isEditing()) m_held = {};
+    });
+}
+
+void DBGrid::holdCell(const QModelIndex &index, const QString &text, const QString &fault)
+{
+    m_held = {index.row(), index.column(), text, fault};
+    if (!m_quiet) tellCell(index.column(), fault);
+}
+
+void DBGrid::tellCell(int column, const QString &fault)
+{
+    if (m_telling) return;
+    const QString title = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+    m_telling = true;
+    Dialogs::error(title.isEmpty() ? fault : title + QStringLiteral(": ") + fault);
+    m_telling = false;
+}
+
+void DBGrid::holdUnreadableEditor()
+{
+    auto *e = qobject_cast<QLineEdit *>(cellEditor());
+    const QModelIndex index = currentIndex();
+    DataSet *ds = dataSet();
+    if (!e || !index.isValid() || !ds || index.row() != ds->recNo()) return;
+    if (e->text() == e->property("originalText").toString()) return;
+    const Field *f = ds->findField(m_model->fieldNameAt(index.column()));
+    if (!f) return;
+    QVariant v;
+    QString fault;
+    if (!readTypedValue(*f, e->text(), &v, &fault)) m_held = {index.row(), index.column(), e->text(), fault};
+}
+
+bool DBGrid::refuseHeldCell()
+{
+    const HeldCell held = m_held;
+    if (held.row < 0) return false;
+    tellCell(held.column, held.fault);
+    reopenHeldCell();
+    return true;
+}
+
+void DBGrid::reopenHeldCell()
+{
+    const HeldCell held = m_held;
+    if (held.row < 0 || held.row >= m_model->rowCount() || held.column >= m_model->columnCount()) return;
+    const QModelIndex idx = m_model->index(held.row, held.column);
+    m_syncing = true;
+    if (state() == QAbstractItemView::EditingState && m_editor) QTableView::closeEditor(m_editor, QAbstractItemDelegate::NoHint);
+    setCurrentIndex(idx);
+    m_syncing = false;
+    setFocus(Qt::OtherFocusReason);
+    edit(idx);
+    if (auto *e = qobject_cast<QLineEdit *>(cellEditor())) e->setText(held.text);
+    m_held = held;
 }
 
 DataSet *DBGrid::dataSet() const { return m_model->dataSet(); }
@@ -345,7 +454,13 @@ void DBGrid::followDataSet(int row)
 void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous); // writes a cell being edited first
-    if (m_syncing || !current.isValid() || current.row() == previous.row()) return;
+    if (m_syncing) return;
+    if (m_held.row >= 0 && m_held.row == previous.row() && current != previous) {
+        // the cell left did not read: back to it, with its text, the row as it was
+        reopenHeldCell();
+        return;
+    }
+    if (!current.isValid() || current.row() == previous.row()) return;
     DataSet *ds = dataSet();
     if (!ds || current.row() == ds->recNo()) return;
     if (!m_model->setCurrentRow(current.row()) || ds->recNo() != current.row()) {
@@ -357,16 +472,21 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
 void DBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTableView::closeEditor(editor, hint);
-    if (hint == QAbstractItemDelegate::SubmitModelCache) moveToNextCell(); // Enter
+    // Esc gives up what was typed in the cell: the cell keeps its value, by the user's choice
+    if (hint == QAbstractItemDelegate::RevertModelCache) m_held = {};
+    if (hint == QAbstractItemDelegate::SubmitModelCache && m_held.row < 0) moveToNextCell(); // Enter
 }
 
 bool DBGrid::commitCellEditor()
 {
     QWidget *editor = cellEditor();
-    if (!editor) return true;
+    if (!editor) return m_held.row < 0;
+    // the post that follows tells what was refused
+    m_quiet = true;
     commitData(editor);
+    m_quiet = false;
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-    return true;
+    return m_held.row < 0;
 }
 
 void DBGrid::focusFirstCell()

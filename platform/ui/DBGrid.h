@@ -87,7 +87,15 @@ public:
     bool appendRow();
     // Writes the text of the cell being edited to its field and closes the
     // editor (a button that posts the row calls this first, so what was typed
-    // is not lost).  True when there was no editor or its text was taken.
+    // is not lost).  True when there was no editor or its text was taken;
+    // false when a cell's text does not read (the post of the row then says
+    // so, naming the column, and goes back to the cell).
+    //
+    // A cell reads what is typed as every box does (readTypedValue).  Text it
+    // cannot read, or with more places than its field keeps, is refused
+    // naming the column: Enter and Tab keep the editor open with it; leaving
+    // it otherwise keeps the row in edit and refuses the row's post until the
+    // cell is mended or the row's edit is given up.
     bool commitCellEditor();
     // Puts the focus in the grid on the first column of the current row (a
     // new row is typed from its first cell).
@@ -115,6 +123,21 @@ private:
     void titleClick(int column);
     void leave();
     bool canEdit() const;
+    // A cell whose typed text was refused: the row cannot be posted without it.
+    struct HeldCell {
+        int row = -1;
+        int column = -1;
+        QString text;
+        QString fault;
+    };
+    void holdCell(const QModelIndex &index, const QString &text, const QString &fault);
+    void tellCell(int column, const QString &fault);
+    bool refuseHeldCell();
+    void holdUnreadableEditor();
+    void reopenHeldCell();
+    HeldCell m_held;
+    bool m_telling = false;
+    bool m_quiet = false;
 
     class GridModel *m_model;
     QPointer<QWidget> m_editor;

@@ -2,6 +2,7 @@
 
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
+#include "ui/DBEdit.h"
 #include "ui/EventGuard.h"
 
 #include <QComboBox>
@@ -11,6 +12,14 @@
 #include <QToolButton>
 
 namespace {
+// Case and accents set aside ("joao" and "JOÃO" alike), as the name searches compare.
+QString folded(const QString &text)
+{
+    QString d = text.trimmed().normalized(QString::NormalizationForm_D);
+    d.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return d.toCaseFolded();
+}
+
 bool sameKey(const QVariant &a, const QVariant &b)
 {
     const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
@@ -48,7 +57,13 @@ DBLookupCombo::DBLookupCombo(QWidget *parent)
                          commitText();
                          emit exited();
                      });
-    connect(m_link, &FieldDataLink::dataChanged, this, &DBLookupCombo::reload);
+    connect(m_link, &FieldDataLink::dataChanged, this, [this] {
+        m_unresolved.clear();
+        m_told.clear();
+        reload();
+    });
+    // a name typed and not yet matched to one row stops the post of its row
+    m_link->setPostCheck([this] { return confirmChosen(); });
     connect(m_link, &FieldDataLink::stateChanged, this, &DBLookupCombo::updateState);
     connect(m_combo, qOverload<int>(&QComboBox::activated), this, [this](int row) {
         if (!m_loading) pickRow(row);
@@ -69,7 +84,13 @@ QString DBLookupCombo::dataField() const { return m_link->fieldName(); }
 bool DBLookupCombo::autoEdit() const { return m_link->autoEdit(); }
 void DBLookupCombo::setAutoEdit(bool on) { m_link->setAutoEdit(on); }
 QVariant DBLookupCombo::value() const { return m_link->value(); }
-void DBLookupCombo::setValue(const QVariant &key) { m_link->setValue(key); }
+void DBLookupCombo::setValue(const QVariant &key)
+{
+    m_unresolved.clear();
+    m_told.clear();
+    m_link->setValue(key);
+    if (m_combo->lineEdit()->text() != m_shownText) reload();
+}
 QString DBLookupCombo::text() const { return m_combo->currentText(); }
 void DBLookupCombo::setAddButtonVisible(bool on) { m_add->setVisible(on); }
 
@@ -162,6 +183,8 @@ void DBLookupCombo::reload()
 void DBLookupCombo::pickRow(int row)
 {
     if (!m_lookup || row < 0 || row >= m_lookup->fetchedCount()) return;
+    m_unresolved.clear();
+    m_told.clear();
     if (!m_link->canModify()) {
         reload();
         return;
@@ -203,20 +226,27 @@ void DBLookupCombo::commitText()
         return;
     }
     if (t.trimmed().isEmpty()) {
+        m_unresolved.clear();
+        m_told.clear();
         if (!current.isNull() && current.isValid() && m_link->write(QVariant())) emit valueChanged();
         reload();
         return;
     }
     int row = rowOfText(t);
     if (row >= 0) {
+        m_unresolved.clear();
+        m_told.clear();
         if (!sameKey(keyAt(row), current)) pickRow(row);
         else reload();
         return;
     }
     // the text shown for the current key (found through the lookup) needs nothing
     if (m_lookup && !current.isNull()
-        && m_lookup->lookup(m_keyField, {current}, m_listField).toString().compare(t, Qt::CaseInsensitive) == 0)
+        && m_lookup->lookup(m_keyField, {current}, m_listField).toString().compare(t, Qt::CaseInsensitive) == 0) {
+        m_unresolved.clear();
+        m_told.clear();
         return;
+    }
     bool accepted = false;
     if (onNotInList) runGuarded([&] { accepted = onNotInList(t); });
     if (accepted) {
@@ -226,8 +256,73 @@ void DBLookupCombo::commitText()
             return;
         }
     }
+    if (!onNotInList) {
+        // a name typed and not picked is matched by its start, as the name
+        // searches match: one row is taken; none or several are told, and the
+        // text stays until the choice is clear
+        const QList<int> rows = rowsStartingWith(t);
+        if (rows.size() == 1) {
+            m_unresolved.clear();
+            m_told.clear();
+            if (!sameKey(keyAt(rows.first()), current)) pickRow(rows.first());
+            else reload();
+            return;
+        }
+        m_unresolved = t;
+        if (m_told != t) {
+            m_told = t;
+            tellUnresolved();
+        }
+        return;
+    }
     m_forceText = true; // what was typed goes: the field's text comes back
     reload();
+}
+
+QList<int> DBLookupCombo::rowsStartingWith(const QString &text) const
+{
+    QList<int> rows;
+    if (!m_lookup || !m_lookup->isActive()) return rows;
+    m_lookup->fetchAll();
+    const QString t = folded(text);
+    for (int r = 0; r < m_lookup->fetchedCount(); ++r)
+        if (folded(textAt(r)).startsWith(t)) rows.append(r);
+    return rows;
+}
+
+void DBLookupCombo::tellUnresolved()
+{
+    if (m_telling) return;
+    const QList<int> rows = rowsStartingWith(m_unresolved);
+    const QString typed = m_unresolved.trimmed();
+    QString message;
+    if (rows.isEmpty()) {
+        message = QStringLiteral("Nenhum item da lista começa com '%1'.").arg(typed);
+    } else {
+        QStringList names;
+        for (int i = 0; i < rows.size() && i < 5; ++i) names.append(textAt(rows[i]).trimmed());
+        if (rows.size() > names.size()) names.append(QStringLiteral("..."));
+        message = QStringLiteral("'%1' serve a %2 itens da lista (%3). Escolha um deles.")
+                      .arg(typed)
+                      .arg(rows.size())
+                      .arg(names.join(QStringLiteral(", ")));
+    }
+    m_telling = true;
+    refuseBox(this, message);
+    m_telling = false;
+}
+
+bool DBLookupCombo::holdsUnresolvedText() const
+{
+    return !m_unresolved.isEmpty() && m_link->canModify();
+}
+
+bool DBLookupCombo::confirmChosen()
+{
+    if (!holdsUnresolvedText()) return true;
+    m_told = m_unresolved;
+    tellUnresolved();
+    return false;
 }
 
 bool DBLookupCombo::eventFilter(QObject *watched, QEvent *event)

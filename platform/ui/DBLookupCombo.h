@@ -49,8 +49,19 @@ public:
     void clear() { setValue(QVariant()); }
     // The text shown.
     QString text() const;
-    // Writes what was typed (as Enter or leaving the control does).
+    // Writes what was typed (as Enter or leaving the control does).  Without
+    // onNotInList, a text that is no item's whole text is matched by the
+    // start of the items' texts, case and accents aside ("joao" for "JOÃO DA
+    // SILVA"): one item is taken and shown; none or several are told, naming
+    // the box, and the text stays as typed (holdsUnresolvedText) until it is
+    // mended, a row is picked or the box is cleared.
     void commitText();
+    // A text typed and not matched to one item.  Bound, it stops the post of
+    // its row; a filter or report asks confirmChosen() before it runs.
+    bool holdsUnresolvedText() const;
+    // True when no such text is held; otherwise tells why, naming the box,
+    // gives it the focus and returns false.
+    bool confirmChosen();
     // Picks a row of the lookup DataSet by its position, as a click in the list does.
     void pickRow(int row);
     void reload();
@@ -78,6 +89,8 @@ private:
     QVariant keyAt(int row) const;
     QString textAt(int row) const;
     void userTyped(const QString &text);
+    QList<int> rowsStartingWith(const QString &text) const;
+    void tellUnresolved();
 
     FieldDataLink *m_link;
     QComboBox *m_combo;
@@ -90,4 +103,7 @@ private:
     bool m_readOnly = false;
     bool m_loading = false;
     bool m_forceText = false;
+    // typed and not matched to one item; the text last told
+    QString m_unresolved, m_told;
+    bool m_telling = false;
 };

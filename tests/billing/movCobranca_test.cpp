@@ -213,8 +213,49 @@ TEST_F(Cobranca, SelectionByDaysLateCityAndTypedTotal)
     j.edtDiasInicial->clear();
     j.edtValorInicial->setText(QStringLiteral("mil"));
     EXPECT_FALSE(j.btnVisualizarClick());
-    EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Informe os dias em atraso em números inteiros."),
+    EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Dias em Atraso: 'abc' não é um valor válido."),
                                               QStringLiteral("Valor Total: 'mil' não é um valor válido.")}));
+}
+
+// The client selection refuses a range of days late or of amounts whose end
+// is below its start, and days that are not whole or below zero, naming the
+// range, before anything is listed.
+TEST_F(Cobranca, ReversedRangesOfDaysOrAmountsAreRefusedNamingThem)
+{
+    debito(1, 40, 45, 1000.50);
+    TmovCobranca &j = abrir();
+    Digitacao::ativar(&j);
+    const struct {
+        bool dias;
+        const char *inicio, *fim, *mensagem;
+    } casos[] = {
+        {true, "60", "30", "Dias em Atraso: o valor final (30) é menor que o valor inicial (60)."},
+        {true, "1,5", "", "Dias em Atraso: O valor deve ser um número inteiro."},
+        {true, "-2", "", "Dias em Atraso: O valor não pode ser negativo."},
+        {false, "R$ 500,00", "100", "Valor Total: o valor final (100,00) é menor que o valor inicial (500,00)."},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(std::string(k.inicio) + " / " + k.fim);
+        QLineEdit *de = k.dias ? j.edtDiasInicial : j.edtValorInicial;
+        QLineEdit *ate = k.dias ? j.edtDiasFinal : j.edtValorFinal;
+        Digitacao::digitar(de, QString::fromUtf8(k.inicio));
+        Digitacao::digitar(ate, QString::fromUtf8(k.fim));
+        respostas.clear();
+        orvanel->tblClientes.close();
+        orvanel->tblClientes.setSql(QStringLiteral("SELECT * FROM ORV_CLIENTES WHERE 1=0"));
+        ASSERT_TRUE(orvanel->tblClientes.open());
+        Digitacao::pressionar(j.btnVisualizar);
+        EXPECT_EQ(respostas.texts(), QStringList{QString::fromUtf8(k.mensagem)});
+        EXPECT_TRUE(clientesListados().isEmpty()) << "nothing listed";
+        Digitacao::digitar(de, QString());
+        Digitacao::digitar(ate, QString());
+    }
+    respostas.clear();
+    Digitacao::digitar(j.edtDiasInicial, QStringLiteral("30"));
+    Digitacao::digitar(j.edtDiasFinal, QStringLiteral("60"));
+    Digitacao::pressionar(j.btnVisualizar);
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(clientesListados(), QStringList{"ANA"});
 }
 
 TEST_F(Cobranca, MarkingDebtsGivesTheAgreementAmount)

@@ -792,7 +792,7 @@ TEST_F(MovCaixa, AnAmountThatIsNoValueStopsTheDayTransfer)
     QTest::keyClicks(dlg->edtValor, "-");
     respostas.clear();
     EXPECT_FALSE(dlg->Confirmar());
-    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("'-' não é um valor válido.")});
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Valor: '-' não é um valor válido.")});
     EXPECT_EQ(QApplication::focusWidget(), dlg->edtValor);
     EXPECT_TRUE(t.isEditing());
     EXPECT_EQ(contar(QStringLiteral("ORV_TRANSFERENCIAS")), 0);

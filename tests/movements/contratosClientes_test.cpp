@@ -3,6 +3,7 @@
 // text and amounts from the configuration's rates, and a regeneration that
 // is refused when an instalment was settled.
 #include "support/Digitacao.h"
+#include "ui/DBDateEdit.h"
 #include "support/Modais.h"
 #include "TitulosTeste.h"
 
@@ -331,6 +332,77 @@ TEST_F(Contratos, TypedContractValueIsSplitWithTheRemainderOnTheLast)
         fechar();
         ASSERT_TRUE(principal().exec("DELETE FROM ORV_RECEBIMENTOS"));
         ASSERT_TRUE(principal().exec("DELETE FROM ORV_CONTRATOS_CLIENTES"));
+    }
+}
+
+// "Parcelas" is a count: a count below one, or not whole, is refused naming
+// the box, and "Lançar Recebimentos" then deletes nothing.  A contract whose
+// end comes before its start is refused naming both boxes.
+TEST_F(Contratos, ACountBelowOneOrAReversedPeriodIsRefusedBeforeAnythingIsDeleted)
+{
+    auto *j = novoContrato();
+    ASSERT_TRUE(j->LancarRecebimentos());
+    const QString abertas = QStringLiteral("SELECT COUNT(*) || ' ' || CAST(SUM(VL_DOCUMENTO) AS NUMERIC(18, 2)) "
+                                           "FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC' AND TP_SITUACAO = 'A'");
+    ASSERT_EQ(valor(abertas).toString(), "3 450.00");
+    Digitacao::ativar(j);
+    const struct {
+        const char *digitado, *mensagem;
+    } casos[] = {
+        {"0", "Parcelas: O valor deve ser no mínimo 1."},
+        {"-3", "Parcelas: O valor deve ser no mínimo 1."},
+        {"1,5", "Parcelas: O valor deve ser um número inteiro."},
+        {"dois", "Parcelas: 'dois' não é um valor válido."},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.digitado);
+        j->pcClientes->setCurrentWidget(j->TabSheet1);
+        j->pcContrato->setCurrentIndex(0);
+        respostas.clear();
+        Digitacao::digitar(j->edtParcelas, QString::fromUtf8(k.digitado));
+        EXPECT_EQ(respostas.texts(), QStringList{QString::fromUtf8(k.mensagem)}) << "said on leaving the box";
+        respostas.clear();
+        Digitacao::pressionar(j->btnLancarRecebimentos);
+        EXPECT_EQ(respostas.texts(), QStringList{QString::fromUtf8(k.mensagem)});
+        EXPECT_EQ(valor(abertas).toString(), "3 450.00") << "nothing deleted";
+        EXPECT_EQ(valor("SELECT NR_PARCELAS FROM ORV_CONTRATOS_CLIENTES").toInt(), 3);
+    }
+    Digitacao::digitar(j->edtParcelas, QStringLiteral("3"));
+
+    // the end before the start
+    respostas.clear();
+    j->pcClientes->setCurrentWidget(j->TabSheet1);
+    Digitacao::digitar(j->edtTermino, QStringLiteral("01012024"));
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+    Digitacao::pressionar(j->btnLancarRecebimentos);
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Data de Início e Data de Término: a data final (01/01/2024) "
+                                                            "é anterior à data inicial (02/01/2024).")});
+    EXPECT_EQ(valor(abertas).toString(), "3 450.00");
+    EXPECT_TRUE(valor("SELECT DT_TERMINO FROM ORV_CONTRATOS_CLIENTES").isNull());
+    EXPECT_TRUE(contratos().isEditing());
+
+    // mended, the launch runs
+    respostas.clear();
+    Digitacao::digitar(j->edtTermino, QStringLiteral("31122024"));
+    Digitacao::pressionar(j->btnLancarRecebimentos);
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(valor(abertas).toString(), "3 450.00");
+    EXPECT_EQ(valor("SELECT CAST(DT_TERMINO AS DATE) FROM ORV_CONTRATOS_CLIENTES").toString(), "2024-12-31");
+}
+
+// A new contract of fewer than one instalment is not saved, whichever way it is posted.
+TEST_F(Contratos, ANewContractOfNoInstalmentIsNotSaved)
+{
+    for (const int n : {0, -3}) {
+        SCOPED_TRACE(n);
+        novoContrato();
+        contratos()["NR_PARCELAS"].setAsInteger(n);
+        respostas.clear();
+        EXPECT_FALSE(contratos().post());
+        EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Parcelas: O valor deve ser no mínimo 1.")});
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_CONTRATOS_CLIENTES").toInt(), 0);
+        contratos().cancel();
+        fechar();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "movements/movPagamentosCustos.h"
 #include "report/ReportPages.h"
 #include "report/ReportPreview.h"
+#include "support/Digitacao.h"
 #include "support/Recomeco.h"
 #include "support/VezDoOutro.h"
 #include "ui/DBEdit.h"
@@ -155,14 +156,14 @@ TEST_F(CustosCheques, SplitMakesEqualRowsAndTheLastAbsorbsTheDifference)
     EXPECT_FALSE(orvanel->tblPagamentosCustos.afterPost);
 }
 
-TEST_F(CustosCheques, SplitRowsAreRefusedWhenTheyPassTheDocumentAndANonNumberMakesOneRow)
+TEST_F(CustosCheques, SplitRowsAreRefusedWhenTheyPassTheDocument)
 {
     pagamento(1, 100);
     TmovPagamentos &j = abrir(1);
     QList<double> uma;
     bool postou = true;
     naProximaModal<TmovPagamentosCustos>([&](TmovPagamentosCustos &s) {
-        s.edtLancamentos->setText(QStringLiteral("x"));
+        s.edtLancamentos->setText(QStringLiteral("1"));
         s.btnCancelar->click();
         uma = partes(1);
         DataSet &c = orvanel->tblPagamentosCustos;
@@ -367,6 +368,70 @@ TEST_F(CustosCheques, ChequeListReportSumsTheCheques)
     j.btnImprimirCheques->click();
     for (const char *t : {"Relação Cheques", "Valor Total", "500,00", "300,00", "000222", "CLIENTE Y"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join(u'|').toStdString();
+}
+
+// "Nº de Lançamentos" is a count: a number that is not whole, or below one,
+// is refused naming the box before anything is deleted or written.
+TEST_F(CustosCheques, ACountThatIsNotAWholeNumberFromOneIsRefusedBeforeAnythingChanges)
+{
+    pagamento(1, 100);
+    TmovPagamentos &j = abrir(1);
+    const struct {
+        const char *digitado, *mensagem;
+    } casos[] = {
+        {"-5", "Nº de Lançamentos: O valor não pode ser negativo."},
+        {"0", "Nº de Lançamentos: O valor deve ser no mínimo 1."},
+        {"1.5", "Nº de Lançamentos: O valor deve ser um número inteiro."},
+        {"1,5", "Nº de Lançamentos: O valor deve ser um número inteiro."},
+        {"dois", "Nº de Lançamentos: 'dois' não é um valor válido."},
+        {"", "Nº de Lançamentos: Informe o número de lançamentos."},
+    };
+    naProximaModal<TmovPagamentosCustos>([&](TmovPagamentosCustos &s) {
+        Digitacao::ativar(&s);
+        Digitacao::digitar(s.edtLancamentos, QStringLiteral("2"));
+        Digitacao::pressionar(s.btnCancelar);
+        ASSERT_EQ(partes(1), (QList<double>{50, 50}));
+        for (const auto &k : casos) {
+            SCOPED_TRACE(k.digitado);
+            respostas.clear();
+            Digitacao::digitar(s.edtLancamentos, QString::fromUtf8(k.digitado));
+            Digitacao::pressionar(s.btnCancelar);
+            EXPECT_EQ(respostas.texts(), QStringList{QString::fromUtf8(k.mensagem)});
+            // the rows made before are still there, as they were
+            EXPECT_EQ(partes(1), (QList<double>{50, 50}));
+        }
+        s.reject();
+    });
+    j.SpeedButton5Click();
+}
+
+// A click on a row's "Valor" cell stays there, so a share can be typed in it.
+TEST_F(CustosCheques, AClickOnTheValueCellLetsTheShareBeTyped)
+{
+    pagamento(1, 100);
+    TmovPagamentos &j = abrir(1);
+    int coluna = -1;
+    QList<double> rateio;
+    naProximaModal<TmovPagamentosCustos>([&](TmovPagamentosCustos &s) {
+        Digitacao::ativar(&s);
+        Digitacao::digitar(s.edtLancamentos, QStringLiteral("3"));
+        Digitacao::pressionar(s.btnCancelar);
+        DBGrid *g = s.grdProcurar;
+        g->setFocus(Qt::MouseFocusReason);
+        g->setCurrentIndex(g->model()->index(0, 0));
+        const QRect celula = g->visualRect(g->model()->index(0, 2));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celula.center());
+        coluna = g->currentIndex().column();
+        Digitacao::digitarCelula(g, QStringLiteral("50,00"));
+        // leaving the column balances the rows
+        g->setCurrentIndex(g->model()->index(0, 0));
+        QCoreApplication::processEvents();
+        rateio = partes(1);
+        s.reject();
+    });
+    j.SpeedButton5Click();
+    EXPECT_EQ(coluna, 2);
+    EXPECT_EQ(rateio, (QList<double>{50, 33.33, 16.67}));
 }
 
 TEST_F(CustosCheques, LeavingAGridColumnBalancesTheRows)

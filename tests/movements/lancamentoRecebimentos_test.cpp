@@ -160,7 +160,7 @@ TEST_F(LancamentoRecebimentos, ApagarDeletesByTheTypedNumberAfterTheQuestion)
         QStringList caixas;
         bool apagado;
     } casos[] = {
-        {"5x", DialogAnswer::ok(), {QStringLiteral("'5x' não é um valor inteiro válido.")}, false},
+        {"5x", DialogAnswer::ok(), {QStringLiteral("Número: '5x' não é um valor válido.")}, false},
         {"501", DialogAnswer::no(), {QStringLiteral("Confirma a exclusão do recebimento 501?")}, false},
         {"502", DialogAnswer::yes(),
          {QStringLiteral("Confirma a exclusão do recebimento 502?"),

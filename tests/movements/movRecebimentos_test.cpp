@@ -579,7 +579,7 @@ TEST_F(Recebimentos, PesquisasComTextoDigitado)
     // "Valor" com ponto decimal e "Lançamento" inválidos são recusados
     j->edtSelLancamento->setText("12a");
     j->btnSelecionarClick();
-    EXPECT_EQ(responder.requests().back().text, "'12a' não é um valor inteiro válido.");
+    EXPECT_EQ(responder.requests().back().text, "Lançamento: '12a' não é um valor válido.");
     j->edtSelLancamento->setText("3");
     j->btnSelecionarClick();
     EXPECT_EQ(carregados().join(','), "3");
@@ -1020,6 +1020,59 @@ TEST_F(Recebimentos, NovoTipoDigitadoNaPesquisa)
 }
 
 // "Selecionar Tipo" e "Selecionar Situação" recarregam e filtram a lista.
+// A client's name typed in "Selecionar" and not picked from the list is
+// matched by the start of the name, case and accents aside: one client is
+// taken and shown; none or several are told, naming the box, and nothing is
+// listed until the choice is clear.
+TEST_F(Recebimentos, ClienteDigitadoESemEscolhaNaSelecao)
+{
+    for (const char *sql : {"INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_ORIGEM, "
+                            "TP_SITUACAO) VALUES (201, 'JOÃO DA SILVA', 'A', 'A', 'D', 'A')",
+                            "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_ORIGEM, "
+                            "TP_SITUACAO) VALUES (202, 'JOÃO PEDRO', 'A', 'A', 'D', 'A')"})
+        ASSERT_TRUE(principal().exec(QString::fromUtf8(sql)));
+    titulo(1, "A1");
+    titulo(2, "A2");
+    titulo(3, "A3");
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET ID_CONTA_DEBITO = 201 WHERE ID_RECEBIMENTO = 2"));
+    ASSERT_TRUE(principal().exec("UPDATE ORV_RECEBIMENTOS SET ID_CONTA_DEBITO = 202 WHERE ID_RECEBIMENTO = 3"));
+    abrir();
+    Digitacao::ativar(j);
+    j->pcClientes->setCurrentWidget(j->TabSheet2);
+    QWidget *cliente = j->edtSelCliente->comboBox();
+    const struct {
+        const char *digitado, *mensagem, *listados, *mostrado;
+    } casos[] = {
+        {"maria", "Cliente: Nenhum item da lista começa com 'maria'.", "", "maria"},
+        {"joao", "Cliente: 'joao' serve a 2 itens da lista (JOÃO DA SILVA, JOÃO PEDRO). Escolha um deles.", "", "joao"},
+        {"joao p", nullptr, "3", "JOÃO PEDRO"},
+        {"cliente a", nullptr, "1", "CLIENTE A"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.digitado);
+        // the list shows nothing before each run
+        j->edtSelDocAceite->setText(QStringLiteral("NENHUM"));
+        j->btnSelecionarClick();
+        j->edtSelDocAceite->clear();
+        ASSERT_TRUE(carregados().isEmpty());
+        responder.clear();
+        Digitacao::digitar(cliente, QString::fromUtf8(k.digitado));
+        Digitacao::pressionar(j->btnSelecionar);
+        if (k.mensagem) {
+            // told on leaving the box and again when the search is asked for
+            EXPECT_EQ(responder.texts(), QStringList(2, QString::fromUtf8(k.mensagem)));
+        } else {
+            EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u'|').toStdString();
+        }
+        EXPECT_EQ(carregados().join(','), QString::fromLatin1(k.listados));
+        EXPECT_EQ(j->edtSelCliente->text(), QString::fromUtf8(k.mostrado));
+    }
+    // cleared, every client's titles are listed again
+    Digitacao::digitar(cliente, QString());
+    Digitacao::pressionar(j->btnSelecionar);
+    EXPECT_EQ(carregados().join(','), "1,2,3");
+}
+
 TEST_F(Recebimentos, SelecionarTipoESituacao)
 {
     titulo(1, "R1", "A", 100);

@@ -212,7 +212,7 @@ TEST_F(Pagamentos, SearchClausesBindTheTypedValues)
     limparFiltros(j);
     j.edtSelLancamento->setText(QStringLiteral("12a"));
     EXPECT_FALSE(j.Selecionar());
-    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("'12a' não é um valor inteiro válido.")});
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Lançamento: '12a' não é um valor válido.")});
 }
 
 // The window opens on an empty list through the primary key and none of its

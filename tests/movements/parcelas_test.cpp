@@ -13,6 +13,7 @@
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include "support/Digitacao.h"
 #include "support/Valores.h"
 
 namespace {
@@ -721,4 +722,62 @@ TEST_F(ParcelasTest, AValueTypedInTheGridWorksTheBoletoAmountsAgain)
     EXPECT_TRUE(texto.contains("APÓS VENCIMENTO COBRAR 0,0999 POR DIA DE ATRASO\r")) << texto.toStdString();
     // the other instalments keep theirs
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE VL_BOLETO_MULTA = 18").toInt(), 2);
+}
+
+// The instalment grid reads what is typed as the boxes read it: "R$" and
+// blanks set aside; more than two places, an impossible date or a year of
+// two digits are refused naming the column, the editor keeps the text and
+// the instalment is not saved without it.
+TEST_F(ParcelasTest, TheInstalmentGridReadsTypedValuesAsTheBoxesDo)
+{
+    novoTitulo(T::Recebimento, QDate(2024, 2, 29), 3, [&](DataSet &t) { t["VL_DOCUMENTO"].setAsCurrency(reais("900,00")); });
+    ASSERT_TRUE(gerar(T::Recebimento, pedido("3", QDate(2024, 2, 29))));
+    RecordingResponder r(nullptr, false);
+    ScopedDialogResponder escopo(r);
+    TmovRecebimentosParcelas w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    DataSet &t = m->tblRecebimentos;
+    ASSERT_TRUE(t.locate("NR_PARCELA", 1));
+    const int linha = t.recNo();
+    DBGrid *g = w.grdParcelas;
+    g->setFocus();
+    const struct {
+        int coluna;
+        const char *digitado, *mensagem;
+    } casos[] = {
+        {1, "300,555", "Valor Documento: O valor tem mais de duas casas decimais."},
+        {1, "300,00 R$ x", "Valor Documento: '300,00 R$ x' não é um valor válido."},
+        {0, "31/02/2026", "Vencimento: '31/02/2026' não é uma data válida."},
+        {0, "1/3/26", "Vencimento: '1/3/26' não é uma data válida."},
+        {1, "R$ 300,00", nullptr},
+        {0, "1/3/2026", nullptr},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.digitado);
+        g->setCurrentIndex(g->model()->index(linha, k.coluna));
+        r.clear();
+        Digitacao::digitarCelula(g, QString::fromUtf8(k.digitado));
+        if (!k.mensagem) {
+            EXPECT_EQ(r.count(), 0) << r.texts().join(" / ").toStdString();
+            continue;
+        }
+        EXPECT_EQ(r.texts(), QStringList{QString::fromUtf8(k.mensagem)});
+        auto *aberto = qobject_cast<QLineEdit *>(g->cellEditor());
+        ASSERT_TRUE(aberto) << "the editor stays open";
+        EXPECT_EQ(aberto->text(), QString::fromUtf8(k.digitado));
+        // nothing of it reached the instalment
+        EXPECT_EQ(scalar("SELECT CAST(VL_DOCUMENTO AS NUMERIC(18, 2)) || ' ' || CAST(DT_VENCIMENTO AS DATE) FROM ORV_RECEBIMENTOS "
+                         "WHERE NR_PARCELA = 1").toString(),
+                  "900.00 2024-02-29");
+        ASSERT_TRUE(g->cellEditor());
+        QTest::keyClick(g->cellEditor(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+    r.clear();
+    w.navParcelas->click(NavButton::Post);
+    EXPECT_EQ(r.count(), 0) << r.texts().join(" / ").toStdString();
+    EXPECT_EQ(scalar("SELECT CAST(VL_DOCUMENTO AS NUMERIC(18, 2)) || ' ' || CAST(DT_VENCIMENTO AS DATE) FROM ORV_RECEBIMENTOS "
+                     "WHERE NR_PARCELA = 1").toString(),
+              "300.00 2026-03-01");
 }

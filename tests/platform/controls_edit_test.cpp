@@ -50,21 +50,29 @@ protected:
     DataSet ds;
 };
 
-TEST_F(ControlsEdit, LineEditLimitsLengthToTheColumnAndWritesAsTheUserTypes)
+TEST_F(ControlsEdit, LineEditRefusesTextLongerThanTheColumnAndWritesAsTheUserTypes)
 {
     DBLineEdit e;
     e.setDataSource(&ds, "TX_REFERENCIA");
     EXPECT_TRUE(e.QLineEdit::isReadOnly()) << "closed DataSet";
     ASSERT_TRUE(ds.open());
     EXPECT_EQ(e.text(), "REF");
-    EXPECT_EQ(e.maxLength(), 20);
     EXPECT_FALSE(e.QLineEdit::isReadOnly());
 
     QString seenByBeforePost;
     ds.beforePost = [&](DataSet &d) { seenByBeforePost = d["TX_REFERENCIA"].asString(); };
+    // nothing typed is cut: the text longer than the column stays as typed and the post says why
     retype(e, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     EXPECT_EQ(ds.state(), DataSetState::Edit) << "typing puts the DataSet in edit";
-    EXPECT_EQ(e.text(), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(e.text(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    {
+        RecordingResponder r(nullptr, false);
+        ScopedDialogResponder escopo(r);
+        EXPECT_FALSE(ds.post());
+        EXPECT_EQ(r.texts(), QStringList{"O texto tem mais de 20 caracteres."});
+        EXPECT_EQ(ds.state(), DataSetState::Edit);
+    }
+    retype(e, "ABCDEFGHIJKLMNOPQRST");
     ASSERT_TRUE(ds.post());
     EXPECT_EQ(seenByBeforePost, "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(stored("TX_REFERENCIA").toString(), "ABCDEFGHIJKLMNOPQRST");

@@ -3,6 +3,7 @@
 #include "db/DataSetModel.h"
 #include "support/TestDatabase.h"
 #include "ui/DBGrid.h"
+#include "ui/Dialogs.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -111,9 +112,22 @@ TEST_F(ControlsGrid, EditsInPlaceAndAppendsAtTheEnd)
     settle();
     EXPECT_EQ(ds.state(), DataSetState::Browse);
 
-    // text the column cannot take is cut to its width
+    // text the column cannot take is refused naming the column, never cut
     grid.setCurrentIndex(grid.model()->index(0, 1));
-    typeInCell(QString(70, u'X'));
+    {
+        RecordingResponder r(nullptr, false);
+        ScopedDialogResponder escopo(r);
+        typeInCell(QString(70, u'X'));
+        const QString titulo = grid.model()->headerData(1, Qt::Horizontal).toString();
+        const QString motivo = QStringLiteral("O texto tem mais de 60 caracteres.");
+        EXPECT_EQ(r.texts(), QStringList{titulo.isEmpty() ? motivo : titulo + QStringLiteral(": ") + motivo});
+        auto *editor = qobject_cast<QLineEdit *>(grid.cellEditor());
+        ASSERT_NE(editor, nullptr) << "the editor keeps the text";
+        EXPECT_EQ(editor->text(), QString(70, u'X'));
+        editor->setText(QString(60, u'X'));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    }
     ASSERT_TRUE(ds.post());
     EXPECT_EQ(c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 1").toString(), QString(60, u'X'));
 }

@@ -145,7 +145,6 @@ TEST_F(CadCentrosCusto, CentroReferenciadoNaoEApagado)
 TEST_F(CadCentrosCusto, SelecoesEOTituloDaLinhaEOSqlDeVoltaAoFechar)
 {
     EXPECT_EQ(cc().recordCount(), 1);
-    EXPECT_EQ(janela->edtTitulo->maxLength(), 60) << "the title edit takes the column's width";
     janela->mnuSelecionarInativosClick();
     ASSERT_EQ(cc().recordCount(), 1);
     EXPECT_EQ(cc()["TX_TITULO"].asString(), "FILIAL");

@@ -4,6 +4,7 @@
 #include "ContasTeste.h"
 
 #include "Janelas.h"
+#include "support/Digitacao.h"
 #include "billing/LayoutsCobranca.h"
 #include "registries/cadContasBancarias.h"
 #include "registries/cadContasCaixa.h"
@@ -179,6 +180,40 @@ TEST_F(CadContas, NovaContaDeCaixaCriaSuaLinhaDoPlano)
     ASSERT_TRUE(j->navPrincipal->click(NavButton::Cancel));
     EXPECT_FALSE(j->TabSheet1->isEnabled());
     EXPECT_FALSE(j->grpCabecalho->isEnabled());
+}
+
+// "Avanço" (lines the printer feeds) is a whole number from zero: a fraction
+// or a value below zero is refused naming the box, and the account is not
+// saved with it.
+TEST_F(CadContas, AvancoDaImpressoraSoNumeroInteiroDeZeroEmDiante)
+{
+    auto *j = abrir<TcadContasCaixa>();
+    Digitacao::ativar(j);
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Insert));
+    Digitacao::digitar(j->edtDescricao, QStringLiteral("CAIXA LOJA"));
+    const struct {
+        const char *digitado, *mensagem;
+    } casos[] = {
+        {"-5", "Avanço: O valor deve ser no mínimo 0."},
+        {"1.5", "Avanço: O valor deve ser um número inteiro."},
+        {"1,5", "Avanço: O valor deve ser um número inteiro."},
+        {"dois", "Avanço: 'dois' não é um valor válido."},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.digitado);
+        respostas.clear();
+        Digitacao::digitar(j->edtAvanco, QString::fromUtf8(k.digitado));
+        EXPECT_EQ(respostas.texts(), QStringList{QString::fromUtf8(k.mensagem)}) << "said on leaving the box";
+        respostas.clear();
+        EXPECT_FALSE(j->navPrincipal->click(NavButton::Post));
+        EXPECT_EQ(respostas.texts(), QStringList{QString::fromUtf8(k.mensagem)});
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_CONTASCAIXA").toInt(), 0);
+    }
+    respostas.clear();
+    Digitacao::digitar(j->edtAvanco, QStringLiteral("3"));
+    ASSERT_TRUE(j->navPrincipal->click(NavButton::Post));
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join('\n').toStdString();
+    EXPECT_EQ(valor("SELECT NR_AVANCO FROM ORV_CONTASCAIXA").toInt(), 3);
 }
 
 TEST_F(CadContas, CombosDaCobrancaEDoCadastroGravamSeusCodigos)

@@ -4,6 +4,8 @@
 #include "CadastrosTeste.h"
 #include "registries/cadPlanoContas.h"
 #include "registries/cadPlanoContasEditar.h"
+#include "support/Digitacao.h"
+#include <QTest>
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/DBRadioGroup.h"
@@ -193,6 +195,9 @@ TEST_F(CadPlanoContas, NovaContaComecaComAClassificacaoTipoEOrigemDaLinhaAtual)
         classificacao = pc()["CD_CLASSIFICACAO"].asString();
         tipo = pc()["TP_CONTA"].asString();
         origem = pc()["TP_ORIGEM"].asString();
+        // the copied classification is another account's: a new one is typed
+        Digitacao::ativar(&e);
+        Digitacao::digitar(e.edtClassificacao, QStringLiteral("3.1.02"));
         pc()["TX_TITULO"].setAsString("SERVICOS");
         e.Button1->click();
         if (e.isVisible()) e.Button2->click();
@@ -204,6 +209,47 @@ TEST_F(CadPlanoContas, NovaContaComecaComAClassificacaoTipoEOrigemDaLinhaAtual)
     EXPECT_EQ(origem, "C");
     EXPECT_EQ(pc().state(), DataSetState::Browse);
     EXPECT_EQ(contas("TX_TITULO = 'SERVICOS' AND TP_GRUPO = 'R'"), 1);
+}
+
+// The classification a new account copies is selected when the box is
+// entered, so what is typed replaces it.  A classification longer than the
+// field is refused naming the box, never cut; one another account has is
+// refused naming that account.
+TEST_F(CadPlanoContas, ClassificacaoCopiadaSubstituidaLongaOuDeOutraContaRecusada)
+{
+    ASSERT_TRUE(pc().locate("ID_PLANOCONTA", 5));
+    QString digitada;
+    QStringList longa, usada;
+    bool abertoAposUsada = false;
+    naProximaModal<TcadPlanoContasEditar>([&](TcadPlanoContasEditar &e) {
+        Digitacao::ativar(&e);
+        // entered with a click, as the mouse does
+        e.edtClassificacao->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(e.edtClassificacao, QStringLiteral("3.1.02"));
+        digitada = e.edtClassificacao->text();
+        respostas.clear();
+        Digitacao::digitar(e.edtClassificacao, QString(21, u'9'));
+        longa = respostas.texts();
+        Digitacao::digitar(e.edtClassificacao, QStringLiteral("3.1.01"));
+        Digitacao::digitar(e.edtTitulo, QStringLiteral("SERVICOS"));
+        respostas.clear();
+        Digitacao::pressionar(e.Button1);
+        usada = respostas.texts();
+        abertoAposUsada = e.isVisible();
+        respostas.clear();
+        Digitacao::digitar(e.edtClassificacao, QStringLiteral("3.1.02"));
+        Digitacao::pressionar(e.Button1);
+        if (e.isVisible()) e.Button2->click();
+    });
+    janela->btnNovo->click();
+    EXPECT_EQ(digitada, "3.1.02");
+    EXPECT_EQ(longa, QStringList{QString::fromUtf8("Classificação: O texto tem mais de 20 caracteres.")});
+    EXPECT_EQ(usada, QStringList{QString::fromUtf8("Classificação: A classificação 3.1.01 já é da conta VENDAS.")});
+    EXPECT_TRUE(abertoAposUsada);
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join('\n').toStdString();
+    EXPECT_EQ(contas("CD_CLASSIFICACAO = '3.1.02' AND TX_TITULO = 'SERVICOS'"), 1);
+    EXPECT_EQ(contas("CHAR_LENGTH(CD_CLASSIFICACAO) > 6"), 0);
 }
 
 TEST_F(CadPlanoContas, ContaCalculadaSemContaParaCalculoNaoConfirma)

@@ -4,6 +4,7 @@
 #include "registries/cadFormasRecebimento.h"
 #include "registries/cadFormasRecebimentoEditar.h"
 #include "registries/cadIndices.h"
+#include "support/Digitacao.h"
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
@@ -183,6 +184,123 @@ TEST_F(FormasIndices, IndiceNovoComSeuPercentual)
                   .toInt(),
               1);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_INDICES_PERCENTUAIS WHERE ID_INDICE = 51 AND PR_INDICE = 4.5").toInt(), 1);
+    j->close();
+}
+
+using Digitacao::digitarCelula;
+
+// A card fee typed in the fee grid is read as the "Taxa (%)" box reads it:
+// "R$" and blanks set aside, four places at most, never below zero.  What
+// the cell refuses is told naming the column, the editor keeps it, and the
+// row is not saved without it.
+TEST_F(FormasIndices, TaxaDigitadaNaGradeELidaComoNaCaixa)
+{
+    const struct {
+        const char *digitado, *mensagem;
+        double gravado;
+    } casos[] = {
+        {"2,123456", "Crédito: O valor tem mais de quatro casas decimais.", 0},
+        {"-5", "Crédito: O valor não pode ser negativo.", 0},
+        {"R$ x", "Crédito: 'R$ x' não é um valor válido.", 0},
+        {"R$ 3", nullptr, 3},
+        {"2,1235", nullptr, 2.1235},
+        {"1.5", nullptr, 1.5},
+    };
+    QPointer<TcadFormasRecebimento> j = new TcadFormasRecebimento;
+    j->show();
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.digitado);
+        exec("DELETE FROM ORV_FORMASRECEBIMENTO_TAXAS");
+        QStringList aoDigitar, aoConfirmar;
+        bool editorAberto = false, confirmou = false;
+        QString textoNoEditor;
+        naProximaModal<TcadFormasRecebimentoEditar>([&](TcadFormasRecebimentoEditar &e) {
+            DataSet &taxas = orvanel->tblFormasRecebimentoTaxas;
+            e.navTaxas->click(NavButton::Insert);
+            taxas["ID_CENTROCUSTO"].setAsInteger(4);
+            e.grdTaxas->setFocus();
+            e.grdTaxas->setCurrentIndex(e.grdTaxas->model()->index(taxas.recNo(), 1));
+            respostas.clear();
+            digitarCelula(e.grdTaxas, QString::fromUtf8(k.digitado));
+            aoDigitar = respostas.texts();
+            if (auto *ed = qobject_cast<QLineEdit *>(e.grdTaxas->cellEditor())) {
+                editorAberto = true;
+                textoNoEditor = ed->text();
+            }
+            respostas.clear();
+            e.btnConfirmar->click();
+            aoConfirmar = respostas.texts();
+            confirmou = !e.isVisible() || e.result() == QDialog::Accepted;
+            if (e.isVisible()) e.btnCancelar->click();
+        });
+        j->btnDetalhes->click();
+        const QVariant gravado = valor("SELECT PR_TAXA_CREDITO FROM ORV_FORMASRECEBIMENTO_TAXAS WHERE ID_FORMARECEBIMENTO = 1");
+        if (k.mensagem) {
+            const QStringList esperada{QString::fromUtf8(k.mensagem)};
+            EXPECT_EQ(aoDigitar, esperada);
+            EXPECT_TRUE(editorAberto);
+            EXPECT_EQ(textoNoEditor, QString::fromUtf8(k.digitado)) << "the editor keeps what was typed";
+            EXPECT_EQ(aoConfirmar, esperada) << "the row is not saved without it";
+            EXPECT_FALSE(gravado.isValid() && !gravado.isNull()) << "nothing written";
+        } else {
+            EXPECT_TRUE(aoDigitar.isEmpty()) << aoDigitar.join(u'|').toStdString();
+            EXPECT_TRUE(confirmou);
+            EXPECT_DOUBLE_EQ(gravado.toDouble(), k.gravado);
+        }
+        if (orvanel->tblFormasRecebimento.isEditing()) orvanel->tblFormasRecebimento.cancel();
+    }
+    j->close();
+}
+
+// The index grid reads its dates and rates as the boxes do; a date not in
+// the calendar or a rate that is no number never leaves the row without it.
+TEST_F(FormasIndices, PercentualDigitadoNaGradeDoIndice)
+{
+    const struct {
+        int coluna;
+        const char *digitado, *mensagem;
+    } casos[] = {
+        {0, "31/02/2026", "Referência: '31/02/2026' não é uma data válida."},
+        {0, "1/3/26", "Referência: '1/3/26' não é uma data válida."},
+        {1, "meio", "Índice: 'meio' não é um valor válido."},
+        {1, "4,12345", "Índice: O valor tem mais de quatro casas decimais."},
+        {0, "1/3/2026", nullptr},
+        {1, "4,5", nullptr},
+    };
+    QPointer<TcadIndices> j = new TcadIndices;
+    j->show();
+    j->btnNovo->click();
+    ASSERT_EQ(orvanel->tblIndices.state(), DataSetState::Insert);
+    j->edtDescricao->setValue("IGPM");
+    j->navPercentuais->click(NavButton::Insert);
+    DataSet &perc = orvanel->tblIndicesPercentuais;
+    ASSERT_EQ(perc.state(), DataSetState::Insert);
+    DBGrid *g = j->grdPercentuais;
+    g->setFocus();
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.digitado);
+        g->setCurrentIndex(g->model()->index(perc.recNo(), k.coluna));
+        respostas.clear();
+        digitarCelula(g, QString::fromUtf8(k.digitado));
+        if (k.mensagem) {
+            EXPECT_EQ(respostas.texts(), QStringList{QString::fromUtf8(k.mensagem)});
+            // a post now is refused as well, and goes back to the cell
+            respostas.clear();
+            EXPECT_FALSE(perc.post());
+            EXPECT_EQ(respostas.texts(), QStringList{QString::fromUtf8(k.mensagem)});
+            EXPECT_EQ(perc.state(), DataSetState::Insert);
+            ASSERT_NE(g->cellEditor(), nullptr);
+            QTest::keyClick(g->cellEditor(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        } else {
+            EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+        }
+    }
+    ASSERT_TRUE(perc.post());
+    j->btnConfirmar->click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_INDICES_PERCENTUAIS WHERE DT_REFERENCIA = '2026-03-01' AND PR_INDICE = 4.5")
+                  .toInt(),
+              1);
     j->close();
 }
 

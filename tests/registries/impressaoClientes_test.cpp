@@ -125,10 +125,15 @@ TEST_F(ImpressaoClientesTeste, AnUnreadablePositionStopsBeforeAnythingAndLeavesT
 {
     TcadClientes &j = abrir();
     marcar({2});
-    for (const char *posicao : {"abc", "0"}) {
+    const struct {
+        const char *posicao, *mensagem;
+    } casos[] = {{"abc", "Posição de Impressão: 'abc' não é um valor válido."},
+                 {"0", "Posição de Impressão: O valor deve ser no mínimo 1."},
+                 {"1,5", "Posição de Impressão: O valor deve ser um número inteiro."}};
+    for (const auto &[posicao, mensagem] : casos) {
         respostas.answerText(QString::fromLatin1(posicao));
         j.mnuImpEtiquetasNome->trigger();
-        EXPECT_EQ(respostas.last().text, U("Posição de Impressão inválida: \"%1\"").arg(QLatin1String(posicao)));
+        EXPECT_EQ(respostas.last().text, U(mensagem));
         EXPECT_EQ(paginas.pageCount(), 0);
         EXPECT_FALSE(clientes().isFiltered());
         EXPECT_EQ(clientes().recordCount(), 4);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include "support/Digitacao.h"
 #include "support/TextoReais.h"
 
 namespace {
@@ -189,6 +190,54 @@ TEST_F(CobrancaTest, LargestDebtorsWithinAValueRangeBiggestFirst)
     EXPECT_EQ(j.coluna(QStringLiteral("NR_DEBITOS")), (QVariantList{1, 2, 2}));
     EXPECT_EQ(j.Titulo, QStringLiteral("Valores de 100,00 a 500,00"));
     EXPECT_TRUE(j.texto().contains(QStringLiteral("Total\n%1\n5\nDevedores\n3\n").arg(textoReais(550)))) << j.texto().toStdString();
+}
+
+// The heading states the value the filter read, typed as users type it.
+TEST_F(CobrancaTest, TheLargestDebtorsHeadingStatesTheTypedMinimum)
+{
+    Cobranca j(nullptr, &db.connection());
+    j.show();
+    Digitacao::ativar(&j);
+    Digitacao::digitar(j.edtValorInicial, QStringLiteral("R$ 100,00"));
+    rodar(j, QStringLiteral("Maiores Devedores"));
+    EXPECT_EQ(j.coluna(QStringLiteral("ID_CLIENTE")), (QVariantList{2, 1, 3}));
+    EXPECT_EQ(j.Titulo, QStringLiteral("Valores acima de 100,00"));
+}
+
+// A range typed with its end below its start, or a number of days or
+// instalments that is not whole or is below zero, is refused naming the
+// range before anything runs.
+TEST_F(CobrancaTest, ReversedOrUnreadableRangesAreRefusedNamingThem)
+{
+    const struct {
+        const char *campo, *inicio, *fim, *mensagem;
+    } casos[] = {
+        {"atraso", "20", "10", "Dias de Atraso: o valor final (10) é menor que o valor inicial (20)."},
+        {"parcelas", "5", "2", "Parcelas: o valor final (2) é menor que o valor inicial (5)."},
+        {"valores", "R$ 500", "100,00", "Valores: o valor final (100,00) é menor que o valor inicial (500,00)."},
+        {"atraso", "1,5", "", "Dias de Atraso: O valor deve ser um número inteiro."},
+        {"atraso", "", "-3", "Dias de Atraso: O valor não pode ser negativo."},
+        {"valores", "100,001", "", "Valores: O valor tem mais de duas casas decimais."},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(std::string(k.campo) + " " + k.inicio + " " + k.fim);
+        Cobranca j(nullptr, &db.connection());
+        j.show();
+        Digitacao::ativar(&j);
+        QLineEdit *de = j.edtAtrasoInicial, *ate = j.edtAtrasoFinal;
+        if (std::string_view(k.campo) == "parcelas") de = j.edtParcelasInicial, ate = j.edtParcelasFinal;
+        if (std::string_view(k.campo) == "valores") de = j.edtValorInicial, ate = j.edtValorFinal;
+        Digitacao::digitar(de, QString::fromUtf8(k.inicio));
+        Digitacao::digitar(ate, QString::fromUtf8(k.fim));
+        j.edtDataInicial->setData(QDate(2026, 2, 1));
+        j.edtDataFinal->setData(QDate(2026, 3, 31));
+        ASSERT_TRUE(j.EscolherFormato(QStringLiteral("Relação por Cliente")));
+        responder.clear();
+        responder.answerOk();
+        Digitacao::pressionar(j.btnVisualizar);
+        EXPECT_EQ(j.vezes, 0) << "nothing listed";
+        EXPECT_EQ(responder.texts(), QStringList{QString::fromUtf8(k.mensagem)});
+    }
 }
 
 TEST_F(CobrancaTest, DaysLateFilterAndMissingDates)

@@ -2,6 +2,8 @@
 // Typing as office staff do: the box is entered, what it shows is selected
 // and typed over with real key events, and Tab (or Enter, or Escape) leaves
 // it; buttons are pressed from the keyboard.  Nothing here sets a value.
+#include "ui/DBGrid.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -28,6 +30,21 @@ inline void digitar(QWidget *caixa, const QString &texto, Qt::Key saida = Qt::Ke
     if (auto *e = qobject_cast<QLineEdit *>(caixa); e && !e->inputMask().isEmpty()) e->setCursorPosition(0);
     if (!texto.isEmpty()) QTest::keyClicks(caixa, texto);
     if (saida != Qt::Key_unknown) QTest::keyClick(caixa, saida);
+}
+
+// Types into the current cell of `grade` as staff do: F2 opens its editor,
+// what it holds is selected and typed over, and Enter ends it.  The view
+// takes the text on the event loop's next turn, which is let run.  A cell
+// that refuses the text keeps its editor open.
+inline void digitarCelula(DBGrid *grade, const QString &texto)
+{
+    QTest::keyClick(grade, Qt::Key_F2);
+    QWidget *editor = grade->cellEditor();
+    if (!editor) return;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
 }
 
 // Presses a button from the keyboard: it takes the focus and Space is struck.
