@@ -128,7 +128,7 @@ void TmstCadastro::FormShow()
 void TmstCadastro::FormActivate()
 {
     Cursor::setNormal();
-    BaseForm::ConfirmarERecarregar();
+    m_releitura.aoAtivar();
     identificar();
 }
 
@@ -231,6 +231,7 @@ void TmstCadastro::ativar()
 bool TmstCadastro::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate) ativar();
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) BaseForm::MarcarLeituras();
     return QDialog::event(e);
 }
 

@@ -9,6 +9,8 @@
 // window refuses to move, add, delete, refresh or close; "Cancelar" asks
 // first; "Apagar" asks and deletes by itself.  Closing removes the dataset's
 // filter and cancels a pending edit.
+#include "mstComum.h"
+
 #include <QDialog>
 
 class DBGrid;
@@ -81,4 +83,5 @@ private:
 
     DataSet *m_ds = nullptr;
     KeyPreview *m_teclas;
+    BaseForm::Releitura m_releitura;
 };

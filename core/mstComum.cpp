@@ -60,15 +60,36 @@ Connection *ConexaoPrincipal()
     return c.isOpen() ? &c : nullptr;
 }
 
-void ConfirmarERecarregar()
+void ConfirmarERecarregar(quint64 lidosAte)
 {
     Connection *c = ConexaoPrincipal();
     if (!c) return;
     if (c->inTransaction()) c->commit();
     QList<QPointer<DataSet>> abertos;
-    for (DataSet *ds : DataSet::openDataSets(c)) abertos << ds;
+    for (DataSet *ds : DataSet::openDataSets(c))
+        if (ds->readAt() <= lidosAte) abertos << ds;
     for (const QPointer<DataSet> &ds : abertos)
         if (ds && ds->isActive() && !ds->isEditing()) ds->refresh();
+}
+
+namespace {
+quint64 marcaDeLeitura = 0;
+}
+
+void MarcarLeituras()
+{
+    marcaDeLeitura = DataSet::readClock();
+}
+
+quint64 UltimaMarcaDeLeitura()
+{
+    return marcaDeLeitura;
+}
+
+void Releitura::aoAtivar()
+{
+    ConfirmarERecarregar(m_ativada ? ~quint64(0) : m_desde);
+    m_ativada = true;
 }
 
 DataSet *UsuariosAbertos()
@@ -127,6 +148,7 @@ bool Fechar(const std::function<bool()> &podeFechar, const std::function<void()>
     runGuarded([&] { pode = podeFechar(); });
     if (!pode) return false;
     runGuarded(fechar);
+    MarcarLeituras();
     return true;
 }
 
