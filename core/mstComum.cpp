@@ -8,6 +8,8 @@
 #include "ui/KeyPreview.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -74,6 +76,28 @@ void ConfirmarERecarregar(quint64 lidosAte)
 
 namespace {
 quint64 marcaDeLeitura = 0;
+
+// A key or a mouse button pressed in any window is a move of the user's too:
+// a window opened by it counts as fresh only what was read after it.
+class MarcadorDeLeituras : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            MarcarLeituras();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+};
 }
 
 void MarcarLeituras()
@@ -84,6 +108,16 @@ void MarcarLeituras()
 quint64 UltimaMarcaDeLeitura()
 {
     return marcaDeLeitura;
+}
+
+Releitura::Releitura() : m_desde(UltimaMarcaDeLeitura())
+{
+    static const bool instalado = [] {
+        if (!qApp) return false;
+        qApp->installEventFilter(new MarcadorDeLeituras(qApp));
+        return true;
+    }();
+    Q_UNUSED(instalado);
 }
 
 void Releitura::aoAtivar()

@@ -43,9 +43,9 @@ Connection *ConexaoPrincipal();
 // typing.
 void ConfirmarERecarregar(quint64 lidosAte = ~quint64(0));
 
-// The datasets' reading clock at the user's last move between windows (a
-// window of the program gained or lost the focus, or closed).  What was read
-// after it was read for what the user is doing now.
+// The datasets' reading clock at the user's last move: a window of the
+// program gained or lost the focus or closed, or a key or a mouse button was
+// pressed.  What was read after it was read for what the user is doing now.
 void MarcarLeituras();
 quint64 UltimaMarcaDeLeitura();
 
@@ -56,7 +56,7 @@ quint64 UltimaMarcaDeLeitura();
 // Every later activation reads them all again.
 class Releitura {
 public:
-    Releitura() : m_desde(UltimaMarcaDeLeitura()) {}
+    Releitura();
     void aoAtivar();
 
 private:
