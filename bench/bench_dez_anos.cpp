@@ -512,6 +512,8 @@ BENCHMARK(BM_Retorno_Baixa)->Arg(Medio)->Arg(Grande)->Unit(benchmark::kMilliseco
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // as the program does: local time conversions read the zone file once
+    if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     Relogio::DefinirParaTestes([] { return QDateTime(QDate(2026, 3, 20), QTime(10, 0)); });
     // the databases are built (or found in the cache) before the clocks start

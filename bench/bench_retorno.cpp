@@ -279,6 +279,8 @@ BENCHMARK(BM_Retorno_LeituraCasamentoEBaixas)->Unit(benchmark::kMillisecond)->Mi
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // as the program does: local time conversions read the zone file once
+    if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     conferirMesmasEscritas(fixture()); // the database is filled and checked before the clocks start
     return BenchPadrao::executar(argc, argv);

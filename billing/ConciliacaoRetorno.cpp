@@ -1,7 +1,7 @@
 #include "ConciliacaoRetorno.h"
 
 #include "core/FuncoesGerais.h"
-#include "db/DataSet.h"
+#include "db/Query.h"
 
 #include <QHash>
 
@@ -116,13 +116,18 @@ const ConciliacaoRetorno::Consultas& ConciliacaoRetorno::consultas()
 
 int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliacao& o) const
 {
-    DataSet porAmbos(&m_conexao), porBoleto(&m_conexao), porRegistro(&m_conexao);
-    porAmbos.setReadOnly(true);
-    porBoleto.setReadOnly(true);
-    porRegistro.setReadOnly(true);
-    porAmbos.setSql(consultas().porAmbos);
-    porBoleto.setSql(consultas().porBoleto);
-    porRegistro.setSql(consultas().porRegistro);
+    // each lookup is one indexed read of a row or two, run ten thousand times
+    // for a large file: the statements stay prepared and their columns are
+    // read by position (the order of the SELECT above)
+    Query porAmbos(m_conexao), porBoleto(m_conexao), porRegistro(m_conexao);
+    // (a statement that cannot be prepared has gone to the error handler:
+    // then no line is found)
+    const bool preparadas = porAmbos.prepare(consultas().porAmbos) && porBoleto.prepare(consultas().porBoleto)
+                            && porRegistro.prepare(consultas().porRegistro);
+    auto moeda = [](Query& q, int coluna) {
+        return q.isNull(coluna) ? Currency() : Currency::fromDouble(q.value(coluna).toDouble());
+    };
+    auto data = [](Query& q, int coluna) { return q.isNull(coluna) ? QDate() : q.value(coluna).toDate(); };
 
     const bool bradesco = o.layout == u"237-06" || o.layout == u"237-09";
     int jaBaixados = 0;
@@ -132,22 +137,17 @@ int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliac
         const bool temRegistro = !l.cdRegistro.trimmed().isEmpty();
         const bool temBoleto = !l.cdBoleto.trimmed().isEmpty();
         QList<Candidato> achados;
-        if (temRegistro || temBoleto) {
-            DataSet& q = temRegistro && temBoleto ? porAmbos : temRegistro ? porRegistro : porBoleto;
+        if (preparadas && (temRegistro || temBoleto)) {
+            Query& q = temRegistro && temBoleto ? porAmbos : temRegistro ? porRegistro : porBoleto;
             if (temRegistro)
-                q.setParam(QStringLiteral("CD_REGISTRO"), l.cdRegistro);
+                q.bind(QStringLiteral("CD_REGISTRO"), l.cdRegistro);
             if (temBoleto)
-                q.setParam(QStringLiteral("CD_BOLETO"), l.cdBoleto);
-            q.setParam(QStringLiteral("ID_CONTA_CREDITO"), o.contaCredito);
-            if (q.open()) {
-                for (q.first(); !q.eof(); q.next())
-                    achados.append({q.fieldByName(QStringLiteral("ID_RECEBIMENTO")).asInteger(),
-                                    q.fieldByName(QStringLiteral("ID_CONTA_DEBITO")).asInteger(),
-                                    q.fieldByName(QStringLiteral("VL_DOCUMENTO")).asCurrency(),
-                                    q.fieldByName(QStringLiteral("DT_VENCIMENTO")).asDate(),
-                                    q.fieldByName(QStringLiteral("DT_RECEBIMENTO")).asDate(),
-                                    q.fieldByName(QStringLiteral("VL_BOLETO_TAXA")).asCurrency(),
-                                    q.fieldByName(QStringLiteral("TP_SITUACAO")).asString() == u"B"});
+                q.bind(QStringLiteral("CD_BOLETO"), l.cdBoleto);
+            q.bind(QStringLiteral("ID_CONTA_CREDITO"), o.contaCredito);
+            if (q.exec()) {
+                while (q.next())
+                    achados.append({q.value(0).toInt(), q.value(1).toInt(), moeda(q, 2), data(q, 3), data(q, 4),
+                                    moeda(q, 5), q.value(6).toString() == u"B"});
                 q.close();
             }
         }

@@ -5,6 +5,7 @@
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
 #include "frmSplash.h"
+#include "mstComum.h"
 #include "os/OutsideProgram.h"
 #include "settings/IniFile.h"
 #include "ui/Cursor.h"
@@ -230,6 +231,15 @@ void TfrmOrvanel::FormCreate()
     if (!dtmSistema) return;
     dtmSistema->Modulo = QStringLiteral("ORVANEL");
     ArquivoAjuda = dtmSistema->PastaSistema + QStringLiteral("Orvanel.chm");
+}
+
+bool TfrmOrvanel::event(QEvent *event)
+{
+    // the windows opened from here re-read, as they open, only what was read
+    // before the user came back to this window
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        BaseForm::MarcarLeituras();
+    return QMainWindow::event(event);
 }
 
 void TfrmOrvanel::showEvent(QShowEvent *event)

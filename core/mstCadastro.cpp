@@ -148,7 +148,7 @@ void TmstCadastro::FormShow()
 void TmstCadastro::FormActivate()
 {
     Cursor::setNormal();
-    BaseForm::ConfirmarERecarregar();
+    m_releitura.aoAtivar();
     identificar();
 }
 
@@ -251,6 +251,7 @@ void TmstCadastro::ativar()
 bool TmstCadastro::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate) ativar();
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) BaseForm::MarcarLeituras();
     return QDialog::event(e);
 }
 

@@ -11,6 +11,8 @@
 // filter and cancels a pending edit.  A "Confirmar" the database refuses
 // tells, after the error handler's message, which record and why, and the
 // record stays in edit.
+#include "mstComum.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -91,4 +93,5 @@ private:
     KeyPreview *m_teclas;
     // the errors of the post under way ("Confirmar")
     std::unique_ptr<ErrosAnotados> m_erros;
+    BaseForm::Releitura m_releitura;
 };

@@ -8,6 +8,8 @@
 #include "ui/KeyPreview.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -60,15 +62,68 @@ Connection *ConexaoPrincipal()
     return c.isOpen() ? &c : nullptr;
 }
 
-void ConfirmarERecarregar()
+void ConfirmarERecarregar(quint64 lidosAte)
 {
     Connection *c = ConexaoPrincipal();
     if (!c) return;
     if (c->inTransaction()) c->commit();
     QList<QPointer<DataSet>> abertos;
-    for (DataSet *ds : DataSet::openDataSets(c)) abertos << ds;
+    for (DataSet *ds : DataSet::openDataSets(c))
+        if (ds->readAt() <= lidosAte) abertos << ds;
     for (const QPointer<DataSet> &ds : abertos)
         if (ds && ds->isActive() && !ds->isEditing()) ds->refresh();
+}
+
+namespace {
+quint64 marcaDeLeitura = 0;
+
+// A key or a mouse button pressed in any window is a move of the user's too:
+// a window opened by it counts as fresh only what was read after it.
+class MarcadorDeLeituras : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            MarcarLeituras();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+};
+}
+
+void MarcarLeituras()
+{
+    marcaDeLeitura = DataSet::readClock();
+}
+
+quint64 UltimaMarcaDeLeitura()
+{
+    return marcaDeLeitura;
+}
+
+Releitura::Releitura() : m_desde(UltimaMarcaDeLeitura())
+{
+    static const bool instalado = [] {
+        if (!qApp) return false;
+        qApp->installEventFilter(new MarcadorDeLeituras(qApp));
+        return true;
+    }();
+    Q_UNUSED(instalado);
+}
+
+void Releitura::aoAtivar()
+{
+    ConfirmarERecarregar(m_ativada ? ~quint64(0) : m_desde);
+    m_ativada = true;
 }
 
 DataSet *UsuariosAbertos()
@@ -127,6 +182,7 @@ bool Fechar(const std::function<bool()> &podeFechar, const std::function<void()>
     runGuarded([&] { pode = podeFechar(); });
     if (!pode) return false;
     runGuarded(fechar);
+    MarcarLeituras();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/DBNavigator.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <initializer_list>
 
@@ -35,10 +36,33 @@ bool PressionarBotaoFocado(QWidget *focus);
 // open.
 Connection *ConexaoPrincipal();
 
-// The main connection commits its open work and re-reads its open datasets.
-// A dataset in edit or insert is left as it is: re-reading would post or drop
-// what the user is typing.
-void ConfirmarERecarregar();
+// The main connection commits its open work and re-reads its open datasets
+// (those that read their rows at or before `lidosAte` on the datasets'
+// reading clock, DataSet::readAt; all of them by default).  A dataset in edit
+// or insert is left as it is: re-reading would post or drop what the user is
+// typing.
+void ConfirmarERecarregar(quint64 lidosAte = ~quint64(0));
+
+// The datasets' reading clock at the user's last move: a window of the
+// program gained or lost the focus or closed, or a key or a mouse button was
+// pressed.  What was read after it was read for what the user is doing now.
+void MarcarLeituras();
+quint64 UltimaMarcaDeLeitura();
+
+// The re-reading of a window's lists as it is activated, which shows what
+// other users wrote since they were read.  On its first activation only the
+// lists read before the user's move that opened the window are read again:
+// those its menu item and the window itself read as it opened are fresh.
+// Every later activation reads them all again.
+class Releitura {
+public:
+    Releitura();
+    void aoAtivar();
+
+private:
+    quint64 m_desde;
+    bool m_ativada = false;
+};
 
 // The users dataset of the system data module when it is open (else nullptr).
 DataSet *UsuariosAbertos();

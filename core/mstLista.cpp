@@ -103,7 +103,7 @@ bool TmstLista::EdicaoPendente() const
 void TmstLista::FormActivate()
 {
     Cursor::setNormal();
-    BaseForm::ConfirmarERecarregar();
+    m_releitura.aoAtivar();
 }
 
 void TmstLista::dtsDBDataChange()
@@ -155,6 +155,7 @@ void TmstLista::dadosMudaram()
 bool TmstLista::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate) ativar();
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) BaseForm::MarcarLeituras();
     return QDialog::event(e);
 }
 

@@ -6,6 +6,8 @@
 // adds its columns to grdLista.  The navigator's buttons run the btn*Click
 // handlers first; a handler that calls Abort() cancels the button's action.
 // "Apagar" asks and deletes by itself; a pending edit keeps the window open.
+#include "mstComum.h"
+
 #include <QDialog>
 
 class DBGrid;
@@ -64,4 +66,5 @@ private:
 
     DataSet *m_ds = nullptr;
     KeyPreview *m_teclas;
+    BaseForm::Releitura m_releitura;
 };

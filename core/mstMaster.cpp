@@ -121,6 +121,7 @@ void TmstMaster::ativar()
 bool TmstMaster::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate) ativar();
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) BaseForm::MarcarLeituras();
     return QDialog::event(e);
 }
 

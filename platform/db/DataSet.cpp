@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -65,6 +66,9 @@ private:
     std::mutex m_mutex;
     std::vector<std::unique_ptr<char[]>> m_free;
 };
+
+// The clock of DataSet::readAt.
+std::atomic<quint64> readClockNow{0};
 
 // Every DataSet alive, in the order they were made (masters before details).
 std::vector<DataSet *> &liveDataSets()
@@ -326,6 +330,11 @@ bool DataSet::writeAllowed(WriteKind kind)
     } catch (const SilentAbort &) {
         return false;
     }
+}
+
+quint64 DataSet::readClock()
+{
+    return readClockNow.load();
 }
 
 QList<DataSet *> DataSet::openDataSets(const Connection *connection)
@@ -605,6 +614,7 @@ bool DataSet::open()
     if (!m_query->prepare(m_sql)) return false;
     for (auto it = m_params.begin(); it != m_params.end(); ++it) m_query->bind(it.key(), it.value());
     if (!m_query->exec()) return false;
+    m_readAt = ++readClockNow;
     if (m_query->preparation() != m_fieldsBuiltFor) {
         buildFields(*m_query);
         m_fieldsBuiltFor = m_query->preparation();

@@ -98,6 +98,12 @@ public:
     void setActive(bool a) { a ? (void)open() : close(); }
     // Runs the query again; the current row is kept by key when possible.
     bool refresh();
+    // When the rows now held were read, on one clock that every dataset's
+    // open (and so every refresh) moves on by one: a dataset with a larger
+    // number read its rows later.  0 before the first open.
+    quint64 readAt() const { return m_readAt; }
+    // The clock's last number handed out.
+    static quint64 readClock();
     // Reads the current row again from the update table by its key, without
     // closing (details stay open, the position is kept).  Browse state only;
     // false when there is no row, no key or the row is gone.
@@ -410,6 +416,7 @@ private:
     bool m_pendingReset = false;
 
     quint64 m_version = 0;
+    quint64 m_readAt = 0;
     QHash<QString, QHash<QString, int>> m_lookupCache;
     quint64 m_lookupCacheVersion = ~0ull;
 };

@@ -2,6 +2,7 @@
 // activation, deleting with its own refusal text and the pending-edit refusal.
 #include "FormasBase.h"
 #include "db/DataSet.h"
+#include "db/Plano.h"
 #include "mstLista.h"
 #include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
@@ -113,8 +114,18 @@ TEST_F(MstLista, ApagarPerguntaEAvisaQuandoORegistroEstaEmUso)
     EXPECT_EQ(paradas, 0);
 }
 
+// The first activation is the window's opening: the list it was opened on
+// was just read and is not read again.  Coming back to the window reads it
+// again, which shows what another computer wrote meanwhile.
 TEST_F(MstLista, AtivarReleOsDadosSemTocarNaLinhaEmEdicao)
 {
+    QStringList lidas;
+    Plano::observar(principal(), [&lidas](const QString &sql) { lidas << sql; });
+    lista->Ativar();
+    Plano::observar(principal(), {});
+    EXPECT_FALSE(lidas.contains(formas->sql())) << lidas.join(u'\n').toStdString();
+    EXPECT_EQ(lista->stbStatus->panelText(0), QStringLiteral("Registros: 1.234"));
+
     ASSERT_TRUE(db.connection().exec(
         "INSERT INTO ORV_FORMASPAGAMENTO (ID_FORMAPAGAMENTO, TX_DESCRICAO) VALUES (9000, 'DE OUTRO COMPUTADOR')"));
     formas->locate("ID_FORMAPAGAMENTO", 10);

@@ -629,6 +629,35 @@ TEST_F(Recebimentos, AberturaEPesquisaPorDocumentoVaoPelosIndices)
     }
 }
 
+// A primeira ativação é a abertura da tela: as listas que ela acabou de ler
+// não são lidas de novo.  Voltar à tela relê todas, e a forma de recebimento
+// que outro computador gravou aparece.
+TEST_F(Recebimentos, AberturaLeCadaListaUmaVezEAVoltaReleAsListas)
+{
+    DataSet &formas = orvanel->tblFormasRecebimento;
+    auto *janela = new TmovRecebimentos;
+    j = janela;
+    janela->show();
+    ASSERT_TRUE(formas.isActive());
+    const int antes = formas.recordCount();
+    QStringList lidas;
+    Plano::observar(principal(), [&lidas](const QString &sql) { lidas << sql; });
+    janela->Ativar();
+    Plano::observar(principal(), {});
+    for (DataSet *d : {&formas, &orvanel->tblContasDebito, &orvanel->tblContasBancarias, &orvanel->tblConfiguracao})
+        EXPECT_FALSE(lidas.contains(d->sql())) << d->sql().toStdString();
+
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, "
+                                     "TP_SITUACAO) VALUES (90, 'DE OUTRO COMPUTADOR', 'A')"));
+    lidas.clear();
+    Plano::observar(principal(), [&lidas](const QString &sql) { lidas << sql; });
+    janela->Ativar();
+    Plano::observar(principal(), {});
+    EXPECT_TRUE(lidas.contains(formas.sql()));
+    EXPECT_EQ(formas.recordCount(), antes + 1);
+    EXPECT_TRUE(formas.locate("ID_FORMARECEBIMENTO", 90));
+}
+
 // "Baixar Todos" sobre uma lista lida antes de outro usuário receber um
 // título: o recebimento do outro fica como está e o título é relacionado no fim.
 TEST_F(Recebimentos, BaixarTodosNaoSobrescreveOutroUsuario)
