@@ -99,6 +99,15 @@ TEST_F(Servidor, KeysNumbersAndChequeNumbersDrawnByTwoThenEightComputersAreNever
         const QStringList cheques = computadores(n, QStringLiteral("cheques"), vezes, QString::number(n), &erros);
         EXPECT_EQ(erros, 0);
         const std::set<QString> c(cheques.begin(), cheques.end());
+        EXPECT_EQ(cheques.size(), total) << "cheque lines printed with " << n;
+        // what the database holds, told apart from what the computers printed
+        EXPECT_EQ(conectar()
+                      ->scalar(QStringLiteral("SELECT COUNT(*) || ' ' || COUNT(DISTINCT CD_CHEQUE) FROM ORV_CHEQUES "
+                                              "WHERE ID_CONTABANCARIA = ?"),
+                               {n})
+                      .toString(),
+                  QStringLiteral("%1 %1").arg(total))
+            << "cheques kept with " << n;
         EXPECT_EQ(int(c.size()), total) << "duplicate cheques with " << n;
         EXPECT_FALSE(c.count(QString()));
         EXPECT_EQ(*c.rbegin(), QStringLiteral("%1").arg(100 + total, 6, 10, QLatin1Char('0')));
