@@ -24,6 +24,57 @@ using Atalhos::Inteiro;
 
 using Atalhos::pesquisa;
 
+// The chart lists by group; %1 is the prefix of the chart's columns.
+const QString ContasDebito = QStringLiteral("%1TP_CONTA = 'A' AND %1TP_GRUPO = 'A' AND %1TP_SITUACAO = 'A'");
+const QString ContasCredito = QStringLiteral("%1TP_CONTA = 'A' AND %1TP_GRUPO = 'P' AND %1TP_SITUACAO = 'A'");
+const QString ContasCorrente = QStringLiteral("%1TP_CONTA = 'A' AND %1TP_CONTACORRENTE = 'S' AND %1TP_SITUACAO = 'A'");
+const QString ContasDespesas = QStringLiteral("%1TP_CONTA = 'A' AND %1TP_GRUPO = 'D' AND %1TP_SITUACAO = 'A'");
+
+QString lista(const QString &condicao)
+{
+    return QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE ") + condicao.arg(QString()) + QStringLiteral(" ORDER BY TX_TITULO");
+}
+
+// A day view shows the names its titles point at as a lookup over the shared
+// list would (the chart list of the group: the title of an active analytic row
+// of that group, else nothing), read with the view's own rows through the
+// named row's key: a lookup over the list reads the whole list (every client
+// of the firm) to name the few titles of one day.
+struct Nome {
+    const char *nome;    // the view's column
+    const char *chave;   // the title's column that points at the row
+    const char *tabela;  // the row's table, its key and the column shown
+    const char *chaveTabela;
+    const char *valor;
+    QString condicao;    // over the row's columns (%1 is their prefix)
+};
+Nome nomeConta(const char *nome, const char *chave, const QString &lista)
+{
+    return {nome, chave, "ORV_PLANOCONTAS", "ID_PLANOCONTA", "TX_TITULO", lista};
+}
+
+// SELECT the title's `colunas` and the `nomes` FROM `tabela` WHERE `onde`
+// ORDER BY `ordem`; `onde` and `ordem` name the title's columns with "T.".
+QString visaoDoDia(const char *tabela, const char *colunas, std::initializer_list<Nome> nomes, const char *onde,
+                   const char *ordem)
+{
+    QStringList lidas;
+    for (const QString &c : QString::fromLatin1(colunas).split(u',')) lidas << QStringLiteral("T.") + c.trimmed();
+    QString juncoes;
+    int n = 0;
+    for (const Nome &x : nomes) {
+        const QString a = QStringLiteral("N%1").arg(++n);
+        lidas << QStringLiteral("%1.%2 AS %3").arg(a, QString::fromLatin1(x.valor), QString::fromLatin1(x.nome));
+        juncoes += QStringLiteral(" LEFT JOIN %1 %2 ON %2.%3 = T.%4")
+                       .arg(QString::fromLatin1(x.tabela), a, QString::fromLatin1(x.chaveTabela), QString::fromLatin1(x.chave));
+        if (!x.condicao.isEmpty()) juncoes += QStringLiteral(" AND ") + x.condicao.arg(a + u'.');
+    }
+    return QStringLiteral("SELECT %1 FROM %2 T%3 WHERE %4 ORDER BY %5")
+        .arg(lidas.join(QStringLiteral(", ")), QString::fromLatin1(tabela), juncoes, QString::fromLatin1(onde),
+             QString::fromLatin1(ordem));
+}
+
+
 // Replaces the ORDER BY clause of a dataset's SQL; an open dataset is read
 // again and kept on the row it stood on.
 void trocarOrdem(DataSet &ds, const QString &ordem)
@@ -150,21 +201,13 @@ void TdtmOrvanel::criarDataSets()
     // chart of accounts
     definir(tblPlanoContas, c, "tblPlanoContas", "ORV_PLANOCONTAS",
             QStringLiteral("SELECT * FROM ORV_PLANOCONTAS ORDER BY CD_CLASSIFICACAO, TX_TITULO"));
-    definir(tblContasDebito, c, "tblContasDebito", "ORV_PLANOCONTAS",
-            QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'A' "
-                           "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
-    definir(tblContasCredito, c, "tblContasCredito", "ORV_PLANOCONTAS",
-            QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'P' "
-                           "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
-    definir(tblContasCorrente, c, "tblContasCorrente", "ORV_PLANOCONTAS",
-            QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_CONTACORRENTE = 'S' "
-                           "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
+    definir(tblContasDebito, c, "tblContasDebito", "ORV_PLANOCONTAS", lista(ContasDebito));
+    definir(tblContasCredito, c, "tblContasCredito", "ORV_PLANOCONTAS", lista(ContasCredito));
+    definir(tblContasCorrente, c, "tblContasCorrente", "ORV_PLANOCONTAS", lista(ContasCorrente));
     definir(tblContasReceitas, c, "tblContasReceitas", "ORV_PLANOCONTAS",
             QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'R' "
                            "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
-    definir(tblContasDespesas, c, "tblContasDespesas", "ORV_PLANOCONTAS",
-            QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'D' "
-                           "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
+    definir(tblContasDespesas, c, "tblContasDespesas", "ORV_PLANOCONTAS", lista(ContasDespesas));
     definir(tblReceitasSinteticas, c, "tblReceitasSinteticas", "ORV_PLANOCONTAS",
             QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'S' AND TP_GRUPO = 'R' ORDER BY TX_TITULO"));
     // revenue and expense accounts are shown with their classification
@@ -235,19 +278,35 @@ void TdtmOrvanel::criarDataSets()
                                                                               : QVariant());
     };
     const QStringList diaConta = {QStringLiteral("ID_PLANOCONTA"), QStringLiteral("DT_MOVIMENTO")};
+    const Nome despesa = nomeConta("TX_CONTA_DESPESA", "ID_CONTA_DESPESA", ContasDespesas);
+    const Nome favorecido = nomeConta("TX_FAVORECIDO", "ID_CONTA_CREDITO", ContasCredito);
+    const Nome cliente = nomeConta("TX_CLIENTE", "ID_CONTA_DEBITO", ContasDebito);
+    const Nome contaDebito = nomeConta("TX_CONTA_DEBITO", "ID_CONTA_DEBITO", ContasCorrente);
+    const Nome contaCredito = nomeConta("TX_CONTA_CREDITO", "ID_CONTA_CREDITO", ContasCorrente);
     definir(tblCaixaPagamentos, c, "tblCaixaPagamentos", "ORV_PAGAMENTOS",
-            QStringLiteral("SELECT ID_PAGAMENTO, DT_PAGAMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPOPAGAMENTO, "
-                           "ID_CONTA_DESPESA, TX_DESCRICAO, VL_PAGAMENTO, CD_CREDITO, DT_ATUALIZACAO FROM ORV_PAGAMENTOS "
-                           "WHERE ID_CONTA_DEBITO = :ID_PLANOCONTA AND DT_PAGAMENTO >= CAST(:DT_MOVIMENTO AS DATE) AND DT_PAGAMENTO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_CONTA_CREDITO"));
+            visaoDoDia("ORV_PAGAMENTOS",
+                       "ID_PAGAMENTO, DT_PAGAMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPOPAGAMENTO, ID_CONTA_DESPESA, "
+                       "TX_DESCRICAO, VL_PAGAMENTO, CD_CREDITO, DT_ATUALIZACAO",
+                       {despesa, favorecido},
+                       "T.ID_CONTA_DEBITO = :ID_PLANOCONTA AND T.DT_PAGAMENTO >= CAST(:DT_MOVIMENTO AS DATE) "
+                       "AND T.DT_PAGAMENTO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE))",
+                       "T.ID_CONTA_CREDITO"));
     definir(tblCaixaRecebimentos, c, "tblCaixaRecebimentos", "ORV_RECEBIMENTOS",
-            QStringLiteral("SELECT ID_RECEBIMENTO, DT_RECEBIMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPORECEBIMENTO, "
-                           "TX_DESCRICAO, VL_RECEBIMENTO, CD_DEBITO, DT_ATUALIZACAO FROM ORV_RECEBIMENTOS "
-                           "WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA AND DT_RECEBIMENTO >= CAST(:DT_MOVIMENTO AS DATE) AND DT_RECEBIMENTO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_CONTA_CREDITO"));
+            visaoDoDia("ORV_RECEBIMENTOS",
+                       "ID_RECEBIMENTO, DT_RECEBIMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPORECEBIMENTO, TX_DESCRICAO, "
+                       "VL_RECEBIMENTO, CD_DEBITO, DT_ATUALIZACAO",
+                       {cliente},
+                       "T.ID_CONTA_CREDITO = :ID_PLANOCONTA AND T.DT_RECEBIMENTO >= CAST(:DT_MOVIMENTO AS DATE) "
+                       "AND T.DT_RECEBIMENTO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE))",
+                       "T.ID_CONTA_CREDITO"));
+    const char *transferenciasDoDia = "(T.ID_CONTA_DEBITO = :ID_PLANOCONTA OR T.ID_CONTA_CREDITO = :ID_PLANOCONTA) "
+                                      "AND T.DT_TRANSFERENCIA >= CAST(:DT_MOVIMENTO AS DATE) "
+                                      "AND T.DT_TRANSFERENCIA < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE))";
     definir(tblCaixaTransferencias, c, "tblCaixaTransferencias", "ORV_TRANSFERENCIAS",
-            QStringLiteral("SELECT ID_TRANSFERENCIA, DT_TRANSFERENCIA, TX_DESCRICAO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
-                           "ID_FORMAPAGAMENTO, DT_ATUALIZACAO, VL_TRANSFERENCIA FROM ORV_TRANSFERENCIAS "
-                           "WHERE (ID_CONTA_DEBITO = :ID_PLANOCONTA OR ID_CONTA_CREDITO = :ID_PLANOCONTA) "
-                           "AND DT_TRANSFERENCIA >= CAST(:DT_MOVIMENTO AS DATE) AND DT_TRANSFERENCIA < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_TRANSFERENCIA"));
+            visaoDoDia("ORV_TRANSFERENCIAS",
+                       "ID_TRANSFERENCIA, DT_TRANSFERENCIA, TX_DESCRICAO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
+                       "ID_FORMAPAGAMENTO, DT_ATUALIZACAO, VL_TRANSFERENCIA",
+                       {contaDebito, contaCredito}, transferenciasDoDia, "T.ID_TRANSFERENCIA"));
     for (DataSet *d : {&tblCaixaPagamentos, &tblCaixaRecebimentos, &tblCaixaTransferencias})
         d->setMasterSource(&tblCaixa, diaConta);
 
@@ -261,20 +320,33 @@ void TdtmOrvanel::criarDataSets()
                                                         ? tblContasBancarias[QStringLiteral("ID_PLANOCONTA")].value()
                                                         : QVariant());
     };
+    // the number of the account's own cheque that paid a payment
+    const Nome cheque{"CD_CHEQUE", "ID_CHEQUE", "ORV_CHEQUES", "ID_CHEQUE", "CD_CHEQUE",
+                QStringLiteral("%1ID_CONTABANCARIA = :ID_CONTABANCARIA")};
     definir(tblBancarioPagamentos, c, "tblBancarioPagamentos", "ORV_PAGAMENTOS",
-            QStringLiteral("SELECT ID_PAGAMENTO, DT_PAGAMENTO, DT_DEBITO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPOPAGAMENTO, "
-                           "ID_CONTA_DESPESA, TX_DESCRICAO, VL_PAGAMENTO, ID_CHEQUE, CD_CREDITO, DT_ATUALIZACAO FROM ORV_PAGAMENTOS "
-                           "WHERE ID_CONTA_DEBITO = :ID_PLANOCONTA AND DT_DEBITO >= CAST(:DT_MOVIMENTO AS DATE) AND DT_DEBITO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_CONTA_CREDITO"));
+            visaoDoDia("ORV_PAGAMENTOS",
+                       "ID_PAGAMENTO, DT_PAGAMENTO, DT_DEBITO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPOPAGAMENTO, "
+                       "ID_CONTA_DESPESA, TX_DESCRICAO, VL_PAGAMENTO, ID_CHEQUE, CD_CREDITO, DT_ATUALIZACAO",
+                       {despesa, favorecido, cheque},
+                       "T.ID_CONTA_DEBITO = :ID_PLANOCONTA AND T.DT_DEBITO >= CAST(:DT_MOVIMENTO AS DATE) "
+                       "AND T.DT_DEBITO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE))",
+                       "T.ID_CONTA_CREDITO"));
     definir(tblBancarioRecebimentos, c, "tblBancarioRecebimentos", "ORV_RECEBIMENTOS",
-            QStringLiteral("SELECT ID_RECEBIMENTO, DT_RECEBIMENTO, DT_CREDITO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
-                           "ID_TIPORECEBIMENTO, TX_DESCRICAO, VL_RECEBIMENTO, CD_DEBITO, DT_ATUALIZACAO FROM ORV_RECEBIMENTOS "
-                           "WHERE ID_CONTA_CREDITO = :ID_PLANOCONTA AND DT_CREDITO >= CAST(:DT_MOVIMENTO AS DATE) AND DT_CREDITO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE)) ORDER BY ID_CONTA_CREDITO"));
+            visaoDoDia("ORV_RECEBIMENTOS",
+                       "ID_RECEBIMENTO, DT_RECEBIMENTO, DT_CREDITO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPORECEBIMENTO, "
+                       "TX_DESCRICAO, VL_RECEBIMENTO, CD_DEBITO, DT_ATUALIZACAO",
+                       {cliente},
+                       "T.ID_CONTA_CREDITO = :ID_PLANOCONTA AND T.DT_CREDITO >= CAST(:DT_MOVIMENTO AS DATE) "
+                       "AND T.DT_CREDITO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE))",
+                       "T.ID_CONTA_CREDITO"));
     // the bank day also needs to know which transfers a cheque paid
     definir(tblBancarioTransferencias, c, "tblBancarioTransferencias", "ORV_TRANSFERENCIAS",
-            QString(tblCaixaTransferencias.sql()).replace(QStringLiteral("VL_TRANSFERENCIA FROM"),
-                                                          QStringLiteral("VL_TRANSFERENCIA, ID_CHEQUE FROM")));
-    for (DataSet *d : {&tblBancarioPagamentos, &tblBancarioRecebimentos, &tblBancarioTransferencias})
-        d->setMasterSource(&tblBancario, diaConta);
+            visaoDoDia("ORV_TRANSFERENCIAS",
+                       "ID_TRANSFERENCIA, DT_TRANSFERENCIA, TX_DESCRICAO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
+                       "ID_FORMAPAGAMENTO, DT_ATUALIZACAO, VL_TRANSFERENCIA, ID_CHEQUE",
+                       {contaDebito, contaCredito}, transferenciasDoDia, "T.ID_TRANSFERENCIA"));
+    for (DataSet *d : {&tblBancarioRecebimentos, &tblBancarioTransferencias}) d->setMasterSource(&tblBancario, diaConta);
+    tblBancarioPagamentos.setMasterSource(&tblBancario, diaConta + QStringList{QStringLiteral("ID_CONTABANCARIA")});
     const QStringList diaBanco = {QStringLiteral("ID_CONTABANCARIA"), QStringLiteral("DT_MOVIMENTO")};
     definir(tblBancarioEmitidos, c, "tblBancarioEmitidos", "ORV_CHEQUES",
             QStringLiteral("SELECT * FROM ORV_CHEQUES WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA "
@@ -393,21 +465,13 @@ void TdtmOrvanel::criarPesquisas()
     pesquisa(tblContratosClientes, "TX_CLIENTE", "ID_CLIENTE", tblClientes, "ID_CLIENTE", "TX_NOME");
 
     // the day views of the cash and bank days
-    for (DataSet *d : {&tblCaixaRecebimentos, &tblBancarioRecebimentos}) {
-        pesquisa(*d, "TX_CLIENTE", "ID_CONTA_DEBITO", tblContasDebito, "ID_PLANOCONTA", "TX_TITULO");
+    // (the names of accounts and cheques come with the views' own rows)
+    for (DataSet *d : {&tblCaixaRecebimentos, &tblBancarioRecebimentos})
         pesquisa(*d, "TX_TIPORECEBIMENTO", "ID_TIPORECEBIMENTO", tblTiposRecebimento, "ID_TIPORECEBIMENTO", "TX_DESCRICAO");
-    }
-    for (DataSet *d : {&tblCaixaPagamentos, &tblBancarioPagamentos}) {
+    for (DataSet *d : {&tblCaixaPagamentos, &tblBancarioPagamentos})
         pesquisa(*d, "TX_TIPOPAGAMENTO", "ID_TIPOPAGAMENTO", tblTiposPagamento, "ID_TIPOPAGAMENTO", "TX_DESCRICAO");
-        pesquisa(*d, "TX_CONTA_DESPESA", "ID_CONTA_DESPESA", tblContasDespesas, "ID_PLANOCONTA", "TX_TITULO");
-        pesquisa(*d, "TX_FAVORECIDO", "ID_CONTA_CREDITO", tblContasCredito, "ID_PLANOCONTA", "TX_TITULO");
-    }
-    pesquisa(tblBancarioPagamentos, "CD_CHEQUE", "ID_CHEQUE", tblCheques, "ID_CHEQUE", "CD_CHEQUE");
-    for (DataSet *d : {&tblCaixaTransferencias, &tblBancarioTransferencias}) {
-        pesquisa(*d, "TX_CONTA_DEBITO", "ID_CONTA_DEBITO", tblContasCorrente, "ID_PLANOCONTA", "TX_TITULO");
-        pesquisa(*d, "TX_CONTA_CREDITO", "ID_CONTA_CREDITO", tblContasCorrente, "ID_PLANOCONTA", "TX_TITULO");
+    for (DataSet *d : {&tblCaixaTransferencias, &tblBancarioTransferencias})
         pesquisa(*d, "TX_FORMAPAGAMENTO", "ID_FORMAPAGAMENTO", tblFormasPagamento, "ID_FORMAPAGAMENTO", "TX_DESCRICAO");
-    }
 
     // what a cheque paid
     pesquisa(tblChequesPagamentos, "TX_FAVORECIDO", "ID_CONTA_CREDITO", tblContasCredito, "ID_PLANOCONTA", "TX_TITULO");

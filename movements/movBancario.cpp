@@ -27,6 +27,7 @@
 #include "ui/IncrementalSearch.h"
 
 #include <QApplication>
+#include <array>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,6 +46,14 @@ using Atalhos::f;
 using Atalhos::abrir;
 
 DataSet &dias() { return dtmOrvanel->tblBancario; }
+
+// The lists of the day sheet.
+std::array<DataSet *, 5> visoes()
+{
+    TdtmOrvanel &o = *dtmOrvanel;
+    return {&o.tblBancarioRecebimentos, &o.tblBancarioPagamentos, &o.tblBancarioTransferencias, &o.tblBancarioEmitidos,
+            &o.tblBancarioCompensados};
+}
 
 }  // namespace
 
@@ -72,11 +81,16 @@ TmovBancario::TmovBancario(QWidget *parent) : TmstCadastro(QStringLiteral("movBa
     o.tblPlanoContas.close();
     o.tblPlanoContas.setSql(QStringLiteral("SELECT * FROM ORV_PLANOCONTAS"));
     o.tblPlanoContas.open();
+    // The whole lists of titles and the account's cheques are not read as the
+    // window opens: nothing it shows comes from them (the day views name
+    // their accounts and cheques themselves), and a title list shown names
+    // each of its titles' accounts from the chart lists, which reads every
+    // client of the firm.  What needs them opens them: the pickers, the title
+    // windows, reopening a title, adding or removing a transfer.
     for (DataSet *d : {&o.tblContasDebito, &o.tblContasCredito, &o.tblContasCorrente, &o.tblContasReceitas,
                        &o.tblContasDespesas, &o.tblCentrosCusto, &o.tblContasBancarias, &o.tblFormasPagamento,
                        &o.tblFormasRecebimento, &o.tblTiposPagamento, &o.tblTiposRecebimento, &o.tblMensagens,
-                       &o.tblTiposDocumentos, &o.tblConfiguracao, &o.tblPagamentos, &o.tblRecebimentos,
-                       &o.tblTransferencias, &o.tblCheques})
+                       &o.tblTiposDocumentos, &o.tblConfiguracao})
         abrir(*d);
     for (DataSet *d : {&o.tblPagamentos, &o.tblRecebimentos, &o.tblTransferencias})
         m_listas.push_back(std::make_unique<ListaCompartilhada>(*d));
@@ -290,9 +304,10 @@ TmovBancario::TmovBancario(QWidget *parent) : TmstCadastro(QStringLiteral("movBa
         });
     });
 
-    for (DataSet *d : {&o.tblBancarioRecebimentos, &o.tblBancarioPagamentos, &o.tblBancarioTransferencias,
-                       &o.tblBancarioEmitidos, &o.tblBancarioCompensados})
-        AtualizarVisao(*d);
+    // the day views are read as the window is shown, for the sheet it shows
+    // (the latest): open now, they would be read for the sheet the list
+    // stands on and again as it moves
+    for (DataSet *d : visoes()) d->close();
 
     connect(ds, &DataSet::stateChanged, this, [this] { atualizarEdicao(); });
     connect(ds, &DataSet::layoutReset, this, [this] { atualizarEdicao(); atualizarCores(); });
@@ -344,12 +359,14 @@ void TmovBancario::FormShow()
     TdtmOrvanel &o = *dtmOrvanel;
     setWindowTitle(QStringLiteral("Movimento Bancário - ") + o.tblContasBancarias.fieldByName(f("TX_DESCRICAO")).asString());
     DataSet &dia = dias();
-    // opening the window always brings the last day up to date
+    // opening the window always brings the last day up to date, reading its views
     if (dia.isActive() && !dia.isEmpty() && dia.last()) {
         EditarDia();
         CalcularMovimento();
         if (!dia.post() && dia.isEditing()) dia.cancel();
     }
+    for (DataSet *d : visoes())
+        if (!d->isActive()) AtualizarVisao(*d);
 }
 
 void TmovBancario::FormActivate()
@@ -473,10 +490,7 @@ bool TmovBancario::AbrirDia(const QDate &data)
     dia.fieldByName(f("DT_MOVIMENTO")).setValue(data);
     dia.fieldByName(f("VL_SALDO_ANTERIOR")).setAsCurrency(saldo.contabil);
     dia.fieldByName(f("VL_DISPONIVEL_ANTERIOR")).setAsCurrency(saldo.disponivel);
-    TdtmOrvanel &o = *dtmOrvanel;
-    for (DataSet *d : {&o.tblBancarioRecebimentos, &o.tblBancarioPagamentos, &o.tblBancarioTransferencias,
-                       &o.tblBancarioEmitidos, &o.tblBancarioCompensados})
-        AtualizarVisao(*d);
+    for (DataSet *d : visoes()) AtualizarVisao(*d);
     return true;
 }
 
