@@ -3,6 +3,7 @@
 // bank payments picker, the chart put back on closing and the day report.
 #include "core/PrincipalTeste.h"
 #include "db/Connection.h"
+#include "db/Plano.h"
 #include "movements/movBancario.h"
 #include "movements/movBancarioPagamentos.h"
 #include "movements/movChequesContasBancarias.h"
@@ -11,6 +12,7 @@
 #include "report/ReportEngine.h"
 #include "support/Digitacao.h"
 #include "ui/DBDateEdit.h"
+#include "ui/DBGrid.h"
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -533,4 +535,120 @@ TEST_F(MovBancario, SettlingAndReopeningPayablesNeedTheirCodes)
         if (orvanel->tblBancario.isEditing()) orvanel->tblBancario.cancel();
         delete janela.data();
     }
+}
+
+// The day's grids name the accounts and cheques of its titles as the chart
+// lists of their groups would, though the window reads no more of those lists
+// than their first rows: a client far down the list is named, an inactive
+// account is not, nor a cheque of another bank account.
+TEST_F(MovBancario, TheDayNamesItsAccountsAndChequesWithoutReadingTheWholeChartLists)
+{
+    Connection &c = db.connection();
+    // more clients than a list reads at first; the day's client sorts last
+    ASSERT_TRUE(c.execDirect(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 150) DO BEGIN "
+        "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, CD_CLASSIFICACAO, TP_CONTA, TP_GRUPO, TP_SITUACAO) "
+        "VALUES (1000 + :I, 'CLIENTE ' || LPAD(:I, 3, '0'), '1.1.03', 'A', 'A', 'A'); I = I + 1; END END"));
+    const struct {
+        int id;
+        const char *titulo, *grupo, *situacao;
+    } contas[] = {{2000, "ZULMIRA", "A", "A"}, {2001, "CLIENTE INATIVO", "A", "I"}, {2002, "ALUGUEL", "D", "A"}};
+    for (const auto &k : contas)
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, CD_CLASSIFICACAO, TP_CONTA, TP_GRUPO, "
+                           "TP_SITUACAO) VALUES (?, ?, '9', 'A', ?, ?)",
+                           {k.id, QString::fromLatin1(k.titulo), QString::fromLatin1(k.grupo), QString::fromLatin1(k.situacao)}));
+    for (const auto &[id, cliente] : {std::pair{5, 2000}, std::pair{6, 2001}})
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, TP_LANCAMENTO, "
+                           "ID_CONTA_DEBITO, ID_CONTA_CREDITO, DT_VENCIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO, DT_RECEBIMENTO, "
+                           "DT_CREDITO) VALUES (?, 'R', 'B', 'ORV', ?, ?, ?, 80, 80, ?, ?)",
+                           {id, cliente, Banco, Dia1, Dia1, Dia1}));
+    // one cheque of this account, one of another
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA, CD_BANCO, TP_SITUACAO) "
+                       "VALUES (5, 'BRADESCO', ?, '237', 'A')",
+                       {Outro}));
+    cheque(1, 70, Dia1, {});
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_CHEQUES (ID_CHEQUE, ID_CONTABANCARIA, CD_CHEQUE, DT_EMISSAO, VL_CHEQUE, TP_SITUACAO) "
+                       "VALUES (2, 5, '000777', ?, 30, 'E')",
+                       {Dia3}));
+    pagamento(1, 70, Dia1, Dia1, 1);
+    pagamento(2, 30, Dia1, Dia1, 2);
+    ASSERT_TRUE(c.exec("UPDATE ORV_PAGAMENTOS SET ID_CONTA_DESPESA = 2002 WHERE ID_PAGAMENTO = 1"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, ID_CONTA_DEBITO, ID_CONTA_CREDITO, DT_TRANSFERENCIA, "
+                       "VL_TRANSFERENCIA) VALUES (1, ?, ?, ?, 50)",
+                       {Banco, Outro, Dia1}));
+    TmovBancario &w = abrir();
+
+    const struct {
+        DBGrid *grade;
+        const char *chave;
+        int id, coluna;
+        const char *mostrado;
+    } casos[] = {{w.grdRecebimentos, "ID_RECEBIMENTO", 5, 0, "ZULMIRA"},
+                 {w.grdRecebimentos, "ID_RECEBIMENTO", 6, 0, ""},
+                 {w.grdPagamentos, "ID_PAGAMENTO", 1, 0, "FORNECEDOR X"},
+                 {w.grdPagamentos, "ID_PAGAMENTO", 1, 3, "000001"},
+                 {w.grdPagamentos, "ID_PAGAMENTO", 2, 3, ""},
+                 {w.grdTransferencias, "ID_TRANSFERENCIA", 1, 0, "BANCO ITAU"},
+                 {w.grdTransferencias, "ID_TRANSFERENCIA", 1, 1, "BANCO BRADESCO"}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(std::string(k.chave) + " " + std::to_string(k.id));
+        DataSet &visao = *k.grade->dataSet();
+        ASSERT_TRUE(visao.locate(QString::fromLatin1(k.chave), k.id));
+        EXPECT_EQ(k.grade->model()->index(visao.recNo(), k.coluna).data().toString().trimmed(),
+                  QString::fromLatin1(k.mostrado));
+    }
+    ASSERT_TRUE(orvanel->tblBancarioPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), 1));
+    EXPECT_EQ(orvanel->tblBancarioPagamentos.fieldByName("TX_CONTA_DESPESA").asString(), QStringLiteral("ALUGUEL"));
+    // the clients' list was read only as far as its first rows
+    EXPECT_TRUE(orvanel->tblContasDebito.isActive());
+    EXPECT_FALSE(orvanel->tblContasDebito.allFetched());
+    // the day's report names them the same
+    ReportEngine e;
+    for (DataPipeline *p : w.PipelinesRelatorio()) e.addPipeline(p);
+    const QStringList textos = e.generate(TmovBancario::LayoutMovimentoBancario()).pageTexts(0);
+    for (const char *t : {"ZULMIRA", "FORNECEDOR X", "000001", "BANCO BRADESCO"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join(u'|').toStdString();
+}
+
+// Opening the window reads each list of the day once, for the sheet it shows,
+// and none of the whole title lists; coming back to the window and "Atualizar"
+// still show what another user wrote on the day since.
+TEST_F(MovBancario, OpeningReadsEachDayListOnceAndComingBackShowsOtherUsersTitles)
+{
+    pagamento(1, 70, Dia1, Dia1);
+    Connection &c = sistema->IBODatabase();
+    QStringList lidas;
+    Plano::observar(c, [&lidas](const QString &sql) { lidas << sql; });
+    TmovBancario &w = abrir();
+    Plano::observar(c, {});
+    TdtmOrvanel &o = *orvanel;
+    for (DataSet *visao : {&o.tblBancarioRecebimentos, &o.tblBancarioPagamentos, &o.tblBancarioTransferencias,
+                           &o.tblBancarioEmitidos, &o.tblBancarioCompensados}) {
+        SCOPED_TRACE(visao->name().toStdString());
+        EXPECT_EQ(lidas.count(visao->sql()), 1);
+        // the names come through the keys of the rows named
+        const QString plano = Plano::de(c, visao->sql());
+        for (const char *lida : {"N1 NATURAL", "N2 NATURAL", "N3 NATURAL"})
+            EXPECT_FALSE(plano.contains(QLatin1String(lida))) << plano.toStdString();
+    }
+    for (DataSet *lista : {&o.tblPagamentos, &o.tblRecebimentos, &o.tblTransferencias, &o.tblCheques})
+        EXPECT_FALSE(lidas.contains(lista->sql())) << lista->sql().toStdString();
+    ASSERT_EQ(o.tblBancarioPagamentos.recordCount(), 1);
+
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    auto pagoPeloOutro = [&outro](int id) {
+        return outro->exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, TP_LANCAMENTO, "
+                           "ID_CONTA_CREDITO, ID_CONTA_DEBITO, VL_DOCUMENTO, VL_PAGAMENTO, DT_VENCIMENTO, DT_PAGAMENTO, "
+                           "DT_DEBITO) VALUES (?, 'R', 'B', 'ORV', ?, ?, 10, 10, ?, ?, ?)",
+                           {id, Fornecedor, Banco, Dia1, Dia1, Dia1});
+    };
+    ASSERT_TRUE(pagoPeloOutro(2));
+    w.Ativar();
+    w.Ativar();
+    EXPECT_TRUE(o.tblBancarioPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), 2));
+    ASSERT_TRUE(pagoPeloOutro(3));
+    w.btnAtualizar->click();
+    EXPECT_TRUE(o.tblBancarioPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), 3));
+    EXPECT_EQ(o.tblBancario.fieldByName("DT_MOVIMENTO").asDate(), Dia1);
 }

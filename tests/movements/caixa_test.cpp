@@ -15,6 +15,7 @@
 #include "movements/movCaixaTransferencias.h"
 #include "report/ReportEngine.h"
 #include "ui/DBEdit.h"
+#include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
 #include <QAction>
 #include <QApplication>
@@ -934,4 +935,44 @@ TEST_F(MovCaixa, TheDayShowsItsTotalsAsTheyStandWhenShownAgain)
     ASSERT_TRUE(orvanel->tblCaixa.refresh());
     w.Ativar();
     EXPECT_DOUBLE_EQ(dia(Dia1, "VL_RECEBIMENTOS"), 308.97);
+}
+
+// The cash day's grids name the clients, payees and accounts of its titles as
+// the chart lists of their groups do: a client whose name sorts after the
+// first rows of the list is named, an inactive client's account is not.
+TEST_F(MovCaixa, TheDayNamesItsAccountsAsTheChartListsDo)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.execDirect(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 150) DO BEGIN "
+        "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, CD_CLASSIFICACAO, TP_CONTA, TP_GRUPO, TP_SITUACAO) "
+        "VALUES (1000 + :I, 'CLIENTE ' || LPAD(:I, 3, '0'), '1.1.03', 'A', 'A', 'A'); I = I + 1; END END"));
+    for (const auto &[id, titulo, situacao] : {std::tuple{2000, "ZULMIRA", "A"}, std::tuple{2001, "CLIENTE INATIVO", "I"}})
+        ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, CD_CLASSIFICACAO, TP_CONTA, TP_GRUPO, "
+                           "TP_SITUACAO) VALUES (?, ?, '9', 'A', 'A', ?)",
+                           {id, QString::fromLatin1(titulo), QString::fromLatin1(situacao)}));
+    const int longe = receber(80, DiaCaixa, QStringLiteral("R1"), nullptr, QDate(2026, 3, 5), 2000);
+    const int inativo = receber(60, DiaCaixa, QStringLiteral("R2"), nullptr, QDate(2026, 3, 5), 2001);
+    const int pago = pagar(30, DiaCaixa, QStringLiteral("P1"));
+    transferir(20, Caixa, ContaBanco, DiaCaixa);
+    TmovCaixa &w = abrir();
+    confirmar();
+    const struct {
+        DBGrid *grade;
+        const char *chave;
+        int id, coluna;
+        const char *mostrado;
+    } casos[] = {{w.grdRecebimentos, "ID_RECEBIMENTO", longe, 0, "ZULMIRA"},
+                 {w.grdRecebimentos, "ID_RECEBIMENTO", inativo, 0, ""},
+                 {w.grdPagamentos, "ID_PAGAMENTO", pago, 0, "FORNECEDOR X"},
+                 {w.grdTransferencias, "ID_TRANSFERENCIA", 0, 0, "CAIXA GERAL"},
+                 {w.grdTransferencias, "ID_TRANSFERENCIA", 0, 1, "BANCO ITAU"}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.mostrado);
+        DataSet &visao = *k.grade->dataSet();
+        if (k.id) ASSERT_TRUE(visao.locate(QString::fromLatin1(k.chave), k.id));
+        else ASSERT_TRUE(visao.first());
+        EXPECT_EQ(k.grade->model()->index(visao.recNo(), k.coluna).data().toString().trimmed(),
+                  QString::fromLatin1(k.mostrado));
+    }
 }
