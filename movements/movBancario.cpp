@@ -27,7 +27,6 @@
 #include "ui/IncrementalSearch.h"
 
 #include <QApplication>
-#include <array>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +37,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <array>
 
 namespace {
 
