@@ -67,11 +67,14 @@ TmovCaixa::TmovCaixa(QWidget *parent) : TmstCadastro(QStringLiteral("movCaixa"),
         abrir(dtmSistema->tblEmpresa);
         abrir(dtmSistema->tblUsuarios);
     }
+    // (as on the bank day, the whole lists of titles are opened by what uses
+    // them: the pickers, the title windows, reopening a title, the transfers;
+    // a title list shown names its titles' accounts by reading the chart
+    // lists whole, every client of the firm)
     for (DataSet *d : {&o.tblPlanoContas, &o.tblContasDebito, &o.tblContasCredito, &o.tblContasCorrente,
                        &o.tblContasReceitas, &o.tblContasDespesas, &o.tblCentrosCusto, &o.tblContasBancarias,
                        &o.tblFormasPagamento, &o.tblFormasRecebimento, &o.tblTiposPagamento, &o.tblTiposRecebimento,
-                       &o.tblMensagens, &o.tblTiposDocumentos, &o.tblConfiguracao, &o.tblPagamentos, &o.tblRecebimentos,
-                       &o.tblTransferencias})
+                       &o.tblMensagens, &o.tblTiposDocumentos, &o.tblConfiguracao})
         abrir(*d);
 
     setDataSource(ds);
