@@ -232,9 +232,9 @@ QString Chaves::ProximoNumeroConta(Connection &conexao, const ContadorConta &con
             return std::nullopt;
         }
         // No row took a number: the account numbers by hand, or there is
-        // none.  A row that numbers automatically but was not taken (it
-        // changed between the read and the write of the update) is drawn
-        // again: a cheque or a document never goes without its number.
+        // none.  While a row that numbers automatically is there, the update
+        // that took none is drawn again, like a conflict: a cheque or a
+        // document of such an account never goes without its number.
         const ExecucaoLado n = ExecutarNoLado(lado, numera, {conta});
         if (!n.ok) return n.erro;
         if (n.valor.toInt() > 0)
