@@ -24,13 +24,14 @@ bool conflito(const DbError &e)
     return false;
 }
 
-// A conflict of our own, for a counter another computer created between two
-// statements: the step is drawn again like any other conflict.
-DbError ultimoConflito()
+// A conflict of our own, for a counter that changed between two statements
+// (another computer created it, or the update did not take a row that draws):
+// the step is drawn again like any other conflict.
+DbError ultimoConflito(const QString &texto)
 {
     DbError e;
     e.codes = {335544451}; // update conflict
-    e.text = QStringLiteral("counter created by another connection");
+    e.text = texto;
     return e;
 }
 
@@ -188,7 +189,7 @@ QString Chaves::GerarNumeracao(Connection &conexao, const QString &nome, int idU
             const QString estado = a.valor.toString();
             if (estado.startsWith(u'M')) { resultado.clear(); return std::nullopt; } // manual numbering
             if (estado.startsWith(u'X')) { semNumero = true; naoNumerico = estado.mid(1); return std::nullopt; }
-            return ultimoConflito(); // created meanwhile: draw again
+            return ultimoConflito(QStringLiteral("counter created by another connection")); // draw again
         }
         ExecucaoLado i = ExecutarNoLado(lado,
             QStringLiteral("INSERT INTO SIS_NUMERACAO (TX_TABELA, TP_AUTOMATICO, CD_NUMERACAO, ID_USUARIO, DT_ATUALIZACAO) "
@@ -204,6 +205,44 @@ QString Chaves::GerarNumeracao(Connection &conexao, const QString &nome, int idU
                              .arg(nome, naoNumerico.trimmed()));
     if (ok) *ok = gravado && !semNumero;
     return gravado && !semNumero ? resultado : QString();
+}
+
+QString Chaves::ProximoNumeroConta(Connection &conexao, const ContadorConta &contador, const QVariant &conta,
+                                  int idUsuario, bool *ok)
+{
+    const QString coluna = QString::fromLatin1(contador.coluna);
+    const QString atual = QStringLiteral("TRIM(COALESCE(%1, ''))").arg(coluna);
+    const QString proximo =
+        QStringLiteral("CAST(CAST(IIF(%1 SIMILAR TO '[0-9]+', %1, '0') AS BIGINT) + 1 AS VARCHAR(10))").arg(atual);
+    const QString onde = QStringLiteral("%1 = ?").arg(QString::fromLatin1(contador.chave))
+                         + (contador.tipo ? QStringLiteral(" AND %1 = 'A'").arg(QString::fromLatin1(contador.tipo)) : QString());
+    const QString tabela = QString::fromLatin1(contador.tabela);
+    const QString atualizar =
+        QStringLiteral("UPDATE %1 SET %2 = LPAD(%3, MAXVALUE(%4, CHAR_LENGTH(%3)), '0'), ID_USUARIO = ?, DT_ATUALIZACAO = ? "
+                       "WHERE %5 ROWS 1 RETURNING %2")
+            .arg(tabela, coluna, proximo, QString::number(contador.digitos), onde);
+    const QString numera = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabela, onde);
+    QString numero;
+    const bool gravado = RepetirNoLado(conexao, [&](Connection &lado) -> std::optional<DbError> {
+        numero.clear();
+        const ExecucaoLado u = ExecutarNoLado(lado, atualizar, {idUsuario, Relogio::Agora(), conta});
+        if (!u.ok) return u.erro;
+        if (u.temLinha && !u.valor.isNull()) {
+            numero = u.valor.toString();
+            return std::nullopt;
+        }
+        // No row took a number: the account numbers by hand, or there is
+        // none.  While a row that numbers automatically is there, the update
+        // that took none is drawn again, like a conflict: a cheque or a
+        // document of such an account never goes without its number.
+        const ExecucaoLado n = ExecutarNoLado(lado, numera, {conta});
+        if (!n.ok) return n.erro;
+        if (n.valor.toInt() > 0)
+            return ultimoConflito(QStringLiteral("the update took no row of %1 that numbers automatically").arg(tabela));
+        return std::nullopt;
+    });
+    if (ok) *ok = gravado;
+    return gravado ? numero : QString();
 }
 
 bool Chaves::NumeracaoAutomatica(Connection &conexao, const QString &nome)

@@ -57,6 +57,27 @@ private:
 // the numbering never restarts by itself), "" and *ok false.
 QString GerarNumeracao(Connection &conexao, const QString &nome, int idUsuario, bool *ok = nullptr);
 
+// A counter kept as text in a column of an account's row (the next cheque of
+// a bank account, the next document of a bank or cash account).
+struct ContadorConta {
+    const char *tabela;   // "ORV_CONTASBANCARIAS"
+    const char *chave;    // the column that names the account: "ID_CONTABANCARIA"
+    const char *coluna;   // the number: "CD_CHEQUE"
+    const char *tipo;     // "TP_CHEQUE": only a row holding 'A' numbers; nullptr: any row
+    int digitos;          // the least number of digits: 6 gives "000101"
+};
+
+// The account's number plus one (text that is not a number counts as zero),
+// written back with the user and the time in one statement on the side
+// connection and committed at once, so two computers never receive the same
+// number.  "" when no row of the account numbers automatically (the account
+// numbers by hand, or there is none).  A row that numbers automatically never
+// gives "": when the update did not take it, the number is drawn again.  ""
+// and *ok false when the database refused (the error went to the connection's
+// handler).
+QString ProximoNumeroConta(Connection &conexao, const ContadorConta &contador, const QVariant &conta, int idUsuario,
+                           bool *ok = nullptr);
+
 // True only when the numbering exists and is automatic.
 bool NumeracaoAutomatica(Connection &conexao, const QString &nome);
 

@@ -195,22 +195,11 @@ void TdtmOrvanel::tblChequesBeforePost(DataSet &d)
 // its cheques by hand.  A database failure stops the cheque's post.
 QString TdtmOrvanel::ProximoCheque(const QVariant &idContaBancaria)
 {
-    static const QString numero = QStringLiteral(
-        "CAST(CAST(IIF(TRIM(COALESCE(CD_CHEQUE, '')) SIMILAR TO '[0-9]+', TRIM(CD_CHEQUE), '0') AS BIGINT) + 1 "
-        "AS VARCHAR(10))");
-    const QString sql = QStringLiteral("UPDATE ORV_CONTASBANCARIAS SET CD_CHEQUE = LPAD(%1, MAXVALUE(6, CHAR_LENGTH(%1)), '0'), "
-                                       "ID_USUARIO = ?, DT_ATUALIZACAO = ? "
-                                       "WHERE ID_CONTABANCARIA = ? AND TP_CHEQUE = 'A' RETURNING CD_CHEQUE")
-                            .arg(numero);
-    QString resultado;
-    const bool ok = Chaves::RepetirNoLado(m_conexao, [&](Connection &lado) -> std::optional<DbError> {
-        const Chaves::ExecucaoLado r = Chaves::ExecutarNoLado(lado, sql, {m_idUsuario(), Relogio::Agora(), idContaBancaria});
-        if (!r.ok) return r.erro;
-        resultado = r.temLinha ? r.valor.toString() : QString();
-        return std::nullopt;
-    });
+    static const Chaves::ContadorConta cheques{"ORV_CONTASBANCARIAS", "ID_CONTABANCARIA", "CD_CHEQUE", "TP_CHEQUE", 6};
+    bool ok = false;
+    const QString numero = Chaves::ProximoNumeroConta(m_conexao, cheques, idContaBancaria, m_idUsuario(), &ok);
     if (!ok) Abort();
-    return resultado;
+    return numero;
 }
 
 // ---- balances -------------------------------------------------------------------

@@ -522,21 +522,6 @@ bool NumerarDocumento(TdtmOrvanel &m, DataSet &titulo)
 
 QString ProximoDocumentoConta(TdtmOrvanel &m, const char *tabela, const char *chave, const QVariant &idConta)
 {
-    // o contador mais um, num só comando e em transação própria
-    static const QString numero = QStringLiteral(
-        "CAST(CAST(IIF(TRIM(COALESCE(CD_DOCUMENTO, '')) SIMILAR TO '[0-9]+', TRIM(CD_DOCUMENTO), '0') AS BIGINT) + 1 "
-        "AS VARCHAR(10))");
-    const QString sql = QStringLiteral("UPDATE %1 SET CD_DOCUMENTO = LPAD(%3, MAXVALUE(5, CHAR_LENGTH(%3)), '0'), "
-                                       "ID_USUARIO = ?, DT_ATUALIZACAO = ? "
-                                       "WHERE %2 = ? AND TP_DOCUMENTO = 'A' RETURNING CD_DOCUMENTO")
-                            .arg(QString::fromLatin1(tabela), QString::fromLatin1(chave), numero);
-    QString documento;
-    const bool ok = Chaves::RepetirNoLado(m.conexao(), [&](Connection &lado) -> std::optional<DbError> {
-        const Chaves::ExecucaoLado r =
-            Chaves::ExecutarNoLado(lado, sql, {m.IdUsuarioCarimbo(), Relogio::Agora(), idConta});
-        if (!r.ok) return r.erro;
-        documento = r.temLinha ? r.valor.toString() : QString();
-        return std::nullopt;
-    });
-    return ok ? documento : QString();
+    return Chaves::ProximoNumeroConta(m.conexao(), {tabela, chave, "CD_DOCUMENTO", "TP_DOCUMENTO", 5}, idConta,
+                                      m.IdUsuarioCarimbo());
 }

@@ -141,3 +141,90 @@ TEST_F(ChavesTest, ARunReservesItsKeysAtOnceAndAFailedRunLeavesAGap)
     EXPECT_EQ(Chaves::ReservarCodigos(c, "NOVO_CONTADOR", 50), 1);
     EXPECT_EQ(Chaves::GerarCodigo(c, "NOVO_CONTADOR"), 51);
 }
+
+// An account's counter: the number it holds plus one, in so many digits (text
+// that is not a number counts as zero); "" for an account that numbers by
+// hand or none at all; only the account named moves.
+TEST_F(ChavesTest, AnAccountsNextNumberIsItsCounterPlusOne)
+{
+    Connection &c = db.connection();
+    const Chaves::ContadorConta cheques{"ORV_CONTASBANCARIAS", "ID_CONTABANCARIA", "CD_CHEQUE", "TP_CHEQUE", 6};
+    const Chaves::ContadorConta documentos{"ORV_CONTASBANCARIAS", "ID_CONTABANCARIA", "CD_DOCUMENTO", "TP_DOCUMENTO", 5};
+    const Chaves::ContadorConta qualquer{"ORV_CONTASBANCARIAS", "ID_CONTABANCARIA", "CD_DOCUMENTO", nullptr, 5};
+    const struct {
+        const Chaves::ContadorConta &contador;
+        const char *tipo, *atual, *numero, *guardado;
+    } casos[] = {
+        {cheques, "A", "000120", "000121", "000121"},
+        {cheques, "A", "999999", "1000000", "1000000"},
+        {cheques, "A", nullptr, "000001", "000001"},
+        {cheques, "A", " 41 ", "000042", "000042"},
+        {cheques, "A", "12ab", "000001", "000001"},
+        {cheques, "M", "000120", "", "000120"},
+        {cheques, nullptr, "000120", "", "000120"},
+        {documentos, "A", "00007", "00008", "00008"},
+        {documentos, "M", "00007", "", "00007"},
+        {qualquer, "M", "00007", "00008", "00008"},
+    };
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, TP_CHEQUE, CD_CHEQUE, "
+                       "TP_DOCUMENTO, CD_DOCUMENTO) VALUES (99, 'OUTRA', 'A', '000050', 'A', '00050')"));
+    int id = 0;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(++id);
+        const QString coluna = QString::fromLatin1(k.contador.coluna);
+        const QString tipo = coluna == QLatin1String("CD_CHEQUE") ? QStringLiteral("TP_CHEQUE") : QStringLiteral("TP_DOCUMENTO");
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, %1, %2) "
+                                          "VALUES (?, 'BANCO', ?, ?)").arg(tipo, coluna),
+                           {id, k.tipo ? QVariant(QString::fromLatin1(k.tipo)) : QVariant(),
+                            k.atual ? QVariant(QString::fromLatin1(k.atual)) : QVariant()}));
+        bool ok = false;
+        EXPECT_EQ(Chaves::ProximoNumeroConta(c, k.contador, id, 7, &ok), QString::fromLatin1(k.numero));
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT %1 FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = ?").arg(coluna), {id})
+                      .toString(),
+                  QString::fromLatin1(k.guardado));
+    }
+    bool ok = false;
+    EXPECT_EQ(Chaves::ProximoNumeroConta(c, cheques, 1000, 7, &ok), QString()); // no such account
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(c.scalar("SELECT CD_CHEQUE || ' ' || CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 99")
+                  .toString(),
+              "000050 00050");
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM ORV_CONTASBANCARIAS WHERE ID_USUARIO = 7").toInt(), 7);
+    EXPECT_TRUE(c.defaultHandler().errors.empty());
+}
+
+// The counter is read where it is kept: a number another computer wrote is
+// followed; a number drawn inside a transaction that is given up stays drawn
+// (a gap, never the same number twice); a refusal by the database is
+// reported, gives no number and moves nothing.
+TEST_F(ChavesTest, AnAccountsNumberFollowsOtherComputersAndARefusalGivesNone)
+{
+    Connection &c = db.connection();
+    const Chaves::ContadorConta cheques{"ORV_CONTASBANCARIAS", "ID_CONTABANCARIA", "CD_CHEQUE", "TP_CHEQUE", 6};
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, TP_CHEQUE, CD_CHEQUE) "
+                       "VALUES (1, 'BANCO', 'A', '000120')"));
+    // the database refuses the account's number 000504
+    ASSERT_TRUE(c.exec("CREATE EXCEPTION E_RECUSA 'recusado'"));
+    ASSERT_TRUE(c.exec("CREATE TRIGGER TR_RECUSA FOR ORV_CONTASBANCARIAS BEFORE UPDATE AS BEGIN "
+                       "IF (NEW.CD_CHEQUE = '000504' AND NOT EXISTS (SELECT 1 FROM SIS_GRUPOS WHERE ID_GRUPO = 504)) "
+                       "THEN EXCEPTION E_RECUSA; END"));
+    auto outro = db.openAnother();
+    ASSERT_TRUE(outro->exec("UPDATE ORV_CONTASBANCARIAS SET CD_CHEQUE = '000500'"));
+    EXPECT_EQ(Chaves::ProximoNumeroConta(c, cheques, 1, 1), "000501");
+
+    ASSERT_TRUE(c.beginTransaction());
+    EXPECT_EQ(Chaves::ProximoNumeroConta(c, cheques, 1, 1), "000502");
+    c.rollback();
+    EXPECT_EQ(Chaves::ProximoNumeroConta(*outro, cheques, 1, 2), "000503");
+
+    bool ok = true;
+    EXPECT_EQ(Chaves::ProximoNumeroConta(c, cheques, 1, 1, &ok), QString());
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(c.defaultHandler().errors.size(), 1u);
+    EXPECT_TRUE(c.defaultHandler().errors.front().fullText().contains("recusado"));
+    EXPECT_EQ(c.scalar("SELECT CD_CHEQUE FROM ORV_CONTASBANCARIAS").toString(), "000503");
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (504, 'ACEITA')"));
+    EXPECT_EQ(Chaves::ProximoNumeroConta(c, cheques, 1, 1, &ok), "000504");
+    EXPECT_TRUE(ok);
+}

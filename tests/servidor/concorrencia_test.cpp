@@ -56,9 +56,14 @@ protected:
         QStringList valores;
         *erros = 0;
         for (auto &p : processos) {
-            EXPECT_TRUE(p->waitForFinished(120000));
+            // however long a loaded machine takes: the suite's time limit is the bound
+            EXPECT_TRUE(p->waitForFinished(-1));
+            EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(p->exitCode(), 0);
-            for (const QString &l : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+            // every line counts, an empty one too (only the end of the last line is dropped)
+            QStringList linhas = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n');
+            if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
+            for (const QString &l : std::as_const(linhas)) {
                 if (l.startsWith(QStringLiteral("ERROS:"))) *erros += l.mid(6).toInt();
                 else valores << l;
                 EXPECT_FALSE(l.startsWith(QStringLiteral("FALHOU"))) << trabalho.toStdString() << ": " << l.toStdString();
@@ -93,6 +98,7 @@ TEST_F(Servidor, KeysNumbersAndChequeNumbersDrawnByTwoThenEightComputersAreNever
 
         const QStringList numeros = computadores(n, QStringLiteral("numeros"), vezes, QStringLiteral("ORV_DOCUMENTOS_%1").arg(n), &erros);
         EXPECT_EQ(erros, 0);
+        EXPECT_EQ(numeros.size(), total);
         EXPECT_EQ(int(std::set<QString>(numeros.begin(), numeros.end()).size()), total) << "duplicate numbers with " << n;
         EXPECT_FALSE(numeros.contains(QString()));
 
@@ -100,17 +106,23 @@ TEST_F(Servidor, KeysNumbersAndChequeNumbersDrawnByTwoThenEightComputersAreNever
         EXPECT_EQ(erros, 0);
         const std::set<QString> c(cheques.begin(), cheques.end());
         EXPECT_EQ(cheques.size(), total) << "cheque lines printed with " << n;
-        // what the database holds, told apart from what the computers printed
+        EXPECT_FALSE(c.count(QStringLiteral("SEM NUMERO"))) << "a cheque written with no number with " << n;
+        // what the database holds, told apart from what the computers printed:
+        // cheques, numbered ones, different numbers, the first and the last,
+        // and the number the account holds
+        const QString ultimo = QStringLiteral("%1").arg(100 + total, 6, 10, QLatin1Char('0'));
         EXPECT_EQ(conectar()
-                      ->scalar(QStringLiteral("SELECT COUNT(*) || ' ' || COUNT(DISTINCT CD_CHEQUE) FROM ORV_CHEQUES "
-                                              "WHERE ID_CONTABANCARIA = ?"),
+                      ->scalar(QStringLiteral("SELECT COUNT(*) || ' ' || COUNT(H.CD_CHEQUE) || ' ' || COUNT(DISTINCT H.CD_CHEQUE) "
+                                              "|| ' ' || MIN(H.CD_CHEQUE) || ' ' || MAX(H.CD_CHEQUE) || ' ' || MAX(B.CD_CHEQUE) "
+                                              "FROM ORV_CHEQUES H JOIN ORV_CONTASBANCARIAS B "
+                                              "ON B.ID_CONTABANCARIA = H.ID_CONTABANCARIA WHERE H.ID_CONTABANCARIA = ?"),
                                {n})
                       .toString(),
-                  QStringLiteral("%1 %1").arg(total))
+                  QStringLiteral("%1 %1 %1 000101 %2 %2").arg(total).arg(ultimo))
             << "cheques kept with " << n;
         EXPECT_EQ(int(c.size()), total) << "duplicate cheques with " << n;
         EXPECT_FALSE(c.count(QString()));
-        EXPECT_EQ(*c.rbegin(), QStringLiteral("%1").arg(100 + total, 6, 10, QLatin1Char('0')));
+        EXPECT_EQ(*c.rbegin(), ultimo);
     }
 }
 

@@ -1,6 +1,7 @@
 // One "computer" of the server suite, as a process of its own: it opens the
 // database named on its command line, does one kind of work `n` times and
-// writes each value it got on a line of its own, then "ERROS:<count>".
+// writes each value it got on a line of its own (never an empty one), then
+// "ERROS:<count>".
 //   orvanel_computador_teste <path> <user> <password> <work> <n> <name>
 // work: chaves (keys of counter <name>), numeros (numbering <name>),
 //       cheques (cheques of bank account <name>), pagamentos (payables
@@ -54,7 +55,9 @@ int main(int argc, char **argv)
             const bool ok = cheque.append()
                             && (cheque[QStringLiteral("ID_CONTABANCARIA")].setAsInteger(nome.toInt()),
                                 cheque[QStringLiteral("VL_CHEQUE")].setAsFloat(10), cheque.post());
-            dizer(ok ? cheque[QStringLiteral("CD_CHEQUE")].asString() : falhou(c, cheque));
+            // a cheque written with no number says so: an empty line would be lost
+            const QString numero = cheque[QStringLiteral("CD_CHEQUE")].asString();
+            dizer(!ok ? falhou(c, cheque) : numero.isEmpty() ? QStringLiteral("SEM NUMERO") : numero);
         } else if (trabalho == QLatin1String("pagamentos")) {
             DataSet &p = modulo.tblPagamentos;
             if (!p.isActive()) p.open();
