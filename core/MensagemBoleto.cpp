@@ -105,10 +105,15 @@ void TdtmOrvanel::TrabalharValoresBoleto(DataSet &d)
 {
     const bool inserindo = d.state() == DataSetState::Insert;
     if (!inserindo && d.state() != DataSetState::Edit) return;
-    for (const char *nome : {"VL_DOCUMENTO", "DT_VENCIMENTO", "PR_BOLETO_JUROS", "VL_BOLETO_JUROS", "PR_BOLETO_MULTA",
-                             "VL_BOLETO_MULTA", "PR_BOLETO_DESCONTO_DIA", "VL_BOLETO_DESCONTO_DIA",
-                             "PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO"})
-        if (!d.findField(QString::fromLatin1(nome))) return;
+    // asked at every post of every title: the names are made once
+    static const QStringList necessarios = {
+        QStringLiteral("VL_DOCUMENTO"),           QStringLiteral("DT_VENCIMENTO"),
+        QStringLiteral("PR_BOLETO_JUROS"),        QStringLiteral("VL_BOLETO_JUROS"),
+        QStringLiteral("PR_BOLETO_MULTA"),        QStringLiteral("VL_BOLETO_MULTA"),
+        QStringLiteral("PR_BOLETO_DESCONTO_DIA"), QStringLiteral("VL_BOLETO_DESCONTO_DIA"),
+        QStringLiteral("PR_BOLETO_DESCONTO_FIXO"), QStringLiteral("VL_BOLETO_DESCONTO_FIXO")};
+    for (const QString &nome : necessarios)
+        if (!d.findField(nome)) return;
     const auto vazio = [](const QVariant &v) { return v.isNull() || !v.isValid(); };
     const auto taxa = [&](const char *nome, bool antiga) {
         const Field &f = d.fieldByName(QString::fromLatin1(nome));
