@@ -101,18 +101,22 @@ QString TdtmOrvanel::InstrucoesBoleto(const QString &Modo, const QDate &DtVencim
     return Texto;
 }
 
+const QStringList &TdtmOrvanel::CamposValoresBoleto()
+{
+    // asked at every post of every title: the names are made once
+    static const QStringList campos = [] {
+        QStringList c = {QStringLiteral("VL_DOCUMENTO"), QStringLiteral("DT_VENCIMENTO")};
+        for (const auto &[pr, vl] : ColunasBoleto) c << QString::fromLatin1(pr) << QString::fromLatin1(vl);
+        return c;
+    }();
+    return campos;
+}
+
 void TdtmOrvanel::TrabalharValoresBoleto(DataSet &d)
 {
     const bool inserindo = d.state() == DataSetState::Insert;
     if (!inserindo && d.state() != DataSetState::Edit) return;
-    // asked at every post of every title: the names are made once
-    static const QStringList necessarios = {
-        QStringLiteral("VL_DOCUMENTO"),           QStringLiteral("DT_VENCIMENTO"),
-        QStringLiteral("PR_BOLETO_JUROS"),        QStringLiteral("VL_BOLETO_JUROS"),
-        QStringLiteral("PR_BOLETO_MULTA"),        QStringLiteral("VL_BOLETO_MULTA"),
-        QStringLiteral("PR_BOLETO_DESCONTO_DIA"), QStringLiteral("VL_BOLETO_DESCONTO_DIA"),
-        QStringLiteral("PR_BOLETO_DESCONTO_FIXO"), QStringLiteral("VL_BOLETO_DESCONTO_FIXO")};
-    for (const QString &nome : necessarios)
+    for (const QString &nome : CamposValoresBoleto())
         if (!d.findField(nome)) return;
     const auto vazio = [](const QVariant &v) { return v.isNull() || !v.isValid(); };
     const auto taxa = [&](const char *nome, bool antiga) {

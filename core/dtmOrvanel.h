@@ -81,6 +81,9 @@ public:
     // given.  When the document changed, the rate lines of the boleto text,
     // if the text holds them as they were written, state the new amounts.
     static void TrabalharValoresBoleto(DataSet &d);
+    // The fields that rule works with (without them in a dataset it does
+    // nothing): the document, the due date and the four rates and amounts.
+    static const QStringList &CamposValoresBoleto();
 
     // ---- receivables posted outside tblRecebimentos ------------------------
     // The rules of tblRecebimentos (key and stamps, defaults of a new title,

@@ -210,20 +210,15 @@ const QStringList &TdtmOrvanel::ColunasBaixaRecebimento()
 {
     // the key and stamps; what the situation rule and the boleto amounts
     // read; what a settlement writes and what reopening one would clear
-    static const QStringList colunas = {
-        QStringLiteral("ID_RECEBIMENTO"),         QStringLiteral("ID_LANCAMENTO"),
-        QStringLiteral("ID_USUARIO"),             QStringLiteral("DT_ATUALIZACAO"),
-        QStringLiteral("TP_SITUACAO"),            QStringLiteral("TP_PRIORIDADE"),
-        QStringLiteral("DT_VENCIMENTO"),          QStringLiteral("VL_DOCUMENTO"),
-        QStringLiteral("VL_BOLETO_TAXA"),         QStringLiteral("PR_BOLETO_JUROS"),
-        QStringLiteral("VL_BOLETO_JUROS"),        QStringLiteral("PR_BOLETO_MULTA"),
-        QStringLiteral("VL_BOLETO_MULTA"),        QStringLiteral("PR_BOLETO_DESCONTO_DIA"),
-        QStringLiteral("VL_BOLETO_DESCONTO_DIA"), QStringLiteral("PR_BOLETO_DESCONTO_FIXO"),
-        QStringLiteral("VL_BOLETO_DESCONTO_FIXO"), QStringLiteral("ID_CONTA_CREDITO"),
-        QStringLiteral("ID_FORMA_CREDITO"),       QStringLiteral("DT_RECEBIMENTO"),
-        QStringLiteral("DT_CREDITO"),             QStringLiteral("VL_RECEBIMENTO"),
-        QStringLiteral("VL_DESCONTO"),            QStringLiteral("VL_MULTA"),
-        QStringLiteral("VL_JUROS")};
+    static const QStringList colunas = QStringList{QStringLiteral("ID_RECEBIMENTO"), QStringLiteral("ID_LANCAMENTO"),
+                                                   QStringLiteral("ID_USUARIO"),     QStringLiteral("DT_ATUALIZACAO"),
+                                                   QStringLiteral("TP_SITUACAO"),    QStringLiteral("TP_PRIORIDADE"),
+                                                   QStringLiteral("VL_BOLETO_TAXA"), QStringLiteral("ID_CONTA_CREDITO"),
+                                                   QStringLiteral("ID_FORMA_CREDITO"), QStringLiteral("DT_RECEBIMENTO"),
+                                                   QStringLiteral("DT_CREDITO"),     QStringLiteral("VL_RECEBIMENTO"),
+                                                   QStringLiteral("VL_DESCONTO"),    QStringLiteral("VL_MULTA"),
+                                                   QStringLiteral("VL_JUROS")}
+                                       + CamposValoresBoleto();
     return colunas;
 }
 
