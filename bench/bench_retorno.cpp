@@ -8,7 +8,7 @@
 //    a prepared plain statement;
 //  - reading, matching and settling, as the return window does ("Ler" and
 //    then "Processar"): the above, then the 10 000 titles settled by
-//    ProcessamentoRetorno through the receivables' dataset and its rules, in
+//    ProcessamentoRetorno through the receivables' rules (each title read again), in
 //    one transaction; beside the same plain parsing and lookup, then one
 //    prepared UPDATE per title writing the same columns with the same values
 //    (guarded against a title settled since it was read) in one transaction,

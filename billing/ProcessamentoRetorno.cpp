@@ -16,36 +16,6 @@ QString ContagemProcessamento::texto() const
 
 namespace {
 
-// Troca o texto do conjunto compartilhado e o devolve como estava, aberto no
-// mesmo título, em qualquer saída.
-class TrocaSql {
-public:
-    TrocaSql(DataSet& ds, const QString& sql)
-        : m_ds(ds), m_sql(ds.sql()), m_ativo(ds.isActive())
-    {
-        if (m_ativo)
-            m_id = ds.fieldByName(QStringLiteral("ID_RECEBIMENTO")).value();
-        m_ds.close();
-        m_ds.setSql(sql);
-    }
-    ~TrocaSql()
-    {
-        if (m_ds.isEditing())
-            m_ds.cancel();
-        m_ds.close();
-        m_ds.clearParams();
-        m_ds.setSql(m_sql);
-        if (m_ativo && m_ds.open() && !m_id.isNull())
-            m_ds.locate(QStringLiteral("ID_RECEBIMENTO"), m_id);
-    }
-
-private:
-    DataSet& m_ds;
-    QString m_sql;
-    bool m_ativo;
-    QVariant m_id;
-};
-
 QVariant data(const QDate& d) { return d.isNull() ? QVariant() : QVariant(d); }
 
 }  // namespace
@@ -84,20 +54,35 @@ QString ProcessamentoRetorno::TextoBaixadoDepois(const QDate& recebimento)
 
 bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCredito, ContagemProcessamento& cont)
 {
-    DataSet& r = m_dtm.tblRecebimentos;
-    TrocaSql troca(r, QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO"));
+    // Cada título é relido num conjunto próprio, com as regras dos
+    // recebimentos e só as colunas que a baixa e essas regras leem e gravam
+    // (sem os campos calculados e de consulta da lista): a escrita guardada
+    // compara o que sempre comparou, as colunas que grava e o carimbo.  A
+    // mesma leitura diz se há um pagamento vinculado ao título; ela é feita
+    // dentro da transação, logo antes da escrita.
+    static const QString sql = [] {
+        QStringList colunas = TdtmOrvanel::ColunasBaixaRecebimento();
+        colunas << QStringLiteral("TP_OCORRENCIA") << QStringLiteral("DT_OCORRENCIA") << QStringLiteral("CD_REGISTRO");
+        colunas << TdtmOrvanel::ColunaPagamentoVinculado();
+        return QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO")
+            .arg(colunas.join(QStringLiteral(", ")));
+    }();
+    Connection& c = m_dtm.conexao();
+    DataSet r(&c);
+    r.setObjectName(QStringLiteral("tblRecebimentoRetorno"));
+    r.setUpdateTable(QStringLiteral("ORV_RECEBIMENTOS"));
+    r.setSql(sql);
+    m_dtm.AplicarRegrasRecebimentos(r, true);
     // uma baixa vinda do banco nunca abre um título restante
     m_dtm.BaixaParcial = QStringLiteral("N");
 
-    auto campo = [&r](const char* nome) -> Field& { return r.fieldByName(QString::fromLatin1(nome)); };
+    auto campo = [&r](const QString& nome) -> Field& { return r.fieldByName(nome); };
     const int n = int(linhas.size());
 
     // o arquivo inteiro numa transação: uma escrita recusada desfaz todas, e
     // as linhas e a contagem voltam como estavam
-    Connection& c = m_dtm.conexao();
     const QList<LinhaRetorno> linhasAntes = linhas;
     const ContagemProcessamento contagemAntes = cont;
-    ControlesDesligados semControles(r);
     const bool propria = !c.inTransaction();
     if (propria && !c.beginTransaction())
         return false;
@@ -128,10 +113,10 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
             if (l.tpOcorrencia == u"02" || l.tpOcorrencia == u"03") {
                 if (!r.edit())
                     return false;
-                campo("TP_OCORRENCIA").setAsString(l.tpOcorrencia);
-                campo("DT_OCORRENCIA").setValue(data(l.dtOcorrencia));
+                campo(QStringLiteral("TP_OCORRENCIA")).setAsString(l.tpOcorrencia);
+                campo(QStringLiteral("DT_OCORRENCIA")).setValue(data(l.dtOcorrencia));
                 if (l.tpOcorrencia == u"02")
-                    campo("CD_REGISTRO").setAsString(l.cdRegistro);
+                    campo(QStringLiteral("CD_REGISTRO")).setAsString(l.cdRegistro);
                 if (!r.post())
                     return false;
                 l.tpSituacao = QStringLiteral("PR");
@@ -139,56 +124,49 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
             }
 
             if (l.vlRecebimento > Currency() && l.tpSituacao != u"BX") {
-                if (campo("TP_SITUACAO").asString() == u"B" || !campo("DT_RECEBIMENTO").isNull()) {
+                if (campo(QStringLiteral("TP_SITUACAO")).asString() == u"B" || !campo(QStringLiteral("DT_RECEBIMENTO")).isNull()) {
                     // baixado por outra linha ou por outra pessoa depois da leitura
                     l.tpSituacao = QStringLiteral("BX");
-                    l.txObservacao = campo("DT_RECEBIMENTO").isNull()
+                    l.txObservacao = campo(QStringLiteral("DT_RECEBIMENTO")).isNull()
                                          ? QStringLiteral("BAIXADO")
                                          : QStringLiteral("BAIXADO EM ")
-                                               + campo("DT_RECEBIMENTO").asDate().toString(QStringLiteral("dd/MM/yyyy"));
+                                               + campo(QStringLiteral("DT_RECEBIMENTO")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
                     continue;
                 }
                 // um pagamento que não baixa o título não fica nele: o título
                 // segue sem data e sem valor recebido, para ser impresso,
-                // enviado e baixado por um pagamento seguinte
-                if (!c.exec(QStringLiteral("SAVEPOINT RETORNO_LINHA")))
-                    return false;
+                // enviado e baixado por um pagamento seguinte.  A regra da
+                // situação é perguntada antes de gravar, e nada é escrito.
                 if (!r.edit())
                     return false;
-                campo("ID_CONTA_CREDITO").setAsInteger(idContaCredito);
-                campo("DT_CREDITO").setValue(data(l.dtCredito));
-                campo("DT_RECEBIMENTO").setValue(data(l.dtRecebimento));
-                campo("VL_RECEBIMENTO").setAsCurrency(l.vlRecebimento);
-                campo("VL_DESCONTO").setAsCurrency(l.vlDesconto);
-                campo("VL_MULTA").setAsCurrency(l.vlMulta);
-                campo("VL_JUROS").setAsCurrency(l.vlJuros);
-                campo("TP_SITUACAO").setAsString(QStringLiteral("B"));
-                campo("TP_OCORRENCIA").setAsString(QString());
-                campo("DT_OCORRENCIA").setValue(QVariant());
-                if (!r.post())
-                    return false;
-                if (campo("TP_SITUACAO").asString() == u"B") {
-                    // a tarifa do banco fica na linha (VL_TARIFA), no relatório
-                    // e nos totais; a taxa do título é a parte do pagador com
-                    // que ele foi emitido, e o retorno nunca a muda
-                    if (!c.exec(QStringLiteral("RELEASE SAVEPOINT RETORNO_LINHA ONLY")))
-                        return false;
-                    baixadosAqui.insert(l.idRecebimento);
-                    l.tpSituacao = QStringLiteral("BX");
-                    l.baixou = true;
-                    ++cont.baixas;
-                } else {
-                    const Currency devido = campo("VL_DOCUMENTO").asCurrency() - campo("VL_DESCONTO").asCurrency()
-                                            + campo("VL_MULTA").asCurrency() + campo("VL_JUROS").asCurrency()
-                                            + campo("VL_BOLETO_TAXA").asCurrency();
-                    r.close();
-                    if (!c.exec(QStringLiteral("ROLLBACK TO SAVEPOINT RETORNO_LINHA")))
-                        return false;
+                campo(QStringLiteral("ID_CONTA_CREDITO")).setAsInteger(idContaCredito);
+                campo(QStringLiteral("DT_CREDITO")).setValue(data(l.dtCredito));
+                campo(QStringLiteral("DT_RECEBIMENTO")).setValue(data(l.dtRecebimento));
+                campo(QStringLiteral("VL_RECEBIMENTO")).setAsCurrency(l.vlRecebimento);
+                campo(QStringLiteral("VL_DESCONTO")).setAsCurrency(l.vlDesconto);
+                campo(QStringLiteral("VL_MULTA")).setAsCurrency(l.vlMulta);
+                campo(QStringLiteral("VL_JUROS")).setAsCurrency(l.vlJuros);
+                campo(QStringLiteral("TP_SITUACAO")).setAsString(QStringLiteral("B"));
+                campo(QStringLiteral("TP_OCORRENCIA")).setAsString(QString());
+                campo(QStringLiteral("DT_OCORRENCIA")).setValue(QVariant());
+                if (!TdtmOrvanel::RecebimentoQuitado(r)) {
+                    const Currency devido = TdtmOrvanel::DevidoRecebimento(r);
+                    r.cancel();
                     l.tpSituacao = QStringLiteral("PR");
                     l.txObservacao = l.vlRecebimento < devido
                                          ? QStringLiteral("RECEBIDO MENOS QUE O DEVIDO - EM ABERTO")
                                          : QStringLiteral("RECEBIDO MAIS QUE O DEVIDO - EM ABERTO");
+                    continue;
                 }
+                // a tarifa do banco fica na linha (VL_TARIFA), no relatório e
+                // nos totais; a taxa do título é a parte do pagador com que
+                // ele foi emitido, e o retorno nunca a muda
+                if (!r.post())
+                    return false;
+                baixadosAqui.insert(l.idRecebimento);
+                l.tpSituacao = QStringLiteral("BX");
+                l.baixou = true;
+                ++cont.baixas;
             }
         }
         return true;

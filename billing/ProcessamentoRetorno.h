@@ -3,18 +3,20 @@
 // recebimentos: registra os títulos confirmados ("02"), marca os rejeitados
 // ("03") e baixa os pagos na conta bancária em que o arquivo foi lido.
 //
-// As escritas passam pelo conjunto de recebimentos do módulo financeiro, com
-// as suas regras (carimbo de usuário e hora, situação pela diferença entre o
-// recebido e o devido).  Um pagamento que não baixa o título (menor ou maior
-// que o devido) não é gravado nele: o título fica em aberto, sem data nem
+// As escritas passam pelas regras dos recebimentos do módulo financeiro
+// (carimbo de usuário e hora, direitos, situação pela diferença entre o
+// recebido e o devido, pagamento vinculado), num conjunto próprio que relê
+// cada título só com as colunas que a baixa e essas regras usam; o conjunto
+// compartilhado tblRecebimentos não é tocado.  Um pagamento que não baixa o
+// título (menor ou maior que o devido, pela regra da situação perguntada
+// antes de gravar) não é gravado nele: o título fica em aberto, sem data nem
 // valor recebido, e a linha diz o que foi recebido.  Um título baixado
 // (situação "B" ou data de recebimento) nunca é baixado de novo, e um
 // pagamento sem data nunca baixa.  Cada título é relido dentro da transação
 // antes de qualquer escrita: um título apagado ou cancelado ("X") depois da
 // leitura não recebe nada, nem o pagamento de um título que outra pessoa
 // baixou depois da leitura; a linha diz por quê (e não entra em "Valor
-// Baixas").  O texto
-// SQL do conjunto compartilhado é devolvido como estava ao terminar.
+// Baixas").
 #include "LeitorRetorno.h"
 
 #include <QDate>

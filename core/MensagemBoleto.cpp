@@ -101,14 +101,23 @@ QString TdtmOrvanel::InstrucoesBoleto(const QString &Modo, const QDate &DtVencim
     return Texto;
 }
 
+const QStringList &TdtmOrvanel::CamposValoresBoleto()
+{
+    // asked at every post of every title: the names are made once
+    static const QStringList campos = [] {
+        QStringList c = {QStringLiteral("VL_DOCUMENTO"), QStringLiteral("DT_VENCIMENTO")};
+        for (const auto &[pr, vl] : ColunasBoleto) c << QString::fromLatin1(pr) << QString::fromLatin1(vl);
+        return c;
+    }();
+    return campos;
+}
+
 void TdtmOrvanel::TrabalharValoresBoleto(DataSet &d)
 {
     const bool inserindo = d.state() == DataSetState::Insert;
     if (!inserindo && d.state() != DataSetState::Edit) return;
-    for (const char *nome : {"VL_DOCUMENTO", "DT_VENCIMENTO", "PR_BOLETO_JUROS", "VL_BOLETO_JUROS", "PR_BOLETO_MULTA",
-                             "VL_BOLETO_MULTA", "PR_BOLETO_DESCONTO_DIA", "VL_BOLETO_DESCONTO_DIA",
-                             "PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO"})
-        if (!d.findField(QString::fromLatin1(nome))) return;
+    for (const QString &nome : CamposValoresBoleto())
+        if (!d.findField(nome)) return;
     const auto vazio = [](const QVariant &v) { return v.isNull() || !v.isValid(); };
     const auto taxa = [&](const char *nome, bool antiga) {
         const Field &f = d.fieldByName(QString::fromLatin1(nome));

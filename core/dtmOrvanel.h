@@ -81,6 +81,35 @@ public:
     // given.  When the document changed, the rate lines of the boleto text,
     // if the text holds them as they were written, state the new amounts.
     static void TrabalharValoresBoleto(DataSet &d);
+    // The fields that rule works with (without them in a dataset it does
+    // nothing): the document, the due date and the four rates and amounts.
+    static const QStringList &CamposValoresBoleto();
+
+    // ---- receivables posted outside tblRecebimentos ------------------------
+    // The rules of tblRecebimentos (key and stamps, defaults of a new title,
+    // rights, boleto amounts, situation, remainder title, tied payable) on
+    // another dataset of ORV_RECEBIMENTOS: a run that settles many titles
+    // reads each one again in a dataset of its own, narrower than the list.
+    // `vinculadoLido`: the dataset reads each row inside the transaction of
+    // its post and with it the column ColunaPagamentoVinculado(); the
+    // tied-payable rule then takes its answer from the row instead of asking
+    // the table again for every title settled.
+    void AplicarRegrasRecebimentos(DataSet &d, bool vinculadoLido = false);
+    // The column TP_PAGAMENTO_VINCULADO of a reading of ORV_RECEBIMENTOS: "S"
+    // when a payable is tied to the title (the card fee its settlement pays).
+    static const QString &ColunaPagamentoVinculado();
+    // The columns those rules read and write when a post settles an open
+    // title in full: a dataset that settles titles reads at least these
+    // (with them, the guarded write compares what it always compared: the
+    // columns it sets and the change stamp).
+    static const QStringList &ColunasBaixaRecebimento();
+    // What the receivable owes against what was paid: the document less the
+    // discount, plus fine, interest and the boleto fee.
+    static Currency DevidoRecebimento(DataSet &d);
+    // The amount received settles the receivable: exactly what it owes, or
+    // within five cents of it for a title with priority.  The situation rule
+    // of the post, asked before writing.
+    static bool RecebimentoQuitado(DataSet &d);
 
     // ---- configuration -------------------------------------------------------
     DataSet tblConfiguracao;
@@ -207,12 +236,12 @@ private:
     void tblPagamentosAfterPost(DataSet &d);
     void tblRecebimentosAfterInsert(DataSet &d);
     void tblRecebimentosBeforePost(DataSet &d);
-    void tblRecebimentosAfterPost(DataSet &d);
+    void tblRecebimentosAfterPost(DataSet &d, bool vinculadoLido = false);
     void tblContratosRecebimentosAfterInsert(DataSet &d);
     void tblContratosRecebimentosBeforePost(DataSet &d);
     static void ConferirContrato(DataSet &d);
     void CriarTituloRestante(DataSet &d, const QStringList &campos, const char *campoBaixa);
-    void BaixarPagamentoVinculado(DataSet &recebimento);
+    void BaixarPagamentoVinculado(DataSet &recebimento, bool vinculadoLido);
 
     // chart of accounts and its owners (dtmOrvanelPlanoContas.cpp)
     struct TipoDono;

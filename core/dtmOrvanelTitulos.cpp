@@ -49,6 +49,13 @@ const QStringList CamposRestantePagamento = {
     QStringLiteral("TX_DESCRICAO"),     QStringLiteral("DT_EMISSAO"),       QStringLiteral("DT_LANCAMENTO"),
     QStringLiteral("ID_TIPODOCUMENTO"), QStringLiteral("CD_CREDITO"),       QStringLiteral("ID_FORMA_CREDITO"),
     QStringLiteral("ID_LANCAMENTO"),    QStringLiteral("TP_LANCAMENTO")};
+// A payable tied to a receivable that its settlement still pays: open, or
+// settled (paid again at the receivable's date); not a cancelled one.
+QString VinculadoEmAberto(const QString &prefixo = {})
+{
+    return QStringLiteral("COALESCE(%1TP_SITUACAO, 'A') IN ('A', 'B')").arg(prefixo);
+}
+
 const QStringList CamposRestanteRecebimento = {
     QStringLiteral("ID_CONTA_DEBITO"),  QStringLiteral("ID_CONTA_RECEITA"), QStringLiteral("ID_CENTROCUSTO"),
     QStringLiteral("TX_DESCRICAO"),     QStringLiteral("DT_EMISSAO"),       QStringLiteral("DT_LANCAMENTO"),
@@ -60,7 +67,6 @@ void TdtmOrvanel::instalarRegrasTitulos()
 {
     Connection &c = m_conexao;
     AplicarChaveCarimbo(tblPagamentos, {QStringLiteral("ID_PAGAMENTO"), QStringLiteral("ORV_PAGAMENTOS")}, c, m_idUsuario);
-    AplicarChaveCarimbo(tblRecebimentos, {QStringLiteral("ID_RECEBIMENTO"), QStringLiteral("ORV_RECEBIMENTOS")}, c, m_idUsuario);
     AplicarChaveCarimbo(tblContratosRecebimentos, {QStringLiteral("ID_RECEBIMENTO"), QStringLiteral("ORV_RECEBIMENTOS")}, c,
                         m_idUsuario);
     AplicarChaveCarimbo(tblContratosPagamentos, {QString(), QString()}, c, m_idUsuario);
@@ -80,20 +86,13 @@ void TdtmOrvanel::instalarRegrasTitulos()
         tblPagamentosBeforePost(d);
     };
     tblPagamentos.afterPost = [this](DataSet &d) { tblPagamentosAfterPost(d); };
-    tblRecebimentos.afterInsert = [this](DataSet &d) { tblRecebimentosAfterInsert(d); };
-    tblRecebimentos.beforePost = [this](DataSet &d) {
-        Direitos::ConferirGravacaoTitulo(d, true);
-        tblRecebimentosBeforePost(d);
-    };
-    tblRecebimentos.afterPost = [this](DataSet &d) { tblRecebimentosAfterPost(d); };
     // a title and what its rules write after it (the remainder, the linked
     // payable) are written together or not at all
     tblPagamentos.setTransactional(true);
-    tblRecebimentos.setTransactional(true);
     // a partial settlement prepared for a title whose edit is given up must
     // not reach the next post
     tblPagamentos.afterCancel = [this](DataSet &) { BaixaParcial = QStringLiteral("N"); };
-    tblRecebimentos.afterCancel = [this](DataSet &) { BaixaParcial = QStringLiteral("N"); };
+    AplicarRegrasRecebimentos(tblRecebimentos);
     tblContratosRecebimentos.afterInsert = [this](DataSet &d) { tblContratosRecebimentosAfterInsert(d); };
     tblContratosRecebimentos.beforePost = [this](DataSet &d) { tblContratosRecebimentosBeforePost(d); };
     // a contract's count and period hold whichever window posts it
@@ -185,6 +184,56 @@ void TdtmOrvanel::tblPagamentosAfterPost(DataSet &d)
 
 // ---- receivables --------------------------------------------------------------------
 
+void TdtmOrvanel::AplicarRegrasRecebimentos(DataSet &d, bool vinculadoLido)
+{
+    AplicarChaveCarimbo(d, {QStringLiteral("ID_RECEBIMENTO"), QStringLiteral("ORV_RECEBIMENTOS")}, m_conexao, m_idUsuario);
+    d.afterInsert = [this](DataSet &r) { tblRecebimentosAfterInsert(r); };
+    // settling a title and changing a settled one need their rights
+    d.beforePost = [this](DataSet &r) {
+        Direitos::ConferirGravacaoTitulo(r, true);
+        tblRecebimentosBeforePost(r);
+    };
+    d.afterPost = [this, vinculadoLido](DataSet &r) { tblRecebimentosAfterPost(r, vinculadoLido); };
+    d.setTransactional(true);
+    d.afterCancel = [this](DataSet &) { BaixaParcial = QStringLiteral("N"); };
+}
+
+const QString &TdtmOrvanel::ColunaPagamentoVinculado()
+{
+    static const QString coluna = QStringLiteral(
+        "IIF(EXISTS(SELECT 1 FROM ORV_PAGAMENTOS P WHERE P.ID_RECEBIMENTO = ORV_RECEBIMENTOS.ID_RECEBIMENTO AND %1), "
+        "'S', 'N') AS TP_PAGAMENTO_VINCULADO").arg(VinculadoEmAberto(QStringLiteral("P.")));
+    return coluna;
+}
+
+const QStringList &TdtmOrvanel::ColunasBaixaRecebimento()
+{
+    // the key and stamps; what the situation rule and the boleto amounts
+    // read; what a settlement writes and what reopening one would clear
+    static const QStringList colunas = QStringList{QStringLiteral("ID_RECEBIMENTO"), QStringLiteral("ID_LANCAMENTO"),
+                                                   QStringLiteral("ID_USUARIO"),     QStringLiteral("DT_ATUALIZACAO"),
+                                                   QStringLiteral("TP_SITUACAO"),    QStringLiteral("TP_PRIORIDADE"),
+                                                   QStringLiteral("VL_BOLETO_TAXA"), QStringLiteral("ID_CONTA_CREDITO"),
+                                                   QStringLiteral("ID_FORMA_CREDITO"), QStringLiteral("DT_RECEBIMENTO"),
+                                                   QStringLiteral("DT_CREDITO"),     QStringLiteral("VL_RECEBIMENTO"),
+                                                   QStringLiteral("VL_DESCONTO"),    QStringLiteral("VL_MULTA"),
+                                                   QStringLiteral("VL_JUROS")}
+                                       + CamposValoresBoleto();
+    return colunas;
+}
+
+Currency TdtmOrvanel::DevidoRecebimento(DataSet &d)
+{
+    return valor(d, "VL_DOCUMENTO") - valor(d, "VL_DESCONTO") + valor(d, "VL_MULTA") + valor(d, "VL_JUROS")
+           + valor(d, "VL_BOLETO_TAXA");
+}
+
+bool TdtmOrvanel::RecebimentoQuitado(DataSet &d)
+{
+    const Currency diferenca = valor(d, "VL_RECEBIMENTO") - DevidoRecebimento(d);
+    return texto(d, "TP_PRIORIDADE") == QLatin1String("S") ? diferenca.abs() <= Tolerancia : diferenca.isZero();
+}
+
 void TdtmOrvanel::tblRecebimentosAfterInsert(DataSet &d)
 {
     campo(d, "TP_RECEBIMENTO").setAsString(QStringLiteral("R"));
@@ -211,26 +260,19 @@ void TdtmOrvanel::tblRecebimentosBeforePost(DataSet &d)
     LimparReabertura(d, "DT_RECEBIMENTO", "VL_RECEBIMENTO", {"DT_CREDITO", "ID_CONTA_CREDITO", "ID_FORMA_CREDITO"});
     if (campo(d, "DT_CREDITO").isNull()) campo(d, "DT_CREDITO").setValue(campo(d, "DT_RECEBIMENTO").value());
 
-    if (emAbertoOuBaixado(texto(d, "TP_SITUACAO"))) {
-        // what was received against what was owed: the document less the
-        // discount, plus fine, interest and the bank's fee
-        const Currency devido = valor(d, "VL_DOCUMENTO") - valor(d, "VL_DESCONTO") + valor(d, "VL_MULTA")
-                                + valor(d, "VL_JUROS") + valor(d, "VL_BOLETO_TAXA");
-        const Currency diferenca = valor(d, "VL_RECEBIMENTO") - devido;
-        const bool baixado = texto(d, "TP_PRIORIDADE") == QLatin1String("S") ? diferenca.abs() <= Tolerancia
-                                                                            : diferenca.isZero();
-        campo(d, "TP_SITUACAO").setAsString(baixado ? QStringLiteral("B") : QStringLiteral("A"));
-    }
+    // what was received against what was owed
+    if (emAbertoOuBaixado(texto(d, "TP_SITUACAO")))
+        campo(d, "TP_SITUACAO").setAsString(RecebimentoQuitado(d) ? QStringLiteral("B") : QStringLiteral("A"));
 
     // a title entered here is its own origin
     if (campo(d, "ID_LANCAMENTO").asInteger() == 0)
         campo(d, "ID_LANCAMENTO").setValue(campo(d, "ID_RECEBIMENTO").value());
 }
 
-void TdtmOrvanel::tblRecebimentosAfterPost(DataSet &d)
+void TdtmOrvanel::tblRecebimentosAfterPost(DataSet &d, bool vinculadoLido)
 {
     CriarTituloRestante(d, CamposRestanteRecebimento, "DT_RECEBIMENTO");
-    BaixarPagamentoVinculado(d);
+    BaixarPagamentoVinculado(d, vinculadoLido);
 }
 
 // ---- shared by both kinds of titles ---------------------------------------------------
@@ -267,16 +309,23 @@ void TdtmOrvanel::CriarTituloRestante(DataSet &d, const QStringList &campos, con
 // settled: on the receivable's date, at its own document value.  The payable
 // is found in the table by ID_RECEBIMENTO, whatever rows the payables' list
 // holds; a payable that cannot be written fails the receivable's post.
-void TdtmOrvanel::BaixarPagamentoVinculado(DataSet &recebimento)
+void TdtmOrvanel::BaixarPagamentoVinculado(DataSet &recebimento, bool vinculadoLido)
 {
     if (texto(recebimento, "TP_SITUACAO") != QLatin1String("B")) return;
     const QVariant id = campo(recebimento, "ID_RECEBIMENTO").value();
     if (id.isNull()) return;
-    // most receivables have none: asked first by one statement the
-    // connection keeps prepared (a run settling thousands asks it for each)
-    {
-        const QString existe = QStringLiteral("SELECT FIRST 1 ID_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = ? "
-                                              "AND COALESCE(TP_SITUACAO, 'A') IN ('A', 'B')");
+    // most receivables have none: a run that read the title again inside
+    // this transaction read the answer with it (ColunaPagamentoVinculado);
+    // otherwise it is asked first by one statement the connection keeps
+    // prepared
+    const Field *lido = vinculadoLido && m_conexao.inTransaction()
+                            ? recebimento.findField(QStringLiteral("TP_PAGAMENTO_VINCULADO"))
+                            : nullptr;
+    if (lido && !lido->isNull()) {
+        if (lido->asString() != QLatin1String("S")) return;
+    } else {
+        static const QString existe =
+            QStringLiteral("SELECT FIRST 1 ID_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = ? AND ") + VinculadoEmAberto();
         Query *q = m_conexao.statement(existe);
         std::unique_ptr<Query> propria;
         if (q->isActive()) q = (propria = std::make_unique<Query>(m_conexao)).get();
@@ -290,8 +339,8 @@ void TdtmOrvanel::BaixarPagamentoVinculado(DataSet &recebimento)
     const QVariant dataRecebimento = campo(recebimento, "DT_RECEBIMENTO").value();
     DataSet vinculado(&m_conexao);
     vinculado.setObjectName(QStringLiteral("tblPagamentoVinculado"));
-    vinculado.setSql(QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO "
-                                    "AND COALESCE(TP_SITUACAO, 'A') IN ('A', 'B') ORDER BY ID_PAGAMENTO"));
+    vinculado.setSql(QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO AND %1 "
+                                    "ORDER BY ID_PAGAMENTO").arg(VinculadoEmAberto()));
     vinculado.setUpdateTable(QStringLiteral("ORV_PAGAMENTOS"));
     vinculado.setParam(QStringLiteral("ID_RECEBIMENTO"), id);
     AplicarChaveCarimbo(vinculado, {QString(), QString()}, m_conexao, m_idUsuario);

@@ -601,4 +601,114 @@ TEST_F(RetornoTest, UmaRecusaDoBancoDesfazOArquivoInteiro)
     EXPECT_FALSE(m->tblRecebimentos.controlsDisabled());
 }
 
+// Warnings of the program while a scope lives (a field a rule asks for and
+// the reading does not carry is one).
+class AvisosAnotados {
+public:
+    AvisosAnotados() { s_avisos.clear(); m_anterior = qInstallMessageHandler(&anotar); }
+    ~AvisosAnotados() { qInstallMessageHandler(m_anterior); }
+    const QStringList& avisos() const { return s_avisos; }
+
+private:
+    static void anotar(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
+    {
+        if (tipo != QtDebugMsg && tipo != QtInfoMsg)
+            s_avisos << texto;
+    }
+    static inline QStringList s_avisos;
+    QtMessageHandler m_anterior = nullptr;
+};
+
+// Between the reading and the processing another user changes, on a second
+// connection, what the settlement is judged by (the fee, the priority, the
+// document, a boleto rate): each title is judged as it stands then, and no
+// rule finds a field missing from the processing's reading.
+TEST_F(RetornoTest, OQueOutroMudouDepoisDaLeituraDecideABaixa)
+{
+    struct Caso {
+        const char* boleto;
+        const char* pago;
+        const char* mudanca;   // the other user's change
+        const char* situacao;  // the title's afterwards
+        const char* linha;     // the line's situation and text
+        const char* observacao;
+    };
+    const Caso casos[] = {
+        {"Q1", "100,00", "VL_BOLETO_TAXA = 2.5", "A", "PR", "RECEBIDO MENOS QUE O DEVIDO - EM ABERTO"},
+        {"Q2", "99,97", "TP_PRIORIDADE = 'S'", "B", "BX", ""},
+        {"Q3", "100,00", "VL_DOCUMENTO = 90", "A", "PR", "RECEBIDO MAIS QUE O DEVIDO - EM ABERTO"},
+        {"Q4", "100,00", "PR_BOLETO_MULTA = 2, VL_BOLETO_MULTA = 0", "B", "BX", ""},
+    };
+    QList<LinhaRetorno> l;
+    QList<int> ids;
+    for (const Caso& k : casos) {
+        ids << titulo(k.boleto, "100,00");
+        l << linha(k.boleto, k.pago);
+    }
+    ConciliacaoRetorno(*c).casar(l, daConta());
+    auto outro = db.openAnother();
+    for (int i = 0; i < l.size(); ++i) {
+        l[i].tpSituacao = U("AG");   // a line of another amount passed by the user
+        ASSERT_TRUE(outro->exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET %1 WHERE ID_RECEBIMENTO = ?")
+                                    .arg(U(casos[i].mudanca)),
+                                {ids[i]}));
+    }
+
+    AvisosAnotados avisos;
+    ContagemProcessamento cont;
+    ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 44, cont));
+    EXPECT_TRUE(avisos.avisos().isEmpty()) << avisos.avisos().join(u'\n').toStdString();
+    EXPECT_EQ(cont.baixas, 2);
+    for (int i = 0; i < l.size(); ++i) {
+        SCOPED_TRACE(casos[i].boleto);
+        EXPECT_EQ(col(ids[i], "TP_SITUACAO").toString(), U(casos[i].situacao));
+        EXPECT_EQ(l[i].tpSituacao, U(casos[i].linha));
+        EXPECT_EQ(l[i].txObservacao, U(casos[i].observacao));
+        const bool baixado = l[i].tpSituacao == u"BX";
+        EXPECT_EQ(col(ids[i], "DT_RECEBIMENTO").isNull(), !baixado);
+        EXPECT_EQ(col(ids[i], "ID_USUARIO").isNull(), !baixado);
+    }
+    EXPECT_EQ(col(ids[1], "VL_RECEBIMENTO").toDouble(), 99.97);
+    // a rate set with no amount: the settlement's post works the amount out
+    EXPECT_EQ(col(ids[3], "VL_BOLETO_MULTA").toDouble(), 2.0);
+}
+
+// The card-fee payable tied to a title is paid when a return settles the
+// title, on the title's receipt date; a cancelled one, one of a title the
+// file leaves open and one of a title not in the file stay as they were.
+TEST_F(RetornoTest, PagamentoVinculadoPagoPelaBaixaDoRetorno)
+{
+    const int pago = titulo("V1", "100,00");
+    const int curto = titulo("V2", "100,00");
+    const int fora = titulo("V3", "100,00");
+    int n = 0;
+    auto taxa = [&](int recebimento, const char* situacao) {
+        const int id = ++n;
+        exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, ID_RECEBIMENTO, VL_DOCUMENTO, "
+             "DT_VENCIMENTO) VALUES (?, 'R', ?, ?, 3.5, '2024-05-30')",
+             {id, U(situacao), recebimento});
+        return id;
+    };
+    const int daBaixa = taxa(pago, "A"), cancelada = taxa(pago, "X"), doCurto = taxa(curto, "A"),
+              deFora = taxa(fora, "A");
+    QList<LinhaRetorno> l = {linha("V1", "100,00"), linha("V2", "60,00")};
+    ConciliacaoRetorno(*c).casar(l, daConta());
+    l[1].tpSituacao = U("AG");
+    ContagemProcessamento cont;
+    ASSERT_TRUE(ProcessamentoRetorno(*m).processar(l, 44, cont));
+    EXPECT_EQ(cont.baixas, 1);
+    auto pagamento = [&](int id, const char* coluna) {
+        return scalar(QStringLiteral("SELECT %1 FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?").arg(U(coluna)), {id});
+    };
+    EXPECT_EQ(pagamento(daBaixa, "TP_SITUACAO").toString(), U("B"));
+    EXPECT_EQ(pagamento(daBaixa, "VL_PAGAMENTO").toDouble(), 3.5);
+    EXPECT_EQ(pagamento(daBaixa, "DT_PAGAMENTO").toDate(), QDate(2024, 5, 8));
+    for (const int id : {cancelada, doCurto, deFora}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(pagamento(id, "DT_PAGAMENTO").isNull());
+        EXPECT_TRUE(pagamento(id, "VL_PAGAMENTO").isNull());
+    }
+    EXPECT_EQ(pagamento(cancelada, "TP_SITUACAO").toString(), U("X"));
+}
+
 }  // namespace
