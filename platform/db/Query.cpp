@@ -845,7 +845,13 @@ size_t Query::packRowTo(char *out) const
         }
         const unsigned char *p = buf + c.offset;
         if (const int fixed = d->packSizes[i]) {
-            std::memcpy(at, p, size_t(fixed));
+            // the common sizes copied in place, not through a call
+            switch (fixed) {
+            case 4: std::memcpy(at, p, 4); break;
+            case 8: std::memcpy(at, p, 8); break;
+            case 2: std::memcpy(at, p, 2); break;
+            default: std::memcpy(at, p, size_t(fixed)); break;
+            }
             at += fixed;
         } else { // SQL_VARYING (a statement with blobs is packed by packRow)
             const unsigned short len = readAs<unsigned short>(p);
@@ -909,11 +915,15 @@ bool Query::packRow(std::string &out) const
     return true;
 }
 
-bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values, std::string &out)
+bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values, std::string &out,
+                       const char *from)
 {
     const size_t start = out.size();
     out.reserve(start + 16 * layout.size());
     out.append((layout.size() + 7) / 8, '\0');
+    // the columns of `from` are walked beside the ones written
+    const unsigned char *fromBits = reinterpret_cast<const unsigned char *>(from);
+    const unsigned char *fromAt = from ? fromBits + (layout.size() + 7) / 8 : nullptr;
     // numbers and text as a dataset's fields hold them are read in place
     const auto integer = [](const QVariant &v, int scale) -> qint64 {
         if (scale == 0) {
@@ -932,7 +942,10 @@ bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *
             size_t i = 0;
             while (i < n && u[i] < 0x80) ++i;
             if (i == size_t(s.size())) { // plain ASCII, the usual case
-                for (size_t k = 0; k < n; ++k) out.push_back(char(u[k]));
+                const size_t at = out.size();
+                out.resize(at + n);
+                char *to = out.data() + at;
+                for (size_t k = 0; k < n; ++k) to[k] = char(u[k]);
                 return n;
             }
         }
@@ -943,6 +956,24 @@ bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *
     };
     for (size_t i = 0; i < layout.size(); ++i) {
         const PackedColumn &c = layout[i];
+        if (fromAt) {
+            const bool wasNull = (fromBits[i / 8] >> (i % 8)) & 1;
+            size_t size = 0;
+            if (!wasNull && c.fixed) {
+                size = c.fixed;
+            } else if (!wasNull) { // a length, then the bytes
+                const unsigned char *bytes = fromAt;
+                const quint32 n = getLength(bytes);
+                size = size_t(bytes - fromAt) + n;
+            }
+            const unsigned char *was = fromAt;
+            fromAt += size;
+            if (!values[i]) {
+                if (wasNull) out[start + i / 8] = char(out[start + i / 8] | (1 << (i % 8)));
+                else out.append(reinterpret_cast<const char *>(was), size_t(fromAt - was));
+                continue;
+            }
+        }
         const QVariant &v = *values[i];
         if (semValor(v)) {
             out[start + i / 8] = char(out[start + i / 8] | (1 << (i % 8)));
