@@ -476,6 +476,33 @@ Field &DataSet::fieldByName(const QString &name) const
     return *m_nullField;
 }
 
+Field *DataSet::findField(const char *name) const
+{
+    // a short plain-ASCII name is looked up in a string over a buffer of the
+    // stack, as written and then in capitals, as findField(QString) does
+    char16_t buffer[64] = {};
+    size_t n = 0;
+    for (; name[n]; ++n) {
+        if (n == std::size(buffer) || static_cast<unsigned char>(name[n]) >= 0x80) return findField(QString::fromUtf8(name));
+        buffer[n] = char16_t(static_cast<unsigned char>(name[n]));
+    }
+    const QString exact = QString::fromRawData(reinterpret_cast<const QChar *>(buffer), qsizetype(n));
+    if (const auto it = m_fieldIndex.constFind(exact); it != m_fieldIndex.cend()) return *it;
+    bool lower = false;
+    for (size_t i = 0; i < n; ++i)
+        if (buffer[i] >= u'a' && buffer[i] <= u'z') { buffer[i] = char16_t(buffer[i] - u'a' + u'A'); lower = true; }
+    if (!lower) return nullptr;
+    const QString upper = QString::fromRawData(reinterpret_cast<const QChar *>(buffer), qsizetype(n));
+    return m_fieldIndex.value(upper, nullptr);
+}
+
+Field &DataSet::fieldByName(const char *name) const
+{
+    if (Field *f = findField(name)) return *f;
+    qWarning().noquote() << "DataSet" << objectName() << ": field not found:" << name;
+    return *m_nullField;
+}
+
 QVariant DataSet::fieldValues(const QString &fields) const
 {
     const QStringList names = splitNames(fields);
@@ -813,6 +840,7 @@ void DataSet::computePending() const
 
 void DataSet::computeCalculated(std::vector<QVariant> &values)
 {
+    if (&values == &m_buffer) decodeAll(); // the handlers read the whole row
     std::vector<QVariant> *saved = m_context;
     const bool savedCalc = m_inCalc;
     m_context = &values;
@@ -919,9 +947,13 @@ bool DataSet::keepPosted(Row &row)
     if (m_packFields.empty() || m_hasCalculated || m_fields.size() != m_packFields.size()) return false;
     const QVariant *values[256];
     if (m_packFields.size() > std::size(values)) return false;
-    for (size_t c = 0; c < m_packFields.size(); ++c) values[c] = &m_buffer[size_t(m_packFields[c])];
+    for (size_t c = 0; c < m_packFields.size(); ++c) {
+        const size_t i = size_t(m_packFields[c]);
+        // a value never decoded is written as it was read
+        values[c] = m_editPacked && m_undecoded[i] ? nullptr : &m_buffer[i];
+    }
     m_packScratch.clear();
-    if (!Query::packValues(m_layout, values, m_packScratch)) return false;
+    if (!Query::packValues(m_layout, values, m_packScratch, m_editPacked)) return false;
     // an edited row is written over its old bytes when it fits in them (a run
     // changing thousands of rows takes no new memory for them)
     if (const char *was = row.packed(); was && m_packScratch.size() <= Query::packedSize(m_layout, was)) {
@@ -932,8 +964,27 @@ bool DataSet::keepPosted(Row &row)
     return true;
 }
 
+void DataSet::decodeSlotFromRow(size_t index) const
+{
+    auto *self = const_cast<DataSet *>(this);
+    self->m_undecoded[index] = 0;
+    const int column = m_fields[index]->m_column;
+    QVariant v = column >= 0 ? Query::unpackValue(m_layout, m_editPacked, column) : QVariant();
+    self->m_old[index] = v;
+    self->m_buffer[index] = std::move(v);
+}
+
+void DataSet::decodeAll() const
+{
+    if (!m_editPacked) return;
+    for (size_t i = 0; i < m_undecoded.size(); ++i) decodeSlot(i);
+    const_cast<DataSet *>(this)->endLazyEdit();
+}
+
 void DataSet::clearRows()
 {
+    // an edit going on keeps its values once the rows it was read from go
+    decodeAll();
     m_rows.clear();
     RowBlocks::giveBack(m_chunks, m_chunkSize);
     m_chunkUsed = m_chunkSize = 0;
@@ -944,6 +995,7 @@ QVariant DataSet::slotValue(int index) const
     if (m_context) return (*m_context)[size_t(index)];
     if (isEditing() && !m_buffer.empty()) {
         if (m_calcPending && m_fields[size_t(index)]->kind() != FieldKind::Data) computePending();
+        decodeSlot(size_t(index));
         return m_buffer[size_t(index)];
     }
     if (m_cur < 0 || m_cur >= int(m_view.size())) return QVariant();
@@ -952,7 +1004,10 @@ QVariant DataSet::slotValue(int index) const
 
 QVariant DataSet::slotOldValue(int index) const
 {
-    if (m_state == DataSetState::Edit && !m_old.empty()) return m_old[size_t(index)];
+    if (m_state == DataSetState::Edit && !m_old.empty()) {
+        decodeSlot(size_t(index));
+        return m_old[size_t(index)];
+    }
     if (m_state == DataSetState::Insert) return QVariant();
     return slotValue(index);
 }
@@ -969,6 +1024,7 @@ void DataSet::setSlotValue(Field &field, const QVariant &value)
         qWarning().noquote() << "DataSet" << objectName() << "is not in edit or insert mode; field" << field.name();
         return;
     }
+    decodeSlot(size_t(field.m_index));
     QVariant &slot = m_buffer[size_t(field.m_index)];
     if (!field.onValidate && !semValor(value) && field.fitsAsIs(value)) {
         // already of the field's type and width (most values set by code)
@@ -1002,6 +1058,7 @@ QVariant DataSet::valueAt(int position, int fieldIndex) const
         return QVariant();
     if (position == m_cur && isEditing()) {
         if (m_calcPending && m_fields[size_t(fieldIndex)]->kind() != FieldKind::Data) computePending();
+        decodeSlot(size_t(fieldIndex));
         return m_buffer[size_t(fieldIndex)];
     }
     return rowValue(m_rows[size_t(m_view[size_t(position)])], size_t(fieldIndex));
@@ -1233,6 +1290,7 @@ bool DataSet::insertRowAt(int pos)
         m_nullRow.resize(m_fields.size());
         for (const auto &f : m_fields) m_nullRow[size_t(f->m_index)] = QVariant(f->type());
     }
+    endLazyEdit();
     m_buffer = m_nullRow;
     m_calcPending = false;
     m_old.clear();
@@ -1263,14 +1321,23 @@ bool DataSet::edit()
     // A packed row stays packed while it is edited (the post writes the new
     // row over it when it fits); the buffer gets its values.
     const Row &row = m_rows[size_t(m_view[size_t(m_cur)])];
-    if (row.packed()) {
-        m_buffer.resize(m_fields.size());
-        for (size_t i = 0; i < m_buffer.size(); ++i) m_buffer[i] = rowValue(row, i);
+    if (row.packed() && !m_hasCalculated) {
+        // decoded field by field as the edit reads or sets them
+        m_buffer.assign(m_fields.size(), QVariant());
+        m_old.assign(m_fields.size(), QVariant());
+        m_undecoded.assign(m_fields.size(), 1);
+        m_editPacked = row.packed();
     } else {
-        m_buffer = rowValues(row);
+        endLazyEdit();
+        if (row.packed()) {
+            m_buffer.resize(m_fields.size());
+            for (size_t i = 0; i < m_buffer.size(); ++i) m_buffer[i] = rowValue(row, i);
+        } else {
+            m_buffer = rowValues(row);
+        }
+        m_old = m_buffer;
     }
     m_calcPending = false;
-    m_old = m_buffer;
     m_state = DataSetState::Edit;
     m_modified = false;
     notifyControls([this] { emit stateChanged(); });
@@ -1288,6 +1355,7 @@ void DataSet::cancel()
     m_buffer.clear();
     m_calcPending = false;
     m_old.clear();
+    endLazyEdit();
     m_modified = false;
     if (wasInsert && m_insertedAt >= 0 && m_insertedAt < int(m_view.size())) {
         const int pos = m_insertedAt;
@@ -1348,29 +1416,50 @@ bool DataSet::isStamp(const Field &f)
 // fields `compared` picks and the change stamp, each at the value in `read`.
 // An entry of `shape` is the field's index times two, plus one when the
 // value read is null; the text and the values come from the same entries.
-void DataSet::appendGuard(const std::vector<QVariant> &read, std::vector<int> &shape,
-                          const std::function<bool(const Field &)> &compared) const
+const DataSet::GuardPlan &DataSet::guardPlan() const
 {
-    auto add = [&](const Field &f) { shape.push_back(f.m_index * 2 + (semValor(read[size_t(f.m_index)]) ? 1 : 0)); };
+    GuardPlan &p = m_guardPlan;
     const QStringList keys = keyFields();
+    if (p.builtFor != 0 && p.builtFor == m_fieldsBuiltFor && p.fieldCount == m_fields.size() && p.keys == keys)
+        return p;
+    p = GuardPlan();
+    p.builtFor = m_fieldsBuiltFor;
+    p.fieldCount = m_fields.size();
+    p.keys = keys;
     for (const QString &k : keys.isEmpty() ? writableColumns() : keys) {
         const Field *f = findField(k);
         if (!f) continue;
         if (keys.isEmpty() && f->type().id() == QMetaType::QByteArray) continue;
-        add(*f);
+        p.named.push_back(f->m_index);
     }
-    if (keys.isEmpty()) {
-        shape.push_back(-1); // the condition ends here; the statement takes one row
-        return;
-    }
+    if (keys.isEmpty()) return p;
     for (const auto &f : m_fields) {
         if (f->kind() != FieldKind::Data) continue;
-        if (!isStamp(*f) && !compared(*f)) continue;
         // blobs are not compared; the stamp stands for them
         if (f->type().id() == QMetaType::QByteArray || (f->isText() && f->size() <= 0)) continue;
         if (keys.contains(f->name())) continue;
-        add(*f);
+        p.comparable.emplace_back(f->m_index, isStamp(*f));
     }
+    return p;
+}
+
+void DataSet::appendGuard(const std::vector<QVariant> &read, std::vector<int> &shape,
+                          const std::function<bool(const Field &)> &compared) const
+{
+    // the values read of an edit are decoded as the condition names them
+    const bool edited = &read == &m_old;
+    auto add = [&](int index) {
+        if (edited) decodeSlot(size_t(index));
+        shape.push_back(index * 2 + (semValor(read[size_t(index)]) ? 1 : 0));
+    };
+    const GuardPlan &p = guardPlan();
+    for (const int index : p.named) add(index);
+    if (p.keys.isEmpty()) {
+        shape.push_back(-1); // the condition ends here; the statement takes one row
+        return;
+    }
+    for (const auto &[index, stamp] : p.comparable)
+        if (stamp || compared(*m_fields[size_t(index)])) add(index);
 }
 
 QString DataSet::guardText(const std::vector<int> &shape, size_t from) const
@@ -1447,6 +1536,7 @@ bool DataSet::writeRow()
     bool unwritten = false;
     for (const auto &f : m_fields) {
         if (f->kind() != FieldKind::Data) continue;
+        if (m_editPacked && m_undecoded[size_t(f->m_index)]) continue; // never read nor set: as read
         const QVariant &v = m_buffer[size_t(f->m_index)];
         const QVariant &o = m_old[size_t(f->m_index)];
         if (sameValue(v, o) && v.isNull() == o.isNull()) continue;
@@ -1459,6 +1549,7 @@ bool DataSet::writeRow()
         QStringList names;
         for (const auto &f : m_fields) {
             if (f->kind() != FieldKind::Data || f->m_writable) continue;
+            if (m_editPacked && m_undecoded[size_t(f->m_index)]) continue;
             const QVariant &v = m_buffer[size_t(f->m_index)], &o = m_old[size_t(f->m_index)];
             if (!(sameValue(v, o) && v.isNull() == o.isNull())) names << f->name();
         }
@@ -1610,6 +1701,7 @@ bool DataSet::postSteps(quint64 attempt, DataSetTransaction &transaction)
     const DataSetState stateBefore = m_state;
     std::vector<QVariant> bufferBefore, oldBefore;
     if (undoable) {
+        decodeAll(); // the row's bytes are written over by the post
         bufferBefore = m_buffer;
         oldBefore = m_old;
     }
@@ -1618,7 +1710,11 @@ bool DataSet::postSteps(quint64 attempt, DataSetTransaction &transaction)
     const int rowIndex = m_view[size_t(pos)];
     Row &row = m_rows[size_t(rowIndex)];
     const quint64 rowId = row.id;
-    if (!keepPosted(row)) row.hold(std::move(m_buffer));
+    if (!keepPosted(row)) {
+        decodeAll();
+        row.hold(std::move(m_buffer));
+    }
+    endLazyEdit();
     m_buffer.clear();
     m_calcPending = false;
     m_old.clear();
@@ -1695,6 +1791,7 @@ void DataSet::restoreAfterFailedPost(quint64 rowId, int rowIndex, int pos, DataS
     rowValues(m_rows[size_t(rowIndex)]) = state == DataSetState::Edit ? old : buffer;
     m_cur = at;
     m_bof = m_eof = false;
+    endLazyEdit();
     m_buffer = buffer;
     m_old = state == DataSetState::Edit ? old : std::vector<QVariant>{};
     m_state = state;

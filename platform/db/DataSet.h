@@ -87,6 +87,11 @@ public:
     // Missing fields are a programming error: logged, and a detached null field is returned.
     Field &fieldByName(const QString &name) const;
     Field &operator[](const QString &name) const { return fieldByName(name); }
+    // The same for a name written in the code ("ID_USUARIO"): found without
+    // making a string of it (events name fields on every row of a run).
+    Field *findField(const char *name) const;
+    Field &fieldByName(const char *name) const;
+    Field &operator[](const char *name) const { return fieldByName(name); }
     int fieldCount() const { return int(m_fields.size()); }
     Field &field(int i) const { return *m_fields[size_t(i)]; }
     QVariant fieldValues(const QString &fields) const;
@@ -331,6 +336,32 @@ private:
     static bool isStamp(const Field &f);
     void appendGuard(const std::vector<QVariant> &read, std::vector<int> &shape,
                      const std::function<bool(const Field &)> &compared) const;
+    // What the condition of a guarded write names, worked out once for the
+    // fields built and the key: the key's fields (or, without a key, every
+    // column written) and the fields it may compare, in field order, each
+    // with whether it is the change stamp.
+    struct GuardPlan {
+        quint64 builtFor = 0;
+        size_t fieldCount = 0;
+        QStringList keys;
+        std::vector<int> named;
+        std::vector<std::pair<int, bool>> comparable;
+    };
+    mutable GuardPlan m_guardPlan;
+    const GuardPlan &guardPlan() const;
+    // An edit of a packed row decodes a value into the buffer (and into the
+    // values read) only when it is read or set: the row as read stays in
+    // m_editPacked until the post, which copies the bytes of the values
+    // never decoded as they are.  m_undecoded marks those fields.
+    const char *m_editPacked = nullptr;
+    std::vector<char> m_undecoded;
+    void decodeSlot(size_t index) const
+    {
+        if (m_editPacked && m_undecoded[index]) decodeSlotFromRow(index);
+    }
+    void decodeSlotFromRow(size_t index) const;
+    void decodeAll() const;
+    void endLazyEdit() { m_editPacked = nullptr; m_undecoded.clear(); }
     QString guardText(const std::vector<int> &shape, size_t from) const;
     void bindGuard(Query &q, int &param, const std::vector<int> &shape, size_t from,
                    const std::vector<QVariant> &read) const;

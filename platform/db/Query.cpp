@@ -757,12 +757,6 @@ char *putLength(char *at, quint32 n)
     return at;
 }
 
-void putLength(std::string &out, quint32 n)
-{
-    char bytes[5];
-    out.append(bytes, size_t(putLength(bytes, n) - bytes));
-}
-
 quint32 getLength(const unsigned char *&p)
 {
     quint32 n = 0;
@@ -845,7 +839,13 @@ size_t Query::packRowTo(char *out) const
         }
         const unsigned char *p = buf + c.offset;
         if (const int fixed = d->packSizes[i]) {
-            std::memcpy(at, p, size_t(fixed));
+            // the common sizes copied in place, not through a call
+            switch (fixed) {
+            case 4: std::memcpy(at, p, 4); break;
+            case 8: std::memcpy(at, p, 8); break;
+            case 2: std::memcpy(at, p, 2); break;
+            default: std::memcpy(at, p, size_t(fixed)); break;
+            }
             at += fixed;
         } else { // SQL_VARYING (a statement with blobs is packed by packRow)
             const unsigned short len = readAs<unsigned short>(p);
@@ -909,11 +909,21 @@ bool Query::packRow(std::string &out) const
     return true;
 }
 
-bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values, std::string &out)
+bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values, std::string &out,
+                       const char *from)
 {
     const size_t start = out.size();
-    out.reserve(start + 16 * layout.size());
-    out.append((layout.size() + 7) / 8, '\0');
+    const size_t bitmap = (layout.size() + 7) / 8;
+    // room for the longest row of the layout (blobs grow it as they come),
+    // written through a pointer and cut to what was written at the end
+    size_t room = bitmap;
+    for (const PackedColumn &c : layout)
+        room += c.fixed ? c.fixed : (c.type == SQL_BLOB ? 0 : size_t(c.length) + 5);
+    out.resize(start + room);
+    char *at = out.data() + start + bitmap;
+    std::memset(out.data() + start, 0, bitmap);
+    const auto fail = [&] { out.resize(start); return false; };
+    const auto setNull = [&](size_t i) { out[start + i / 8] = char(out[start + i / 8] | (1 << (i % 8))); };
     // numbers and text as a dataset's fields hold them are read in place
     const auto integer = [](const QVariant &v, int scale) -> qint64 {
         if (scale == 0) {
@@ -924,81 +934,116 @@ bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *
         }
         return scaledInteger(v, scale);
     };
-    const auto text = [&out](const QVariant &v, size_t limit) -> size_t {
+    // the text's bytes, at most `limit`, at `to` (a length first when asked)
+    const auto text = [](const QVariant &v, size_t limit, char *to, bool withLength) -> char * {
         if (v.typeId() == QMetaType::QString) {
             const QString &s = *static_cast<const QString *>(v.constData());
-            const size_t n = std::min<size_t>(size_t(s.size()), limit);
             const ushort *u = s.utf16();
             size_t i = 0;
-            while (i < n && u[i] < 0x80) ++i;
+            while (i < size_t(s.size()) && u[i] < 0x80) ++i;
             if (i == size_t(s.size())) { // plain ASCII, the usual case
-                for (size_t k = 0; k < n; ++k) out.push_back(char(u[k]));
-                return n;
+                const size_t n = std::min<size_t>(size_t(s.size()), limit);
+                if (withLength) to = putLength(to, quint32(n));
+                for (size_t k = 0; k < n; ++k) to[k] = char(u[k]);
+                return to + n;
             }
         }
         const QByteArray b = bytesOf(v);
         const size_t n = std::min<size_t>(size_t(b.size()), limit);
-        out.append(b.constData(), n);
-        return n;
+        if (withLength) to = putLength(to, quint32(n));
+        std::memcpy(to, b.constData(), n);
+        return to + n;
     };
+    const auto put = [&at](const auto &x) {
+        std::memcpy(at, &x, sizeof x);
+        at += sizeof x;
+    };
+    // the columns of `from` are walked beside the ones written
+    const unsigned char *fromBits = reinterpret_cast<const unsigned char *>(from);
+    const unsigned char *fromAt = from ? fromBits + bitmap : nullptr;
     for (size_t i = 0; i < layout.size(); ++i) {
         const PackedColumn &c = layout[i];
+        if (fromAt) {
+            const bool wasNull = (fromBits[i / 8] >> (i % 8)) & 1;
+            size_t size = 0;
+            if (!wasNull && c.fixed) {
+                size = c.fixed;
+            } else if (!wasNull) { // a length, then the bytes
+                const unsigned char *bytes = fromAt;
+                const quint32 n = getLength(bytes);
+                size = size_t(bytes - fromAt) + n;
+            }
+            const unsigned char *was = fromAt;
+            fromAt += size;
+            if (!values[i]) {
+                if (wasNull) {
+                    setNull(i);
+                } else {
+                    if (c.type == SQL_BLOB) { // not counted in the room
+                        const size_t used = size_t(at - out.data());
+                        out.resize(out.size() + size);
+                        at = out.data() + used;
+                    }
+                    std::memcpy(at, was, size);
+                    at += size;
+                }
+                continue;
+            }
+        }
         const QVariant &v = *values[i];
         if (semValor(v)) {
-            out[start + i / 8] = char(out[start + i / 8] | (1 << (i % 8)));
+            setNull(i);
             continue;
         }
-        const auto put = [&out](const auto &x) { out.append(reinterpret_cast<const char *>(&x), sizeof x); };
         switch (c.type) {
         case SQL_TEXT: {
-            const size_t n = text(v, c.length);
-            out.append(c.length - n, ' ');
+            char *end = text(v, c.length, at, false);
+            std::memset(end, ' ', c.length - size_t(end - at));
+            at += c.length;
             break;
         }
-        case SQL_VARYING: {
-            // the length goes before the bytes: written after them, then moved
-            const size_t at = out.size();
-            const size_t n = text(v, c.length);
-            char len[5];
-            out.insert(at, len, size_t(putLength(len, quint32(n)) - len));
-            break;
-        }
+        case SQL_VARYING: at = text(v, c.length, at, true); break;
         case SQL_SHORT: put(qint16(integer(v, c.scale))); break;
         case SQL_LONG: put(qint32(integer(v, c.scale))); break;
         case SQL_INT64: put(qint64(integer(v, c.scale))); break;
         case SQL_FLOAT: put(float(v.toDouble())); break;
         case SQL_DOUBLE:
-        case SQL_D_FLOAT: put(v.toDouble()); break;
+        case SQL_D_FLOAT:
+            put(v.typeId() == QMetaType::Double ? *static_cast<const double *>(v.constData()) : v.toDouble());
+            break;
         case SQL_TYPE_DATE: {
             const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : dateTimeOf(v).date();
-            if (!d.isValid()) { out.resize(start); return false; }
+            if (!d.isValid()) return fail();
             put(encodeDate(d));
             break;
         }
         case SQL_TYPE_TIME: put(encodeTime(v.typeId() == QMetaType::QTime ? v.toTime() : dateTimeOf(v).time())); break;
         case SQL_TIMESTAMP: {
             const QDateTime dt = dateTimeOf(v);
-            if (!dt.date().isValid()) { out.resize(start); return false; }
+            if (!dt.date().isValid()) return fail();
             put(encodeDate(dt.date()));
             put(encodeTime(dt.time()));
             break;
         }
         case SQL_BOOLEAN:
             // what the engine kept of anything but a plain boolean is read back from it
-            if (v.typeId() != QMetaType::Bool) { out.resize(start); return false; }
-            out.push_back(v.toBool() ? char(1) : char(0));
+            if (v.typeId() != QMetaType::Bool) return fail();
+            *at++ = v.toBool() ? char(1) : char(0);
             break;
         case SQL_BLOB: {
             const QByteArray b = bytesOf(v);
-            putLength(out, quint32(b.size()));
-            out.append(b.constData(), size_t(b.size()));
+            const size_t used = size_t(at - out.data());
+            out.resize(out.size() + 5 + size_t(b.size()));
+            at = putLength(out.data() + used, quint32(b.size()));
+            std::memcpy(at, b.constData(), size_t(b.size()));
+            at += b.size();
             break;
         }
         default:
-            out.resize(start);
-            return false;
+            return fail();
         }
     }
+    out.resize(size_t(at - out.data()));
     return true;
 }
 

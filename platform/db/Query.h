@@ -104,8 +104,12 @@ public:
     size_t packRowTo(char *out) const;
     // Appends values given column by column (a row just written, as the
     // engine keeps it: text cut and padded to its column, numbers at the
-    // column's scale); false when a column's type cannot be packed.
-    static bool packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values, std::string &out);
+    // column's scale); false when a column's type cannot be packed.  A null
+    // entry of `values` takes that column's bytes as they are in `from`, a
+    // row packed with the same layout (the values of an edited row that
+    // were never decoded).
+    static bool packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values, std::string &out,
+                           const char *from = nullptr);
     static QVariant unpackValue(const std::vector<PackedColumn> &layout, const char *row, int column);
     // Bytes a packed row takes.
     static size_t packedSize(const std::vector<PackedColumn> &layout, const char *row);

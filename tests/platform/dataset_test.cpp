@@ -442,6 +442,72 @@ TEST_F(DataSetTest, DeleteOnlyWhileTheRowHoldsWhatWasRead)
     }
 }
 
+// A change of a row read is written only while the row still holds, in the
+// database, the values read of the fields changed and the stamp; it writes
+// only the fields changed, and the fields never read or set in the edit stay
+// as they were read, in the database and in the dataset.
+TEST_F(DataSetTest, AnEditWritesOnlyWhileTheRowHoldsWhatWasRead)
+{
+    const QDateTime lido(QDate(2024, 5, 2), QTime(8, 0, 0, 120));
+    const struct {
+        const char *caso;
+        const char *outro; // the other user's write, on row 1
+        bool grava;
+        const char *noBanco; // row 1 afterwards: text, user, stamp's hour
+    } casos[] = {
+        {"row as read", nullptr, true, "NOVO|7|8"},
+        {"stamp changed by another user", "UPDATE SIS_GRUPOS SET DT_ATUALIZACAO = '2024-05-02 09:00:00' WHERE ID_GRUPO = 1",
+         false, "G|7|9"},
+        {"the field changed was changed by another user", "UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'OUTRO' WHERE ID_GRUPO = 1",
+         false, "OUTRO|7|8"},
+        {"a field not changed here was changed by another user", "UPDATE SIS_GRUPOS SET ID_USUARIO = 9 WHERE ID_GRUPO = 1",
+         true, "NOVO|9|8"},
+        {"deleted by another user", "DELETE FROM SIS_GRUPOS WHERE ID_GRUPO = 1", false, ""},
+    };
+    auto outro = db.openAnother();
+    const QString linha1 = "SELECT TX_DESCRICAO || '|' || ID_USUARIO || '|' || EXTRACT(HOUR FROM DT_ATUALIZACAO) "
+                           "FROM SIS_GRUPOS WHERE ID_GRUPO = 1";
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        exec("DELETE FROM SIS_GRUPOS");
+        for (int id : {1, 2}) exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO, ID_USUARIO, DT_ATUALIZACAO) VALUES (?, 'G', 7, ?)", {id, lido});
+        auto ds = groups();
+        ASSERT_TRUE(ds->open());
+        ASSERT_TRUE(ds->edit());
+        if (k.outro) {
+            ASSERT_TRUE(outro->exec(QString::fromLatin1(k.outro)));
+        }
+        c->defaultHandler().errors.clear();
+        ds->fieldByName("TX_DESCRICAO").setAsString("NOVO");
+        EXPECT_EQ(ds->fieldByName("TX_DESCRICAO").oldValue().toString(), "G");
+        EXPECT_EQ(ds->post(), k.grava);
+        EXPECT_EQ(c->scalar(linha1).toString(), QString::fromLatin1(k.noBanco));
+        if (k.grava) {
+            EXPECT_TRUE(c->defaultHandler().errors.empty());
+            EXPECT_EQ(ds->state(), DataSetState::Browse);
+            // the row as the dataset holds it: what it wrote, the rest as read
+            EXPECT_EQ(ds->fieldByName("TX_DESCRICAO").asString(), "NOVO");
+            EXPECT_EQ(ds->fieldByName("ID_USUARIO").asInteger(), 7);
+            EXPECT_EQ(ds->fieldByName("DT_ATUALIZACAO").asDateTime(), lido);
+        } else {
+            ASSERT_EQ(c->defaultHandler().errors.size(), 1u);
+            EXPECT_EQ(c->defaultHandler().errors.front().status(), 335544345); // "atualização simultânea"
+            // still being edited, with the value typed and the values read
+            EXPECT_EQ(ds->state(), DataSetState::Edit);
+            EXPECT_EQ(ds->fieldByName("TX_DESCRICAO").asString(), "NOVO");
+            EXPECT_EQ(ds->fieldByName("DT_ATUALIZACAO").oldValue().toDateTime(), lido);
+            ds->cancel();
+            EXPECT_EQ(ds->fieldByName("TX_DESCRICAO").asString(), "G");
+        }
+        // the other row, read and posted with the same statement, is written
+        ds->last();
+        ASSERT_TRUE(ds->edit());
+        ds->fieldByName("TX_DESCRICAO").setAsString("SEGUNDO");
+        EXPECT_TRUE(ds->post());
+        EXPECT_EQ(c->scalar("SELECT TX_DESCRICAO || '|' || ID_USUARIO FROM SIS_GRUPOS WHERE ID_GRUPO = 2").toString(), "SEGUNDO|7");
+    }
+}
+
 // A row this dataset wrote is deleted by what it wrote: the stamp its post
 // set, or, without a stamp, the values it inserted (text longer than the
 // column compared as it was cut).
