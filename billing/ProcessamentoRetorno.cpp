@@ -76,7 +76,8 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
     // uma baixa vinda do banco nunca abre um título restante
     m_dtm.BaixaParcial = QStringLiteral("N");
 
-    auto campo = [&r](const QString& nome) -> Field& { return r.fieldByName(nome); };
+    // (a name written here is found without making a string of it)
+    auto campo = [&r](const char* nome) -> Field& { return r.fieldByName(nome); };
     const int n = int(linhas.size());
 
     // o arquivo inteiro numa transação: uma escrita recusada desfaz todas, e
@@ -113,10 +114,10 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
             if (l.tpOcorrencia == u"02" || l.tpOcorrencia == u"03") {
                 if (!r.edit())
                     return false;
-                campo(QStringLiteral("TP_OCORRENCIA")).setAsString(l.tpOcorrencia);
-                campo(QStringLiteral("DT_OCORRENCIA")).setValue(data(l.dtOcorrencia));
+                campo("TP_OCORRENCIA").setAsString(l.tpOcorrencia);
+                campo("DT_OCORRENCIA").setValue(data(l.dtOcorrencia));
                 if (l.tpOcorrencia == u"02")
-                    campo(QStringLiteral("CD_REGISTRO")).setAsString(l.cdRegistro);
+                    campo("CD_REGISTRO").setAsString(l.cdRegistro);
                 if (!r.post())
                     return false;
                 l.tpSituacao = QStringLiteral("PR");
@@ -124,13 +125,13 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
             }
 
             if (l.vlRecebimento > Currency() && l.tpSituacao != u"BX") {
-                if (campo(QStringLiteral("TP_SITUACAO")).asString() == u"B" || !campo(QStringLiteral("DT_RECEBIMENTO")).isNull()) {
+                if (campo("TP_SITUACAO").asString() == u"B" || !campo("DT_RECEBIMENTO").isNull()) {
                     // baixado por outra linha ou por outra pessoa depois da leitura
                     l.tpSituacao = QStringLiteral("BX");
-                    l.txObservacao = campo(QStringLiteral("DT_RECEBIMENTO")).isNull()
+                    l.txObservacao = campo("DT_RECEBIMENTO").isNull()
                                          ? QStringLiteral("BAIXADO")
                                          : QStringLiteral("BAIXADO EM ")
-                                               + campo(QStringLiteral("DT_RECEBIMENTO")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
+                                               + campo("DT_RECEBIMENTO").asDate().toString(QStringLiteral("dd/MM/yyyy"));
                     continue;
                 }
                 // um pagamento que não baixa o título não fica nele: o título
@@ -139,16 +140,16 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
                 // situação é perguntada antes de gravar, e nada é escrito.
                 if (!r.edit())
                     return false;
-                campo(QStringLiteral("ID_CONTA_CREDITO")).setAsInteger(idContaCredito);
-                campo(QStringLiteral("DT_CREDITO")).setValue(data(l.dtCredito));
-                campo(QStringLiteral("DT_RECEBIMENTO")).setValue(data(l.dtRecebimento));
-                campo(QStringLiteral("VL_RECEBIMENTO")).setAsCurrency(l.vlRecebimento);
-                campo(QStringLiteral("VL_DESCONTO")).setAsCurrency(l.vlDesconto);
-                campo(QStringLiteral("VL_MULTA")).setAsCurrency(l.vlMulta);
-                campo(QStringLiteral("VL_JUROS")).setAsCurrency(l.vlJuros);
-                campo(QStringLiteral("TP_SITUACAO")).setAsString(QStringLiteral("B"));
-                campo(QStringLiteral("TP_OCORRENCIA")).setAsString(QString());
-                campo(QStringLiteral("DT_OCORRENCIA")).setValue(QVariant());
+                campo("ID_CONTA_CREDITO").setAsInteger(idContaCredito);
+                campo("DT_CREDITO").setValue(data(l.dtCredito));
+                campo("DT_RECEBIMENTO").setValue(data(l.dtRecebimento));
+                campo("VL_RECEBIMENTO").setAsCurrency(l.vlRecebimento);
+                campo("VL_DESCONTO").setAsCurrency(l.vlDesconto);
+                campo("VL_MULTA").setAsCurrency(l.vlMulta);
+                campo("VL_JUROS").setAsCurrency(l.vlJuros);
+                campo("TP_SITUACAO").setAsString(QStringLiteral("B"));
+                campo("TP_OCORRENCIA").setAsString(QString());
+                campo("DT_OCORRENCIA").setValue(QVariant());
                 if (!TdtmOrvanel::RecebimentoQuitado(r)) {
                     const Currency devido = TdtmOrvanel::DevidoRecebimento(r);
                     r.cancel();

@@ -29,6 +29,7 @@ const QString ContasDebito = QStringLiteral("%1TP_CONTA = 'A' AND %1TP_GRUPO = '
 const QString ContasCredito = QStringLiteral("%1TP_CONTA = 'A' AND %1TP_GRUPO = 'P' AND %1TP_SITUACAO = 'A'");
 const QString ContasCorrente = QStringLiteral("%1TP_CONTA = 'A' AND %1TP_CONTACORRENTE = 'S' AND %1TP_SITUACAO = 'A'");
 const QString ContasDespesas = QStringLiteral("%1TP_CONTA = 'A' AND %1TP_GRUPO = 'D' AND %1TP_SITUACAO = 'A'");
+const QString ContasReceitas = QStringLiteral("%1TP_CONTA = 'A' AND %1TP_GRUPO = 'R' AND %1TP_SITUACAO = 'A'");
 
 QString lista(const QString &condicao)
 {
@@ -73,7 +74,6 @@ QString visaoDoDia(const char *tabela, const char *colunas, std::initializer_lis
         .arg(lidas.join(QStringLiteral(", ")), QString::fromLatin1(tabela), juncoes, QString::fromLatin1(onde),
              QString::fromLatin1(ordem));
 }
-
 
 // Replaces the ORDER BY clause of a dataset's SQL; an open dataset is read
 // again and kept on the row it stood on.
@@ -204,9 +204,7 @@ void TdtmOrvanel::criarDataSets()
     definir(tblContasDebito, c, "tblContasDebito", "ORV_PLANOCONTAS", lista(ContasDebito));
     definir(tblContasCredito, c, "tblContasCredito", "ORV_PLANOCONTAS", lista(ContasCredito));
     definir(tblContasCorrente, c, "tblContasCorrente", "ORV_PLANOCONTAS", lista(ContasCorrente));
-    definir(tblContasReceitas, c, "tblContasReceitas", "ORV_PLANOCONTAS",
-            QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'A' AND TP_GRUPO = 'R' "
-                           "AND TP_SITUACAO = 'A' ORDER BY TX_TITULO"));
+    definir(tblContasReceitas, c, "tblContasReceitas", "ORV_PLANOCONTAS", lista(ContasReceitas));
     definir(tblContasDespesas, c, "tblContasDespesas", "ORV_PLANOCONTAS", lista(ContasDespesas));
     definir(tblReceitasSinteticas, c, "tblReceitasSinteticas", "ORV_PLANOCONTAS",
             QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE TP_CONTA = 'S' AND TP_GRUPO = 'R' ORDER BY TX_TITULO"));
