@@ -4,6 +4,7 @@
 #include "db/Query.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 void TotaisRetorno::somar(const LinhaRetorno& l)
 {
@@ -124,19 +125,24 @@ int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliac
     // then no line is found)
     const bool preparadas = porAmbos.prepare(consultas().porAmbos) && porBoleto.prepare(consultas().porBoleto)
                             && porRegistro.prepare(consultas().porRegistro);
+    // each column decoded once
     auto moeda = [](Query& q, int coluna) {
-        return q.isNull(coluna) ? Currency() : Currency::fromDouble(q.value(coluna).toDouble());
+        const QVariant v = q.value(coluna);
+        return v.isNull() ? Currency() : Currency::fromDouble(v.toDouble());
     };
-    auto data = [](Query& q, int coluna) { return q.isNull(coluna) ? QDate() : q.value(coluna).toDate(); };
+    auto data = [](Query& q, int coluna) {
+        const QVariant v = q.value(coluna);
+        return v.isNull() ? QDate() : v.toDate();
+    };
 
     const bool bradesco = o.layout == u"237-06" || o.layout == u"237-09";
     int jaBaixados = 0;
     const int n = int(linhas.size());
     for (int i = 0; i < n; ++i) {
         LinhaRetorno& l = linhas[i];
-        const bool temRegistro = !l.cdRegistro.trimmed().isEmpty();
-        const bool temBoleto = !l.cdBoleto.trimmed().isEmpty();
-        QList<Candidato> achados;
+        const bool temRegistro = !QStringView(l.cdRegistro).trimmed().isEmpty();
+        const bool temBoleto = !QStringView(l.cdBoleto).trimmed().isEmpty();
+        QVarLengthArray<Candidato, 2> achados;
         if (preparadas && (temRegistro || temBoleto)) {
             Query& q = temRegistro && temBoleto ? porAmbos : temRegistro ? porRegistro : porBoleto;
             if (temRegistro)
@@ -154,7 +160,7 @@ int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliac
 
         const Candidato* t = nullptr;
         if (achados.size() == 1) {
-            t = &achados.first();
+            t = &achados.front();
         } else {
             for (const Candidato& c : achados)
                 if (c.documento == l.vlDocumento && c.vencimento == l.dtVencimento) {

@@ -5,6 +5,7 @@
 #include "core/FuncoesGerais.h"
 #include "text/Cp1252.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 
@@ -162,9 +163,10 @@ struct ErroLinha {
     QString mensagem;
 };
 
-QString trecho(const QString& linha, const Campo& c)
+// O campo lido no lugar, sem cópia da linha (um arquivo tem milhares delas).
+QStringView trecho(const QString& linha, const Campo& c)
 {
-    const QString t = linha.mid(c.ini - 1, c.fim - c.ini + 1);
+    const QStringView t = QStringView(linha).mid(c.ini - 1, c.fim - c.ini + 1);
     return c.aparar ? t.trimmed() : t;
 }
 
@@ -173,7 +175,7 @@ Currency lerValor(const QString& linha, const Campo& c, const char* nome)
 {
     if (!c.lido())
         return {};
-    const QString t = trecho(linha, c).trimmed();
+    const QStringView t = trecho(linha, c).trimmed();
     int64_t centavos = 0;
     for (QChar ch : t) {
         if (ch < u'0' || ch > u'9' || centavos > (INT64_MAX / 1000))
@@ -190,7 +192,7 @@ QDate lerData(const QString& linha, const Campo& c, int formato, const char* nom
 {
     if (!c.lido())
         return {};
-    const QString t = trecho(linha, c);
+    const QStringView t = trecho(linha, c);
     try {
         return formato == 400 ? LerDataDDMMAA(t) : LerDataDDMMAAAA(t);
     } catch (const ErroConversao&) {
@@ -203,7 +205,7 @@ QDate lerData(const QString& linha, const Campo& c, int formato, const char* nom
 
 QString lerTexto(const QString& linha, const Campo& c)
 {
-    return c.lido() ? trecho(linha, c) : QString();
+    return c.lido() ? trecho(linha, c).toString() : QString();
 }
 
 // Número inteiro de um texto; 0 quando não é um número.
@@ -297,7 +299,24 @@ bool mantido(const Registro& r, const OpcoesRetorno& o)
     return false;
 }
 
-LinhaRetorno linhaDe(const Registro& r, const Posicoes& p, const QString& tpNumeracao)
+// O texto de cada código de ocorrência, feito uma vez por arquivo.
+class TextosLidos {
+public:
+    explicit TextosLidos(Textos t) : m_textos(t) {}
+    const QString& de(const QString& codigo)
+    {
+        auto it = m_feitos.constFind(codigo);
+        if (it == m_feitos.cend())
+            it = m_feitos.insert(codigo, textoDe(m_textos, codigo));
+        return *it;
+    }
+
+private:
+    Textos m_textos;
+    QHash<QString, QString> m_feitos;
+};
+
+LinhaRetorno linhaDe(const Registro& r, const QString& tpNumeracao, TextosLidos& textos)
 {
     LinhaRetorno l;
     l.dtRecebimento = r.dtOcorrencia.isNull() ? r.dtCredito : r.dtOcorrencia;
@@ -318,19 +337,29 @@ LinhaRetorno linhaDe(const Registro& r, const Posicoes& p, const QString& tpNume
     l.tarifaDescontada = r.tarifaDescontada;
     l.tpOcorrencia = r.codigo;
     l.dtOcorrencia = r.dtOcorrencia;
-    l.txOcorrencia = textoDe(p.textos, r.codigo);
+    l.txOcorrencia = textos.de(r.codigo);
     l.txObservacao = r.observacao;
     return l;
 }
 
 // As linhas do arquivo sem os fins de linha (CR LF, LF ou CR).  Linhas em
 // branco no fim (e um Ctrl-Z final) não contam.
-QStringList linhasDe(const QByteArray& bytes)
+// Cada linha é decodificada por si, sem cópias do arquivo inteiro.
+QStringList linhasDe(const QByteArray& bytes, qsizetype quantas)
 {
-    QString texto = decodeCp1252(bytes);
-    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    texto.replace(u'\r', u'\n');
-    QStringList linhas = texto.split(u'\n');
+    QStringList linhas;
+    linhas.reserve(quantas);
+    const char* dados = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && dados[i] != '\n' && dados[i] != '\r')
+            continue;
+        linhas.append(decodeCp1252(QByteArray::fromRawData(dados + inicio, i - inicio)));
+        if (i + 1 < n && dados[i] == '\r' && dados[i + 1] == '\n')
+            ++i;
+        inicio = i + 1;
+    }
     while (!linhas.isEmpty() && (linhas.last().trimmed().isEmpty() || linhas.last() == QString(QChar(0x1A))))
         linhas.removeLast();
     return linhas;
@@ -465,9 +494,9 @@ ErroRetorno erroNaLinha(int numero, const QString& texto)
 }
 
 // Um número do arquivo (quantidade, sequência); -1 quando não é um número.
-qint64 numeroDe(const QString& texto)
+qint64 numeroDe(QStringView texto)
 {
-    const QString t = texto.trimmed();
+    const QStringView t = texto.trimmed();
     if (t.isEmpty() || t.size() > 15)
         return -1;
     for (QChar c : t)
@@ -476,7 +505,7 @@ qint64 numeroDe(const QString& texto)
     return t.toLongLong();
 }
 
-QString citado(const QString& texto) { return u'\'' + texto + u'\''; }
+QString citado(QStringView texto) { return u'\'' + texto.toString() + u'\''; }
 
 // A última coluna que o leitor usa de um registro CNAB 240: uma linha gravada
 // sem os brancos do fim precisa chegar até ela.
@@ -543,7 +572,7 @@ std::optional<ErroRetorno> conferir400(const QStringList& linhas, const QString&
 {
     const int n = int(linhas.size());
     for (int i = 0; i < n; ++i) {
-        const QString seq = linhas[i].mid(394, 6);
+        const QStringView seq = QStringView(linhas[i]).mid(394, 6);
         if (numeroDe(seq) != i + 1)
             return erroNaLinha(i + 1, QStringLiteral("número sequencial do registro %1, esperado %2")
                                           .arg(citado(seq))
@@ -564,7 +593,7 @@ std::optional<ErroRetorno> conferir400(const QStringList& linhas, const QString&
             if (linhas[i].at(0) != u'1')
                 continue;
             ++detalhes;
-            total += std::max<qint64>(0, numeroDe(linhas[i].mid(152, 13)));
+            total += std::max<qint64>(0, numeroDe(QStringView(linhas[i]).mid(152, 13)));
         }
         auto reais = [](qint64 centavos) {
             return Currency::fromRaw(centavos * (Currency::Scale / 100)).toString(2, true);
@@ -792,11 +821,12 @@ ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layo
     };
     auto falharCom = [&](const ErroRetorno& e) { return falhar(e.linha, e.mensagem); };
 
-    if (contarLinhas(bytes) > MaxLinhas)
+    const qsizetype quantas = contarLinhas(bytes);
+    if (quantas > MaxLinhas)
         return falhar(1, QStringLiteral("O arquivo de retorno tem mais de %1 linhas, mais do que qualquer banco envia; "
                                         "ele não foi lido.")
                              .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(MaxLinhas)));
-    QStringList linhas = linhasDe(bytes);
+    QStringList linhas = linhasDe(bytes, quantas);
     if (linhas.isEmpty())
         return falhar(1, MsgTamanho);
     const int formato = formatoDe(linhas.first());
@@ -839,7 +869,26 @@ ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layo
         return falharCom(*e);
 
     res.beneficiarios.append(beneficiarioDe(header, cl.header, 1));
+    // os registros de detalhe trazem quase sempre o mesmo beneficiário: uma
+    // linha que traz o mesmo texto da anterior não muda a lista
+    QString anterior[3];
+    bool algumaAnterior = false;
+    auto mesmoTextoDaAnterior = [&](const QString& linha) {
+        const Campo* campos[3] = {&cl.detalhe.agencia, &cl.detalhe.conta, &cl.detalhe.convenio};
+        bool igual = algumaAnterior;
+        for (int k = 0; k < 3; ++k) {
+            const QStringView t = campos[k]->lido() ? trecho(linha, *campos[k]) : QStringView();
+            if (igual && t == anterior[k])
+                continue;
+            igual = false;
+            anterior[k] = t.toString();
+        }
+        algumaAnterior = true;
+        return igual;
+    };
     auto anotarBeneficiario = [&](const QString& linha, int numero) {
+        if (mesmoTextoDaAnterior(linha))
+            return;
         const BeneficiarioArquivo b = beneficiarioDe(linha, cl.detalhe, numero);
         if (vazio(b))
             return;
@@ -850,6 +899,8 @@ ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layo
     };
 
     const int total = int(linhas.size());
+    res.linhas.reserve(total);
+    TextosLidos textos(p->textos);
     int id = primeiroId;
     for (int i = 1; i < total; ++i) {
         const QString& linha = linhas[i];
@@ -881,10 +932,10 @@ ResultadoRetorno LeitorRetorno::ler(const QByteArray& bytes, const QString& layo
         if (r.boleto.isEmpty())
             r.boleto = r.documento;
         if (mantido(r, opcoes)) {
-            LinhaRetorno l = linhaDe(r, *p, tpNumeracao);
+            LinhaRetorno l = linhaDe(r, tpNumeracao, textos);
             l.idRetorno = id++;
             l.linhaArquivo = numero;
-            res.linhas.append(l);
+            res.linhas.append(std::move(l));
         }
         if (progresso)
             progresso(double(i + 1) / double(total));

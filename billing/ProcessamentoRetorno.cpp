@@ -72,6 +72,7 @@ bool ProcessamentoRetorno::processar(QList<LinhaRetorno>& linhas, int idContaCre
     r.setObjectName(QStringLiteral("tblRecebimentoRetorno"));
     r.setUpdateTable(QStringLiteral("ORV_RECEBIMENTOS"));
     r.setSql(sql);
+    r.setAtMostOneRow(true);   // lido pela chave
     m_dtm.AplicarRegrasRecebimentos(r, true);
     // uma baixa vinda do banco nunca abre um título restante
     m_dtm.BaixaParcial = QStringLiteral("N");

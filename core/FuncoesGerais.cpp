@@ -74,26 +74,39 @@ QDate dataZero()
     return QDate(1899, 12, 30);
 }
 
-int lerNumero(const QString &texto, qsizetype inicio, qsizetype tamanho, const QString &original)
+// Um número de `tamanho` dígitos lido no lugar, sem cópia (um arquivo de
+// retorno tem milhares de datas); o texto inteiro vai na mensagem de erro.
+int lerNumero(QStringView texto, qsizetype inicio, qsizetype tamanho)
 {
-    const QString parte = texto.mid(inicio, tamanho);
-    if (parte.size() != tamanho)
-        throw ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(original));
+    if (inicio + tamanho > texto.size())
+        throw ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(texto));
     int valor = 0;
-    for (QChar c : parte) {
+    for (const QChar c : texto.mid(inicio, tamanho)) {
         if (!ehDigito(c))
-            throw ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(original));
+            throw ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(texto));
         valor = valor * 10 + (c.unicode() - u'0');
     }
     return valor;
 }
 
-QDate montarData(int ano, int mes, int dia, const QString &original)
+QDate montarData(int ano, int mes, int dia, QStringView original)
 {
     const QDate data(ano, mes, dia);
     if (!data.isValid())
         throw ErroConversao(QStringLiteral("'%1' não é uma data válida").arg(original));
     return data;
+}
+
+// Só brancos (ou nada), ou os `tamanho` zeros: data nenhuma.
+bool dataVazia(QStringView texto, qsizetype tamanho)
+{
+    bool zeros = texto.size() == tamanho;
+    bool brancos = true;
+    for (const QChar c : texto) {
+        zeros = zeros && c == u'0';
+        brancos = brancos && c.unicode() <= 0x20;
+    }
+    return brancos || zeros;
 }
 
 std::function<void(const QString &)> &exibicaoErro()
@@ -236,25 +249,28 @@ QString DataDDMMAAAA(const QDate &data)
     return (data.isNull() ? dataZero() : data).toString(QStringLiteral("ddMMyyyy"));
 }
 
-QDate LerDataDDMMAA(const QString &texto)
+QDate LerDataDDMMAA(QStringView texto)
 {
-    if (aparar(texto).isEmpty() || texto == QLatin1String("000000"))
+    if (dataVazia(texto, 6))
         return {};
-    const int dia = lerNumero(texto, 0, 2, texto);
-    const int mes = lerNumero(texto, 2, 2, texto);
-    const int ano = lerNumero(texto, 4, 2, texto);
+    const int dia = lerNumero(texto, 0, 2);
+    const int mes = lerNumero(texto, 2, 2);
+    const int ano = lerNumero(texto, 4, 2);
     return montarData(ano <= 50 ? 2000 + ano : 1900 + ano, mes, dia, texto);
 }
 
-QDate LerDataDDMMAAAA(const QString &texto)
+QDate LerDataDDMMAAAA(QStringView texto)
 {
-    if (aparar(texto).isEmpty() || texto == QLatin1String("00000000"))
+    if (dataVazia(texto, 8))
         return {};
-    const int dia = lerNumero(texto, 0, 2, texto);
-    const int mes = lerNumero(texto, 2, 2, texto);
-    const int ano = lerNumero(texto, 4, 4, texto);
+    const int dia = lerNumero(texto, 0, 2);
+    const int mes = lerNumero(texto, 2, 2);
+    const int ano = lerNumero(texto, 4, 4);
     return montarData(ano, mes, dia, texto);
 }
+
+QDate LerDataDDMMAA(const QString &texto) { return LerDataDDMMAA(QStringView(texto)); }
+QDate LerDataDDMMAAAA(const QString &texto) { return LerDataDDMMAAAA(QStringView(texto)); }
 
 bool LerDataDigitada(const QString &texto, QDate &data)
 {

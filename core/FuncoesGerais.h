@@ -46,6 +46,8 @@ Currency ArredondarValor(Currency valor);
 // vazio devolve uma data nula.  Leituras inválidas lançam ErroConversao.
 QString DataDDMMAA(const QDate &data);
 QString DataDDMMAAAA(const QDate &data);
+QDate LerDataDDMMAA(QStringView texto);
+QDate LerDataDDMMAAAA(QStringView texto);
 QDate LerDataDDMMAA(const QString &texto);
 QDate LerDataDDMMAAAA(const QString &texto);
 int MesDaData(const QDate &data);

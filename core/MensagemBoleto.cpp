@@ -120,7 +120,7 @@ void TdtmOrvanel::TrabalharValoresBoleto(DataSet &d)
         if (!d.findField(nome)) return;
     const auto vazio = [](const QVariant &v) { return v.isNull() || !v.isValid(); };
     const auto taxa = [&](const char *nome, bool antiga) {
-        const Field &f = d.fieldByName(QString::fromLatin1(nome));
+        const Field &f = d.fieldByName(nome);
         const QVariant v = antiga ? f.oldValue() : f.value();
         return vazio(v) ? 0.0 : v.toDouble();
     };
@@ -134,7 +134,7 @@ void TdtmOrvanel::TrabalharValoresBoleto(DataSet &d)
     for (const auto &[pr, vl] : ColunasBoleto) {
         const double t = taxa(pr, false);
         if (!(t > 0)) continue;
-        Field &valor = d.fieldByName(QString::fromLatin1(vl));
+        Field &valor = d.fieldByName(vl);
         const bool faltando = vazio(valor.value()) || valor.asCurrency().isZero();
         if (!faltando && !documentoMudou && Currency::fromDouble(t) == Currency::fromDouble(taxa(pr, true))) continue;
         valor.setAsCurrency(ValorBoletoColuna(QString::fromLatin1(vl), atual, t));

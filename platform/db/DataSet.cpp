@@ -661,7 +661,7 @@ bool DataSet::open()
     if (std::find(m_packFields.begin(), m_packFields.end(), -1) != m_packFields.end()) m_packFields.clear();
     m_view.clear();
     m_allFetched = false;
-    if (m_connection->inTransaction()) {
+    if (m_connection->inTransaction() && !m_atMostOneRow) {
         // a cursor inside an explicit transaction dies with it: fetch the rest first
         m_transactionCursor = true;
         m_cursorLink = connect(m_connection, &Connection::transactionEnding, this, [this] { fetchAll(); releaseCursor(); });
@@ -669,7 +669,8 @@ bool DataSet::open()
     m_state = DataSetState::Browse;
     m_modified = false;
     ++m_version;
-    fetchMore(FirstFetch);
+    fetchMore(m_atMostOneRow ? 1 : FirstFetch);
+    if (m_atMostOneRow) releaseCursor();
     m_cur = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();

@@ -63,6 +63,10 @@ public:
     // before the post (still being edited) or the delete (still there).
     void setTransactional(bool on) { m_transactional = on; }
     bool isTransactional() const { return m_transactional; }
+    // The statement returns at most one row (it reads a row by its key): an
+    // open fetches that row and closes the cursor, without asking the engine
+    // for a row that cannot be there.
+    void setAtMostOneRow(bool on) { m_atMostOneRow = on; }
     // Only for reading: post and delete refuse.
     void setReadOnly(bool ro) { m_readOnly = ro; }
     bool isReadOnly() const { return m_readOnly; }
@@ -432,6 +436,7 @@ private:
     bool writeAllowed(WriteKind kind);
     quint64 m_postAttempts = 0;
     bool m_transactional = false;
+    bool m_atMostOneRow = false;
 
     // active-row override while computing fields or testing the filter
     std::vector<QVariant> *m_context = nullptr;

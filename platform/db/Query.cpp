@@ -478,10 +478,11 @@ void Query::bind(int index, const QVariant &value)
 
 void Query::bind(const QString &name, const QVariant &value)
 {
-    QString n = name.toUpper();
+    // compared in place: a run binds names thousands of times
+    QStringView n(name);
     if (n.startsWith(u':')) n = n.mid(1);
     for (int i = 0; i < d->names.size(); ++i)
-        if (d->names.at(i) == n) d->params[size_t(i)] = value;
+        if (n.compare(d->names.at(i), Qt::CaseInsensitive) == 0) d->params[size_t(i)] = value;
 }
 
 void Query::bindValues(const QVariantList &values)

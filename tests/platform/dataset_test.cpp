@@ -607,6 +607,46 @@ TEST_F(DataSetTest, CursorOpenedInsideATransactionOutlivesTheCommit)
     EXPECT_EQ(ds->recordCount(), 500);
 }
 
+// A dataset that reads one row by its key, opened again for each key inside
+// one transaction: the row is read whole and written, a missing key reads
+// nothing, and the writes stand or fall with the transaction.
+TEST_F(DataSetTest, ARowReadByItsKeyIsWrittenInsideTheTransaction)
+{
+    addGroups(3);
+    const struct {
+        bool confirma;
+        const char *depois; // the groups' texts afterwards
+    } casos[] = {{true, "LIDO 1|GRUPO 2|LIDO 3"}, {false, "GRUPO 1|GRUPO 2|GRUPO 3"}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.confirma);
+        DataSet ds(c);
+        ds.setSql("SELECT * FROM SIS_GRUPOS WHERE ID_GRUPO = :ID_GRUPO");
+        ds.setUpdateTable("SIS_GRUPOS");
+        ds.setAtMostOneRow(true);
+        ASSERT_TRUE(c->beginTransaction());
+        for (const int id : {1, 9, 3}) {
+            ds.close();
+            ds.setParam("ID_GRUPO", id);
+            ASSERT_TRUE(ds.open());
+            if (id == 9) {
+                EXPECT_TRUE(ds.isEmpty());
+                EXPECT_EQ(ds.recordCount(), 0);
+                continue;
+            }
+            EXPECT_EQ(ds.recordCount(), 1);
+            EXPECT_EQ(ds.fieldByName("TX_DESCRICAO").asString(), QString("GRUPO %1").arg(id));
+            ASSERT_TRUE(ds.edit());
+            ds.fieldByName("TX_DESCRICAO").setAsString(QString("LIDO %1").arg(id));
+            ASSERT_TRUE(ds.post());
+        }
+        ASSERT_TRUE(k.confirma ? c->commit() : c->rollback());
+        EXPECT_EQ(c->scalar("SELECT LIST(TX_DESCRICAO, '|') FROM (SELECT TX_DESCRICAO FROM SIS_GRUPOS ORDER BY ID_GRUPO)")
+                      .toString(),
+                  QString::fromLatin1(k.depois));
+        exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'GRUPO ' || ID_GRUPO");
+    }
+}
+
 TEST_F(DataSetTest, WritesAreCommittedAtOnceForOtherConnections)
 {
     auto other = db.openAnother();
