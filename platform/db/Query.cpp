@@ -4,6 +4,7 @@
 #include "Plano.h"
 #include "Valor.h"
 #include <QDateTime>
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -478,11 +479,18 @@ void Query::bind(int index, const QVariant &value)
 
 void Query::bind(const QString &name, const QVariant &value)
 {
-    // compared in place: a run binds names thousands of times
+    // the names are kept in capitals; a name written in capitals, as the
+    // code writes them, is compared as it is, without a copy (a run binds
+    // names thousands of times)
     QStringView n(name);
     if (n.startsWith(u':')) n = n.mid(1);
+    const bool capitals = std::all_of(n.begin(), n.end(), [](QChar c) {
+        return c.unicode() < 0x80 && !(c.unicode() >= u'a' && c.unicode() <= u'z');
+    });
+    const QString upper = capitals ? QString() : n.toString().toUpper();
+    if (!capitals) n = upper;
     for (int i = 0; i < d->names.size(); ++i)
-        if (n.compare(d->names.at(i), Qt::CaseInsensitive) == 0) d->params[size_t(i)] = value;
+        if (d->names.at(i) == n) d->params[size_t(i)] = value;
 }
 
 void Query::bindValues(const QVariantList &values)
