@@ -4,8 +4,9 @@
 // each, every benchmark beside the same statements read plainly:
 //  - the receivables, payables and bank-day windows opened until their first
 //    rows are shown, beside every statement the window ran while it opened
-//    (listed once, before the clocks start, through Plano::observar), each
-//    opened by a plain Query and read for its first 64 rows;
+//    (listed once, before the clocks start, through Plano::observar, on an
+//    opening like the measured ones), each opened by a plain Query and read
+//    for its first 64 rows;
 //  - the receivables' search by document and the check run on leaving the
 //    document box, beside the same statements read plainly;
 //  - a return file of 10 000 lines (two thirds found by the boleto number,
@@ -374,13 +375,18 @@ void fecharJanela(QWidget *w)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Every SELECT a window runs while it opens, on fresh data modules.
+// Every SELECT a window runs while it opens, on fresh data modules, as the
+// measured openings run them: those come after a first one, which also read
+// the columns and keys of each table it wrote to (kept by the connection for
+// the rest of the run), so the statements are listed on a second opening.
 QStringList consultasDaJanela(Qual q)
 {
     static std::map<Qual, QStringList> vistas;
     auto it = vistas.find(q);
     if (it != vistas.end()) return it->second;
     Janelas &j = janelas();
+    j.modulos();
+    fecharJanela(abrirJanela(q));
     j.modulos();
     QStringList lidas;
     Plano::observar(j.conexao(), [&lidas](const QString &sql) { lidas << sql; });

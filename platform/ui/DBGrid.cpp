@@ -10,6 +10,7 @@
 #include <QBrush>
 #include <QComboBox>
 #include <QFont>
+#include <QShowEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -244,8 +245,8 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(null
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::titleClick);
     connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
     // the header lays its sections out anew on these; the titles then widen them
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { fitColumnTitles(this); });
-    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { fitColumnTitles(this); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::fitTitlesWhenShown);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, &DBGrid::fitTitlesWhenShown);
     new FocusTracker(this, [this] { emit entered(); },
                      [this] {
                          leave();
@@ -365,6 +366,20 @@ void DBGrid::setPickList(const QString &fieldName, const QStringList &items)
 void DBGrid::setColumnWidths(const QList<int> &widths)
 {
     for (int i = 0; i < widths.size(); ++i) setColumnWidth(i, widths[i]);
+    fitColumnTitles(this);
+}
+
+void DBGrid::fitTitlesWhenShown()
+{
+    m_titlesToFit = !isVisible();
+    if (!m_titlesToFit) fitColumnTitles(this);
+}
+
+void DBGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    if (!m_titlesToFit) return;
+    m_titlesToFit = false;
     fitColumnTitles(this);
 }
 

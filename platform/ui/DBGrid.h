@@ -113,6 +113,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
@@ -123,6 +124,10 @@ private:
     void titleClick(int column);
     void leave();
     bool canEdit() const;
+    // The titles widen their columns now when the grid is on the screen, else
+    // as it is shown: a grid on a page not shown measures nothing.
+    void fitTitlesWhenShown();
+    bool m_titlesToFit = false;
     // A cell whose typed text was refused: the row cannot be posted without it.
     struct HeldCell {
         int row = -1;

@@ -46,9 +46,10 @@ DBLookupCombo::DBLookupCombo(QWidget *parent)
     setFocusProxy(m_combo);
     setFocusPolicy(Qt::StrongFocus);
 
+    // the model first: the editable box's completer is then made once, over it
+    m_combo->setModel(m_model);
     m_combo->setEditable(true);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
-    m_combo->setModel(m_model);
     m_combo->installEventFilter(this);
     m_combo->lineEdit()->installEventFilter(this);
 

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -193,3 +194,35 @@ TEST_F(ControlsGrid, CheckColumnStoresSAndN)
 }
 
 } // namespace
+
+// Every column is at least as wide as its title whenever the grid is on the
+// screen: at once when its rows are read while it is shown, and as its page
+// is brought up when they were read while the page was hidden.
+TEST(ControlsGridTitles, ColumnsFitTheirTitlesOnTheScreen)
+{
+    TestDatabase db;
+    ASSERT_DB_OK(db);
+    for (const bool paginaVisivel : {true, false}) {
+        SCOPED_TRACE(paginaVisivel ? "read while shown" : "read while its page was hidden");
+        DataSet ds(&db.connection());
+        ds.setSql("SELECT ID_GRUPO, TX_DESCRICAO FROM SIS_GRUPOS ORDER BY ID_GRUPO");
+        QTabWidget abas;
+        auto *outra = new QWidget;
+        auto *grid = new DBGrid;
+        abas.addTab(outra, "Outra");
+        abas.addTab(grid, "Grade");
+        abas.resize(500, 300);
+        grid->setDataSource(&ds);
+        grid->setColumns({"ID_GRUPO", "TX_DESCRICAO"},
+                         {"Código do grupo com um título bem comprido", "Descrição do grupo, título também comprido"});
+        abas.setCurrentIndex(paginaVisivel ? 1 : 0);
+        abas.show();
+        ASSERT_TRUE(ds.open());
+        QCoreApplication::processEvents();
+        abas.setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(grid->isVisible());
+        for (int c = 0; c < 2; ++c)
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << c;
+    }
+}
