@@ -228,7 +228,9 @@ TmovCaixa::TmovCaixa(QWidget *parent) : TmstCadastro(QStringLiteral("movCaixa"),
     connect(mnuRecalcularSaldo, &QAction::triggered, this, [this] { runGuarded([this] { RecalcularSaldo(); }); });
     connect(mnuImprimirMovimento, &QAction::triggered, this, [this] { runGuarded([this] { ImprimirMovimento(); }); });
 
-    for (DataSet *d : {&o.tblCaixaRecebimentos, &o.tblCaixaPagamentos, &o.tblCaixaTransferencias}) AtualizarVisao(*d);
+    // the day's lists are read as the window is shown, for the sheet it
+    // shows (the latest): open now, they would be read twice
+    for (DataSet *d : {&o.tblCaixaRecebimentos, &o.tblCaixaPagamentos, &o.tblCaixaTransferencias}) d->close();
 
     // a folha nova aceita outro dia digitado (DataNovaFolha)
     connect(edtDataCaixa, &DBDateEdit::exited, this, [this] {
@@ -275,6 +277,8 @@ void TmovCaixa::FormShow()
     // the latest sheet, the first of the list
     o.tblCaixa.first();
     TotaisComoEstao();
+    for (DataSet *d : {&o.tblCaixaRecebimentos, &o.tblCaixaPagamentos, &o.tblCaixaTransferencias})
+        if (!d->isActive()) AtualizarVisao(*d);
 }
 
 void TmovCaixa::TotaisComoEstao()
