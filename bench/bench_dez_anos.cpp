@@ -561,5 +561,9 @@ int main(int argc, char **argv)
     retorno(Medio);
     retorno(Grande);
     janelas();
+    // the catalogue (a table's columns and key) is read once for the
+    // connection, by whichever window opens first: it is read before any
+    // window's statements are listed, so each list holds that window's own
+    for (Qual q : {Qual::Recebimentos, Qual::Pagamentos, Qual::Bancario, Qual::Caixa}) fecharJanela(abrirJanela(q));
     return BenchPadrao::executar(argc, argv);
 }
