@@ -1,8 +1,9 @@
 // A firm's ten years of data: 1 000 000 receivables (a third open), 300 000
 // payables (a tenth of them split in two cost lines), 200 000 transfers,
-// 50 000 clients, 5 000 suppliers and 50 bank accounts with 3 650 day sheets
-// each, every benchmark beside the same statements read plainly:
-//  - the receivables, payables and bank-day windows opened until their first
+// 50 000 clients, 5 000 suppliers, 50 bank accounts and 5 cash accounts with
+// 3 650 day sheets each, every benchmark beside the same statements read
+// plainly:
+//  - the receivables, payables, bank-day and cash-day windows opened until their first
 //    rows are shown, beside every statement the window ran while it opened
 //    (listed once, before the clocks start, through Plano::observar, on an
 //    opening like the measured ones), each opened by a plain Query and read
@@ -34,6 +35,7 @@
 #include "dtmOrvanel.h"
 #include "dtmSistema.h"
 #include "movements/movBancario.h"
+#include "movements/movCaixa.h"
 #include "movements/movPagamentos.h"
 #include "movements/movRecebimentos.h"
 #include "settings/UserSettings.h"
@@ -60,7 +62,7 @@
 namespace {
 
 // Bump when the fill below changes: the cached databases are built again.
-constexpr int VersaoCarga = 1;
+constexpr int VersaoCarga = 2;
 
 const int Grande = BenchPadrao::Tamanho(1000000, 3000);
 // the smoke run matches on its one small database twice: creating a second
@@ -68,7 +70,9 @@ const int Grande = BenchPadrao::Tamanho(1000000, 3000);
 const int Medio = BenchPadrao::Tamanho(100000, 3000);
 const int LinhasRetorno = BenchPadrao::Tamanho(10000, 150);
 constexpr int Contas = 50;          // bank accounts
-constexpr int ChartFornecedor = 1000000, ChartBanco = 2000000, ChartReceita = 3000001, ChartDespesa = 3000002;
+constexpr int Caixas = 5;           // cash accounts
+constexpr int ChartFornecedor = 1000000, ChartBanco = 2000000, ChartCaixa = 2500000, ChartReceita = 3000001,
+              ChartDespesa = 3000002;
 constexpr int Itau = ChartBanco + 1; // the account of half the receivables and of the return file
 constexpr int Tela = 64;
 
@@ -145,6 +149,20 @@ void preencher(Connection &c, const Volumes &v)
                         "'F'), DATE '2016-03-31' + (:I - 1) / %1, 1000, 1000, 0, 0, 0, 0, 0, 1000, 1000);")
              .arg(Contas)
              .arg(v.dias));
+    // cash accounts, each with its day sheets from 31/03/2016 on
+    laco(c, Caixas,
+         QStringLiteral("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, CD_CLASSIFICACAO, TP_CONTA, TP_GRUPO, "
+                        "TP_CONTACORRENTE, TP_ACESSO, TP_SITUACAO) VALUES (%1 + :I, 'CAIXA ' || :I, '1.1.01', 'A', 'A', 'S', "
+                        "'S', 'A'); "
+                        "INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA, TP_SITUACAO, VL_SALDO, "
+                        "DT_SALDO) VALUES (:I, 'CAIXA ' || :I, %1 + :I, 'A', 500, DATE '2016-03-31');")
+             .arg(ChartCaixa));
+    laco(c, Caixas * v.dias,
+         QStringLiteral("INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, TP_SITUACAO, DT_MOVIMENTO, VL_SALDO_ANTERIOR, "
+                        "VL_RECEBIMENTOS, VL_PAGAMENTOS, VL_TRANSFERENCIAS, VL_SALDO_ATUAL) VALUES (:I, 1 + MOD(:I - 1, %1), "
+                        "IIF(:I > %1 * (%2 - 1), 'A', 'F'), DATE '2016-03-31' + (:I - 1) / %1, 500, 0, 0, 0, 500);")
+             .arg(Caixas)
+             .arg(v.dias));
     // receivables: due over ten years; half of them on the Itaú account, the
     // rest spread over the others; a third open, the rest settled when due
     laco(c, v.recebimentos,
@@ -198,6 +216,7 @@ void preencher(Connection &c, const Volumes &v)
     const std::pair<const char *, int> contadores[] = {
         {"ORV_RECEBIMENTOS", v.recebimentos}, {"ORV_PAGAMENTOS", v.pagamentos}, {"ORV_TRANSFERENCIAS", v.transferencias},
         {"ORV_BANCARIO", Contas * v.dias},   {"ORV_CLIENTES", v.clientes},     {"ORV_PLANOCONTAS", ChartDespesa},
+        {"ORV_CAIXA", Caixas * v.dias},      {"ORV_CONTASCAIXA", Caixas},
         {"ORV_PAGAMENTOS_CUSTOS", v.pagamentos / 5}};
     for (const auto &[tabela, ultimo] : contadores)
         executar(c, QStringLiteral("INSERT INTO SIS_CODIGOS (TX_TABELA, ID_CODIGO) VALUES ('%1', %2)")
@@ -349,7 +368,15 @@ void prepararBancario()
     o.tblBancario.open();
 }
 
-enum class Qual { Recebimentos, Pagamentos, Bancario };
+void prepararCaixa()
+{
+    TdtmOrvanel &o = *dtmOrvanel;
+    o.tblContasCaixa.open();
+    o.tblContasCaixa.locate(QStringLiteral("ID_CONTACAIXA"), 1);
+    o.tblCaixa.open();
+}
+
+enum class Qual { Recebimentos, Pagamentos, Bancario, Caixa };
 
 QWidget *abrirJanela(Qual q)
 {
@@ -361,6 +388,10 @@ QWidget *abrirJanela(Qual q)
         prepararBancario();
         w = new TmovBancario;
         break;
+    case Qual::Caixa:
+        prepararCaixa();
+        w = new TmovCaixa;
+        break;
     }
     w->show();
     QApplication::processEvents();
@@ -369,7 +400,9 @@ QWidget *abrirJanela(Qual q)
 
 void fecharJanela(QWidget *w)
 {
-    if (dtmOrvanel && dtmOrvanel->tblBancario.isEditing()) dtmOrvanel->tblBancario.cancel();
+    if (dtmOrvanel)
+        for (DataSet *dia : {&dtmOrvanel->tblBancario, &dtmOrvanel->tblCaixa})
+            if (dia->isEditing()) dia->cancel();
     w->close();
     delete w;
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -411,12 +444,16 @@ void janelaPrimeirasLinhas(benchmark::State &state, Qual q)
         state.ResumeTiming();
         QWidget *w = abrirJanela(q);
         state.PauseTiming();
-        if (q == Qual::Bancario) {
+        if (q == Qual::Bancario || q == Qual::Caixa) {
             // the window shows the account's latest day sheet
-            const QDate dia = dtmOrvanel->tblBancario.fieldByName(QStringLiteral("DT_MOVIMENTO")).asDate();
+            const bool banco = q == Qual::Bancario;
+            const QDate dia = (banco ? dtmOrvanel->tblBancario : dtmOrvanel->tblCaixa)
+                                  .fieldByName(QStringLiteral("DT_MOVIMENTO"))
+                                  .asDate();
             const QVariant ultimo = j.conexao().scalar(
-                QStringLiteral("SELECT MAX(DT_MOVIMENTO) FROM ORV_BANCARIO WHERE ID_CONTABANCARIA = 1"));
-            if (dia != ultimo.toDate()) state.SkipWithError("the bank day is not on its latest sheet");
+                banco ? QStringLiteral("SELECT MAX(DT_MOVIMENTO) FROM ORV_BANCARIO WHERE ID_CONTABANCARIA = 1")
+                      : QStringLiteral("SELECT MAX(DT_MOVIMENTO) FROM ORV_CAIXA WHERE ID_CONTACAIXA = 1"));
+            if (dia != ultimo.toDate()) state.SkipWithError("the day window is not on its latest sheet");
         }
         fecharJanela(w);
         state.ResumeTiming();
@@ -448,6 +485,8 @@ void BM_Pagamentos_Janela(benchmark::State &s) { janelaPrimeirasLinhas(s, Qual::
 void BM_Pagamentos_Consultas(benchmark::State &s) { consultasPrimeirasLinhas(s, Qual::Pagamentos); }
 void BM_Bancario_Janela(benchmark::State &s) { janelaPrimeirasLinhas(s, Qual::Bancario); }
 void BM_Bancario_Consultas(benchmark::State &s) { consultasPrimeirasLinhas(s, Qual::Bancario); }
+void BM_Caixa_Janela(benchmark::State &s) { janelaPrimeirasLinhas(s, Qual::Caixa); }
+void BM_Caixa_Consultas(benchmark::State &s) { consultasPrimeirasLinhas(s, Qual::Caixa); }
 
 // ---- the document: the search page and the check on leaving the box ----------------------
 
@@ -504,6 +543,8 @@ BENCHMARK(BM_Pagamentos_Consultas)->Unit(benchmark::kMillisecond)->MinTime(Bench
 BENCHMARK(BM_Pagamentos_Janela)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
 BENCHMARK(BM_Bancario_Consultas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
 BENCHMARK(BM_Bancario_Janela)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Caixa_Consultas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Caixa_Janela)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
 BENCHMARK(BM_Recebimentos_BuscaDocumentoConsulta)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(1.0));
 BENCHMARK(BM_Recebimentos_BuscaDocumento)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(1.0));
 BENCHMARK(BM_Recebimentos_DocumentoExistente)->Unit(benchmark::kMicrosecond)->MinTime(BenchPadrao::TempoMinimo(1.0));
@@ -526,5 +567,9 @@ int main(int argc, char **argv)
     retorno(Medio);
     retorno(Grande);
     janelas();
+    // the catalogue (a table's columns and key) is read once for the
+    // connection, by whichever window opens first: it is read before any
+    // window's statements are listed, so each list holds that window's own
+    for (Qual q : {Qual::Recebimentos, Qual::Pagamentos, Qual::Bancario, Qual::Caixa}) fecharJanela(abrirJanela(q));
     return BenchPadrao::executar(argc, argv);
 }

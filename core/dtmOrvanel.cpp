@@ -75,6 +75,29 @@ QString visaoDoDia(const char *tabela, const char *colunas, std::initializer_lis
              QString::fromLatin1(ordem));
 }
 
+// A list of a table's whole rows (`T.*`) with the names they point at, read
+// with them as the day views read theirs.  The name of a row being edited
+// follows its key: a key set in an edit reads the name again by that key.
+QString comNomes(const char *tabela, std::initializer_list<Nome> nomes, const char *onde, const char *ordem)
+{
+    return visaoDoDia(tabela, "*", nomes, onde, ordem);
+}
+
+void nomesPelaChave(DataSet &ds, std::initializer_list<Nome> nomes)
+{
+    for (const Nome &n : nomes) {
+        const QString nome = QString::fromLatin1(n.nome);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4")
+                                .arg(QString::fromLatin1(n.valor), QString::fromLatin1(n.tabela),
+                                     QString::fromLatin1(n.chaveTabela),
+                                     n.condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + n.condicao.arg(QString()));
+        ds.addDataField(QString::fromLatin1(n.chave)).onChange = [&ds, nome, sql](Field &chave) {
+            const QVariant lido = chave.isNull() ? QVariant() : ds.connection()->scalar(sql, {chave.value()});
+            ds.fieldByName(nome).setValue(lido.isValid() ? lido : QVariant());
+        };
+    }
+}
+
 // Replaces the ORDER BY clause of a dataset's SQL; an open dataset is read
 // again and kept on the row it stood on.
 void trocarOrdem(DataSet &ds, const QString &ordem)
@@ -149,6 +172,16 @@ void TdtmOrvanel::LigarClassificacoesClientes(DataSet &segmentos, DataSet &ativi
 void TdtmOrvanel::criarDataSets()
 {
     Connection &c = m_conexao;
+    // the names a list shows beside its keys, as the chart lists of each
+    // group and the active cost centres name them
+    const Nome despesa = nomeConta("TX_CONTA_DESPESA", "ID_CONTA_DESPESA", ContasDespesas);
+    const Nome receita = nomeConta("TX_CONTA_RECEITA", "ID_CONTA_RECEITA", ContasReceitas);
+    const Nome favorecido = nomeConta("TX_FAVORECIDO", "ID_CONTA_CREDITO", ContasCredito);
+    const Nome cliente = nomeConta("TX_CLIENTE", "ID_CONTA_DEBITO", ContasDebito);
+    const Nome contaDebito = nomeConta("TX_CONTA_DEBITO", "ID_CONTA_DEBITO", ContasCorrente);
+    const Nome contaCredito = nomeConta("TX_CONTA_CREDITO", "ID_CONTA_CREDITO", ContasCorrente);
+    const Nome centroCusto{"TX_CENTROCUSTO", "ID_CENTROCUSTO", "ORV_CENTROSCUSTO", "ID_CENTROCUSTO", "TX_TITULO",
+                           QStringLiteral("%1TP_SITUACAO = 'A'")};
 
     definir(tblConfiguracao, c, "tblConfiguracao", "ORV_CONFIGURACAO", QStringLiteral("SELECT * FROM ORV_CONFIGURACAO"));
 
@@ -240,15 +273,20 @@ void TdtmOrvanel::criarDataSets()
             QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = 'R' ORDER BY DT_VENCIMENTO"));
     definir(tblPagamentos, c, "tblPagamentos", "ORV_PAGAMENTOS",
             QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE TP_PAGAMENTO = 'R' ORDER BY DT_VENCIMENTO"));
+    // the cost splits, with their accounts' and cost centres' names
     definir(tblPagamentosCustos, c, "tblPagamentosCustos", "ORV_PAGAMENTOS_CUSTOS",
-            QStringLiteral("SELECT * FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_PAGAMENTO = :ID_PAGAMENTO ORDER BY ID_CUSTO"));
+            comNomes("ORV_PAGAMENTOS_CUSTOS", {despesa, centroCusto}, "T.ID_PAGAMENTO = :ID_PAGAMENTO", "T.ID_CUSTO"));
+    nomesPelaChave(tblPagamentosCustos, {despesa, centroCusto});
     tblPagamentosCustos.setMasterSource(&tblPagamentos, QStringList{QStringLiteral("ID_PAGAMENTO")});
     definir(tblRecebimentosCustos, c, "tblRecebimentosCustos", "ORV_RECEBIMENTOS_CUSTOS",
-            QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS_CUSTOS WHERE ID_RECEBIMENTO = :ID_RECEBIMENTO ORDER BY ID_CUSTO"));
+            comNomes("ORV_RECEBIMENTOS_CUSTOS", {receita, centroCusto}, "T.ID_RECEBIMENTO = :ID_RECEBIMENTO",
+                     "T.ID_CUSTO"));
+    nomesPelaChave(tblRecebimentosCustos, {receita, centroCusto});
     tblRecebimentosCustos.setMasterSource(&tblRecebimentos, QStringList{QStringLiteral("ID_RECEBIMENTO")});
-    // clients' cheques (receivables) that paid the current payable
+    // clients' cheques (receivables) that paid the current payable, with the client's name
     definir(tblPagamentosCheques, c, "tblPagamentosCheques", "ORV_RECEBIMENTOS",
-            QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE ID_PAGAMENTO = :ID_PAGAMENTO ORDER BY DT_VENCIMENTO"));
+            comNomes("ORV_RECEBIMENTOS", {cliente}, "T.ID_PAGAMENTO = :ID_PAGAMENTO", "T.DT_VENCIMENTO"));
+    nomesPelaChave(tblPagamentosCheques, {cliente});
     tblPagamentosCheques.setMasterSource(&tblPagamentos, QStringList{QStringLiteral("ID_PAGAMENTO")});
 
     // contracts and their instalments
@@ -264,11 +302,14 @@ void TdtmOrvanel::criarDataSets()
                            "AND ID_LANCAMENTO = :ID_CONTRATO ORDER BY DT_VENCIMENTO"));
     tblContratosPagamentos.setMasterSource(&tblContratosFornecedores, QStringList{QStringLiteral("ID_CONTRATO")});
 
-    // cash days of the current cash account; the day views take the account's
-    // chart row and the day (a whole day: a time stored with a date never
-    // hides a title or a transfer from its day)
+    // cash days of the current cash account, the latest first: the day
+    // windows stand on the latest sheet, which is then the first row read
+    // (through the account's descending date index), not the last of ten
+    // years of sheets; the day views take the account's chart row and the
+    // day (a whole day: a time stored with a date never hides a title or a
+    // transfer from its day)
     definir(tblCaixa, c, "tblCaixa", "ORV_CAIXA",
-            QStringLiteral("SELECT * FROM ORV_CAIXA WHERE ID_CONTACAIXA = :ID_CONTACAIXA ORDER BY DT_MOVIMENTO"));
+            QStringLiteral("SELECT * FROM ORV_CAIXA WHERE ID_CONTACAIXA = :ID_CONTACAIXA ORDER BY DT_MOVIMENTO DESC"));
     tblCaixa.setMasterSource(&tblContasCaixa, QStringList{QStringLiteral("ID_CONTACAIXA")});
     tblCaixa.addCalculatedField(QStringLiteral("ID_PLANOCONTA"), Inteiro);
     tblCaixa.onCalcFields = [this](DataSet &d) {
@@ -276,11 +317,6 @@ void TdtmOrvanel::criarDataSets()
                                                                               : QVariant());
     };
     const QStringList diaConta = {QStringLiteral("ID_PLANOCONTA"), QStringLiteral("DT_MOVIMENTO")};
-    const Nome despesa = nomeConta("TX_CONTA_DESPESA", "ID_CONTA_DESPESA", ContasDespesas);
-    const Nome favorecido = nomeConta("TX_FAVORECIDO", "ID_CONTA_CREDITO", ContasCredito);
-    const Nome cliente = nomeConta("TX_CLIENTE", "ID_CONTA_DEBITO", ContasDebito);
-    const Nome contaDebito = nomeConta("TX_CONTA_DEBITO", "ID_CONTA_DEBITO", ContasCorrente);
-    const Nome contaCredito = nomeConta("TX_CONTA_CREDITO", "ID_CONTA_CREDITO", ContasCorrente);
     definir(tblCaixaPagamentos, c, "tblCaixaPagamentos", "ORV_PAGAMENTOS",
             visaoDoDia("ORV_PAGAMENTOS",
                        "ID_PAGAMENTO, DT_PAGAMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPOPAGAMENTO, ID_CONTA_DESPESA, "
@@ -308,9 +344,10 @@ void TdtmOrvanel::criarDataSets()
     for (DataSet *d : {&tblCaixaPagamentos, &tblCaixaRecebimentos, &tblCaixaTransferencias})
         d->setMasterSource(&tblCaixa, diaConta);
 
-    // bank days of the current bank account
+    // bank days of the current bank account, the latest first (as the cash days)
     definir(tblBancario, c, "tblBancario", "ORV_BANCARIO",
-            QStringLiteral("SELECT * FROM ORV_BANCARIO WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA ORDER BY DT_MOVIMENTO"));
+            QStringLiteral("SELECT * FROM ORV_BANCARIO WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA "
+                           "ORDER BY DT_MOVIMENTO DESC"));
     tblBancario.setMasterSource(&tblContasBancarias, QStringList{QStringLiteral("ID_CONTABANCARIA")});
     tblBancario.addCalculatedField(QStringLiteral("ID_PLANOCONTA"), Inteiro);
     tblBancario.onCalcFields = [this](DataSet &d) {
@@ -362,9 +399,11 @@ void TdtmOrvanel::criarDataSets()
             QStringLiteral("SELECT * FROM ORV_CHEQUES WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA ORDER BY CD_CHEQUE"));
     tblCheques.setMasterSource(&tblContasBancarias, QStringList{QStringLiteral("ID_CONTABANCARIA")});
     definir(tblChequesPagamentos, c, "tblChequesPagamentos", "ORV_PAGAMENTOS",
-            QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE ID_CHEQUE = :ID_CHEQUE ORDER BY DT_VENCIMENTO"));
+            comNomes("ORV_PAGAMENTOS", {favorecido}, "T.ID_CHEQUE = :ID_CHEQUE", "T.DT_VENCIMENTO"));
+    nomesPelaChave(tblChequesPagamentos, {favorecido});
     definir(tblChequesTransferencias, c, "tblChequesTransferencias", "ORV_TRANSFERENCIAS",
-            QStringLiteral("SELECT * FROM ORV_TRANSFERENCIAS WHERE ID_CHEQUE = :ID_CHEQUE ORDER BY ID_TRANSFERENCIA"));
+            comNomes("ORV_TRANSFERENCIAS", {contaCredito}, "T.ID_CHEQUE = :ID_CHEQUE", "T.ID_TRANSFERENCIA"));
+    nomesPelaChave(tblChequesTransferencias, {contaCredito});
     for (DataSet *d : {&tblChequesPagamentos, &tblChequesTransferencias})
         d->setMasterSource(&tblCheques, QStringList{QStringLiteral("ID_CHEQUE")});
     definir(tblTransferencias, c, "tblTransferencias", "ORV_TRANSFERENCIAS", QStringLiteral("SELECT * FROM ORV_TRANSFERENCIAS"));
@@ -452,14 +491,7 @@ void TdtmOrvanel::criarPesquisas()
     pesquisa(tblFornecedoresPagamentos, "TX_FORMA_CREDITO", "ID_FORMA_CREDITO", tblFormasPagamento, "ID_FORMAPAGAMENTO",
              "TX_DESCRICAO");
 
-    // cost splits
-    pesquisa(tblPagamentosCustos, "TX_CONTA_DESPESA", "ID_CONTA_DESPESA", tblContasDespesas, "ID_PLANOCONTA", "TX_TITULO");
-    pesquisa(tblPagamentosCustos, "TX_CENTROCUSTO", "ID_CENTROCUSTO", tblCentrosCusto, "ID_CENTROCUSTO", "TX_TITULO");
-    pesquisa(tblRecebimentosCustos, "TX_CONTA_RECEITA", "ID_CONTA_RECEITA", tblContasReceitas, "ID_PLANOCONTA", "TX_TITULO");
-    pesquisa(tblRecebimentosCustos, "TX_CENTROCUSTO", "ID_CENTROCUSTO", tblCentrosCusto, "ID_CENTROCUSTO", "TX_TITULO");
-
-    // clients' cheques that paid a payable, contracts
-    pesquisa(tblPagamentosCheques, "TX_CLIENTE", "ID_CONTA_DEBITO", tblContasDebito, "ID_PLANOCONTA", "TX_TITULO");
+    // contracts
     pesquisa(tblContratosClientes, "TX_CLIENTE", "ID_CLIENTE", tblClientes, "ID_CLIENTE", "TX_NOME");
 
     // the day views of the cash and bank days
@@ -471,10 +503,9 @@ void TdtmOrvanel::criarPesquisas()
     for (DataSet *d : {&tblCaixaTransferencias, &tblBancarioTransferencias})
         pesquisa(*d, "TX_FORMAPAGAMENTO", "ID_FORMAPAGAMENTO", tblFormasPagamento, "ID_FORMAPAGAMENTO", "TX_DESCRICAO");
 
-    // what a cheque paid
-    pesquisa(tblChequesPagamentos, "TX_FAVORECIDO", "ID_CONTA_CREDITO", tblContasCredito, "ID_PLANOCONTA", "TX_TITULO");
-    pesquisa(tblChequesTransferencias, "TX_CONTA_CREDITO", "ID_CONTA_CREDITO", tblContasCorrente, "ID_PLANOCONTA",
-             "TX_TITULO");
+    // (the cost splits, the clients' cheques of a payable and what a cheque
+    // paid name their accounts with their own rows: a lookup over a chart list
+    // reads the whole list, every client of the firm)
 }
 
 // ---- display formats -------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "db/Atalhos.h"
 #include "Direitos.h"
 #include "ExclusaoTitulos.h"
+#include "ListaCompartilhada.h"
 
 #include "EscritaGuardada.h"
 #include "db/Abort.h"
@@ -79,12 +80,13 @@ bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const
     // stays
     const EscritaGuardada::LinhaVista vista = EscritaGuardada::Vista(
         visao, pagamento ? QStringLiteral("ORV_PAGAMENTOS") : QStringLiteral("ORV_RECEBIMENTOS"), chave, nome);
-    titulos.setFiltered(false);
-    if (titulos.isActive()) titulos.refresh();
-    else titulos.open();
+    // the title is read by its key, not sought in the whole list; the list
+    // is given back as it was found
+    ListaCompartilhada lista(titulos);
+    const bool achado = AbrirTituloPelaChave(titulos, chave, id);
     EscritaGuardada g(*titulos.connection());
     if (ConferirDiaAberto(g, dia) && g.Conferir(vista)) {
-        if (!titulos.locate(chave, id) || !titulos.refreshRecord() || !titulos.edit()) {
+        if (!achado || !titulos.refreshRecord() || !titulos.edit()) {
             g.Falhou(nome);
         } else {
             for (const QString &c : campos) titulos.fieldByName(c).clear();
@@ -93,10 +95,20 @@ bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const
     }
     if (!g.Confirmar()) {
         if (titulos.isEditing()) titulos.cancel();
-        if (titulos.isActive()) titulos.refresh();
         Dialogs::warning(QStringLiteral("O título não foi reaberto: ") + g.Motivo() + u'.');
     }
     return true;
+}
+
+bool AbrirTituloPelaChave(DataSet &titulos, const QString &chave, const QVariant &id)
+{
+    if (titulos.isEditing()) titulos.cancel();
+    titulos.close();
+    titulos.setFiltered(false);
+    titulos.clearParams();
+    titulos.setSql(QStringLiteral("SELECT * FROM %1 WHERE %2 = :ID").arg(titulos.updateTable(), chave));
+    titulos.setParam(QStringLiteral("ID"), id);
+    return titulos.open() && !titulos.isEmpty();
 }
 
 const QStringList &CamposBaixaRecebimento()

@@ -36,6 +36,13 @@ void ReativarNoMesmoDia(DataSet &dia, const std::function<void()> &reler);
 // Um dia ainda em inclusão é gravado e volta à edição (uma falha aborta).
 void GravarInclusao(DataSet &dia);
 
+// Põe a lista compartilhada de títulos (tblRecebimentos, tblPagamentos) só no
+// título de chave `id`, lido pela chave: achar uma linha do dia na lista
+// inteira leria todos os títulos da firma.  Falso quando ele não está mais lá.
+// Quem a troca devolve a lista como estava (ListaCompartilhada, ou a janela
+// de títulos ao fechar).
+bool AbrirTituloPelaChave(DataSet &titulos, const QString &chave, const QVariant &id);
+
 // Desfaz a baixa do título da linha corrente da visão: os campos dados são
 // limpos no título, só enquanto ele guarda, no banco e dentro da transação
 // que o reabre, o que a lista do dia mostra (conta, data, valor, carimbo...).

@@ -359,8 +359,9 @@ void TmovBancario::FormShow()
     TdtmOrvanel &o = *dtmOrvanel;
     setWindowTitle(QStringLiteral("Movimento Bancário - ") + o.tblContasBancarias.fieldByName(f("TX_DESCRICAO")).asString());
     DataSet &dia = dias();
-    // opening the window always brings the last day up to date, reading its views
-    if (dia.isActive() && !dia.isEmpty() && dia.last()) {
+    // opening the window always brings the last day (the first of the list)
+    // up to date, reading its views
+    if (dia.isActive() && !dia.isEmpty() && dia.first()) {
         EditarDia();
         CalcularMovimento();
         if (!dia.post() && dia.isEditing()) dia.cancel();
@@ -457,10 +458,11 @@ void TmovBancario::btnNovoClick()
     dia.refresh();
     QDate data;
     if (!dia.isEmpty()) {
-        dia.last();
+        dia.first();
         data = ProximoDiaUtil(dia.fieldByName(f("DT_MOVIMENTO")).asDate());
     }
-    if (data.isValid() && dia.append()) {
+    // the new latest day goes at the head of the list, where it sorts
+    if (data.isValid() && dia.insert()) {
         if (AbrirDia(data)) {
             m_dataNovaFolha.Iniciar(data);
             atualizarEdicao();
@@ -541,13 +543,7 @@ void TmovBancario::AbrirTitulo(const QString &classe, DataSet &visao, bool novo,
     if (!novo) {
         // the title window starts on an empty list: it is given the title of the grid
         // (and puts its own list back when it closes)
-        if (titulos.isEditing()) titulos.cancel();
-        titulos.close();
-        titulos.setFiltered(false);
-        titulos.clearParams();
-        titulos.setSql(QStringLiteral("SELECT * FROM %1 WHERE %2 = :ID").arg(titulos.updateTable(), chave));
-        titulos.setParam(QStringLiteral("ID"), id);
-        if (!titulos.open() || titulos.isEmpty()) {
+        if (!MovimentoDiario::AbrirTituloPelaChave(titulos, chave, id)) {
             delete janela.data();
             AtualizarVisao(visao);
             return;
@@ -663,7 +659,8 @@ void TmovBancario::RecalcularSaldo()
         saldo = dia.fieldByName(f("VL_SALDO_ATUAL")).asCurrency();
         disponivel = dia.fieldByName(f("VL_DISPONIVEL_ATUAL")).asCurrency();
         QApplication::processEvents();
-        if (!dia.next() || dia.eof()) break;
+        // the sheets are listed the latest first: the later day is the row before
+        if (!dia.prior()) break;
     }
     Cursor::setNormal();
     if (!dia.isEditing()) Dialogs::information(QStringLiteral("FIM DO CÁLCULO"));

@@ -228,7 +228,9 @@ TmovCaixa::TmovCaixa(QWidget *parent) : TmstCadastro(QStringLiteral("movCaixa"),
     connect(mnuRecalcularSaldo, &QAction::triggered, this, [this] { runGuarded([this] { RecalcularSaldo(); }); });
     connect(mnuImprimirMovimento, &QAction::triggered, this, [this] { runGuarded([this] { ImprimirMovimento(); }); });
 
-    for (DataSet *d : {&o.tblCaixaRecebimentos, &o.tblCaixaPagamentos, &o.tblCaixaTransferencias}) AtualizarVisao(*d);
+    // the day's lists are read as the window is shown, for the sheet it
+    // shows (the latest): open now, they would be read twice
+    for (DataSet *d : {&o.tblCaixaRecebimentos, &o.tblCaixaPagamentos, &o.tblCaixaTransferencias}) d->close();
 
     // a folha nova aceita outro dia digitado (DataNovaFolha)
     connect(edtDataCaixa, &DBDateEdit::exited, this, [this] {
@@ -272,8 +274,11 @@ void TmovCaixa::FormShow()
     TmstCadastro::FormShow();
     TdtmOrvanel &o = *dtmOrvanel;
     setWindowTitle(QStringLiteral("Caixa - ") + o.tblContasCaixa.fieldByName(f("TX_DESCRICAO")).asString());
-    o.tblCaixa.last();
+    // the latest sheet, the first of the list
+    o.tblCaixa.first();
     TotaisComoEstao();
+    for (DataSet *d : {&o.tblCaixaRecebimentos, &o.tblCaixaPagamentos, &o.tblCaixaTransferencias})
+        if (!d->isActive()) AtualizarVisao(*d);
 }
 
 void TmovCaixa::TotaisComoEstao()
@@ -383,12 +388,13 @@ void TmovCaixa::btnNovoClick()
     // saldo); o usuário pode digitar um dia depois dele
     QDate data;
     if (!dia.isEmpty()) {
-        dia.last();
+        dia.first();
         data = dia.fieldByName(f("DT_MOVIMENTO")).asDate().addDays(1);
     } else {
         data = o.tblContasCaixa.fieldByName(f("DT_SALDO")).asDate().addDays(1);
     }
-    if (data.isValid() && dia.append()) {
+    // o dia novo, o último, entra no alto da lista, onde se ordena
+    if (data.isValid() && dia.insert()) {
         if (AbrirDia(data)) m_dataNovaFolha.Iniciar(data);
         else dia.cancel();
     }
@@ -470,18 +476,26 @@ void TmovCaixa::BaixarPagamentos()
 void TmovCaixa::AbrirTitulo(const QString &classe, DataSet &visao, bool novo, const QString &chave, DataSet &titulos)
 {
     if (novo) GravarInclusao();
+    QVariant id;
     if (!novo) {
         if (!visao.isActive() || visao.isEmpty()) return;
-        const QVariant id = visao.fieldByName(chave).value();
-        if (titulos.isActive()) titulos.refresh();
-        else titulos.open();
-        if (!titulos.locate(chave, id)) return;
+        id = visao.fieldByName(chave).value();
     }
     QPointer<QDialog> janela = Janelas::Criar(classe, this);
     if (!janela) {
         // a window the user may not open was refused with its own message
         if (!Janelas::Existe(classe)) Dialogs::information(QStringLiteral("Opção em Desenvolvimento"));
         return;
+    }
+    if (!novo) {
+        // the title window starts on an empty list (and puts back, as it
+        // closes, the list it found): it is given the title of the grid, read
+        // by its key
+        if (!MovimentoDiario::AbrirTituloPelaChave(titulos, chave, id)) {
+            delete janela.data();
+            AtualizarVisao(visao);
+            return;
+        }
     }
     if (novo) {
         // a janela de títulos aberta pelo caixa traz os padrões do caixa
@@ -583,7 +597,8 @@ void TmovCaixa::RecalcularSaldo()
         if (!dia.post()) break;
         saldo = dia.fieldByName(f("VL_SALDO_ATUAL")).asCurrency();
         QApplication::processEvents();
-        if (!dia.next()) break;
+        // the sheets are listed the latest first: the later day is the row before
+        if (!dia.prior()) break;
     }
     Cursor::setNormal();
     if (!dia.isEditing()) Dialogs::information(QStringLiteral("FIM DO CÁLCULO"));

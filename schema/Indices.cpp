@@ -12,7 +12,8 @@ QString Indice::descricao() const
 
 QString Indice::ddl() const
 {
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(nome, tabela, colunas.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(descendente ? QStringLiteral("DESCENDING ") : QString(), nome, tabela, colunas.join(QStringLiteral(", ")));
 }
 
 const QList<Indice> &lista()
@@ -26,6 +27,12 @@ const QList<Indice> &lista()
         // the payable's document: the search page, the check on leaving the
         // document box and the import that skips documents already stored
         {QStringLiteral("IX_PAGAMENTOS_DOC_CREDITO"), QStringLiteral("ORV_PAGAMENTOS"), {QStringLiteral("CD_CREDITO")}},
+        // an account's cash and bank day sheets, the latest first: the day
+        // windows open on the latest sheet and read only the newest ones
+        {QStringLiteral("IX_CAIXA_CONTA_DATA_DESC"), QStringLiteral("ORV_CAIXA"),
+         {QStringLiteral("ID_CONTACAIXA"), QStringLiteral("DT_MOVIMENTO")}, true},
+        {QStringLiteral("IX_BANCARIO_CONTA_DATA_DESC"), QStringLiteral("ORV_BANCARIO"),
+         {QStringLiteral("ID_CONTABANCARIA"), QStringLiteral("DT_MOVIMENTO")}, true},
     };
     return todos;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The indexes that searches and lookups by a document number, a boleto
-// number or the firm's own reference need, kept as one list: a new database
+// number or the firm's own reference need, and the day sheets read from the
+// latest, kept as one list: a new database
 // gets them with its definition, and the database update adds the missing
 // ones to a database created before they existed.
 #include <QList>
@@ -15,9 +16,10 @@ struct Indice {
     QString nome;     // at most 31 characters
     QString tabela;
     QStringList colunas;
+    bool descendente = false; // read from its end: the latest first
 
     QString descricao() const; // "NOME em TABELA (COLUNA, ...)"
-    QString ddl() const;       // CREATE INDEX ...
+    QString ddl() const;       // CREATE [DESCENDING] INDEX ...
 };
 
 // Every index of the list, in the order they are created.

@@ -12,7 +12,7 @@ namespace SchemaBuilder {
 
 QString schemaVersion()
 {
-    return QStringLiteral("2");
+    return QStringLiteral("3");
 }
 
 QStringList statements()

@@ -212,13 +212,108 @@ TEST_F(VisoesTest, CashDayViewsFollowTheAccountAndTheDay)
     EXPECT_EQ(m->tblCaixa["ID_PLANOCONTA"].asInteger(), 50);
     for (DataSet *d : {&m->tblCaixaTransferencias, &m->tblCaixaRecebimentos, &m->tblCaixaPagamentos})
         ASSERT_TRUE(d->open());
-    EXPECT_EQ(coluna(m->tblCaixaTransferencias, "ID_TRANSFERENCIA"), QStringList({"1", "2"}));
-    EXPECT_EQ(coluna(m->tblCaixaRecebimentos, "ID_RECEBIMENTO"), QStringList({"1"}));
-    EXPECT_EQ(m->tblCaixaPagamentos.recordCount(), 0);
-    ASSERT_TRUE(m->tblCaixa.next());
+    // the sheets are listed the latest first
+    EXPECT_EQ(m->tblCaixa["DT_MOVIMENTO"].asDate(), dia.addDays(1));
     EXPECT_EQ(m->tblCaixaTransferencias.recordCount(), 0);
     EXPECT_EQ(coluna(m->tblCaixaRecebimentos, "ID_RECEBIMENTO"), QStringList({"2"}));
     EXPECT_EQ(m->tblCaixaPagamentos.recordCount(), 1);
+    ASSERT_TRUE(m->tblCaixa.next());
+    EXPECT_EQ(coluna(m->tblCaixaTransferencias, "ID_TRANSFERENCIA"), QStringList({"1", "2"}));
+    EXPECT_EQ(coluna(m->tblCaixaRecebimentos, "ID_RECEBIMENTO"), QStringList({"1"}));
+    EXPECT_EQ(m->tblCaixaPagamentos.recordCount(), 0);
+}
+
+// The cost splits, the clients' cheques of a payable and what a cheque paid
+// name the accounts and cost centres their rows point at as the chart lists
+// of each group would (an active analytic row of the group, else no name),
+// read with their own rows: none of the chart lists is read.  A key changed
+// in an edit brings its name along; a name another user changed shows when
+// the list is read again.
+TEST_F(VisoesTest, ListsNameTheirAccountsWithTheirOwnRows)
+{
+    conta(10, "Ana Souza", "A", "A", "N", "A");
+    conta(11, "Banco Itau", "A", "A", "S", "A");
+    conta(12, "Cliente Inativo", "A", "A", "N", "I");
+    conta(13, "Papelaria Central", "A", "P", "N", "A");
+    conta(15, "Material", "A", "D", "N", "A");
+    conta(16, "Mensalidades", "A", "R", "N", "A");
+    conta(17, "Bancos", "S", "A", "S", "A");
+    exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO, TP_SITUACAO) VALUES (1, 'Matriz', 'A')");
+    exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO, TP_SITUACAO) VALUES (2, 'Antiga', 'I')");
+    exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA) VALUES (1, 'Itau', 11)");
+    exec("INSERT INTO ORV_CHEQUES (ID_CHEQUE, ID_CONTABANCARIA, CD_CHEQUE) VALUES (7, 1, '000007')");
+    // a payable paid by cheque 7 to a supplier, another to a client's chart row
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, ID_CONTA_CREDITO, ID_CHEQUE, DT_VENCIMENTO) "
+         "VALUES (1, 'R', 13, 7, DATE '2026-03-01')");
+    exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, ID_CONTA_CREDITO, ID_CHEQUE, DT_VENCIMENTO) "
+         "VALUES (2, 'R', 10, 7, DATE '2026-03-02')");
+    // clients' cheques that paid payable 1: an active client, an inactive one
+    exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, ID_CONTA_DEBITO, ID_PAGAMENTO, DT_VENCIMENTO) "
+         "VALUES (1, 'R', 10, 1, DATE '2026-03-01')");
+    exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, ID_CONTA_DEBITO, ID_PAGAMENTO, DT_VENCIMENTO) "
+         "VALUES (2, 'R', 12, 1, DATE '2026-03-02')");
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO) VALUES (1, 1, 15, 1)");
+    exec("INSERT INTO ORV_PAGAMENTOS_CUSTOS (ID_CUSTO, ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO) VALUES (2, 1, 16, 2)");
+    exec("INSERT INTO ORV_RECEBIMENTOS_CUSTOS (ID_CUSTO, ID_RECEBIMENTO, ID_CONTA_RECEITA, ID_CENTROCUSTO) "
+         "VALUES (1, 1, 16, 1)");
+    exec("INSERT INTO ORV_RECEBIMENTOS_CUSTOS (ID_CUSTO, ID_RECEBIMENTO, ID_CONTA_RECEITA, ID_CENTROCUSTO) "
+         "VALUES (2, 1, 15, 2)");
+    exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, ID_CONTA_CREDITO, ID_CHEQUE) VALUES (1, 11, 7)");
+    exec("INSERT INTO ORV_TRANSFERENCIAS (ID_TRANSFERENCIA, ID_CONTA_CREDITO, ID_CHEQUE) VALUES (2, 17, 7)");
+    // the masters on payable 1, receivable 1 and cheque 7
+    for (DataSet *d : {&m->tblPagamentos, &m->tblRecebimentos, &m->tblContasBancarias}) ASSERT_TRUE(d->open());
+    ASSERT_TRUE(m->tblPagamentos.locate("ID_PAGAMENTO", 1));
+    ASSERT_TRUE(m->tblRecebimentos.locate("ID_RECEBIMENTO", 1));
+    ASSERT_TRUE(m->tblCheques.open());
+    const struct {
+        DataSet *lista;
+        const char *nome;
+        QStringList mostrados;
+    } casos[] = {
+        {&m->tblPagamentosCustos, "TX_CONTA_DESPESA", {"Material", ""}},
+        {&m->tblPagamentosCustos, "TX_CENTROCUSTO", {"Matriz", ""}},
+        {&m->tblRecebimentosCustos, "TX_CONTA_RECEITA", {"Mensalidades", ""}},
+        {&m->tblRecebimentosCustos, "TX_CENTROCUSTO", {"Matriz", ""}},
+        {&m->tblPagamentosCheques, "TX_CLIENTE", {"Ana Souza", ""}},
+        {&m->tblChequesPagamentos, "TX_FAVORECIDO", {"Papelaria Central", ""}},
+        {&m->tblChequesTransferencias, "TX_CONTA_CREDITO", {"Banco Itau", ""}},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.lista->name().toStdString() + " " + k.nome);
+        ASSERT_TRUE(k.lista->open());
+        EXPECT_EQ(coluna(*k.lista, k.nome), k.mostrados);
+    }
+    for (DataSet *d : {&m->tblContasDebito, &m->tblContasCredito, &m->tblContasCorrente, &m->tblContasDespesas,
+                       &m->tblContasReceitas, &m->tblCentrosCusto})
+        EXPECT_FALSE(d->isActive()) << d->name().toStdString();
+
+    // a key set in an edit brings its name; the row is written as before
+    DataSet &custos = m->tblPagamentosCustos;
+    ASSERT_TRUE(custos.locate("ID_CUSTO", 2));
+    ASSERT_TRUE(custos.edit());
+    custos["ID_CONTA_DESPESA"].setValue(15);
+    custos["ID_CENTROCUSTO"].setValue(1);
+    EXPECT_EQ(custos["TX_CONTA_DESPESA"].asString(), "Material");
+    EXPECT_EQ(custos["TX_CENTROCUSTO"].asString(), "Matriz");
+    custos["ID_CENTROCUSTO"].setValue(2);
+    EXPECT_TRUE(custos["TX_CENTROCUSTO"].isNull());
+    custos["ID_CENTROCUSTO"].clear();
+    EXPECT_TRUE(custos["TX_CENTROCUSTO"].isNull());
+    ASSERT_TRUE(custos.post());
+    EXPECT_EQ(c->scalar("SELECT ID_CONTA_DESPESA FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_CUSTO = 2").toInt(), 15);
+    EXPECT_TRUE(c->scalar("SELECT ID_CENTROCUSTO FROM ORV_PAGAMENTOS_CUSTOS WHERE ID_CUSTO = 2").isNull());
+    DataSet &transferencias = m->tblChequesTransferencias;
+    ASSERT_TRUE(transferencias.append());
+    transferencias["ID_CONTA_CREDITO"].setValue(11);
+    EXPECT_EQ(transferencias["TX_CONTA_CREDITO"].asString(), "Banco Itau");
+    transferencias.cancel();
+
+    // another user renames the supplier: the list read again shows it
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    ASSERT_TRUE(outro->exec("UPDATE ORV_PLANOCONTAS SET TX_TITULO = 'Papelaria Nova' WHERE ID_PLANOCONTA = 13"));
+    ASSERT_TRUE(m->tblChequesPagamentos.refresh());
+    EXPECT_EQ(coluna(m->tblChequesPagamentos, "TX_FAVORECIDO"), QStringList({"Papelaria Nova", ""}));
 }
 
 TEST_F(VisoesTest, CostCentresOpenTheirParentChoices)

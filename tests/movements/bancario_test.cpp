@@ -135,8 +135,9 @@ TEST_F(MovBancario, ChequesMoveTheAvailableBalanceWhenIssuedAndTheBookBalanceWhe
     EXPECT_DOUBLE_EQ(dia(Dia3, "VL_DISPONIVEL_ATUAL"), 500);
     EXPECT_DOUBLE_EQ(valor("SELECT VL_SALDO_BANCARIO FROM ORV_CONTASBANCARIAS").toDouble(), 500);
 
-    // the forward recompute carries both balances
-    ASSERT_TRUE(orvanel->tblBancario.first());
+    // the forward recompute carries both balances (from the earliest sheet,
+    // the last of the list: the latest comes first)
+    ASSERT_TRUE(orvanel->tblBancario.last());
     w.RecalcularSaldo();
     EXPECT_EQ(respostas.texts().last(), QStringLiteral("FIM DO CÁLCULO"));
     EXPECT_DOUBLE_EQ(dia(Dia1, "VL_DISPONIVEL_ATUAL"), 500);
@@ -417,6 +418,83 @@ TEST_F(MovBancario, TheWindowOpensOnTheLatestDaySheetAndStaysThere)
     });
     principal.Item(QStringLiteral("mnuBancario"))->trigger();
     EXPECT_EQ(mostrados, (QList<QDate>{Dia3, Dia3}));
+}
+
+// The sheets are listed the latest first, through the account's descending
+// date index: the window reaches the latest of many sheets with the first
+// rows of the list, not by reading every sheet of the account.  Coming back
+// to the window reads the list again: a sheet another user added since
+// shows, and the window stays on the sheet it was on.
+TEST_F(MovBancario, TheWindowReadsOnlyTheNewestSheetsAndComingBackShowsOtherUsersSheets)
+{
+    Connection &c = db.connection();
+    // 200 closed sheets before the fixture's latest one (Dia1)
+    ASSERT_TRUE(c.execDirect(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 200) DO BEGIN "
+        "INSERT INTO ORV_BANCARIO (ID_MOVIMENTO, ID_CONTABANCARIA, TP_SITUACAO, DT_MOVIMENTO, VL_SALDO_ANTERIOR, "
+        "VL_DISPONIVEL_ANTERIOR, VL_SALDO_ATUAL, VL_DISPONIVEL_ATUAL) "
+        "VALUES (:I, 4, 'F', DATE '2026-03-10' - 201 + :I, 1000, 1000, 1000, 1000); I = I + 1; END END"));
+    DataSet &dias = orvanel->tblBancario;
+    ASSERT_TRUE(dias.refresh());
+    const QString plano = Plano::de(sistema->IBODatabase(), dias.sql());
+    EXPECT_TRUE(plano.contains(QLatin1String("IX_BANCARIO_CONTA_DATA_DESC"))) << plano.toStdString();
+    EXPECT_FALSE(plano.contains(QLatin1String("SORT"))) << plano.toStdString();
+    TmovBancario &w = abrir();
+    EXPECT_EQ(dias.fieldByName("ID_MOVIMENTO").asInteger(), 900);
+    EXPECT_FALSE(dias.allFetched());
+    EXPECT_LT(dias.fetchedCount(), 201);
+
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    ASSERT_TRUE(outro->exec("INSERT INTO ORV_BANCARIO (ID_MOVIMENTO, ID_CONTABANCARIA, TP_SITUACAO, DT_MOVIMENTO, "
+                            "VL_SALDO_ANTERIOR, VL_DISPONIVEL_ANTERIOR, VL_SALDO_ATUAL, VL_DISPONIVEL_ATUAL) "
+                            "VALUES (950, 4, 'A', ?, 1000, 1000, 1000, 1000)",
+                            {Dia3}));
+    w.Ativar();
+    w.Ativar();
+    EXPECT_EQ(dias.fieldByName("ID_MOVIMENTO").asInteger(), 900);
+    const Field &data = dias.fieldByName("DT_MOVIMENTO");
+    EXPECT_EQ(dias.valueAt(0, data.index()).toDate(), Dia3);
+    EXPECT_FALSE(dias.allFetched());
+}
+
+// "Visualizar" and "Remover" find the title of the grid by its key: the whole
+// payables list is never read (its rows are more than a list reads at first),
+// and it is given back as it was.
+TEST_F(MovBancario, VisualizarAndRemoverReadTheTitleByItsKey)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.execDirect(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 150) DO BEGIN "
+        "INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_CREDITO, "
+        "VL_DOCUMENTO, DT_VENCIMENTO) VALUES (100 + :I, 'R', 'A', 'ORV', 20, 10, DATE '2026-01-01'); "
+        "I = I + 1; END END"));
+    pagamento(400, 45, Dia1, Dia1);
+    DataSet &lista = orvanel->tblPagamentos;
+    ASSERT_TRUE(lista.open());
+    const QString sql = lista.sql();
+    TmovBancario &w = abrir();
+    w.btnModificar->click();
+    int vistos = 0;
+    registrarFalsa(QStringLiteral("TmovPagamentos"), [&vistos, this](JanelaFalsa &) {
+        vistos = orvanel->tblPagamentos.fieldByName("ID_PAGAMENTO").asInteger();
+    });
+    QStringList lidas;
+    Plano::observar(sistema->IBODatabase(), [&lidas](const QString &s) { lidas << s; });
+    ASSERT_TRUE(orvanel->tblBancarioPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), 400));
+    w.btnVisualizarPagamento->click();
+    EXPECT_EQ(vistos, 400);
+    ASSERT_TRUE(orvanel->tblBancarioPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), 400));
+    w.btnRemoverPagamento->click();
+    Plano::observar(sistema->IBODatabase(), {});
+    EXPECT_TRUE(lidas.contains(QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = :ID")))
+        << lidas.join(u'\n').toStdString();
+    EXPECT_TRUE(valor("SELECT DT_DEBITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 400").isNull());
+    if (orvanel->tblBancario.isEditing()) orvanel->tblBancario.cancel();
+    delete janela.data();
+    EXPECT_EQ(lista.sql(), sql);
+    EXPECT_TRUE(lista.isActive());
+    EXPECT_FALSE(lista.allFetched());
 }
 
 TEST_F(MovBancario, TitlesOfTheDayOpenInTheTitleWindowsOnTheirOwnRow)

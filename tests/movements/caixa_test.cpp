@@ -5,6 +5,7 @@
 #include "core/PrincipalTeste.h"
 #include "Direitos.h"
 #include "VisualizarRelatorio.h"
+#include "db/Plano.h"
 #include "db/Query.h"
 #include "frmOrvanel.h"
 #include "movements/movBancarioTransferencias.h"
@@ -266,7 +267,8 @@ TEST_F(MovCaixa, ForwardRecomputeCarriesTheBalanceAndRefusesAClosedDay)
     // an older stamp shows whether the recompute wrote the title again
     ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET DT_ATUALIZACAO = ? WHERE ID_RECEBIMENTO = ?",
                                      {QDateTime(QDate(2020, 1, 1), QTime(8, 0)), receita}));
-    ASSERT_TRUE(d.first());
+    // the earliest day: the last of the list, which shows the latest first
+    ASSERT_TRUE(d.last());
     const int antes = respostas.texts().size();
     w.mnuRecalcularSaldo->trigger();
     EXPECT_EQ(respostas.texts().mid(antes), QStringList{QStringLiteral("FIM DO CÁLCULO")});
@@ -283,7 +285,7 @@ TEST_F(MovCaixa, ForwardRecomputeCarriesTheBalanceAndRefusesAClosedDay)
               QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
 
     // closing the first day asks, then the recompute refuses to start on it
-    ASSERT_TRUE(d.first());
+    ASSERT_TRUE(d.last());
     respostas.answer(DialogAnswer::yes());
     w.mnuEncerrarMovimento->trigger();
     EXPECT_EQ(respostas.texts().last(), QStringLiteral("O MOVIMENTO do dia 10/03/2026 será FECHADO. Confirma?"));
@@ -672,8 +674,9 @@ TEST_F(MovCaixa, NewAndShownTitlesGoThroughTheTitleWindowsInCashMode)
     EXPECT_DOUBLE_EQ(orvanel->tblCaixa.fieldByName("VL_RECEBIMENTOS").asFloat(), 25);
     w.btnConfirmar->click();
 
-    // "Visualizar" opens the window on the receipt of the grid
-    ASSERT_TRUE(orvanel->tblCaixa.first());
+    // "Visualizar" opens the window on the receipt of the grid (of the
+    // earlier day, the last of the list)
+    ASSERT_TRUE(orvanel->tblCaixa.last());
     w.btnVisualizarRecebimento->click();
     EXPECT_EQ(corrente.toInt(), recebido);
 
@@ -691,7 +694,8 @@ TEST_F(MovCaixa, ActivatingTheWindowKeepsTheCurrentDayAndItsPendingTotals)
     w.btnConfirmar->click();
     DataSet &d = orvanel->tblCaixa;
     ASSERT_EQ(d.recordCount(), 2);
-    ASSERT_TRUE(d.last());
+    // the latest day: the first of the list
+    ASSERT_TRUE(d.first());
     w.Ativar();
     EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), DiaCaixa.addDays(1));
     receber(30, DiaCaixa.addDays(1));
@@ -975,4 +979,41 @@ TEST_F(MovCaixa, TheDayNamesItsAccountsAsTheChartListsDo)
         EXPECT_EQ(k.grade->model()->index(visao.recNo(), k.coluna).data().toString().trimmed(),
                   QString::fromLatin1(k.mostrado));
     }
+}
+
+// The sheets are listed the latest first, through the account's descending
+// date index: the window reaches the latest of many sheets with the first
+// rows of the list.  Coming back to the window reads the list again: a sheet
+// another user added since shows, and the window stays on its sheet.
+TEST_F(MovCaixa, TheWindowReadsOnlyTheNewestSheetsAndComingBackShowsOtherUsersSheets)
+{
+    ASSERT_TRUE(db.connection().execDirect(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 200) DO BEGIN "
+        "INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, TP_SITUACAO, DT_MOVIMENTO, VL_SALDO_ANTERIOR, VL_SALDO_ATUAL) "
+        "VALUES (:I, 1, 'F', DATE '2026-03-10' - 201 + :I, 1000, 1000); I = I + 1; END END"));
+    DataSet &dias = orvanel->tblCaixa;
+    ASSERT_TRUE(dias.refresh());
+    const QString plano = Plano::de(sistema->IBODatabase(), dias.sql());
+    EXPECT_TRUE(plano.contains(QLatin1String("IX_CAIXA_CONTA_DATA_DESC"))) << plano.toStdString();
+    EXPECT_FALSE(plano.contains(QLatin1String("SORT"))) << plano.toStdString();
+    TmovCaixa &w = abrir();
+    EXPECT_EQ(dias.fieldByName("ID_MOVIMENTO").asInteger(), 900);
+    EXPECT_FALSE(dias.allFetched());
+    EXPECT_LT(dias.fetchedCount(), 201);
+
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    ASSERT_TRUE(outro->exec("INSERT INTO ORV_CAIXA (ID_MOVIMENTO, ID_CONTACAIXA, TP_SITUACAO, DT_MOVIMENTO, "
+                            "VL_SALDO_ANTERIOR, VL_SALDO_ATUAL) VALUES (950, 1, 'A', ?, 1000, 1000)",
+                            {DiaCaixa.addDays(2)}));
+    w.Ativar();
+    w.Ativar();
+    EXPECT_EQ(dias.fieldByName("ID_MOVIMENTO").asInteger(), 900);
+    EXPECT_EQ(dias.valueAt(0, dias.fieldByName("DT_MOVIMENTO").index()).toDate(), DiaCaixa.addDays(2));
+    // a new day follows the latest sheet and goes at the head of the list
+    w.btnNovo->click();
+    ASSERT_EQ(dias.state(), DataSetState::Insert);
+    EXPECT_EQ(dias.recNo(), 0);
+    EXPECT_EQ(dias.fieldByName("DT_MOVIMENTO").asDate(), DiaCaixa.addDays(3));
+    dias.cancel();
 }

@@ -73,7 +73,9 @@ TEST(SchemaIndices, TheToolAddsTheMissingIndexesOnce)
     ASSERT_TRUE(Atualizacao::atualizar(c, r)) << r.erro.toStdString();
     EXPECT_EQ(r.feitas, (QStringList{QString::fromUtf8("Índice: IX_RECEBIMENTOS_DOC_DEBITO"),
                                      QString::fromUtf8("Índice: IX_RECEBIMENTOS_REGISTRO"),
-                                     QString::fromUtf8("Índice: IX_PAGAMENTOS_DOC_CREDITO")}));
+                                     QString::fromUtf8("Índice: IX_PAGAMENTOS_DOC_CREDITO"),
+                                     QString::fromUtf8("Índice: IX_CAIXA_CONTA_DATA_DESC"),
+                                     QString::fromUtf8("Índice: IX_BANCARIO_CONTA_DATA_DESC")}));
     for (const Indices::Indice &i : Indices::lista()) EXPECT_TRUE(Indices::existe(c, i)) << i.nome.toStdString();
     conferirPlanos(c);
 
