@@ -276,6 +276,17 @@ void TdtmVistane::instalarRecebimentos()
     tblContratosRecebimentos.addAfterInsertRule(doDocumento(tblContratos, "DT_CONTRATO", "CD_CONTRATO"));
 }
 
+QString TdtmVistane::SqlOrigemNotasAntiga()
+{
+    return QStringLiteral("UPDATE ORV_RECEBIMENTOS SET TP_LANCAMENTO = ? WHERE TP_LANCAMENTO = ?");
+}
+
+QString TdtmVistane::SqlOrigemOrdens()
+{
+    return QStringLiteral("UPDATE ORV_RECEBIMENTOS SET TP_LANCAMENTO = ? WHERE TP_LANCAMENTO = ? "
+                          "AND TX_DESCRICAO STARTING WITH ?");
+}
+
 // ---- creation handler -------------------------------------------------------------------
 
 void TdtmVistane::DataModuleCreate()
@@ -289,13 +300,11 @@ void TdtmVistane::DataModuleCreate()
     }
 
     // the invoices' receivables of the older origin code move to the module's
-    m_conexao.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET TP_LANCAMENTO = ? WHERE TP_LANCAMENTO = ?"),
-                   {OrigemRecebimentos(), QStringLiteral("SNF")});
+    m_conexao.exec(SqlOrigemNotasAntiga(), {OrigemRecebimentos(), QStringLiteral("SNF")});
     // work-order receivables written with the contracts' origin, told apart
     // by their description, move to the work orders' own (one statement: all
     // or none; once moved, nothing matches again)
-    m_conexao.exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET TP_LANCAMENTO = ? WHERE TP_LANCAMENTO = ? "
-                                  "AND TX_DESCRICAO STARTING WITH ?"),
+    m_conexao.exec(SqlOrigemOrdens(),
                    {OrigemRecebimentosOrdens(), OrigemRecebimentos(), QStringLiteral("Ordem de Serviço nº ")});
 
     criarNumeracao("VSN_ORCAMENTOS", "Orçamentos de Serviço", "CD_ORCAMENTO");

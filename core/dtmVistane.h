@@ -45,6 +45,12 @@ public:
     static QString OrigemRecebimentos();
     // Origin code of a work order's receivables.
     static QString OrigemRecebimentosOrdens();
+    // The two statements run as the module is made that move receivables
+    // written with older origin codes to the current ones: (new, old) and
+    // (new, old, description's start).  Each reads only the rows of the
+    // origin it looks for, through the origin's index.
+    static QString SqlOrigemNotasAntiga();
+    static QString SqlOrigemOrdens();
 
     // ---- configuration -----------------------------------------------------------------
     DataSet tblConfiguracao;

@@ -27,6 +27,11 @@ const QList<Indice> &lista()
         // the payable's document: the search page, the check on leaving the
         // document box and the import that skips documents already stored
         {QStringLiteral("IX_PAGAMENTOS_DOC_CREDITO"), QStringLiteral("ORV_PAGAMENTOS"), {QStringLiteral("CD_CREDITO")}},
+        // a receivable's origin and the entry it came from: the instalments of
+        // one contract, invoice or sale, and the start-up moves of older origin
+        // codes, which would otherwise read every receivable on every start
+        {QStringLiteral("IX_RECEBIMENTOS_ORIGEM"), QStringLiteral("ORV_RECEBIMENTOS"),
+         {QStringLiteral("TP_LANCAMENTO"), QStringLiteral("ID_LANCAMENTO")}},
         // an account's cash and bank day sheets, the latest first: the day
         // windows open on the latest sheet and read only the newest ones
         {QStringLiteral("IX_CAIXA_CONTA_DATA_DESC"), QStringLiteral("ORV_CAIXA"),

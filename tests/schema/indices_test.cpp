@@ -5,6 +5,7 @@
 #include "Atualizacao.h"
 #include "Indices.h"
 #include "billing/ConciliacaoRetorno.h"
+#include "dtmVistane.h"
 #include "db/Plano.h"
 #include "movements/movPagamentos.h"
 #include "movements/movRecebimentos.h"
@@ -31,6 +32,11 @@ QList<Busca> buscas()
          {QStringLiteral("IX_RECEBIMENTOS_DOC_DEBITO")}},
         {"payable's document check", TmovPagamentos::SqlDocumentoExistente(),
          {QStringLiteral("IX_PAGAMENTOS_DOC_CREDITO")}},
+        // run on every start: without the index each read every receivable
+        {"start-up move of the invoices' older origin", TdtmVistane::SqlOrigemNotasAntiga(),
+         {QStringLiteral("IX_RECEBIMENTOS_ORIGEM")}},
+        {"start-up move of the work orders' receivables", TdtmVistane::SqlOrigemOrdens(),
+         {QStringLiteral("IX_RECEBIMENTOS_ORIGEM")}},
     };
 }
 
@@ -74,6 +80,7 @@ TEST(SchemaIndices, TheToolAddsTheMissingIndexesOnce)
     EXPECT_EQ(r.feitas, (QStringList{QString::fromUtf8("Índice: IX_RECEBIMENTOS_DOC_DEBITO"),
                                      QString::fromUtf8("Índice: IX_RECEBIMENTOS_REGISTRO"),
                                      QString::fromUtf8("Índice: IX_PAGAMENTOS_DOC_CREDITO"),
+                                     QString::fromUtf8("Índice: IX_RECEBIMENTOS_ORIGEM"),
                                      QString::fromUtf8("Índice: IX_CAIXA_CONTA_DATA_DESC"),
                                      QString::fromUtf8("Índice: IX_BANCARIO_CONTA_DATA_DESC")}));
     for (const Indices::Indice &i : Indices::lista()) EXPECT_TRUE(Indices::existe(c, i)) << i.nome.toStdString();
