@@ -519,6 +519,9 @@ bool Connection::execDirect(const QString &sql, DbError *error)
 
 const TableInfo &Connection::tableInfo(const QString &table)
 {
+    // names are kept in capitals, as the datasets mostly ask for them (a
+    // post asks for its table's key on every row)
+    if (const auto known = m_tables.constFind(table); known != m_tables.cend()) return *known;
     const QString key = table.toUpper();
     auto it = m_tables.find(key);
     if (it != m_tables.end()) return *it;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace {
 constexpr int FirstFetch = 64;
@@ -429,6 +430,7 @@ Field &DataSet::addDataField(const QString &name)
     Field &ref = *f;
     m_fieldIndex.insert(ref.name(), &ref);
     m_fields.push_back(std::move(f));
+    forgetNameHits();
     return ref;
 }
 
@@ -440,6 +442,7 @@ Field &DataSet::addCalculatedField(const QString &name, QMetaType type, int size
     Field &ref = *f;
     m_fieldIndex.insert(ref.name(), &ref);
     m_fields.push_back(std::move(f));
+    forgetNameHits();
     m_hasCalculated = true;
     return ref;
 }
@@ -457,6 +460,7 @@ Field &DataSet::addLookupField(const QString &name, QMetaType type, const QStrin
     Field &ref = *f;
     m_fieldIndex.insert(ref.name(), &ref);
     m_fields.push_back(std::move(f));
+    forgetNameHits();
     m_hasCalculated = true;
     return ref;
 }
@@ -477,6 +481,31 @@ Field &DataSet::fieldByName(const QString &name) const
 }
 
 Field *DataSet::findField(const char *name) const
+{
+    // The rules of every row name the same few fields by the same texts of
+    // the code: the last ones found are kept by the text's address, and
+    // taken again while their names still read as the text does.
+    for (const NameHit &h : m_nameHits)
+        if (h.name == name && sameNameAscii(name, h.field->m_name)) return h.field;
+    Field *f = findFieldByText(name);
+    if (f) m_nameHits[m_nextNameHit++ % std::size(m_nameHits)] = {name, f};
+    return f;
+}
+
+// A name of the code (ASCII) and a field's name (kept in capitals) are the same name.
+bool DataSet::sameNameAscii(const char *name, const QString &fieldName)
+{
+    const ushort *u = fieldName.utf16();
+    const qsizetype n = fieldName.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+        if (c == 0 || c >= 0x80 || char16_t(c) != u[i]) return false;
+    }
+    return name[n] == 0;
+}
+
+Field *DataSet::findFieldByText(const char *name) const
 {
     // a short plain-ASCII name is looked up in a string over a buffer of the
     // stack, as written and then in capitals, as findField(QString) does
@@ -583,6 +612,7 @@ void DataSet::buildFields(const Query &record)
     }
     m_fields.clear();
     m_fieldIndex.clear();
+    forgetNameHits();
     m_insertSql.clear();
     m_updateSql.clear();
     for (int c = 0; c < record.columnCount(); ++c) {
@@ -618,6 +648,7 @@ void DataSet::buildFields(const Query &record)
 
 void DataSet::connectNotify(const QMetaMethod &signal)
 {
+    if (signal.enclosingMetaObject() == &DataSet::staticMetaObject) m_signalsWatched = true;
     if (signal == QMetaMethod::fromSignal(&DataSet::fieldChanged)) m_fieldChangedWatched = true;
     else if (signal == QMetaMethod::fromSignal(&DataSet::masterChanged)) m_masterChangedWatched = true;
 }
@@ -945,16 +976,25 @@ const char *DataSet::keepPacked(const std::string &packed)
 // the edit buffer keeps its memory for the next row.
 bool DataSet::keepPosted(Row &row)
 {
+    const Query *const written = std::exchange(m_written, nullptr);
     if (m_packFields.empty() || m_hasCalculated || m_fields.size() != m_packFields.size()) return false;
     const QVariant *values[256];
+    int paramOf[256];
     if (m_packFields.size() > std::size(values)) return false;
     for (size_t c = 0; c < m_packFields.size(); ++c) {
         const size_t i = size_t(m_packFields[c]);
         // a value never decoded is written as it was read
         values[c] = m_editPacked && m_undecoded[i] ? nullptr : &m_buffer[i];
+        paramOf[c] = -1;
+    }
+    // the values just written are taken from the write's parameters, not
+    // converted again
+    for (size_t k = 0; written && k < m_writtenCount; ++k) {
+        const int column = m_fields[size_t(m_writtenFields[k])]->m_column;
+        if (column >= 0 && size_t(column) < m_packFields.size()) paramOf[column] = int(k);
     }
     m_packScratch.clear();
-    if (!Query::packValues(m_layout, values, m_packScratch, m_editPacked)) return false;
+    if (!Query::packValues(m_layout, values, m_packScratch, m_editPacked, written, paramOf)) return false;
     // an edited row is written over its old bytes when it fits in them (a run
     // changing thousands of rows takes no new memory for them)
     if (const char *was = row.packed(); was && m_packScratch.size() <= Query::packedSize(m_layout, was)) {
@@ -1308,7 +1348,7 @@ bool DataSet::insertRowAt(int pos)
         return false;
     }
     fire(afterScroll);
-    emit masterChanged();
+    if (m_masterChangedWatched) emit masterChanged();
     return true;
 }
 
@@ -1487,6 +1527,7 @@ void DataSet::bindGuard(Query &q, int &param, const std::vector<int> &shape, siz
 
 bool DataSet::writeRow()
 {
+    m_written = nullptr;
     const QString table = updateTable();
     if (table.isEmpty()) {
         qWarning() << "DataSet" << objectName() << "has no update table";
@@ -1522,6 +1563,9 @@ bool DataSet::writeRow()
         if (!q->exec()) return false;
         m_rowsAffected = q->rowsAffected();
         ++m_writeCount;
+        m_written = q;
+        m_writtenFields = m_insertWritten.data();
+        m_writtenCount = m_insertWritten.size();
         return true;
     }
     // The fields written, and the change stamp, must still hold in the
@@ -1586,6 +1630,9 @@ bool DataSet::writeRow()
         return false;
     }
     ++m_writeCount;
+    m_written = q;
+    m_writtenFields = shape.data();
+    m_writtenCount = setCount;
     return true;
 }
 
@@ -1649,7 +1696,7 @@ struct DataSetTransaction {
 
 bool DataSet::confirmControls()
 {
-    if (!isEditing() || m_postDepth > 0 || m_controlsDisabled > 0) return true;
+    if (!isEditing() || m_postDepth > 0 || m_controlsDisabled > 0 || !m_signalsWatched) return true;
     bool refused = false;
     emit postRequested(&refused);
     return !refused;
@@ -1724,7 +1771,7 @@ bool DataSet::postSteps(quint64 attempt, DataSetTransaction &transaction)
     m_insertedAt = -1;
     ++m_version;
     notifyControls([&] { emit rowUpdated(pos); emit stateChanged(); });
-    emit masterChanged();
+    if (m_masterChangedWatched) emit masterChanged();
     // The after-post rules run with the posted row current, even when the
     // filter no longer keeps it; the filter hides it afterwards.
     bool ok = fire(afterPost);

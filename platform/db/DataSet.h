@@ -13,7 +13,9 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -262,8 +264,8 @@ protected:
     void connectNotify(const QMetaMethod &signal) override;
 
 private:
-    // whether anything ever connected to these signals
-    bool m_fieldChangedWatched = false, m_masterChangedWatched = false;
+    // whether anything ever connected to these signals, or to any of them
+    bool m_fieldChangedWatched = false, m_masterChangedWatched = false, m_signalsWatched = false;
     // the values of a new row (typed nulls), copied into the edit buffer
     std::vector<QVariant> m_nullRow;
     // A fetched row is kept packed (its values at their natural sizes, copied
@@ -311,6 +313,11 @@ private:
     // packed (every field a column of the statement, none calculated)
     std::vector<int> m_packFields;
     bool keepPosted(Row &row);
+    // the write a post just ran and the field of each of its first
+    // parameters: the row kept takes those values as they went to the engine
+    const Query *m_written = nullptr;
+    const int *m_writtenFields = nullptr;
+    size_t m_writtenCount = 0;
 
     bool fire(const Event &e);
     bool fireAfterInsert();
@@ -323,7 +330,7 @@ private:
     template <typename F> void notifyControls(F &&f)
     {
         if (m_controlsDisabled > 0) { m_pendingReset = true; return; }
-        f();
+        if (m_signalsWatched) f(); // nothing is sent while nothing listens
     }
     bool fetchRow();
     void buildFields(const Query &query);
@@ -409,6 +416,16 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, Field *> m_fieldIndex;
+    // fields last found by a name of the code (findField(const char *))
+    struct NameHit {
+        const char *name = nullptr;
+        Field *field = nullptr;
+    };
+    mutable NameHit m_nameHits[8];
+    mutable unsigned m_nextNameHit = 0;
+    Field *findFieldByText(const char *name) const;
+    static bool sameNameAscii(const char *name, const QString &fieldName);
+    void forgetNameHits() { std::fill(std::begin(m_nameHits), std::end(m_nameHits), NameHit()); }
     std::unique_ptr<Field> m_nullField;
     bool m_hasCalculated = false;
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 Field::Field(DataSet *dataSet, const QString &name, FieldKind kind, QMetaType type, int size)
-    : m_dataSet(dataSet), m_name(name.toUpper()), m_kind(kind), m_type(type), m_size(size)
+    : m_dataSet(dataSet), m_type(type), m_size(size), m_kind(kind), m_name(name.toUpper())
 {
 }
 

@@ -919,8 +919,10 @@ bool Query::packRow(std::string &out) const
 }
 
 bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values, std::string &out,
-                       const char *from)
+                       const char *from, const Query *written, const int *paramOf)
 {
+    // the parameters of the write just run, as the engine received them
+    const Private *sent = written && paramOf && written->d->stmt ? written->d.get() : nullptr;
     const size_t start = out.size();
     const size_t bitmap = (layout.size() + 7) / 8;
     // room for the longest row of the layout (blobs grow it as they come),
@@ -995,6 +997,28 @@ bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *
                     }
                     std::memcpy(at, was, size);
                     at += size;
+                }
+                continue;
+            }
+        }
+        if (sent && paramOf[i] >= 0 && size_t(paramOf[i]) < sent->in.size()) {
+            const Column &p = sent->in[size_t(paramOf[i])];
+            // a parameter of the column's very type holds the bytes the
+            // column keeps (a blob's holds only its id)
+            if (p.type == c.type && p.scale == c.scale && p.length == c.length && p.charset == c.charset
+                && c.type != SQL_BLOB) {
+                const unsigned char *msg = sent->inBuf.data();
+                if (readAs<short>(msg + p.nullOffset)) {
+                    setNull(i);
+                } else if (c.fixed) {
+                    std::memcpy(at, msg + p.offset, c.fixed);
+                    at += c.fixed;
+                } else { // SQL_VARYING: its length, then its bytes
+                    const unsigned short len = std::min<unsigned short>(readAs<unsigned short>(msg + p.offset),
+                                                                        (unsigned short)c.length);
+                    at = putLength(at, len);
+                    std::memcpy(at, msg + p.offset + 2, len);
+                    at += len;
                 }
                 continue;
             }

@@ -107,9 +107,12 @@ public:
     // column's scale); false when a column's type cannot be packed.  A null
     // entry of `values` takes that column's bytes as they are in `from`, a
     // row packed with the same layout (the values of an edited row that
-    // were never decoded).
+    // were never decoded).  With `written` (a statement that has just run)
+    // and `paramOf`, a column whose entry names one of its parameters of the
+    // column's type takes that parameter's bytes as they went to the engine
+    // (converted, cut and scaled once, by the write) instead of its value.
     static bool packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values, std::string &out,
-                           const char *from = nullptr);
+                           const char *from = nullptr, const Query *written = nullptr, const int *paramOf = nullptr);
     static QVariant unpackValue(const std::vector<PackedColumn> &layout, const char *row, int column);
     // Bytes a packed row takes.
     static size_t packedSize(const std::vector<PackedColumn> &layout, const char *row);

@@ -3,6 +3,7 @@
 #include "db/Script.h"
 #include "support/TestDatabase.h"
 #include <gtest/gtest.h>
+#include <cstdio>
 
 namespace {
 
@@ -894,6 +895,66 @@ TEST_F(DataSetTest, PostedRowsReadBackAsTheDatabaseKeepsThem)
         ASSERT_TRUE(ds.post()) << e.campo;
     }
     comoNoBanco("edited");
+}
+
+// A field named in the code is found by what its name says, wherever the
+// text is kept: a buffer whose text changes between lookups, small letters,
+// a name one letter short or long, and the fields built anew by another
+// statement.
+TEST_F(DataSetTest, FieldsNamedInTheCodeAreFoundByTheirText)
+{
+    addGroups(1);
+    auto ds = groups();
+    ASSERT_TRUE(ds->open());
+    const struct {
+        const char *texto;
+        const char *campo; // null: no such field
+    } casos[] = {{"ID_GRUPO", "ID_GRUPO"},     {"TX_DESCRICAO", "TX_DESCRICAO"}, {"id_grupo", "ID_GRUPO"},
+                 {"Tx_Descricao", "TX_DESCRICAO"}, {"TX_DESCRICA", nullptr},      {"TX_DESCRICAOS", nullptr},
+                 {"ID_GRUPO", "ID_GRUPO"}};
+    char nome[32]; // the same buffer for every name
+    for (const char *sql : {"SELECT * FROM SIS_GRUPOS", "SELECT TX_DESCRICAO, ID_GRUPO FROM SIS_GRUPOS"}) {
+        ds->close();
+        ds->setSql(sql);
+        ASSERT_TRUE(ds->open()) << sql;
+        for (int volta = 0; volta < 2; ++volta)
+            for (const auto &caso : casos) {
+                std::snprintf(nome, sizeof nome, "%s", caso.texto);
+                const Field *f = ds->findField(static_cast<const char *>(nome));
+                if (!caso.campo) {
+                    EXPECT_EQ(f, nullptr) << sql << ": " << caso.texto;
+                    continue;
+                }
+                ASSERT_NE(f, nullptr) << sql << ": " << caso.texto;
+                EXPECT_EQ(f, ds->findField(QString::fromLatin1(caso.campo))) << sql << ": " << caso.texto;
+            }
+    }
+}
+
+// Signals are sent only once something listens, and a listener that comes
+// after rows were added and posted unheard hears the next ones.
+TEST_F(DataSetTest, AListenerThatComesLaterHearsTheNextRows)
+{
+    auto ds = groups();
+    ASSERT_TRUE(ds->open());
+    ASSERT_TRUE(ds->append());
+    ds->fieldByName("ID_GRUPO").setAsInteger(1);
+    ds->fieldByName("TX_DESCRICAO").setAsString("UM");
+    ASSERT_TRUE(ds->post());
+    QStringList ouvidos;
+    QObject::connect(ds.get(), &DataSet::rowInserted, [&](int at) { ouvidos << QStringLiteral("inserted %1").arg(at); });
+    QObject::connect(ds.get(), &DataSet::rowUpdated, [&](int at) { ouvidos << QStringLiteral("updated %1").arg(at); });
+    QObject::connect(ds.get(), &DataSet::masterChanged, [&] { ouvidos << QStringLiteral("master"); });
+    bool recusar = true;
+    QObject::connect(ds.get(), &DataSet::postRequested, [&](bool *refused) { *refused = recusar; });
+    ASSERT_TRUE(ds->append());
+    ds->fieldByName("ID_GRUPO").setAsInteger(2);
+    ds->fieldByName("TX_DESCRICAO").setAsString("DOIS");
+    EXPECT_FALSE(ds->post()); // a bound control refused the row
+    recusar = false;
+    ASSERT_TRUE(ds->post());
+    EXPECT_EQ(ouvidos.join(','), "inserted 1,master,master,master,updated 1,master");
+    EXPECT_EQ(count("SIS_GRUPOS"), 2);
 }
 
 // Closed datasets hand their blocks of rows to the next ones: rows fetched
