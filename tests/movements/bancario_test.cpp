@@ -573,6 +573,41 @@ TEST_F(MovBancario, RemoverOverATitleAnotherUserChangedIsRefusedAndTheChangeStay
     EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 2").toString(), QStringLiteral("A"));
 }
 
+// The database refuses the reopening as it writes the title (a trigger):
+// "Remover" says the title was not reopened, the title stays settled as it
+// was, no transaction is left open, and the shared list of titles it read
+// the title through is given back as it was found.
+TEST_F(MovBancario, RemoverRefusedByTheDatabaseLeavesTheTitleSettled)
+{
+    pagamento(1, 70, Dia1, Dia1);
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("CREATE EXCEPTION E_RECUSA_REABERTURA 'reabertura recusada'"));
+    ASSERT_TRUE(c.execDirect("CREATE TRIGGER TR_RECUSA_REABERTURA FOR ORV_PAGAMENTOS BEFORE UPDATE AS BEGIN "
+                             "IF (OLD.VL_PAGAMENTO IS NOT NULL AND NEW.VL_PAGAMENTO IS NULL) THEN "
+                             "EXCEPTION E_RECUSA_REABERTURA; END"));
+    const QString lista = orvanel->tblPagamentos.sql();
+    TmovBancario &w = abrir();
+    w.btnModificar->click();
+    respostas.clear();
+    ASSERT_TRUE(orvanel->tblBancarioPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), 1));
+    w.btnRemoverPagamento->click();
+    // the engine's refusal is reported as every database error is, then
+    // what it meant for the title
+    ASSERT_FALSE(respostas.texts().isEmpty());
+    EXPECT_EQ(respostas.texts().last(),
+              QStringLiteral("O título não foi reaberto: o pagamento 1 foi recusado pelo banco de dados."))
+        << respostas.texts().join(u'/').toStdString();
+    EXPECT_DOUBLE_EQ(valor("SELECT VL_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").toDouble(), 70);
+    EXPECT_EQ(valor("SELECT DT_PAGAMENTO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").toDate(), Dia1);
+    EXPECT_EQ(valor("SELECT ID_CONTA_DEBITO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").toInt(), Banco);
+    EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1").toString(), QStringLiteral("B"));
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_FALSE(orvanel->tblPagamentos.isEditing());
+    EXPECT_EQ(orvanel->tblPagamentos.sql(), lista);
+    // the day still lists the payment it could not give up
+    EXPECT_TRUE(orvanel->tblBancarioPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), 1));
+}
+
 // The bank day's doors hold the payables' codes: "Baixar" opens the picker
 // only for a group that may settle payables, "Remover" reopens only for one
 // that may change settled ones; a refused door says "Este usuário não tem
