@@ -223,6 +223,7 @@ void TfrmVisualizarRelatorio::showEvent(QShowEvent *event)
 {
     if (m_relatorio) setWindowTitle(m_relatorio->name);
     QDialog::showEvent(event);
+    m_fechada = false;
     // Every show until the layout is read arms the timer, whoever sent it:
     // the window system may deliver the first show itself.
     if (!m_layoutLido) tmrShow->start();
@@ -254,6 +255,8 @@ void TfrmVisualizarRelatorio::tmrShowTimer()
         return;
     }
     QCoreApplication::processEvents();
+    // closed meanwhile: nothing left to show
+    if (m_fechada) return;
     ppViewer->setZoomMode(ReportPreview::ZoomMode::PageWidth);
     SoltarBotoesZoom(spbPreviewWidth);
     GerarPaginas();
@@ -280,9 +283,12 @@ bool TfrmVisualizarRelatorio::GerarPaginas()
 
 void TfrmVisualizarRelatorio::closeEvent(QCloseEvent *event)
 {
-    // Closing is refused while the pages are being generated or printed.
+    // The window does not go away under a generation or a print: closing
+    // while the pages are being generated stops the generation and closes
+    // once it has stopped; while printing it is refused.
     if (isBusy()) {
         event->ignore();
+        FecharAoLiberar(QDialog::Rejected);
         return;
     }
     QDialog::closeEvent(event);
@@ -290,9 +296,21 @@ void TfrmVisualizarRelatorio::closeEvent(QCloseEvent *event)
 
 void TfrmVisualizarRelatorio::done(int result)
 {
-    if (isBusy()) return;
+    if (isBusy()) {
+        FecharAoLiberar(result);
+        return;
+    }
+    m_fechamentoPendente.reset();
+    m_fechada = true;
     Cursor::setNormal();
     QDialog::done(result);
+}
+
+void TfrmVisualizarRelatorio::FecharAoLiberar(int resultado)
+{
+    if (!ppViewer->isGenerating()) return;
+    m_fechamentoPendente = resultado;
+    ppViewer->cancel();
 }
 
 // ---- preview events --------------------------------------------------------
@@ -310,6 +328,15 @@ void TfrmVisualizarRelatorio::ppViewerBusyChange(bool busy)
     spbPreviewCancel->setEnabled(busy);
     if (busy) Cursor::setBusy();
     else Cursor::setNormal();
+    // The close asked for during the generation, once the caller of the
+    // generation has had its turn.
+    if (!busy && m_fechamentoPendente)
+        QMetaObject::invokeMethod(this, [this] {
+            if (!m_fechamentoPendente || isBusy()) return;
+            const int resultado = *m_fechamentoPendente;
+            m_fechamentoPendente.reset();
+            if (!m_fechada) done(resultado);
+        }, Qt::QueuedConnection);
 }
 
 void TfrmVisualizarRelatorio::MostrarPercentual()

@@ -8,6 +8,7 @@
 #include "report/ReportEngine.h"
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -107,6 +108,9 @@ private:
     const GeneratedReport *PaginasCompletas();
     // Whether the layout can be printed; otherwise the user is told why.
     bool PodeImprimir();
+    // A close asked for while the pages are being generated: the generation
+    // is cancelled and the window closes as soon as the viewer is free.
+    void FecharAoLiberar(int resultado);
 
     Report *m_relatorio = nullptr;
     // The window's own copy of the report handed in: the kept layout is loaded
@@ -121,4 +125,7 @@ private:
     std::unique_ptr<GeneratedReport> m_paginasImpressao;
     QString m_arquivoPdf;
     bool m_layoutLido = false;
+    std::optional<int> m_fechamentoPendente;
+    // closed (done) since it was last shown
+    bool m_fechada = false;
 };

@@ -48,6 +48,8 @@ public:
     bool print();
     void cancel();
     bool isBusy() const { return m_engine != nullptr || m_printing; }
+    // Generating pages (not printing): a generation can be cancelled.
+    bool isGenerating() const { return m_engine != nullptr; }
 
 signals:
     void pageChanged(int page, int pageCount);

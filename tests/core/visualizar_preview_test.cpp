@@ -25,7 +25,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 #include <sys/stat.h>
 
 namespace {
@@ -202,33 +204,59 @@ TEST_F(VisualizarTest, VisualizarRelatorioShowsTheWindowModallyUntilClosed)
     EXPECT_EQ(linhasGuardadas(), 1);
 }
 
-TEST_F(VisualizarTest, ClosingWhileGeneratingIsRefusedAndCancelStopsTheRun)
+// Closing while the pages are being generated (the window's X, Esc, a
+// caller's reject) stops the generation: the window stays on the screen while
+// the generation stops, then closes by itself.
+TEST_F(VisualizarTest, ClosingWhileGeneratingStopsTheRunAndClosesOnceItHasStopped)
+{
+    const std::vector<std::pair<const char *, std::function<void(TfrmVisualizarRelatorio &)>>> casos = {
+        {"X da janela", [](TfrmVisualizarRelatorio &f) { f.close(); }},
+        {"Esc", [](TfrmVisualizarRelatorio &f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"reject", [](TfrmVisualizarRelatorio &f) { f.reject(); }},
+    };
+    for (const auto &[nome, fechar] : casos) {
+        SCOPED_TRACE(nome);
+        auto dados = linhas(2000);
+        Report r = layoutEmbutido();
+        TfrmVisualizarRelatorio frm;
+        frm.setRelatorio(&r, {dados.get()});
+        frm.show();
+        bool visivelDurante = false, cancelarLigado = false, caixasLigadas = true;
+        QObject::connect(frm.ppViewer, &ReportPreview::statusChanged, &frm, [&](const QString &s) {
+            if (s != QStringLiteral("Gerando a página 3...")) return;
+            fechar(frm);
+            visivelDurante = frm.isVisible();
+            cancelarLigado = frm.spbPreviewCancel->isEnabled();
+            caixasLigadas = frm.mskPreviewPage->isEnabled() || frm.mskPreviewPercentage->isEnabled();
+        });
+        frm.tmrShowTimer();
+        EXPECT_TRUE(visivelDurante);
+        EXPECT_TRUE(cancelarLigado);
+        EXPECT_FALSE(caixasLigadas);
+        EXPECT_EQ(frm.ppViewer->pageCount(), 3);
+        EXPECT_EQ(frm.pnlStatusBar->text(), QStringLiteral("Relatório cancelado"));
+        EXPECT_FALSE(frm.spbPreviewCancel->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !frm.isVisible(); }, 60000));
+        EXPECT_EQ(frm.result(), QDialog::Rejected);
+    }
+}
+
+// Shown modally, the preview closed while it generates ends the call.
+TEST_F(VisualizarTest, VisualizarRelatorioReturnsWhenClosedDuringTheGeneration)
 {
     auto dados = linhas(2000);
     Report r = layoutEmbutido();
-    TfrmVisualizarRelatorio frm;
-    frm.setRelatorio(&r, {dados.get()});
-    frm.show();
-    bool fechouDurante = true, cancelarLigado = false, caixasLigadas = true;
-    QObject::connect(frm.ppViewer, &ReportPreview::statusChanged, &frm, [&](const QString &s) {
-        if (s != QStringLiteral("Gerando a página 3...")) return;
-        frm.close();
-        frm.reject();
-        fechouDurante = !frm.isVisible();
-        cancelarLigado = frm.spbPreviewCancel->isEnabled();
-        caixasLigadas = frm.mskPreviewPage->isEnabled() || frm.mskPreviewPercentage->isEnabled();
-        frm.spbPreviewCancel->click();
+    bool fechadaOcupada = false;
+    Modais::quandoAbrir<TfrmVisualizarRelatorio>([&](TfrmVisualizarRelatorio &frm) {
+        QObject::connect(frm.ppViewer, &ReportPreview::statusChanged, &frm, [&frm, &fechadaOcupada](const QString &s) {
+            if (fechadaOcupada || !s.startsWith(QStringLiteral("Gerando"))) return;
+            fechadaOcupada = frm.isBusy();
+            frm.close();
+        });
     });
-    frm.tmrShowTimer();
-    EXPECT_FALSE(fechouDurante);
-    EXPECT_TRUE(cancelarLigado);
-    EXPECT_FALSE(caixasLigadas);
-    EXPECT_EQ(frm.ppViewer->pageCount(), 3);
-    EXPECT_EQ(frm.pnlStatusBar->text(), QStringLiteral("Relatório cancelado"));
-    EXPECT_FALSE(frm.spbPreviewCancel->isEnabled());
-    EXPECT_TRUE(frm.mskPreviewPage->isEnabled());
-    frm.close();
-    EXPECT_FALSE(frm.isVisible());
+    VisualizarRelatorio(r, {dados.get()});
+    EXPECT_TRUE(fechadaOcupada);
+    EXPECT_TRUE(caixas.texts().isEmpty()) << caixas.texts().join(u'|').toStdString();
 }
 
 // The show timer may come while the viewer is still busy (a generation that

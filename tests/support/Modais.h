@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -60,11 +61,17 @@ void quandoAbrir(std::function<void(T &)> acao, std::chrono::milliseconds limite
 inline QStringList abertasDurante(const std::function<void()> &acao)
 {
     QStringList abertas;
+    // a window that takes a while to close (a preview stops its generation
+    // first) is asked again, but named once
+    QList<QPointer<QWidget>> vistas;
     QTimer vigia;
     vigia.setInterval(5);
-    QObject::connect(&vigia, &QTimer::timeout, [&abertas] {
+    QObject::connect(&vigia, &QTimer::timeout, [&abertas, &vistas] {
         if (QWidget *m = QApplication::activeModalWidget()) {
-            abertas << QString::fromLatin1(m->metaObject()->className());
+            if (!vistas.contains(m)) {
+                vistas << m;
+                abertas << QString::fromLatin1(m->metaObject()->className());
+            }
             if (auto *d = qobject_cast<QDialog *>(m)) d->reject();
             else m->close();
         }
