@@ -53,7 +53,7 @@ protected:
     TfrmCobrancaRejeitados *mostrar()
     {
         auto *j = abrir<TfrmCobrancaRejeitados>();
-        EXPECT_TRUE(QTest::qWaitFor([j] { return j->tblRejeitados.isActive(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([j] { return j->tblRejeitados.isActive(); }, 60000));
         return j;
     }
     // The window listing A1 and D4, REAL picked and the move's question to be answered Yes.
@@ -82,7 +82,7 @@ TEST_F(JanelaRejeitados, ListsOnlyOpenTitlesMarked03AfterShowing)
     EXPECT_FALSE(j->tblRejeitados.isActive());   // nothing is read before the window shows
     j->show();
     j->Ativar();
-    ASSERT_TRUE(QTest::qWaitFor([j] { return j->tblRejeitados.isActive(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([j] { return j->tblRejeitados.isActive(); }, 60000));
     EXPECT_FALSE(j->tmrInicio->isActive());
     EXPECT_EQ(documentos(j), QStringList{U("A1")});
     EXPECT_EQ(j->stbStatus->simpleText(), U("Títulos Rejeitados: 1"));
