@@ -238,7 +238,11 @@ void DBLookupCombo::userTyped(const QString &text)
         reload();
         return;
     }
-    openForUse();
+    if (lookupWaits()) {
+        openForUse();
+        // the list read shows the field's text again: what was typed stays
+        m_combo->lineEdit()->setText(text);
+    }
     const int row = rowOfText(text);
     if (row >= 0 && !sameKey(keyAt(row), m_link->value())) {
         const QVariant key = keyAt(row);
@@ -264,6 +268,7 @@ void DBLookupCombo::commitText()
         // nothing typed: the list is not needed
         if (t == m_shownText) return;
         openForUse();
+        m_combo->lineEdit()->setText(t);
     }
     if (t.trimmed().isEmpty()) {
         m_unresolved.clear();
