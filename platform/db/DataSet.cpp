@@ -779,22 +779,33 @@ bool DataSet::refreshRecord()
         values << v;
     }
     // the list's own statement for this row, so the names it joins follow
-    // the row's keys as the database holds them now; else the table's row
-    const QString listed = SingleRow::sql(m_sql, table, keys);
-    const QString sql = !listed.isEmpty() ? listed
-                                          : QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
-    // kept prepared by the connection for the next row read again
-    Query &q = *m_connection->statement(sql);
-    if (listed.isEmpty()) {
-        if (!q.exec(sql, values)) return false;
-    } else {
-        if (!q.prepare(sql)) return false;
+    // the row's keys as the database holds them now; else (or when a join of
+    // the list leaves the row out) the table's row
+    QString listed = SingleRow::sql(m_sql, table, keys);
+    Query *found = nullptr;
+    if (!listed.isEmpty()) {
+        // kept prepared by the connection for the next row read again
+        Query &q = *m_connection->statement(listed);
+        if (!q.prepare(listed)) return false;
         q.clearBindings();
         for (auto it = m_params.begin(); it != m_params.end(); ++it) q.bind(it.key(), it.value());
         for (int i = 0; i < int(values.size()); ++i) q.bind(SingleRow::keyParam(i), values[i]);
         if (!q.exec()) return false;
+        if (q.next()) {
+            found = &q;
+        } else {
+            q.close();
+            listed.clear();
+        }
     }
-    if (!q.next()) return false;
+    if (!found) {
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
+        Query &q = *m_connection->statement(sql);
+        if (!q.exec(sql, values)) return false;
+        if (!q.next()) return false;
+        found = &q;
+    }
+    Query &q = *found;
     // the query may have moved the row (events of other datasets): find it by id
     const int at = positionOfRow(id);
     if (at < 0) { q.close(); return false; }

@@ -801,8 +801,9 @@ TEST_F(DataSetTest, RefreshRecordReadsTheCurrentRowAgainInPlace)
 // user's change of the row's key, and of the name it points at, shows in the
 // name as it shows in the key; the list's condition (which the row may no
 // longer meet) and order are left out, a parameter of a join is bound, and a
-// statement that cannot be read for one row (tables joined by a comma) reads
-// the table's row alone, its joined name as it was.
+// statement that cannot be read for one row (tables joined by a comma), or
+// whose inner join now leaves the row out, reads the table's row alone, its
+// joined name as it was.
 TEST_F(DataSetTest, RefreshRecordReadsTheNamesTheListJoinsForTheRowsKeyNow)
 {
     addGroups(3);
@@ -825,6 +826,9 @@ TEST_F(DataSetTest, RefreshRecordReadsTheNamesTheListJoinsForTheRowsKeyNow)
         {"SELECT U.*, G.TX_DESCRICAO AS TX_GRUPO FROM SIS_USUARIOS U, SIS_GRUPOS G WHERE G.ID_GRUPO = U.ID_GRUPO "
          "AND U.TX_USUARIO STARTING WITH :INICIO",
          "GRUPO 1"},
+        {"SELECT U.*, G.TX_DESCRICAO AS TX_GRUPO FROM SIS_USUARIOS U JOIN SIS_GRUPOS G ON G.ID_GRUPO = U.ID_GRUPO "
+         "AND G.ID_GRUPO < :ACIMA WHERE U.TX_USUARIO STARTING WITH :INICIO",
+         "GRUPO 1"},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.sql);
@@ -837,6 +841,7 @@ TEST_F(DataSetTest, RefreshRecordReadsTheNamesTheListJoinsForTheRowsKeyNow)
         u.setUpdateTable("SIS_USUARIOS");
         u.setParam("INICIO", "A");
         u.setParam("FORA", 2);
+        u.setParam("ACIMA", 3);
         ASSERT_TRUE(u.open());
         ASSERT_TRUE(u.locate("ID_USUARIO", 1));
         EXPECT_EQ(u["TX_GRUPO"].asString(), "GRUPO 1");
