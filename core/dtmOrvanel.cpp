@@ -38,64 +38,15 @@ QString lista(const QString &condicao)
 
 // A day view shows the names its titles point at as a lookup over the shared
 // list would (the chart list of the group: the title of an active analytic row
-// of that group, else nothing), read with the view's own rows through the
-// named row's key: a lookup over the list reads the whole list (every client
-// of the firm) to name the few titles of one day.
-struct Nome {
-    const char *nome;    // the view's column
-    const char *chave;   // the title's column that points at the row
-    const char *tabela;  // the row's table, its key and the column shown
-    const char *chaveTabela;
-    const char *valor;
-    QString condicao;    // over the row's columns (%1 is their prefix)
-};
+// of that group, else nothing), read with the view's own rows.
+using ModuloDados::Nome;
+using ModuloDados::comNomes;
+using ModuloDados::nomesPelaChave;
+using ModuloDados::visaoComNomes;
+const auto visaoDoDia = visaoComNomes;
 Nome nomeConta(const char *nome, const char *chave, const QString &lista)
 {
     return {nome, chave, "ORV_PLANOCONTAS", "ID_PLANOCONTA", "TX_TITULO", lista};
-}
-
-// SELECT the title's `colunas` and the `nomes` FROM `tabela` WHERE `onde`
-// ORDER BY `ordem`; `onde` and `ordem` name the title's columns with "T.".
-QString visaoDoDia(const char *tabela, const char *colunas, std::initializer_list<Nome> nomes, const char *onde,
-                   const char *ordem)
-{
-    QStringList lidas;
-    for (const QString &c : QString::fromLatin1(colunas).split(u',')) lidas << QStringLiteral("T.") + c.trimmed();
-    QString juncoes;
-    int n = 0;
-    for (const Nome &x : nomes) {
-        const QString a = QStringLiteral("N%1").arg(++n);
-        lidas << QStringLiteral("%1.%2 AS %3").arg(a, QString::fromLatin1(x.valor), QString::fromLatin1(x.nome));
-        juncoes += QStringLiteral(" LEFT JOIN %1 %2 ON %2.%3 = T.%4")
-                       .arg(QString::fromLatin1(x.tabela), a, QString::fromLatin1(x.chaveTabela), QString::fromLatin1(x.chave));
-        if (!x.condicao.isEmpty()) juncoes += QStringLiteral(" AND ") + x.condicao.arg(a + u'.');
-    }
-    return QStringLiteral("SELECT %1 FROM %2 T%3 WHERE %4 ORDER BY %5")
-        .arg(lidas.join(QStringLiteral(", ")), QString::fromLatin1(tabela), juncoes, QString::fromLatin1(onde),
-             QString::fromLatin1(ordem));
-}
-
-// A list of a table's whole rows (`T.*`) with the names they point at, read
-// with them as the day views read theirs.  The name of a row being edited
-// follows its key: a key set in an edit reads the name again by that key.
-QString comNomes(const char *tabela, std::initializer_list<Nome> nomes, const char *onde, const char *ordem)
-{
-    return visaoDoDia(tabela, "*", nomes, onde, ordem);
-}
-
-void nomesPelaChave(DataSet &ds, std::initializer_list<Nome> nomes)
-{
-    for (const Nome &n : nomes) {
-        const QString nome = QString::fromLatin1(n.nome);
-        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4")
-                                .arg(QString::fromLatin1(n.valor), QString::fromLatin1(n.tabela),
-                                     QString::fromLatin1(n.chaveTabela),
-                                     n.condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + n.condicao.arg(QString()));
-        ds.addDataField(QString::fromLatin1(n.chave)).onChange = [&ds, nome, sql](Field &chave) {
-            const QVariant lido = chave.isNull() ? QVariant() : ds.connection()->scalar(sql, {chave.value()});
-            ds.fieldByName(nome).setValue(lido.isValid() ? lido : QVariant());
-        };
-    }
 }
 
 // Replaces the ORDER BY clause of a dataset's SQL; an open dataset is read
@@ -126,6 +77,11 @@ bool ordenar(DataSet &ds, const QStringList &escolhas, const QString &campo, boo
     trocarOrdem(ds, descendente ? c + QStringLiteral(" DESC") : c);
     return true;
 }
+}
+
+QString TdtmOrvanel::PagamentosComFavorecido()
+{
+    return comNomes("ORV_PAGAMENTOS", {nomeConta("TX_FAVORECIDO", "ID_CONTA_CREDITO", ContasCredito)}, nullptr, nullptr);
 }
 
 TdtmOrvanel::TdtmOrvanel(QObject *parent) : TdtmOrvanel(dtmSistema->IBODatabase(), {}, parent) {}
@@ -290,7 +246,11 @@ void TdtmOrvanel::criarDataSets()
     tblPagamentosCheques.setMasterSource(&tblPagamentos, QStringList{QStringLiteral("ID_PAGAMENTO")});
 
     // contracts and their instalments
-    definir(tblContratosClientes, c, "tblContratosClientes", "ORV_CONTRATOS_CLIENTES", QStringLiteral("SELECT * FROM ORV_CONTRATOS_CLIENTES"));
+    // the contracts with their clients' names
+    const Nome clienteContrato{"TX_CLIENTE", "ID_CLIENTE", "ORV_CLIENTES", "ID_CLIENTE", "TX_NOME", {}};
+    definir(tblContratosClientes, c, "tblContratosClientes", "ORV_CONTRATOS_CLIENTES",
+            comNomes("ORV_CONTRATOS_CLIENTES", {clienteContrato}, nullptr, nullptr));
+    nomesPelaChave(tblContratosClientes, {clienteContrato});
     definir(tblContratosFornecedores, c, "tblContratosFornecedores", "ORV_CONTRATOS_FORNECEDORES",
             QStringLiteral("SELECT * FROM ORV_CONTRATOS_FORNECEDORES"));
     definir(tblContratosRecebimentos, c, "tblContratosRecebimentos", "ORV_RECEBIMENTOS",
@@ -490,9 +450,6 @@ void TdtmOrvanel::criarPesquisas()
     pagamento(tblPagamentos);
     pesquisa(tblFornecedoresPagamentos, "TX_FORMA_CREDITO", "ID_FORMA_CREDITO", tblFormasPagamento, "ID_FORMAPAGAMENTO",
              "TX_DESCRICAO");
-
-    // contracts
-    pesquisa(tblContratosClientes, "TX_CLIENTE", "ID_CLIENTE", tblClientes, "ID_CLIENTE", "TX_NOME");
 
     // the day views of the cash and bank days
     // (the names of accounts and cheques come with the views' own rows)

@@ -207,6 +207,11 @@ public:
     DataSet tblPatrimonioHistorico;
     DataSet tblPatrimonioManutencao;
 
+    // The payables' whole rows (alias T) with their payee's name TX_FAVORECIDO,
+    // as the suppliers' chart list names it, read with them; a WHERE and an
+    // ORDER BY naming the payable's columns with "T." may follow.
+    static QString PagamentosComFavorecido();
+
     // ---- ordering choices of the registries' lists ----------------------------------------
     static const QStringList OrdensClientes;     // TX_NOME, TX_FANTASIA, CD_CLIENTE, TX_PAI_NOME, TX_MAE_NOME, TX_RESP_NOME
     static const QStringList OrdensFornecedores; // TX_NOME, TX_FANTASIA, CD_FORNECEDOR

@@ -384,13 +384,11 @@ void TdtmOrvanel::tblContratosRecebimentosBeforePost(DataSet &d)
 {
     TrabalharValoresBoleto(d);
     DataSet &contrato = tblContratosClientes;
-    // the payer is the contract's client: the one current in the clients'
-    // list when the window stands on it, else read from the database
+    // the payer is the contract's client, read by its key (never the row the
+    // clients' list happens to stand on); no client, no payer
     const QVariant cliente = campo(contrato, "ID_CLIENTE").value();
     QVariant conta;
-    if (tblClientes.isActive() && (cliente.isNull() || campo(tblClientes, "ID_CLIENTE").value() == cliente))
-        conta = campo(tblClientes, "ID_PLANOCONTA").value();
-    else if (!cliente.isNull())
+    if (!cliente.isNull())
         conta = m_conexao.scalar(QStringLiteral("SELECT ID_PLANOCONTA FROM ORV_CLIENTES WHERE ID_CLIENTE = ?"), {cliente});
     campo(d, "ID_CONTA_DEBITO").setValue(conta);
     campo(d, "ID_CONTA_RECEITA").setValue(campo(contrato, "ID_CONTA_RECEITA").value());

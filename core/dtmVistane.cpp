@@ -65,7 +65,11 @@ void TdtmVistane::criarDataSets(TdtmOrvanel &orvanel)
 
     definir(tblConfiguracao, c, "tblConfiguracao", "VSN_CONFIGURACAO", QStringLiteral("SELECT * FROM VSN_CONFIGURACAO"));
 
-    definir(tblOrdens, c, "tblOrdens", "VSN_ORDENS", QStringLiteral("SELECT * FROM VSN_ORDENS ORDER BY CD_ORDEMSERVICO"));
+    // the work orders with their clients' names, read with them
+    const ModuloDados::Nome cliente{"TX_CLIENTE", "ID_CLIENTE", "ORV_CLIENTES", "ID_CLIENTE", "TX_NOME", {}};
+    definir(tblOrdens, c, "tblOrdens", "VSN_ORDENS",
+            ModuloDados::comNomes("VSN_ORDENS", {cliente}, nullptr, "T.CD_ORDEMSERVICO"));
+    ModuloDados::nomesPelaChave(tblOrdens, {cliente});
     definir(tblOrdensServicos, c, "tblOrdensServicos", "VSN_ORDENS_SERVICOS",
             QStringLiteral("SELECT * FROM VSN_ORDENS_SERVICOS WHERE ID_ORDEMSERVICO = :ID_ORDEMSERVICO ORDER BY ID_ITEM"));
     definir(tblOrdensProdutos, c, "tblOrdensProdutos", "VSN_ORDENS_PRODUTOS",
@@ -133,7 +137,6 @@ void TdtmVistane::criarDataSets(TdtmOrvanel &orvanel)
 
 void TdtmVistane::criarPesquisas(TdtmOrvanel &orvanel)
 {
-    pesquisa(tblOrdens, "TX_CLIENTE", "ID_CLIENTE", orvanel.tblClientes, "ID_CLIENTE", "TX_NOME");
     pesquisa(tblOrdens, "TX_PRAZORECEBIMENTO", "ID_PRAZORECEBIMENTO", orvanel.tblPrazosRecebimento,
              "ID_PRAZORECEBIMENTO", "TX_DESCRICAO");
     pesquisa(tblOrdens, "TX_FORMARECEBIMENTO", "ID_FORMARECEBIMENTO", orvanel.tblFormasRecebimento,

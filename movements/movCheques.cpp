@@ -93,9 +93,11 @@ TmovCheques::TmovCheques(QWidget *parent) : TmstCadastro(QStringLiteral("movCheq
         if (!dtmSistema->tblUsuarios.isActive()) dtmSistema->tblUsuarios.open();
         if (!dtmSistema->tblEmpresa.isActive()) dtmSistema->tblEmpresa.open();
     }
-    for (DataSet *d : {&o.tblContasBancarias, &o.tblContasCredito, &o.tblContasDespesas, &o.tblContasCorrente,
-                       &o.tblPlanoContas, &o.tblTiposPagamento, &o.tblConfiguracao, &o.tblCheques,
-                       &o.tblChequesPagamentos, &o.tblChequesTransferencias})
+    // what a cheque paid names its payees and accounts with its own rows: the
+    // chart lists are not read (the picker reads the suppliers when its
+    // "Favorecido" box is used)
+    for (DataSet *d : {&o.tblContasBancarias, &o.tblContasCorrente, &o.tblTiposPagamento, &o.tblConfiguracao,
+                       &o.tblCheques, &o.tblChequesPagamentos, &o.tblChequesTransferencias})
         if (!d->isActive()) d->open();
 
     setDataSource(ds);

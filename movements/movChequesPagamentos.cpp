@@ -32,13 +32,10 @@ TmovChequesPagamentos::TmovChequesPagamentos(QWidget *parent) : TmstMaster(QStri
     setWindowTitle(QStringLiteral("Cheques - Selecionar Pagamentos"));
     resize(820, 440);
     TdtmOrvanel &o = *dtmOrvanel;
-    if (!o.tblContasCredito.isActive()) o.tblContasCredito.open();
     qryPagamentos.setConnection(&o.conexao());
     qryPagamentos.setObjectName(QStringLiteral("qryPagamentos"));
     qryPagamentos.setUpdateTable(QStringLiteral("ORV_PAGAMENTOS"));
     qryPagamentos.setKeyFields(QStringLiteral("ID_PAGAMENTO"));
-    qryPagamentos.addLookupField(f("TX_FAVORECIDO"), QMetaType(QMetaType::QString), f("ID_CONTA_CREDITO"),
-                                 &o.tblContasCredito, f("ID_PLANOCONTA"), f("TX_TITULO"));
 
     auto *v = new QVBoxLayout(pnlCorpo);
     auto *g = new QGridLayout;
@@ -48,6 +45,9 @@ TmovChequesPagamentos::TmovChequesPagamentos(QWidget *parent) : TmstMaster(QStri
     cmbFavorecido = new DBLookupCombo(pnlCorpo);
     cmbFavorecido->setObjectName(QStringLiteral("cmbFavorecido"));
     cmbFavorecido->setLookup(&o.tblContasCredito, f("ID_PLANOCONTA"), f("TX_TITULO"));
+    // the suppliers are read when the box is first used: the payables name
+    // their payees with their own rows
+    cmbFavorecido->setOpenOnUse();
     btnSelecionar = new QPushButton(QStringLiteral("&Selecionar"), pnlCorpo);
     btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
     btnTodos = new QPushButton(QStringLiteral("&Todos"), pnlCorpo);
@@ -112,20 +112,20 @@ bool TmovChequesPagamentos::Selecionar()
     q.close();
     q.setFiltered(false);
     q.clearParams();
-    // only open real titles can be paid by a cheque
-    QString sql = QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE DT_PAGAMENTO IS NULL AND TP_PAGAMENTO='R' "
-                                 "AND TP_SITUACAO = 'A'");
+    // only open real titles can be paid by a cheque; each with its payee's name
+    QString sql = TdtmOrvanel::PagamentosComFavorecido()
+                  + QStringLiteral(" WHERE T.DT_PAGAMENTO IS NULL AND T.TP_PAGAMENTO='R' AND T.TP_SITUACAO = 'A'");
     if (inicio.isValid()) {
-        sql += QStringLiteral(" AND DT_VENCIMENTO >= :DT_INICIAL");
+        sql += QStringLiteral(" AND T.DT_VENCIMENTO >= :DT_INICIAL");
         q.setParam(QStringLiteral("DT_INICIAL"), inicio);
     }
     if (fim.isValid()) {
-        sql += QStringLiteral(" AND DT_VENCIMENTO < :DT_FINAL");
+        sql += QStringLiteral(" AND T.DT_VENCIMENTO < :DT_FINAL");
         q.setParam(QStringLiteral("DT_FINAL"), fim.addDays(1));
     }
     const QVariant favorecido = cmbFavorecido->value();
     if (favorecido.isValid() && !favorecido.isNull()) {
-        sql += QStringLiteral(" AND ID_CONTA_CREDITO = :ID_FAVORECIDO");
+        sql += QStringLiteral(" AND T.ID_CONTA_CREDITO = :ID_FAVORECIDO");
         q.setParam(QStringLiteral("ID_FAVORECIDO"), favorecido);
     }
     sql += OrdemPorVencimento(favorecido.isValid() && !favorecido.isNull());

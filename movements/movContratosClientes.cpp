@@ -75,9 +75,11 @@ TmovContratosClientes::TmovContratosClientes(QWidget *parent)
         abrir(dtmSistema->tblEmpresa);
         abrir(dtmSistema->tblUsuarios);
     }
-    for (DataSet *d : {&o.tblConfiguracao, &o.tblFormasRecebimento, &o.tblPlanoContas, &o.tblContasDebito,
-                       &o.tblContasCredito, &o.tblContasReceitas, &o.tblCentrosCusto, &o.tblContasCorrente,
-                       &o.tblClientes, &o.tblFornecedores, &o.tblContasBancarias, &o.tblContasCaixa, &o.tblMensagens,
+    // the contracts name their clients with their own rows; the clients are
+    // read when the "Cliente" box is first used, and the whole chart and
+    // supplier lists, which nothing here shows, are not read at all
+    for (DataSet *d : {&o.tblConfiguracao, &o.tblFormasRecebimento, &o.tblContasReceitas, &o.tblCentrosCusto,
+                       &o.tblContasCorrente, &o.tblContasBancarias, &o.tblContasCaixa, &o.tblMensagens,
                        &o.tblTiposDocumentos, &o.tblTiposRecebimento, &o.tblContratosClientes,
                        &o.tblContratosRecebimentos})
         abrir(*d);
@@ -97,6 +99,7 @@ TmovContratosClientes::TmovContratosClientes(QWidget *parent)
     auto *g = new QGridLayout(grpContrato);
     edtContrato = ligado<DBLineEdit>(grpContrato, ds, "CD_CONTRATO", "edtContrato");
     cmbCliente = lista(grpContrato, ds, "ID_CLIENTE", o.tblClientes, "ID_CLIENTE", "TX_NOME", "cmbCliente");
+    cmbCliente->setOpenOnUse(QStringLiteral("TX_CLIENTE"));
     cmbSituacao = ligado<DBComboBox>(grpContrato, ds, "TP_SITUACAO", "cmbSituacao");
     cmbSituacao->setItems({QStringLiteral("Ativo\tA"), QStringLiteral("Cancelado\tX"), QStringLiteral("Encerrado\tE")});
     edtDescricao = ligado<DBLineEdit>(grpContrato, ds, "TX_DESCRICAO", "edtDescricao");

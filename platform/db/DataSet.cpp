@@ -1,4 +1,5 @@
 #include "DataSet.h"
+#include "SingleRow.h"
 #include "Abort.h"
 #include "Connection.h"
 #include "Query.h"
@@ -777,18 +778,45 @@ bool DataSet::refreshRecord()
         where << k + QStringLiteral(" = ?");
         values << v;
     }
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
-    // kept prepared by the connection for the next row read again
-    Query &q = *m_connection->statement(sql);
-    if (!q.exec(sql, values)) return false;
-    if (!q.next()) return false;
+    // the list's own statement for this row, so the names it joins follow
+    // the row's keys as the database holds them now; else (or when a join of
+    // the list leaves the row out) the table's row
+    QString listed = SingleRow::sql(m_sql, table, keys);
+    Query *found = nullptr;
+    if (!listed.isEmpty()) {
+        // kept prepared by the connection for the next row read again
+        Query &q = *m_connection->statement(listed);
+        if (!q.prepare(listed)) return false;
+        q.clearBindings();
+        for (auto it = m_params.begin(); it != m_params.end(); ++it) q.bind(it.key(), it.value());
+        for (int i = 0; i < int(values.size()); ++i) q.bind(SingleRow::keyParam(i), values[i]);
+        if (!q.exec()) return false;
+        if (q.next()) {
+            found = &q;
+        } else {
+            q.close();
+            listed.clear();
+        }
+    }
+    if (!found) {
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
+        Query &q = *m_connection->statement(sql);
+        if (!q.exec(sql, values)) return false;
+        if (!q.next()) return false;
+        found = &q;
+    }
+    Query &q = *found;
     // the query may have moved the row (events of other datasets): find it by id
     const int at = positionOfRow(id);
     if (at < 0) { q.close(); return false; }
     Row &row = m_rows[size_t(m_view[size_t(at)])];
+    // the list's columns come back in their places; the table's alone by name
+    const bool inPlace = !listed.isEmpty() && q.columnCount() == int(m_layout.size());
     for (const auto &f : m_fields) {
-        if (f->kind() != FieldKind::Data || !f->m_writable) continue;
-        const int c = q.columnIndex(f->name());
+        if (f->kind() != FieldKind::Data) continue;
+        int c = -1;
+        if (inPlace && f->m_column >= 0 && q.columnName(f->m_column).toUpper() == f->name()) c = f->m_column;
+        else if (f->m_writable) c = q.columnIndex(f->name());
         if (c >= 0) rowValues(row)[size_t(f->m_index)] = q.value(c);
     }
     q.close();

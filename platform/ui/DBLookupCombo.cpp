@@ -53,7 +53,11 @@ DBLookupCombo::DBLookupCombo(QWidget *parent)
     m_combo->installEventFilter(this);
     m_combo->lineEdit()->installEventFilter(this);
 
-    new FocusTracker(this, [this] { emit entered(); },
+    new FocusTracker(this,
+                     [this] {
+                         openForUse();
+                         emit entered();
+                     },
                      [this] {
                          commitText();
                          emit exited();
@@ -112,6 +116,29 @@ void DBLookupCombo::setLookup(DataSet *lookup, const QString &keyField, const QS
     reload();
 }
 
+void DBLookupCombo::setOpenOnUse(const QString &nameField)
+{
+    m_openOnUse = true;
+    m_nameField = nameField.toUpper();
+    if (DataSet *ds = dataSet(); ds && !m_nameField.isEmpty())
+        // the name read again by the key set in an edit
+        connect(ds, &DataSet::fieldChanged, this, [this](int index) {
+            const Field *n = lookupWaits() && dataSet() ? dataSet()->findField(m_nameField) : nullptr;
+            if (n && n->index() == index) reload();
+        });
+    reload();
+}
+
+bool DBLookupCombo::lookupWaits() const
+{
+    return m_openOnUse && m_lookup && !m_lookup->isActive();
+}
+
+void DBLookupCombo::openForUse()
+{
+    if (lookupWaits()) m_lookup->open();
+}
+
 void DBLookupCombo::updateState()
 {
     m_combo->lineEdit()->setReadOnly(!m_link->canModify());
@@ -158,6 +185,11 @@ void DBLookupCombo::reload()
     if (v.isNull() || !v.isValid()) {
         m_combo->setCurrentIndex(-1);
         m_combo->setEditText(QString());
+    } else if (lookupWaits()) {
+        // the list is read when the box is used; the row names its key itself
+        const Field *n = m_nameField.isEmpty() || !dataSet() ? nullptr : dataSet()->findField(m_nameField);
+        m_combo->setCurrentIndex(-1);
+        m_combo->setEditText(n ? n->asString() : QString());
     } else {
         const int row = rowOfKey(v);
         if (row >= 0 && row < m_combo->count()) {
@@ -183,6 +215,7 @@ void DBLookupCombo::reload()
 
 void DBLookupCombo::pickRow(int row)
 {
+    openForUse();
     if (!m_lookup || row < 0 || row >= m_lookup->fetchedCount()) return;
     m_unresolved.clear();
     m_told.clear();
@@ -205,6 +238,11 @@ void DBLookupCombo::userTyped(const QString &text)
         reload();
         return;
     }
+    if (lookupWaits()) {
+        openForUse();
+        // the list read shows the field's text again: what was typed stays
+        m_combo->lineEdit()->setText(text);
+    }
     const int row = rowOfText(text);
     if (row >= 0 && !sameKey(keyAt(row), m_link->value())) {
         const QVariant key = keyAt(row);
@@ -225,6 +263,12 @@ void DBLookupCombo::commitText()
     if (!m_link->canModify()) {
         reload();
         return;
+    }
+    if (lookupWaits()) {
+        // nothing typed: the list is not needed
+        if (t == m_shownText) return;
+        openForUse();
+        m_combo->lineEdit()->setText(t);
     }
     if (t.trimmed().isEmpty()) {
         m_unresolved.clear();

@@ -12,6 +12,13 @@
 // DataSet, and returns true to accept; false or an Abort() refuses it) and
 // the field's value is shown again when it is refused.
 //
+// A list of many rows (every client of the firm) may be read only when the
+// box is first used: setOpenOnUse() leaves the lookup DataSet closed until
+// the box gets the focus, is typed in or has a row picked; until then a
+// bound box shows the name its own row holds for the key (`nameField`, a
+// column the bound DataSet reads with its rows, kept with the key in an
+// edit).
+//
 // Some windows carry a small button beside the combo to open the registry of
 // the looked-up table: setAddButtonVisible(true), addClicked().
 // Binding and write-back: ui/DataControl.h.
@@ -34,6 +41,8 @@ public:
     DataControlKind controlKind() const override { return DataControlKind::LookupCombo; }
 
     void setLookup(DataSet *lookup, const QString &keyField, const QString &listField);
+    // After setDataSource and setLookup.
+    void setOpenOnUse(const QString &nameField = QString());
     DataSet *lookupDataSet() const { return m_lookup; }
     QString keyField() const { return m_keyField; }
     QString listField() const { return m_listField; }
@@ -91,6 +100,9 @@ private:
     void userTyped(const QString &text);
     QList<int> rowsStartingWith(const QString &text) const;
     void tellUnresolved();
+    // The lookup DataSet is closed until the box is used.
+    bool lookupWaits() const;
+    void openForUse();
 
     FieldDataLink *m_link;
     QComboBox *m_combo;
@@ -106,4 +118,6 @@ private:
     // typed and not matched to one item; the text last told
     QString m_unresolved, m_told;
     bool m_telling = false;
+    bool m_openOnUse = false;
+    QString m_nameField;
 };

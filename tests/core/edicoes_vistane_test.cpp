@@ -3,6 +3,8 @@
 #include "ModulosEdicaoTeste.h"
 #include "Relogio.h"
 #include "db/Connection.h"
+#include "db/Plano.h"
+#include "db/SingleRow.h"
 #include "dtmOrvanel.h"
 #include "dtmVistane.h"
 #include "support/TestDatabase.h"
@@ -94,6 +96,51 @@ TEST_F(VistaneTest, StartUpNumberingTakesTheHighestNumericCodeAndLeavesExistingR
     ASSERT_TRUE(os.post());
     EXPECT_EQ(os["CD_ORDEMSERVICO"].asString(), QStringLiteral("00158"));
     EXPECT_EQ(m.vistane->UltimoNumero(), QStringLiteral("00158"));
+}
+
+// The work orders name their clients with their own rows, not through the
+// clients' list; a client set in an edit brings its name, and a client
+// another user set or renamed shows when the order is read again, alone or
+// with the list.
+TEST_F(VistaneTest, WorkOrdersNameTheirClientsWithTheirOwnRows)
+{
+    ASSERT_TRUE(c->exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME) VALUES (1, 'Oficina Central')"));
+    ASSERT_TRUE(c->exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME) VALUES (2, 'Auto Pecas Sul')"));
+    const std::pair<int, QVariant> ordens[] = {{1, 1}, {2, QVariant()}, {3, QVariant()}};
+    for (const auto &[id, cliente] : ordens)
+        ASSERT_TRUE(c->exec("INSERT INTO VSN_ORDENS (ID_ORDEMSERVICO, CD_ORDEMSERVICO, ID_CLIENTE) VALUES (?, ?, ?)",
+                            {id, QStringLiteral("0000%1").arg(id), cliente}));
+    DataSet &os = m.vistane->tblOrdens;
+    ASSERT_TRUE(os.open());
+    QStringList nomes;
+    for (os.first(); !os.eof(); os.next()) nomes << os["TX_CLIENTE"].asString();
+    EXPECT_EQ(nomes, QStringList({"Oficina Central", "", ""}));
+    EXPECT_FALSE(m.orvanel->tblClientes.isActive());
+
+    ASSERT_TRUE(os.locate("ID_ORDEMSERVICO", 3));
+    ASSERT_TRUE(os.edit());
+    os["ID_CLIENTE"].setAsInteger(2);
+    EXPECT_EQ(os["TX_CLIENTE"].asString(), QStringLiteral("Auto Pecas Sul"));
+    ASSERT_TRUE(os.post());
+    EXPECT_EQ(scalar("SELECT ID_CLIENTE FROM VSN_ORDENS WHERE ID_ORDEMSERVICO = 3").toInt(), 2);
+
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    ASSERT_TRUE(os.locate("ID_ORDEMSERVICO", 1));
+    ASSERT_TRUE(outro->exec("UPDATE VSN_ORDENS SET ID_CLIENTE = 2 WHERE ID_ORDEMSERVICO = 1"));
+    ASSERT_TRUE(outro->exec("UPDATE ORV_CLIENTES SET TX_NOME = 'Auto Pecas Sul Ltda' WHERE ID_CLIENTE = 2"));
+    ASSERT_TRUE(os.refreshRecord());
+    EXPECT_EQ(os["TX_CLIENTE"].asString(), QStringLiteral("Auto Pecas Sul Ltda"));
+    ASSERT_TRUE(outro->exec("UPDATE ORV_CLIENTES SET TX_NOME = 'Oficina Norte' WHERE ID_CLIENTE = 2"));
+    ASSERT_TRUE(os.refresh());
+    nomes.clear();
+    for (os.first(); !os.eof(); os.next()) nomes << os["TX_CLIENTE"].asString();
+    EXPECT_EQ(nomes, QStringList({"Oficina Norte", "", "Oficina Norte"}));
+    // the name through the client's key; the order read again through its own
+    EXPECT_TRUE(Plano::de(*c, os.sql()).contains(QLatin1String("N1 INDEX (PK_ORV_CLIENTES)")));
+    const QString umaLinha = Plano::de(*c, SingleRow::sql(os.sql(), os.updateTable(), os.keyFields()));
+    EXPECT_TRUE(umaLinha.contains(QLatin1String("T INDEX (PK_VSN_ORDENS)"))) << umaLinha.toStdString();
+    EXPECT_FALSE(umaLinha.contains(QLatin1String("NATURAL"))) << umaLinha.toStdString();
 }
 
 TEST_F(VistaneTest, StatusTextsOfTheWorkOrder)

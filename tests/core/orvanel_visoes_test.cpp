@@ -1,6 +1,9 @@
 // Views, links, lookups, formats and searches of the financial data module.
 #include "BuscaSemAcento.h"
 #include "db/Connection.h"
+#include "db/Plano.h"
+#include "db/SingleRow.h"
+#include <QRegularExpression>
 #include "dtmOrvanel.h"
 #include "support/TestDatabase.h"
 #include <gtest/gtest.h>
@@ -19,6 +22,11 @@ protected:
         EXPECT_TRUE(c->defaultHandler().errors.empty()) << c->defaultHandler().errors.front().fullText().toStdString();
     }
     void exec(const QString &sql, const QVariantList &v = {}) { ASSERT_TRUE(c->exec(sql, v)) << sql.toStdString(); }
+    // The plan reads `apelido` through the primary key of `tabela`.
+    static bool porChave(const QString &plano, const QString &apelido, const QString &tabela)
+    {
+        return QRegularExpression(QStringLiteral("\\b%1 INDEX \\([^)]*\\bPK_%2\\b").arg(apelido, tabela)).match(plano).hasMatch();
+    }
     static QStringList coluna(DataSet &d, const QString &campo)
     {
         QStringList out;
@@ -226,9 +234,10 @@ TEST_F(VisoesTest, CashDayViewsFollowTheAccountAndTheDay)
 // The cost splits, the clients' cheques of a payable and what a cheque paid
 // name the accounts and cost centres their rows point at as the chart lists
 // of each group would (an active analytic row of the group, else no name),
-// read with their own rows: none of the chart lists is read.  A key changed
-// in an edit brings its name along; a name another user changed shows when
-// the list is read again.
+// and the contracts their clients, read with their own rows: none of the
+// chart lists nor the clients' list is read.  A key changed in an edit brings
+// its name along; a name another user changed shows when the list is read
+// again, and so does a key another user changed when one row is read again.
 TEST_F(VisoesTest, ListsNameTheirAccountsWithTheirOwnRows)
 {
     conta(10, "Ana Souza", "A", "A", "N", "A");
@@ -238,6 +247,13 @@ TEST_F(VisoesTest, ListsNameTheirAccountsWithTheirOwnRows)
     conta(15, "Material", "A", "D", "N", "A");
     conta(16, "Mensalidades", "A", "R", "N", "A");
     conta(17, "Bancos", "S", "A", "S", "A");
+    conta(14, "Grafica", "A", "P", "N", "A");
+    conta(18, "Limpeza", "A", "D", "N", "A");
+    exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME) VALUES (1, 'Ana Souza')");
+    exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME) VALUES (2, 'Bruno Lima')");
+    // a contract of client 1, another of no client yet
+    exec("INSERT INTO ORV_CONTRATOS_CLIENTES (ID_CONTRATO, CD_CONTRATO, ID_CLIENTE) VALUES (1, 'C-1', 1)");
+    exec("INSERT INTO ORV_CONTRATOS_CLIENTES (ID_CONTRATO, CD_CONTRATO) VALUES (2, 'C-2')");
     exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO, TP_SITUACAO) VALUES (1, 'Matriz', 'A')");
     exec("INSERT INTO ORV_CENTROSCUSTO (ID_CENTROCUSTO, TX_TITULO, TP_SITUACAO) VALUES (2, 'Antiga', 'I')");
     exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO, ID_PLANOCONTA) VALUES (1, 'Itau', 11)");
@@ -277,6 +293,7 @@ TEST_F(VisoesTest, ListsNameTheirAccountsWithTheirOwnRows)
         {&m->tblPagamentosCheques, "TX_CLIENTE", {"Ana Souza", ""}},
         {&m->tblChequesPagamentos, "TX_FAVORECIDO", {"Papelaria Central", ""}},
         {&m->tblChequesTransferencias, "TX_CONTA_CREDITO", {"Banco Itau", ""}},
+        {&m->tblContratosClientes, "TX_CLIENTE", {"Ana Souza", ""}},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.lista->name().toStdString() + " " + k.nome);
@@ -284,7 +301,7 @@ TEST_F(VisoesTest, ListsNameTheirAccountsWithTheirOwnRows)
         EXPECT_EQ(coluna(*k.lista, k.nome), k.mostrados);
     }
     for (DataSet *d : {&m->tblContasDebito, &m->tblContasCredito, &m->tblContasCorrente, &m->tblContasDespesas,
-                       &m->tblContasReceitas, &m->tblCentrosCusto})
+                       &m->tblContasReceitas, &m->tblCentrosCusto, &m->tblClientes})
         EXPECT_FALSE(d->isActive()) << d->name().toStdString();
 
     // a key set in an edit brings its name; the row is written as before
@@ -307,6 +324,13 @@ TEST_F(VisoesTest, ListsNameTheirAccountsWithTheirOwnRows)
     transferencias["ID_CONTA_CREDITO"].setValue(11);
     EXPECT_EQ(transferencias["TX_CONTA_CREDITO"].asString(), "Banco Itau");
     transferencias.cancel();
+    DataSet &contratos = m->tblContratosClientes;
+    ASSERT_TRUE(contratos.locate("ID_CONTRATO", 2));
+    ASSERT_TRUE(contratos.edit());
+    contratos["ID_CLIENTE"].setValue(2);
+    EXPECT_EQ(contratos["TX_CLIENTE"].asString(), "Bruno Lima");
+    ASSERT_TRUE(contratos.post());
+    EXPECT_EQ(c->scalar("SELECT ID_CLIENTE FROM ORV_CONTRATOS_CLIENTES WHERE ID_CONTRATO = 2").toInt(), 2);
 
     // another user renames the supplier: the list read again shows it
     std::unique_ptr<Connection> outro = db.openAnother();
@@ -314,6 +338,82 @@ TEST_F(VisoesTest, ListsNameTheirAccountsWithTheirOwnRows)
     ASSERT_TRUE(outro->exec("UPDATE ORV_PLANOCONTAS SET TX_TITULO = 'Papelaria Nova' WHERE ID_PLANOCONTA = 13"));
     ASSERT_TRUE(m->tblChequesPagamentos.refresh());
     EXPECT_EQ(coluna(m->tblChequesPagamentos, "TX_FAVORECIDO"), QStringList({"Papelaria Nova", ""}));
+
+    // another user points a row at another account, client or centre and
+    // renames it: the row read again alone names what it now points at (no
+    // name when that is outside the list's group)
+    const struct {
+        DataSet *lista;
+        const char *chave;
+        int linha;
+        const char *mudanca, *renomeia, *nome, *esperado;
+    } relidas[] = {
+        {&m->tblPagamentosCustos, "ID_CUSTO", 1, "UPDATE ORV_PAGAMENTOS_CUSTOS SET ID_CONTA_DESPESA = 18 WHERE ID_CUSTO = 1",
+         "UPDATE ORV_PLANOCONTAS SET TX_TITULO = 'Limpeza e Copa' WHERE ID_PLANOCONTA = 18", "TX_CONTA_DESPESA",
+         "Limpeza e Copa"},
+        {&m->tblRecebimentosCustos, "ID_CUSTO", 2, "UPDATE ORV_RECEBIMENTOS_CUSTOS SET ID_CENTROCUSTO = 1 WHERE ID_CUSTO = 2",
+         "UPDATE ORV_CENTROSCUSTO SET TX_TITULO = 'Matriz Sul' WHERE ID_CENTROCUSTO = 1", "TX_CENTROCUSTO", "Matriz Sul"},
+        {&m->tblPagamentosCheques, "ID_RECEBIMENTO", 1,
+         "UPDATE ORV_RECEBIMENTOS SET ID_CONTA_DEBITO = 12 WHERE ID_RECEBIMENTO = 1",
+         "UPDATE ORV_PLANOCONTAS SET TX_TITULO = 'Cliente Antigo' WHERE ID_PLANOCONTA = 12", "TX_CLIENTE", ""},
+        {&m->tblChequesPagamentos, "ID_PAGAMENTO", 1, "UPDATE ORV_PAGAMENTOS SET ID_CONTA_CREDITO = 14 WHERE ID_PAGAMENTO = 1",
+         "UPDATE ORV_PLANOCONTAS SET TX_TITULO = 'Grafica Nova' WHERE ID_PLANOCONTA = 14", "TX_FAVORECIDO",
+         "Grafica Nova"},
+        {&m->tblChequesTransferencias, "ID_TRANSFERENCIA", 1,
+         "UPDATE ORV_TRANSFERENCIAS SET ID_CONTA_CREDITO = 17 WHERE ID_TRANSFERENCIA = 1",
+         "UPDATE ORV_PLANOCONTAS SET TX_TITULO = 'Bancos e Caixas' WHERE ID_PLANOCONTA = 17", "TX_CONTA_CREDITO", ""},
+        {&m->tblContratosClientes, "ID_CONTRATO", 1, "UPDATE ORV_CONTRATOS_CLIENTES SET ID_CLIENTE = 2 WHERE ID_CONTRATO = 1",
+         "UPDATE ORV_CLIENTES SET TX_NOME = 'Bruno Lima Filho' WHERE ID_CLIENTE = 2", "TX_CLIENTE", "Bruno Lima Filho"},
+    };
+    for (const auto &k : relidas) {
+        SCOPED_TRACE(k.lista->name().toStdString() + " " + k.nome);
+        ASSERT_TRUE(k.lista->locate(k.chave, k.linha));
+        ASSERT_TRUE(outro->exec(k.mudanca));
+        ASSERT_TRUE(outro->exec(k.renomeia));
+        ASSERT_TRUE(k.lista->refreshRecord());
+        EXPECT_EQ(k.lista->fieldByName(k.nome).asString(), k.esperado);
+        EXPECT_EQ((*k.lista)[k.chave].asInteger(), k.linha);
+    }
+}
+
+// The names are joined through the named row's primary key, in the list and
+// in the statement that reads one row of it again, which also finds its row
+// by the list's own key: no name and no row read again walks a table.
+TEST_F(VisoesTest, NamesAreJoinedThroughTheNamedRowsKey)
+{
+    const struct {
+        DataSet *lista;
+        QStringList nomeados; // the tables of the names, in the list's order
+    } casos[] = {
+        {&m->tblPagamentosCustos, {"ORV_PLANOCONTAS", "ORV_CENTROSCUSTO"}},
+        {&m->tblRecebimentosCustos, {"ORV_PLANOCONTAS", "ORV_CENTROSCUSTO"}},
+        {&m->tblPagamentosCheques, {"ORV_PLANOCONTAS"}},
+        {&m->tblChequesPagamentos, {"ORV_PLANOCONTAS"}},
+        {&m->tblChequesTransferencias, {"ORV_PLANOCONTAS"}},
+        {&m->tblContratosClientes, {"ORV_CLIENTES"}},
+        {&m->tblCaixaPagamentos, {"ORV_PLANOCONTAS", "ORV_PLANOCONTAS"}},
+        {&m->tblBancarioPagamentos, {"ORV_PLANOCONTAS", "ORV_PLANOCONTAS", "ORV_CHEQUES"}},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.lista->name().toStdString());
+        const QString tabela = k.lista->updateTable();
+        const QString umaLinha = SingleRow::sql(k.lista->sql(), tabela, k.lista->keyFields());
+        ASSERT_FALSE(umaLinha.isEmpty()) << k.lista->sql().toStdString();
+        for (const QString &sql : {k.lista->sql(), umaLinha}) {
+            QString erro;
+            const QString plano = Plano::de(*c, sql, false, &erro);
+            ASSERT_FALSE(plano.isEmpty()) << erro.toStdString();
+            for (int i = 0; i < k.nomeados.size(); ++i)
+                EXPECT_TRUE(porChave(plano, QStringLiteral("N%1").arg(i + 1), k.nomeados[i])) << plano.toStdString();
+        }
+        const QString plano = Plano::de(*c, umaLinha);
+        EXPECT_TRUE(porChave(plano, QStringLiteral("T"), tabela)) << plano.toStdString();
+        EXPECT_FALSE(plano.contains(QLatin1String("NATURAL"))) << plano.toStdString();
+    }
+    // the cheque's payables picker
+    const QString plano = Plano::de(*c, TdtmOrvanel::PagamentosComFavorecido() + " WHERE T.ID_CONTA_CREDITO = :ID");
+    EXPECT_TRUE(porChave(plano, QStringLiteral("N1"), QStringLiteral("ORV_PLANOCONTAS"))) << plano.toStdString();
+    EXPECT_FALSE(plano.contains(QLatin1String("NATURAL"))) << plano.toStdString();
 }
 
 TEST_F(VisoesTest, CostCentresOpenTheirParentChoices)

@@ -12,6 +12,8 @@
 #include "support/Digitacao.h"
 #include "ui/DBEdit.h"
 #include "ui/DBDateEdit.h"
+#include "ui/DBLookupCombo.h"
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -894,6 +896,48 @@ TEST_F(Cheques, AChequeOfNoValueOrANegativeOneIsNeitherSentNorMarked)
 // changed after the picker read it is not attached either; attached, the
 // cheque holds what it pays before any "Confirmar", and a confirmation that
 // is refused leaves the two as they were.
+// The picker names each payable's payee with its own row (no name for an
+// account outside the suppliers' list); neither the cheque book nor the
+// picker reads the suppliers until "Favorecido" is used, and a supplier typed
+// there narrows the selection.  A name another user changed shows when the
+// selection runs again.
+TEST_F(Cheques, ThePickerNamesThePayeesAndReadsTheSuppliersWhenTheBoxIsUsed)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO) "
+                       "VALUES (21, 'FORNECEDOR Y', 'A', 'P', 'A')"));
+    pagamento(1, 100, HojeCheques);
+    pagamento(2, 200, HojeCheques);
+    pagamento(3, 300, HojeCheques);
+    ASSERT_TRUE(c.exec("UPDATE ORV_PAGAMENTOS SET ID_CONTA_CREDITO = 21 WHERE ID_PAGAMENTO = 2"));
+    ASSERT_TRUE(c.exec("UPDATE ORV_PAGAMENTOS SET ID_CONTA_CREDITO = ? WHERE ID_PAGAMENTO = 3", {BancoCheques}));
+    TmovCheques &w = abrir();
+    w.btnNovo->click();
+    EXPECT_FALSE(orvanel->tblContasCredito.isActive());
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    const auto favorecidos = [](DataSet &q) {
+        QStringList nomes;
+        for (q.first(); !q.eof(); q.next()) nomes << q.fieldByName("TX_FAVORECIDO").asString();
+        nomes.sort(); // all due today
+        return nomes;
+    };
+    naProximaModal<TmovChequesPagamentos>([&](TmovChequesPagamentos &s) {
+        EXPECT_EQ(favorecidos(s.qryPagamentos), QStringList({"", "FORNECEDOR X", "FORNECEDOR Y"}));
+        EXPECT_FALSE(orvanel->tblContasCredito.isActive());
+        Digitacao::ativar(&s);
+        Digitacao::digitar(s.cmbFavorecido->comboBox(), QStringLiteral("FORNECEDOR Y"));
+        EXPECT_TRUE(orvanel->tblContasCredito.isActive());
+        EXPECT_EQ(s.cmbFavorecido->value().toInt(), 21);
+        ASSERT_TRUE(outro->exec("UPDATE ORV_PLANOCONTAS SET TX_TITULO = 'FORNECEDOR Y LTDA' WHERE ID_PLANOCONTA = 21"));
+        Digitacao::pressionar(s.btnSelecionar);
+        EXPECT_EQ(favorecidos(s.qryPagamentos), QStringList({"FORNECEDOR Y LTDA"}));
+        s.reject();
+    });
+    w.AdicionarPagamentos();
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
+}
+
 TEST_F(Cheques, APayableIsAttachedTogetherWithTheChequesValue)
 {
     Connection &c = db.connection();

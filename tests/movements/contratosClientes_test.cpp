@@ -11,7 +11,9 @@
 #include "movements/movContratosClientes.h"
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
+#include "ui/DBLookupCombo.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -96,6 +98,44 @@ TEST_F(Contratos, MonthlyInstalmentsNumberedFromTheBankAccount)
               QStringList{QStringLiteral("Este lançamento possui parcelas BAIXADAS e não pode ser parcelado novamente.")});
     EXPECT_EQ(coluna(doContrato("CD_CREDITO")), (QStringList{"00045", "00046", "00047"}));
     EXPECT_EQ(valor("SELECT CD_DOCUMENTO FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = 1").toString(), "00047");
+}
+
+// The contracts name their clients with their own rows: the window opens
+// without reading the clients, shows the contract's client in "Cliente", and
+// reads the clients when that box is first used; a client typed there is
+// written with its name.  A client another user set and renamed shows when
+// the contract is read again.
+TEST_F(Contratos, TheClientsAreReadWhenTheClientBoxIsFirstUsed)
+{
+    ASSERT_TRUE(principal().exec(
+        "INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (901, 'CLIENTE B SA', 11)"));
+    ASSERT_TRUE(principal().exec("INSERT INTO ORV_CONTRATOS_CLIENTES (ID_CONTRATO, CD_CONTRATO, ID_CLIENTE, TP_SITUACAO) "
+                                 "VALUES (1, 'C-1', 900, 'A')"));
+    auto *j = abrir<TmovContratosClientes>();
+    Digitacao::ativar(j);
+    EXPECT_FALSE(orvanel->tblClientes.isActive());
+    EXPECT_EQ(contratos()["TX_CLIENTE"].asString(), QStringLiteral("CLIENTE A LTDA"));
+    EXPECT_EQ(j->cmbCliente->text(), QStringLiteral("CLIENTE A LTDA"));
+
+    auto outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    ASSERT_TRUE(outro->exec("UPDATE ORV_CONTRATOS_CLIENTES SET ID_CLIENTE = 901 WHERE ID_CONTRATO = 1"));
+    ASSERT_TRUE(outro->exec("UPDATE ORV_CLIENTES SET TX_NOME = 'CLIENTE B S/A' WHERE ID_CLIENTE = 901"));
+    ASSERT_TRUE(contratos().refreshRecord());
+    EXPECT_EQ(j->cmbCliente->text(), QStringLiteral("CLIENTE B S/A"));
+    EXPECT_FALSE(orvanel->tblClientes.isActive());
+
+    // the box reads the clients as it is entered
+    j->pcClientes->setCurrentWidget(j->TabSheet1);
+    ASSERT_TRUE(contratos().edit());
+    Digitacao::digitar(j->cmbCliente->comboBox(), QStringLiteral("CLIENTE A"));
+    EXPECT_TRUE(orvanel->tblClientes.isActive());
+    EXPECT_EQ(contratos()["ID_CLIENTE"].asInteger(), 900);
+    EXPECT_EQ(contratos()["TX_CLIENTE"].asString(), QStringLiteral("CLIENTE A LTDA"));
+    EXPECT_EQ(j->cmbCliente->text(), QStringLiteral("CLIENTE A LTDA"));
+    ASSERT_TRUE(contratos().post());
+    EXPECT_EQ(valor("SELECT ID_CLIENTE FROM ORV_CONTRATOS_CLIENTES WHERE ID_CONTRATO = 1").toInt(), 900);
+    EXPECT_TRUE(respostas.texts().isEmpty()) << respostas.texts().join(u'|').toStdString();
 }
 
 // Another user sends an instalment to the bank (or the bank's return

@@ -1,5 +1,6 @@
 // Lookup combo, combo box with stored values and radio group over users and groups.
 #include "db/Abort.h"
+#include "db/Connection.h"
 #include "db/DataSet.h"
 #include "support/TestDatabase.h"
 #include "ui/DBComboBox.h"
@@ -84,6 +85,39 @@ TEST_F(ControlsLookup, LookupShowsTheListTextAndStoresTheKey)
     EXPECT_EQ(lk.text(), "FINANCEIRO");
     groups.setFiltered(false);
     EXPECT_EQ(lk.text(), "FINANCEIRO");
+}
+
+// A box whose list is read only when the box is first used: until then the
+// list stays closed and the box shows the name its own row reads with the key,
+// also for a key set in an edit; typing in it reads the list and stores the
+// key of the item typed.
+TEST_F(ControlsLookup, AListReadOnFirstUseStaysClosedUntilTheBoxIsUsed)
+{
+    groups.close();
+    DataSet named(c);
+    named.setSql("SELECT U.*, G.TX_DESCRICAO AS TX_GRUPO FROM SIS_USUARIOS U "
+                 "LEFT JOIN SIS_GRUPOS G ON G.ID_GRUPO = U.ID_GRUPO");
+    named.setUpdateTable("SIS_USUARIOS");
+    named.addDataField("ID_GRUPO").onChange = [&](Field &k) {
+        named["TX_GRUPO"].setValue(c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = ?", {k.value()}));
+    };
+    ASSERT_TRUE(named.open());
+    DBLookupCombo lk;
+    lk.setDataSource(&named, "ID_GRUPO");
+    lk.setLookup(&groups, "ID_GRUPO", "TX_DESCRICAO");
+    lk.setOpenOnUse("TX_GRUPO");
+    EXPECT_EQ(lk.text(), "FINANCEIRO");
+    ASSERT_TRUE(named.edit());
+    named["ID_GRUPO"].setValue(1);
+    EXPECT_EQ(lk.text(), "ADMINISTRADORES");
+    lk.commitText(); // left without typing
+    EXPECT_FALSE(groups.isActive());
+    retype(lk.comboBox()->lineEdit(), "financeiro");
+    EXPECT_TRUE(groups.isActive());
+    EXPECT_EQ(lk.comboBox()->count(), 2);
+    EXPECT_EQ(named["ID_GRUPO"].asInteger(), 2);
+    EXPECT_EQ(named["TX_GRUPO"].asString(), "FINANCEIRO");
+    named.cancel();
 }
 
 TEST_F(ControlsLookup, TextNotInTheListIsOfferedToTheWindow)

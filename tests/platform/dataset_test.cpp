@@ -796,6 +796,78 @@ TEST_F(DataSetTest, RefreshRecordReadsTheCurrentRowAgainInPlace)
     EXPECT_FALSE(master->refreshRecord());
 }
 
+// A list that reads a name with its rows through a join: the row read again
+// alone comes from the list's own statement for that row's key, so another
+// user's change of the row's key, and of the name it points at, shows in the
+// name as it shows in the key; the list's condition (which the row may no
+// longer meet) and order are left out, a parameter of a join is bound, and a
+// statement that cannot be read for one row (tables joined by a comma), or
+// whose inner join now leaves the row out, reads the table's row alone, its
+// joined name as it was.
+TEST_F(DataSetTest, RefreshRecordReadsTheNamesTheListJoinsForTheRowsKeyNow)
+{
+    addGroups(3);
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    const struct {
+        const char *sql;
+        const char *nomeRelido;
+    } casos[] = {
+        {"SELECT U.*, G.TX_DESCRICAO AS TX_GRUPO FROM SIS_USUARIOS U LEFT JOIN SIS_GRUPOS G ON G.ID_GRUPO = U.ID_GRUPO "
+         "WHERE U.TX_USUARIO STARTING WITH :INICIO ORDER BY U.TX_USUARIO",
+         "GERENTES"},
+        {"SELECT U.*, G.TX_DESCRICAO AS TX_GRUPO, 'FROM X WHERE' AS TX_ROTULO, (SELECT COUNT(*) FROM SIS_USUARIOS X "
+         "WHERE X.ID_GRUPO = U.ID_GRUPO) AS NR_COLEGAS FROM SIS_USUARIOS AS U /* the users, FROM SIS_USUARIOS */ "
+         "LEFT JOIN SIS_GRUPOS G ON G.ID_GRUPO = U.ID_GRUPO AND G.ID_GRUPO <> :FORA WHERE U.TX_USUARIO STARTING WITH :INICIO",
+         "GERENTES"},
+        {"SELECT SIS_USUARIOS.*, G.TX_DESCRICAO AS TX_GRUPO FROM SIS_GRUPOS G RIGHT JOIN SIS_USUARIOS "
+         "ON G.ID_GRUPO = SIS_USUARIOS.ID_GRUPO WHERE SIS_USUARIOS.TX_USUARIO STARTING WITH :INICIO",
+         "GERENTES"},
+        {"SELECT U.*, G.TX_DESCRICAO AS TX_GRUPO FROM SIS_USUARIOS U, SIS_GRUPOS G WHERE G.ID_GRUPO = U.ID_GRUPO "
+         "AND U.TX_USUARIO STARTING WITH :INICIO",
+         "GRUPO 1"},
+        {"SELECT U.*, G.TX_DESCRICAO AS TX_GRUPO FROM SIS_USUARIOS U JOIN SIS_GRUPOS G ON G.ID_GRUPO = U.ID_GRUPO "
+         "AND G.ID_GRUPO < :ACIMA WHERE U.TX_USUARIO STARTING WITH :INICIO",
+         "GRUPO 1"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.sql);
+        exec("DELETE FROM SIS_USUARIOS");
+        exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'GRUPO 3' WHERE ID_GRUPO = 3");
+        exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (1, 'ANA', 1)");
+        exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (2, 'ALICE', 2)");
+        DataSet u(c);
+        u.setSql(k.sql);
+        u.setUpdateTable("SIS_USUARIOS");
+        u.setParam("INICIO", "A");
+        u.setParam("FORA", 2);
+        u.setParam("ACIMA", 3);
+        ASSERT_TRUE(u.open());
+        ASSERT_TRUE(u.locate("ID_USUARIO", 1));
+        EXPECT_EQ(u["TX_GRUPO"].asString(), "GRUPO 1");
+        // user B moves the row to another group, renames that group and the
+        // row, so it no longer meets the list's condition
+        ASSERT_TRUE(outro->exec("UPDATE SIS_USUARIOS SET ID_GRUPO = 3, TX_USUARIO = 'ZECA' WHERE ID_USUARIO = 1"));
+        ASSERT_TRUE(outro->exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'GERENTES' WHERE ID_GRUPO = 3"));
+        ASSERT_TRUE(u.refreshRecord());
+        EXPECT_EQ(u["ID_USUARIO"].asInteger(), 1);
+        EXPECT_EQ(u["ID_GRUPO"].asInteger(), 3);
+        EXPECT_EQ(u["TX_USUARIO"].asString(), "ZECA");
+        EXPECT_EQ(u["TX_GRUPO"].asString(), k.nomeRelido);
+        if (u.findField("TX_ROTULO")) {
+            EXPECT_EQ(u["TX_ROTULO"].asString(), "FROM X WHERE");
+            EXPECT_EQ(u["NR_COLEGAS"].asInteger(), 1);
+        }
+        EXPECT_EQ(u.recordCount(), 2);
+        // the row is written as before, and read again after its post
+        ASSERT_TRUE(u.edit());
+        u["TX_NOME"].setAsString("Ana Souza");
+        ASSERT_TRUE(u.post());
+        EXPECT_EQ(c->scalar("SELECT TX_NOME FROM SIS_USUARIOS WHERE ID_USUARIO = 1").toString(), "Ana Souza");
+        u.close();
+    }
+}
+
 TEST(DataSetAfterPost, ARowTheAfterPostCouldNotWriteMakesThePostFail)
 {
     TestDatabase db;
