@@ -50,6 +50,7 @@ public:
             m.real.push_back(r.GetAdjustedRealTime());
             m.cpu.push_back(r.GetAdjustedCPUTime());
             m.unidade = benchmark::GetTimeUnitString(r.time_unit);
+            for (const auto &[nome, contador] : r.counters) m.contadores[nome].push_back(contador.value);
         }
     }
     void Finalize() override
@@ -64,11 +65,22 @@ public:
             std::printf("%-60s %5zu %9.3f %-2s %+6.1f%%/%+6.1f%% %9.3f %-2s %+6.1f%%/%+6.1f%%\n", nome.c_str(),
                         m.real.size(), real, m.unidade, realBaixo, realAlto, cpu, m.unidade, cpuBaixo, cpuAlto);
         }
+        // the counters a benchmark reports, the median of its repetitions
+        bool titulo = false;
+        for (const std::string &nome : m_ordem)
+            for (const auto &[contador, valores] : m_medidas[nome].contadores) {
+                if (!titulo) std::printf("\n%-60s %5s %12s %16s\n", "Median of the counters", "reps", "value", "spread");
+                titulo = true;
+                const auto [v, baixo, alto] = estatistica(valores);
+                std::printf("%-60s %5zu %12.3f    %+6.1f%%/%+6.1f%%\n", (nome + " " + contador).c_str(), valores.size(), v,
+                            baixo, alto);
+            }
     }
 
 private:
     struct Medidas {
         std::vector<double> real, cpu;
+        std::map<std::string, std::vector<double>> contadores;
         const char *unidade = "";
     };
     // median, and the lowest and highest in percent of it

@@ -53,6 +53,7 @@
 #include "RetornoItau.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #ifndef ORVANEL_BENCH_CACHE_DIR
@@ -460,23 +461,79 @@ void janelaPrimeirasLinhas(benchmark::State &state, Qual q)
     }
 }
 
-// The statements the window ran, each opened plainly and read for its first
+// The statements a window ran, each opened plainly and read for its first
 // rows (parameters left empty, as an empty window binds them).
+bool lerPrimeirasLinhas(Connection &conexao, const QStringList &lidas)
+{
+    for (const QString &sql : lidas) {
+        Query c(conexao);
+        if (!c.exec(sql)) return false;
+        for (int n = 0; n < Tela && c.next(); ++n) benchmark::DoNotOptimize(c.value(0));
+    }
+    return true;
+}
+
 void consultasPrimeirasLinhas(benchmark::State &state, Qual q)
 {
     Janelas &j = janelas();
     const QStringList lidas = consultasDaJanela(q);
     if (lidas.isEmpty()) state.SkipWithError("the window ran no statement");
-    for (auto _ : state) {
-        for (const QString &sql : lidas) {
-            Query c(j.conexao());
-            if (!c.exec(sql)) {
-                state.SkipWithError("a statement failed");
-                break;
-            }
-            for (int n = 0; n < Tela && c.next(); ++n) benchmark::DoNotOptimize(c.value(0));
+    for (auto _ : state)
+        if (!lerPrimeirasLinhas(j.conexao(), lidas)) {
+            state.SkipWithError("a statement failed");
+            break;
         }
+}
+
+// This thread's CPU time in seconds (the engine runs a statement on the
+// thread that asks for it).
+double cpuDaThread()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The window and its statements in the same iterations, one after the
+// other, the window first in one iteration and the statements first in the
+// next, each after the data modules are made anew: both sides find the
+// engine's and the processor's caches, and the machine, in the same state.
+// Measured in separate benchmarks, each repetition a couple of seconds long,
+// the two sides fall in different states of this virtual machine, which
+// moves between a fast and a slow state from one minute to the next (one
+// side's repetitions were 13 ms in one state and 24 ms in the other).  The
+// counters are each side's CPU time an iteration and their ratio, over the
+// repetition; the benchmark's own times are of both sides together.
+void janelaEConsultas(benchmark::State &state, Qual q)
+{
+    Janelas &j = janelas();
+    const QStringList lidas = consultasDaJanela(q);
+    if (lidas.isEmpty()) state.SkipWithError("the window ran no statement");
+    double janela = 0, consultas = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        for (const bool primeiroAJanela : {n % 2 == 0, n % 2 != 0}) {
+            state.PauseTiming();
+            j.modulos();
+            state.ResumeTiming();
+            const double t0 = cpuDaThread();
+            if (primeiroAJanela) {
+                QWidget *w = abrirJanela(q);
+                janela += cpuDaThread() - t0;
+                state.PauseTiming();
+                fecharJanela(w);
+                state.ResumeTiming();
+            } else {
+                if (!lerPrimeirasLinhas(j.conexao(), lidas)) state.SkipWithError("a statement failed");
+                consultas += cpuDaThread() - t0;
+            }
+        }
+        ++n;
     }
+    if (n == 0 || consultas <= 0) return;
+    state.counters["janela_ms"] = janela * 1000 / double(n);
+    state.counters["consultas_ms"] = consultas * 1000 / double(n);
+    state.counters["razao"] = janela / consultas;
 }
 
 void BM_Recebimentos_Janela(benchmark::State &s) { janelaPrimeirasLinhas(s, Qual::Recebimentos); }
@@ -487,6 +544,10 @@ void BM_Bancario_Janela(benchmark::State &s) { janelaPrimeirasLinhas(s, Qual::Ba
 void BM_Bancario_Consultas(benchmark::State &s) { consultasPrimeirasLinhas(s, Qual::Bancario); }
 void BM_Caixa_Janela(benchmark::State &s) { janelaPrimeirasLinhas(s, Qual::Caixa); }
 void BM_Caixa_Consultas(benchmark::State &s) { consultasPrimeirasLinhas(s, Qual::Caixa); }
+void BM_Recebimentos_JanelaEConsultas(benchmark::State &s) { janelaEConsultas(s, Qual::Recebimentos); }
+void BM_Pagamentos_JanelaEConsultas(benchmark::State &s) { janelaEConsultas(s, Qual::Pagamentos); }
+void BM_Bancario_JanelaEConsultas(benchmark::State &s) { janelaEConsultas(s, Qual::Bancario); }
+void BM_Caixa_JanelaEConsultas(benchmark::State &s) { janelaEConsultas(s, Qual::Caixa); }
 
 // ---- the document: the search page and the check on leaving the box ----------------------
 
@@ -545,6 +606,10 @@ BENCHMARK(BM_Bancario_Consultas)->Unit(benchmark::kMillisecond)->MinTime(BenchPa
 BENCHMARK(BM_Bancario_Janela)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
 BENCHMARK(BM_Caixa_Consultas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
 BENCHMARK(BM_Caixa_Janela)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Recebimentos_JanelaEConsultas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Pagamentos_JanelaEConsultas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Bancario_JanelaEConsultas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Caixa_JanelaEConsultas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
 BENCHMARK(BM_Recebimentos_BuscaDocumentoConsulta)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(1.0));
 BENCHMARK(BM_Recebimentos_BuscaDocumento)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(1.0));
 BENCHMARK(BM_Recebimentos_DocumentoExistente)->Unit(benchmark::kMicrosecond)->MinTime(BenchPadrao::TempoMinimo(1.0));

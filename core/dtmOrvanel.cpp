@@ -31,9 +31,20 @@ const QString ContasCorrente = QStringLiteral("%1TP_CONTA = 'A' AND %1TP_CONTACO
 const QString ContasDespesas = QStringLiteral("%1TP_CONTA = 'A' AND %1TP_GRUPO = 'D' AND %1TP_SITUACAO = 'A'");
 const QString ContasReceitas = QStringLiteral("%1TP_CONTA = 'A' AND %1TP_GRUPO = 'R' AND %1TP_SITUACAO = 'A'");
 
-QString lista(const QString &condicao)
+// A chart list in title order.  The list's condition fixes every column the
+// order names before the title, so the rows come in title order; written so,
+// the order is the chart's index on those columns (IX_PLANOCONTAS_GRUPO_TITULO,
+// IX_PLANOCONTAS_CORRENTE_TITULO), which the engine walks from the list's
+// first title.  Ordered by the title alone, it may walk the title index over
+// the whole chart (every client and supplier of the firm) to find the few
+// accounts of a group.
+const QString OrdemGrupo = QStringLiteral("TP_GRUPO, TP_CONTA, TP_SITUACAO, TX_TITULO");
+const QString OrdemCorrente = QStringLiteral("TP_CONTACORRENTE, TP_CONTA, TP_SITUACAO, TX_TITULO");
+
+QString lista(const QString &condicao, const QString &ordem = OrdemGrupo)
 {
-    return QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE ") + condicao.arg(QString()) + QStringLiteral(" ORDER BY TX_TITULO");
+    return QStringLiteral("SELECT * FROM ORV_PLANOCONTAS WHERE ") + condicao.arg(QString()) + QStringLiteral(" ORDER BY ")
+           + ordem;
 }
 
 // A day view shows the names its titles point at as a lookup over the shared
@@ -192,7 +203,7 @@ void TdtmOrvanel::criarDataSets()
             QStringLiteral("SELECT * FROM ORV_PLANOCONTAS ORDER BY CD_CLASSIFICACAO, TX_TITULO"));
     definir(tblContasDebito, c, "tblContasDebito", "ORV_PLANOCONTAS", lista(ContasDebito));
     definir(tblContasCredito, c, "tblContasCredito", "ORV_PLANOCONTAS", lista(ContasCredito));
-    definir(tblContasCorrente, c, "tblContasCorrente", "ORV_PLANOCONTAS", lista(ContasCorrente));
+    definir(tblContasCorrente, c, "tblContasCorrente", "ORV_PLANOCONTAS", lista(ContasCorrente, OrdemCorrente));
     definir(tblContasReceitas, c, "tblContasReceitas", "ORV_PLANOCONTAS", lista(ContasReceitas));
     definir(tblContasDespesas, c, "tblContasDespesas", "ORV_PLANOCONTAS", lista(ContasDespesas));
     definir(tblReceitasSinteticas, c, "tblReceitasSinteticas", "ORV_PLANOCONTAS",

@@ -38,6 +38,16 @@ const QList<Indice> &lista()
          {QStringLiteral("ID_CONTACAIXA"), QStringLiteral("DT_MOVIMENTO")}, true},
         {QStringLiteral("IX_BANCARIO_CONTA_DATA_DESC"), QStringLiteral("ORV_BANCARIO"),
          {QStringLiteral("ID_CONTABANCARIA"), QStringLiteral("DT_MOVIMENTO")}, true},
+        // the chart lists the windows' boxes offer, each in title order: the
+        // active analytic accounts of one group, and the current accounts.
+        // The engine walks the index from the list's first title, instead of
+        // walking the title index over the whole chart (a firm's clients and
+        // suppliers among them) to find a handful of accounts.
+        {QStringLiteral("IX_PLANOCONTAS_GRUPO_TITULO"), QStringLiteral("ORV_PLANOCONTAS"),
+         {QStringLiteral("TP_GRUPO"), QStringLiteral("TP_CONTA"), QStringLiteral("TP_SITUACAO"), QStringLiteral("TX_TITULO")}},
+        {QStringLiteral("IX_PLANOCONTAS_CORRENTE_TITULO"), QStringLiteral("ORV_PLANOCONTAS"),
+         {QStringLiteral("TP_CONTACORRENTE"), QStringLiteral("TP_CONTA"), QStringLiteral("TP_SITUACAO"),
+          QStringLiteral("TX_TITULO")}},
     };
     return todos;
 }

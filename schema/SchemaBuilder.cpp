@@ -12,7 +12,7 @@ namespace SchemaBuilder {
 
 QString schemaVersion()
 {
-    return QStringLiteral("3");
+    return QStringLiteral("4");
 }
 
 QStringList statements()

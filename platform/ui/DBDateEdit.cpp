@@ -5,14 +5,32 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
+namespace {
+// The calendar button's arrow, made once for the style that draws it: the
+// style reads its standard icons from image files each time it is asked, and
+// a window of titles holds a dozen date boxes (about a seventh of its
+// building was spent decoding the same arrow).
+QIcon calendarArrow(const QStyle *style)
+{
+    static QPointer<const QStyle> madeFor;
+    static QIcon arrow;
+    if (madeFor != style || arrow.isNull()) {
+        arrow = style->standardIcon(QStyle::SP_ArrowDown);
+        madeFor = style;
+    }
+    return arrow;
+}
+}
+
 DBDateEdit::DBDateEdit(QWidget *parent) : DBLineEdit(parent)
 {
     setInputMask(QStringLiteral("00/00/0000; "));
-    QAction *open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction *open = addAction(calendarArrow(style()), QLineEdit::TrailingPosition);
     open->setToolTip(QStringLiteral("Calendário"));
     connect(open, &QAction::triggered, this, &DBDateEdit::showCalendar);
 }

@@ -656,6 +656,33 @@ TEST_F(Recebimentos, AberturaLeCadaListaUmaVezEAVoltaReleAsListas)
     EXPECT_TRUE(lidas.contains(formas.sql()));
     EXPECT_EQ(formas.recordCount(), antes + 1);
     EXPECT_TRUE(formas.locate("ID_FORMARECEBIMENTO", 90));
+
+    // the chart lists read through their index: a current account and a
+    // revenue account that another computer adds are offered, in title
+    // order, among those of the lists as they were; an inactive one, a
+    // synthetic one and one of another group are not
+    const char *const contas[] = {
+        "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_CONTACORRENTE, TP_SITUACAO) "
+        "VALUES (60, 'BANCO NOVO', 'A', 'A', 'S', 'A')",
+        "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_CONTACORRENTE, TP_SITUACAO) "
+        "VALUES (61, 'BANCO FECHADO', 'A', 'A', 'S', 'I')",
+        "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO) "
+        "VALUES (21, 'ALUGUEIS RECEBIDOS', 'A', 'R', 'A')",
+        "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO) "
+        "VALUES (22, 'RECEITAS', 'S', 'R', 'A')",
+        "INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_SITUACAO) "
+        "VALUES (23, 'ALUGUEIS PAGOS', 'A', 'D', 'A')",
+    };
+    auto outro = db.openAnother();
+    for (const char *sql : contas) ASSERT_TRUE(outro->exec(QString::fromUtf8(sql))) << sql;
+    janela->Ativar();
+    const auto oferecidas = [](DBLookupCombo *c) {
+        QStringList textos;
+        for (int i = 0; i < c->comboBox()->count(); ++i) textos << c->comboBox()->itemText(i);
+        return textos.join(u'|');
+    };
+    EXPECT_EQ(oferecidas(janela->edtContaCorrente), "BANCO NOVO|BANCO X|CAIXA LOJA");
+    EXPECT_EQ(oferecidas(janela->edtContaReceita), "ALUGUEIS RECEBIDOS ()|VENDAS ()");
 }
 
 // "Baixar Todos" sobre uma lista lida antes de outro usuário receber um

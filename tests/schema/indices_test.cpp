@@ -1,10 +1,12 @@
 // The lookups by a document number, a boleto number or the firm's own
-// reference are answered through an index: the engine's plan of each
-// statement names it and reads no table whole.  The database tool adds the
+// reference, and the chart lists the windows read as they open, are
+// answered through an index: the engine's plan of each statement names it
+// and reads no table whole.  The database tool adds the
 // indexes to a database made without them, once.
 #include "Atualizacao.h"
 #include "Indices.h"
 #include "billing/ConciliacaoRetorno.h"
+#include "dtmOrvanel.h"
 #include "dtmVistane.h"
 #include "db/Plano.h"
 #include "movements/movPagamentos.h"
@@ -20,9 +22,10 @@ struct Busca {
     QStringList indices; // every one must be in the plan
 };
 
-QList<Busca> buscas()
+QList<Busca> buscas(TdtmOrvanel &m)
 {
     const ConciliacaoRetorno::Consultas &r = ConciliacaoRetorno::consultas();
+    const QString grupo = QStringLiteral("ORDER IX_PLANOCONTAS_GRUPO_TITULO");
     return {
         {"return line by boleto number", r.porBoleto, {QStringLiteral("IX_RECEBIMENTOS_DOCUMENTO")}},
         {"return line by reference", r.porRegistro, {QStringLiteral("IX_RECEBIMENTOS_REGISTRO")}},
@@ -37,12 +40,22 @@ QList<Busca> buscas()
          {QStringLiteral("IX_RECEBIMENTOS_ORIGEM")}},
         {"start-up move of the work orders' receivables", TdtmVistane::SqlOrigemOrdens(),
          {QStringLiteral("IX_RECEBIMENTOS_ORIGEM")}},
+        // the chart lists of the windows' boxes, read in title order by
+        // walking the index from the list's first title: the title index
+        // alone walked the whole chart (every client and supplier) to find
+        // the few accounts of a group
+        {"current accounts' list", m.tblContasCorrente.sql(), {QStringLiteral("ORDER IX_PLANOCONTAS_CORRENTE_TITULO")}},
+        {"revenue accounts' list", m.tblContasReceitas.sql(), {grupo}},
+        {"expense accounts' list", m.tblContasDespesas.sql(), {grupo}},
+        {"clients' list of the chart", m.tblContasDebito.sql(), {grupo}},
+        {"suppliers' list of the chart", m.tblContasCredito.sql(), {grupo}},
     };
 }
 
 void conferirPlanos(Connection &c)
 {
-    for (const Busca &b : buscas()) {
+    TdtmOrvanel modulo(c, [] { return 1; });
+    for (const Busca &b : buscas(modulo)) {
         QString erro;
         const QString plano = Plano::de(c, b.sql, false, &erro);
         ASSERT_FALSE(plano.isEmpty()) << b.nome << ": " << erro.toStdString();
@@ -82,7 +95,9 @@ TEST(SchemaIndices, TheToolAddsTheMissingIndexesOnce)
                                      QString::fromUtf8("Índice: IX_PAGAMENTOS_DOC_CREDITO"),
                                      QString::fromUtf8("Índice: IX_RECEBIMENTOS_ORIGEM"),
                                      QString::fromUtf8("Índice: IX_CAIXA_CONTA_DATA_DESC"),
-                                     QString::fromUtf8("Índice: IX_BANCARIO_CONTA_DATA_DESC")}));
+                                     QString::fromUtf8("Índice: IX_BANCARIO_CONTA_DATA_DESC"),
+                                     QString::fromUtf8("Índice: IX_PLANOCONTAS_GRUPO_TITULO"),
+                                     QString::fromUtf8("Índice: IX_PLANOCONTAS_CORRENTE_TITULO")}));
     for (const Indices::Indice &i : Indices::lista()) EXPECT_TRUE(Indices::existe(c, i)) << i.nome.toStdString();
     conferirPlanos(c);
 
