@@ -971,7 +971,9 @@ TEST_F(DataSetTest, ARefusalHalfWayThroughARunLeavesTheDataSetAsTheDatabase)
         ds["ID"].setAsInteger(i);
         ds["TX"].setAsString(QStringLiteral("T%1").arg(i));
         ds["N2"].setAsFloat(i / 100.0);
-        if (i < 5000) ASSERT_TRUE(ds.post()) << i;
+        if (i < 5000) {
+            ASSERT_TRUE(ds.post()) << i;
+        }
     }
     EXPECT_FALSE(ds.post());
     EXPECT_EQ(handler.errors.size(), 1u);
