@@ -680,6 +680,7 @@ bool DataSet::open()
     }
     clearRows();
     m_layout = m_query->packedLayout();
+    m_picksFor = 0;
     // posted rows are packed only when each field is one column of the layout
     m_packFields.assign(m_layout.size(), -1);
     for (const auto &f : m_fields) {
@@ -858,7 +859,7 @@ bool DataSet::fetchRow()
         m_chunkUsed += (m_query->packRowTo(at) + 1) & ~size_t(1); // even addresses (see Row)
         row.setPacked(at);
     } else if (m_query->packRow(m_packScratch)) {
-        row.setPacked(keepPacked(m_packScratch));
+        row.setPacked(keepPacked(m_packScratch.data(), m_packScratch.size()));
     } else {
         std::vector<QVariant> &held = row.hold(std::vector<QVariant>(m_fields.size()));
         for (const auto &f : m_fields)
@@ -991,11 +992,11 @@ char *DataSet::blockRoom(size_t size)
     return m_chunks.back().get() + m_chunkUsed;
 }
 
-const char *DataSet::keepPacked(const std::string &packed)
+const char *DataSet::keepPacked(const char *packed, size_t size)
 {
-    char *at = blockRoom(packed.size());
-    std::memcpy(at, packed.data(), packed.size());
-    m_chunkUsed += (packed.size() + 1) & ~size_t(1); // even addresses (see Row)
+    char *at = blockRoom(size);
+    std::memcpy(at, packed, size);
+    m_chunkUsed += (size + 1) & ~size_t(1); // even addresses (see Row)
     return at;
 }
 
@@ -1007,29 +1008,38 @@ bool DataSet::keepPosted(Row &row)
     const Query *const written = std::exchange(m_written, nullptr);
     if (m_packFields.empty() || m_hasCalculated || m_fields.size() != m_packFields.size()) return false;
     const QVariant *values[256];
-    int paramOf[256];
     if (m_packFields.size() > std::size(values)) return false;
     for (size_t c = 0; c < m_packFields.size(); ++c) {
         const size_t i = size_t(m_packFields[c]);
         // a value never decoded is written as it was read
         values[c] = m_editPacked && m_undecoded[i] ? nullptr : &m_buffer[i];
-        paramOf[c] = -1;
     }
     // the values just written are taken from the write's parameters, not
-    // converted again
-    for (size_t k = 0; written && k < m_writtenCount; ++k) {
-        const int column = m_fields[size_t(m_writtenFields[k])]->m_column;
-        if (column >= 0 && size_t(column) < m_packFields.size()) paramOf[column] = int(k);
+    // converted again; which column takes which parameter is worked out
+    // once for a run of rows written the same way
+    if (written
+        && (m_picksFor != written->preparation()
+            || !std::equal(m_picksFields.begin(), m_picksFields.end(), m_writtenFields, m_writtenFields + m_writtenCount))) {
+        int paramOf[256];
+        std::fill_n(paramOf, m_packFields.size(), -1);
+        for (size_t k = 0; k < m_writtenCount; ++k) {
+            const int column = m_fields[size_t(m_writtenFields[k])]->m_column;
+            if (column >= 0 && size_t(column) < m_packFields.size()) paramOf[column] = int(k);
+        }
+        m_picks = written->paramPicks(m_layout, paramOf);
+        m_picksFor = written->preparation();
+        m_picksFields.assign(m_writtenFields, m_writtenFields + m_writtenCount);
     }
-    m_packScratch.clear();
-    if (!Query::packValues(m_layout, values, m_packScratch, m_editPacked, written, paramOf)) return false;
+    const size_t size = Query::packValues(m_layout, values, m_postScratch, m_editPacked, written,
+                                          written ? m_picks.data() : nullptr);
+    if (!size) return false;
     // an edited row is written over its old bytes when it fits in them (a run
     // changing thousands of rows takes no new memory for them)
-    if (const char *was = row.packed(); was && m_packScratch.size() <= Query::packedSize(m_layout, was)) {
-        std::memcpy(const_cast<char *>(was), m_packScratch.data(), m_packScratch.size());
+    if (const char *was = row.packed(); was && size <= Query::packedSize(m_layout, was)) {
+        std::memcpy(const_cast<char *>(was), m_postScratch.data(), size);
         return true;
     }
-    row.setPacked(keepPacked(m_packScratch));
+    row.setPacked(keepPacked(m_postScratch.data(), size));
     return true;
 }
 
@@ -1081,7 +1091,14 @@ QVariant DataSet::slotOldValue(int index) const
     return slotValue(index);
 }
 
-void DataSet::setSlotValue(Field &field, const QVariant &value)
+void DataSet::setSlotValue(Field &field, const QVariant &value) { storeSlotValue(field, value); }
+
+void DataSet::setSlotValue(Field &field, QVariant &&value) { storeSlotValue(field, std::move(value)); }
+
+// A value made for the set (setAsInteger, setAsString) moves into the
+// buffer; one the caller keeps is copied.
+template <typename V>
+void DataSet::storeSlotValue(Field &field, V &&value)
 {
     if (m_context) {
         // computing calculated fields or testing the filter
@@ -1098,7 +1115,7 @@ void DataSet::setSlotValue(Field &field, const QVariant &value)
     if (!field.onValidate && !semValor(value) && field.fitsAsIs(value)) {
         // already of the field's type and width (most values set by code)
         if (!semValor(slot) && sameValue(slot, value)) return;
-        slot = value;
+        slot = std::forward<V>(value);
     } else {
         QVariant v = field.coerce(value);
         if (field.onValidate) field.onValidate(field, v); // may Abort()
@@ -1464,14 +1481,24 @@ QVariant DataSet::keyValue(const std::vector<QVariant> &values, const QStringLis
     return l;
 }
 
-// Text is cut to the column's width before it reaches the database.
-static void bindCut(Query &q, int param, const Field &f, const QVariant &v)
+// The next parameter of a write takes `v` where it is kept (the edit
+// buffer, the values read), without a copy; text is cut to the column's
+// width before it reaches the database, as a cut copy kept beside.
+void DataSet::holdParam(const Field &f, const QVariant &v)
 {
-    if (f.isText() && f.size() > 0 && v.typeId() == QMetaType::QString
-        && static_cast<const QString *>(v.constData())->size() > f.size())
-        q.bind(param, static_cast<const QString *>(v.constData())->left(f.size()));
-    else
-        q.bind(param, v);
+    if (f.m_size > 0 && doTipo(v, QMetaType::fromType<QString>()) && f.isText()
+        && static_cast<const QString *>(v.constData())->size() > f.m_size) {
+        m_cutValues.emplace_back(static_cast<const QString *>(v.constData())->left(f.size()));
+        m_heldParams.push_back(&m_cutValues.back());
+    } else {
+        m_heldParams.push_back(&v);
+    }
+}
+
+void DataSet::startParams()
+{
+    m_heldParams.clear();
+    m_cutValues.clear();
 }
 
 bool DataSet::isStamp(const Field &f)
@@ -1543,13 +1570,12 @@ QString DataSet::guardText(const std::vector<int> &shape, size_t from) const
     return text;
 }
 
-void DataSet::bindGuard(Query &q, int &param, const std::vector<int> &shape, size_t from,
-                        const std::vector<QVariant> &read) const
+void DataSet::holdGuard(const std::vector<int> &shape, size_t from, const std::vector<QVariant> &read)
 {
     for (size_t i = from; i < shape.size() && shape[i] >= 0; ++i) {
         if (shape[i] & 1) continue;
         const Field &f = *m_fields[size_t(shape[i] / 2)];
-        bindCut(q, param++, f, read[size_t(f.m_index)]);
+        holdParam(f, read[size_t(f.m_index)]);
     }
 }
 
@@ -1584,10 +1610,9 @@ bool DataSet::writeRow()
         }
         Query *q = preparedWrite(m_insertSql);
         if (!q) return false;
-        for (size_t k = 0; k < m_insertWritten.size(); ++k) {
-            const Field &f = *m_fields[size_t(m_insertWritten[k])];
-            bindCut(*q, int(k), f, m_buffer[size_t(f.m_index)]);
-        }
+        startParams();
+        for (const int i : m_insertWritten) holdParam(*m_fields[size_t(i)], m_buffer[size_t(i)]);
+        q->bindHeld(m_heldParams.data(), m_heldParams.size());
         if (!q->exec()) return false;
         m_rowsAffected = q->rowsAffected();
         ++m_writeCount;
@@ -1645,12 +1670,10 @@ bool DataSet::writeRow()
     }
     Query *q = preparedWrite(m_updateSql);
     if (!q) return false;
-    int param = 0;
-    for (size_t i = 0; i < setCount; ++i) {
-        const Field &f = *m_fields[size_t(shape[i])];
-        bindCut(*q, param++, f, m_buffer[size_t(f.m_index)]);
-    }
-    bindGuard(*q, param, shape, setCount, m_old);
+    startParams();
+    for (size_t i = 0; i < setCount; ++i) holdParam(*m_fields[size_t(shape[i])], m_buffer[size_t(shape[i])]);
+    holdGuard(shape, setCount, m_old);
+    q->bindHeld(m_heldParams.data(), m_heldParams.size());
     if (!q->exec()) return false;
     m_rowsAffected = q->rowsAffected();
     if (m_state == DataSetState::Edit && m_rowsAffected == 0) {
@@ -1908,8 +1931,9 @@ bool DataSet::deleteRecord()
     Query *q = preparedWrite(sql);
     if (!q) return false;
     q->clearBindings();
-    int param = 0;
-    bindGuard(*q, param, shape, 0, vals);
+    startParams();
+    holdGuard(shape, 0, vals);
+    q->bindHeld(m_heldParams.data(), m_heldParams.size());
     if (!q->exec()) return false;
     m_rowsAffected = q->rowsAffected();
     if (m_rowsAffected == 0) {

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -220,6 +221,7 @@ public:
     QVariant slotValue(int index) const;
     QVariant slotOldValue(int index) const;
     void setSlotValue(Field &field, const QVariant &value);
+    void setSlotValue(Field &field, QVariant &&value);
 
     static QStringList splitNames(const QString &names);
 
@@ -303,12 +305,14 @@ private:
     std::vector<QVariant> &rowValues(const Row &row) const;
     QVariant rowValue(const Row &row, size_t index) const;
     char *blockRoom(size_t size);
-    const char *keepPacked(const std::string &packed);
+    const char *keepPacked(const char *packed, size_t size);
     void clearRows();
     std::vector<Query::PackedColumn> m_layout;
     std::vector<std::unique_ptr<char[]>> m_chunks;
     size_t m_chunkUsed = 0, m_chunkSize = 0;
     std::string m_packScratch;
+    // where a posted row is packed before it is kept (only grows)
+    std::vector<char> m_postScratch;
     // the edit buffer's value of each column, when a posted row can be kept
     // packed (every field a column of the statement, none calculated)
     std::vector<int> m_packFields;
@@ -318,6 +322,11 @@ private:
     const Query *m_written = nullptr;
     const int *m_writtenFields = nullptr;
     size_t m_writtenCount = 0;
+    // which column of the layout takes which parameter, for the write of
+    // that preparation with those fields written
+    std::vector<Query::ParamPick> m_picks;
+    quint64 m_picksFor = 0;
+    std::vector<int> m_picksFields;
 
     bool fire(const Event &e);
     bool fireAfterInsert();
@@ -332,6 +341,7 @@ private:
         if (m_controlsDisabled > 0) { m_pendingReset = true; return; }
         if (m_signalsWatched) f(); // nothing is sent while nothing listens
     }
+    template <typename V> void storeSlotValue(Field &field, V &&value);
     bool fetchRow();
     void buildFields(const Query &query);
     void computeCalculated(std::vector<QVariant> &values);
@@ -374,8 +384,14 @@ private:
     void decodeAll() const;
     void endLazyEdit() { m_editPacked = nullptr; m_undecoded.clear(); }
     QString guardText(const std::vector<int> &shape, size_t from) const;
-    void bindGuard(Query &q, int &param, const std::vector<int> &shape, size_t from,
-                   const std::vector<QVariant> &read) const;
+    // The parameters of the write being made: where each value is kept (the
+    // edit buffer, the values read, or a cut copy in m_cutValues, whose
+    // elements never move while it grows)
+    std::vector<const QVariant *> m_heldParams;
+    std::deque<QVariant> m_cutValues;
+    void startParams();
+    void holdParam(const Field &f, const QVariant &v);
+    void holdGuard(const std::vector<int> &shape, size_t from, const std::vector<QVariant> &read);
     bool postSteps(quint64 attempt, DataSetTransaction &transaction);
     bool deleteSteps();
     void restoreAfterFailedPost(quint64 rowId, int rowIndex, int pos, DataSetState state,

@@ -65,6 +65,12 @@ void Field::setValue(const QVariant &v)
     m_dataSet->setSlotValue(*this, v);
 }
 
+void Field::setValue(QVariant &&v)
+{
+    if (!m_dataSet || m_index < 0) return;
+    m_dataSet->setSlotValue(*this, std::move(v));
+}
+
 bool Field::isNull() const
 {
     const QVariant v = value();

@@ -67,6 +67,8 @@ public:
     // Value in the active row (the row being computed, the edit buffer, or the current row).
     QVariant value() const;
     void setValue(const QVariant &value);
+    // a value made for the call is moved into the row, not copied
+    void setValue(QVariant &&value);
     QVariant oldValue() const;
     bool isNull() const;
     void clear() { setValue(QVariant()); }
@@ -95,8 +97,8 @@ public:
     // A value already of this field's type and width: coerce() keeps it as it is.
     bool fitsAsIs(const QVariant &v) const
     {
-        return v.metaType() == m_type
-               && (m_type.id() != QMetaType::QString || m_size <= 0
+        return doTipo(v, m_type)
+               && (m_size <= 0 || !doTipo(v, QMetaType::fromType<QString>())
                    || static_cast<const QString *>(v.constData())->size() <= m_size);
     }
 

@@ -362,6 +362,10 @@ struct Query::Private {
     std::vector<int> offsets;       // placeholder offsets in fbSql
     QString fbSql;
     std::vector<QVariant> params;
+    // the first parameters bound where their owner keeps them (bindHeld),
+    // read in place by the next exec
+    const QVariant *const *held = nullptr;
+    size_t heldCount = 0;
     // a row already decoded (the output of EXECUTE PROCEDURE / RETURNING)
     std::vector<QVariant> single;
     bool singlePending = false, singleCurrent = false;
@@ -498,9 +502,18 @@ void Query::bindValues(const QVariantList &values)
     for (int i = 0; i < values.size(); ++i) bind(i, values.at(i));
 }
 
+void Query::bindHeld(const QVariant *const *values, size_t count)
+{
+    if (d->params.size() < count) d->params.resize(count);
+    d->held = count ? values : nullptr;
+    d->heldCount = count;
+}
+
 void Query::clearBindings()
 {
     for (QVariant &v : d->params) v = QVariant();
+    d->held = nullptr;
+    d->heldCount = 0;
 }
 
 bool Query::exec(const QString &sql, const QVariantList &values)
@@ -514,6 +527,11 @@ bool Query::exec()
 {
     m_error = DbError();
     m_rowsAffected = 0;
+    // values bound in place count for this run only
+    struct HeldRun {
+        Private *d;
+        ~HeldRun() { d->held = nullptr; d->heldCount = 0; }
+    } heldRun{d.get()};
     if (!d->stmt && !m_sql.isEmpty()) {
         // prepared again after the attachment or the metadata changed
         const std::vector<QVariant> kept = d->params;
@@ -538,9 +556,13 @@ bool Query::exec()
     // the bound values, copied only when one of them must change
     std::vector<QVariant> changed;
     if (d->params.size() < d->in.size()) d->params.resize(d->in.size());
-    auto valueAt = [&](size_t i) -> QVariant & { return changed.empty() ? d->params[i] : changed[i]; };
+    const auto bound = [&](size_t i) -> const QVariant & { return i < d->heldCount ? *d->held[i] : d->params[i]; };
+    const auto valueAt = [&](size_t i) -> const QVariant & { return changed.empty() ? bound(i) : changed[i]; };
     auto change = [&](size_t i, const QVariant &v) {
-        if (changed.empty()) changed = d->params;
+        if (changed.empty()) {
+            changed.reserve(d->params.size());
+            for (size_t k = 0; k < d->params.size(); ++k) changed.push_back(bound(k));
+        }
         changed[i] = v;
     };
     std::vector<int> widen;
@@ -570,7 +592,6 @@ bool Query::exec()
             change(i, s);
         }
     }
-    const std::vector<QVariant> &values = changed.empty() ? d->params : changed;
     if (!widen.empty() && size_t(d->offsets.size()) == d->in.size()) {
         QString wideSql = d->fbSql;
         for (auto it = widen.rbegin(); it != widen.rend(); ++it)
@@ -578,7 +599,7 @@ bool Query::exec()
         d->wide = std::make_unique<Query>(m_connection);
         d->wide->setSilent(m_silent);
         if (!d->wide->prepare(wideSql)) { m_error = d->wide->lastError(); d->wide.reset(); return false; }
-        for (size_t i = 0; i < values.size(); ++i) d->wide->bind(int(i), values[i]);
+        for (size_t i = 0; i < d->params.size(); ++i) d->wide->bind(int(i), valueAt(i));
         if (!d->wide->exec()) { m_error = d->wide->lastError(); d->wide.reset(); return false; }
         d->useWide = true;
         return true;
@@ -602,7 +623,7 @@ bool Query::exec()
             else tra = own = c->startWrite(st, m_connection.lockTimeout());
         }
         unsigned char *in = d->inBuf.data();
-        for (size_t i = 0; i < d->in.size(); ++i) encode(st, d->in[i], in, values[i], c->attachment, tra);
+        for (size_t i = 0; i < d->in.size(); ++i) encode(st, d->in[i], in, valueAt(i), c->attachment, tra);
         if (select) {
             d->rs = d->stmt->openCursor(&st, tra, d->inMeta, in, d->outMeta, 0);
             d->rsTra = tra;
@@ -918,23 +939,44 @@ bool Query::packRow(std::string &out) const
     return true;
 }
 
-bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values, std::string &out,
-                       const char *from, const Query *written, const int *paramOf)
+std::vector<Query::ParamPick> Query::paramPicks(const std::vector<PackedColumn> &layout, const int *paramOf) const
+{
+    std::vector<ParamPick> picks(layout.size());
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const PackedColumn &c = layout[i];
+        if (paramOf[i] < 0 || size_t(paramOf[i]) >= d->in.size() || c.type == SQL_BLOB) continue;
+        const Column &p = d->in[size_t(paramOf[i])];
+        // a parameter of the column's very type holds the bytes the column keeps
+        if (p.type != c.type || p.scale != c.scale || p.length != c.length || p.charset != c.charset) continue;
+        picks[i] = {paramOf[i], p.offset, p.nullOffset, c.fixed, c.length};
+    }
+    return picks;
+}
+
+size_t Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values, std::vector<char> &out,
+                         const char *from, const Query *written, const ParamPick *picks)
 {
     // the parameters of the write just run, as the engine received them
-    const Private *sent = written && paramOf && written->d->stmt ? written->d.get() : nullptr;
-    const size_t start = out.size();
+    const unsigned char *msg = written && picks && written->d->stmt ? written->d->inBuf.data() : nullptr;
     const size_t bitmap = (layout.size() + 7) / 8;
-    // room for the longest row of the layout (blobs grow it as they come),
-    // written through a pointer and cut to what was written at the end
+    // room for the longest row of the layout (blobs add theirs as they
+    // come), written through a pointer; `out` only grows, so a run of rows
+    // packs into the same bytes without clearing them first
     size_t room = bitmap;
     for (const PackedColumn &c : layout)
         room += c.fixed ? c.fixed : (c.type == SQL_BLOB ? 0 : size_t(c.length) + 5);
-    out.resize(start + room);
-    char *at = out.data() + start + bitmap;
-    std::memset(out.data() + start, 0, bitmap);
-    const auto fail = [&] { out.resize(start); return false; };
-    const auto setNull = [&](size_t i) { out[start + i / 8] = char(out[start + i / 8] | (1 << (i % 8))); };
+    if (out.size() < room) out.resize(room);
+    char *at = out.data() + bitmap;
+    std::memset(out.data(), 0, bitmap);
+    // more room after `at` for a blob's bytes
+    const auto grow = [&](size_t more) {
+        const size_t used = size_t(at - out.data());
+        room += more;
+        if (out.size() < room) out.resize(room);
+        at = out.data() + used;
+    };
+    const auto fail = [] { return size_t(0); };
+    const auto setNull = [&](size_t i) { out[i / 8] = char(out[i / 8] | (1 << (i % 8))); };
     // numbers and text as a dataset's fields hold them are read in place
     const auto integer = [](const QVariant &v, int scale) -> qint64 {
         if (scale == 0) {
@@ -990,38 +1032,34 @@ bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *
                 if (wasNull) {
                     setNull(i);
                 } else {
-                    if (c.type == SQL_BLOB) { // not counted in the room
-                        const size_t used = size_t(at - out.data());
-                        out.resize(out.size() + size);
-                        at = out.data() + used;
-                    }
+                    if (c.type == SQL_BLOB) grow(size); // not counted in the room
                     std::memcpy(at, was, size);
                     at += size;
                 }
                 continue;
             }
         }
-        if (sent && paramOf[i] >= 0 && size_t(paramOf[i]) < sent->in.size()) {
-            const Column &p = sent->in[size_t(paramOf[i])];
-            // a parameter of the column's very type holds the bytes the
-            // column keeps (a blob's holds only its id)
-            if (p.type == c.type && p.scale == c.scale && p.length == c.length && p.charset == c.charset
-                && c.type != SQL_BLOB) {
-                const unsigned char *msg = sent->inBuf.data();
-                if (readAs<short>(msg + p.nullOffset)) {
-                    setNull(i);
-                } else if (c.fixed) {
-                    std::memcpy(at, msg + p.offset, c.fixed);
-                    at += c.fixed;
-                } else { // SQL_VARYING: its length, then its bytes
-                    const unsigned short len = std::min<unsigned short>(readAs<unsigned short>(msg + p.offset),
-                                                                        (unsigned short)c.length);
-                    at = putLength(at, len);
-                    std::memcpy(at, msg + p.offset + 2, len);
-                    at += len;
+        if (msg && picks[i].param >= 0) {
+            const ParamPick &p = picks[i];
+            if (readAs<short>(msg + p.nullOffset)) {
+                setNull(i);
+            } else if (p.fixed) {
+                // the common sizes copied in place, not through a call
+                switch (p.fixed) {
+                case 4: std::memcpy(at, msg + p.offset, 4); break;
+                case 8: std::memcpy(at, msg + p.offset, 8); break;
+                case 2: std::memcpy(at, msg + p.offset, 2); break;
+                default: std::memcpy(at, msg + p.offset, p.fixed); break;
                 }
-                continue;
+                at += p.fixed;
+            } else { // SQL_VARYING: its length, then its bytes
+                const unsigned short len = std::min<unsigned short>(readAs<unsigned short>(msg + p.offset),
+                                                                    (unsigned short)p.length);
+                at = putLength(at, len);
+                std::memcpy(at, msg + p.offset + 2, len);
+                at += len;
             }
+            continue;
         }
         const QVariant &v = *values[i];
         if (semValor(v)) {
@@ -1065,9 +1103,8 @@ bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *
             break;
         case SQL_BLOB: {
             const QByteArray b = bytesOf(v);
-            const size_t used = size_t(at - out.data());
-            out.resize(out.size() + 5 + size_t(b.size()));
-            at = putLength(out.data() + used, quint32(b.size()));
+            grow(5 + size_t(b.size()));
+            at = putLength(at, quint32(b.size()));
             std::memcpy(at, b.constData(), size_t(b.size()));
             at += b.size();
             break;
@@ -1076,8 +1113,7 @@ bool Query::packValues(const std::vector<PackedColumn> &layout, const QVariant *
             return fail();
         }
     }
-    out.resize(size_t(at - out.data()));
-    return true;
+    return size_t(at - out.data());
 }
 
 QVariant Query::unpackValue(const std::vector<PackedColumn> &layout, const char *row, int column)

@@ -53,6 +53,11 @@ public:
     // names the statement does not have are ignored.
     void bind(const QString &name, const QVariant &value);
     void bindValues(const QVariantList &values);
+    // Binds the first `count` parameters to values their owner keeps, read
+    // where they are by the next exec() instead of copied (a dataset's post
+    // binds some thirty values a row); the owner leaves them as they are
+    // until then.  The binding counts for that one exec.
+    void bindHeld(const QVariant *const *values, size_t count);
     void clearBindings();
 
     // Runs the prepared statement with the bound values.
@@ -102,17 +107,33 @@ public:
     // Packs the current row at `out`, which has packedRowRoom() bytes;
     // returns the bytes written.
     size_t packRowTo(char *out) const;
-    // Appends values given column by column (a row just written, as the
+    // How a packed row takes a column from the parameters of a write just
+    // run: the parameter `param` (-1: not from one), its null flag at
+    // `nullOffset` and its bytes at `offset` of the statement's message,
+    // `fixed` of them, or for text a length and then at most `length`.
+    struct ParamPick {
+        int param = -1;
+        unsigned offset = 0, nullOffset = 0, fixed = 0, length = 0;
+    };
+    // The picks for a row of `layout` whose column i takes parameter
+    // paramOf[i] (-1: none) of this statement, where that parameter is of
+    // the column's very type (a blob's parameter holds only its id, and is
+    // never picked); worked out once for a run of rows.
+    std::vector<ParamPick> paramPicks(const std::vector<PackedColumn> &layout, const int *paramOf) const;
+    // Packs values given column by column (a row just written, as the
     // engine keeps it: text cut and padded to its column, numbers at the
-    // column's scale); false when a column's type cannot be packed.  A null
+    // column's scale); it fails when a column's type cannot be packed.  A null
     // entry of `values` takes that column's bytes as they are in `from`, a
     // row packed with the same layout (the values of an edited row that
     // were never decoded).  With `written` (a statement that has just run)
-    // and `paramOf`, a column whose entry names one of its parameters of the
-    // column's type takes that parameter's bytes as they went to the engine
-    // (converted, cut and scaled once, by the write) instead of its value.
-    static bool packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values, std::string &out,
-                           const char *from = nullptr, const Query *written = nullptr, const int *paramOf = nullptr);
+    // and its `picks` (paramPicks), a column picked takes its parameter's
+    // bytes as they went to the engine (converted, cut and scaled once, by
+    // the write) instead of its value.  The row is written at the start of
+    // `out`, which only grows; returns the bytes written, 0 when it cannot
+    // be packed.
+    static size_t packValues(const std::vector<PackedColumn> &layout, const QVariant *const *values,
+                             std::vector<char> &out, const char *from = nullptr, const Query *written = nullptr,
+                             const ParamPick *picks = nullptr);
     static QVariant unpackValue(const std::vector<PackedColumn> &layout, const char *row, int column);
     // Bytes a packed row takes.
     static size_t packedSize(const std::vector<PackedColumn> &layout, const char *row);

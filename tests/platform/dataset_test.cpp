@@ -61,6 +61,27 @@ protected:
         u.addLookupField("TX_GRUPO", QMetaType(QMetaType::QString), "ID_GRUPO", &groups, "ID_GRUPO", "TX_DESCRICAO");
         u.addCalculatedField("TX_MAIUSCULO", QMetaType(QMetaType::QString), 20);
     }
+    // The rows `ds` holds are, one by one and column by column, the `rows`
+    // rows a fresh read of `sql` gives.
+    void expectRowsAsRead(DataSet &ds, const QString &sql, int rows, const char *fase)
+    {
+        DataSet lido(c);
+        lido.setSql(sql);
+        ASSERT_TRUE(lido.open());
+        int n = 0;
+        for (lido.first(), ds.first(); !lido.eof(); lido.next(), ds.next(), ++n) {
+            ASSERT_FALSE(ds.eof()) << fase << " linha " << n;
+            for (int i = 0; i < lido.fieldCount(); ++i) {
+                const QString nome = lido.field(i).name();
+                const QVariant esperado = lido.field(i).value(), obtido = ds[nome].value();
+                EXPECT_EQ(esperado.isNull(), obtido.isNull()) << fase << ' ' << nome.toStdString() << " linha " << n;
+                EXPECT_EQ(esperado, obtido) << fase << ' ' << nome.toStdString() << " linha " << n << ": "
+                                            << esperado.toString().toStdString() << " / " << obtido.toString().toStdString();
+            }
+        }
+        EXPECT_TRUE(ds.eof()) << fase;
+        EXPECT_EQ(n, rows) << fase;
+    }
     TestDatabase db;
     Connection *c = nullptr;
 };
@@ -931,23 +952,7 @@ TEST_F(DataSetTest, PostedRowsReadBackAsTheDatabaseKeepsThem)
     ds["TX"].setAsString("editado");
     ASSERT_TRUE(ds.post());
 
-    auto comoNoBanco = [&](const char *fase) {
-        DataSet lido(c);
-        lido.setSql("SELECT * FROM TIPOS ORDER BY ID");
-        ASSERT_TRUE(lido.open());
-        int n = 0;
-        for (lido.first(), ds.first(); !lido.eof(); lido.next(), ds.next(), ++n) {
-            ASSERT_FALSE(ds.eof());
-            for (int i = 0; i < lido.fieldCount(); ++i) {
-                const QString nome = lido.field(i).name();
-                const QVariant esperado = lido.field(i).value(), obtido = ds[nome].value();
-                EXPECT_EQ(esperado.isNull(), obtido.isNull()) << fase << ' ' << nome.toStdString() << " linha " << n;
-                EXPECT_EQ(esperado, obtido) << fase << ' ' << nome.toStdString() << " linha " << n << ": "
-                                            << esperado.toString().toStdString() << " / " << obtido.toString().toStdString();
-            }
-        }
-        EXPECT_EQ(n, 3) << fase;
-    };
+    auto comoNoBanco = [&](const char *fase) { expectRowsAsRead(ds, "SELECT * FROM TIPOS ORDER BY ID", 3, fase); };
     comoNoBanco("posted");
 
     // fetched rows edited: a shorter row is written over its own bytes, a
@@ -967,6 +972,103 @@ TEST_F(DataSetTest, PostedRowsReadBackAsTheDatabaseKeepsThem)
         ASSERT_TRUE(ds.post()) << e.campo;
     }
     comoNoBanco("edited");
+}
+
+// A long run of posts in one transaction, as the bulk runs post: every row
+// kept reads back as the database keeps it, across the dataset's blocks of
+// rows, with text cut to its column, nulls, texts and bytes in blobs, and
+// rows written by statements of several shapes (the columns left null are
+// not written); then rows of the run edited, some longer than they were.
+TEST_F(DataSetTest, ALongRunOfPostsReadsBackAsTheDatabaseKeepsIt)
+{
+    exec("CREATE TABLE LOTE (ID INTEGER NOT NULL PRIMARY KEY, TX VARCHAR(10), N2 NUMERIC(15,2), "
+         "DB DOUBLE PRECISION, TS TIMESTAMP, MEMO BLOB SUB_TYPE TEXT, BIN BLOB SUB_TYPE 0)");
+    DataSet ds(c);
+    ds.setSql("SELECT * FROM LOTE ORDER BY ID");
+    ds.setUpdateTable("LOTE");
+    ASSERT_TRUE(ds.open());
+    const int linhas = 6000;
+    const QDateTime inicio(QDate(2024, 1, 1), QTime(0, 0));
+    ASSERT_TRUE(c->beginTransaction());
+    for (int i = 1; i <= linhas; ++i) {
+        ASSERT_TRUE(ds.append());
+        ds["ID"].setAsInteger(i);
+        if (i % 5 == 1) ds["TX"].setAsString(QStringLiteral("LONGO DEMAIS %1").arg(i)); // cut to ten
+        else if (i % 5 != 0) ds["TX"].setAsString(QStringLiteral("T%1").arg(i));
+        if (i % 3 != 0) ds["N2"].setAsFloat(i * 0.125);
+        ds["DB"].setAsFloat(i / 7.0);
+        if (i % 4 != 0) ds["TS"].setAsDateTime(inicio.addSecs(i));
+        if (i % 100 == 0) ds["MEMO"].setAsString(QStringLiteral("memo %1 ação ").arg(i).repeated(60));
+        if (i % 250 == 0) ds["BIN"].setValue(QByteArray(300 + i % 7, char(i % 256)).append('\0').append("fim"));
+        ASSERT_TRUE(ds.post()) << i;
+    }
+    ASSERT_TRUE(ds.locate("ID", 1));
+    EXPECT_EQ(ds["TX"].asString(), "LONGO DEMA");
+    ASSERT_TRUE(ds.locate("ID", 15));
+    EXPECT_TRUE(ds["TX"].isNull());
+    EXPECT_TRUE(ds["N2"].isNull());
+    // rows of the run edited: text longer than it was, a value made null
+    for (int i = 7; i <= linhas; i += 7) {
+        ASSERT_TRUE(ds.locate("ID", i));
+        ASSERT_TRUE(ds.edit());
+        ds["TX"].setAsString(QStringLiteral("MUITO MAIS LONGO %1").arg(i));
+        ds["N2"].clear();
+        ASSERT_TRUE(ds.post()) << i;
+    }
+    ASSERT_TRUE(c->commit());
+    expectRowsAsRead(ds, "SELECT * FROM LOTE ORDER BY ID", linhas, "run");
+    ds.close();
+    ASSERT_TRUE(ds.open());
+    expectRowsAsRead(ds, "SELECT * FROM LOTE ORDER BY ID", linhas, "read again");
+}
+
+// The database refuses the 5 000th row of a run: that post fails once, to
+// the handler, and leaves its row being inserted with its values; the rows
+// posted before it are the database's, and the run goes on once the row is
+// fixed.
+TEST_F(DataSetTest, ARefusalHalfWayThroughARunLeavesTheDataSetAsTheDatabase)
+{
+    exec("CREATE TABLE LOTE (ID INTEGER NOT NULL PRIMARY KEY, TX VARCHAR(10), N2 NUMERIC(15,2))");
+    exec("CREATE EXCEPTION EX_LOTE 'linha recusada'");
+    exec("CREATE TRIGGER TR_LOTE FOR LOTE BEFORE INSERT AS BEGIN IF (NEW.ID = 5000) THEN EXCEPTION EX_LOTE; END");
+    RecordingErrorHandler handler;
+    c->setErrorHandler(&handler);
+    DataSet ds(c);
+    ds.setSql("SELECT * FROM LOTE ORDER BY ID");
+    ds.setUpdateTable("LOTE");
+    ASSERT_TRUE(ds.open());
+    ASSERT_TRUE(c->beginTransaction());
+    for (int i = 1; i <= 5000; ++i) {
+        ASSERT_TRUE(ds.append());
+        ds["ID"].setAsInteger(i);
+        ds["TX"].setAsString(QStringLiteral("T%1").arg(i));
+        ds["N2"].setAsFloat(i / 100.0);
+        if (i < 5000) {
+            ASSERT_TRUE(ds.post()) << i;
+        }
+    }
+    EXPECT_FALSE(ds.post());
+    EXPECT_EQ(handler.errors.size(), 1u);
+    EXPECT_EQ(ds.state(), DataSetState::Insert);
+    EXPECT_EQ(ds["ID"].asInteger(), 5000);
+    EXPECT_EQ(ds["TX"].asString(), "T5000");
+    EXPECT_EQ(count("LOTE"), 4999);
+    // the user fixes the row, and the run goes on
+    ds["ID"].setAsInteger(50000);
+    ASSERT_TRUE(ds.post());
+    for (int i = 5001; i <= 5010; ++i) {
+        ASSERT_TRUE(ds.append());
+        ds["ID"].setAsInteger(i);
+        ds["TX"].setAsString(QStringLiteral("T%1").arg(i));
+        ASSERT_TRUE(ds.post()) << i;
+    }
+    EXPECT_EQ(handler.errors.size(), 1u);
+    ASSERT_TRUE(c->commit());
+    c->setErrorHandler(nullptr);
+    // the dataset holds its rows in the order they were posted
+    expectRowsAsRead(ds,
+                     "SELECT * FROM LOTE ORDER BY CASE WHEN ID < 5000 THEN ID WHEN ID = 50000 THEN 5000 ELSE ID + 1 END",
+                     5010, "after the refusal");
 }
 
 // A field named in the code is found by what its name says, wherever the
