@@ -22,6 +22,7 @@
 #include "BenchPadrao.h"
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <ctime>
 
 namespace {
 const int Rows = BenchPadrao::Tamanho(100000, 500);
@@ -388,6 +389,61 @@ void BM_Update(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Posts);
 }
 
+// The thread's CPU time in seconds.
+double threadCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Ours and the plain loop in the same iterations, one after the other (ours
+// first in one iteration, the plain loop first in the next), each in its own
+// transaction rolled back off the clock: both sides find the machine in the
+// same state.  This virtual machine moves between a fast and a slow state from
+// one minute to the next, and two separate benchmarks can fall in different
+// states; here the counters are each side's CPU time an iteration and their
+// ratio over the repetition, and the benchmark's own times are of both sides.
+template <class Lado>
+void pareado(benchmark::State &state, Connection &c, Lado nosso, Lado plano)
+{
+    double tNosso = 0, tPlano = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        for (const bool primeiroNosso : {n % 2 == 0, n % 2 != 0}) {
+            state.PauseTiming();
+            c.beginTransaction();
+            state.ResumeTiming();
+            const double t0 = threadCpu();
+            const bool ok = primeiroNosso ? nosso(c) : plano(c);
+            (primeiroNosso ? tNosso : tPlano) += threadCpu() - t0;
+            state.PauseTiming();
+            c.rollback();
+            state.ResumeTiming();
+            if (!ok) state.SkipWithError("a row was not written");
+        }
+        ++n;
+    }
+    if (n == 0 || tPlano <= 0) return;
+    state.counters["nosso_ms"] = tNosso * 1000 / double(n);
+    state.counters["plano_ms"] = tPlano * 1000 / double(n);
+    state.counters["razao"] = tNosso / tPlano;
+}
+
+void BM_Post_Pareado(benchmark::State &state)
+{
+    pareado<bool (*)(Connection &)>(
+        state, fixture().conn, [](Connection &c) { insertRowsDataSet(c); return true; },
+        [](Connection &c) { insertRowsPlain(c); return true; });
+    state.SetItemsProcessed(state.iterations() * 2 * Posts);
+}
+
+void BM_Update_Pareado(benchmark::State &state)
+{
+    pareado<bool (*)(Connection &)>(state, updateTable(), updateRowsDataSet, updateRowsPlain);
+    state.SetItemsProcessed(state.iterations() * 2 * Posts);
+}
+
 // The process's peak resident memory in bytes; resetPeak() starts a new peak
 // from the memory in use now.
 qint64 peakResident()
@@ -481,6 +537,8 @@ BENCHMARK(BM_Post<insertRowsPlain>)->Name("BM_Post_PlainPreparedInsert")->Unit(b
 BENCHMARK(BM_Post<insertRowsDataSet>)->Name("BM_Post_DataSet")->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
 BENCHMARK(BM_Update<updateRowsPlain>)->Name("BM_Update_PlainPrepared")->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
 BENCHMARK(BM_Update<updateRowsDataSet>)->Name("BM_Update_DataSet")->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Post_Pareado)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
+BENCHMARK(BM_Update_Pareado)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(2.0));
 BENCHMARK(BM_PostCommitted<insertRowsPlainCommitted>)->Name("BM_PostCommitted_PlainPreparedInsert")->Unit(benchmark::kMillisecond)->Iterations(BenchPadrao::Iteracoes(1));
 BENCHMARK(BM_PostCommitted<insertRowsDataSetCommitted>)->Name("BM_PostCommitted_DataSet")->Unit(benchmark::kMillisecond)->Iterations(BenchPadrao::Iteracoes(1));
 BENCHMARK(BM_Memory_Walk1M_Query)->Unit(benchmark::kMillisecond)->Iterations(BenchPadrao::Iteracoes(1));
