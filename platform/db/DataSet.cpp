@@ -483,34 +483,29 @@ Field &DataSet::fieldByName(const QString &name) const
 Field *DataSet::findField(const char *name) const
 {
     // The rules of every row name the same few fields by the same texts of
-    // the code: the last ones found are kept by the text's address, and
-    // taken again while their names still read as the text does.
-    NameHit &h = m_nameHits[nameHitSlot(name)];
-    if (h.name == name && sameNameAscii(name, h.field->m_name)) return h.field;
+    // the code: the fields found are kept by the text's address, and taken
+    // again while the text there still reads as it did.
+    NameHit *set = &m_nameHits[nameHitSlot(name)];
+    for (int w = 0; w < 2; ++w)
+        if (set[w].name == name && std::strcmp(set[w].text, name) == 0) return set[w].field;
     Field *f = findFieldByText(name);
-    if (f) h = {name, f};
+    const size_t n = std::strlen(name);
+    if (f && n < sizeof(set[0].text)) {
+        set[1] = set[0]; // the older of the two goes
+        set[0].name = name;
+        set[0].field = f;
+        std::memcpy(set[0].text, name, n + 1);
+    }
     return f;
 }
 
 size_t DataSet::nameHitSlot(const char *name)
 {
-    // the address mixed (texts lie side by side, a few bytes apart)
+    // the address mixed (texts lie side by side, a few bytes apart): the
+    // first of the two places of one of 32 pairs
     const quint64 a = quint64(reinterpret_cast<quintptr>(name)) * Q_UINT64_C(0x9E3779B97F4A7C15);
-    static_assert(sizeof(m_nameHits) / sizeof(NameHit) == 64, "six bits of the mixed address");
-    return size_t(a >> 58);
-}
-
-// A name of the code (ASCII) and a field's name (kept in capitals) are the same name.
-bool DataSet::sameNameAscii(const char *name, const QString &fieldName)
-{
-    const ushort *u = fieldName.utf16();
-    const qsizetype n = fieldName.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        unsigned char c = static_cast<unsigned char>(name[i]);
-        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-        if (c == 0 || c >= 0x80 || char16_t(c) != u[i]) return false;
-    }
-    return name[n] == 0;
+    static_assert(sizeof(m_nameHits) / sizeof(NameHit) == 64, "32 pairs: five bits of the mixed address");
+    return size_t(a >> 59) * 2;
 }
 
 Field *DataSet::findFieldByText(const char *name) const

@@ -433,18 +433,23 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, Field *> m_fieldIndex;
-    // fields last found by a name of the code (findField(const char *))
+    // fields last found by a name of the code (findField(const char *)),
+    // kept by the text's address with a copy of the text: taken again while
+    // the text at that address still reads the same
     struct NameHit {
         const char *name = nullptr;
         Field *field = nullptr;
+        char text[48] = {};
     };
-    // one place for each text, chosen by its address: the thirty-odd names
-    // the rules and a run set on every row each keep their own place
+    // two places for each pair of addresses (the thirty-odd names the rules
+    // and a run set on every row each keep their own)
     mutable NameHit m_nameHits[64];
     static size_t nameHitSlot(const char *name);
     Field *findFieldByText(const char *name) const;
-    static bool sameNameAscii(const char *name, const QString &fieldName);
-    void forgetNameHits() { std::fill(std::begin(m_nameHits), std::end(m_nameHits), NameHit()); }
+    void forgetNameHits()
+    {
+        for (NameHit &h : m_nameHits) h.name = nullptr;
+    }
     std::unique_ptr<Field> m_nullField;
     bool m_hasCalculated = false;
 
