@@ -796,15 +796,28 @@ TEST_F(DataSetTest, RefreshRecordReadsTheCurrentRowAgainInPlace)
     EXPECT_FALSE(master->refreshRecord());
 }
 
-TEST(DataSetAfterPost, ARowTheAfterPostCouldNotWriteMakesThePostFail)
-{
+// A database of its own whose errors are recorded.
+class DataSetAfterPost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_DB_OK(db);
+        c = &db.connection();
+        c->setErrorHandler(&handler);
+    }
+    void TearDown() override
+    {
+        if (c) c->setErrorHandler(nullptr);
+    }
     TestDatabase db;
-    ASSERT_DB_OK(db);
-    Connection &c = db.connection();
+    Connection *c = nullptr;
     RecordingErrorHandler handler;
-    c.setErrorHandler(&handler);
-    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO) VALUES (101)"));
-    DataSet ds(&c);
+};
+
+TEST_F(DataSetAfterPost, ARowTheAfterPostCouldNotWriteMakesThePostFail)
+{
+    ASSERT_TRUE(c->exec("INSERT INTO SIS_GRUPOS (ID_GRUPO) VALUES (101)"));
+    DataSet ds(c);
     ds.setSql("SELECT * FROM SIS_GRUPOS");
     ds.setUpdateTable("SIS_GRUPOS");
     bool restante = true;
@@ -820,36 +833,30 @@ TEST(DataSetAfterPost, ARowTheAfterPostCouldNotWriteMakesThePostFail)
     ds["ID_GRUPO"].setAsInteger(1);
     EXPECT_FALSE(ds.post());
     EXPECT_EQ(ds.state(), DataSetState::Insert); // the refused row waits to be fixed
-    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM SIS_GRUPOS WHERE ID_GRUPO = 1").toInt(), 1);
+    EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM SIS_GRUPOS WHERE ID_GRUPO = 1").toInt(), 1);
     EXPECT_EQ(handler.errors.size(), 1u);
-    c.setErrorHandler(nullptr);
 }
 
 // A rule after the write that the database refuses (a trigger) undoes the
 // post whole: the table keeps the row as it was, the edit waits with the
 // changes typed and the values read, even those the edit never read, and
 // posting it again writes it; cancelled, the row shows what was read.
-TEST(DataSetAfterPost, ARefusedRuleAfterTheWritePutsTheEditedRowBack)
+TEST_F(DataSetAfterPost, ARefusedRuleAfterTheWritePutsTheEditedRowBack)
 {
-    TestDatabase db;
-    ASSERT_DB_OK(db);
-    Connection &c = db.connection();
-    RecordingErrorHandler handler;
-    c.setErrorHandler(&handler);
-    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO, ID_USUARIO) VALUES (1, 'UM', 7)"));
-    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO, ID_USUARIO) VALUES (2, 'DOIS', 8)"));
+    ASSERT_TRUE(c->exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO, ID_USUARIO) VALUES (1, 'UM', 7)"));
+    ASSERT_TRUE(c->exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO, ID_USUARIO) VALUES (2, 'DOIS', 8)"));
     auto outro = db.openAnother();
     ASSERT_TRUE(outro->exec("CREATE EXCEPTION E_RECUSADO 'recusado'"));
     ASSERT_TRUE(outro->exec("CREATE TRIGGER T_RECUSA FOR SIS_USUARIOS BEFORE INSERT AS BEGIN "
                             "IF (NEW.TX_USUARIO = 'RECUSAR') THEN EXCEPTION E_RECUSADO; END"));
-    DataSet ds(&c);
+    DataSet ds(c);
     ds.setSql("SELECT * FROM SIS_GRUPOS ORDER BY ID_GRUPO");
     ds.setUpdateTable("SIS_GRUPOS");
     ds.setTransactional(true);
     QString usuario = "RECUSAR";
     ds.afterPost = [&](DataSet &d) {
         const QVariant grupo = d["ID_GRUPO"].value();
-        if (!c.exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (?, ?, ?)",
+        if (!c->exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (?, ?, ?)",
                     {grupo, usuario, grupo}))
             Abort();
     };
@@ -890,7 +897,6 @@ TEST(DataSetAfterPost, ARefusedRuleAfterTheWritePutsTheEditedRowBack)
     EXPECT_EQ(tabela(1), "UM/7");
     ASSERT_TRUE(ds.locate("ID_GRUPO", 2));
     EXPECT_EQ(ds["TX_DESCRICAO"].asString(), "NOVO");
-    c.setErrorHandler(nullptr);
 }
 
 // A posted row is kept as the engine stored it: reading it back from the
