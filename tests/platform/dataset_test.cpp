@@ -1,6 +1,7 @@
 #include "db/Abort.h"
 #include "db/DataSet.h"
 #include "db/Script.h"
+#include "support/BancoComErros.h"
 #include "support/TestDatabase.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -797,22 +798,7 @@ TEST_F(DataSetTest, RefreshRecordReadsTheCurrentRowAgainInPlace)
 }
 
 // A database of its own whose errors are recorded.
-class DataSetAfterPost : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_DB_OK(db);
-        c = &db.connection();
-        c->setErrorHandler(&handler);
-    }
-    void TearDown() override
-    {
-        if (c) c->setErrorHandler(nullptr);
-    }
-    TestDatabase db;
-    Connection *c = nullptr;
-    RecordingErrorHandler handler;
-};
+using DataSetAfterPost = BancoComErros;
 
 TEST_F(DataSetAfterPost, ARowTheAfterPostCouldNotWriteMakesThePostFail)
 {
