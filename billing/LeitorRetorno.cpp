@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 
 const QString LeitorRetorno::MsgTamanho = QStringLiteral("Tamanho de registro diferente de 240 ou 400 bytes.");
 const QString LeitorRetorno::MsgNaoRetorno = QStringLiteral("Este arquivo não é um retorno de cobrança.");
@@ -351,10 +352,21 @@ QStringList linhasDe(const QByteArray& bytes, qsizetype quantas)
     linhas.reserve(quantas);
     const char* dados = bytes.constData();
     const qsizetype n = bytes.size();
+    // o próximo LF e o próximo CR, cada um procurado de novo (memchr) só
+    // depois que a leitura passa dele: um arquivo só de CR não é relido a
+    // cada linha
+    qsizetype lf = -1, cr = -1;
+    auto proximo = [&](qsizetype& ultimo, char fim, qsizetype de) {
+        if (ultimo >= de)
+            return;
+        const void* p = de < n ? std::memchr(dados + de, fim, size_t(n - de)) : nullptr;
+        ultimo = p ? static_cast<const char*>(p) - dados : n;
+    };
     qsizetype inicio = 0;
     for (qsizetype i = 0; i <= n; ++i) {
-        if (i < n && dados[i] != '\n' && dados[i] != '\r')
-            continue;
+        proximo(lf, '\n', i);
+        proximo(cr, '\r', i);
+        i = std::min(lf, cr);
         linhas.append(decodeCp1252(QByteArray::fromRawData(dados + inicio, i - inicio)));
         if (i + 1 < n && dados[i] == '\r' && dados[i + 1] == '\n')
             ++i;

@@ -27,7 +27,7 @@ bool ProcessamentoRetorno::MudouDesdeALeitura(LinhaRetorno& l, DataSet& titulo, 
         l.txObservacao = TextoExcluido();
         return true;
     }
-    if (titulo.fieldByName(QStringLiteral("TP_SITUACAO")).asString() == u"X") {
+    if (titulo.fieldByName("TP_SITUACAO").asString() == u"X") {
         l.tpSituacao = QStringLiteral("ER");
         l.txObservacao = TextoCancelado();
         return true;
@@ -35,8 +35,8 @@ bool ProcessamentoRetorno::MudouDesdeALeitura(LinhaRetorno& l, DataSet& titulo, 
     // baixado por outra pessoa: um pagamento lido com o título em aberto (a
     // linha não é "BX"), e não foi este processamento que o baixou.  Uma
     // confirmação ou rejeição sem pagamento ainda marca um título baixado.
-    const Field& recebido = titulo.fieldByName(QStringLiteral("DT_RECEBIMENTO"));
-    const bool baixado = titulo.fieldByName(QStringLiteral("TP_SITUACAO")).asString() == u"B" || !recebido.isNull();
+    const Field& recebido = titulo.fieldByName("DT_RECEBIMENTO");
+    const bool baixado = titulo.fieldByName("TP_SITUACAO").asString() == u"B" || !recebido.isNull();
     if (baixado && l.vlRecebimento > Currency() && l.tpSituacao != u"BX" && !baixadosAqui.contains(l.idRecebimento)) {
         l.tpSituacao = QStringLiteral("BX");
         l.txObservacao = TextoBaixadoDepois(recebido.isNull() ? QDate() : recebido.asDate());

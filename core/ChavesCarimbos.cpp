@@ -265,9 +265,9 @@ void AplicarChaveCarimbo(DataSet &ds, const RegraChave &regra, Connection &conex
     if (regra.carimbo == Carimbo::Nenhum) return;
     const Carimbo carimbo = regra.carimbo;
     ds.addBeforePostRule([carimbo, idUsuario](DataSet &d) {
-        if (carimbo == Carimbo::Completo && d.findField(QStringLiteral("ID_USUARIO")))
-            d.fieldByName(QStringLiteral("ID_USUARIO")).setAsInteger(idUsuario ? idUsuario() : 0);
-        if (d.findField(QStringLiteral("DT_ATUALIZACAO")))
-            d.fieldByName(QStringLiteral("DT_ATUALIZACAO")).setAsDateTime(Relogio::Agora());
+        // (run at every post: the names are found without making strings)
+        if (Field *usuario = carimbo == Carimbo::Completo ? d.findField("ID_USUARIO") : nullptr)
+            usuario->setAsInteger(idUsuario ? idUsuario() : 0);
+        if (Field *atualizacao = d.findField("DT_ATUALIZACAO")) atualizacao->setAsDateTime(Relogio::Agora());
     });
 }

@@ -65,8 +65,8 @@ void ConferirGravacaoTitulo(DataSet &d, bool recebimento)
 bool PermitirGravacaoTitulo(DataSet &d, bool recebimento)
 {
     if (!dtmSistema) return true;
-    Field *pData = d.findField(recebimento ? QStringLiteral("DT_RECEBIMENTO") : QStringLiteral("DT_PAGAMENTO"));
-    Field *pValor = d.findField(recebimento ? QStringLiteral("VL_RECEBIMENTO") : QStringLiteral("VL_PAGAMENTO"));
+    Field *pData = d.findField(recebimento ? "DT_RECEBIMENTO" : "DT_PAGAMENTO");
+    Field *pValor = d.findField(recebimento ? "VL_RECEBIMENTO" : "VL_PAGAMENTO");
     if (!pData || !pValor) return true;  // a narrow reading that carries no settlement
     Field &data = *pData, &valor = *pValor;
     const bool inclusao = d.state() == DataSetState::Insert;

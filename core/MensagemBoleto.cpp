@@ -116,15 +116,17 @@ void TdtmOrvanel::TrabalharValoresBoleto(DataSet &d)
 {
     const bool inserindo = d.state() == DataSetState::Insert;
     if (!inserindo && d.state() != DataSetState::Edit) return;
-    for (const QString &nome : CamposValoresBoleto())
-        if (!d.findField(nome)) return;
+    // (the names are found by their texts' addresses, without making strings)
+    if (!d.findField("VL_DOCUMENTO") || !d.findField("DT_VENCIMENTO")) return;
+    for (const auto &[pr, vl] : ColunasBoleto)
+        if (!d.findField(pr) || !d.findField(vl)) return;
     const auto vazio = [](const QVariant &v) { return v.isNull() || !v.isValid(); };
     const auto taxa = [&](const char *nome, bool antiga) {
         const Field &f = d.fieldByName(nome);
         const QVariant v = antiga ? f.oldValue() : f.value();
         return vazio(v) ? 0.0 : v.toDouble();
     };
-    Field &documento = d.fieldByName(QStringLiteral("VL_DOCUMENTO"));
+    Field &documento = d.fieldByName("VL_DOCUMENTO");
     const QVariant antes = documento.oldValue();
     const Currency atual = documento.asCurrency();
     const bool documentoMudou = inserindo || vazio(antes) || Currency::fromDouble(antes.toDouble()) != atual;

@@ -319,7 +319,7 @@ void TdtmOrvanel::BaixarPagamentoVinculado(DataSet &recebimento, bool vinculadoL
     // otherwise it is asked first by one statement the connection keeps
     // prepared
     const Field *lido = vinculadoLido && m_conexao.inTransaction()
-                            ? recebimento.findField(QStringLiteral("TP_PAGAMENTO_VINCULADO"))
+                            ? recebimento.findField("TP_PAGAMENTO_VINCULADO")
                             : nullptr;
     if (lido && !lido->isNull()) {
         if (lido->asString() != QLatin1String("S")) return;

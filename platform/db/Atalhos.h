@@ -11,7 +11,8 @@
 
 namespace Atalhos {
 inline QString f(const char *nome) { return QString::fromLatin1(nome); }
-inline Field &campo(DataSet &d, const char *nome) { return d.fieldByName(f(nome)); }
+// (found by the text's address, without making a string of the name)
+inline Field &campo(DataSet &d, const char *nome) { return d.fieldByName(nome); }
 inline Currency valor(DataSet &d, const char *nome) { return campo(d, nome).asCurrency(); }
 inline QString texto(DataSet &d, const char *nome) { return campo(d, nome).asString(); }
 inline QVariant valorDe(DataSet &d, const char *nome) { return campo(d, nome).value(); }

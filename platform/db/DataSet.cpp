@@ -484,26 +484,29 @@ Field &DataSet::fieldByName(const QString &name) const
 Field *DataSet::findField(const char *name) const
 {
     // The rules of every row name the same few fields by the same texts of
-    // the code: the last ones found are kept by the text's address, and
-    // taken again while their names still read as the text does.
-    for (const NameHit &h : m_nameHits)
-        if (h.name == name && sameNameAscii(name, h.field->m_name)) return h.field;
+    // the code: the fields found are kept by the text's address, and taken
+    // again while the text there still reads as it did.
+    NameHit *set = &m_nameHits[nameHitSlot(name)];
+    for (int w = 0; w < 2; ++w)
+        if (set[w].name == name && std::strcmp(set[w].text, name) == 0) return set[w].field;
     Field *f = findFieldByText(name);
-    if (f) m_nameHits[m_nextNameHit++ % std::size(m_nameHits)] = {name, f};
+    const size_t n = std::strlen(name);
+    if (f && n < sizeof(set[0].text)) {
+        set[1] = set[0]; // the older of the two goes
+        set[0].name = name;
+        set[0].field = f;
+        std::memcpy(set[0].text, name, n + 1);
+    }
     return f;
 }
 
-// A name of the code (ASCII) and a field's name (kept in capitals) are the same name.
-bool DataSet::sameNameAscii(const char *name, const QString &fieldName)
+size_t DataSet::nameHitSlot(const char *name)
 {
-    const ushort *u = fieldName.utf16();
-    const qsizetype n = fieldName.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        unsigned char c = static_cast<unsigned char>(name[i]);
-        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-        if (c == 0 || c >= 0x80 || char16_t(c) != u[i]) return false;
-    }
-    return name[n] == 0;
+    // the address mixed (texts lie side by side, a few bytes apart): the
+    // first of the two places of one of 32 pairs
+    const quint64 a = quint64(reinterpret_cast<quintptr>(name)) * Q_UINT64_C(0x9E3779B97F4A7C15);
+    static_assert(sizeof(m_nameHits) / sizeof(NameHit) == 64, "32 pairs: five bits of the mixed address");
+    return size_t(a >> 59) * 2;
 }
 
 Field *DataSet::findFieldByText(const char *name) const
@@ -603,6 +606,7 @@ void DataSet::releaseCursor()
 
 void DataSet::buildFields(const Query &record)
 {
+    decodeUndos(); // by the fields they were read with
     const QString table = updateTable();
     const TableInfo *info = (!table.isEmpty() && m_connection) ? &m_connection->tableInfo(table) : nullptr;
     // data fields in column order first, then declared calculated/lookup fields
@@ -1062,8 +1066,10 @@ void DataSet::decodeAll() const
 
 void DataSet::clearRows()
 {
-    // an edit going on keeps its values once the rows it was read from go
+    // an edit going on keeps its values once the rows it was read from go,
+    // and so does a post not yet committed (the layout goes with the rows)
     decodeAll();
+    decodeUndos();
     m_rows.clear();
     RowBlocks::giveBack(m_chunks, m_chunkSize);
     m_chunkUsed = m_chunkSize = 0;
@@ -1798,20 +1804,34 @@ bool DataSet::postSteps(quint64 attempt, DataSetTransaction &transaction)
     // fail after the write)
     const bool undoable = m_connection && m_connection->inTransaction() && (afterPost || transaction.active);
     const DataSetState stateBefore = m_state;
-    std::vector<QVariant> bufferBefore, oldBefore;
-    if (undoable) {
-        decodeAll(); // the row's bytes are written over by the post
-        bufferBefore = m_buffer;
-        oldBefore = m_old;
-    }
     if (!writeRow()) return false;
     const int pos = m_cur;
     const int rowIndex = m_view[size_t(pos)];
     Row &row = m_rows[size_t(rowIndex)];
     const quint64 rowId = row.id;
+    PostUndo *undo = nullptr;
+    struct UndoLevel {
+        size_t *depth = nullptr;
+        ~UndoLevel() { if (depth) --*depth; }
+    } level;
+    if (undoable) {
+        if (m_undos.size() <= m_undoDepth) m_undos.push_back(std::make_unique<PostUndo>());
+        undo = m_undos[m_undoDepth].get();
+        level.depth = &++m_undoDepth;
+        // the row's bytes as read, which the post may write over
+        if (m_editPacked) undo->packed.assign(m_editPacked, Query::packedSize(m_layout, m_editPacked));
+    }
     if (!keepPosted(row)) {
         decodeAll();
-        row.hold(std::move(m_buffer));
+        if (undo) row.hold(std::vector<QVariant>(m_buffer));
+        else row.hold(std::move(m_buffer));
+    }
+    if (undo) {
+        // taken over: the buffers get the last undo's vectors, emptied below
+        std::swap(undo->buffer, m_buffer);
+        std::swap(undo->old, m_old);
+        std::swap(undo->undecoded, m_undecoded);
+        if (!m_editPacked) undo->undecoded.clear();
     }
     endLazyEdit();
     m_buffer.clear();
@@ -1832,8 +1852,7 @@ bool DataSet::postSteps(quint64 attempt, DataSetTransaction &transaction)
     if (ok) ok = transaction.commit();
     if (!ok) {
         transaction.rollback();
-        if (undoable)
-            restoreAfterFailedPost(rowId, rowIndex, pos, stateBefore, bufferBefore, oldBefore);
+        if (undo) restoreAfterFailedPost(rowId, rowIndex, pos, stateBefore, *undo);
         return false;
     }
     hideIfFiltered(rowId);
@@ -1858,11 +1877,27 @@ void DataSet::hideIfFiltered(quint64 rowId)
 
 // The write was rolled back: the row goes back to what it was before the
 // post, with the same pending changes, so posting it again repeats it all.
-void DataSet::restoreAfterFailedPost(quint64 rowId, int rowIndex, int pos, DataSetState state,
-                                     const std::vector<QVariant> &buffer, const std::vector<QVariant> &old)
+// The values an undo kept as the row's bytes are decoded into it (the rows
+// are about to go, or the row is put back as values).
+void DataSet::decodeUndo(PostUndo &undo) const
+{
+    for (size_t i = 0; i < undo.undecoded.size() && i < m_fields.size(); ++i) {
+        if (!undo.undecoded[i]) continue;
+        const int column = m_fields[i]->m_column;
+        QVariant v = column >= 0 ? Query::unpackValue(m_layout, undo.packed.data(), column) : QVariant();
+        undo.old[i] = v;
+        undo.buffer[i] = std::move(v);
+    }
+    undo.undecoded.clear();
+}
+
+void DataSet::restoreAfterFailedPost(quint64 rowId, int rowIndex, int pos, DataSetState state, PostUndo &undo)
 {
     if (isEditing()) cancel(); // a row of the rules that was not written
+    const std::vector<QVariant> &buffer = undo.buffer;
+    const std::vector<QVariant> &old = undo.old;
     if (rowIndex >= int(m_rows.size()) || m_rows[size_t(rowIndex)].id != rowId) {
+        decodeUndo(undo);
         // a rule read the rows again: the row is found by its key
         const QStringList keys = keyFields();
         if (keys.isEmpty()) return;
@@ -1887,10 +1922,21 @@ void DataSet::restoreAfterFailedPost(quint64 rowId, int rowIndex, int pos, DataS
         m_view.insert(m_view.begin() + at, rowIndex);
         notifyControls([&] { emit rowInserted(at); });
     }
-    rowValues(m_rows[size_t(rowIndex)]) = state == DataSetState::Edit ? old : buffer;
+    const Row &row = m_rows[size_t(rowIndex)];
+    const bool asRead = state == DataSetState::Edit && !undo.undecoded.empty() && row.packed();
+    if (!asRead) {
+        decodeUndo(undo);
+        rowValues(row) = state == DataSetState::Edit ? old : buffer;
+    }
     m_cur = at;
     m_bof = m_eof = false;
     endLazyEdit();
+    if (asRead) {
+        // the row's bytes as read again, and the edit as lazy as it was
+        m_rows[size_t(rowIndex)].setPacked(keepPacked(undo.packed));
+        m_editPacked = m_rows[size_t(rowIndex)].packed();
+        m_undecoded = undo.undecoded;
+    }
     m_buffer = buffer;
     m_old = state == DataSetState::Edit ? old : std::vector<QVariant>{};
     m_state = state;

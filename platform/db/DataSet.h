@@ -394,8 +394,25 @@ private:
     void holdGuard(const std::vector<int> &shape, size_t from, const std::vector<QVariant> &read);
     bool postSteps(quint64 attempt, DataSetTransaction &transaction);
     bool deleteSteps();
-    void restoreAfterFailedPost(quint64 rowId, int rowIndex, int pos, DataSetState state,
-                                const std::vector<QVariant> &buffer, const std::vector<QVariant> &old);
+    // What a post inside a transaction keeps to put the row back should a
+    // rule after the write, or the commit, fail: the edit buffer and the
+    // values read, taken over from the edit (not copied), and for an edit of
+    // a packed row the fields it never decoded with the row's bytes as read
+    // (a few dozen bytes copied, instead of every value decoded).  One for
+    // each post running, since an after-post rule may post this dataset again.
+    struct PostUndo {
+        std::vector<QVariant> buffer, old;
+        std::vector<char> undecoded; // empty: every value is in buffer and old
+        std::string packed;          // the row's bytes as read, while undecoded holds marks
+    };
+    std::vector<std::unique_ptr<PostUndo>> m_undos;
+    size_t m_undoDepth = 0;
+    void decodeUndo(PostUndo &undo) const;
+    void decodeUndos() const
+    {
+        for (size_t i = 0; i < m_undoDepth; ++i) decodeUndo(*m_undos[i]);
+    }
+    void restoreAfterFailedPost(quint64 rowId, int rowIndex, int pos, DataSetState state, PostUndo &undo);
     void hideIfFiltered(quint64 rowId);
     void reportNothingChanged(const QString &sql);
     // Prepared write statements by SQL text, reused while the connection stays open.
@@ -432,16 +449,23 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, Field *> m_fieldIndex;
-    // fields last found by a name of the code (findField(const char *))
+    // fields last found by a name of the code (findField(const char *)),
+    // kept by the text's address with a copy of the text: taken again while
+    // the text at that address still reads the same
     struct NameHit {
         const char *name = nullptr;
         Field *field = nullptr;
+        char text[48] = {};
     };
-    mutable NameHit m_nameHits[8];
-    mutable unsigned m_nextNameHit = 0;
+    // two places for each pair of addresses (the thirty-odd names the rules
+    // and a run set on every row each keep their own)
+    mutable NameHit m_nameHits[64];
+    static size_t nameHitSlot(const char *name);
     Field *findFieldByText(const char *name) const;
-    static bool sameNameAscii(const char *name, const QString &fieldName);
-    void forgetNameHits() { std::fill(std::begin(m_nameHits), std::end(m_nameHits), NameHit()); }
+    void forgetNameHits()
+    {
+        for (NameHit &h : m_nameHits) h.name = nullptr;
+    }
     std::unique_ptr<Field> m_nullField;
     bool m_hasCalculated = false;
 

@@ -25,7 +25,12 @@ int byteOf(char16_t u)
 
 QString decodeCp1252(const QByteArray &bytes)
 {
-    // one character a byte, written in place (a bank file holds millions)
+    // Without a byte of 0x80..0x9F the text is Latin-1, which Qt widens many
+    // bytes at a time (a bank file's lines mostly are)
+    unsigned char outside = 0;
+    for (const char c : bytes) outside |= (static_cast<unsigned char>(c) & 0xE0) == 0x80;
+    if (!outside && !bytes.isEmpty()) return QString::fromLatin1(bytes);
+    // else one character a byte, written in place (a bank file holds millions)
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t *to = reinterpret_cast<char16_t *>(out.data());
     for (const char c : bytes) {

@@ -1,6 +1,7 @@
 #include "db/Abort.h"
 #include "db/DataSet.h"
 #include "db/Script.h"
+#include "support/BancoComErros.h"
 #include "support/TestDatabase.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -889,15 +890,13 @@ TEST_F(DataSetTest, RefreshRecordReadsTheNamesTheListJoinsForTheRowsKeyNow)
     }
 }
 
-TEST(DataSetAfterPost, ARowTheAfterPostCouldNotWriteMakesThePostFail)
+// A database of its own whose errors are recorded.
+using DataSetAfterPost = BancoComErros;
+
+TEST_F(DataSetAfterPost, ARowTheAfterPostCouldNotWriteMakesThePostFail)
 {
-    TestDatabase db;
-    ASSERT_DB_OK(db);
-    Connection &c = db.connection();
-    RecordingErrorHandler handler;
-    c.setErrorHandler(&handler);
-    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO) VALUES (101)"));
-    DataSet ds(&c);
+    ASSERT_TRUE(c->exec("INSERT INTO SIS_GRUPOS (ID_GRUPO) VALUES (101)"));
+    DataSet ds(c);
     ds.setSql("SELECT * FROM SIS_GRUPOS");
     ds.setUpdateTable("SIS_GRUPOS");
     bool restante = true;
@@ -913,9 +912,70 @@ TEST(DataSetAfterPost, ARowTheAfterPostCouldNotWriteMakesThePostFail)
     ds["ID_GRUPO"].setAsInteger(1);
     EXPECT_FALSE(ds.post());
     EXPECT_EQ(ds.state(), DataSetState::Insert); // the refused row waits to be fixed
-    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM SIS_GRUPOS WHERE ID_GRUPO = 1").toInt(), 1);
+    EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM SIS_GRUPOS WHERE ID_GRUPO = 1").toInt(), 1);
     EXPECT_EQ(handler.errors.size(), 1u);
-    c.setErrorHandler(nullptr);
+}
+
+// A rule after the write that the database refuses (a trigger) undoes the
+// post whole: the table keeps the row as it was, the edit waits with the
+// changes typed and the values read, even those the edit never read, and
+// posting it again writes it; cancelled, the row shows what was read.
+TEST_F(DataSetAfterPost, ARefusedRuleAfterTheWritePutsTheEditedRowBack)
+{
+    ASSERT_TRUE(c->exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO, ID_USUARIO) VALUES (1, 'UM', 7)"));
+    ASSERT_TRUE(c->exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO, ID_USUARIO) VALUES (2, 'DOIS', 8)"));
+    auto outro = db.openAnother();
+    ASSERT_TRUE(outro->exec("CREATE EXCEPTION E_RECUSADO 'recusado'"));
+    ASSERT_TRUE(outro->exec("CREATE TRIGGER T_RECUSA FOR SIS_USUARIOS BEFORE INSERT AS BEGIN "
+                            "IF (NEW.TX_USUARIO = 'RECUSAR') THEN EXCEPTION E_RECUSADO; END"));
+    DataSet ds(c);
+    ds.setSql("SELECT * FROM SIS_GRUPOS ORDER BY ID_GRUPO");
+    ds.setUpdateTable("SIS_GRUPOS");
+    ds.setTransactional(true);
+    QString usuario = "RECUSAR";
+    ds.afterPost = [&](DataSet &d) {
+        const QVariant grupo = d["ID_GRUPO"].value();
+        if (!c->exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (?, ?, ?)",
+                    {grupo, usuario, grupo}))
+            Abort();
+    };
+    auto tabela = [&](int grupo) {
+        return outro->scalar("SELECT TX_DESCRICAO || '/' || ID_USUARIO FROM SIS_GRUPOS WHERE ID_GRUPO = ?", {grupo})
+            .toString();
+    };
+    ASSERT_TRUE(ds.open());
+    ASSERT_TRUE(ds.locate("ID_GRUPO", 2));
+    ASSERT_TRUE(ds.edit());
+    ds["TX_DESCRICAO"].setAsString("NOVO");
+    EXPECT_FALSE(ds.post());
+    EXPECT_EQ(handler.errors.size(), 1u);
+    EXPECT_EQ(ds.state(), DataSetState::Edit);
+    EXPECT_EQ(ds["TX_DESCRICAO"].asString(), "NOVO");
+    EXPECT_EQ(ds["TX_DESCRICAO"].oldValue().toString(), "DOIS");
+    EXPECT_EQ(ds["ID_USUARIO"].asInteger(), 8);
+    EXPECT_EQ(ds["ID_USUARIO"].oldValue().toInt(), 8);
+    EXPECT_EQ(tabela(2), "DOIS/8");
+    EXPECT_EQ(outro->scalar("SELECT COUNT(*) FROM SIS_USUARIOS").toInt(), 0);
+
+    usuario = "ACEITAR";
+    ASSERT_TRUE(ds.post());
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(ds["TX_DESCRICAO"].asString(), "NOVO");
+    EXPECT_EQ(ds["ID_USUARIO"].asInteger(), 8);
+    EXPECT_EQ(tabela(2), "NOVO/8");
+    EXPECT_EQ(outro->scalar("SELECT COUNT(*) FROM SIS_USUARIOS WHERE ID_GRUPO = 2").toInt(), 1);
+
+    usuario = "RECUSAR";
+    ASSERT_TRUE(ds.locate("ID_GRUPO", 1));
+    ASSERT_TRUE(ds.edit());
+    ds["ID_USUARIO"].setAsInteger(9);
+    EXPECT_FALSE(ds.post());
+    ds.cancel();
+    EXPECT_EQ(ds["TX_DESCRICAO"].asString(), "UM");
+    EXPECT_EQ(ds["ID_USUARIO"].asInteger(), 7);
+    EXPECT_EQ(tabela(1), "UM/7");
+    ASSERT_TRUE(ds.locate("ID_GRUPO", 2));
+    EXPECT_EQ(ds["TX_DESCRICAO"].asString(), "NOVO");
 }
 
 // A posted row is kept as the engine stored it: reading it back from the

@@ -4,24 +4,15 @@
 // with values longer than their column.
 #include "db/DataSet.h"
 #include "db/Query.h"
+#include "support/BancoComErros.h"
 #include "support/TestDatabase.h"
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
-class QueryTest : public ::testing::Test {
+class QueryTest : public BancoComErros {
 protected:
-    void SetUp() override
-    {
-        ASSERT_DB_OK(db);
-        c = &db.connection();
-        c->setErrorHandler(&handler);
-    }
-    void TearDown() override
-    {
-        if (c) c->setErrorHandler(nullptr);
-    }
     void exec(const QString &sql, const QVariantList &v = {}) { ASSERT_TRUE(c->exec(sql, v)) << sql.toStdString(); }
     QString errors() const
     {
@@ -29,9 +20,6 @@ protected:
         for (const DbError &e : handler.errors) l << e.fullText();
         return l.join(" | ");
     }
-    TestDatabase db;
-    Connection *c = nullptr;
-    RecordingErrorHandler handler;
 };
 
 QString textOf(int n)
