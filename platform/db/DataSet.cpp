@@ -1933,7 +1933,7 @@ void DataSet::restoreAfterFailedPost(quint64 rowId, int rowIndex, int pos, DataS
     endLazyEdit();
     if (asRead) {
         // the row's bytes as read again, and the edit as lazy as it was
-        m_rows[size_t(rowIndex)].setPacked(keepPacked(undo.packed));
+        m_rows[size_t(rowIndex)].setPacked(keepPacked(undo.packed.data(), undo.packed.size()));
         m_editPacked = m_rows[size_t(rowIndex)].packed();
         m_undecoded = undo.undecoded;
     }
