@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <tuple>
 #include <string>
@@ -34,6 +35,15 @@ inline int Tamanho(int medido, int pequeno) { return Pequeno() ? pequeno : medid
 inline double TempoMinimo(double segundos) { return Pequeno() ? 0.001 : segundos; }
 // A benchmark's fixed iterations (one or two in the small mode).
 inline int Iteracoes(int n) { return Pequeno() ? (n > 1 ? 2 : 1) : n; }
+
+// The calling thread's CPU time in seconds: each side of a pair measured in
+// the same iterations keeps its own share.
+inline double CpuDaThread()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 class Resumo : public benchmark::ConsoleReporter {
 public:

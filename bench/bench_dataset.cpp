@@ -389,14 +389,6 @@ void BM_Update(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Posts);
 }
 
-// The thread's CPU time in seconds.
-double threadCpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 // Ours and the plain loop in the same iterations, one after the other (ours
 // first in one iteration, the plain loop first in the next), each in its own
 // transaction rolled back off the clock: both sides find the machine in the
@@ -414,9 +406,9 @@ void pareado(benchmark::State &state, Connection &c, Lado nosso, Lado plano)
             state.PauseTiming();
             c.beginTransaction();
             state.ResumeTiming();
-            const double t0 = threadCpu();
+            const double t0 = BenchPadrao::CpuDaThread();
             const bool ok = primeiroNosso ? nosso(c) : plano(c);
-            (primeiroNosso ? tNosso : tPlano) += threadCpu() - t0;
+            (primeiroNosso ? tNosso : tPlano) += BenchPadrao::CpuDaThread() - t0;
             state.PauseTiming();
             c.rollback();
             state.ResumeTiming();

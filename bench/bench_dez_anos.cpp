@@ -485,15 +485,6 @@ void consultasPrimeirasLinhas(benchmark::State &state, Qual q)
         }
 }
 
-// This thread's CPU time in seconds (the engine runs a statement on the
-// thread that asks for it).
-double cpuDaThread()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 // The window and its statements in the same iterations, one after the
 // other, the window first in one iteration and the statements first in the
 // next, each after the data modules are made anew: both sides find the
@@ -502,6 +493,8 @@ double cpuDaThread()
 // the two sides fall in different states of this virtual machine, which
 // moves between a fast and a slow state from one minute to the next (one
 // side's repetitions were 13 ms in one state and 24 ms in the other).  The
+// engine runs a statement on the thread that asks for it, so the thread's
+// CPU time holds the engine's work.  The
 // counters are each side's CPU time an iteration and their ratio, over the
 // repetition; the benchmark's own times are of both sides together.
 void janelaEConsultas(benchmark::State &state, Qual q)
@@ -516,16 +509,16 @@ void janelaEConsultas(benchmark::State &state, Qual q)
             state.PauseTiming();
             j.modulos();
             state.ResumeTiming();
-            const double t0 = cpuDaThread();
+            const double t0 = BenchPadrao::CpuDaThread();
             if (primeiroAJanela) {
                 QWidget *w = abrirJanela(q);
-                janela += cpuDaThread() - t0;
+                janela += BenchPadrao::CpuDaThread() - t0;
                 state.PauseTiming();
                 fecharJanela(w);
                 state.ResumeTiming();
             } else {
                 if (!lerPrimeirasLinhas(j.conexao(), lidas)) state.SkipWithError("a statement failed");
-                consultas += cpuDaThread() - t0;
+                consultas += BenchPadrao::CpuDaThread() - t0;
             }
         }
         ++n;
