@@ -412,8 +412,12 @@ void pareado(benchmark::State &state, Connection &c, Lado nosso, Lado plano)
             state.PauseTiming();
             c.rollback();
             state.ResumeTiming();
-            if (!ok) state.SkipWithError("a row was not written");
+            if (!ok) {
+                state.SkipWithError("a row was not written");
+                break;
+            }
         }
+        if (state.error_occurred()) break;
         ++n;
     }
     if (n == 0 || tPlano <= 0) return;

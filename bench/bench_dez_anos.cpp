@@ -517,10 +517,15 @@ void janelaEConsultas(benchmark::State &state, Qual q)
                 fecharJanela(w);
                 state.ResumeTiming();
             } else {
-                if (!lerPrimeirasLinhas(j.conexao(), lidas)) state.SkipWithError("a statement failed");
+                const bool ok = lerPrimeirasLinhas(j.conexao(), lidas);
                 consultas += BenchPadrao::CpuDaThread() - t0;
+                if (!ok) {
+                    state.SkipWithError("a statement failed");
+                    break;
+                }
             }
         }
+        if (state.error_occurred()) break;
         ++n;
     }
     if (n == 0 || consultas <= 0) return;

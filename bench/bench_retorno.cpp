@@ -256,6 +256,74 @@ void BM_Retorno_LinhasConsultasEUpdatesSimples(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Titulos);
 }
 
+// Ours and the plain statements in the same iterations, one after the
+// other, the order swapped every iteration, the titles reopened off the
+// clock before each side: both find the machine in the same state (this
+// virtual machine moves between a fast and a slow state from one minute to
+// the next).  The counters are each side's CPU time an iteration and their
+// ratio over the repetition.
+template <class Lado>
+void pareado(benchmark::State &state, Lado nosso, Lado plano, const char *falha)
+{
+    Fixture &f = fixture();
+    double tNosso = 0, tPlano = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        for (const bool primeiroNosso : {n % 2 == 0, n % 2 != 0}) {
+            state.PauseTiming();
+            f.reabrir();
+            state.ResumeTiming();
+            const double t0 = BenchPadrao::CpuDaThread();
+            const bool ok = primeiroNosso ? nosso(f) : plano(f);
+            (primeiroNosso ? tNosso : tPlano) += BenchPadrao::CpuDaThread() - t0;
+            if (!ok) {
+                state.SkipWithError(falha);
+                break;
+            }
+        }
+        if (state.error_occurred()) break;
+        ++n;
+    }
+    f.reabrir();
+    if (n == 0 || tPlano <= 0) return;
+    state.counters["nosso_ms"] = tNosso * 1000 / double(n);
+    state.counters["plano_ms"] = tPlano * 1000 / double(n);
+    state.counters["razao"] = tNosso / tPlano;
+    state.SetItemsProcessed(state.iterations() * 2 * Titulos);
+}
+
+bool casouTudo(Fixture &f)
+{
+    int ag = 0;
+    for (const LinhaRetorno &l : lerECasar(f)) ag += l.tpSituacao == u"AG";
+    return ag == Titulos;
+}
+
+bool achouTudo(Fixture &f)
+{
+    Query q(f.conn);
+    q.prepare(ConsultaSimples);
+    int achados = 0;
+    for (const Detalhe &d : detalhesSimples(f.arquivo)) {
+        q.bindValues({ContaBanco, d.boleto});
+        if (q.exec() && q.next() && q.value(0).toInt() > 0) ++achados;
+        q.close();
+    }
+    return achados == Titulos;
+}
+
+void BM_Retorno_LeituraECasamento_Pareado(benchmark::State &state)
+{
+    pareado<bool (*)(Fixture &)>(state, casouTudo, achouTudo, "rows not matched");
+}
+
+void BM_Retorno_LeituraCasamentoEBaixas_Pareado(benchmark::State &state)
+{
+    pareado<bool (*)(Fixture &)>(
+        state, [](Fixture &f) { return baixarPeloModulo(f) == Titulos; },
+        [](Fixture &f) { return baixarSimples(f) == Titulos; }, "titles not settled");
+}
+
 // Both settling sides leave the same rows.
 void conferirMesmasEscritas(Fixture &f)
 {
@@ -275,6 +343,8 @@ BENCHMARK(BM_Retorno_LinhasEConsultasSimples)->Unit(benchmark::kMillisecond)->Mi
 BENCHMARK(BM_Retorno_LeituraECasamento)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(3.0));
 BENCHMARK(BM_Retorno_LinhasConsultasEUpdatesSimples)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(3.0));
 BENCHMARK(BM_Retorno_LeituraCasamentoEBaixas)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(3.0));
+BENCHMARK(BM_Retorno_LeituraECasamento_Pareado)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(3.0));
+BENCHMARK(BM_Retorno_LeituraCasamentoEBaixas_Pareado)->Unit(benchmark::kMillisecond)->MinTime(BenchPadrao::TempoMinimo(3.0));
 
 int main(int argc, char **argv)
 {
