@@ -214,8 +214,9 @@ TEST_F(VisualizarTest, ClosingWhileGeneratingStopsTheRunAndClosesOnceItHasStoppe
         {"Esc", [](TfrmVisualizarRelatorio &f) { QTest::keyClick(&f, Qt::Key_Escape); }},
         {"reject", [](TfrmVisualizarRelatorio &f) { f.reject(); }},
     };
-    for (const auto &[nome, fechar] : casos) {
-        SCOPED_TRACE(nome);
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.first);
+        const std::function<void(TfrmVisualizarRelatorio &)> &fechar = caso.second;
         auto dados = linhas(2000);
         Report r = layoutEmbutido();
         TfrmVisualizarRelatorio frm;
