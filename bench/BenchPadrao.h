@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <ctime>
 #include <map>
 #include <tuple>
@@ -43,6 +44,53 @@ inline double CpuDaThread()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// One side of a pair: what runs before it and after it off the clock, and the
+// side itself (true when it did all its work); its counter is its CPU time
+// an iteration, in ms.
+struct Lado {
+    const char *contador;
+    std::function<void()> antes;
+    std::function<bool()> medir;
+    std::function<void()> depois;
+};
+
+// Two sides in the same iterations, one after the other, the order swapped
+// every iteration: both find the caches and the machine in the same state.
+// This virtual machine moves between a fast and a slow state from one minute
+// to the next, and two separate benchmarks can fall in different states; the
+// counters are each side's CPU time an iteration and their ratio (a over b)
+// over the repetition, while the benchmark's own times are of both sides.
+// The first side that fails stops the benchmark with `falha`.
+inline void Pareado(benchmark::State &state, const Lado &a, const Lado &b, const char *falha)
+{
+    double tempo[2] = {0, 0};
+    int64_t n = 0;
+    for (auto _ : state) {
+        for (const int qual : {int(n % 2), int(1 - n % 2)}) {
+            const Lado &lado = qual == 0 ? a : b;
+            state.PauseTiming();
+            if (lado.antes) lado.antes();
+            state.ResumeTiming();
+            const double t0 = CpuDaThread();
+            const bool ok = lado.medir();
+            tempo[qual] += CpuDaThread() - t0;
+            state.PauseTiming();
+            if (lado.depois) lado.depois();
+            state.ResumeTiming();
+            if (!ok) {
+                state.SkipWithError(falha);
+                break;
+            }
+        }
+        if (state.error_occurred()) break;
+        ++n;
+    }
+    if (n == 0 || tempo[1] <= 0) return;
+    state.counters[a.contador] = tempo[0] * 1000 / double(n);
+    state.counters[b.contador] = tempo[1] * 1000 / double(n);
+    state.counters["razao"] = tempo[0] / tempo[1];
 }
 
 class Resumo : public benchmark::ConsoleReporter {

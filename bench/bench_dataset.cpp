@@ -389,46 +389,20 @@ void BM_Update(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Posts);
 }
 
-// Ours and the plain loop in the same iterations, one after the other (ours
-// first in one iteration, the plain loop first in the next), each in its own
-// transaction rolled back off the clock: both sides find the machine in the
-// same state.  This virtual machine moves between a fast and a slow state from
-// one minute to the next, and two separate benchmarks can fall in different
-// states; here the counters are each side's CPU time an iteration and their
-// ratio over the repetition, and the benchmark's own times are of both sides.
-template <class Lado>
-void pareado(benchmark::State &state, Connection &c, Lado nosso, Lado plano)
+// Ours and the plain loop in the same iterations (BenchPadrao::Pareado), each
+// in its own transaction rolled back off the clock.
+void pareado(benchmark::State &state, Connection &c, bool (*nosso)(Connection &), bool (*plano)(Connection &))
 {
-    double tNosso = 0, tPlano = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-        for (const bool primeiroNosso : {n % 2 == 0, n % 2 != 0}) {
-            state.PauseTiming();
-            c.beginTransaction();
-            state.ResumeTiming();
-            const double t0 = BenchPadrao::CpuDaThread();
-            const bool ok = primeiroNosso ? nosso(c) : plano(c);
-            (primeiroNosso ? tNosso : tPlano) += BenchPadrao::CpuDaThread() - t0;
-            state.PauseTiming();
-            c.rollback();
-            state.ResumeTiming();
-            if (!ok) {
-                state.SkipWithError("a row was not written");
-                break;
-            }
-        }
-        if (state.error_occurred()) break;
-        ++n;
-    }
-    if (n == 0 || tPlano <= 0) return;
-    state.counters["nosso_ms"] = tNosso * 1000 / double(n);
-    state.counters["plano_ms"] = tPlano * 1000 / double(n);
-    state.counters["razao"] = tNosso / tPlano;
+    const auto lado = [&c](const char *contador, bool (*escrever)(Connection &)) {
+        return BenchPadrao::Lado{contador, [&c] { c.beginTransaction(); }, [&c, escrever] { return escrever(c); },
+                                 [&c] { c.rollback(); }};
+    };
+    BenchPadrao::Pareado(state, lado("nosso_ms", nosso), lado("plano_ms", plano), "a row was not written");
 }
 
 void BM_Post_Pareado(benchmark::State &state)
 {
-    pareado<bool (*)(Connection &)>(
+    pareado(
         state, fixture().conn, [](Connection &c) { insertRowsDataSet(c); return true; },
         [](Connection &c) { insertRowsPlain(c); return true; });
     state.SetItemsProcessed(state.iterations() * 2 * Posts);
@@ -436,7 +410,7 @@ void BM_Post_Pareado(benchmark::State &state)
 
 void BM_Update_Pareado(benchmark::State &state)
 {
-    pareado<bool (*)(Connection &)>(state, updateTable(), updateRowsDataSet, updateRowsPlain);
+    pareado(state, updateTable(), updateRowsDataSet, updateRowsPlain);
     state.SetItemsProcessed(state.iterations() * 2 * Posts);
 }
 

@@ -501,37 +501,17 @@ void janelaEConsultas(benchmark::State &state, Qual q)
 {
     Janelas &j = janelas();
     const QStringList lidas = consultasDaJanela(q);
-    if (lidas.isEmpty()) state.SkipWithError("the window ran no statement");
-    double janela = 0, consultas = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-        for (const bool primeiroAJanela : {n % 2 == 0, n % 2 != 0}) {
-            state.PauseTiming();
-            j.modulos();
-            state.ResumeTiming();
-            const double t0 = BenchPadrao::CpuDaThread();
-            if (primeiroAJanela) {
-                QWidget *w = abrirJanela(q);
-                janela += BenchPadrao::CpuDaThread() - t0;
-                state.PauseTiming();
-                fecharJanela(w);
-                state.ResumeTiming();
-            } else {
-                const bool ok = lerPrimeirasLinhas(j.conexao(), lidas);
-                consultas += BenchPadrao::CpuDaThread() - t0;
-                if (!ok) {
-                    state.SkipWithError("a statement failed");
-                    break;
-                }
-            }
-        }
-        if (state.error_occurred()) break;
-        ++n;
+    if (lidas.isEmpty()) {
+        state.SkipWithError("the window ran no statement");
+        return;
     }
-    if (n == 0 || consultas <= 0) return;
-    state.counters["janela_ms"] = janela * 1000 / double(n);
-    state.counters["consultas_ms"] = consultas * 1000 / double(n);
-    state.counters["razao"] = janela / consultas;
+    QWidget *w = nullptr;
+    const auto modulos = [&j] { j.modulos(); };
+    BenchPadrao::Pareado(state,
+                         {"janela_ms", modulos, [&w, q] { return (w = abrirJanela(q)) != nullptr; },
+                          [&w] { fecharJanela(w); w = nullptr; }},
+                         {"consultas_ms", modulos, [&j, &lidas] { return lerPrimeirasLinhas(j.conexao(), lidas); }, {}},
+                         "a statement failed");
 }
 
 void BM_Recebimentos_Janela(benchmark::State &s) { janelaPrimeirasLinhas(s, Qual::Recebimentos); }

@@ -256,39 +256,16 @@ void BM_Retorno_LinhasConsultasEUpdatesSimples(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Titulos);
 }
 
-// Ours and the plain statements in the same iterations, one after the
-// other, the order swapped every iteration, the titles reopened off the
-// clock before each side: both find the machine in the same state (this
-// virtual machine moves between a fast and a slow state from one minute to
-// the next).  The counters are each side's CPU time an iteration and their
-// ratio over the repetition.
-template <class Lado>
-void pareado(benchmark::State &state, Lado nosso, Lado plano, const char *falha)
+// Ours and the plain statements in the same iterations
+// (BenchPadrao::Pareado), the titles reopened off the clock before each side.
+void pareado(benchmark::State &state, bool (*nosso)(Fixture &), bool (*plano)(Fixture &), const char *falha)
 {
     Fixture &f = fixture();
-    double tNosso = 0, tPlano = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-        for (const bool primeiroNosso : {n % 2 == 0, n % 2 != 0}) {
-            state.PauseTiming();
-            f.reabrir();
-            state.ResumeTiming();
-            const double t0 = BenchPadrao::CpuDaThread();
-            const bool ok = primeiroNosso ? nosso(f) : plano(f);
-            (primeiroNosso ? tNosso : tPlano) += BenchPadrao::CpuDaThread() - t0;
-            if (!ok) {
-                state.SkipWithError(falha);
-                break;
-            }
-        }
-        if (state.error_occurred()) break;
-        ++n;
-    }
+    const auto lado = [&f](const char *contador, bool (*fazer)(Fixture &)) {
+        return BenchPadrao::Lado{contador, [&f] { f.reabrir(); }, [&f, fazer] { return fazer(f); }, {}};
+    };
+    BenchPadrao::Pareado(state, lado("nosso_ms", nosso), lado("plano_ms", plano), falha);
     f.reabrir();
-    if (n == 0 || tPlano <= 0) return;
-    state.counters["nosso_ms"] = tNosso * 1000 / double(n);
-    state.counters["plano_ms"] = tPlano * 1000 / double(n);
-    state.counters["razao"] = tNosso / tPlano;
     state.SetItemsProcessed(state.iterations() * 2 * Titulos);
 }
 
@@ -314,12 +291,12 @@ bool achouTudo(Fixture &f)
 
 void BM_Retorno_LeituraECasamento_Pareado(benchmark::State &state)
 {
-    pareado<bool (*)(Fixture &)>(state, casouTudo, achouTudo, "rows not matched");
+    pareado(state, casouTudo, achouTudo, "rows not matched");
 }
 
 void BM_Retorno_LeituraCasamentoEBaixas_Pareado(benchmark::State &state)
 {
-    pareado<bool (*)(Fixture &)>(
+    pareado(
         state, [](Fixture &f) { return baixarPeloModulo(f) == Titulos; },
         [](Fixture &f) { return baixarSimples(f) == Titulos; }, "titles not settled");
 }
