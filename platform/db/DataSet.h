@@ -426,6 +426,10 @@ private:
     std::vector<int> m_updateShape, m_updateShapeNow;
     size_t m_updateSetCount = 0;
     QString m_updateSql, m_updateSqlTable;
+    // the list's statement narrowed to one row, kept for the list's text, table and keys it was made from
+    QString m_rowSqlFrom, m_rowSqlTable, m_rowSql;
+    QStringList m_rowSqlKeys;
+    bool m_rowSqlMade = false;
     Connection *m_watchedConnection = nullptr;
     std::vector<QMetaObject::Connection> m_statementLinks;
     QMetaObject::Connection m_cursorLink;

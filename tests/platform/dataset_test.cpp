@@ -890,6 +890,39 @@ TEST_F(DataSetTest, RefreshRecordReadsTheNamesTheListJoinsForTheRowsKeyNow)
     }
 }
 
+// A list whose statement is changed (a filter, another order) reads a row
+// again through its statement as it stands now, not the one it had before.
+TEST_F(DataSetTest, RefreshRecordFollowsTheListsStatementWhenItChanges)
+{
+    addGroups(3);
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    const char *juntos = "SELECT U.*, G.TX_DESCRICAO AS TX_GRUPO FROM SIS_USUARIOS U LEFT JOIN SIS_GRUPOS G "
+                         "ON G.ID_GRUPO = U.ID_GRUPO ORDER BY U.TX_USUARIO";
+    // the same columns, tables joined by a comma: read again from the table alone
+    const char *virgula = "SELECT U.*, G.TX_DESCRICAO AS TX_GRUPO FROM SIS_USUARIOS U, SIS_GRUPOS G "
+                          "WHERE G.ID_GRUPO = U.ID_GRUPO ORDER BY U.ID_USUARIO";
+    exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (1, 'ANA', 1)");
+    DataSet u(c);
+    u.setUpdateTable("SIS_USUARIOS");
+    int grupo = 1;
+    for (const auto &[sql, nome] : {std::pair{juntos, "GRUPO 2"}, std::pair{virgula, "GRUPO 2"},
+                                    std::pair{juntos, "GRUPO 1"}}) {
+        SCOPED_TRACE(sql);
+        u.close();
+        u.setSql(sql);
+        ASSERT_TRUE(u.open());
+        ASSERT_TRUE(u.locate("ID_USUARIO", 1));
+        const QString antes = u["TX_GRUPO"].asString();
+        grupo = grupo % 3 + 1;
+        ASSERT_TRUE(outro->exec("UPDATE SIS_USUARIOS SET ID_GRUPO = ? WHERE ID_USUARIO = 1", {grupo}));
+        ASSERT_TRUE(u.refreshRecord());
+        EXPECT_EQ(u["ID_GRUPO"].asInteger(), grupo);
+        // joined: the new group's name; by a comma: the name as it was read
+        EXPECT_EQ(u["TX_GRUPO"].asString(), sql == virgula ? antes : QString::fromLatin1(nome));
+    }
+}
+
 // A database of its own whose errors are recorded.
 using DataSetAfterPost = BancoComErros;
 
