@@ -76,6 +76,7 @@ void ConfirmarERecarregar(quint64 lidosAte)
 
 namespace {
 quint64 marcaDeLeitura = 0;
+quint64 movimentosDoUsuario = 0;
 
 // A key or a mouse button pressed in any window is a move of the user's too:
 // a window opened by it counts as fresh only what was read after it.
@@ -90,6 +91,7 @@ protected:
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            ++movimentosDoUsuario;
             MarcarLeituras();
             break;
         default:
@@ -99,6 +101,8 @@ protected:
     }
 };
 }
+
+quint64 MovimentosDoUsuario() { return movimentosDoUsuario; }
 
 void MarcarLeituras()
 {

@@ -48,6 +48,9 @@ void ConfirmarERecarregar(quint64 lidosAte = ~quint64(0));
 // pressed.  What was read after it was read for what the user is doing now.
 void MarcarLeituras();
 quint64 UltimaMarcaDeLeitura();
+// How many keys and mouse buttons the user has pressed in the program's
+// windows so far.
+quint64 MovimentosDoUsuario();
 
 // The re-reading of a window's lists as it is activated, which shows what
 // other users wrote since they were read.  On its first activation only the

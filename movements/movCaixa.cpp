@@ -1,4 +1,5 @@
 #include "movCaixa.h"
+#include <utility>
 #include "db/Atalhos.h"
 #include "Direitos.h"
 #include "SaldoConta.h"
@@ -279,6 +280,9 @@ void TmovCaixa::FormShow()
     TotaisComoEstao();
     for (DataSet *d : {&o.tblCaixaRecebimentos, &o.tblCaixaPagamentos, &o.tblCaixaTransferencias})
         if (!d->isActive()) AtualizarVisao(*d);
+    m_totaisDaAbertura = true;
+    m_movimentosDaAbertura = BaseForm::MovimentosDoUsuario();
+    m_leituraDaAbertura = DataSet::readClock();
 }
 
 void TmovCaixa::TotaisComoEstao()
@@ -296,7 +300,15 @@ void TmovCaixa::FormActivate()
 {
     // a folha em edição fica como está, com os totais ainda por gravar
     // (TotaisComoEstao também não a toca)
+    const bool logoAposAbrir = std::exchange(m_totaisDaAbertura, false);
     MovimentoDiario::ReativarNoMesmoDia(dtmOrvanel->tblCaixa, [this] { TmstCadastro::FormActivate(); });
+    if (logoAposAbrir && BaseForm::MovimentosDoUsuario() == m_movimentosDaAbertura) {
+        TdtmOrvanel &o = *dtmOrvanel;
+        bool relidas = false;
+        for (const DataSet *d : {&o.tblCaixa, &o.tblCaixaRecebimentos, &o.tblCaixaPagamentos, &o.tblCaixaTransferencias})
+            relidas = relidas || d->readAt() > m_leituraDaAbertura;
+        if (!relidas) return;
+    }
     TotaisComoEstao();
 }
 

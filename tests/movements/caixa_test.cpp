@@ -941,6 +941,34 @@ TEST_F(MovCaixa, TheDayShowsItsTotalsAsTheyStandWhenShownAgain)
     EXPECT_DOUBLE_EQ(dia(Dia1, "VL_RECEBIMENTOS"), 308.97);
 }
 
+// The opening reads the day's three lists once: the activation that comes
+// with it keeps the totals the opening computed.  After a key the user
+// pressed, or when another user's change was read, the next activation
+// computes them again from the database.
+TEST_F(MovCaixa, TheOpeningReadsTheDayListsOnceAndTheNextActivationAgain)
+{
+    const int id = receber(300, Dia1);
+    QStringList lidas;
+    Plano::observar(sistema->IBODatabase(), [&lidas](const QString &sql) { lidas << sql; });
+    TmovCaixa &w = abrir();
+    w.Ativar();
+    Plano::observar(sistema->IBODatabase(), {});
+    const QString recebimentos = orvanel->tblCaixaRecebimentos.sql();
+    EXPECT_EQ(lidas.count(recebimentos), 1) << lidas.join(u'\n').toStdString();
+    EXPECT_EQ(lidas.count(orvanel->tblCaixaPagamentos.sql()), 1);
+    EXPECT_EQ(lidas.count(orvanel->tblCaixaTransferencias.sql()), 1);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_RECEBIMENTOS"), 300);
+
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET VL_MULTA = 8.97, VL_RECEBIMENTO = 308.97 WHERE ID_RECEBIMENTO = ?", {id}));
+    QTest::keyClick(&w, Qt::Key_Shift);
+    lidas.clear();
+    Plano::observar(sistema->IBODatabase(), [&lidas](const QString &sql) { lidas << sql; });
+    w.Ativar();
+    Plano::observar(sistema->IBODatabase(), {});
+    EXPECT_GE(lidas.count(recebimentos), 1);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_RECEBIMENTOS"), 308.97);
+}
+
 // The cash day's grids name the clients, payees and accounts of its titles as
 // the chart lists of their groups do: a client whose name sorts after the
 // first rows of the list is named, an inactive client's account is not.
