@@ -1404,6 +1404,7 @@ TEST_F(Recebimentos, PaginasEscondidasMontadasAoSeremVistas)
     pagina(j->tbsDetalhes);
     ASSERT_NE(j->edtBanco, nullptr);
     EXPECT_TRUE(j->edtBanco->isVisible());
+    EXPECT_FALSE(j->edtLeituraCheque->isVisible());  // shown only by the reader's line
     EXPECT_FALSE(j->edtBanco->isEnabled());
     EXPECT_EQ(lidas.count(orvanel->tblAlineas.sql()), 1);
     QWidget *banco = j->edtBanco;
