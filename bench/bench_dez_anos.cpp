@@ -47,6 +47,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include "BenchPadrao.h"
 #include "SistemaBench.h"
@@ -537,6 +538,7 @@ void BM_Recebimentos_BuscaDocumento(benchmark::State &state)
     Janelas &j = janelas();
     j.modulos();
     auto *w = static_cast<TmovRecebimentos *>(abrirJanela(Qual::Recebimentos));
+    w->pcClientes->setCurrentWidget(w->tbsSelecionar);
     w->edtSelDocAceite->setText(documentoProcurado());
     for (auto _ : state) {
         w->btnSelecionar->click();

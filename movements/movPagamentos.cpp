@@ -36,6 +36,7 @@
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
 #include "ui/IncrementalSearch.h"
+#include "ui/LazyPage.h"
 #include "ui/StatusBar.h"
 #include <QAction>
 #include <QApplication>
@@ -227,16 +228,37 @@ void TmovPagamentos::montarTela()
     pcClientes->insertTab(3, tabBaixarVarios, QStringLiteral("Baixar Vários"));
     montarPagina();
 
-    auto *obs = new QVBoxLayout(tabObservacoes);
-    memObservacao = ligado<DBMemo>(tabObservacoes, "memObservacao", "TL_OBSERVACAO");
-    obs->addWidget(memObservacao);
-
-    montarCheques();
-
-    montarBaixarVarios();
-    montarPesquisa();
+    // The other pages are in the tab bar from the start, empty: each is
+    // built the first time it is shown or needed.
+    const auto adiada = [this](QWidget *w, void (TmovPagamentos::*montar)()) {
+        return new LazyPage(pcClientes, w, [this, montar] { (this->*montar)(); });
+    };
+    m_cheques = adiada(tabCheques, &TmovPagamentos::montarCheques);
+    m_observacoes = adiada(tabObservacoes, &TmovPagamentos::montarObservacoes);
+    m_baixarVarios = adiada(tabBaixarVarios, &TmovPagamentos::montarBaixarVarios);
+    // the search page is the record editor's own (its grid stays there)
+    edtProcurar->hide();
+    connect(grdProcurar, &QAbstractItemView::doubleClicked, this, [this] { pcClientes->setCurrentIndex(0); });
+    m_pesquisa = adiada(TabSheet2, &TmovPagamentos::montarPesquisa);
     ligarEventos();
 }
+
+void TmovPagamentos::montarObservacoes()
+{
+    auto *obs = new QVBoxLayout(tabObservacoes);
+    memObservacao = ligado<DBMemo>(tabObservacoes, "memObservacao", "TL_OBSERVACAO");
+    memObservacao->setEnabled(m_observacaoHabilitada);
+    obs->addWidget(memObservacao);
+}
+
+void TmovPagamentos::garantirCheques() { if (m_cheques) m_cheques->ensure(); }
+void TmovPagamentos::garantirObservacoes() { if (m_observacoes) m_observacoes->ensure(); }
+void TmovPagamentos::garantirBaixarVarios() { if (m_baixarVarios) m_baixarVarios->ensure(); }
+void TmovPagamentos::garantirPesquisa() { if (m_pesquisa) m_pesquisa->ensure(); }
+bool TmovPagamentos::chequesMontada() const { return m_cheques && m_cheques->built(); }
+bool TmovPagamentos::observacoesMontada() const { return m_observacoes && m_observacoes->built(); }
+bool TmovPagamentos::baixarVariosMontada() const { return m_baixarVarios && m_baixarVarios->built(); }
+bool TmovPagamentos::pesquisaMontada() const { return m_pesquisa && m_pesquisa->built(); }
 
 void TmovPagamentos::montarMenu()
 {
@@ -508,12 +530,12 @@ void TmovPagamentos::montarBaixarVarios()
             [this] { runGuarded([this] { grdPagamentosDblClick(true); }); });
     connect(btnBaixarTodos, &QPushButton::clicked, this, [this] { runGuarded([this] { BaixarTodos(); }); });
     connect(chkAbertos, &QCheckBox::clicked, this, [this] { runGuarded([this] { chkAbertosClick(); }); });
+    if (m_totaisMostrados) mostrarTotais();
 }
 
 void TmovPagamentos::montarPesquisa()
 {
     TdtmOrvanel &o = mod();
-    edtProcurar->hide();
     auto *l = qobject_cast<QVBoxLayout *>(TabSheet2->layout());
     auto *filtros = new QWidget(TabSheet2);
     auto *g = new QGridLayout(filtros);
@@ -596,7 +618,7 @@ void TmovPagamentos::montarPesquisa()
 
     connect(btnSelecionar, &QPushButton::clicked, this, [this] { runGuarded([this] { Selecionar(); }); });
     connect(btnSelecionarImprimir, &QPushButton::clicked, this, [this] { runGuarded([this] { btnSelecionarImprimirClick(); }); });
-    connect(grdProcurar, &QAbstractItemView::doubleClicked, this, [this] { pcClientes->setCurrentIndex(0); });
+    if (m_totaisMostrados) mostrarTotais();
 }
 
 void TmovPagamentos::ligarEventos()
@@ -722,9 +744,16 @@ void TmovPagamentos::habilitarEdicao(bool habilitar)
     grpPagamento->setEnabled(habilitar);
     TabSheet1->setEnabled(true);
     tabObservacoes->setEnabled(habilitar);
-    memObservacao->setEnabled(habilitar);
+    habilitarObservacao(habilitar);
     pnlAceite->setEnabled(habilitar);
     pnlBaixa->setEnabled(habilitar);
+}
+
+// The notes box follows the edit as it stands, also when it is built later.
+void TmovPagamentos::habilitarObservacao(bool habilitar)
+{
+    m_observacaoHabilitada = habilitar;
+    if (memObservacao) memObservacao->setEnabled(habilitar);
 }
 
 // ---- show and close -------------------------------------------------------------------------
@@ -779,7 +808,7 @@ void TmovPagamentos::novoTitulo()
     DataSet &t = o.tblPagamentos;
     grpPagamento->setEnabled(true);
     tabObservacoes->setEnabled(true);
-    memObservacao->setEnabled(true);
+    habilitarObservacao(true);
     pnlAceite->setEnabled(temAcesso("02.02.20.05"));
     pnlBaixa->setEnabled(temAcesso("02.02.20.06"));
     pcClientes->setCurrentIndex(0);
@@ -827,7 +856,7 @@ void TmovPagamentos::btnModificarClick()
     TmstCadastro::btnModificarClick();
     grpPagamento->setEnabled(true);
     tabObservacoes->setEnabled(true);
-    memObservacao->setEnabled(true);
+    habilitarObservacao(true);
     pcClientes->setCurrentIndex(0);
     const bool aceite = temAcesso("02.02.20.05");
     const bool baixa = temAcesso("02.02.20.06");
@@ -957,10 +986,11 @@ void TmovPagamentos::dtsDBDataChange()
 void TmovPagamentos::pcClientesChange()
 {
     if (pcClientes->currentWidget() == TabSheet2) {
+        garantirPesquisa();
         for (DataSet *d : {&tblSelecionarContaCredito, &tblSelecionarCentroCusto, &tblSelecionarTipoDocumento})
             if (!d->isActive()) d->open();
         for (DBLookupCombo *c : {cmbSelFavorecido, cmbSelCentroCusto, cmbSelTipoDocumento, cmbSelContaCorrente})
-            c->clear();
+            if (c) c->clear();
     } else {
         for (DataSet *d : {&tblSelecionarContaCredito, &tblSelecionarCentroCusto, &tblSelecionarTipoDocumento})
             d->close();
@@ -1043,6 +1073,7 @@ bool TmovPagamentos::MontarPesquisa(QString &sql, QMap<QString, QVariant> &valor
 {
     // a name typed in a lookup and not matched to one row: nothing runs until it is clear
     if (!confirmLookupChoices(this)) return false;
+    garantirPesquisa();
     bool imprimir = true;
     valores.clear();
     sql = QStringLiteral("SELECT * FROM ORV_PAGAMENTOS WHERE TP_PAGAMENTO = 'R' AND TP_SITUACAO <> 'C' ");
@@ -1149,6 +1180,7 @@ bool TmovPagamentos::Selecionar()
 
 void TmovPagamentos::PrepararRelatorio(TrelPagamentos &rel)
 {
+    garantirPesquisa();
     if (!cmbSelFavorecido->value().isNull()) rel.IdFavorecido = cmbSelFavorecido->value().toInt();
     if (!cmbSelCentroCusto->value().isNull()) rel.filtroCentroCusto->Escolher(cmbSelCentroCusto->value());
     // the dates as the search read them (Selecionar has refused any other)
@@ -1190,12 +1222,24 @@ void TmovPagamentos::TotalizarSelecao()
         if (t.bookmarkValid(marca)) t.gotoBookmark(marca);
         t.enableControls();
     }
+    mostrarTotais();
+}
+
+// The totals on the pages that show them; a page built later shows them as
+// it is built.
+void TmovPagamentos::mostrarTotais()
+{
+    m_totaisMostrados = true;
     const QString total = FormatarValorPagamento(m_aPagar + m_pago);
-    edtTotal->setText(total);
-    edtTotalAPagar->setText(FormatarValorPagamento(m_aPagar));
-    edtTotalPago->setText(FormatarValorPagamento(m_pago));
-    edtLoteValorTotal->setText(total);
-    edtLoteValorAPagar->setText(FormatarValorPagamento(m_aPagar));
+    if (edtTotal) {
+        edtTotal->setText(total);
+        edtTotalAPagar->setText(FormatarValorPagamento(m_aPagar));
+        edtTotalPago->setText(FormatarValorPagamento(m_pago));
+    }
+    if (edtLoteValorTotal) {
+        edtLoteValorTotal->setText(total);
+        edtLoteValorAPagar->setText(FormatarValorPagamento(m_aPagar));
+    }
 }
 
 void TmovPagamentos::SelecionarTipo(const QString &tipo)
@@ -1439,6 +1483,7 @@ void TmovPagamentos::aplicarBaixaLote()
 {
     // a name typed in a lookup and not matched to one row: nothing runs until it is clear
     if (!confirmLookupChoices(this)) return;
+    garantirBaixarVarios();
     DataSet &t = titulos();
     campo(t, "DT_PAGAMENTO").setAsDate(edtBaixaData->date());
     campo(t, "VL_PAGAMENTO").setValue(campo(t, "VL_DOCUMENTO").value());
@@ -1461,6 +1506,7 @@ bool abertoReal(DataSet &t)
 
 void TmovPagamentos::grdPagamentosDblClick(bool daGrade)
 {
+    garantirBaixarVarios();
     DataSet &t = titulos();
     if (!t.isActive() || t.isEmpty() || t.isEditing()) return;
     if (daGrade && campo(t, "VL_PAGAMENTO").asCurrency() > Currency()) {
@@ -1481,6 +1527,7 @@ void TmovPagamentos::BaixarTodos()
     DataSet &t = titulos();
     if (!t.isActive() || t.isEditing()) return;
     if (!Direitos::Permitir(Direitos::Acao::BaixarPagamento)) return;
+    garantirBaixarVarios();
     // the keys first: a settled title may leave a filtered list
     QVariantList abertos;
     for (t.first(); !t.eof(); t.next())
@@ -1505,6 +1552,7 @@ void TmovPagamentos::BaixarTodos()
 
 void TmovPagamentos::chkAbertosClick()
 {
+    garantirBaixarVarios();
     DataSet &t = titulos();
     t.setFilterText(QStringLiteral("TP_SITUACAO='A'"));
     t.setFiltered(chkAbertos->isChecked());

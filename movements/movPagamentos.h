@@ -12,6 +12,11 @@ class TrelPagamentos;
 // O que a janela troca nos DataSets compartilhados (SQL, parâmetros e filtro
 // de tblPagamentos, SQL de tblPlanoContas) e o ContextoEdicao do módulo
 // voltam ao que eram quando ela fecha.
+//
+// Só "&Pagamento" é montada quando a janela abre.  "Cheques", "Observações",
+// "Baixar Vários" e os filtros de "Pesquisar" estão na barra desde o início
+// (vazias) e são montadas na primeira vez em que aparecem ou em que o código
+// precisa delas (garantir*); até lá os ponteiros dos seus controles são nulos.
 #include "Baixa.h"
 #include "db/DataSet.h"
 #include "db/MemTable.h"
@@ -29,6 +34,7 @@ class DBLineEdit;
 class DBLookupCombo;
 class DBMemo;
 class DBPercentEdit;
+class LazyPage;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -95,34 +101,46 @@ public:
     DBCheckBox *chkLiberado;
     DBComboBox *cmbSituacao;
     QPushButton *btnBaixaDataAtual, *btnBaixaVencimento;
-    DBMemo *memObservacao;
-    DBGrid *grdCheques;
+    DBMemo *memObservacao{};
+    DBGrid *grdCheques{};
     // página "Cheques"
-    DBCurrencyEdit *edtValorCheques, *edtValorComplemento, *edtValorPagoCheques;
-    QPushButton *btnAdicionarCheque, *btnRemoverCheque, *btnImprimirCheques;
+    DBCurrencyEdit *edtValorCheques{}, *edtValorComplemento{}, *edtValorPagoCheques{};
+    QPushButton *btnAdicionarCheque{}, *btnRemoverCheque{}, *btnImprimirCheques{};
 
     // ---- página "Baixar Vários" --------------------------------------------------------
-    DBGrid *grdPagamentos;
-    QCheckBox *chkAbertos;
-    QDateEdit *edtBaixaData;
-    DBLookupCombo *cmbBaixaConta, *cmbBaixaForma, *cmbBaixaTipo;
-    QPushButton *btnBaixarTodos;           // "Baixar Todos"
-    QLineEdit *edtLoteValorTotal, *edtLoteValorAPagar;
+    DBGrid *grdPagamentos{};
+    QCheckBox *chkAbertos{};
+    QDateEdit *edtBaixaData{};
+    DBLookupCombo *cmbBaixaConta{}, *cmbBaixaForma{}, *cmbBaixaTipo{};
+    QPushButton *btnBaixarTodos{};           // "Baixar Todos"
+    QLineEdit *edtLoteValorTotal{}, *edtLoteValorAPagar{};
 
     // ---- página "Pesquisar" --------------------------------------------------------------
     DataSet tblSelecionarContaCredito, tblSelecionarCentroCusto, tblSelecionarTipoDocumento;
-    DBLookupCombo *cmbSelFavorecido, *cmbSelCentroCusto, *cmbSelContaDespesa, *cmbSelTipoDocumento,
-        *cmbSelContaCorrente;
-    QLineEdit *edtSelValor, *edtSelDocumento, *edtSelReferencia, *edtSelLancamento;
-    QComboBox *cmbSelReferencia;           // "Vencimento", "Pagamento", "Emissão", "Lançamento"
-    QLineEdit *edtSelDataInicial, *edtSelDataFinal;   // dd/mm/aaaa, vazias sem limite
-    QComboBox *cmbSelFormato;              // "Pagamentos em Aberto", ... "Todos os Pagamentos"
-    QComboBox *cmbSelCusto, *cmbSelContabilizado;     // "Sim", "Não", "Todos"
-    QPushButton *btnSelecionar, *btnSelecionarImprimir;
-    QLineEdit *edtTotal, *edtTotalAPagar, *edtTotalPago;   // "Valor Total", "Valor a Pagar", "Valor Pago"
+    DBLookupCombo *cmbSelFavorecido{}, *cmbSelCentroCusto{}, *cmbSelContaDespesa{}, *cmbSelTipoDocumento{},
+        *cmbSelContaCorrente{};
+    QLineEdit *edtSelValor{}, *edtSelDocumento{}, *edtSelReferencia{}, *edtSelLancamento{};
+    QComboBox *cmbSelReferencia{};           // "Vencimento", "Pagamento", "Emissão", "Lançamento"
+    QLineEdit *edtSelDataInicial{}, *edtSelDataFinal{};   // dd/mm/aaaa, vazias sem limite
+    QComboBox *cmbSelFormato{};              // "Pagamentos em Aberto", ... "Todos os Pagamentos"
+    QComboBox *cmbSelCusto{}, *cmbSelContabilizado{};     // "Sim", "Não", "Todos"
+    QPushButton *btnSelecionar{}, *btnSelecionarImprimir{};
+    QLineEdit *edtTotal{}, *edtTotalAPagar{}, *edtTotalPago{};   // "Valor Total", "Valor a Pagar", "Valor Pago"
 
     // the in-memory table of the text import
     MemTable txtPagamentos{QStringLiteral("txtPagamentos")};
+
+    // Each hidden page built when it is still empty; the page's controls
+    // exist from then on.
+    void garantirCheques();
+    void garantirObservacoes();
+    void garantirBaixarVarios();
+    void garantirPesquisa();
+    // Whether the page was built (shown or needed) since the window opened.
+    bool chequesMontada() const;
+    bool observacoesMontada() const;
+    bool baixarVariosMontada() const;
+    bool pesquisaMontada() const;
 
     // ---- operações --------------------------------------------------------------------------
     // Totais dos títulos carregados.
@@ -214,6 +232,9 @@ private:
     void montarBaixarVarios();
     void montarPesquisa();
     void montarCheques();
+    void montarObservacoes();
+    void habilitarObservacao(bool habilitar);
+    void mostrarTotais();
     void gravarEVoltarAEdicao(bool tambemEdicao);
     void montarMenu();
     void ligarEventos();
@@ -236,4 +257,11 @@ private:
     bool m_fantasia = false;
     Currency m_aPagar, m_pago;
     QPushButton *m_btnApropriacao = nullptr;
+    // what the pages built later take from the window as it stands
+    bool m_observacaoHabilitada = false;
+    bool m_totaisMostrados = false;
+    LazyPage *m_cheques = nullptr;
+    LazyPage *m_observacoes = nullptr;
+    LazyPage *m_baixarVarios = nullptr;
+    LazyPage *m_pesquisa = nullptr;
 };

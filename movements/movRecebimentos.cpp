@@ -33,6 +33,7 @@
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
 #include "ui/IncrementalSearch.h"
+#include "ui/LazyPage.h"
 #include "ui/StatusBar.h"
 
 #include <QAction>
@@ -179,10 +180,26 @@ TmovRecebimentos::TmovRecebimentos(QWidget *parent) : TmstCadastro(QStringLitera
 
     montarMenus();
     montarRecebimento();
-    montarDetalhes();
-    montarCheques();
-    montarBaixarVarios();
-    montarSelecionar();
+    // The other pages are in the tab bar from the start, empty: each is
+    // built the first time it is shown or needed.
+    const auto pagina = [this](int indice, const char *nome, const QString &titulo) {
+        auto *w = new QWidget;
+        w->setObjectName(QString::fromLatin1(nome));
+        pcClientes->insertTab(indice, w, titulo);
+        return w;
+    };
+    tbsDetalhes = pagina(1, "tbsDetalhes", QStringLiteral("Detalhes"));
+    tbsCheques = pagina(2, "tbsCheques", QStringLiteral("Selecionar Cheques"));
+    tbsBaixarVarios = pagina(3, "tbsBaixarVarios", QStringLiteral("Baixar Vários"));
+    tbsSelecionar = TabSheet2;
+    const auto adiada = [this](QWidget *w, void (TmovRecebimentos::*montar)()) {
+        return new LazyPage(pcClientes, w, [this, montar] { (this->*montar)(); });
+    };
+    m_detalhes = adiada(tbsDetalhes, &TmovRecebimentos::montarDetalhes);
+    m_cheques = adiada(tbsCheques, &TmovRecebimentos::montarCheques);
+    m_baixarVarios = adiada(tbsBaixarVarios, &TmovRecebimentos::montarBaixarVarios);
+    m_selecionar = adiada(tbsSelecionar, &TmovRecebimentos::montarSelecionar);
+    prepararSelecionar();
     abrirTabelas();
     ligarNovosCadastros();
 
@@ -207,11 +224,12 @@ void TmovRecebimentos::abrirTabelas()
     // title.  The payables (refreshed after a card-fee payable is written,
     // when they are open) and the client registry (opened by the buttons that
     // need it) are not read at start: nothing the opening window shows comes
-    // from them, and at a firm's size they are large tables.
+    // from them, and at a firm's size they are large tables.  The cheque
+    // returns' reasons are read with "Detalhes", the one page showing them.
     for (DataSet *d : {&m.tblRecebimentosCustos, &m.tblConfiguracao, &m.tblContasDebito, &m.tblCentrosCusto,
                        &m.tblContasCorrente, &m.tblFormasRecebimento, &m.tblPrazosRecebimento, &m.tblContasReceitas,
                        &m.tblContasBancarias, &m.tblContasCaixa, &m.tblTiposDocumentos, &m.tblTiposRecebimento,
-                       &m.tblMensagens, &m.tblAlineas})
+                       &m.tblMensagens})
         abrir(*d);
 }
 
@@ -496,9 +514,7 @@ void TmovRecebimentos::montarDetalhes()
 {
     TdtmOrvanel &m = *dtmOrvanel;
     DataSet *ds = &recebimentos();
-    tbsDetalhes = new QWidget;
-    tbsDetalhes->setObjectName(QStringLiteral("tbsDetalhes"));
-    pcClientes->insertTab(1, tbsDetalhes, QStringLiteral("Detalhes"));
+    abrir(m.tblAlineas);
     QWidget *p = tbsDetalhes;
     auto *g = new QGridLayout(p);
     memMensagens = editor<DBMemo>(p, "TL_MENSAGENS", "memMensagens");
@@ -593,14 +609,12 @@ void TmovRecebimentos::montarDetalhes()
     connect(edtBanco, &QLineEdit::textEdited, this, [this] { runGuarded([this] { edtBancoChange(); }); });
     for (DBLookupCombo *a : {edtAlinea1, edtAlinea2})
         connect(a, &DBLookupCombo::exited, this, [this] { runGuarded([this] { edtContaReceitaExit(); }); });
+    habilitarDetalhes();
 }
 
 void TmovRecebimentos::montarCheques()
 {
     TdtmOrvanel &m = *dtmOrvanel;
-    tbsCheques = new QWidget;
-    tbsCheques->setObjectName(QStringLiteral("tbsCheques"));
-    pcClientes->insertTab(2, tbsCheques, QStringLiteral("Selecionar Cheques"));
     QWidget *p = tbsCheques;
     auto *v = new QVBoxLayout(p);
     auto *g = new QGridLayout;
@@ -649,9 +663,6 @@ void TmovRecebimentos::montarCheques()
 void TmovRecebimentos::montarBaixarVarios()
 {
     TdtmOrvanel &m = *dtmOrvanel;
-    tbsBaixarVarios = new QWidget;
-    tbsBaixarVarios->setObjectName(QStringLiteral("tbsBaixarVarios"));
-    pcClientes->insertTab(3, tbsBaixarVarios, QStringLiteral("Baixar Vários"));
     QWidget *p = tbsBaixarVarios;
     auto *v = new QVBoxLayout(p);
     auto *g = new QGridLayout;
@@ -741,14 +752,43 @@ void TmovRecebimentos::montarBaixarVarios()
     connect(edtBxCliente, &DBLookupCombo::valueChanged, this, [this] {
         if (!edtBxCliente->value().isNull()) chkBxTodos->setChecked(false);
     });
+    if (m_totaisMostrados) mostrarTotais();
+}
+
+// The search page is the record editor's own (its grid stays there); the
+// page goes last and takes its caption as the window opens.
+void TmovRecebimentos::prepararSelecionar()
+{
+    pcClientes->setTabText(pcClientes->indexOf(TabSheet2), QStringLiteral("Selecionar"));
+    edtProcurar->hide();
+    grdProcurar->setColumns({QStringLiteral("DT_VENCIMENTO"), QStringLiteral("TX_CLIENTE"), QStringLiteral("TX_DESCRICAO"),
+                             QStringLiteral("CD_DEBITO"), QStringLiteral("VL_DOCUMENTO"), QStringLiteral("DT_RECEBIMENTO"),
+                             QStringLiteral("VL_RECEBIMENTO")},
+                            {QStringLiteral("Vencimento"), QStringLiteral("Cliente"), QStringLiteral("Descrição"),
+                             QStringLiteral("Documento"), QStringLiteral("Vlr.Documento"), QStringLiteral("Recebimento"),
+                             QStringLiteral("Vlr.Recebido")});
+    // the search page is the last one
+    pcClientes->removeTab(pcClientes->indexOf(TabSheet2));
+    pcClientes->addTab(TabSheet2, QStringLiteral("Selecionar"));
+    connect(grdProcurar, &QAbstractItemView::doubleClicked, this,
+            [this] { runGuarded([this] { grdProcurarDblClick(); }); });
+    // the page's own lists are read while it is shown
+    connect(pcClientes, &QTabWidget::currentChanged, this, [this] {
+        if (pcClientes->currentWidget() == tbsSelecionar) {
+            garantirSelecionar();
+            abrir(tblSelecionarCliente);
+            abrir(tblSelecionarCentroCusto);
+            for (DBLookupCombo *e : {edtSelCliente, edtSelCentroCusto, edtSelContaCorrente}) e->clear();
+        } else {
+            tblSelecionarCliente.close();
+            tblSelecionarCentroCusto.close();
+        }
+    });
 }
 
 void TmovRecebimentos::montarSelecionar()
 {
     TdtmOrvanel &m = *dtmOrvanel;
-    tbsSelecionar = TabSheet2;
-    pcClientes->setTabText(pcClientes->indexOf(TabSheet2), QStringLiteral("Selecionar"));
-    edtProcurar->hide();
     auto *v = qobject_cast<QVBoxLayout *>(TabSheet2->layout());
     QWidget *p = TabSheet2;
     auto *g = new QGridLayout;
@@ -791,12 +831,6 @@ void TmovRecebimentos::montarSelecionar()
     g->addWidget(btnSelecionar, 4, 0);
     g->addWidget(btnSelecionarImprimir, 4, 1);
     v->insertLayout(0, g);
-    grdProcurar->setColumns({QStringLiteral("DT_VENCIMENTO"), QStringLiteral("TX_CLIENTE"), QStringLiteral("TX_DESCRICAO"),
-                             QStringLiteral("CD_DEBITO"), QStringLiteral("VL_DOCUMENTO"), QStringLiteral("DT_RECEBIMENTO"),
-                             QStringLiteral("VL_RECEBIMENTO")},
-                            {QStringLiteral("Vencimento"), QStringLiteral("Cliente"), QStringLiteral("Descrição"),
-                             QStringLiteral("Documento"), QStringLiteral("Vlr.Documento"), QStringLiteral("Recebimento"),
-                             QStringLiteral("Vlr.Recebido")});
     auto *tot = new QHBoxLayout;
     lblSelTotal = new QLabel(p);
     lblSelReceber = new QLabel(p);
@@ -807,26 +841,21 @@ void TmovRecebimentos::montarSelecionar()
         tot->addWidget(w);
     }
     v->addLayout(tot);
-    // the search page is the last one
-    pcClientes->removeTab(pcClientes->indexOf(TabSheet2));
-    pcClientes->addTab(TabSheet2, QStringLiteral("Selecionar"));
 
     connect(btnSelecionar, &QPushButton::clicked, this, [this] { runGuarded([this] { btnSelecionarClick(); }); });
     connect(btnSelecionarImprimir, &QPushButton::clicked, this,
             [this] { runGuarded([this] { btnSelecionarImprimirClick(); }); });
-    connect(grdProcurar, &QAbstractItemView::doubleClicked, this,
-            [this] { runGuarded([this] { grdProcurarDblClick(); }); });
-    connect(pcClientes, &QTabWidget::currentChanged, this, [this] {
-        if (pcClientes->currentWidget() == tbsSelecionar) {
-            abrir(tblSelecionarCliente);
-            abrir(tblSelecionarCentroCusto);
-            for (DBLookupCombo *e : {edtSelCliente, edtSelCentroCusto, edtSelContaCorrente}) e->clear();
-        } else {
-            tblSelecionarCliente.close();
-            tblSelecionarCentroCusto.close();
-        }
-    });
+    if (m_totaisMostrados) mostrarTotais();
 }
+
+void TmovRecebimentos::garantirDetalhes() { if (m_detalhes) m_detalhes->ensure(); }
+void TmovRecebimentos::garantirCheques() { if (m_cheques) m_cheques->ensure(); }
+void TmovRecebimentos::garantirBaixarVarios() { if (m_baixarVarios) m_baixarVarios->ensure(); }
+void TmovRecebimentos::garantirSelecionar() { if (m_selecionar) m_selecionar->ensure(); }
+bool TmovRecebimentos::detalhesMontada() const { return m_detalhes && m_detalhes->built(); }
+bool TmovRecebimentos::chequesMontada() const { return m_cheques && m_cheques->built(); }
+bool TmovRecebimentos::baixarVariosMontada() const { return m_baixarVarios && m_baixarVarios->built(); }
+bool TmovRecebimentos::selecionarMontada() const { return m_selecionar && m_selecionar->built(); }
 
 // ---- novos cadastros pelas pesquisas ----------------------------------------------------------
 
@@ -901,11 +930,19 @@ bool TmovRecebimentos::novoCodigo(DataSet &tabela, const QString &prefixo, const
 
 void TmovRecebimentos::habilitarEdicao(bool ativa)
 {
+    m_edicaoAtiva = ativa;
     grpRecebimento->setEnabled(ativa);
     pnlAceite->setEnabled(ativa && temAcesso("02.02.21.05"));
     pnlBaixa->setEnabled(ativa && temAcesso("02.02.21.06"));
+    habilitarDetalhes();
+}
+
+// "Detalhes" follows the edit as it stands, also when it is built later.
+void TmovRecebimentos::habilitarDetalhes()
+{
+    if (!detalhesMontada()) return;
     for (int i = 0; i < tbsDetalhes->layout()->count(); ++i)
-        if (QWidget *w = tbsDetalhes->layout()->itemAt(i)->widget()) w->setEnabled(ativa);
+        if (QWidget *w = tbsDetalhes->layout()->itemAt(i)->widget()) w->setEnabled(m_edicaoAtiva);
 }
 
 void TmovRecebimentos::FormShow()
@@ -1404,6 +1441,7 @@ void TmovRecebimentos::edtPercentualExit(const char *campoPercentual, const char
 
 void TmovRecebimentos::edtBancoChange()
 {
+    garantirDetalhes();
     const QString t = edtBanco->text();
     if (!t.startsWith(QLatin1Char('<'))) return;
     edtLeituraCheque->setText(t);
@@ -1415,6 +1453,7 @@ void TmovRecebimentos::edtBancoChange()
 bool TmovRecebimentos::edtLeituraChequeKeyPress(QChar tecla)
 {
     if (tecla != QLatin1Char('?') && tecla != QLatin1Char(':')) return false;
+    garantirDetalhes();
     DataSet &t = recebimentos();
     const LinhaCmc7 linhaLida = LerLinhaCmc7(edtLeituraCheque->text());
     if (t.isEditing() || t.edit()) {
@@ -1544,6 +1583,7 @@ bool TmovRecebimentos::btnSelecionarClick()
 {
     // a name typed in a lookup and not matched to one row: nothing runs until it is clear
     if (!confirmLookupChoices(this)) return false;
+    garantirSelecionar();
     btnSelecionarImprimir->setEnabled(true);
     QString sql = QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_RECEBIMENTO = 'R' AND TP_SITUACAO <> 'C' ");
     QVariantMap v;
@@ -1610,6 +1650,7 @@ bool TmovRecebimentos::btnSelecionarClick()
 
 void TmovRecebimentos::PrepararRelatorio(TrelRecebimentos &rel)
 {
+    garantirSelecionar();
     if (!edtSelCliente->value().isNull()) rel.filtroCliente->Escolher(edtSelCliente->value());
     if (!edtSelCentroCusto->value().isNull()) rel.filtroCentroCusto->Escolher(edtSelCentroCusto->value());
     // the dates as the search read them
@@ -1636,6 +1677,7 @@ void TmovRecebimentos::SpeedButton3Click()
 {
     // a name typed in a lookup and not matched to one row: nothing runs until it is clear
     if (!confirmLookupChoices(this)) return;
+    garantirCheques();
     QString sql = QStringLiteral(
         "SELECT * FROM ORV_RECEBIMENTOS WHERE TX_BANCO IS NOT NULL AND TP_RECEBIMENTO = 'R' AND TP_SITUACAO <> 'C' ");
     QVariantMap v;
@@ -1683,6 +1725,7 @@ void TmovRecebimentos::btnFiltrarClick()
 {
     // a name typed in a lookup and not matched to one row: nothing runs until it is clear
     if (!confirmLookupChoices(this)) return;
+    garantirBaixarVarios();
     QString sql = QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE 1=1");
     QVariantMap v;
     QDate inicio, fim;
@@ -1733,6 +1776,7 @@ void TmovRecebimentos::baixarLinha(bool daGrade)
 {
     // a name typed in a lookup and not matched to one row: nothing runs until it is clear
     if (!confirmLookupChoices(this)) return;
+    garantirBaixarVarios();
     DataSet &t = recebimentos();
     const QString sit = texto(t, "TP_SITUACAO");
     const bool recebido = valor(t, "VL_RECEBIMENTO") > Currency();
@@ -1785,6 +1829,7 @@ void TmovRecebimentos::btnBaixarTodosClick()
     DataSet &t = recebimentos();
     if (!t.isActive() || t.isEditing()) return;
     if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento)) return;
+    garantirBaixarVarios();
     QDate data;
     if (!lerData(edtBxData, &data)) return;
     // the rows are visited by key: settling a title may move it out of a filtered list
@@ -1822,11 +1867,18 @@ void TmovRecebimentos::TotalizarSelecao()
     mostrarTotais();
 }
 
+// The totals on the pages that show them; a page built later shows them as
+// it is built.
 void TmovRecebimentos::mostrarTotais()
 {
-    for (QLabel *l : {lblSelTotal, lblBxTotal}) l->setText(dinheiro(ValorTotal()));
-    for (QLabel *l : {lblSelReceber, lblBxReceber}) l->setText(dinheiro(m_aReceber));
-    for (QLabel *l : {lblSelRecebido, lblBxRecebido}) l->setText(dinheiro(m_recebido));
+    m_totaisMostrados = true;
+    const auto mostrar = [this](QLabel *total, QLabel *receber, QLabel *recebido) {
+        total->setText(dinheiro(ValorTotal()));
+        receber->setText(dinheiro(m_aReceber));
+        recebido->setText(dinheiro(m_recebido));
+    };
+    if (lblSelTotal) mostrar(lblSelTotal, lblSelReceber, lblSelRecebido);
+    if (lblBxTotal) mostrar(lblBxTotal, lblBxReceber, lblBxRecebido);
 }
 
 // ---- impressões ------------------------------------------------------------------------------------

@@ -22,6 +22,11 @@ class TrelRecebimentos;
 //   conta (NumerarDocumento, em transação própria).
 //
 // ModoAbertura: vazio (menu), "CAIXA" ou "BANCARIO" (movimentos do dia).
+//
+// Só "&Recebimento" é montada quando a janela abre.  As outras páginas estão
+// na barra desde o início (vazias) e são montadas na primeira vez em que
+// aparecem ou em que o código precisa delas (garantir*); até lá os ponteiros
+// dos seus controles são nulos.
 #include "Baixa.h"
 #include "db/DataSet.h"
 #include "mstCadastro.h"
@@ -37,6 +42,7 @@ class DBLineEdit;
 class DBLookupCombo;
 class DBMemo;
 class DBPercentEdit;
+class LazyPage;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -87,47 +93,59 @@ public:
     DBComboBox *cmbSituacao;
     QPushButton *btnBaixaDataAtual, *btnBaixaVencimento;
 
-    // ---- "Detalhes" ----
-    QWidget *tbsDetalhes;
-    DBMemo *memMensagens, *memObservacao, *memInstrucoes;
-    DBLineEdit *edtBanco, *edtAgencia, *edtConta, *edtCheque, *edtEmitente, *edtDocumentoEmitente,
-        *edtChequeObservacao;
-    QLineEdit *edtLeituraCheque;   // a linha CMC7 do leitor (escondido)
-    DBCurrencyEdit *edtValorCheque;
-    DBDateEdit *edtVencimentoCheque, *edtRecebimentoCheque, *edtDevolucao, *edtCompensacao;
-    DBLookupCombo *edtAlinea1, *edtAlinea2;
-    DBDateEdit *edtNfeEmissao;
-    DBLineEdit *edtNfeNumero, *edtNfeProtocolo, *edtPagamento;
+    // ---- "Detalhes" (montada por garantirDetalhes) ----
+    QWidget *tbsDetalhes{};
+    DBMemo *memMensagens{}, *memObservacao{}, *memInstrucoes{};
+    DBLineEdit *edtBanco{}, *edtAgencia{}, *edtConta{}, *edtCheque{}, *edtEmitente{}, *edtDocumentoEmitente{},
+        *edtChequeObservacao{};
+    QLineEdit *edtLeituraCheque{};   // a linha CMC7 do leitor (escondido)
+    DBCurrencyEdit *edtValorCheque{};
+    DBDateEdit *edtVencimentoCheque{}, *edtRecebimentoCheque{}, *edtDevolucao{}, *edtCompensacao{};
+    DBLookupCombo *edtAlinea1{}, *edtAlinea2{};
+    DBDateEdit *edtNfeEmissao{};
+    DBLineEdit *edtNfeNumero{}, *edtNfeProtocolo{}, *edtPagamento{};
 
-    // ---- "Selecionar Cheques" ----
-    QWidget *tbsCheques;
-    DBLookupCombo *edtChqCliente;
-    QLineEdit *edtChqValor, *edtChqBanco, *edtChqAgencia, *edtChqCheque, *edtChqConta, *edtChqNome,
-        *edtChqDocumento, *edtChqInicial, *edtChqFinal;
-    QPushButton *SpeedButton3;   // "&Selecionar"
-    DBGrid *grdCheques;
+    // ---- "Selecionar Cheques" (garantirCheques) ----
+    QWidget *tbsCheques{};
+    DBLookupCombo *edtChqCliente{};
+    QLineEdit *edtChqValor{}, *edtChqBanco{}, *edtChqAgencia{}, *edtChqCheque{}, *edtChqConta{}, *edtChqNome{},
+        *edtChqDocumento{}, *edtChqInicial{}, *edtChqFinal{};
+    QPushButton *SpeedButton3{};   // "&Selecionar"
+    DBGrid *grdCheques{};
 
-    // ---- "Baixar Vários" ----
-    QWidget *tbsBaixarVarios;
-    QLineEdit *edtBxInicial, *edtBxFinal, *edtBxDocumento, *edtBxData;
-    QCheckBox *chkBxTodos;
-    DBLookupCombo *edtBxCliente, *edtBxCondicao, *edtBxCentroCusto;
-    DBLookupCombo *edtBxConta, *edtBxForma, *edtBxTipo;
-    QPushButton *btnFiltrar, *btnTodos, *btnBaixarTodos;
-    DBGrid *grdRecebimentos;
-    QLabel *lblBxTotal, *lblBxReceber, *lblBxRecebido;
+    // ---- "Baixar Vários" (garantirBaixarVarios) ----
+    QWidget *tbsBaixarVarios{};
+    QLineEdit *edtBxInicial{}, *edtBxFinal{}, *edtBxDocumento{}, *edtBxData{};
+    QCheckBox *chkBxTodos{};
+    DBLookupCombo *edtBxCliente{}, *edtBxCondicao{}, *edtBxCentroCusto{};
+    DBLookupCombo *edtBxConta{}, *edtBxForma{}, *edtBxTipo{};
+    QPushButton *btnFiltrar{}, *btnTodos{}, *btnBaixarTodos{};
+    DBGrid *grdRecebimentos{};
+    QLabel *lblBxTotal{}, *lblBxReceber{}, *lblBxRecebido{};
 
-    // ---- "Selecionar" ----
-    QWidget *tbsSelecionar;
-    DBLookupCombo *edtSelCliente, *edtSelCentroCusto, *edtSelContaCorrente;
-    QLineEdit *edtSelValor, *edtSelDocAceite, *edtSelDocBaixa, *edtSelLancamento, *edtSelInicial, *edtSelFinal;
-    QComboBox *cmbSelReferencia, *cmbSelFormato;
-    QPushButton *btnSelecionar, *btnSelecionarImprimir;
-    QLabel *lblSelTotal, *lblSelReceber, *lblSelRecebido;
+    // ---- "Selecionar" (garantirSelecionar; a grade da página é a do cadastro) ----
+    QWidget *tbsSelecionar{};
+    DBLookupCombo *edtSelCliente{}, *edtSelCentroCusto{}, *edtSelContaCorrente{};
+    QLineEdit *edtSelValor{}, *edtSelDocAceite{}, *edtSelDocBaixa{}, *edtSelLancamento{}, *edtSelInicial{}, *edtSelFinal{};
+    QComboBox *cmbSelReferencia{}, *cmbSelFormato{};
+    QPushButton *btnSelecionar{}, *btnSelecionarImprimir{};
+    QLabel *lblSelTotal{}, *lblSelReceber{}, *lblSelRecebido{};
 
     // datasets próprios das pesquisas
     DataSet tblSelecionarCliente;
     DataSet tblSelecionarCentroCusto;
+
+    // Each hidden page built when it is still empty; the page's controls
+    // exist from then on.
+    void garantirDetalhes();
+    void garantirCheques();
+    void garantirBaixarVarios();
+    void garantirSelecionar();
+    // Whether the page was built (shown or needed) since the window opened.
+    bool detalhesMontada() const;
+    bool chequesMontada() const;
+    bool baixarVariosMontada() const;
+    bool selecionarMontada() const;
 
     // ---- operações ----
     void Aberto1Click();
@@ -215,9 +233,11 @@ private:
     void montarDetalhes();
     void montarCheques();
     void montarBaixarVarios();
+    void prepararSelecionar();
     void montarSelecionar();
     void abrirTabelas();
     void habilitarEdicao(bool ativa);
+    void habilitarDetalhes();
     void mostrarTotais();
     void mudarSituacao(const QString &nova);
     void marcarEmCobranca(const QString &nova, const QString &estado);
@@ -238,4 +258,11 @@ private:
     DataSet::Event m_afterPostAnterior;
     bool m_fechando = false;
     bool m_montada = false;
+    // what the pages built later take from the window as it stands
+    bool m_edicaoAtiva = false;
+    bool m_totaisMostrados = false;
+    LazyPage *m_detalhes = nullptr;
+    LazyPage *m_cheques = nullptr;
+    LazyPage *m_baixarVarios = nullptr;
+    LazyPage *m_selecionar = nullptr;
 };

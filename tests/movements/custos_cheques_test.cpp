@@ -251,6 +251,7 @@ TEST_F(CustosCheques, TiedChequesPayThePayableOnItsPaymentDateAndUntyingClearsTh
         EXPECT_TRUE(s.grdPagamentosDblClick());
         s.reject();
     });
+    j.pcClientes->setCurrentWidget(j.tabCheques);
     j.btnAdicionarCheque->click();
     EXPECT_EQ(todos, 3);
     EXPECT_EQ(injecao, 0);
@@ -308,6 +309,7 @@ TEST_F(CustosCheques, APayablePaidWithClientsChequesSettlesWithoutAnAccount)
         }
         s.reject();
     });
+    j.pcClientes->setCurrentWidget(j.tabCheques);
     j.btnAdicionarCheque->click();
     DataSet &t = orvanel->tblPagamentos;
     if (!t.isEditing()) {
@@ -340,6 +342,7 @@ TEST_F(CustosCheques, ATiedChequeClickedAgainIsFreedAndThePageFollowsTheTitlesSi
         EXPECT_EQ(s.grdPagamentos->rowColor(0), QColor(Qt::white));
         s.reject();
     });
+    j.pcClientes->setCurrentWidget(j.tabCheques);
     j.btnAdicionarCheque->click();
     EXPECT_TRUE(recebido(1, "ID_PAGAMENTO").isNull());
     EXPECT_EQ(orvanel->tblPagamentosCheques.recordCount(), 0);
@@ -365,6 +368,7 @@ TEST_F(CustosCheques, ChequeListReportSumsTheCheques)
         }
         if (auto *d = qobject_cast<QDialog *>(w)) d->reject();
     });
+    j.pcClientes->setCurrentWidget(j.tabCheques);
     j.btnImprimirCheques->click();
     for (const char *t : {"Relação Cheques", "Valor Total", "500,00", "300,00", "000222", "CLIENTE Y"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join(u'|').toStdString();
@@ -539,6 +543,7 @@ TEST_F(CustosCheques, ATiedChequeAndThePayablesChequeAmountsAreOneUnit)
             s.reject();
         });
         respostas.clear();
+        j.pcClientes->setCurrentWidget(j.tabCheques);
         j.btnAdicionarCheque->click();
     };
 

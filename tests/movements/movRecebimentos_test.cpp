@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include "relRecebimentos.h"
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTest>
@@ -131,6 +132,12 @@ protected:
         return janela;
     }
     DataSet &t() { return orvanel->tblRecebimentos; }
+    // A page of the window, reached as the user does (a click on its tab).
+    void pagina(QWidget *p)
+    {
+        Digitacao::abrirPagina(j->pcClientes, p);
+        ASSERT_EQ(j->pcClientes->currentWidget(), p);
+    }
     QVariant valor(const QString &sql, const QVariantList &v = {}) { return principal().scalar(sql, v); }
 
     // "Adicionar" com cliente, descrição, emissão e vencimento.
@@ -555,6 +562,7 @@ TEST_F(Recebimentos, PesquisasComTextoDigitado)
     titulo(3, "ABC", "A", 100, 0, "ORV", "50X SILVA");
     titulo(4, "A_C", "A", 100, 0, "ORV", "ANA");
     abrir();
+    pagina(j->tbsSelecionar);
     const struct {
         const char *texto, *esperado;
     } aceite[] = {{"A'", "1"}, {"A%", "2"}, {"A_", "4"}, {"A", "1,2,3,4"}};
@@ -566,6 +574,7 @@ TEST_F(Recebimentos, PesquisasComTextoDigitado)
     }
     j->edtSelDocAceite->clear();
 
+    pagina(j->tbsCheques);
     const struct {
         const char *texto, *esperado;
     } emitente[] = {{"JOÃO D'", "1"}, {"50%", "2"}, {"50", "2,3"}};
@@ -577,6 +586,7 @@ TEST_F(Recebimentos, PesquisasComTextoDigitado)
     }
 
     // "Valor" com ponto decimal e "Lançamento" inválidos são recusados
+    pagina(j->tbsSelecionar);
     j->edtSelLancamento->setText("12a");
     j->btnSelecionarClick();
     EXPECT_EQ(responder.requests().back().text, "Lançamento: '12a' não é um valor válido.");
@@ -608,6 +618,7 @@ TEST_F(Recebimentos, AberturaEPesquisaPorDocumentoVaoPelosIndices)
         EXPECT_FALSE(plano.contains(QLatin1String("NATURAL"))) << sql.toStdString() << "\n" << plano.toStdString();
     }
 
+    pagina(j->tbsSelecionar);
     const struct {
         QLineEdit *caixa;
         const char *digitado, *esperado, *indice;
@@ -692,6 +703,7 @@ TEST_F(Recebimentos, BaixarTodosNaoSobrescreveOutroUsuario)
     titulo(1, "D1", "A", 100);
     titulo(2, "D2", "A", 100);
     abrir();
+    pagina(j->tbsBaixarVarios);
     j->chkBxTodos->setChecked(true);
     j->btnFiltrarClick();
     EXPECT_EQ(carregados().join(','), "1,2");
@@ -718,6 +730,7 @@ TEST_F(Recebimentos, BaixarTodosSoAbertos)
     titulo(2, "D2", "B", 100, 90);
     titulo(3, "D3", "X", 100);
     abrir();
+    pagina(j->tbsBaixarVarios);
     j->chkBxTodos->setChecked(true);
     j->btnFiltrarClick();
     EXPECT_EQ(carregados().join(','), "1,2,3");
@@ -752,7 +765,11 @@ TEST_F(Recebimentos, TotaisDaSelecao)
     EXPECT_EQ(j->ValorReceber(), reais("95,00"));
     EXPECT_EQ(j->ValorRecebido(), reais("98,00"));
     EXPECT_EQ(j->lblSelTotal->text(), "193,00");
+    // "Baixar Vários", first shown after the search, shows the same totals
+    EXPECT_EQ(j->lblBxReceber, nullptr);
+    pagina(j->tbsBaixarVarios);
     EXPECT_EQ(j->lblBxReceber->text(), "95,00");
+    EXPECT_EQ(j->lblBxRecebido->text(), "98,00");
 }
 
 // Exclusão: baixado e cancelado são recusados com seus textos e nada é
@@ -1238,6 +1255,7 @@ TEST_F(Recebimentos, NomeDigitadoNaPesquisaSoCadastraComOsDireitosDoCadastro)
 TEST_F(Recebimentos, ImprimirDaPesquisaPreparaORelatorio)
 {
     abrir();
+    pagina(j->tbsSelecionar);
     j->edtSelCliente->setValue(10);
     j->edtSelInicial->setText(QStringLiteral("01/08/2024"));
     j->edtSelFinal->setText(QStringLiteral("31/08/2024"));
@@ -1340,6 +1358,7 @@ TEST_F(Recebimentos, CadaPortaConfereOCodigoDaAcao)
             else EXPECT_EQ(responder.texts()[0], Direitos::MsgSemAcesso);
         }
 
+        pagina(j->tbsBaixarVarios);
         j->chkBxTodos->setChecked(true);
         j->btnFiltrarClick();
         j->edtBxData->setText("20/08/2024");
@@ -1354,4 +1373,137 @@ TEST_F(Recebimentos, CadaPortaConfereOCodigoDaAcao)
         j->close();
         delete j.data();
     }
+}
+
+// The window opens with "&Recebimento" alone built: the other pages are in
+// the tab bar, empty, and the list "Detalhes" alone shows (the reasons of
+// returned cheques) is not read.  Each page is built the first time it is
+// shown, once, and its boxes take what is typed.
+TEST_F(Recebimentos, PaginasEscondidasMontadasAoSeremVistas)
+{
+    titulo(1, "D1");
+    titulo(2, "D2");
+    titulo(3, "D3");
+    titulo(4, "D4", "A", 50, 0, "ORV", "MARIA");
+    QStringList lidas;
+    Plano::observar(principal(), [&lidas](const QString &sql) { lidas << sql; });
+    abrir();
+    QStringList abas;
+    for (int i = 0; i < j->pcClientes->count(); ++i) abas << j->pcClientes->tabText(i);
+    EXPECT_EQ(abas.join(u'|'), "&Recebimento|Detalhes|Selecionar Cheques|Baixar Vários|Selecionar");
+    EXPECT_FALSE(lidas.contains(orvanel->tblAlineas.sql()));
+    EXPECT_FALSE(orvanel->tblAlineas.isActive());
+    for (QWidget *w : std::initializer_list<QWidget *>{j->edtBanco, j->edtChqNome, j->edtBxData, j->edtSelDocAceite,
+                                                       j->lblSelTotal})
+        EXPECT_EQ(w, nullptr);
+    Digitacao::ativar(j);
+
+    // "Detalhes": the reasons are read with it, once; out of an edit it is
+    // closed to typing, as "&Recebimento" is
+    lidas.clear();
+    pagina(j->tbsDetalhes);
+    ASSERT_NE(j->edtBanco, nullptr);
+    EXPECT_TRUE(j->edtBanco->isVisible());
+    EXPECT_FALSE(j->edtLeituraCheque->isVisible());  // shown only by the reader's line
+    EXPECT_FALSE(j->edtBanco->isEnabled());
+    EXPECT_EQ(lidas.count(orvanel->tblAlineas.sql()), 1);
+    QWidget *banco = j->edtBanco;
+    pagina(j->tbsRecebimento);
+    pagina(j->tbsDetalhes);
+    EXPECT_EQ(j->edtBanco, banco);
+    EXPECT_EQ(lidas.count(orvanel->tblAlineas.sql()), 1);
+
+    // "Baixar Vários": the period typed box to box, Tab between them
+    pagina(j->tbsBaixarVarios);
+    Digitacao::digitar(j->edtBxInicial, "03/08/2024");
+    EXPECT_EQ(QApplication::focusWidget(), j->edtBxFinal);
+    Digitacao::digitar(j->edtBxFinal, "04/08/2024");
+    Digitacao::pressionar(j->btnFiltrar);
+    EXPECT_EQ(carregados().join(','), "2,3");
+    EXPECT_EQ(j->lblBxTotal->text(), "200,00");
+
+    // "Selecionar Cheques": the issuer's first letters
+    pagina(j->tbsCheques);
+    Digitacao::digitar(j->edtChqNome, "MAR");
+    EXPECT_EQ(QApplication::focusWidget(), j->edtChqDocumento);
+    Digitacao::pressionar(j->SpeedButton3);
+    EXPECT_EQ(carregados().join(','), "4");
+
+    // "Selecionar": built with the totals of the last search already shown
+    pagina(j->tbsSelecionar);
+    EXPECT_EQ(j->lblSelTotal->text(), "50,00");
+    Digitacao::digitar(j->edtSelDocAceite, "D1");
+    EXPECT_EQ(QApplication::focusWidget(), j->edtSelDocBaixa);
+    Digitacao::pressionar(j->btnSelecionar);
+    EXPECT_EQ(carregados().join(','), "1");
+    EXPECT_EQ(j->lblSelTotal->text(), "100,00");
+    Plano::observar(principal(), {});
+}
+
+// "Detalhes" built while a title is being added follows the edit: its
+// boxes are open and what is typed goes into the title.
+TEST_F(Recebimentos, DetalhesMontadaDuranteAEdicao)
+{
+    abrir();
+    novo("100,00");
+    Digitacao::ativar(j);
+    pagina(j->tbsDetalhes);
+    ASSERT_TRUE(j->edtBanco->isEnabled());
+    Digitacao::digitar(j->edtBanco, "341");
+    EXPECT_EQ(QApplication::focusWidget(), j->edtAgencia);
+    Digitacao::digitar(j->edtAgencia, "0001");
+    EXPECT_EQ(t()["TX_BANCO"].asString(), "341");
+    EXPECT_EQ(t()["TX_AGENCIA"].asString(), "0001");
+    t().cancel();
+    EXPECT_FALSE(j->edtBanco->isEnabled());
+}
+
+// The pages are reached from the keyboard too: the arrows on the tab bar
+// and Ctrl+Tab build the page they reach, and Tab enters it.
+TEST_F(Recebimentos, PaginasEscondidasPeloTeclado)
+{
+    abrir();
+    Digitacao::ativar(j);
+    QTabBar *barra = j->pcClientes->tabBar();
+    barra->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(barra, Qt::Key_Right);
+    ASSERT_EQ(j->pcClientes->currentWidget(), j->tbsDetalhes);
+    EXPECT_NE(j->edtBanco, nullptr);
+    QTest::keyClick(barra, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(j->pcClientes->currentWidget(), j->tbsCheques);
+    ASSERT_NE(j->edtChqCliente, nullptr);
+    QTest::keyClick(barra, Qt::Key_Tab);
+    QWidget *foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco && j->tbsCheques->isAncestorOf(foco)) << (foco ? foco->objectName().toStdString() : "");
+    // the page's own caption key still leads back
+    QTest::keyClick(j, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(j->pcClientes->currentWidget(), j->tbsRecebimento);
+}
+
+// Closed and opened again, the window starts with its pages empty again and
+// builds each as it is shown; a page never shown is never asked for.
+TEST_F(Recebimentos, ReabertaMontaAsPaginasDeNovo)
+{
+    titulo(1, "D1");
+    const QString antes = t().sql();
+    abrir();
+    pagina(j->tbsBaixarVarios);
+    pagina(j->tbsDetalhes);
+    j->close();
+    liberar();
+    ASSERT_TRUE(j.isNull());
+    EXPECT_EQ(t().sql(), antes);
+
+    abrir();
+    EXPECT_EQ(j->edtBxData, nullptr);
+    EXPECT_EQ(j->edtBanco, nullptr);
+    Digitacao::ativar(j);
+    pagina(j->tbsBaixarVarios);
+    Digitacao::pressionar(j->btnFiltrar);
+    EXPECT_EQ(carregados().join(','), "1");
+    EXPECT_EQ(j->lblBxTotal->text(), "100,00");
+    j->close();
+    liberar();
+    EXPECT_TRUE(j.isNull());
+    EXPECT_EQ(t().sql(), antes);
 }

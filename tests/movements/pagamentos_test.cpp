@@ -17,9 +17,11 @@
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
+#include "ui/DBMemo.h"
 #include "ui/DBNavigator.h"
 #include "ui/StatusBar.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -126,9 +128,17 @@ protected:
     {
         return valor(QStringLiteral("SELECT %1 FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ?").arg(QLatin1String(col)), {id});
     }
-    // "Todos os Pagamentos" with every other filter empty
+    // A page of the window made current, as a click on its tab does; the
+    // page's boxes exist from then on.
+    static void pagina(TmovPagamentos &j, QWidget *p)
+    {
+        j.pcClientes->setCurrentWidget(p);
+        ASSERT_EQ(j.pcClientes->currentWidget(), p);
+    }
+    // "Todos os Pagamentos" with every other filter empty, on the search page
     void limparFiltros(TmovPagamentos &j)
     {
+        pagina(j, j.TabSheet2);
         for (QLineEdit *e : {j.edtSelValor, j.edtSelDocumento, j.edtSelReferencia, j.edtSelLancamento,
                              j.edtSelDataInicial, j.edtSelDataFinal})
             e->clear();
@@ -164,7 +174,11 @@ TEST_F(Pagamentos, OpensEmptyAndTotalsTheSearch)
     EXPECT_EQ(j.edtTotalAPagar->text(), QStringLiteral("95,00"));
     EXPECT_EQ(j.edtTotalPago->text(), QStringLiteral("98,00"));
     EXPECT_EQ(j.edtTotal->text(), QStringLiteral("193,00"));
+    // "Baixar Vários", first shown after the search, shows the same totals
+    EXPECT_EQ(j.edtLoteValorAPagar, nullptr);
+    pagina(j, j.tabBaixarVarios);
     EXPECT_EQ(j.edtLoteValorAPagar->text(), QStringLiteral("95,00"));
+    EXPECT_EQ(j.edtLoteValorTotal->text(), QStringLiteral("193,00"));
     EXPECT_TRUE(j.btnSelecionarImprimir->isEnabled());
 }
 
@@ -283,6 +297,7 @@ TEST_F(Pagamentos, SituationChanges)
         ++id;
         titulo({.id = id, .situacao = c.situacao, .pago = QByteArray(c.situacao) == "B" ? 100.0 : 0.0});
         TmovPagamentos &j = abrir();
+        pagina(j, j.TabSheet2);
         j.edtSelLancamento->setText(QString::number(id));
         ASSERT_TRUE(j.Selecionar());
         respostas.clear();
@@ -572,6 +587,7 @@ TEST_F(Pagamentos, BatchSettlesOnlyOpenTitles)
     titulo({.id = 3, .situacao = "X", .documento = 70});
     TmovPagamentos &j = abrir();
     ASSERT_TRUE(j.Selecionar());
+    pagina(j, j.tabBaixarVarios);
     j.edtBaixaData->setDate(QDate(2024, 3, 15));
     j.cmbBaixaConta->setValue(10);
     j.btnBaixarTodos->click();
@@ -615,6 +631,7 @@ TEST_F(Pagamentos, BatchOverAStaleListLeavesWhatAnotherUserSaved)
     ASSERT_TRUE(outro->exec("UPDATE ORV_PAGAMENTOS SET VL_DOCUMENTO = 85 WHERE ID_PAGAMENTO = 2"));
     ASSERT_TRUE(outro->exec("DELETE FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 3"));
 
+    pagina(j, j.tabBaixarVarios);
     j.edtBaixaData->setDate(QDate(2024, 3, 18));
     j.cmbBaixaConta->setValue(10);
     respostas.clear();
@@ -1005,6 +1022,7 @@ TEST_F(Pagamentos, MenuOpensTheWindowAndTheLookupsTheirRegistries)
 TEST_F(Pagamentos, PrintFromTheSearchPresetsThePayablesReport)
 {
     TmovPagamentos &j = abrir();
+    pagina(j, j.TabSheet2);
     j.cmbSelFavorecido->setValue(20);
     j.cmbSelCentroCusto->setValue(5);
     j.edtSelDataInicial->setText(QStringLiteral("01/03/2024"));
@@ -1254,6 +1272,7 @@ TEST_F(Pagamentos, SelectionPrintAndBatchHoldTheirCodes)
                   caso.relatorio ? QStringList{QStringLiteral("TfrmVisualizarRelatorio")} : QStringList());
         EXPECT_EQ(respostas.texts(), caso.relatorio ? QStringList() : QStringList{Direitos::MsgSemAcesso});
 
+        pagina(j, j.tabBaixarVarios);
         j.edtBaixaData->setDate(QDate(2024, 3, 15));
         j.cmbBaixaConta->setValue(10);
         respostas.clear();
@@ -1266,4 +1285,62 @@ TEST_F(Pagamentos, SelectionPrintAndBatchHoldTheirCodes)
         delete janela.data();
         liberar();
     }
+}
+
+// The window opens with "&Pagamento" alone built: the other pages are in
+// the tab bar, empty.  Each is built the first time it is shown, once,
+// following the window as it stands (the totals of a search made before,
+// the edit under way), and its boxes take what is typed.
+TEST_F(Pagamentos, HiddenPagesAreBuiltWhenFirstShown)
+{
+    titulo({.id = 1, .documento = 100, .documentoTexto = "NF1"});
+    titulo({.id = 2, .documento = 50, .vencimento = Hoje.addDays(1), .documentoTexto = "NF2"});
+    TmovPagamentos &j = abrir();
+    Digitacao::ativar(&j);
+    QStringList abas;
+    for (int i = 0; i < j.pcClientes->count(); ++i) abas << j.pcClientes->tabText(i);
+    EXPECT_EQ(abas.join(u'|'), QStringLiteral("&Pagamento|Cheques|Observações|Baixar Vários|Pesquisar"));
+    for (QWidget *w : std::initializer_list<QWidget *>{j.grdCheques, j.memObservacao, j.edtBaixaData, j.edtSelDocumento,
+                                                       j.edtTotal})
+        EXPECT_EQ(w, nullptr);
+
+    // the search: typed, Tab to the next box, "Selecionar" pressed
+    Digitacao::abrirPagina(j.pcClientes, j.TabSheet2);
+    ASSERT_NE(j.edtSelDocumento, nullptr);
+    Digitacao::digitar(j.edtSelDocumento, QStringLiteral("NF2"));
+    EXPECT_EQ(QApplication::focusWidget(), j.edtSelReferencia);
+    Digitacao::pressionar(j.btnSelecionar);
+    EXPECT_EQ(documentosListados(), QStringList{QStringLiteral("NF2")});
+    EXPECT_EQ(j.edtTotal->text(), QStringLiteral("50,00"));
+
+    // the batch page shows the search's totals as it is built, and is built once
+    Digitacao::abrirPagina(j.pcClientes, j.tabBaixarVarios);
+    ASSERT_NE(j.edtBaixaData, nullptr);
+    EXPECT_EQ(j.edtLoteValorTotal->text(), QStringLiteral("50,00"));
+    QDateEdit *data = j.edtBaixaData;
+    Digitacao::abrirPagina(j.pcClientes, j.TabSheet2);
+    Digitacao::abrirPagina(j.pcClientes, j.tabBaixarVarios);
+    EXPECT_EQ(j.edtBaixaData, data);
+
+    // the cheques' page lists the cheques of the current title
+    Digitacao::abrirPagina(j.pcClientes, j.tabCheques);
+    ASSERT_NE(j.grdCheques, nullptr);
+    EXPECT_EQ(j.grdCheques->dataSet(), &orvanel->tblPagamentosCheques);
+
+    // notes built while a title is added: open to typing, into the title
+    Digitacao::abrirPagina(j.pcClientes, j.tabObservacoes);
+    ASSERT_NE(j.memObservacao, nullptr);
+    EXPECT_FALSE(j.memObservacao->isEnabled());
+    delete janela.data();
+    TmovPagamentos &k = abrir();
+    Digitacao::ativar(&k);
+    k.btnNovo->click();
+    DataSet &t = orvanel->tblPagamentos;
+    ASSERT_EQ(t.state(), DataSetState::Insert);
+    EXPECT_EQ(k.memObservacao, nullptr);
+    Digitacao::abrirPagina(k.pcClientes, k.tabObservacoes);
+    ASSERT_TRUE(k.memObservacao->isEnabled());
+    Digitacao::digitar(k.memObservacao, QStringLiteral("PAGAR NA SEXTA"));
+    EXPECT_EQ(t["TL_OBSERVACAO"].asString(), QStringLiteral("PAGAR NA SEXTA"));
+    t.cancel();
 }

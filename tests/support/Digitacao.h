@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -45,6 +47,14 @@ inline void digitarCelula(DBGrid *grade, const QString &texto)
     QTest::keyClicks(editor, texto);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
+}
+
+// Goes to a page of `abas` as staff do: a click on its tab.  A window's
+// page may be built only then, so its boxes are reached after this.
+inline void abrirPagina(QTabWidget *abas, QWidget *pagina)
+{
+    QTabBar *barra = abas->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(abas->indexOf(pagina)).center());
 }
 
 // Presses a button from the keyboard: it takes the focus and Space is struck.
