@@ -414,6 +414,9 @@ void fecharJanela(QWidget *w)
 // measured openings run them: those come after a first one, which also read
 // the columns and keys of each table it wrote to (kept by the connection for
 // the rest of the run), so the statements are listed on a second opening.
+// Each statement is listed once, in the order it first ran: the plain side
+// reads each of the window's statements once, and a statement the window
+// runs twice counts against the window.
 QStringList consultasDaJanela(Qual q)
 {
     static std::map<Qual, QStringList> vistas;
@@ -428,8 +431,11 @@ QStringList consultasDaJanela(Qual q)
     QWidget *w = abrirJanela(q);
     Plano::observar(j.conexao(), {});
     fecharJanela(w);
+    const int rodadas = int(lidas.size());
+    lidas.removeDuplicates();
     if (!BenchPadrao::Pequeno()) {
-        std::fprintf(stderr, "window %d runs %d statements as it opens:\n", int(q), int(lidas.size()));
+        std::fprintf(stderr, "window %d runs %d statements as it opens, %d of them different:\n", int(q), rodadas,
+                     int(lidas.size()));
         for (const QString &s : lidas) std::fprintf(stderr, "  %s\n", qPrintable(s.simplified().left(160)));
     }
     vistas[q] = lidas;
