@@ -1,4 +1,5 @@
 #include "mstComum.h"
+#include <algorithm>
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -70,8 +71,19 @@ void ConfirmarERecarregar(quint64 lidosAte)
     QList<QPointer<DataSet>> abertos;
     for (DataSet *ds : DataSet::openDataSets(c))
         if (ds->readAt() <= lidosAte) abertos << ds;
+    // masters first: a list already read again here (the details of a
+    // master read again) is not read a second time
+    const auto profundidade = [](const DataSet *ds) {
+        int n = 0;
+        for (const DataSet *m = ds->masterSource(); m && n < 16; m = m->masterSource()) ++n;
+        return n;
+    };
+    std::stable_sort(abertos.begin(), abertos.end(), [&](const QPointer<DataSet> &a, const QPointer<DataSet> &b) {
+        return profundidade(a.data()) < profundidade(b.data());
+    });
+    const quint64 inicio = DataSet::readClock();
     for (const QPointer<DataSet> &ds : abertos)
-        if (ds && ds->isActive() && !ds->isEditing()) ds->refresh();
+        if (ds && ds->isActive() && !ds->isEditing() && ds->readAt() <= inicio) ds->refresh();
 }
 
 namespace {

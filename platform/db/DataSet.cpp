@@ -410,16 +410,35 @@ void DataSet::setMasterSource(DataSet *master, const QMap<QString, QString> &par
 
 void DataSet::detailSync()
 {
-    if (!m_master || !isActive()) return;
+    // a master being read again moves its details once, when it is read
+    if (!m_master || !isActive() || m_master->m_holdDetails > 0) return;
     QVariantList values;
     for (auto it = m_masterLinks.begin(); it != m_masterLinks.end(); ++it)
         values << m_master->fieldByName(it.value()).value();
     bool same = values.size() == m_lastMasterValues.size();
     for (int i = 0; same && i < values.size(); ++i) same = sameValue(values[i], m_lastMasterValues[i]);
-    if (same) return;
+    if (same && !m_master->m_rereadDetails) return;
     checkBrowseMode();
-    close();
-    open();
+    reopenMovingDetailsOnce([this] {
+        close();
+        return open();
+    });
+}
+
+bool DataSet::reopenMovingDetailsOnce(const std::function<bool()> &reopen)
+{
+    // Closed, the list's key fields are empty: its details would be read
+    // for no master row, then again for the row read.  They wait, and are
+    // read once, for the row the list stands on afterwards.
+    ++m_holdDetails;
+    const bool ok = reopen();
+    --m_holdDetails;
+    if (m_holdDetails == 0) {
+        m_rereadDetails = true;
+        emit masterChanged();
+        m_rereadDetails = false;
+    }
+    return ok;
 }
 
 Field &DataSet::addDataField(const QString &name)
@@ -750,9 +769,9 @@ bool DataSet::refresh()
     const int oldPos = m_cur;
     disableControls();
     const auto saveScroll = afterScroll;
-    close();
-    const bool ok = open();
-    if (ok) {
+    const bool ok = reopenMovingDetailsOnce([&] {
+        close();
+        if (!open()) return false;
         bool found = false;
         if (!keys.isEmpty() && !keyVals.isEmpty() && !keyVals[0].isNull())
             found = locate(keys.join(u';'), keyVals);
@@ -760,7 +779,8 @@ bool DataSet::refresh()
             fetchMore(oldPos + 1 - int(m_view.size()));
             setRecNo(std::min(oldPos, int(m_view.size()) - 1));
         }
-    }
+        return true;
+    });
     enableControls();
     return ok;
 }

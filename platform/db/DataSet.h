@@ -435,6 +435,7 @@ private:
     QMetaObject::Connection m_cursorLink;
     QStringList writableColumns() const;
     void detailSync();
+    bool reopenMovingDetailsOnce(const std::function<bool()> &reopen);
     void releaseCursor();
     QVariant keyValue(const std::vector<QVariant> &values, const QStringList &keys) const;
     int positionOfRow(quint64 id) const;
@@ -448,6 +449,9 @@ private:
     bool m_readOnly = false;
 
     DataSet *m_master = nullptr;
+    // while this list is read again its details wait; then they are read again once
+    int m_holdDetails = 0;
+    bool m_rereadDetails = false;
     QMap<QString, QString> m_masterLinks;
     QVariantList m_lastMasterValues;
 

@@ -6,6 +6,9 @@
 #include "frmLogin.h"
 #include "frmOrvanel.h"
 #include "frmSplash.h"
+#include "db/DataSet.h"
+#include "db/Plano.h"
+#include "mstComum.h"
 #include "ui/StatusBar.h"
 #include <QAction>
 #include <QBuffer>
@@ -410,4 +413,36 @@ TEST_F(JanelaPrincipal, ARaiseRequestShowsAndRaisesTheWindow)
     janela.hide();
     janela.Elevar();
     EXPECT_TRUE(janela.isVisible());
+}
+
+// Coming back to a window reads every open list again once, the masters
+// before their details: a detail its master read again is not read a second
+// time, and shows what another user wrote.
+TEST_F(JanelaPrincipal, ReadingTheListsAgainReadsADetailOnceAfterItsMaster)
+{
+    iniPadrao();
+    iniciarModulos();
+    Connection &c = sistema->IBODatabase();
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (50, 'VENDAS')"));
+    ASSERT_TRUE(c.exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (50, 'ANA', 50)"));
+    ASSERT_TRUE(c.commit() || !c.inTransaction());
+    const QString sqlDetalhe = QStringLiteral("SELECT * FROM SIS_USUARIOS WHERE ID_GRUPO = :ID_GRUPO ORDER BY TX_USUARIO");
+    // the detail made (and opened) first, so it comes first among the open lists
+    DataSet detalhe(&c), mestre(&c);
+    detalhe.setSql(sqlDetalhe);
+    mestre.setSql(QStringLiteral("SELECT * FROM SIS_GRUPOS WHERE ID_GRUPO = 50"));
+    detalhe.setMasterSource(&mestre, QStringList{QStringLiteral("ID_GRUPO")});
+    ASSERT_TRUE(mestre.open());
+    ASSERT_TRUE(detalhe.isActive() || detalhe.open());
+    EXPECT_EQ(detalhe.recordCount(), 1);
+
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    ASSERT_TRUE(outro->exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (51, 'BIA', 50)"));
+    QStringList lidas;
+    Plano::observar(c, [&lidas](const QString &sql) { lidas << sql; });
+    BaseForm::ConfirmarERecarregar();
+    Plano::observar(c, {});
+    EXPECT_EQ(lidas.count(sqlDetalhe), 1) << lidas.join(u'\n').toStdString();
+    EXPECT_EQ(detalhe.recordCount(), 2);
 }

@@ -176,6 +176,42 @@ TEST_F(DataSetTest, DetailFollowsTheMastersScroll)
     EXPECT_EQ(detail.recordCount(), 0);
 }
 
+// A master read again reads its details once, for the row it stands on
+// afterwards (another user's rows show), and their details with them; a
+// detail is never read for the empty row of its master being read again.
+TEST_F(DataSetTest, AMasterReadAgainReadsItsDetailsOnceForItsRow)
+{
+    addGroups(3);
+    for (int i = 1; i <= 3; ++i)
+        exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (?, ?, 2)", {i, QString("U%1").arg(i)});
+    auto master = groups();
+    DataSet detail(c), neto(c);
+    detail.setSql("SELECT * FROM SIS_USUARIOS WHERE ID_GRUPO = :ID_GRUPO ORDER BY ID_USUARIO");
+    detail.setMasterSource(master.get(), QStringList{"ID_GRUPO"});
+    neto.setSql("SELECT * FROM SIS_GRUPOS WHERE ID_GRUPO = :ID_GRUPO");
+    neto.setMasterSource(&detail, QStringList{"ID_GRUPO"});
+    ASSERT_TRUE(master->open());
+    ASSERT_TRUE(detail.open());
+    ASSERT_TRUE(neto.open());
+    ASSERT_TRUE(master->locate("ID_GRUPO", 2));
+    ASSERT_EQ(detail.recordCount(), 3);
+    QList<QVariant> lidos;
+    detail.afterOpen = [&](DataSet &d) { lidos << master->fieldByName("ID_GRUPO").value(); Q_UNUSED(d); };
+    int netos = 0;
+    neto.afterOpen = [&](DataSet &) { ++netos; };
+    auto outro = db.openAnother();
+    ASSERT_TRUE(outro->exec("INSERT INTO SIS_USUARIOS (ID_USUARIO, TX_USUARIO, ID_GRUPO) VALUES (4, 'U4', 2)"));
+    ASSERT_TRUE(outro->exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'NOVO' WHERE ID_GRUPO = 2"));
+    ASSERT_TRUE(master->refresh());
+    EXPECT_EQ(lidos, QList<QVariant>{2});
+    EXPECT_EQ(detail.recordCount(), 4);
+    EXPECT_EQ(netos, 1);
+    EXPECT_EQ(neto["TX_DESCRICAO"].asString(), "NOVO");
+    // moving the master still moves the details
+    master->next();
+    EXPECT_EQ(detail.recordCount(), 0);
+}
+
 TEST_F(DataSetTest, FilterHidesRowsAndRecordCountFollows)
 {
     addGroups(10);
