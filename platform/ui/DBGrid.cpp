@@ -309,11 +309,7 @@ private:
 
 DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(nullptr, this))
 {
-    // the table's own header, as QTableView makes it, that keeps its titles' measures
-    auto *header = new GridHeader(this);
-    header->setSectionsClickable(true);
-    header->setHighlightSections(true);
-    setHorizontalHeader(header);
+    setHorizontalHeader(new GridHeader(this)); // set up below as the table's own would be
     setModel(m_model);
     setItemDelegate(new GridDelegate(this));
     setAlternatingRowColors(true);
