@@ -10,10 +10,12 @@
 #include <QBrush>
 #include <QComboBox>
 #include <QFont>
+#include <QHash>
 #include <QShowEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -118,6 +120,81 @@ public:
             if (editable) f |= Qt::ItemIsUserCheckable;
         }
         return f;
+    }
+};
+
+// The titles' header.  What a title needs (its text measured in its font)
+// is asked of the header for every column as the grid gets its columns,
+// each time its model is reset or its titles change, and again by every
+// grid made with the same titles, and it is nearly all text layout.  The
+// measures are kept with the style they were taken with, by everything the
+// measure is made from, so a title is measured again only when its text, its
+// font or any of those change.  A style sheet may give each header rules of
+// its own: a header with one is measured every time.
+namespace {
+struct HeaderTitle {
+    QString text;
+    QFont font;
+    QVariant alignment;
+    int dpi;
+    int sortIndicator; // -1 not shown, 0 on another section, 1 on this one
+    Qt::SortOrder sortOrder;
+    Qt::Alignment defaultAlignment;
+    Qt::TextElideMode elide;
+    bool operator==(const HeaderTitle &o) const
+    {
+        return text == o.text && font == o.font && alignment == o.alignment && dpi == o.dpi
+               && sortIndicator == o.sortIndicator && sortOrder == o.sortOrder
+               && defaultAlignment == o.defaultAlignment && elide == o.elide;
+    }
+};
+size_t qHash(const HeaderTitle &t, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, t.text, t.font, t.dpi, t.sortIndicator);
+}
+
+// The measures taken with one style, a child of the style: gone with it.
+class HeaderTitleMeasures : public QObject {
+public:
+    using QObject::QObject;
+    static HeaderTitleMeasures &of(QStyle *style)
+    {
+        for (QObject *child : style->children())
+            if (auto *m = dynamic_cast<HeaderTitleMeasures *>(child)) return *m;
+        return *new HeaderTitleMeasures(style);
+    }
+    QHash<HeaderTitle, QSize> sizes;
+};
+}
+
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        ensurePolished();
+        const QAbstractItemModel *m = model();
+        const Qt::Orientation o = orientation();
+        // a size or an icon given by the model, or a style sheet: as Qt measures
+        if (!m || style()->inherits("QStyleSheetStyle") || m->headerData(logicalIndex, o, Qt::SizeHintRole).isValid()
+            || m->headerData(logicalIndex, o, Qt::DecorationRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QVariant roleFont = m->headerData(logicalIndex, o, Qt::FontRole);
+        const HeaderTitle title{m->headerData(logicalIndex, o, Qt::DisplayRole).toString(),
+                          roleFont.isValid() && roleFont.canConvert<QFont>() ? qvariant_cast<QFont>(roleFont) : font(),
+                          m->headerData(logicalIndex, o, Qt::TextAlignmentRole),
+                          logicalDpiY(),
+                          isSortIndicatorShown() ? int(sortIndicatorSection() == logicalIndex) : -1,
+                          sortIndicatorOrder(),
+                          defaultAlignment(),
+                          textElideMode()};
+        QHash<HeaderTitle, QSize> &sizes = HeaderTitleMeasures::of(style()).sizes;
+        if (sizes.size() > 4096) sizes.clear();
+        auto it = sizes.constFind(title);
+        if (it == sizes.constEnd()) it = sizes.insert(title, QHeaderView::sectionSizeFromContents(logicalIndex));
+        return *it;
     }
 };
 
@@ -232,6 +309,7 @@ private:
 
 DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(nullptr, this))
 {
+    setHorizontalHeader(new GridHeader(this)); // set up below as the table's own would be
     setModel(m_model);
     setItemDelegate(new GridDelegate(this));
     setAlternatingRowColors(true);

@@ -6,6 +6,7 @@
 #include "ui/EventGuard.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,6 +19,18 @@ QString folded(const QString &text)
     QString d = text.trimmed().normalized(QString::NormalizationForm_D);
     d.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
     return d.toCaseFolded();
+}
+
+// Given to a line edit while the box takes it, so the box makes no completer
+// of its own then; taken back at once.  Inline: it watches no widget.
+QCompleter *lentCompleter()
+{
+    static QCompleter *const lent = [] {
+        auto *c = new QCompleter;
+        c->setCompletionMode(QCompleter::InlineCompletion);
+        return c;
+    }();
+    return lent;
 }
 
 bool sameKey(const QVariant &a, const QVariant &b)
@@ -46,15 +59,27 @@ DBLookupCombo::DBLookupCombo(QWidget *parent)
     setFocusProxy(m_combo);
     setFocusPolicy(Qt::StrongFocus);
 
-    // the model first: the editable box's completer is then made once, over it
     m_combo->setModel(m_model);
-    m_combo->setEditable(true);
+    // Editable, with no list popup nor completer yet: QComboBox::setEditable
+    // would make the popup's frame and list view and the completer over the
+    // model now (a fifth of a window's opening, for boxes most of which are
+    // never opened).  The line edit is the one setEditable makes; the popup is
+    // made by the box itself as it first opens, the same as setEditable's
+    // (its delegate, scroll bar and size), and the completer as the box is
+    // first used (prepareForUse).  A line edit that comes with a completer
+    // keeps it: an empty one is lent for the moment the line edit is set.
+    auto *edit = new QLineEdit(m_combo);
+    edit->setPalette(m_combo->palette());
+    edit->setCompleter(lentCompleter());
+    m_combo->setLineEdit(edit);
+    edit->setCompleter(nullptr);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->installEventFilter(this);
-    m_combo->lineEdit()->installEventFilter(this);
+    edit->installEventFilter(this);
 
     new FocusTracker(this,
                      [this] {
+                         prepareForUse();
                          openForUse();
                          emit entered();
                      },
@@ -112,7 +137,7 @@ void DBLookupCombo::setLookup(DataSet *lookup, const QString &keyField, const QS
     m_listField = listField.toUpper();
     m_model->setColumns({m_listField});
     m_model->setDataSet(lookup);
-    m_combo->setModelColumn(0);
+    // the model's one column is the box's (setModelColumn would make the popup)
     reload();
 }
 
@@ -370,8 +395,35 @@ bool DBLookupCombo::confirmChosen()
     return false;
 }
 
+void DBLookupCombo::prepareForUse()
+{
+    if (m_combo->completer()) return;
+    // the completer an editable box makes for itself
+    auto *completer = new QCompleter(m_combo->model(), m_combo->lineEdit());
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::InlineCompletion);
+    completer->setCompletionColumn(m_combo->modelColumn());
+    m_combo->setCompleter(completer);
+}
+
 bool DBLookupCombo::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_combo || watched == m_combo->lineEdit()) {
+        switch (event->type()) {
+        // before the box or its line edit handles the first focus, key, text or click
+        case QEvent::FocusIn:
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::DragEnter:
+            prepareForUse();
+            break;
+        default:
+            break;
+        }
+    }
     if ((watched == m_combo || watched == m_combo->lineEdit()) && !m_link->canModify()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:

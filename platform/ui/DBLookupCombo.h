@@ -103,6 +103,8 @@ private:
     // The lookup DataSet is closed until the box is used.
     bool lookupWaits() const;
     void openForUse();
+    // The completer is made as the box is first focused, typed in or clicked.
+    void prepareForUse();
 
     FieldDataLink *m_link;
     QComboBox *m_combo;

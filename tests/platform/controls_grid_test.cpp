@@ -5,10 +5,12 @@
 #include "ui/DBGrid.h"
 #include "ui/Dialogs.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,6 +166,90 @@ TEST_F(ControlsGrid, TitleClickSortsAndReverses)
     EXPECT_EQ(column(1), (QStringList{"COMPRAS", "BANCOS", "ADMINISTRADORES"}));
     clickTitle(0);
     EXPECT_EQ(column(0), (QStringList{"1", "2", "3"}));
+}
+
+// What the titles need is measured again whenever anything they are
+// measured from changes: after each change below the header asks, for each
+// title and for itself, what a header of Qt's own measuring afresh asks.
+// Where the grid fits its columns (new titles, the rows read again) every
+// column is at least that wide.  Back to the first titles and font, the
+// measures are those of the start again.
+TEST_F(ControlsGrid, TitlesAreMeasuredAgainAsTheyChange)
+{
+    QHeaderView *h = grid.horizontalHeader();
+    const QFont font = grid.font();
+    const auto measuredAfresh = [&](bool fitted) {
+        QCoreApplication::processEvents();
+        QHeaderView fresh(Qt::Horizontal);
+        fresh.setModel(grid.model());
+        fresh.setFont(h->font());
+        fresh.setStyleSheet(grid.styleSheet());
+        fresh.setSortIndicatorShown(h->isSortIndicatorShown());
+        fresh.setSortIndicator(h->sortIndicatorSection(), h->sortIndicatorOrder());
+        QList<int> needs;
+        for (int c = 0; c < grid.model()->columnCount(); ++c) {
+            needs << fresh.sectionSizeHint(c);
+            EXPECT_EQ(h->sectionSizeHint(c), needs.last()) << "column " << c;
+            if (fitted) {
+                EXPECT_GE(grid.columnWidth(c), needs.last()) << "column " << c;
+            }
+        }
+        EXPECT_EQ(h->sizeHint(), fresh.sizeHint());
+        return needs;
+    };
+    const QList<int> first = measuredAfresh(true);
+    struct Step {
+        const char *name;
+        std::function<void()> change;
+        bool fitted, needsChange;
+    };
+    const Step steps[] = {
+        {"other titles, the rows read again",
+         [&] {
+             grid.setColumns({"ID_GRUPO", "TX_DESCRICAO"}, {"Código do grupo", "Descrição do grupo, bem mais comprida"});
+             ASSERT_TRUE(ds.refresh());
+         },
+         true, true},
+        {"a title in bold", [&] { grid.setBoldTitle("TX_DESCRICAO"); }, true, false},
+        {"a larger font",
+         [&] {
+             QFont larger = font;
+             larger.setPointSizeF(font.pointSizeF() * 2);
+             grid.setFont(larger);
+         },
+         false, true},
+        {"the sort arrow",
+         [&] {
+             grid.setTitleSort(true);
+             clickTitle(1);
+             ASSERT_TRUE(h->isSortIndicatorShown());
+         },
+         false, true},
+        {"a style sheet's padding", [&] { grid.setStyleSheet("QHeaderView::section { padding: 0 24px; }"); }, false,
+         true},
+        {"the first titles and font again",
+         [&] {
+             grid.setStyleSheet(QString());
+             grid.setFont(font);
+             grid.setBoldTitle(QString());
+             grid.setTitleSort(false);
+             h->setSortIndicatorShown(false);
+             grid.setColumns({"ID_GRUPO", "TX_DESCRICAO"}, {"Código", "Descrição"});
+             ASSERT_TRUE(ds.refresh());
+         },
+         true, true},
+    };
+    QList<int> before = first;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const QList<int> now = measuredAfresh(step.fitted);
+        if (step.needsChange) {
+            EXPECT_NE(now, before);
+        }
+        before = now;
+    }
+    EXPECT_EQ(before, first);
 }
 
 TEST_F(ControlsGrid, ReadOnlyWholeRowVariant)

@@ -2,16 +2,21 @@
 #include "db/Abort.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "support/Digitacao.h"
 #include "support/TestDatabase.h"
+#include "ui/Dialogs.h"
 #include "ui/DBComboBox.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/DBRadioGroup.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -230,6 +235,175 @@ TEST_F(ControlsLookup, TagIsFoundFromThePartThatHasTheFocus)
     EXPECT_EQ(DataControl::of(&cb)->tag(), 0);
     QWidget plain;
     EXPECT_EQ(DataControl::of(&plain), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A box on a window of its own, after a line edit the focus starts in, and
+// bound to the users read with their group's name; its list is the groups,
+// read with the window or when the box is first used.
+struct BoxOnAWindow {
+    BoxOnAWindow(Connection *c, DataSet &groups, bool readOnUse) : named(c)
+    {
+        named.setSql("SELECT U.*, G.TX_DESCRICAO AS TX_GRUPO FROM SIS_USUARIOS U "
+                     "LEFT JOIN SIS_GRUPOS G ON G.ID_GRUPO = U.ID_GRUPO");
+        named.setUpdateTable("SIS_USUARIOS");
+        named.addDataField("ID_GRUPO").onChange = [this, c](Field &k) {
+            named["TX_GRUPO"].setValue(
+                c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = ?", {k.value()}));
+        };
+        EXPECT_TRUE(named.open());
+        groups.setFiltered(false);
+        if (readOnUse) {
+            groups.close();
+        } else if (!groups.isActive()) {
+            EXPECT_TRUE(groups.open());
+        }
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(box);
+        box->setDataSource(&named, "ID_GRUPO");
+        box->setLookup(&groups, "ID_GRUPO", "TX_DESCRICAO");
+        if (readOnUse) box->setOpenOnUse("TX_GRUPO");
+        window.resize(400, 120);
+        Digitacao::ativar(&window);
+        before->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+    }
+    ~BoxOnAWindow() { named.cancel(); }
+    QStringList listed() const
+    {
+        QStringList rows;
+        const QAbstractItemModel *m = box->comboBox()->view()->model();
+        for (int r = 0; r < m->rowCount(); ++r) rows << m->index(r, 0).data().toString();
+        return rows;
+    }
+    // Nothing of the box's list is made before it is used.
+    bool listMade() const { return !box->comboBox()->findChildren<QAbstractItemView *>().isEmpty(); }
+
+    DataSet named;
+    QWidget window;
+    QLineEdit *before = new QLineEdit(&window);
+    DBLookupCombo *box = new DBLookupCombo(&window);
+};
+
+// Before any use the box shows its row's group, drawn as Qt draws an
+// editable combo box; its list, made as it first opens (Tab and F4, or a
+// click on its arrow), shows the groups with the row's one current, drawn as
+// that combo box's list, and a row picked there is stored.
+TEST_F(ControlsLookup, ANeverUsedBoxShowsItsNameAndListsItsRowsWhenFirstOpened)
+{
+    struct Case {
+        const char *name;
+        bool readOnUse, click;
+    };
+    for (const Case &k : {Case{"Tab and F4", false, false}, Case{"a click on the arrow", false, true},
+                          Case{"list read on use, Tab and F4", true, false},
+                          Case{"list read on use, a click on the arrow", true, true}}) {
+        SCOPED_TRACE(k.name);
+        BoxOnAWindow w(c, groups, k.readOnUse);
+        DBLookupCombo *box = w.box;
+        QComboBox *combo = box->comboBox();
+        EXPECT_EQ(box->text(), "FINANCEIRO");
+        EXPECT_EQ(combo->lineEdit()->text(), "FINANCEIRO");
+        EXPECT_FALSE(w.listMade());
+        EXPECT_EQ(groups.isActive(), !k.readOnUse);
+
+        // drawn as the editable box Qt makes, showing the same name
+        auto *reference = new QComboBox;
+        w.window.layout()->addWidget(reference);
+        reference->setEditable(true);
+        reference->addItems({"ADMINISTRADORES", "FINANCEIRO"});
+        reference->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(reference->size(), combo->size());
+        EXPECT_EQ(combo->grab().toImage(), reference->grab().toImage());
+        EXPECT_FALSE(w.listMade());
+
+        if (k.click) {
+            QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
+        } else {
+            QTest::keyClick(w.before, Qt::Key_Tab);
+            ASSERT_TRUE(combo->hasFocus());
+            QTest::keyClick(combo, Qt::Key_F4);
+        }
+        QAbstractItemView *view = combo->view();
+        ASSERT_TRUE(view->isVisible());
+        EXPECT_TRUE(groups.isActive());
+        EXPECT_EQ(w.listed(), (QStringList{"ADMINISTRADORES", "FINANCEIRO"}));
+        EXPECT_EQ(view->currentIndex().row(), 1);
+        EXPECT_EQ(box->text(), "FINANCEIRO");
+        const QImage list = view->parentWidget()->grab().toImage();
+        combo->hidePopup();
+        reference->showPopup();
+        ASSERT_TRUE(reference->view()->isVisible());
+        EXPECT_EQ(list, reference->view()->parentWidget()->grab().toImage());
+        reference->hidePopup();
+
+        // a row picked in the list is stored, once
+        int changes = 0;
+        QObject::connect(box, &DBLookupCombo::valueChanged, [&] { ++changes; });
+        combo->showPopup();
+        QTest::keyClick(view, Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_EQ(w.named["ID_GRUPO"].asInteger(), 1);
+        EXPECT_EQ(w.named["TX_GRUPO"].asString(), "ADMINISTRADORES");
+        EXPECT_EQ(box->text(), "ADMINISTRADORES");
+        EXPECT_EQ(changes, 1);
+    }
+}
+
+// Typed into a box never used before, the text completes from the items the
+// list shows (its filter holds), case aside, and the item is stored as the
+// box is left; a text no item starts with is told and nothing is stored.
+TEST_F(ControlsLookup, TypingIntoANeverUsedBoxCompletesFromItsList)
+{
+    struct Case {
+        const char *name;
+        bool readOnUse;
+        const char *filter; // of the lookup, before the box is used
+        const char *typed, *shown, *selected;
+        int stored; // 0: nothing stored, the field keeps FINANCEIRO (2)
+        const char *told;
+    };
+    const Case cases[] = {
+        {"completes", false, "", "adm", "admINISTRADORES", "INISTRADORES", 1, ""},
+        {"completes, list read on use", true, "", "adm", "admINISTRADORES", "INISTRADORES", 1, ""},
+        {"a whole item in other case", false, "", "administradores", "administradores", "", 1, ""},
+        {"the list's filter holds", false, "ID_GRUPO = 2", "adm", "adm", "", 0,
+         "Nenhum item da lista começa com 'adm'."},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        BoxOnAWindow w(c, groups, k.readOnUse);
+        DBLookupCombo *box = w.box;
+        if (*k.filter) {
+            groups.setFilterText(k.filter);
+            groups.setFiltered(true);
+        }
+        EXPECT_FALSE(w.listMade());
+        RecordingResponder told;
+        ScopedDialogResponder guard(told);
+        Digitacao::digitar(box->comboBox(), QString::fromUtf8(k.typed), Qt::Key_unknown);
+        QLineEdit *edit = box->comboBox()->lineEdit();
+        EXPECT_EQ(edit->text(), QString::fromUtf8(k.shown));
+        EXPECT_EQ(edit->selectedText(), QString::fromUtf8(k.selected));
+        EXPECT_FALSE(w.listMade()) << "typing makes no list";
+        QTest::keyClick(box->comboBox(), Qt::Key_Tab);
+        if (k.stored) {
+            EXPECT_EQ(w.named["ID_GRUPO"].asInteger(), k.stored);
+            EXPECT_EQ(box->text(), "ADMINISTRADORES");
+            EXPECT_EQ(told.count(), 0) << told.texts().join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(w.named["ID_GRUPO"].asInteger(), 2);
+            ASSERT_EQ(told.count(), 1);
+            EXPECT_TRUE(told.last().text.endsWith(QString::fromUtf8(k.told))) << told.last().text.toStdString();
+            EXPECT_TRUE(box->holdsUnresolvedText());
+        }
+    }
 }
 
 } // namespace
