@@ -256,6 +256,35 @@ TEST_F(MovBancario, PaymentsCountByTheirDebitDateAndTransfersPaidByChequeCountOn
     EXPECT_DOUBLE_EQ(dia(Dia1, "VL_DISPONIVEL_ATUAL"), 955);
 }
 
+// A busy day: its totals count every title of the day to the cent, beyond
+// the rows its list reads at first, and no title of another day or account.
+TEST_F(MovBancario, ABusyDaysTotalsCountEveryTitleOfTheDayToTheCent)
+{
+    ASSERT_TRUE(db.connection().execDirect(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 400) DO BEGIN "
+        "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_CREDITO, "
+        "CD_DEBITO, DT_VENCIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO, DT_RECEBIMENTO, DT_CREDITO) "
+        "VALUES (1000 + :I, 'R', 'B', 'ORV', 10, 'REC-' || :I, DATE '2026-03-10', :I / 100.00, :I / 100.00, "
+        "DATE '2026-03-10', TIMESTAMP '2026-03-10 00:00:00' + :I / 1000.00); I = I + 1; END END"));
+    // a receipt of another day and one of another account count in neither
+    ASSERT_TRUE(db.connection().exec(
+        "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_CREDITO, "
+        "CD_DEBITO, DT_VENCIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO, DT_RECEBIMENTO, DT_CREDITO) VALUES "
+        "(1, 'R', 'B', 'ORV', ?, 'X', ?, 7, 7, ?, ?)",
+        {Banco, Dia1, Dia1, Dia1.addDays(1)}));
+    ASSERT_TRUE(db.connection().exec(
+        "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, TP_LANCAMENTO, ID_CONTA_CREDITO, "
+        "CD_DEBITO, DT_VENCIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO, DT_RECEBIMENTO, DT_CREDITO) VALUES "
+        "(2, 'R', 'B', 'ORV', ?, 'Y', ?, 9, 9, ?, ?)",
+        {Outro, Dia1, Dia1, Dia1}));
+    pagamento(3, 0.35, Dia1, Dia1);
+    abrir();
+    // 0,01 + 0,02 + ... + 4,00
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_RECEBIMENTOS"), 802.00);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_PAGAMENTOS"), -0.35);
+    EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 1801.65);
+}
+
 TEST_F(MovBancario, APayablePaidWithClientsChequesCountsInNoBankDay)
 {
     pagamento(1, 70, Dia1, Dia1);
