@@ -278,7 +278,10 @@ void TdtmOrvanel::criarDataSets()
     // (through the account's descending date index), not the last of ten
     // years of sheets; the day views take the account's chart row and the
     // day (a whole day: a time stored with a date never hides a title or a
-    // transfer from its day)
+    // transfer from its day).  A day view is read through its date's index
+    // alone: the account (written "+ 0") and the order (the same) would let
+    // the engine walk the account's or the table's index over every title of
+    // ten years to find the few of one day, as the day's totals read them all.
     definir(tblCaixa, c, "tblCaixa", "ORV_CAIXA",
             QStringLiteral("SELECT * FROM ORV_CAIXA WHERE ID_CONTACAIXA = :ID_CONTACAIXA ORDER BY DT_MOVIMENTO DESC"));
     tblCaixa.setMasterSource(&tblContasCaixa, QStringList{QStringLiteral("ID_CONTACAIXA")});
@@ -293,25 +296,25 @@ void TdtmOrvanel::criarDataSets()
                        "ID_PAGAMENTO, DT_PAGAMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPOPAGAMENTO, ID_CONTA_DESPESA, "
                        "TX_DESCRICAO, VL_PAGAMENTO, CD_CREDITO, DT_ATUALIZACAO",
                        {despesa, favorecido},
-                       "T.ID_CONTA_DEBITO = :ID_PLANOCONTA AND T.DT_PAGAMENTO >= CAST(:DT_MOVIMENTO AS DATE) "
+                       "T.ID_CONTA_DEBITO + 0 = :ID_PLANOCONTA AND T.DT_PAGAMENTO >= CAST(:DT_MOVIMENTO AS DATE) "
                        "AND T.DT_PAGAMENTO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE))",
-                       "T.ID_CONTA_CREDITO"));
+                       "T.ID_CONTA_CREDITO + 0"));
     definir(tblCaixaRecebimentos, c, "tblCaixaRecebimentos", "ORV_RECEBIMENTOS",
             visaoDoDia("ORV_RECEBIMENTOS",
                        "ID_RECEBIMENTO, DT_RECEBIMENTO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPORECEBIMENTO, TX_DESCRICAO, "
                        "VL_RECEBIMENTO, CD_DEBITO, DT_ATUALIZACAO",
                        {cliente},
-                       "T.ID_CONTA_CREDITO = :ID_PLANOCONTA AND T.DT_RECEBIMENTO >= CAST(:DT_MOVIMENTO AS DATE) "
+                       "T.ID_CONTA_CREDITO + 0 = :ID_PLANOCONTA AND T.DT_RECEBIMENTO >= CAST(:DT_MOVIMENTO AS DATE) "
                        "AND T.DT_RECEBIMENTO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE))",
-                       "T.ID_CONTA_CREDITO"));
-    const char *transferenciasDoDia = "(T.ID_CONTA_DEBITO = :ID_PLANOCONTA OR T.ID_CONTA_CREDITO = :ID_PLANOCONTA) "
+                       "T.ID_CONTA_CREDITO + 0"));
+    const char *transferenciasDoDia = "(T.ID_CONTA_DEBITO + 0 = :ID_PLANOCONTA OR T.ID_CONTA_CREDITO + 0 = :ID_PLANOCONTA) "
                                       "AND T.DT_TRANSFERENCIA >= CAST(:DT_MOVIMENTO AS DATE) "
                                       "AND T.DT_TRANSFERENCIA < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE))";
     definir(tblCaixaTransferencias, c, "tblCaixaTransferencias", "ORV_TRANSFERENCIAS",
             visaoDoDia("ORV_TRANSFERENCIAS",
                        "ID_TRANSFERENCIA, DT_TRANSFERENCIA, TX_DESCRICAO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
                        "ID_FORMAPAGAMENTO, DT_ATUALIZACAO, VL_TRANSFERENCIA",
-                       {contaDebito, contaCredito}, transferenciasDoDia, "T.ID_TRANSFERENCIA"));
+                       {contaDebito, contaCredito}, transferenciasDoDia, "T.ID_TRANSFERENCIA + 0"));
     for (DataSet *d : {&tblCaixaPagamentos, &tblCaixaRecebimentos, &tblCaixaTransferencias})
         d->setMasterSource(&tblCaixa, diaConta);
 
@@ -334,23 +337,23 @@ void TdtmOrvanel::criarDataSets()
                        "ID_PAGAMENTO, DT_PAGAMENTO, DT_DEBITO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPOPAGAMENTO, "
                        "ID_CONTA_DESPESA, TX_DESCRICAO, VL_PAGAMENTO, ID_CHEQUE, CD_CREDITO, DT_ATUALIZACAO",
                        {despesa, favorecido, cheque},
-                       "T.ID_CONTA_DEBITO = :ID_PLANOCONTA AND T.DT_DEBITO >= CAST(:DT_MOVIMENTO AS DATE) "
+                       "T.ID_CONTA_DEBITO + 0 = :ID_PLANOCONTA AND T.DT_DEBITO >= CAST(:DT_MOVIMENTO AS DATE) "
                        "AND T.DT_DEBITO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE))",
-                       "T.ID_CONTA_CREDITO"));
+                       "T.ID_CONTA_CREDITO + 0"));
     definir(tblBancarioRecebimentos, c, "tblBancarioRecebimentos", "ORV_RECEBIMENTOS",
             visaoDoDia("ORV_RECEBIMENTOS",
                        "ID_RECEBIMENTO, DT_RECEBIMENTO, DT_CREDITO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, ID_TIPORECEBIMENTO, "
                        "TX_DESCRICAO, VL_RECEBIMENTO, CD_DEBITO, DT_ATUALIZACAO",
                        {cliente},
-                       "T.ID_CONTA_CREDITO = :ID_PLANOCONTA AND T.DT_CREDITO >= CAST(:DT_MOVIMENTO AS DATE) "
+                       "T.ID_CONTA_CREDITO + 0 = :ID_PLANOCONTA AND T.DT_CREDITO >= CAST(:DT_MOVIMENTO AS DATE) "
                        "AND T.DT_CREDITO < DATEADD(1 DAY TO CAST(:DT_MOVIMENTO AS DATE))",
-                       "T.ID_CONTA_CREDITO"));
+                       "T.ID_CONTA_CREDITO + 0"));
     // the bank day also needs to know which transfers a cheque paid
     definir(tblBancarioTransferencias, c, "tblBancarioTransferencias", "ORV_TRANSFERENCIAS",
             visaoDoDia("ORV_TRANSFERENCIAS",
                        "ID_TRANSFERENCIA, DT_TRANSFERENCIA, TX_DESCRICAO, ID_CONTA_CREDITO, ID_CONTA_DEBITO, "
                        "ID_FORMAPAGAMENTO, DT_ATUALIZACAO, VL_TRANSFERENCIA, ID_CHEQUE",
-                       {contaDebito, contaCredito}, transferenciasDoDia, "T.ID_TRANSFERENCIA"));
+                       {contaDebito, contaCredito}, transferenciasDoDia, "T.ID_TRANSFERENCIA + 0"));
     for (DataSet *d : {&tblBancarioRecebimentos, &tblBancarioTransferencias}) d->setMasterSource(&tblBancario, diaConta);
     tblBancarioPagamentos.setMasterSource(&tblBancario, diaConta + QStringList{QStringLiteral("ID_CONTABANCARIA")});
     const QStringList diaBanco = {QStringLiteral("ID_CONTABANCARIA"), QStringLiteral("DT_MOVIMENTO")};

@@ -285,6 +285,32 @@ TEST_F(MovBancario, ABusyDaysTotalsCountEveryTitleOfTheDayToTheCent)
     EXPECT_DOUBLE_EQ(dia(Dia1, "VL_SALDO_ATUAL"), 1801.65);
 }
 
+// The day views of the bank and of the cash are read through the index of
+// their day's date, never by walking an index of the account or of the table
+// over every title (a firm's account holds ten years of them).
+TEST_F(MovBancario, TheDayViewsAreReadThroughTheirDatesIndex)
+{
+    const struct {
+        DataSet *visao;
+        const char *indice;
+    } casos[] = {{&orvanel->tblBancarioRecebimentos, "IX_RECEBIMENTOS_CREDITO"},
+                 {&orvanel->tblBancarioPagamentos, "IX_PAGAMENTOS_DEBITO"},
+                 {&orvanel->tblBancarioTransferencias, "IX_TRANSFERENCIAS_DATA"},
+                 {&orvanel->tblCaixaRecebimentos, "IX_RECEBIMENTOS_RECEBIMENTO"},
+                 {&orvanel->tblCaixaPagamentos, "IX_PAGAMENTOS_PAGAMENTO"},
+                 {&orvanel->tblCaixaTransferencias, "IX_TRANSFERENCIAS_DATA"}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.visao->objectName().toStdString());
+        QString erro;
+        const QString plano = Plano::de(sistema->IBODatabase(), k.visao->sql(), false, &erro);
+        ASSERT_FALSE(plano.isEmpty()) << erro.toStdString();
+        EXPECT_TRUE(plano.contains(QStringLiteral("T INDEX (%1)").arg(QString::fromLatin1(k.indice)))) << plano.toStdString();
+        EXPECT_FALSE(plano.contains(QLatin1String("ORDER"))) << plano.toStdString();
+        EXPECT_FALSE(plano.contains(QLatin1String("FK_"))) << plano.toStdString();
+        EXPECT_FALSE(plano.contains(QLatin1String("NATURAL"))) << plano.toStdString();
+    }
+}
+
 TEST_F(MovBancario, APayablePaidWithClientsChequesCountsInNoBankDay)
 {
     pagamento(1, 70, Dia1, Dia1);
