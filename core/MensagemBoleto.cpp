@@ -24,6 +24,8 @@ const char *const ColunasBoleto[][2] = {{"PR_BOLETO_JUROS", "VL_BOLETO_JUROS"},
                                         {"PR_BOLETO_MULTA", "VL_BOLETO_MULTA"},
                                         {"PR_BOLETO_DESCONTO_DIA", "VL_BOLETO_DESCONTO_DIA"},
                                         {"PR_BOLETO_DESCONTO_FIXO", "VL_BOLETO_DESCONTO_FIXO"}};
+// what every boleto amount is worked from, beside the rates' columns
+const char *const CamposBaseBoleto[] = {"VL_DOCUMENTO", "DT_VENCIMENTO"};
 }
 
 Currency TdtmOrvanel::ValorBoleto(Currency VlDocumento, double Pr) { return VlDocumento * Pr / 100; }
@@ -105,7 +107,8 @@ const QStringList &TdtmOrvanel::CamposValoresBoleto()
 {
     // asked at every post of every title: the names are made once
     static const QStringList campos = [] {
-        QStringList c = {QStringLiteral("VL_DOCUMENTO"), QStringLiteral("DT_VENCIMENTO")};
+        QStringList c;
+        for (const char *nome : CamposBaseBoleto) c << QString::fromLatin1(nome);
         for (const auto &[pr, vl] : ColunasBoleto) c << QString::fromLatin1(pr) << QString::fromLatin1(vl);
         return c;
     }();
@@ -117,7 +120,8 @@ void TdtmOrvanel::TrabalharValoresBoleto(DataSet &d)
     const bool inserindo = d.state() == DataSetState::Insert;
     if (!inserindo && d.state() != DataSetState::Edit) return;
     // (the names are found by their texts' addresses, without making strings)
-    if (!d.findField("VL_DOCUMENTO") || !d.findField("DT_VENCIMENTO")) return;
+    for (const char *nome : CamposBaseBoleto)
+        if (!d.findField(nome)) return;
     for (const auto &[pr, vl] : ColunasBoleto)
         if (!d.findField(pr) || !d.findField(vl)) return;
     const auto vazio = [](const QVariant &v) { return v.isNull() || !v.isValid(); };
