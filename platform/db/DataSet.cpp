@@ -806,9 +806,9 @@ bool DataSet::refreshRecord()
     // the list's own statement for this row, so the names it joins follow
     // the row's keys as the database holds them now; else (or when a join of
     // the list leaves the row out) the table's row
-    if (!m_rowSqlMade || m_rowSqlFrom != m_sql || m_rowSqlTable != table || m_rowSqlKeys != keys) {
+    // (never made yet: the table is empty, and this one is not)
+    if (m_rowSqlTable != table || m_rowSqlFrom != m_sql || m_rowSqlKeys != keys) {
         m_rowSql = SingleRow::sql(m_sql, table, keys);
-        m_rowSqlMade = true;
         m_rowSqlFrom = m_sql;
         m_rowSqlTable = table;
         m_rowSqlKeys = keys;

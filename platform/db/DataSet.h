@@ -429,7 +429,6 @@ private:
     // the list's statement narrowed to one row, kept for the list's text, table and keys it was made from
     QString m_rowSqlFrom, m_rowSqlTable, m_rowSql;
     QStringList m_rowSqlKeys;
-    bool m_rowSqlMade = false;
     Connection *m_watchedConnection = nullptr;
     std::vector<QMetaObject::Connection> m_statementLinks;
     QMetaObject::Connection m_cursorLink;
