@@ -280,7 +280,6 @@ void TmovCaixa::FormShow()
     TotaisComoEstao();
     for (DataSet *d : {&o.tblCaixaRecebimentos, &o.tblCaixaPagamentos, &o.tblCaixaTransferencias})
         if (!d->isActive()) AtualizarVisao(*d);
-    m_totaisDaAbertura = true;
     m_movimentosDaAbertura = BaseForm::MovimentosDoUsuario();
     m_leituraDaAbertura = DataSet::readClock();
 }
@@ -300,13 +299,13 @@ void TmovCaixa::FormActivate()
 {
     // a folha em edição fica como está, com os totais ainda por gravar
     // (TotaisComoEstao também não a toca)
-    const bool logoAposAbrir = std::exchange(m_totaisDaAbertura, false);
+    const quint64 abertura = std::exchange(m_leituraDaAbertura, 0);
     MovimentoDiario::ReativarNoMesmoDia(dtmOrvanel->tblCaixa, [this] { TmstCadastro::FormActivate(); });
-    if (logoAposAbrir && BaseForm::MovimentosDoUsuario() == m_movimentosDaAbertura) {
+    if (abertura != 0 && BaseForm::MovimentosDoUsuario() == m_movimentosDaAbertura) {
         TdtmOrvanel &o = *dtmOrvanel;
         bool relidas = false;
         for (const DataSet *d : {&o.tblCaixa, &o.tblCaixaRecebimentos, &o.tblCaixaPagamentos, &o.tblCaixaTransferencias})
-            relidas = relidas || d->readAt() > m_leituraDaAbertura;
+            relidas = relidas || d->readAt() > abertura;
         if (!relidas) return;
     }
     TotaisComoEstao();

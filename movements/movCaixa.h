@@ -109,9 +109,9 @@ private:
 
     std::vector<std::unique_ptr<DataPipeline>> m_pipelines;
     DataNovaFolha m_dataNovaFolha;
-    // Os totais que a abertura calculou: a ativação que vem com ela não os
-    // calcula de novo (nem relê as visões), se o usuário não apertou tecla
-    // nem botão desde então e nem a folha nem as visões foram relidas.
-    bool m_totaisDaAbertura = false;
+    // Os totais que a abertura calculou (o relógio de leitura de então; zero
+    // depois da primeira ativação): a ativação que vem com ela não os calcula
+    // de novo (nem relê as visões), se o usuário não apertou tecla nem botão
+    // desde então e nem a folha nem as visões foram relidas.
     quint64 m_movimentosDaAbertura = 0, m_leituraDaAbertura = 0;
 };
