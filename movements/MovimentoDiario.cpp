@@ -60,6 +60,18 @@ void GravarInclusao(DataSet &dia)
     dia.edit();
 }
 
+bool GravarTotais(DataSet &dia)
+{
+    if (!dia.isEditing()) return true;
+    if (dia.state() == DataSetState::Edit && !dia.modified()) {
+        dia.cancel();
+        return true;
+    }
+    if (dia.post()) return true;
+    if (dia.isEditing()) dia.cancel();
+    return false;
+}
+
 bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos, const DataSet &dia)
 {
     if (!visao.isActive() || visao.isEmpty()) return false;

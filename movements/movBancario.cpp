@@ -364,7 +364,7 @@ void TmovBancario::FormShow()
     if (dia.isActive() && !dia.isEmpty() && dia.first()) {
         EditarDia();
         CalcularMovimento();
-        if (!dia.post() && dia.isEditing()) dia.cancel();
+        MovimentoDiario::GravarTotais(dia);
     }
     for (DataSet *d : visoes())
         if (!d->isActive()) AtualizarVisao(*d);

@@ -292,7 +292,7 @@ void TmovCaixa::TotaisComoEstao()
     if (!dia.isActive() || dia.isEmpty() || dia.isEditing()) return;
     if (dia.fieldByName(f("TP_SITUACAO")).asString() == QLatin1String("F")) return;
     CalcularMovimento();
-    if (dia.isEditing() && !dia.post() && dia.isEditing()) dia.cancel();
+    MovimentoDiario::GravarTotais(dia);
 }
 
 void TmovCaixa::FormActivate()

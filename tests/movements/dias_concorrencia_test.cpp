@@ -387,3 +387,48 @@ TEST_F(DiasConcorrencia, ARefusedConfirmationIsNeverSilent)
         ASSERT_TRUE(recomecarAposParada({&db.connection(), &orvanel->conexao()}));
     }
 }
+
+// Opening the window brings the latest sheet's totals up to date, and writes
+// the sheet only when they changed: a sheet that already holds them keeps
+// its stamp, so another user who read it (and is changing it) can still save
+// it.  Once another user's receipt changed the day, the next opening writes
+// the new totals.
+TEST_F(DiasConcorrencia, OpeningTheWindowWritesTheSheetOnlyWhenItsTotalsChanged)
+{
+    for (const Folha &f : Folhas) {
+        SCOPED_TRACE(f.nome);
+        Relogio::DefinirParaTestes([] { return QDateTime(Dia1, QTime(18, 0)); });
+        abrir(f);  // the sheet as made had no totals: they are written
+        fechar();
+        EXPECT_DOUBLE_EQ(daFolha(f, "VL_RECEBIMENTOS").toDouble(), 0);
+        const QVariant carimbo = daFolha(f, "DT_ATUALIZACAO");
+        ASSERT_EQ(carimbo.toDateTime(), QDateTime(Dia1, QTime(18, 0)));
+
+        // another user reads the sheet and starts changing it
+        std::unique_ptr<Connection> outra = db.openAnother();
+        ASSERT_TRUE(outra && outra->isOpen());
+        DataSet deOutro(outra.get());
+        deOutro.setSql(QStringLiteral("SELECT * FROM %1 WHERE DT_MOVIMENTO = :DIA").arg(QLatin1String(f.tabelaDia)));
+        deOutro.setUpdateTable(QString::fromLatin1(f.tabelaDia));
+        deOutro.setKeyFields(QStringLiteral("ID_MOVIMENTO"));
+        deOutro.setParam(QStringLiteral("DIA"), Dia1);
+        ASSERT_TRUE(deOutro.open());
+        ASSERT_TRUE(deOutro.edit());
+        deOutro.fieldByName(QStringLiteral("ID_USUARIO")).setAsInteger(9);
+
+        Relogio::DefinirParaTestes([] { return QDateTime(Dia1, QTime(18, 5)); });
+        abrir(f);  // nothing changed on the day
+        fechar();
+        EXPECT_EQ(daFolha(f, "DT_ATUALIZACAO"), carimbo);
+        EXPECT_TRUE(deOutro.post());
+        EXPECT_EQ(daFolha(f, "ID_USUARIO").toInt(), 9);
+
+        outroRecebe(f);
+        abrir(f);
+        fechar();
+        EXPECT_DOUBLE_EQ(daFolha(f, "VL_RECEBIMENTOS").toDouble(), 100);
+        EXPECT_DOUBLE_EQ(daFolha(f, "VL_SALDO_ATUAL").toDouble(), 1100);
+        EXPECT_EQ(daFolha(f, "DT_ATUALIZACAO").toDateTime(), QDateTime(Dia1, QTime(18, 5)));
+        ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 77"));
+    }
+}
