@@ -41,6 +41,12 @@ struct Candidato {
     bool baixado = false;
 };
 
+// The title of a line among several of the same number: its amount and due date.
+bool MesmoTitulo(const Candidato& c, const LinhaRetorno& l)
+{
+    return c.documento == l.vlDocumento && c.vencimento == l.dtVencimento;
+}
+
 }  // namespace
 
 bool ConciliacaoRetorno::PagamentoSemData(LinhaRetorno& l)
@@ -151,9 +157,15 @@ int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliac
                 q.bind(QStringLiteral("CD_BOLETO"), l.cdBoleto);
             q.bind(QStringLiteral("ID_CONTA_CREDITO"), o.contaCredito);
             if (q.exec()) {
-                while (q.next())
+                // the first title with the line's amount and due date is the
+                // one taken, however many more the statement holds: the
+                // lookup stops there without asking the engine for the end
+                while (q.next()) {
                     achados.append({q.value(0).toInt(), q.value(1).toInt(), moeda(q, 2), data(q, 3), data(q, 4),
                                     moeda(q, 5), q.value(6).toString() == u"B"});
+                    if (MesmoTitulo(achados.back(), l))
+                        break;
+                }
                 q.close();
             }
         }
@@ -163,7 +175,7 @@ int ConciliacaoRetorno::casar(QList<LinhaRetorno>& linhas, const OpcoesConciliac
             t = &achados.front();
         } else {
             for (const Candidato& c : achados)
-                if (c.documento == l.vlDocumento && c.vencimento == l.dtVencimento) {
+                if (MesmoTitulo(c, l)) {
                     t = &c;
                     break;
                 }
