@@ -505,6 +505,7 @@ Field *DataSet::findField(const char *name) const
     // The rules of every row name the same few fields by the same texts of
     // the code: the fields found are kept by the text's address, and taken
     // again while the text there still reads as it did.
+    if (!m_nameHits) m_nameHits = std::make_unique<NameHit[]>(NameHitCount);
     NameHit *set = &m_nameHits[nameHitSlot(name)];
     for (int w = 0; w < 2; ++w)
         if (set[w].name == name && std::strcmp(set[w].text, name) == 0) return set[w].field;
@@ -524,7 +525,7 @@ size_t DataSet::nameHitSlot(const char *name)
     // the address mixed (texts lie side by side, a few bytes apart): the
     // first of the two places of one of 32 pairs
     const quint64 a = quint64(reinterpret_cast<quintptr>(name)) * Q_UINT64_C(0x9E3779B97F4A7C15);
-    static_assert(sizeof(m_nameHits) / sizeof(NameHit) == 64, "32 pairs: five bits of the mixed address");
+    static_assert(NameHitCount == 64, "32 pairs: five bits of the mixed address");
     return size_t(a >> 59) * 2;
 }
 

@@ -465,13 +465,16 @@ private:
         char text[48] = {};
     };
     // two places for each pair of addresses (the thirty-odd names the rules
-    // and a run set on every row each keep their own)
-    mutable NameHit m_nameHits[64];
+    // and a run set on every row each keep their own); made on the first
+    // search, so a dataset the code never searches by name keeps none
+    static constexpr size_t NameHitCount = 64;
+    mutable std::unique_ptr<NameHit[]> m_nameHits;
     static size_t nameHitSlot(const char *name);
     Field *findFieldByText(const char *name) const;
     void forgetNameHits()
     {
-        for (NameHit &h : m_nameHits) h.name = nullptr;
+        if (!m_nameHits) return;
+        for (size_t i = 0; i < NameHitCount; ++i) m_nameHits[i].name = nullptr;
     }
     std::unique_ptr<Field> m_nullField;
     bool m_hasCalculated = false;
