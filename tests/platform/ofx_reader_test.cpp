@@ -316,8 +316,12 @@ TEST(OfxReader, StatementsAndTheirAccounts)
     EXPECT_EQ(s.transactions[0].fitId, QStringLiteral("A1"));
     EXPECT_EQ(s.transactions[1].statement, 1);
     EXPECT_EQ(OfxReader::describe(s.accounts[0]), QStringLiteral("banco 0341, agência 1234, conta 12345-6"));
+}
 
-    // the real Banco do Brasil statement of the samples: bank 001, account 455000-5
+// The real Banco do Brasil statement of the samples: bank 001, account 455000-5.
+TEST(OfxReader, TheRealBancoDoBrasilStatementNamesItsAccount)
+{
+    PULAR_SEM_AMOSTRAS("/ofx");
     QFile bb(dadosOfx() + QStringLiteral("asgrim-ofxparser_ofxdata-bb.ofx"));
     ASSERT_TRUE(bb.open(QIODevice::ReadOnly));
     const OfxStatement real = OfxReader::read(bb.readAll());
