@@ -300,6 +300,7 @@ void TmovCaixa::FormActivate()
     // a folha em edição fica como está, com os totais ainda por gravar
     // (TotaisComoEstao também não a toca)
     const quint64 abertura = std::exchange(m_leituraDaAbertura, 0);
+    const quint64 inicio = DataSet::readClock();
     MovimentoDiario::ReativarNoMesmoDia(dtmOrvanel->tblCaixa, [this] { TmstCadastro::FormActivate(); });
     if (abertura != 0 && BaseForm::MovimentosDoUsuario() == m_movimentosDaAbertura) {
         TdtmOrvanel &o = *dtmOrvanel;
@@ -308,11 +309,19 @@ void TmovCaixa::FormActivate()
             relidas = relidas || d->readAt() > abertura;
         if (!relidas) return;
     }
+    // as visões relidas por esta ativação, para a folha em que ela ficou,
+    // já mostram o que o banco tem agora
+    m_relidasDesde = inicio;
+    const struct Fim {
+        quint64 &marca;
+        ~Fim() { marca = 0; }
+    } fim{m_relidasDesde};
     TotaisComoEstao();
 }
 
 void TmovCaixa::AtualizarVisao(DataSet &visao)
 {
+    if (m_relidasDesde != 0 && visao.isActive() && visao.readAt() > m_relidasDesde) return;
     MovimentoDiario::AtualizarVisao(visao);
 }
 

@@ -114,4 +114,7 @@ private:
     // de novo (nem relê as visões), se o usuário não apertou tecla nem botão
     // desde então e nem a folha nem as visões foram relidas.
     quint64 m_movimentosDaAbertura = 0, m_leituraDaAbertura = 0;
+    // Durante uma ativação: o relógio de leitura do seu começo.  Uma visão
+    // que a ativação já releu (pela folha) conta como está, sem outra leitura.
+    quint64 m_relidasDesde = 0;
 };

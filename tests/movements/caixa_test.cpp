@@ -944,7 +944,7 @@ TEST_F(MovCaixa, TheDayShowsItsTotalsAsTheyStandWhenShownAgain)
 // The opening reads the day's three lists once: the activation that comes
 // with it keeps the totals the opening computed.  After a key the user
 // pressed, or when another user's change was read, the next activation
-// computes them again from the database.
+// computes them again from the database, reading each list once.
 TEST_F(MovCaixa, TheOpeningReadsTheDayListsOnceAndTheNextActivationAgain)
 {
     const int id = receber(300, Dia1);
@@ -965,7 +965,10 @@ TEST_F(MovCaixa, TheOpeningReadsTheDayListsOnceAndTheNextActivationAgain)
     Plano::observar(sistema->IBODatabase(), [&lidas](const QString &sql) { lidas << sql; });
     w.Ativar();
     Plano::observar(sistema->IBODatabase(), {});
-    EXPECT_GE(lidas.count(recebimentos), 1);
+    // once each: the totals count the lists the activation read again
+    EXPECT_EQ(lidas.count(recebimentos), 1) << lidas.join(u'\n').toStdString();
+    EXPECT_EQ(lidas.count(orvanel->tblCaixaPagamentos.sql()), 1);
+    EXPECT_EQ(lidas.count(orvanel->tblCaixaTransferencias.sql()), 1);
     EXPECT_DOUBLE_EQ(dia(Dia1, "VL_RECEBIMENTOS"), 308.97);
 }
 
