@@ -60,16 +60,11 @@ void GravarInclusao(DataSet &dia)
     dia.edit();
 }
 
-bool GravarTotais(DataSet &dia)
+void GravarTotais(DataSet &dia)
 {
-    if (!dia.isEditing()) return true;
-    if (dia.state() == DataSetState::Edit && !dia.modified()) {
-        dia.cancel();
-        return true;
-    }
-    if (dia.post()) return true;
-    if (dia.isEditing()) dia.cancel();
-    return false;
+    if (!dia.isEditing()) return;
+    if (dia.state() == DataSetState::Edit && !dia.modified()) dia.cancel();
+    else if (!dia.post() && dia.isEditing()) dia.cancel();
 }
 
 bool ReabrirTitulo(DataSet &visao, DataSet &titulos, const QString &chave, const QStringList &campos, const DataSet &dia)

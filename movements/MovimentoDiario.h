@@ -35,11 +35,11 @@ void EditarDia(DataSet &dia);
 void ReativarNoMesmoDia(DataSet &dia, const std::function<void()> &reler);
 // Um dia ainda em inclusão é gravado e volta à edição (uma falha aborta).
 void GravarInclusao(DataSet &dia);
-// Grava a folha em edição com os totais recalculados; false quando a gravação
-// falhou (a folha sai da edição).  Uma folha já gravada que continua com o
-// que foi lido sai da edição sem escrita: abrir a janela não lhe dá carimbo
-// novo, e quem a edita noutro computador não a encontra mudada.
-bool GravarTotais(DataSet &dia);
+// Grava a folha em edição com os totais recalculados (uma falha, já avisada
+// pela conexão, tira a folha da edição).  Uma folha já gravada que continua
+// com o que foi lido sai da edição sem escrita: abrir a janela não lhe dá
+// carimbo novo, e quem a edita noutro computador não a encontra mudada.
+void GravarTotais(DataSet &dia);
 
 // Põe a lista compartilhada de títulos (tblRecebimentos, tblPagamentos) só no
 // título de chave `id`, lido pela chave: achar uma linha do dia na lista

@@ -284,14 +284,14 @@ void TmovCaixa::FormShow()
     m_leituraDaAbertura = DataSet::readClock();
 }
 
-void TmovCaixa::TotaisComoEstao()
+void TmovCaixa::TotaisComoEstao(quint64 relidasDesde)
 {
     // um dia aberto mostra os totais do que o banco tem agora (um recebimento
     // que cresceu com a multa noutra janela já conta); um dia encerrado fica
     DataSet &dia = dtmOrvanel->tblCaixa;
     if (!dia.isActive() || dia.isEmpty() || dia.isEditing()) return;
     if (dia.fieldByName(f("TP_SITUACAO")).asString() == QLatin1String("F")) return;
-    CalcularMovimento();
+    CalcularMovimento(relidasDesde);
     MovimentoDiario::GravarTotais(dia);
 }
 
@@ -311,17 +311,11 @@ void TmovCaixa::FormActivate()
     }
     // as visões relidas por esta ativação, para a folha em que ela ficou,
     // já mostram o que o banco tem agora
-    m_relidasDesde = inicio;
-    const struct Fim {
-        quint64 &marca;
-        ~Fim() { marca = 0; }
-    } fim{m_relidasDesde};
-    TotaisComoEstao();
+    TotaisComoEstao(inicio);
 }
 
 void TmovCaixa::AtualizarVisao(DataSet &visao)
 {
-    if (m_relidasDesde != 0 && visao.isActive() && visao.readAt() > m_relidasDesde) return;
     MovimentoDiario::AtualizarVisao(visao);
 }
 
@@ -337,7 +331,7 @@ void TmovCaixa::GravarInclusao()
 
 // ---- totais do dia ---------------------------------------------------------------------
 
-void TmovCaixa::CalcularMovimento()
+void TmovCaixa::CalcularMovimento(quint64 relidasDesde)
 {
     TdtmOrvanel &o = *dtmOrvanel;
     DataSet &dia = o.tblCaixa;
@@ -349,9 +343,13 @@ void TmovCaixa::CalcularMovimento()
     // Soma a visão; a linha só é gravada quando a data ou a conta dela
     // mudam (a seleção já garante as duas, salvo uma hora gravada na data).
     // as visões são lidas de novo: os totais contam o que o banco tem agora
+    // (uma já relida depois de `relidasDesde` já o mostra)
+    auto ler = [&](DataSet &visao) {
+        if (!(relidasDesde != 0 && visao.isActive() && visao.readAt() > relidasDesde)) AtualizarVisao(visao);
+    };
     auto somar = [&](DataSet &visao, const char *valor, const char *campoData, const char *campoConta, int sinal,
                      Currency &soma) {
-        AtualizarVisao(visao);
+        ler(visao);
         if (!visao.isActive()) return;
         visao.disableControls();
         visao.first();
@@ -375,7 +373,7 @@ void TmovCaixa::CalcularMovimento()
     somar(o.tblCaixaPagamentos, "VL_PAGAMENTO", "DT_PAGAMENTO", "ID_CONTA_DEBITO", -1, pagamentos);
 
     DataSet &trf = o.tblCaixaTransferencias;
-    AtualizarVisao(trf);
+    ler(trf);
     if (trf.isActive()) {
         trf.disableControls();
         trf.first();

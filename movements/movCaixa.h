@@ -56,10 +56,11 @@ public:
     QAction *mnuEncerrarMovimento, *mnuRecalcularSaldo, *mnuImprimirMovimento;
 
     // Refaz os totais do dia corrente a partir das três visões; a folha fica
-    // em edição, sem gravar.
-    void CalcularMovimento();
+    // em edição, sem gravar.  Cada visão é lida de novo, salvo a que já foi
+    // relida depois do relógio de leitura `relidasDesde` (zero: todas).
+    void CalcularMovimento(quint64 relidasDesde = 0);
     // Os totais de um dia aberto como estão agora no banco, gravados.
-    void TotaisComoEstao();
+    void TotaisComoEstao(quint64 relidasDesde = 0);
 
     // Ações das páginas (os botões chamam estas).
     void BaixarRecebimentos();
@@ -114,7 +115,4 @@ private:
     // de novo (nem relê as visões), se o usuário não apertou tecla nem botão
     // desde então e nem a folha nem as visões foram relidas.
     quint64 m_movimentosDaAbertura = 0, m_leituraDaAbertura = 0;
-    // Durante uma ativação: o relógio de leitura do seu começo.  Uma visão
-    // que a ativação já releu (pela folha) conta como está, sem outra leitura.
-    quint64 m_relidasDesde = 0;
 };
