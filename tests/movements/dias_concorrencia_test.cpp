@@ -80,6 +80,11 @@ protected:
                                                     "IF (EXISTS (SELECT 1 FROM RECUSA WHERE ALVO = 'SALDO')) THEN "
                                                     "EXCEPTION E_RECUSA; END")
                                          .arg(QLatin1String(tabela))));
+        for (const char *tabela : {"ORV_CAIXA", "ORV_BANCARIO"})
+            ASSERT_TRUE(c.execDirect(QStringLiteral("CREATE TRIGGER TR_RECUSA_%1 FOR %1 BEFORE UPDATE AS BEGIN "
+                                                    "IF (EXISTS (SELECT 1 FROM RECUSA WHERE ALVO = 'FOLHA')) THEN "
+                                                    "EXCEPTION E_RECUSA; END")
+                                         .arg(QLatin1String(tabela))));
         ASSERT_TRUE(c.execDirect("CREATE TRIGGER TR_RECUSA_TRANSFERENCIA FOR ORV_TRANSFERENCIAS BEFORE DELETE AS BEGIN "
                                  "IF (EXISTS (SELECT 1 FROM RECUSA WHERE ALVO = 'TRANSFERENCIA')) THEN "
                                  "EXCEPTION E_RECUSA; END"));
@@ -430,5 +435,31 @@ TEST_F(DiasConcorrencia, OpeningTheWindowWritesTheSheetOnlyWhenItsTotalsChanged)
         EXPECT_DOUBLE_EQ(daFolha(f, "VL_SALDO_ATUAL").toDouble(), 1100);
         EXPECT_EQ(daFolha(f, "DT_ATUALIZACAO").toDateTime(), QDateTime(Dia1, QTime(18, 5)));
         ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 77"));
+    }
+}
+
+// The totals the opening brings up to date, refused by the database: the
+// user is told, the sheet keeps what it held and is left out of edit, no
+// transaction stays open; with the refusal gone the next opening writes them.
+TEST_F(DiasConcorrencia, AnOpeningWhoseTotalsTheDatabaseRefusesWritesNothingAndSaysSo)
+{
+    for (const Folha &f : Folhas) {
+        SCOPED_TRACE(f.nome);
+        ASSERT_TRUE(db.connection().exec("INSERT INTO RECUSA VALUES ('FOLHA')"));
+        respostas.clear();
+        abrir(f);
+        EXPECT_FALSE(respostas.texts().isEmpty()) << "a refusal with no message";
+        EXPECT_FALSE(dia(f).isEditing());
+        EXPECT_TRUE(daFolha(f, "VL_RECEBIMENTOS").isNull());
+        EXPECT_TRUE(daFolha(f, "DT_ATUALIZACAO").isNull());
+        EXPECT_FALSE(orvanel->conexao().inTransaction());
+        fechar();
+        ASSERT_TRUE(recomecarAposParada({&db.connection(), &orvanel->conexao()}));
+
+        ASSERT_TRUE(db.connection().exec("DELETE FROM RECUSA"));
+        abrir(f);
+        fechar();
+        EXPECT_DOUBLE_EQ(daFolha(f, "VL_RECEBIMENTOS").toDouble(), 0);
+        EXPECT_FALSE(daFolha(f, "DT_ATUALIZACAO").isNull());
     }
 }
