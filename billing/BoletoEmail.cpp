@@ -1,4 +1,5 @@
 #include "BoletoEmail.h"
+#include "Relogio.h"
 #include "FuncoesBoleto.h"
 #include "FuncoesGerais.h"
 #include "report/DataPipeline.h"
@@ -222,7 +223,7 @@ QByteArray PdfBoleto(const BoletoEmail &b, QString *erro)
         {QStringLiteral("CD_CREDITO"), t.Documento},
         {QStringLiteral("DT_VENCIMENTO"), t.titulo.Vencimento.toString(QStringLiteral("dd/MM/yyyy"))},
         {QStringLiteral("DT_EMISSAO"), t.Emissao.toString(QStringLiteral("dd/MM/yyyy"))},
-        {QStringLiteral("DT_PROCESSAMENTO"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))},
+        {QStringLiteral("DT_PROCESSAMENTO"), Relogio::Hoje().toString(QStringLiteral("dd/MM/yyyy"))},
         {QStringLiteral("VL_DOCUMENTO"), t.titulo.Valor.toString(2, true)},
         {QStringLiteral("TX_ESPECIE"), QStringLiteral("DM")},
         {QStringLiteral("TX_ACEITE"), QStringLiteral("N")},

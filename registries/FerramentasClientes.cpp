@@ -1,4 +1,5 @@
 #include "FerramentasClientes.h"
+#include "Relogio.h"
 
 #include "Direitos.h"
 #include "Janelas.h"
@@ -259,7 +260,7 @@ void FerramentasClientes::FichaCliente(Ficha ficha)
                                 QStringLiteral("NR_ATRASO"), QStringLiteral("TX_DESCRICAO")});
     if (ficha == Ficha::Financeira) {
         DataSet &rec = o.tblClientesRecebimentos;
-        const QDate hoje = QDate::currentDate();
+        const QDate hoje = Relogio::Hoje();
         for (rec.first(); !rec.eof(); rec.next()) {
             auto v = [&](const char *c) { return rec.fieldByName(QLatin1String(c)).value(); };
             const QDate venc = rec.fieldByName(QStringLiteral("DT_VENCIMENTO")).asDate();

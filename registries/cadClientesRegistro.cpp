@@ -1,4 +1,5 @@
 #include "cadClientesRegistro.h"
+#include "Relogio.h"
 
 #include "SelecaoClientes.h"
 #include "db/DataSet.h"
@@ -37,7 +38,7 @@ TcadClientesRegistro::TcadClientesRegistro(QWidget *parent) : QDialog(parent)
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
     v->addLayout(f);
-    edtData = new QDateEdit(QDate::currentDate());
+    edtData = new QDateEdit(Relogio::Hoje());
     edtData->setObjectName(QStringLiteral("edtData"));
     edtData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     edtData->setCalendarPopup(true);

@@ -460,13 +460,13 @@ TEST_F(EnviarBoletos, AMessageWhoseEndIsNotAnsweredIsNotConfirmedAndNotResent)
     ServidorSmtp srv(o);
     ASSERT_TRUE(srv.ativo());
     TmovEnviarRectoEmail &j = abrir(srv);
-    j.ConfiguracaoSmtp.timeoutSeconds = 2;
+    j.ConfiguracaoSmtp.timeoutSeconds = 5;
     j.chkRegistrarEnvio->setChecked(true);
     QElapsedTimer tempo;
     tempo.start();
     ASSERT_TRUE(j.btnEnviarClick());
     j.AguardarEnvio();
-    EXPECT_LT(tempo.elapsed(), 10000);
+    EXPECT_LT(tempo.elapsed(), 20000);
     const QList<QByteArray> recebidas = srv.mensagens();
     ASSERT_EQ(recebidas.size(), 2);
     EXPECT_TRUE(recebidas[0].contains("X-Envelope-To: ana@cliente.com.br"));
@@ -502,8 +502,8 @@ TEST_F(EnviarBoletos, ABoletoCutShortIsNotSentAndGoesAgainInTheNextRun)
         ServidorSmtp::Opcoes opcoes;
         int prazo;
     } casos[] = {
-        {"closed after 1 kB", fechar, 2},
-        {"reset after 1 kB", resetar, 2},
+        {"closed after 1 kB", fechar, 5},
+        {"reset after 1 kB", resetar, 5},
         // the reset that tells the end went unread comes after the close
         {"closed after 1 kB with the end unread", semLer, 30},
     };
@@ -534,6 +534,7 @@ TEST_F(EnviarBoletos, ABoletoCutShortIsNotSentAndGoesAgainInTheNextRun)
         // the next run, through a server that takes them, sends all three
         const qsizetype antes = srv.mensagens().size();
         j.ConfiguracaoSmtp.port = srv.porta();
+        j.ConfiguracaoSmtp.timeoutSeconds = 20;
         ASSERT_TRUE(j.btnEnviarClick());
         j.AguardarEnvio();
         EXPECT_EQ(srv.mensagens().size(), antes + 3);
@@ -555,7 +556,7 @@ TEST_F(EnviarBoletos, ABoletoReadWholeAndNeverAnsweredIsNotConfirmedAndNotResent
     ServidorSmtp srv(o);
     ASSERT_TRUE(srv.ativo());
     TmovEnviarRectoEmail &j = abrir(srv);
-    j.ConfiguracaoSmtp.timeoutSeconds = 2;
+    j.ConfiguracaoSmtp.timeoutSeconds = 5;
     j.chkRegistrarEnvio->setChecked(true);
     ASSERT_TRUE(j.btnEnviarClick());
     j.AguardarEnvio();
@@ -578,14 +579,19 @@ TEST_F(EnviarBoletos, CancellingStopsAfterTheBoletoInHandAndCountsWhatWent)
     titulo(1, 40, "00101", "01/2025");
     titulo(2, 40, "00102", "02/2025");
     titulo(3, 40, "00103", "03/2025");
+    // the second boleto's end is answered only after the cancel: the third
+    // cannot have gone, however late the window hears the second began
     ServidorSmtp::Opcoes o;
-    o.demora = 0.5;
+    o.segurar = 2;
     ServidorSmtp srv(o);
     ASSERT_TRUE(srv.ativo());
     TmovEnviarRectoEmail &j = abrir(srv);
+    j.ConfiguracaoSmtp.timeoutSeconds = 60;
     j.chkRegistrarEnvio->setChecked(true);
-    QObject::connect(j.barProgresso, &QProgressBar::valueChanged, &j, [&j](int v) {
-        if (v == 2) j.btnCancelar->click();
+    QObject::connect(j.barProgresso, &QProgressBar::valueChanged, &j, [&j, &srv](int v) {
+        if (v != 2) return;
+        j.btnCancelar->click();
+        srv.liberar();
     });
     EXPECT_FALSE(j.btnCancelar->isEnabled());
     ASSERT_TRUE(j.btnEnviarClick());

@@ -121,6 +121,8 @@ TEST_F(TratadorErros, DuplicatePostWarnsLogsAndReportsFailure)
 
 TEST_F(TratadorErros, EveryCodeOfTheTable)
 {
+    // the log is named after the day: a fixed clock, so midnight cannot pass between writing and reading it
+    Relogio::DefinirParaTestes([] { return QDateTime(QDate(2024, 5, 31), QTime(23, 59, 50)); });
     iniPadrao();
     auto s = novoSistema();
     ASSERT_TRUE(iniciar(*s));
@@ -244,6 +246,7 @@ TEST_F(TratadorErros, ScriptErrorsAreSilent)
 
 TEST_F(TratadorErros, LogGoesToTheUsersDataFolderWhenTheProgramFolderIsReadOnly)
 {
+    Relogio::DefinirParaTestes([] { return QDateTime(QDate(2024, 5, 31), QTime(23, 59, 50)); });
     iniPadrao();
     auto s = novoSistema();
     ASSERT_TRUE(iniciar(*s));

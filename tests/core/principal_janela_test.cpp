@@ -96,7 +96,8 @@ TEST_F(JanelaPrincipal, TheMenuAfterALoginIsTheOneOfTheUsersGroup)
         entrou = true;
     });
     janela.show();
-    QTRY_COMPARE(janela.stbStatus->panelText(0), QStringLiteral("Usuário: MARIA SILVA"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return janela.stbStatus->panelText(0) == u"Usuário: MARIA SILVA"; }, 60000))
+        << qPrintable(janela.stbStatus->panelText(0));
     EXPECT_TRUE(entrou);
     EXPECT_EQ(sistema->IdGrupo, 2);
     EXPECT_FALSE(visivel(janela, "mnuCadastro"));
@@ -196,7 +197,7 @@ TEST_F(JanelaPrincipal, FirstShowFillsStatusCaptionAndLogoThenStartsTheLogin)
     EXPECT_FALSE(sistema->tblEmpresa.isActive());
     EXPECT_TRUE(janela.tmrLogin->isActive());
     EXPECT_FALSE(loginRodou);
-    QTRY_VERIFY(loginRodou);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loginRodou; }, 60000)) << "the login never ran";
     EXPECT_EQ(sistema->Modulo, QStringLiteral("ORVANEL"));
 
     // a second showing does not add the company again
@@ -227,9 +228,11 @@ TEST_F(JanelaPrincipal, LogoffRunsTheLoginAgain)
         return ResultadoLogin::Entrou;
     };
     janela.Item("mnuLogoff")->trigger();
-    QTRY_COMPARE(logins, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logins >= 1; }, 60000)) << "the login never ran";
+    EXPECT_EQ(logins, 1);
     janela.Item("mnuLogoff")->trigger();
-    QTRY_COMPARE(logins, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logins >= 2; }, 60000)) << "the second login never ran";
+    EXPECT_EQ(logins, 2);
 }
 
 // Every item and button runs its handler; windows not built yet answer

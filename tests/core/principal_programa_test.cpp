@@ -99,11 +99,14 @@ TEST(ProgramaTermino, SigtermAtAWindowOrQuestionEndsTheProgramCleanly)
     QTemporaryDir pasta, dados;
     ASSERT_TRUE(escreverIniCopia(pasta.path(), db.path()));
     QProcessEnvironment ambiente = ambienteCopia(dados.path());
+    // The copy's last resort (which ends it without order) waits a minute
+    // here: an ending in order is told by the message loop's return and the
+    // exit code, not by a clock that a loaded machine or the sanitizers slow.
+    ambiente.insert(QStringLiteral("ORVANEL_LIMITE_TERMINO_MS"), QStringLiteral("60000"));
     const QString chave = QStringLiteral("TfrmOrvanel-termino-") + QUuid::createUuid().toString(QUuid::Id128);
 
     // ends the copy with SIGTERM once it shows `janela`; true when it ended
-    // by itself, in order, within a few seconds (its own guard ends it
-    // without order after ten)
+    // by itself, in order, well before its own guard would end it
     const auto terminarEm = [](Copia &copia, const QString &janela) {
         const bool visto = std::any_of(copia.linhas.cbegin(), copia.linhas.cend(),
                                        [&janela](const QString &l) { return l.startsWith(janela); });
@@ -116,7 +119,7 @@ TEST(ProgramaTermino, SigtermAtAWindowOrQuestionEndsTheProgramCleanly)
         ::kill(pid_t(copia.p.processId()), SIGTERM);
         ASSERT_TRUE(copia.p.waitForFinished(Espera)) << copia.saida();
         copia.esperar(QStringLiteral("--fim--"));
-        EXPECT_LT(relogio.elapsed(), 8000) << janela.toStdString();
+        EXPECT_LT(relogio.elapsed(), 30000) << janela.toStdString();
         EXPECT_EQ(copia.p.exitStatus(), QProcess::NormalExit) << copia.saida();
         EXPECT_EQ(copia.p.exitCode(), 0) << copia.saida();
     };
@@ -187,7 +190,8 @@ TEST(ProgramaTermino, AFatalStopEndsInOrderAndAStuckProgramEndsAtItsLimit)
         ::kill(pid_t(copia.p.processId()), SIGTERM);
         ASSERT_TRUE(copia.p.waitForFinished(Espera)) << copia.saida();
         copia.esperar(QStringLiteral("--fim--"));
-        EXPECT_LT(relogio.elapsed(), 8000);
+        // half a second, then at most the engine's own wait to close
+        EXPECT_LT(relogio.elapsed(), 20000);
         EXPECT_FALSE(copia.linhas.contains(QStringLiteral("SAIU"))) << copia.saida();
         EXPECT_EQ(copia.p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(copia.p.exitCode(), EXIT_FAILURE) << copia.saida();

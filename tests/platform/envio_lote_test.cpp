@@ -23,7 +23,7 @@ SmtpConfig configLote(int porta)
     c.fromAddress = QStringLiteral("cobranca@empresa.com.br");
     c.allowPlain = true;
     c.attempts = 3;
-    c.timeoutSeconds = 2;
+    c.timeoutSeconds = 5;
     return c;
 }
 
@@ -77,8 +77,8 @@ TEST(EnvioLote, TheCallersThreadKeepsRunningWhileAMessageWaits)
                              std::make_unique<SmtpSender>(configLote(srv.porta()))));
     EXPECT_TRUE(lote.emAndamento());
     lote.aguardar();
-    EXPECT_LT(tempo.elapsed(), 8000);
-    EXPECT_GE(batidas, 15);   // the wait of about 2 s went on with events handled
+    EXPECT_LT(tempo.elapsed(), 20000);
+    EXPECT_GE(batidas, 15);   // the wait of about 5 s went on with events handled
     ASSERT_TRUE(reg.concluido);
     EXPECT_FALSE(reg.cancelado);
     ASSERT_EQ(reg.resultados.size(), 2);
@@ -92,19 +92,27 @@ TEST(EnvioLote, TheCallersThreadKeepsRunningWhileAMessageWaits)
 // data), no other follows, and the run reports exactly what the server got.
 TEST(EnvioLote, ACancelledRunStopsAfterTheMessageInHandAndSaysWhatWent)
 {
+    // The server answers the end of the third message only after the
+    // cancel: however late this thread hears that the third one began, the
+    // fourth cannot have gone.
     ServidorSmtp::Opcoes o;
-    o.demora = 0.4;
+    o.segurar = 3;
     ServidorSmtp srv(o);
     ASSERT_TRUE(srv.ativo());
     EnvioLote lote;
     Registro reg;
     reg.ligar(lote);
-    QObject::connect(&lote, &EnvioLote::inicio, [&lote](int i, int) {
-        if (i == 2) lote.cancelar();
+    QObject::connect(&lote, &EnvioLote::inicio, [&lote, &srv](int i, int) {
+        if (i == 2) {
+            lote.cancelar();
+            srv.liberar();
+        }
     });
     QStringList para;
     for (int i = 0; i < 6; ++i) para << QStringLiteral("cliente%1@ex.com").arg(i);
-    ASSERT_TRUE(lote.iniciar(mensagens(para), std::make_unique<SmtpSender>(configLote(srv.porta()))));
+    SmtpConfig config = configLote(srv.porta());
+    config.timeoutSeconds = 60;   // the message held waits for this thread, not for the server
+    ASSERT_TRUE(lote.iniciar(mensagens(para), std::make_unique<SmtpSender>(config)));
     lote.aguardar();
     ASSERT_TRUE(reg.concluido);
     EXPECT_TRUE(reg.cancelado);

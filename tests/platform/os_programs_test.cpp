@@ -22,7 +22,7 @@ TEST(OutsideProgram, StartsTheFileOfTheFolderWithItsArguments)
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // an argument with blanks and shell characters reaches the program as one
     EXPECT_TRUE(OutsideProgram::start(pasta.path(), QStringLiteral("backup"), {QStringLiteral("manual"), QStringLiteral("a b;$(x)")}));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saida), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(saida); }, 60000)) << "the program never wrote its arguments";
     QFile f(saida);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("manual|a b;$(x)|"));

@@ -336,7 +336,7 @@ TEST(SmtpSender, AMessageIsNotConfirmedOnlyWhenItsWholeDataAndEndWentOut)
     const QByteArray pequeno(4 * 1024, 'p'), grande(2 * 1024 * 1024, 'g');
     // One wait of the limit and two are told apart at twice the limit: the
     // margin above one wait is the limit itself, room for a loaded machine.
-    constexpr int limite = 3;
+    constexpr int limite = 5;
     struct Caso {
         const char *nome;
         ServidorSmtp::Opcoes opcoes;

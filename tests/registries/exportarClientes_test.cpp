@@ -17,7 +17,7 @@ QByteArray membro(const QString &zip, const QString &nome)
 {
     QProcess p;
     p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, nome});
-    p.waitForFinished(30000);
+    EXPECT_TRUE(p.waitForFinished(120000)) << p.program().toStdString() << " did not finish";
     return p.readAllStandardOutput();
 }
 

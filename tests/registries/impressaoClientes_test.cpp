@@ -47,13 +47,13 @@ protected:
         EXPECT_TRUE(ReportRenderer::writePdf(paginas, arquivo));
         QProcess p;
         p.start(QStringLiteral("pdfinfo"), {arquivo});
-        p.waitForFinished(30000);
+        EXPECT_TRUE(p.waitForFinished(120000)) << p.program().toStdString() << " did not finish";
         const QString info = QString::fromUtf8(p.readAllStandardOutput());
         const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
         *paginasPdf = m.hasMatch() ? m.captured(1).toInt() : -1;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                               QStringLiteral("1"), arquivo, QStringLiteral("-")});
-        p.waitForFinished(30000);
+        EXPECT_TRUE(p.waitForFinished(120000)) << p.program().toStdString() << " did not finish";
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 

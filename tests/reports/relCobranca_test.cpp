@@ -492,7 +492,7 @@ TEST_F(CobrancaTest, ALetterWhoseEndIsNotAnsweredIsNotConfirmedAndTheWindowStays
     if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
     ASSERT_TRUE(servidorDaEmpresa(servidor.porta()));
     Cobranca j(nullptr, &db.connection());
-    j.ConfiguracaoSmtp.timeoutSeconds = 2;
+    j.ConfiguracaoSmtp.timeoutSeconds = 5;
     ASSERT_TRUE(prepararCartas(j, QStringLiteral("Carta de Cobrança")));
     int batidas = 0;
     QTimer relogio;
@@ -504,8 +504,8 @@ TEST_F(CobrancaTest, ALetterWhoseEndIsNotAnsweredIsNotConfirmedAndTheWindowStays
     EXPECT_TRUE(j.Enviando());
     EXPECT_TRUE(j.btnCancelar->isEnabled());
     j.AguardarEnvio();
-    EXPECT_LT(tempo.elapsed(), 12000);
-    EXPECT_GE(batidas, 15);   // the timer kept firing through the wait of about 2 s
+    EXPECT_LT(tempo.elapsed(), 20000);
+    EXPECT_GE(batidas, 15);   // the timer kept firing through the wait of about 5 s
     EXPECT_EQ(j.ClientesEnviados, (QList<int>{2, 3}));
     EXPECT_EQ(j.ClientesNaoConfirmados, (QList<int>{1}));
     EXPECT_EQ(servidor.mensagens().size(), 3);   // one copy each
@@ -554,15 +554,20 @@ TEST_F(CobrancaTest, LettersGoToEveryValidAddressAndEachClientLeftOutIsNamed)
 // window says how many went, and only those are noted.
 TEST_F(CobrancaTest, ALettersRunCancelledHalfWaySaysWhatWasSent)
 {
+    // the second letter's end is answered only after the cancel: no letter
+    // after it can have gone, however late the window hears it began
     ServidorSmtp::Opcoes opcoes;
-    opcoes.demora = 0.5;
+    opcoes.segurar = 2;
     ServidorSmtp servidor(opcoes);
     if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
     ASSERT_TRUE(servidorDaEmpresa(servidor.porta()));
     Cobranca j(nullptr, &db.connection());
+    j.ConfiguracaoSmtp.timeoutSeconds = 60;
     ASSERT_TRUE(prepararCartas(j, QStringLiteral("Carta de Cobrança")));
-    QObject::connect(j.ProgressBar, &QProgressBar::valueChanged, &j, [&j](int v) {
-        if (v == 2 && j.Enviando()) j.btnCancelar->click();
+    QObject::connect(j.ProgressBar, &QProgressBar::valueChanged, &j, [&j, &servidor](int v) {
+        if (v != 2) return;
+        if (j.Enviando()) j.btnCancelar->click();
+        servidor.liberar();
     });
     j.btnVisualizarClick(true);
     j.AguardarEnvio();

@@ -23,6 +23,7 @@ public:
         QString usuario, senha;       // require AUTH when given
         QStringList calar;            // recipients whose message is kept but its end never answered
         double demora = 0;            // seconds before answering the end of each message
+        int segurar = 0;              // the end of this message (1, 2, ...) answered only after liberar()
         // a plain server of the script's own instead: it takes a message's
         // data and closes the connection after `cortar` bytes of it, resets
         // it after `resetar` bytes, or reads it whole with its end mark and
@@ -49,6 +50,8 @@ public:
             args << QStringLiteral("--calar") << r;
         if (opcoes.demora > 0)
             args << QStringLiteral("--demora") << QString::number(opcoes.demora);
+        if (opcoes.segurar > 0)
+            args << QStringLiteral("--segurar") << QString::number(opcoes.segurar);
         if (opcoes.cortar > 0)
             args << QStringLiteral("--cortar") << QString::number(opcoes.cortar);
         if (opcoes.resetar > 0)
@@ -77,9 +80,10 @@ public:
             args << QStringLiteral("--auth") << opcoes.usuario + QLatin1Char(':') + opcoes.senha;
         m_proc.setProcessChannelMode(QProcess::SeparateChannels);
         m_proc.start(QStringLiteral("/usr/bin/python3"), args);
-        if (!m_proc.waitForStarted(10000))
+        // (a loaded machine can take its time to start python and its modules)
+        if (!m_proc.waitForStarted(60000))
             return;
-        while (m_porta == 0 && m_proc.waitForReadyRead(15000)) {
+        while (m_porta == 0 && m_proc.waitForReadyRead(60000)) {
             const QByteArray linha = m_proc.readLine().trimmed();
             if (linha.startsWith("PORTA "))
                 m_porta = linha.mid(6).toInt();
@@ -95,6 +99,13 @@ public:
     }
 
     int porta() const { return m_porta; }
+
+    // Lets the server answer the end of the message it holds (Opcoes::segurar).
+    void liberar()
+    {
+        QFile f(m_dir.filePath(QStringLiteral("caixa/liberar")));
+        f.open(QIODevice::WriteOnly);
+    }
     bool ativo() const { return m_porta > 0; }
 
     // The messages received so far, oldest first, as the server stored them.

@@ -25,7 +25,10 @@ QString templatePath(QString *error)
         const QString base = QDir::temp().filePath(QStringLiteral("orvanel-template-assincrono-") + QString::fromLatin1(hash));
         const QString p = base + QStringLiteral(".fdb");
         QLockFile fileLock(base + QStringLiteral(".lock"));
-        fileLock.setStaleLockTime(120000);
+        // Held while the template is made, which a loaded machine or the
+        // sanitizers can stretch past any age: a lock is stale only when the
+        // process holding it is gone.
+        fileLock.setStaleLockTime(0);
         fileLock.lock();
         if (QFile::exists(p)) {
             path = p;
@@ -33,8 +36,10 @@ QString templatePath(QString *error)
             const QString tmp = base + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
             QFile::remove(tmp);
             // a test's database is thrown away: no synchronous writes
-            if (SchemaBuilder::createDatabase(tmp, {}, {}, &failure, false) && QFile::rename(tmp, p)) path = p;
-            else QFile::remove(tmp);
+            // (another program that took a stale lock may have put it in place first)
+            if (SchemaBuilder::createDatabase(tmp, {}, {}, &failure, false) && (QFile::rename(tmp, p) || QFile::exists(p)))
+                path = p;
+            QFile::remove(tmp);
         }
     }
     if (error) *error = failure;

@@ -12,6 +12,10 @@ in the folder given.  Options:
   --calar ADDR       keep a message to that recipient, then never answer
                      the end of its data
   --demora SEG       wait this long before answering the end of each message
+  --segurar N        hold the answer to the end of the N-th message until a
+                     file named "liberar" appears in the folder (two minutes
+                     at most): a test lets it go once it did what it must do
+                     while that message is in hand
   --cortar N         a server of its own (no aiosmtpd): after answering DATA
                      it reads N bytes of the message and closes the connection
   --fechar           the same server: it reads the whole message with its end
@@ -39,8 +43,9 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 
 class Guarda:
-    def __init__(self, pasta, recusar, adiar=(), calar=(), demora=0.0):
+    def __init__(self, pasta, recusar, adiar=(), calar=(), demora=0.0, segurar=0):
         self.pasta = pasta
+        self.segurar = segurar
         self.calar = {c.lower() for c in calar}
         self.demora = demora
         self.recusar = {r.lower() for r in recusar}
@@ -71,6 +76,12 @@ class Guarda:
             await asyncio.sleep(3600)
         if self.demora:
             await asyncio.sleep(self.demora)
+        if self.n == self.segurar:
+            liberar = os.path.join(self.pasta, "liberar")
+            for _ in range(12000):
+                if os.path.exists(liberar):
+                    break
+                await asyncio.sleep(0.01)
         return "250 Message accepted for delivery"
 
 
@@ -161,6 +172,7 @@ def main():
     ap.add_argument("--smtps", nargs=2, metavar=("CERT", "KEY"))
     ap.add_argument("--calar", action="append", default=[])
     ap.add_argument("--demora", type=float, default=0.0)
+    ap.add_argument("--segurar", type=int, default=0)
     ap.add_argument("--cortar", type=int, default=0)
     ap.add_argument("--fechar", action="store_true")
     ap.add_argument("--resetar", type=int, default=0)
@@ -202,7 +214,7 @@ def main():
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
             porta = s.getsockname()[1]
-        c = Controller(Guarda(a.pasta, a.recusar, a.adiar, a.calar, a.demora), hostname="127.0.0.1", port=porta, **kw)
+        c = Controller(Guarda(a.pasta, a.recusar, a.adiar, a.calar, a.demora, a.segurar), hostname="127.0.0.1", port=porta, **kw)
         try:
             c.start()
             break
