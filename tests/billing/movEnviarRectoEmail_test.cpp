@@ -6,6 +6,7 @@
 #include "core/PrincipalTeste.h"
 #include "billing/BoletoEmail.h"
 #include "billing/movEnviarRectoEmail.h"
+#include "support/PortaFechada.h"
 #include "support/ServidorSmtp.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBLookupCombo.h"
@@ -293,12 +294,10 @@ TEST_F(EnviarBoletos, ARefusedMessageIsNeitherCountedNorRecorded)
 TEST_F(EnviarBoletos, AServerThatIsDownShowsWhyBesideTheCount)
 {
     titulo(1, 40, "00101", "01/2025");
-    int fechada = 0;
-    {
-        QTcpServer livre;
-        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-        fechada = livre.serverPort();
-    }
+    // a port that refuses every connection while the test runs
+    const PortaFechada portaFechada;
+    ASSERT_GT(portaFechada.porta(), 0);
+    const int fechada = portaFechada.porta();
     iniciarModulos();
     janela = new TmovEnviarRectoEmail;
     TmovEnviarRectoEmail &j = *janela;

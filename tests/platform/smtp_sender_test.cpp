@@ -1,3 +1,4 @@
+#include "support/PortaFechada.h"
 #include "support/ServidorSmtp.h"
 #include "mail/SmtpSender.h"
 
@@ -293,13 +294,10 @@ TEST(SmtpSender, ConnectionCheckReachesTheServerAndItsLogin)
     o.senha = QStringLiteral("s3nh@");
     ServidorSmtp srv(o);
     ASSERT_TRUE(srv.ativo());
-    // A port nobody listens on: taken and let go again.
-    int fechada = 0;
-    {
-        QTcpServer livre;
-        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-        fechada = livre.serverPort();
-    }
+    // a port that refuses every connection while the test runs
+    const PortaFechada portaFechada;
+    ASSERT_GT(portaFechada.porta(), 0);
+    const int fechada = portaFechada.porta();
     struct Caso { const char *nome; int porta; const char *senha; bool aceito; };
     const Caso casos[] = {
         {"right login", srv.porta(), "s3nh@", true},

@@ -5,6 +5,7 @@
 #include "relCobranca.h"
 #include "report/ReportFormat.h"
 #include "support/LeiautesProfundos.h"
+#include "support/PortaFechada.h"
 #include "support/ServidorSmtp.h"
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -422,13 +423,10 @@ TEST_F(CobrancaTest, LettersAreMadeInTheUserDataFolderWhenTheProgramFolderCannot
 
 TEST_F(CobrancaTest, ServerThatCannotBeReachedStopsBeforeSending)
 {
-    // A port nobody listens on: taken and let go again.
-    int fechada = 0;
-    {
-        QTcpServer livre;
-        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-        fechada = livre.serverPort();
-    }
+    // a port that refuses every connection while the test runs
+    const PortaFechada portaFechada;
+    ASSERT_GT(portaFechada.porta(), 0);
+    const int fechada = portaFechada.porta();
     struct Caso { const char *nome; const char *servidor; int porta; };
     const Caso casos[] = {{"no server set", "", 25}, {"closed port", "127.0.0.1", fechada}};
     for (const Caso &c : casos) {
