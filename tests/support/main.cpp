@@ -17,8 +17,10 @@
 #include <memory>
 
 namespace {
-// A modal window on the screen for this long has no one to answer it.
-constexpr qint64 LimiteModalMs = 60000;
+// A modal window on the screen for this long has no one to answer it: as
+// long as a test waits for a window to open (Modais.h), which a loaded
+// machine or the sanitizers may need for a window's own slow work.
+constexpr qint64 LimiteModalMs = 120000;
 
 void vigiarModais(QApplication &app)
 {
