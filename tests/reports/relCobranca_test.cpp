@@ -296,7 +296,7 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
     opcoes.usuario = QStringLiteral("cobranca@exemplo.com.br");
     opcoes.senha = QStringLiteral("segredo");
     ServidorSmtp servidor(opcoes);
-    if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
+    ASSERT_TRUE(servidor.ativo()) << "the test SMTP server did not start";
     ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = '127.0.0.1', TX_EMAIL_SMTP_PORTA = ?, TX_EMAIL_USUARIO = ?, "
                      "TX_EMAIL_SENHA = ?, TL_EMAIL_ASSINATURA = ?",
                      {servidor.porta(), opcoes.usuario, opcoes.senha, QStringLiteral("Setor de Cobrança")}));
@@ -364,7 +364,7 @@ TEST_F(CobrancaTest, LettersMailedOnePerClientKeyOnlyAcceptedOnesCountAndAreReco
 TEST_F(CobrancaTest, ALetterLayoutNestedPastTheLimitsIsRefusedNamingIt)
 {
     ServidorSmtp servidor;
-    if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
+    ASSERT_TRUE(servidor.ativo()) << "the test SMTP server did not start";
     ASSERT_TRUE(servidorDaEmpresa(servidor.porta()));
     const QString nome = QStringLiteral("Carta de Cobrança");
     ASSERT_TRUE(exec("INSERT INTO SIS_RELATORIOS (ID_RELATORIO, TX_RELATORIO, TL_RELATORIO) VALUES (1, ?, ?)",
@@ -391,7 +391,7 @@ TEST_F(CobrancaTest, LettersAreMadeInTheUserDataFolderWhenTheProgramFolderCannot
     opcoes.usuario = QStringLiteral("cobranca@exemplo.com.br");
     opcoes.senha = QStringLiteral("segredo");
     ServidorSmtp servidor(opcoes);
-    if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
+    ASSERT_TRUE(servidor.ativo()) << "the test SMTP server did not start";
     ASSERT_TRUE(exec("UPDATE SIS_EMPRESA SET TX_EMAIL_SMTP = '127.0.0.1', TX_EMAIL_SMTP_PORTA = ?, TX_EMAIL_USUARIO = ?, "
                      "TX_EMAIL_SENHA = ?",
                      {servidor.porta(), opcoes.usuario, opcoes.senha}));
@@ -487,7 +487,7 @@ TEST_F(CobrancaTest, ALetterWhoseEndIsNotAnsweredIsNotConfirmedAndTheWindowStays
     ServidorSmtp::Opcoes opcoes;
     opcoes.calar = {QStringLiteral("maria@ex.com")};
     ServidorSmtp servidor(opcoes);
-    if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
+    ASSERT_TRUE(servidor.ativo()) << "the test SMTP server did not start";
     ASSERT_TRUE(servidorDaEmpresa(servidor.porta()));
     Cobranca j(nullptr, &db.connection());
     j.ConfiguracaoSmtp.timeoutSeconds = 5;
@@ -523,7 +523,7 @@ TEST_F(CobrancaTest, ALetterWhoseEndIsNotAnsweredIsNotConfirmedAndTheWindowStays
 TEST_F(CobrancaTest, LettersGoToEveryValidAddressAndEachClientLeftOutIsNamed)
 {
     ServidorSmtp servidor;
-    if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
+    ASSERT_TRUE(servidor.ativo()) << "the test SMTP server did not start";
     ASSERT_TRUE(servidorDaEmpresa(servidor.porta()));
     ASSERT_TRUE(exec("UPDATE ORV_CLIENTES SET TX_EMAIL = 'ana@ex.com; financeiro@ex.com' WHERE ID_CLIENTE = 1"));
     ASSERT_TRUE(exec("UPDATE ORV_CLIENTES SET TX_EMAIL = 'maria2 arroba ex.com' WHERE ID_CLIENTE = 2"));
@@ -557,7 +557,7 @@ TEST_F(CobrancaTest, ALettersRunCancelledHalfWaySaysWhatWasSent)
     ServidorSmtp::Opcoes opcoes;
     opcoes.segurar = 2;
     ServidorSmtp servidor(opcoes);
-    if (!servidor.ativo()) GTEST_SKIP() << "python3-aiosmtpd not available";
+    ASSERT_TRUE(servidor.ativo()) << "the test SMTP server did not start";
     ASSERT_TRUE(servidorDaEmpresa(servidor.porta()));
     Cobranca j(nullptr, &db.connection());
     j.ConfiguracaoSmtp.timeoutSeconds = 60;
