@@ -22,7 +22,6 @@ public:
         bool smtps = false;           // TLS from the first byte, as on port 465
         QString usuario, senha;       // require AUTH when given
         QStringList calar;            // recipients whose message is kept but its end never answered
-        double demora = 0;            // seconds before answering the end of each message
         int segurar = 0;              // the end of this message (1, 2, ...) answered only after liberar()
         // a plain server of the script's own instead: it takes a message's
         // data and closes the connection after `cortar` bytes of it, resets
@@ -48,8 +47,6 @@ public:
             args << QStringLiteral("--adiar") << i.key() + QLatin1Char(':') + QString::number(i.value());
         for (const QString &r : opcoes.calar)
             args << QStringLiteral("--calar") << r;
-        if (opcoes.demora > 0)
-            args << QStringLiteral("--demora") << QString::number(opcoes.demora);
         if (opcoes.segurar > 0)
             args << QStringLiteral("--segurar") << QString::number(opcoes.segurar);
         if (opcoes.cortar > 0)
@@ -99,6 +96,7 @@ public:
     }
 
     int porta() const { return m_porta; }
+    bool ativo() const { return m_porta > 0; }
 
     // Lets the server answer the end of the message it holds (Opcoes::segurar).
     void liberar()
@@ -106,7 +104,6 @@ public:
         QFile f(m_dir.filePath(QStringLiteral("caixa/liberar")));
         f.open(QIODevice::WriteOnly);
     }
-    bool ativo() const { return m_porta > 0; }
 
     // The messages received so far, oldest first, as the server stored them.
     QList<QByteArray> mensagens() const

@@ -11,7 +11,6 @@ in the folder given.  Options:
   --smtps CERT KEY   speak TLS from the first byte (SMTPS)
   --calar ADDR       keep a message to that recipient, then never answer
                      the end of its data
-  --demora SEG       wait this long before answering the end of each message
   --segurar N        hold the answer to the end of the N-th message until a
                      file named "liberar" appears in the folder (two minutes
                      at most): a test lets it go once it did what it must do
@@ -43,11 +42,10 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 
 class Guarda:
-    def __init__(self, pasta, recusar, adiar=(), calar=(), demora=0.0, segurar=0):
+    def __init__(self, pasta, recusar, adiar=(), calar=(), segurar=0):
         self.pasta = pasta
         self.segurar = segurar
         self.calar = {c.lower() for c in calar}
-        self.demora = demora
         self.recusar = {r.lower() for r in recusar}
         self.adiar = {}
         for a in adiar:
@@ -74,8 +72,6 @@ class Guarda:
         os.replace(nome + ".tmp", nome)
         if any(r.lower() in self.calar for r in envelope.rcpt_tos):
             await asyncio.sleep(3600)
-        if self.demora:
-            await asyncio.sleep(self.demora)
         if self.n == self.segurar:
             liberar = os.path.join(self.pasta, "liberar")
             for _ in range(12000):
@@ -171,7 +167,6 @@ def main():
     ap.add_argument("--auth")
     ap.add_argument("--smtps", nargs=2, metavar=("CERT", "KEY"))
     ap.add_argument("--calar", action="append", default=[])
-    ap.add_argument("--demora", type=float, default=0.0)
     ap.add_argument("--segurar", type=int, default=0)
     ap.add_argument("--cortar", type=int, default=0)
     ap.add_argument("--fechar", action="store_true")
@@ -214,7 +209,7 @@ def main():
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
             porta = s.getsockname()[1]
-        c = Controller(Guarda(a.pasta, a.recusar, a.adiar, a.calar, a.demora, a.segurar), hostname="127.0.0.1", port=porta, **kw)
+        c = Controller(Guarda(a.pasta, a.recusar, a.adiar, a.calar, a.segurar), hostname="127.0.0.1", port=porta, **kw)
         try:
             c.start()
             break
