@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QCheckBox>
 #include <QImage>
-#include <QTcpServer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
