@@ -5,12 +5,15 @@
 #include "db/DataSet.h"
 #include "db/Query.h"
 #include "ui/Dialogs.h"
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QThread>
+#include <atomic>
 #include <algorithm>
 #include <vector>
 
 namespace {
-constexpr int Tentativas = 200;
+std::atomic<int> esperaConflitos{30000};
 
 // Conflicts between computers drawing the same counter, by Firebird's status
 // codes: deadlock and update conflict, lock conflict and lock time-out, and a
@@ -19,7 +22,8 @@ bool conflito(const DbError &e)
 {
     for (const long codigo : {335544336L /* deadlock */, 335544451L /* update conflict */,
                               335544345L /* lock conflict */, 335544510L /* lock time-out */,
-                              335544665L /* unique key */, 335544349L /* duplicate in unique index */})
+                              335544665L /* unique key */, 335544349L /* duplicate in unique index */,
+                              335545096L /* read conflict */})
         if (e.hasCode(codigo)) return true;
     return false;
 }
@@ -54,17 +58,33 @@ Chaves::ExecucaoLado Chaves::ExecutarNoLado(Connection &lado, const QString &sql
     return r;
 }
 
+int Chaves::EsperaConflitosMs()
+{
+    return esperaConflitos.load();
+}
+
+void Chaves::DefinirEsperaConflitosMs(int ms)
+{
+    esperaConflitos.store(ms);
+}
+
 bool Chaves::RepetirNoLado(Connection &conexao, const PassoLado &passo)
 {
     Connection *lado = conexao.sideConnection();
     if (!lado) return false;
+    QElapsedTimer desde;
+    desde.start();
     DbError ultimo;
-    for (int i = 0; i < Tentativas; ++i) {
+    for (;;) {
         const std::optional<DbError> erro = passo(*lado);
         if (!erro) return true;
         ultimo = *erro;
-        if (!conflito(*erro)) break;
-        QThread::usleep(200 + 100 * (i % 10));
+        if (!conflito(*erro) || desde.elapsed() >= EsperaConflitosMs()) break;
+        // A pause drawn anew at every try, the same for every computer: one
+        // that lost many draws in a row waits no longer than the one that won
+        // the last (a pause growing with the losses kept a slow computer
+        // losing until it gave up while the others drew on).
+        QThread::usleep(100 + QRandomGenerator::global()->bounded(900));
     }
     conexao.reportError(ultimo);
     return false;

@@ -99,9 +99,15 @@ ExecucaoLado ExecutarNoLado(Connection &lado, const QString &sql, const QVariant
 // its own) until it returns no error, retrying while the error is a conflict
 // with another computer (update or lock conflict, deadlock, duplicate of a new
 // row).  Any other error, or conflicts that never end, go to the main
-// connection's handler and false is returned.
+// connection's handler and false is returned.  Conflicts are retried for as
+// long as EsperaConflitosMs() allows, counted from the first try (a lock wait
+// counts in it), however many tries that takes.
 using PassoLado = std::function<std::optional<DbError>(Connection &lado)>;
 bool RepetirNoLado(Connection &conexao, const PassoLado &passo);
+
+// How long conflicts are retried before the step gives up: 30 s.
+int EsperaConflitosMs();
+void DefinirEsperaConflitosMs(int ms); // for tests
 
 }
 

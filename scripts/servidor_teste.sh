@@ -39,9 +39,44 @@ done
 cp "$seguranca" "$raiz/security3.fdb"
 chmod 0600 "$raiz/security3.fdb"
 
-# Any free port of the loopback address: Firebird's own port 3050 is left to
-# the tests that watch who knocks there.
-porta=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')
+# The server listens on a free port of the loopback address below the range
+# the system draws outgoing ports from (Firebird's own port 3050 is left to the
+# tests that watch who knocks there).  A port another process takes between
+# the look and the server's start is drawn again: the server counts as started
+# only once the port listening is its own.
+porta_livre() {
+  python3 - <<'PY'
+import random, socket
+baixo = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+for _ in range(200):
+    p = random.randint(20000, max(20001, baixo - 1))
+    with socket.socket() as s:
+        try:
+            s.bind(("127.0.0.1", p))
+        except OSError:
+            continue
+    print(p)
+    break
+PY
+}
+# Whether process $1 holds the socket listening on 127.0.0.1:$2.
+escuta_propria() {
+  python3 - "$1" "$2" <<'PY'
+import os, sys
+pid, porta = sys.argv[1], int(sys.argv[2])
+inodes = set()
+for linha in open("/proc/net/tcp").read().splitlines()[1:]:
+    c = linha.split()
+    if c[1] == "0100007F:%04X" % porta and c[3] == "0A":
+        inodes.add(c[9])
+try:
+    meus = {os.readlink("/proc/%s/fd/%s" % (pid, fd)) for fd in os.listdir("/proc/%s/fd" % pid)}
+except OSError:
+    sys.exit(1)
+sys.exit(0 if any("socket:[%s]" % i in meus for i in inodes) else 1)
+PY
+}
+configurar() {
 cat > "$raiz/firebird.conf" <<EOF
 ServerMode = Super
 RemoteBindAddress = 127.0.0.1
@@ -54,6 +89,8 @@ WireCrypt = Enabled
 Providers = Remote, Engine12
 AuditTraceConfigFile = $raiz/auditoria.conf
 EOF
+}
+
 # Every attachment and every refused login is written to auditoria.log.
 cat > "$raiz/auditoria.conf" <<EOF
 database
@@ -73,12 +110,21 @@ CREATE OR ALTER USER SYSDBA PASSWORD '$senha' USING PLUGIN Srp;
 COMMIT;
 EOF
 
-FIREBIRD=$raiz FIREBIRD_LOCK=$pasta/travas setsid /usr/sbin/firebird >"$pasta/servidor.out" 2>&1 &
-echo $! > "$pasta/servidor.pid"
-for _ in $(seq 100); do
-  if python3 -c "import socket,sys; s=socket.socket(); s.settimeout(0.2); sys.exit(s.connect_ex(('127.0.0.1',$porta)))"; then break; fi
-  sleep 0.1
+iniciado=""
+for _ in $(seq 10); do
+  porta=$(porta_livre)
+  configurar
+  FIREBIRD=$raiz FIREBIRD_LOCK=$pasta/travas setsid /usr/sbin/firebird >"$pasta/servidor.out" 2>&1 &
+  echo $! > "$pasta/servidor.pid"
+  for _ in $(seq 100); do
+    kill -0 "$(cat "$pasta/servidor.pid")" 2>/dev/null || break
+    if escuta_propria "$(cat "$pasta/servidor.pid")" "$porta"; then iniciado=1; break; fi
+    sleep 0.1
+  done
+  [ -n "$iniciado" ] && break
+  parar
 done
+[ -n "$iniciado" ] || { echo "o servidor de testes não começou a escutar" >&2; cat "$pasta/servidor.out" >&2; exit 1; }
 cat > "$pasta/servidor.env" <<EOF
 ORVANEL_SERVIDOR_TESTE=127.0.0.1/$porta
 ORVANEL_SERVIDOR_USUARIO=SYSDBA

@@ -3,7 +3,10 @@
 #include "db/DataSet.h"
 #include "support/TestDatabase.h"
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <chrono>
 #include <set>
+#include <thread>
 
 class ChavesTest : public ::testing::Test {
 protected:
@@ -32,6 +35,50 @@ TEST_F(ChavesTest, TwoComputersDrawingInterleavedNeverShareAKey)
     EXPECT_EQ(chaves.size(), 200u);
     EXPECT_EQ(*chaves.begin(), 1);
     EXPECT_EQ(*chaves.rbegin(), 200);
+}
+
+// A counter held by another computer's open transaction: the draw waits for
+// it and takes the number after the one it wrote; held past the time conflicts
+// are retried, the draw fails with the conflict reported, after that time and
+// not after a count of tries (with a lock wait of 1 s, 200 tries took 200 s).
+TEST_F(ChavesTest, ADrawWaitsForAHeldCounterAndGivesUpAfterItsTimeNotAfterACount)
+{
+    Connection &c = db.connection();
+    ASSERT_EQ(Chaves::GerarNumeracao(c, "ORV_CLIENTES", 3), "00001");
+    auto outro = db.openAnother();
+    const auto segurar = [&] {
+        ASSERT_TRUE(outro->beginTransaction());
+        ASSERT_TRUE(outro->exec("UPDATE SIS_NUMERACAO SET CD_NUMERACAO = '00041' WHERE TX_TABELA = 'ORV_CLIENTES'"));
+    };
+
+    segurar();
+    std::thread soltar([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        outro->commit();
+    });
+    EXPECT_EQ(Chaves::GerarNumeracao(c, "ORV_CLIENTES", 3), "00042");
+    soltar.join();
+    EXPECT_TRUE(c.defaultHandler().errors.empty());
+
+    c.setLockTimeout(1);
+    Chaves::DefinirEsperaConflitosMs(2500);
+    segurar();
+    QElapsedTimer t;
+    t.start();
+    bool ok = true;
+    EXPECT_EQ(Chaves::GerarNumeracao(c, "ORV_CLIENTES", 3, &ok), "");
+    const qint64 levou = t.elapsed();
+    Chaves::DefinirEsperaConflitosMs(30000);
+    EXPECT_FALSE(ok);
+    EXPECT_GE(levou, 2500);
+    EXPECT_LT(levou, 60000);
+    ASSERT_EQ(c.defaultHandler().errors.size(), 1u);
+    // the conflict itself is what is reported (a lock wait ends as a deadlock or an update conflict)
+    const DbError &erro = c.defaultHandler().errors.back();
+    EXPECT_TRUE(erro.hasCode(335544336) || erro.hasCode(335544451) || erro.hasCode(335544510)) << erro.fullText().toStdString();
+    c.defaultHandler().errors.clear();
+    ASSERT_TRUE(outro->rollback());
+    EXPECT_EQ(Chaves::GerarNumeracao(c, "ORV_CLIENTES", 3), "00043");
 }
 
 TEST_F(ChavesTest, NumberingRules)

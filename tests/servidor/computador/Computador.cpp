@@ -20,11 +20,11 @@ void dizer(const QString &linha)
     std::fputs((linha + u'\n').toUtf8().constData(), stdout);
 }
 
-// A line for a post that failed: the state it was left in and the last error.
-QString falhou(Connection &c, DataSet &d)
+// A line for a draw or a post that failed, with the last error.
+QString falhou(Connection &c, DataSet *d = nullptr)
 {
     const QString erro = c.defaultHandler().errors.empty() ? QString() : c.defaultHandler().errors.back().fullText();
-    if (d.isEditing()) d.cancel();
+    if (d && d->isEditing()) d->cancel();
     return QStringLiteral("FALHOU %1").arg(erro.simplified());
 }
 }
@@ -45,10 +45,11 @@ int main(int argc, char **argv)
     TdtmOrvanel modulo(c, [] { return 1; });
     for (int i = 0; i < n; ++i) {
         if (trabalho == QLatin1String("chaves")) {
-            dizer(QString::number(Chaves::GerarCodigo(c, nome)));
+            const int chave = Chaves::GerarCodigo(c, nome);
+            dizer(chave > 0 ? QString::number(chave) : falhou(c));
         } else if (trabalho == QLatin1String("numeros")) {
             const QString numero = Chaves::GerarNumeracao(c, nome, 1);
-            dizer(numero.isEmpty() ? QStringLiteral("FALHOU") : numero);
+            dizer(numero.isEmpty() ? falhou(c) : numero);
         } else if (trabalho == QLatin1String("cheques")) {
             DataSet &cheque = modulo.tblCheques;
             if (!cheque.isActive()) cheque.open();
@@ -57,7 +58,7 @@ int main(int argc, char **argv)
                                 cheque[QStringLiteral("VL_CHEQUE")].setAsFloat(10), cheque.post());
             // a cheque written with no number says so: an empty line would be lost
             const QString numero = cheque[QStringLiteral("CD_CHEQUE")].asString();
-            dizer(!ok ? falhou(c, cheque) : numero.isEmpty() ? QStringLiteral("SEM NUMERO") : numero);
+            dizer(!ok ? falhou(c, &cheque) : numero.isEmpty() ? QStringLiteral("SEM NUMERO") : numero);
         } else if (trabalho == QLatin1String("pagamentos")) {
             DataSet &p = modulo.tblPagamentos;
             if (!p.isActive()) p.open();
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
                                 p[QStringLiteral("TX_DESCRICAO")].setAsString(QStringLiteral("%1-%2").arg(nome).arg(i)),
                                 p[QStringLiteral("DT_VENCIMENTO")].setAsDate(QDate(2024, 6, 1)),
                                 p[QStringLiteral("VL_DOCUMENTO")].setAsFloat(10.0 + i), p.post());
-            dizer(ok ? QString::number(p[QStringLiteral("ID_PAGAMENTO")].asInteger()) : falhou(c, p));
+            dizer(ok ? QString::number(p[QStringLiteral("ID_PAGAMENTO")].asInteger()) : falhou(c, &p));
         }
     }
     dizer(QStringLiteral("ERROS:%1").arg(c.defaultHandler().errors.size()));
