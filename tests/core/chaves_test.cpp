@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <chrono>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -45,24 +46,30 @@ TEST_F(ChavesTest, ADrawWaitsForAHeldCounterAndGivesUpAfterItsTimeNotAfterACount
 {
     Connection &c = db.connection();
     ASSERT_EQ(Chaves::GerarNumeracao(c, "ORV_CLIENTES", 3), "00001");
-    auto outro = db.openAnother();
-    const auto segurar = [&] {
-        ASSERT_TRUE(outro->beginTransaction());
-        ASSERT_TRUE(outro->exec("UPDATE SIS_NUMERACAO SET CD_NUMERACAO = '00041' WHERE TX_TABELA = 'ORV_CLIENTES'"));
+    const auto segurar = [](Connection &outro) {
+        return outro.beginTransaction()
+               && outro.exec("UPDATE SIS_NUMERACAO SET CD_NUMERACAO = '00041' WHERE TX_TABELA = 'ORV_CLIENTES'");
     };
 
-    segurar();
-    std::thread soltar([&] {
+    // the other computer, a thread with a connection of its own, commits 0.8 s after it took the row
+    std::promise<bool> preso;
+    std::thread outroComputador([&] {
+        auto outro = db.openAnother();
+        const bool ok = segurar(*outro);
+        preso.set_value(ok);
+        if (!ok) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
         outro->commit();
     });
+    ASSERT_TRUE(preso.get_future().get());
     EXPECT_EQ(Chaves::GerarNumeracao(c, "ORV_CLIENTES", 3), "00042");
-    soltar.join();
+    outroComputador.join();
     EXPECT_TRUE(c.defaultHandler().errors.empty());
 
+    auto outro = db.openAnother();
     c.setLockTimeout(1);
     Chaves::DefinirEsperaConflitosMs(2500);
-    segurar();
+    ASSERT_TRUE(segurar(*outro));
     QElapsedTimer t;
     t.start();
     bool ok = true;
