@@ -104,16 +104,18 @@ EOF
 : > "$raiz/databases.conf"
 
 senha=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
-# SYSDBA of the private security database, through the embedded engine.
-FIREBIRD=$raiz FIREBIRD_LOCK=$pasta/travas isql-fb -q -user SYSDBA "$raiz/security3.fdb" >/dev/null <<EOF
+# SYSDBA of the private security database, through the embedded engine, which
+# must read this root's firebird.conf to find that database.
+porta=$(porta_livre)
+configurar
+FIREBIRD=$raiz FIREBIRD_LOCK=$pasta/travas isql-fb -q -bail -user SYSDBA "$raiz/security3.fdb" >/dev/null <<EOF
 CREATE OR ALTER USER SYSDBA PASSWORD '$senha' USING PLUGIN Srp;
 COMMIT;
 EOF
 
 iniciado=""
-for _ in $(seq 10); do
-  porta=$(porta_livre)
-  configurar
+for tentativa in $(seq 10); do
+  if [ "$tentativa" -gt 1 ]; then porta=$(porta_livre); configurar; fi
   FIREBIRD=$raiz FIREBIRD_LOCK=$pasta/travas setsid /usr/sbin/firebird >"$pasta/servidor.out" 2>&1 &
   echo $! > "$pasta/servidor.pid"
   for _ in $(seq 100); do
