@@ -47,9 +47,16 @@ chmod 0600 "$raiz/security3.fdb"
 porta_livre() {
   python3 - <<'PY'
 import random, socket
-baixo = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+try:
+    baixo = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+except (OSError, ValueError, IndexError):
+    baixo = 32768
+# (a system whose outgoing range leaves no room below it: any port but 3050)
+de, ate = (20000, baixo - 1) if baixo - 1 - 20000 >= 1000 else (10000, 65000)
 for _ in range(200):
-    p = random.randint(20000, max(20001, baixo - 1))
+    p = random.randint(de, ate)
+    if p == 3050:
+        continue
     with socket.socket() as s:
         try:
             s.bind(("127.0.0.1", p))
