@@ -68,14 +68,16 @@ TEST_F(ChavesTest, ADrawWaitsForAHeldCounterAndGivesUpAfterItsTimeNotAfterACount
 
     auto outro = db.openAnother();
     c.setLockTimeout(1);
-    Chaves::DefinirEsperaConflitosMs(2500);
     ASSERT_TRUE(segurar(*outro));
+    // (set only around the draw: a failed check leaves the program's time for the next tests)
+    const int esperaPrograma = Chaves::EsperaConflitosMs();
+    Chaves::DefinirEsperaConflitosMs(2500);
     QElapsedTimer t;
     t.start();
     bool ok = true;
     EXPECT_EQ(Chaves::GerarNumeracao(c, "ORV_CLIENTES", 3, &ok), "");
     const qint64 levou = t.elapsed();
-    Chaves::DefinirEsperaConflitosMs(30000);
+    Chaves::DefinirEsperaConflitosMs(esperaPrograma);
     EXPECT_FALSE(ok);
     EXPECT_GE(levou, 2500);
     EXPECT_LT(levou, 60000);
