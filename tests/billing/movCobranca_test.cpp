@@ -1078,6 +1078,7 @@ TEST_F(Cobranca, AgreementInstalmentsStoreTheirPromiseAndTheFormChosen)
     TmovCobranca &j = abrir();
     prepararAcordo(j, QStringLiteral("CAIO"));
     j.edtParcelas->setText(QStringLiteral("2"));
+    j.edtPercJuros->setText(QStringLiteral("0"));
     ASSERT_TRUE(j.btnRecebimentosClick());
     const QString promessa = QStringLiteral(
         "SELECT LIST(M || '/' || T || '/' || F, ' ') FROM (SELECT CAST(COALESCE(VL_BOLETO_MULTA, 0) AS NUMERIC(9, 2)) AS M, "
