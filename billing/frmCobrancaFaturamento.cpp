@@ -196,19 +196,12 @@ bool TfrmCobrancaFaturamento::Button1Click()
         }
 
         const QDate vencimento = Vencimento(campo(clientes, "NR_VENCIMENTO_1").asInteger(), mes, ano);
-        // the client's form decides whether a late payment bears the fine and
-        // the interest: the boleto promises only what the settlement charges
+        // a client's form that bears no fine or no interest has it stored as
+        // 0; with no form the title stores what the rates give: the boleto
+        // promises what the title stores, and the settlement charges that
         double juros = prJuros, multa = prMulta;
-        if (const QVariant forma = campo(clientes, "ID_FORMARECEBIMENTO").value(); !forma.isNull()) {
-            Query f(c);
-            if (!f.exec(QStringLiteral("SELECT TP_MULTA, TP_JUROS FROM ORV_FORMASRECEBIMENTO WHERE ID_FORMARECEBIMENTO = ?"),
-                        {forma}))
-                return desfazer();
-            if (f.next()) {
-                if (f.value(0).toString() != QLatin1String("S")) multa = 0;
-                if (f.value(1).toString() != QLatin1String("S")) juros = 0;
-            }
-        }
+        if (!TdtmOrvanel::TaxasDaForma(c, campo(clientes, "ID_FORMARECEBIMENTO").value(), juros, multa))
+            return desfazer();
         const QString instrucoes = conta.tipo == ContaCredito::Bancaria
             ? m.MensagemBoleto(QStringLiteral("0"), vencimento, campo(clientes, "DT_NASCIMENTO").asDate(), mensalidade,
                                juros, multa, prDescontoDia, prDescontoFixo)
@@ -220,8 +213,7 @@ bool TfrmCobrancaFaturamento::Button1Click()
         campo(r, "ID_CONTA_DEBITO").setValue(campo(clientes, "ID_PLANOCONTA").value());
         campo(r, "ID_CENTROCUSTO").setValue(campo(clientes, "ID_CENTROCUSTO").value());
         campo(r, "ID_FORMA_CREDITO").setValue(campo(clientes, "ID_FORMARECEBIMENTO").value());
-        // the client's form is also the title's condition, which decides at
-        // the settlement whether the fine and interest the boleto states are charged
+        // the client's form is also the title's condition
         campo(r, "ID_FORMA_DEBITO").setValue(campo(clientes, "ID_FORMARECEBIMENTO").value());
         campo(r, "ID_CONTA_CREDITO").setValue(idContaCredito);
         campo(r, "ID_CONTA_RECEITA").setValue(campo(clientes, "ID_CONTA_RECEITA").value());

@@ -1,4 +1,5 @@
 #include "movCobranca.h"
+#include "Encargos.h"
 #include "db/Atalhos.h"
 #include "ChavesCarimbos.h"
 #include "FuncoesGerais.h"
@@ -963,6 +964,7 @@ std::optional<TmovCobranca::Simulacao> TmovCobranca::SimulacaoAtual()
     s.primeiroVencimento = edtPrimeiroVencimento->date().isValid() ? edtPrimeiroVencimento->date() : Relogio::Hoje();
     s.remessa = edtIncluirRemessa->isChecked();
     s.conta = edtContaCorrente->value();
+    s.forma = edtFormaRecebimento->value();
     s.debitos = DebitosMarcados(&s.lidos);
     return s;
 }
@@ -972,7 +974,7 @@ bool TmovCobranca::Simulacao::operator==(const Simulacao &o) const
     return cliente == o.cliente && acordo == o.acordo && entrada == o.entrada && txCorreio == o.txCorreio
         && txBancaria == o.txBancaria && desconto == o.desconto && parcelas == o.parcelas && juros == o.juros
         && primeiroVencimento == o.primeiroVencimento && remessa == o.remessa && conta == o.conta
-        && debitos == o.debitos;
+        && forma == o.forma && debitos == o.debitos;
 }
 
 bool TmovCobranca::btnRecebimentosClick()
@@ -1000,7 +1002,14 @@ bool TmovCobranca::btnRecebimentosClick()
     const QDate primeiro = simulada.primeiroVencimento;
     const QDate hoje = Relogio::Hoje();
     const QVariant contaCliente = campo(cl, "ID_PLANOCONTA").value();
-    const double multaConfig = m.tblConfiguracao.isActive() ? campo(m.tblConfiguracao, "PR_MULTA").asFloat() : 0;
+    // the fine the instalments store and state: the configuration's, as 0
+    // when the chosen "Condição de Recebimento" bears no fine
+    double multaConfig = m.tblConfiguracao.isActive() ? campo(m.tblConfiguracao, "PR_MULTA").asFloat() : 0;
+    const QVariant forma = simulada.forma;
+    {
+        double semJuros = 0;
+        if (!TdtmOrvanel::TaxasDaForma(c, forma, semJuros, multaConfig)) return false;
+    }
 
     // a conta bancária escolhida: sua linha do plano, descrição, numeração e tarifa
     DataSet &contas = m.tblContasBancarias;
@@ -1067,8 +1076,12 @@ bool TmovCobranca::btnRecebimentosClick()
             l.v.insert(TdtmOrvanel::ColunasValoresBoleto(valor, 0, multaConfig, 0, 0));
             l.v.insert(QStringLiteral("VL_DOCUMENTO"), valor.toDouble());
             l.v.insert(QStringLiteral("DT_VENCIMENTO"), QDateTime(primeiro.addMonths(i - 1), QTime(0, 0)));
-            if (edtIncluirRemessa->isChecked() && contaPlano.isValid())
+            if (forma.isValid() && !forma.isNull()) l.v.insert(QStringLiteral("ID_FORMA_DEBITO"), forma);
+            if (edtIncluirRemessa->isChecked() && contaPlano.isValid()) {
                 l.v.insert(QStringLiteral("ID_CONTA_CREDITO"), contaPlano);
+                // its boleto is printed from the account, the account's fee added
+                l.v.insert(QStringLiteral("VL_BOLETO_TAXA"), contaTarifa);
+            }
             if (!numerar(l)) return false;
             linhas << l;
         }
@@ -1218,17 +1231,9 @@ bool TmovCobranca::SpeedButton3Click()
         EditarRecebimento(entrada, [&](DataSet &r) {
             campo(r, "DT_RECEBIMENTO").setAsDate(Relogio::Hoje());
             campo(r, "ID_CONTA_RECEITA").setValue(receita);
-            // each part in cents, and the amount due is their sum (the bank
-            // fee is part of what the payer pays), so the title settles
-            const Currency desconto = ArredondarValor(campo(r, "VL_DESCONTO_ATUAL").asCurrency());
-            const Currency multa = ArredondarValor(campo(r, "VL_MULTA_ATUAL").asCurrency());
-            const Currency juros = ArredondarValor(campo(r, "VL_JUROS_ATUAL").asCurrency());
-            campo(r, "VL_DESCONTO").setAsCurrency(desconto);
-            campo(r, "VL_MULTA").setAsCurrency(multa);
-            campo(r, "VL_JUROS").setAsCurrency(juros);
-            campo(r, "VL_RECEBIMENTO")
-                .setAsCurrency(campo(r, "VL_DOCUMENTO").asCurrency() + multa + juros
-                               + campo(r, "VL_BOLETO_TAXA").asCurrency() - desconto);
+            // what the title stores on this day, by the rule of every
+            // settlement: each part in cents, the amount due their sum
+            AplicarEncargos(r, TipoTitulo::Recebimento);
         }, false);
         bool aceita = false;
         if (BaixarEntrada) {

@@ -170,6 +170,7 @@ private:
         QDate primeiroVencimento;
         bool remessa = false;
         QVariant conta;
+        QVariant forma;         // "Condição de Recebimento"
         QVariantList debitos;
         // cada débito marcado como a lista o mostrou: chave, valor, situação,
         // carimbo e data de recebimento (a confirmação os exige iguais no banco)

@@ -30,14 +30,15 @@ const char *const CamposBaseBoleto[] = {"VL_DOCUMENTO", "DT_VENCIMENTO"};
 
 Currency TdtmOrvanel::ValorBoleto(Currency VlDocumento, double Pr) { return VlDocumento * Pr / 100; }
 
-// What the title keeps: a per-day amount as the rate gives it (0,033 % a day
-// of 150,00 is 0,0495 a day; the settlement rounds the days' total), the fine
-// and the fixed discount in cents.
+// What the title keeps: the interest per day in cents, as the remittance
+// sends it to the bank (0,033 % a day of 150,00 is 0,0495, kept and stated as
+// 0,05, so 20 days late charge 1,00 by the bank and by the program alike);
+// the fine and the fixed discount in cents; the discount per day as the rate
+// gives it.
 Currency TdtmOrvanel::ValorBoletoColuna(const QString &Coluna, Currency VlDocumento, double Pr)
 {
     const Currency v = ValorBoleto(VlDocumento, Pr);
-    const bool porDia = Coluna == QLatin1String("VL_BOLETO_JUROS") || Coluna == QLatin1String("VL_BOLETO_DESCONTO_DIA");
-    return porDia ? v : ArredondarValor(v);
+    return Coluna == QLatin1String("VL_BOLETO_DESCONTO_DIA") ? v : ArredondarValor(v);
 }
 
 QVariantMap TdtmOrvanel::ColunasValoresBoleto(Currency VlDocumento, double PrJuros, double PrMulta,
@@ -52,6 +53,20 @@ QVariantMap TdtmOrvanel::ColunasValoresBoleto(Currency VlDocumento, double PrJur
                                     : 0.0);
     }
     return colunas;
+}
+
+bool TdtmOrvanel::TaxasDaForma(Connection &c, const QVariant &Forma, double &PrJuros, double &PrMulta)
+{
+    if (!Forma.isValid() || Forma.isNull()) return true;
+    Query q(c);
+    if (!q.exec(QStringLiteral("SELECT TP_MULTA, TP_JUROS FROM ORV_FORMASRECEBIMENTO WHERE ID_FORMARECEBIMENTO = ?"),
+                {Forma}))
+        return false;
+    if (q.next()) {
+        if (q.value(0).toString() != QLatin1String("S")) PrMulta = 0;
+        if (q.value(1).toString() != QLatin1String("S")) PrJuros = 0;
+    }
+    return !q.hasError();
 }
 
 QString TdtmOrvanel::MensagemBoleto(const QString &Modo, const QDate &DtVencimento, const QDate &DtNascimento,
@@ -85,7 +100,8 @@ QString TdtmOrvanel::InstrucoesBoleto(const QString &Modo, const QDate &DtVencim
     QString Texto;
     const QString vencimento = DtVencimento.toString(QStringLiteral("dd/MM/yyyy"));
     if (PrJuros > 0)
-        Texto += QStringLiteral("APÓS VENCIMENTO COBRAR ") + valorDiaTexto(ValorBoleto(VlDocumento, PrJuros))
+        Texto += QStringLiteral("APÓS VENCIMENTO COBRAR ")
+                 + valorTexto(ValorBoletoColuna(QStringLiteral("VL_BOLETO_JUROS"), VlDocumento, PrJuros))
                  + QStringLiteral(" POR DIA DE ATRASO") + Cr;
     if (PrMulta > 0)
         Texto += QStringLiteral("APÓS VENCIMENTO COBRAR MULTA DE ") + valorTexto(ArredondarValor(ValorBoleto(VlDocumento, PrMulta))) + Cr;
@@ -130,6 +146,23 @@ void TdtmOrvanel::TrabalharValoresBoleto(DataSet &d)
         const QVariant v = antiga ? f.oldValue() : f.value();
         return vazio(v) ? 0.0 : v.toDouble();
     };
+    // a receivable's receipt form that bears no fine or no interest: the
+    // title stores that rate and amount as 0 when it is made or takes the
+    // form, so its boleto, its remittance and its settlement charge none
+    if (const Field *forma = d.findField("ID_FORMA_DEBITO");
+        forma && !forma->isNull() && d.connection() && d.findField("ID_RECEBIMENTO")
+        && (inserindo || forma->value() != forma->oldValue())) {
+        double juros = 1, multa = 1;
+        if (TaxasDaForma(*d.connection(), forma->value(), juros, multa)) {
+            const std::pair<double, const char *const *> zerar[] = {{multa, ColunasBoleto[1]}, {juros, ColunasBoleto[0]}};
+            for (const auto &[pr, colunas] : zerar) {
+                if (pr > 0) continue;
+                if (taxa(colunas[0], false) != 0) d.fieldByName(colunas[0]).setAsFloat(0);
+                Field &vl = d.fieldByName(colunas[1]);
+                if (!vazio(vl.value()) && !vl.asCurrency().isZero()) vl.setAsCurrency(Currency());
+            }
+        }
+    }
     Field &documento = d.fieldByName("VL_DOCUMENTO");
     const QVariant antes = documento.oldValue();
     const Currency atual = documento.asCurrency();
@@ -146,26 +179,39 @@ void TdtmOrvanel::TrabalharValoresBoleto(DataSet &d)
         valor.setAsCurrency(ValorBoletoColuna(QString::fromLatin1(vl), atual, t));
     }
 
-    // the rate lines of the boleto text, when they stand as they were written
-    if (inserindo || vazio(antes) || !documentoMudou) return;
+    // the rate lines of the boleto text, when they stand as they were
+    // written, follow a new document or a new due date
+    if (inserindo) return;
+    const bool documentoLido = !vazio(antes) && documentoMudou;
+    const Field &vencimento = d.fieldByName(QStringLiteral("DT_VENCIMENTO"));
+    const bool vencimentoMudou = vencimento.oldValue().toDate() != vencimento.asDate();
+    if (!documentoLido && !vencimentoMudou) return;
     if (!d.findField(QStringLiteral("TL_MENSAGENS"))) return;
     Field &mensagens = d.fieldByName(QStringLiteral("TL_MENSAGENS"));
     QString texto = mensagens.asString();
     if (texto.isEmpty()) return;
+    const InstrucoesTitulo era{vencimento.oldValue().toDate(), documentoLido ? Currency::fromDouble(antes.toDouble()) : atual,
+                               taxa("PR_BOLETO_JUROS", true), taxa("PR_BOLETO_MULTA", true),
+                               taxa("PR_BOLETO_DESCONTO_DIA", true), taxa("PR_BOLETO_DESCONTO_FIXO", true)};
+    const InstrucoesTitulo agora{vencimento.asDate(), atual, taxa("PR_BOLETO_JUROS", false), taxa("PR_BOLETO_MULTA", false),
+                                 taxa("PR_BOLETO_DESCONTO_DIA", false), taxa("PR_BOLETO_DESCONTO_FIXO", false)};
+    if (RestabelecerInstrucoes(texto, era, agora)) mensagens.setAsString(texto);
+}
+
+bool TdtmOrvanel::RestabelecerInstrucoes(QString &Texto, const InstrucoesTitulo &Era, const InstrucoesTitulo &Agora)
+{
+    if (Texto.isEmpty()) return false;
     // texts written before the fine line took the accent spell it "APOS"
+    QString texto = Texto;
     texto.replace(QStringLiteral("APOS VENCIMENTO COBRAR MULTA DE "), QStringLiteral("APÓS VENCIMENTO COBRAR MULTA DE "));
-    const Currency anterior = Currency::fromDouble(antes.toDouble());
-    const Field &vencimento = d.fieldByName(QStringLiteral("DT_VENCIMENTO"));
-    const QDate vencimentoAntes = vencimento.oldValue().toDate(), vencimentoAgora = vencimento.asDate();
     for (const QString &modo : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0")}) {
-        const QString velhas = InstrucoesBoleto(modo, vencimentoAntes, anterior, taxa("PR_BOLETO_JUROS", true),
-                                                taxa("PR_BOLETO_MULTA", true), taxa("PR_BOLETO_DESCONTO_DIA", true),
-                                                taxa("PR_BOLETO_DESCONTO_FIXO", true));
+        const QString velhas = InstrucoesBoleto(modo, Era.vencimento, Era.documento, Era.juros, Era.multa, Era.descontoDia,
+                                                Era.descontoFixo);
         if (velhas.isEmpty() || !texto.contains(velhas)) continue;
-        texto.replace(velhas, InstrucoesBoleto(modo, vencimentoAgora, atual, taxa("PR_BOLETO_JUROS", false),
-                                               taxa("PR_BOLETO_MULTA", false), taxa("PR_BOLETO_DESCONTO_DIA", false),
-                                               taxa("PR_BOLETO_DESCONTO_FIXO", false)));
-        mensagens.setAsString(texto);
-        return;
+        texto.replace(velhas, InstrucoesBoleto(modo, Agora.vencimento, Agora.documento, Agora.juros, Agora.multa,
+                                               Agora.descontoDia, Agora.descontoFixo));
+        Texto = texto;
+        return true;
     }
+    return false;
 }

@@ -66,20 +66,41 @@ public:
                                     double PrJuros, double PrMulta, double PrDescontoDia, double PrDescontoFixo);
     // A boleto amount from its rate: document × rate / 100, in cents.
     static Currency ValorBoleto(Currency VlDocumento, double Pr);
-    // The amount a VL_BOLETO_ column keeps for that rate: per-day amounts with
-    // their four places, the fine and the fixed discount in cents.
+    // The amount a VL_BOLETO_ column keeps for that rate: the interest per day,
+    // the fine and the fixed discount in cents (the remittance sends them so
+    // and every settlement charges them), the discount per day with its four
+    // places.
     static Currency ValorBoletoColuna(const QString &Coluna, Currency VlDocumento, double Pr);
     // The columns of a title row written by a statement: the four PR_BOLETO_
     // rates and the four VL_BOLETO_ amounts `ValorBoleto` works out from
     // them (interest and discount per day, fine, fixed discount; 0 where no rate).
     static QVariantMap ColunasValoresBoleto(Currency VlDocumento, double PrJuros, double PrMulta,
                                             double PrDescontoDia, double PrDescontoFixo);
+    // The rates a title of the receipt form `Forma` stores and states: a form
+    // that bears no fine (TP_MULTA other than "S") makes the fine's rate 0, one
+    // that bears no interest (TP_JUROS) the interest's; no form, or a form not
+    // found, leaves both as given.  Every path that makes a receivable with a
+    // form asks here, so the settlement only reads what the title stores.
+    // False when the database could not be read.
+    static bool TaxasDaForma(Connection &c, const QVariant &Forma, double &PrJuros, double &PrMulta);
+    // What the rate lines of a boleto text are written from.
+    struct InstrucoesTitulo {
+        QDate vencimento;
+        Currency documento;
+        double juros = 0, multa = 0, descontoDia = 0, descontoFixo = 0;
+    };
+    // The rate lines of `Texto`, found as they were written for `Era` (in any
+    // of the discount modes), are written again for `Agora`: its due date in
+    // the discount line, its amounts.  False, and `Texto` untouched, when the
+    // text does not hold them as written.
+    static bool RestabelecerInstrucoes(QString &Texto, const InstrucoesTitulo &Era, const InstrucoesTitulo &Agora);
     // The before-post rule of every dataset that writes titles (receivables
     // or payables), by whatever window, grid, run or import: a new title, or
     // one whose document or rate changed, stores each amount whose rate is
     // set as `ValorBoleto` works it out; an amount without a rate stays as
-    // given.  When the document changed, the rate lines of the boleto text,
-    // if the text holds them as they were written, state the new amounts.
+    // given.  When the document or the due date changed, the rate lines of
+    // the boleto text, if the text holds them as they were written, state
+    // the new amounts and date.
     static void TrabalharValoresBoleto(DataSet &d);
     // The fields that rule works with (without them in a dataset it does
     // nothing): the document, the due date and the four rates and amounts.

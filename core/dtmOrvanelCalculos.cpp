@@ -146,7 +146,8 @@ void TdtmOrvanel::tblRecebimentosCalcFields(DataSet &d)
 }
 
 // The collection desk's figures for a client's receivables, with the rates
-// it handed over; from the due date itself on, kept to four decimals.
+// it handed over; from the due date itself on.  Each debt's interest and fine
+// are in cents, so the desk's sums add what each debt shows.
 void TdtmOrvanel::tblClientesRecebimentosCalcFields(DataSet &d)
 {
     const Currency documento = valor(d, "VL_DOCUMENTO");
@@ -158,8 +159,8 @@ void TdtmOrvanel::tblClientesRecebimentosCalcFields(DataSet &d)
         campo(d, "VL_CALCULO_DEBITO").setAsCurrency(documento);
         return;
     }
-    const Currency juros = percentual(documento * dias, PercentualJurosDia);
-    const Currency multa = percentual(documento, PercentualMulta);
+    const Currency juros = percentual(documento * dias, PercentualJurosDia).roundedToCents();
+    const Currency multa = percentual(documento, PercentualMulta).roundedToCents();
     campo(d, "NR_DIAS_ATRASO").setAsInteger(dias);
     campo(d, "VL_CALCULO_JUROS").setAsCurrency(juros);
     campo(d, "VL_CALCULO_MULTA").setAsCurrency(multa);

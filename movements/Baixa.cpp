@@ -20,11 +20,6 @@ const Nomes &nomes(TipoTitulo tipo)
 
 using Atalhos::campo;
 using Atalhos::valor;
-QDate data(DataSet &d, const char *nome)
-{
-    const Field &f = campo(d, nome);
-    return f.isNull() ? QDate() : f.asDate();
-}
 
 void caixa(DialogKind tipo, const QString &texto) { Dialogs::message(tipo, texto, DialogButton::Ok); }
 
@@ -36,51 +31,12 @@ bool ConfirmarAcimaDoDevido(Currency recebido, Currency devido)
                                 .arg(recebido.toString(2, true), devido.toString(2, true)));
 }
 
-// ---- calculadora --------------------------------------------------------------------
-
-unsigned CalcularEncargos(ValoresBaixa &v, TipoTitulo tipo, bool cobraMulta, bool cobraJuros)
-{
-    unsigned definidos = 0;
-    const bool pagamento = tipo == TipoTitulo::Pagamento;
-    const bool datas = v.baixa.isValid() && v.vencimento.isValid();
-
-    if (datas && v.baixa > v.vencimento) {
-        const int dias = int(v.vencimento.daysTo(v.baixa));
-        if (pagamento ? v.boletoMulta > Currency() : cobraMulta) {
-            // the boleto's fine is a percentage of the document: in cents, like the interest
-            v.multa = ArredondarValor(v.boletoMulta);
-            definidos |= EncargoMulta;
-        }
-        if (pagamento ? v.boletoJuros > Currency() : cobraJuros) {
-            v.juros = ArredondarValor(v.boletoJuros * dias);
-            definidos |= EncargoJuros;
-        }
-    }
-
-    // o desconto fixo vale até o vencimento, como o boleto anuncia
-    if (datas && v.baixa <= v.vencimento && v.boletoDescontoFixo > Currency()) {
-        v.desconto = ArredondarValor(v.boletoDescontoFixo);
-        definidos |= EncargoDesconto;
-    }
-
-    if (!pagamento || v.baixa.isValid()) {
-        v.pago = v.documento + v.boletoTaxa + v.multa + v.juros - v.desconto;
-        definidos |= EncargoPago;
-    }
-    return definidos;
-}
-
 bool CopiarPadrao(Field &destino, const QVariant &padrao)
 {
     if (!padrao.isValid() || padrao.isNull() || padrao.toString().trimmed().isEmpty()) return false;
     if (!destino.isNull() && !destino.asString().trimmed().isEmpty()) return false;
     destino.setValue(padrao);
     return true;
-}
-
-Currency Liquido(const ValoresBaixa &v)
-{
-    return v.pago - v.multa - v.juros - v.boletoTaxa + v.desconto;
 }
 
 // ---- condutor -------------------------------------------------------------------------
@@ -90,54 +46,13 @@ TBaixaTitulo::TBaixaTitulo(TdtmOrvanel &modulo, DataSet &titulo, TipoTitulo tipo
 {
 }
 
-ValoresBaixa TBaixaTitulo::Ler() const
-{
-    DataSet &t = m_titulo;
-    const Nomes &n = nomes(m_tipo);
-    ValoresBaixa v;
-    v.vencimento = data(t, "DT_VENCIMENTO");
-    v.baixa = data(t, n.dataBaixa);
-    v.documento = valor(t, "VL_DOCUMENTO");
-    v.pago = valor(t, n.pago);
-    v.multa = valor(t, "VL_MULTA");
-    v.juros = valor(t, "VL_JUROS");
-    v.desconto = valor(t, "VL_DESCONTO");
-    v.boletoMulta = valor(t, "VL_BOLETO_MULTA");
-    v.boletoJuros = valor(t, "VL_BOLETO_JUROS");
-    v.boletoDescontoFixo = valor(t, "VL_BOLETO_DESCONTO_FIXO");
-    v.boletoTaxa = valor(t, "VL_BOLETO_TAXA");
-    return v;
-}
+ValoresBaixa TBaixaTitulo::Ler() const { return LerValoresBaixa(m_titulo, m_tipo); }
 
-// A forma de recebimento do título (ID_FORMA_DEBITO) decide se um
-// recebimento atrasado paga multa e juros; sem forma, nenhum dos dois.
-bool TBaixaTitulo::FormaCobra(bool &multa, bool &juros) const
-{
-    multa = juros = false;
-    const Field &forma = campo(m_titulo, "ID_FORMA_DEBITO");
-    if (forma.isNull()) return false;
-    DataSet q(&m_modulo.conexao());
-    q.setSql(QStringLiteral("SELECT TP_MULTA, TP_JUROS FROM ORV_FORMASRECEBIMENTO WHERE ID_FORMARECEBIMENTO = :ID"));
-    q.setParam(QStringLiteral("ID"), forma.value());
-    q.setReadOnly(true);
-    if (!q.open() || q.isEmpty()) return false;
-    multa = campo(q, "TP_MULTA").asString() == QLatin1String("S");
-    juros = campo(q, "TP_JUROS").asString() == QLatin1String("S");
-    return true;
-}
-
+// What the title stores is what it charges, whatever its receipt form.
 void TBaixaTitulo::CalcularEncargos()
 {
     if (!m_titulo.isEditing() && !m_titulo.edit()) return;
-    ValoresBaixa v = Ler();
-    bool cobraMulta = true, cobraJuros = true;
-    if (m_tipo == TipoTitulo::Recebimento && v.baixa.isValid() && v.vencimento.isValid() && v.baixa > v.vencimento)
-        FormaCobra(cobraMulta, cobraJuros);
-    const unsigned definidos = ::CalcularEncargos(v, m_tipo, cobraMulta, cobraJuros);
-    if (definidos & EncargoMulta) campo(m_titulo, "VL_MULTA").setAsCurrency(v.multa);
-    if (definidos & EncargoJuros) campo(m_titulo, "VL_JUROS").setAsCurrency(v.juros);
-    if (definidos & EncargoDesconto) campo(m_titulo, "VL_DESCONTO").setAsCurrency(v.desconto);
-    if (definidos & EncargoPago) campo(m_titulo, nomes(m_tipo).pago).setAsCurrency(v.pago);
+    AplicarEncargos(m_titulo, m_tipo);
 }
 
 bool TBaixaTitulo::VerificarConfirmacao()

@@ -11,8 +11,7 @@
 //   só aritmética em Currency, sem banco e sem perguntas.
 // - O condutor (TBaixaTitulo): lê e escreve os campos do título corrente de um
 //   DataSet em edição (tblPagamentos, tblRecebimentos ou uma visão com as
-//   mesmas colunas), lê a forma de recebimento no banco e faz as perguntas e
-//   mensagens através de Dialogs.
+//   mesmas colunas) e faz as perguntas e mensagens através de Dialogs.
 //
 // Uso numa tela de títulos:
 //
@@ -31,6 +30,7 @@
 // gravação de tblPagamentos/tblRecebimentos cria o título restante, vencendo
 // na data da baixa.  Quem grava por outro DataSet que não tenha essas regras
 // precisa criar o restante por conta própria (ou gravar por aqueles dois).
+#include "Encargos.h"
 #include "money/Currency.h"
 #include <QDate>
 #include <QString>
@@ -40,56 +40,12 @@
 class DataSet;
 class TdtmOrvanel;
 
-enum class TipoTitulo { Pagamento, Recebimento };
-
 // A received amount above what is due is taken only when the user says so,
 // told both amounts ("O valor recebido (150,00) é maior do que o valor devido
 // (100,00). Confirma a baixa?").
 bool ConfirmarAcimaDoDevido(Currency recebido, Currency devido);
 
-// Os valores de um título que a baixa usa.  Datas sem hora; valores nulos
-// do banco chegam como zero.
-struct ValoresBaixa {
-    QDate vencimento;            // DT_VENCIMENTO
-    QDate baixa;                 // DT_PAGAMENTO / DT_RECEBIMENTO
-    Currency documento;          // VL_DOCUMENTO
-    Currency pago;               // VL_PAGAMENTO / VL_RECEBIMENTO
-    Currency multa;              // VL_MULTA
-    Currency juros;              // VL_JUROS
-    Currency desconto;           // VL_DESCONTO
-    Currency boletoMulta;        // VL_BOLETO_MULTA (valor da multa)
-    Currency boletoJuros;        // VL_BOLETO_JUROS (juros por dia de atraso)
-    Currency boletoDescontoFixo; // VL_BOLETO_DESCONTO_FIXO
-    Currency boletoTaxa;         // VL_BOLETO_TAXA (tarifa do banco)
-};
-
-// Campos que CalcularEncargos definiu (os demais guardam o que tinham).
-enum CampoEncargo : unsigned {
-    EncargoMulta = 1u << 0,
-    EncargoJuros = 1u << 1,
-    EncargoDesconto = 1u << 2,
-    EncargoPago = 1u << 3,
-};
-
-// A proposta de encargos, na ordem:
-// 1. baixa depois do vencimento: multa := valor da multa do boleto e juros :=
-//    dias de atraso x juros por dia, cada um arredondado ao centavo
-//    (ArredondarValor).
-//    Pagamentos: cada um só quando o valor do boleto é maior que zero.
-//    Recebimentos: cada um quando a forma de recebimento do título cobra
-//    (`cobraMulta` = TP_MULTA "S", `cobraJuros` = TP_JUROS "S").
-// 2. desconto fixo: concedido até o vencimento (baixa no dia do vencimento ou
-//    antes), arredondado ao centavo, quando o valor do boleto é maior que
-//    zero; depois dele o desconto fica como está.
-// 3. valor pago := documento + tarifa + multa + juros - desconto (as partes já
-//    em centavos, de modo que a soma confere com o que se grava); nos
-//    pagamentos só quando há data de baixa, nos recebimentos sempre.
-// Devolve os campos definidos (CampoEncargo).
-unsigned CalcularEncargos(ValoresBaixa &v, TipoTitulo tipo, bool cobraMulta = true, bool cobraJuros = true);
-
-// O valor líquido que o diálogo compara com o documento: pago - multa - juros
-// - tarifa + desconto (a tarifa faz parte do que o pagador paga).
-Currency Liquido(const ValoresBaixa &v);
+// A calculadora (ValoresBaixa, CalcularEncargos, Liquido) está em Encargos.h.
 
 // Um padrão (a forma da condição, a forma de caixa da configuração) vai para
 // a caixa do título só quando tem valor e a caixa está vazia: o que o usuário
@@ -102,12 +58,12 @@ class TBaixaTitulo {
 public:
     // `titulo`: o DataSet cujo registro corrente é o título (em edição para
     // CalcularEncargos e Confirmar gravarem nele); `modulo`: o dtmOrvanel que
-    // recebe BaixaParcial e ValorRestante e cuja conexão lê as formas de
-    // recebimento.
+    // recebe BaixaParcial e ValorRestante.
     TBaixaTitulo(TdtmOrvanel &modulo, DataSet &titulo, TipoTitulo tipo);
 
-    // Lê o título corrente, propõe os encargos (acima) e escreve só os campos
-    // que a proposta define.  Põe o registro em edição quando não está.
+    // Lê o título corrente, propõe os encargos que ele guarda (Encargos.h) e
+    // escreve só os campos que a proposta define.  Põe o registro em edição
+    // quando não está.
     void CalcularEncargos();
 
     // As verificações de "Confirmar", na ordem; a primeira que falha mostra
@@ -143,8 +99,6 @@ public:
     ValoresBaixa Ler() const;
 
 private:
-    bool FormaCobra(bool &multa, bool &juros) const;
-
     TdtmOrvanel &m_modulo;
     DataSet &m_titulo;
     TipoTitulo m_tipo;

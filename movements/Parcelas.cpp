@@ -61,7 +61,7 @@ const Tabela &tabela(TipoTitulo tipo)
          QStringLiteral("CD_DEBITO"), QStringLiteral("ID_FORMA_DEBITO"), QStringLiteral("ID_FORMA_CREDITO"),
          QStringLiteral("PR_BOLETO_MULTA"), QStringLiteral("PR_BOLETO_JUROS"), QStringLiteral("PR_BOLETO_DESCONTO_DIA"),
          QStringLiteral("PR_BOLETO_DESCONTO_FIXO"), QStringLiteral("VL_BOLETO_MULTA"), QStringLiteral("VL_BOLETO_JUROS"),
-         QStringLiteral("VL_BOLETO_DESCONTO_DIA"), QStringLiteral("VL_BOLETO_DESCONTO_FIXO"),
+         QStringLiteral("VL_BOLETO_DESCONTO_DIA"), QStringLiteral("VL_BOLETO_DESCONTO_FIXO"), QStringLiteral("VL_BOLETO_TAXA"),
          QStringLiteral("NR_PROTESTO"), QStringLiteral("TL_MENSAGENS"), QStringLiteral("TL_OBSERVACAO"),
          QStringLiteral("TX_REFERENCIA"), QStringLiteral("TX_BANCO"), QStringLiteral("TX_AGENCIA"),
          QStringLiteral("TX_CONTA"), QStringLiteral("TX_CHEQUE"), QStringLiteral("TX_EMITENTE"),
@@ -282,6 +282,15 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
     QVariantList copiados;
     for (const QString &nome : tab.copiadas) copiados << t.fieldByName(nome).value();
     const QString documento = campo(t, "CD_CREDITO").asString();
+    // the boleto text is copied as the title's due date wrote it; each
+    // instalment states its own due date (and the bank is sent it)
+    TdtmOrvanel::InstrucoesTitulo instrucoes;
+    if (!pagamento) {
+        const auto pr = [&t](const char *nome) { return campo(t, nome).isNull() ? 0.0 : campo(t, nome).asFloat(); };
+        instrucoes = {campo(t, "DT_VENCIMENTO").isNull() ? QDate() : campo(t, "DT_VENCIMENTO").asDate(),
+                      campo(t, "VL_DOCUMENTO").asCurrency(), pr("PR_BOLETO_JUROS"), pr("PR_BOLETO_MULTA"),
+                      pr("PR_BOLETO_DESCONTO_DIA"), pr("PR_BOLETO_DESCONTO_FIXO")};
+    }
     if (t.isEditing()) t.cancel();
 
     // the instalments as the screen shows them: each one is deleted only
@@ -387,7 +396,15 @@ bool LancarParcelas(TdtmOrvanel &m, TipoTitulo tipo, const PedidoParcelas &pedid
         if (pagamento) campo(t, "CD_CREDITO").setAsString(DocumentoParcela(documento, pedido.sequenciaAutomatica, k - p0));
         campo(t, "DT_VENCIMENTO")
             .setAsDate(VencimentoParcela(tipo, pedido.vencimento, pedido.primeiroVencimento, intervalo, p0, k));
-        if (!pagamento) NumerarDocumento(m, t);
+        if (!pagamento) {
+            NumerarDocumento(m, t);
+            TdtmOrvanel::InstrucoesTitulo agora = instrucoes;
+            agora.vencimento = campo(t, "DT_VENCIMENTO").asDate();
+            QString texto = campo(t, "TL_MENSAGENS").asString();
+            if (instrucoes.vencimento.isValid() && agora.vencimento != instrucoes.vencimento
+                && TdtmOrvanel::RestabelecerInstrucoes(texto, instrucoes, agora))
+                campo(t, "TL_MENSAGENS").setAsString(texto);
+        }
         if (!t.post()) {
             g.Falhou(NomeParcela(k, campo(t, "CD_CREDITO").value()));
             return recusar();

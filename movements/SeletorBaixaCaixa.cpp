@@ -211,8 +211,7 @@ QString TextoBaixaRecebimento(DataSet &t, const QDate &dia)
     r += QStringLiteral("Valor Recebido: %1\n").arg(texto(valor("VL_RECEBIMENTO")));
     const QDate vencimento = t.fieldByName(QStringLiteral("DT_VENCIMENTO")).asDate();
     if (vencimento.isValid() && dia > vencimento && valor("VL_MULTA") == Currency() && valor("VL_JUROS") == Currency())
-        r += QStringLiteral("\nVencido há %1 dias e baixado SEM MULTA E SEM JUROS: a Condição de Recebimento do título "
-                            "não os cobra.\n")
+        r += QStringLiteral("\nVencido há %1 dias e baixado SEM MULTA E SEM JUROS: o título não os cobra.\n")
                  .arg(vencimento.daysTo(dia));
     return r + QStringLiteral("\nConfirma a baixa?");
 }

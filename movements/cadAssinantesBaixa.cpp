@@ -1,4 +1,5 @@
 #include "cadAssinantesBaixa.h"
+#include "Encargos.h"
 #include "db/Atalhos.h"
 #include "Direitos.h"
 #include "ChavesCarimbos.h"
@@ -320,8 +321,12 @@ void TcadAssinantesBaixa::aoMostrar()
                            static_cast<QWidget *>(edtValorMulta), static_cast<QWidget *>(edtValorDesconto)})
             somenteLeitura(w, false);
 
-    // a caller that left the amount due empty gets it from the title's amounts
-    if (!m_titulo[f("DT_RECEBIMENTO")].isNull() && m_titulo[f("VL_RECEBIMENTO")].asCurrency().isZero()) recalcularDevido();
+    // a caller that left the amount due empty gets it from what the title
+    // stores: its fine, interest, discount and bank fee on the settlement day
+    if (!m_titulo[f("DT_RECEBIMENTO")].isNull() && m_titulo[f("VL_RECEBIMENTO")].asCurrency().isZero()) {
+        if (!m_titulo.isEditing()) m_titulo.edit();
+        AplicarEncargos(m_titulo, TipoTitulo::Recebimento);
+    }
     m_titulo[f("VL_FORMA_1")].setValue(m_titulo[f("VL_RECEBIMENTO")].value());
     mostrarImpressora();
     cboContaRecebimento->setEnabled(temAcesso("TBN.01.01.20.01"));

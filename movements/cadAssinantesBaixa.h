@@ -18,8 +18,10 @@
 // the edit and leaves the receivable as it was.  A caller that wants the
 // receivable settled on a given day and finds it without a settlement date
 // passes that day as `dataRecebimento`.  With a settlement date and no amount
-// due yet, the window computes the amount due (document + fine + interest +
-// bank fee - discount) and offers it as the first form's value.
+// due yet, the window proposes the fine, interest and discount the title
+// stores for that day, by the rule of every settlement, computes the amount
+// due (document + fine + interest + bank fee - discount) and offers it as the
+// first form's value.
 //
 // The receipt's client is the receivable's own (the client whose chart row
 // is its ID_CONTA_DEBITO) and its till is the cash account of its receiving

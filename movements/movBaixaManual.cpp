@@ -4,6 +4,8 @@
 
 #include "Baixa.h"
 #include "MarcacaoTitulos.h"
+#include "Relogio.h"
+#include "SeletorBaixaCaixa.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "dtmOrvanel.h"
@@ -30,13 +32,17 @@ const QString SqlDocumento = QStringLiteral(
 
 using Atalhos::campo;
 
-// What the payer owes: the document with the bank's fee, and the fine and
-// interest the title already holds (the receivable rule compares the amount
-// received with the same sum).
-Currency devido(DataSet &t)
+// What the payer owes when the title is settled on `dia`: the document with
+// the fine, interest, fixed discount and bank fee the title stores, by the
+// rule of every settlement (the receivable rule compares the amount received
+// with the same sum).  A discount is only what this settlement grants.
+ValoresBaixa proposta(DataSet &t, const QDate &dia)
 {
-    return campo(t, "VL_DOCUMENTO").asCurrency() + campo(t, "VL_BOLETO_TAXA").asCurrency()
-           + campo(t, "VL_MULTA").asCurrency() + campo(t, "VL_JUROS").asCurrency();
+    ValoresBaixa v = LerValoresBaixa(t, TipoTitulo::Recebimento);
+    v.baixa = dia;
+    v.desconto = Currency();
+    CalcularEncargos(v, TipoTitulo::Recebimento);
+    return v;
 }
 
 bool baixado(DataSet &t)
@@ -133,7 +139,10 @@ bool TmovBaixaManual::VerificarDocumento()
         edtDocumento->setFocus();
         return false;
     }
-    edtValorRecebido->setText(devido(t).toString(2, true));
+    // proposed for the day typed in "Data da Baixa" (today while it is empty or unreadable)
+    QDate dia = DataDigitada(edtDataBaixa->text());
+    if (!dia.isValid()) dia = Relogio::Hoje();
+    edtValorRecebido->setText(proposta(t, dia).pago.toString(2, true));
     return true;
 }
 
@@ -179,7 +188,8 @@ bool TmovBaixaManual::Baixar()
     }
     // more than is due is taken only when the user says so; the excess is
     // booked as interest, so the title settles at what was received
-    const Currency aPagar = devido(t);
+    const ValoresBaixa v = proposta(t, data);
+    const Currency aPagar = v.pago;
     if (recebido > aPagar && !ConfirmarAcimaDoDevido(recebido, aPagar)) {
         edtValorRecebido->setFocus();
         return false;
@@ -188,11 +198,15 @@ bool TmovBaixaManual::Baixar()
     const Currency documentoValor = campo(t, "VL_DOCUMENTO").asCurrency();
     campo(t, "DT_RECEBIMENTO").setAsDate(data);
     campo(t, "VL_RECEBIMENTO").setAsCurrency(recebido);
-    if (recebido > aPagar) campo(t, "VL_JUROS").setAsCurrency(campo(t, "VL_JUROS").asCurrency() + (recebido - aPagar));
+    const Currency juros = recebido > aPagar ? v.juros + (recebido - aPagar) : v.juros;
+    if (v.multa != campo(t, "VL_MULTA").asCurrency()) campo(t, "VL_MULTA").setAsCurrency(v.multa);
+    if (juros != campo(t, "VL_JUROS").asCurrency()) campo(t, "VL_JUROS").setAsCurrency(juros);
     // paid less than the document: the difference is a discount (what is
     // short of the fee, fine or interest leaves the title open, as any short
-    // payment does)
-    if (recebido < documentoValor) campo(t, "VL_DESCONTO").setAsCurrency(documentoValor - recebido);
+    // payment does); otherwise the discount is the one the title grants
+    // up to its due date, if any
+    if (recebido < aPagar && recebido < documentoValor) campo(t, "VL_DESCONTO").setAsCurrency(documentoValor - recebido);
+    else if (v.desconto > Currency()) campo(t, "VL_DESCONTO").setAsCurrency(v.desconto);
     else campo(t, "VL_DESCONTO").clear();
     // the post writes only while the title still holds what was read (the
     // update's condition); otherwise the concurrent-change message is given

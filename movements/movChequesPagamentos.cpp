@@ -2,6 +2,7 @@
 #include "OrdemTitulos.h"
 #include "db/Atalhos.h"
 #include "Direitos.h"
+#include "Encargos.h"
 #include "EscritaGuardada.h"
 #include "movCheques.h"
 
@@ -163,17 +164,9 @@ bool TmovChequesPagamentos::Prender()
     q.fieldByName(f("CD_DEBITO")).setAsString(cheque.fieldByName(f("CD_CHEQUE")).asString());
     q.fieldByName(f("DT_PAGAMENTO")).setAsDate(pagamento);
     q.fieldByName(f("TP_SITUACAO")).setAsString(QStringLiteral("B"));
-    const QDate vencimento = q.fieldByName(f("DT_VENCIMENTO")).asDate();
-    if (vencimento.isValid() && pagamento.isValid() && vencimento < pagamento) {
-        const Currency multa = q.fieldByName(f("VL_BOLETO_MULTA")).asCurrency();
-        if (multa > Currency()) q.fieldByName(f("VL_MULTA")).setAsCurrency(ArredondarValor(multa));
-        const Currency jurosDia = q.fieldByName(f("VL_BOLETO_JUROS")).asCurrency();
-        if (jurosDia > Currency())
-            q.fieldByName(f("VL_JUROS")).setAsCurrency(ArredondarValor(jurosDia * int(vencimento.daysTo(pagamento))));
-    }
-    q.fieldByName(f("VL_PAGAMENTO"))
-        .setAsCurrency(q.fieldByName(f("VL_DOCUMENTO")).asCurrency() + q.fieldByName(f("VL_MULTA")).asCurrency()
-                       + q.fieldByName(f("VL_JUROS")).asCurrency());
+    // paid on the cheque's date: the fine, interest, discount and bank fee
+    // the payable stores, by the rule of every settlement
+    AplicarEncargos(q, TipoTitulo::Pagamento);
     // the payable and the cheque's value are one unit: both written, or neither
     const QString documento = q.fieldByName(f("CD_CREDITO")).asString().trimmed();
     EscritaGuardada g(o.conexao());

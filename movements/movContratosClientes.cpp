@@ -308,6 +308,14 @@ bool TmovContratosClientes::LancarRecebimentos()
     const double prMulta = taxa(campo(o.tblConfiguracao, "PR_MULTA").value());
     const double prDescontoDia = taxa(campo(o.tblConfiguracao, "PR_DESCONTO_DIA").value());
     const double prDescontoFixo = taxa(campo(o.tblConfiguracao, "PR_DESCONTO_FIXO").value());
+    // an instalment numbered from the bank account has its boleto printed
+    // with the account's fee added: it stores that fee, as the instalments
+    // numbered by the account's counter do, so the settlement charges what
+    // the bar code holds
+    const QVariant tarifa =
+        contaNumera.isValid()
+            ? c.scalar(QStringLiteral("SELECT VL_COBRANCA FROM ORV_CONTASBANCARIAS WHERE ID_CONTABANCARIA = ?"), {contaNumera})
+            : QVariant();
 
     if (parcelas.isEditing()) parcelas.cancel();
     // the instalments' keys reserved at once; all of them in one transaction
@@ -368,6 +376,7 @@ bool TmovContratosClientes::LancarRecebimentos()
         campo(parcelas, "DT_VENCIMENTO").setAsDate(vencimento);
         campo(parcelas, "TX_REFERENCIA").setAsString(referencia);
         campo(parcelas, "ID_CONTA_CREDITO").setValue(contaCredito);
+        if (tarifa.isValid() && !tarifa.isNull()) campo(parcelas, "VL_BOLETO_TAXA").setValue(tarifa);
         if (contaNumera.isValid()) {
             const QString numero =
                 ProximoDocumentoConta(o, "ORV_CONTASBANCARIAS", "ID_CONTABANCARIA", contaNumera);

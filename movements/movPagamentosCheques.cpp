@@ -174,11 +174,10 @@ bool TmovPagamentosCheques::grdPagamentosDblClick()
                               "DT_CREDITO"})
             r.fieldByName(f(c)).clear();
     } else {
-        // received on the day the payable is paid (today while it has no payment date)
-        QDate dia = t.fieldByName(f("DT_PAGAMENTO")).asDate();
-        if (!dia.isValid()) dia = Relogio::Hoje();
+        // the cheque is received the day it is tied, whatever the payable's
+        // own payment date
         r.fieldByName(f("ID_PAGAMENTO")).setValue(t.fieldByName(f("ID_PAGAMENTO")).value());
-        r.fieldByName(f("DT_RECEBIMENTO")).setAsDate(dia);
+        r.fieldByName(f("DT_RECEBIMENTO")).setAsDate(Relogio::Hoje());
         r.fieldByName(f("VL_RECEBIMENTO")).setValue(r.fieldByName(f("VL_DOCUMENTO")).value());
     }
     if (!r.post()) g.Falhou(QStringLiteral("o cheque ") + cheque);

@@ -201,10 +201,12 @@ void TmovPagamentosCustos::btnCancelarClick()
         custos.first();
         if (!custos.deleteRecord()) Abort();
     }
-    // the parts are whole cents, cut down; the last takes what is left, so
-    // the rows add up to the document exactly
+    // the parts are rounded to cents, as the instalments are; the last takes
+    // what is left, so the rows add up to the document exactly (parts cut
+    // down instead when rounded ones would leave the last row below zero)
     const Currency documento = t.fieldByName(f("VL_DOCUMENTO")).asCurrency();
-    const Currency parte = Currency::fromRaw(documento.roundedToCents().raw() / 100 / n * 100);
+    Currency parte = ArredondarValor(documento / n);
+    if (parte * (n - 1) > documento) parte = Currency::fromRaw(documento.roundedToCents().raw() / 100 / n * 100);
     const QVariant id = t.fieldByName(f("ID_PAGAMENTO")).value();
     for (int i = 0; i < n; ++i) {
         if (!custos.append()) Abort();

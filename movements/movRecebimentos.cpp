@@ -1183,7 +1183,7 @@ QDate TmovRecebimentos::VencimentoPrazo(const QDate &emissao, int dias, bool ute
 // rate the title holds, and when the form is being chosen (`escolhida`) a
 // rate of 0 (left by a form that did not charge it) takes the
 // configuration's.  With no form chosen yet the rates stay as they are.  The
-// amounts follow the rates, kept to four decimals.
+// amounts follow the rates, as the title keeps them (ValorBoletoColuna).
 void TmovRecebimentos::aplicarMultaJuros(const QVariant &idForma, bool escolhida)
 {
     DataSet &t = recebimentos();
@@ -1796,10 +1796,9 @@ void TmovRecebimentos::baixarLinha(bool daGrade)
     if (!lerData(edtBxData, &data)) Abort();
     if (!Direitos::Permitir(Direitos::Acao::BaixarRecebimento) || !t.edit()) return;
     campo(t, "DT_RECEBIMENTO").setAsDate(data.isValid() ? data : Relogio::Hoje());
-    // what the payer owes: the document with its fee, fine and interest, less the discount
-    campo(t, "VL_RECEBIMENTO")
-        .setAsCurrency(valor(t, "VL_DOCUMENTO") + valor(t, "VL_BOLETO_TAXA") + valor(t, "VL_MULTA")
-                       + valor(t, "VL_JUROS") - valor(t, "VL_DESCONTO"));
+    // what the payer owes on that day: the document with the fine, interest,
+    // discount and bank fee the title stores
+    AplicarEncargos(t, TipoTitulo::Recebimento);
     if (!edtBxConta->value().isNull()) campo(t, "ID_CONTA_CREDITO").setValue(edtBxConta->value());
     if (!edtBxForma->value().isNull()) campo(t, "ID_FORMA_CREDITO").setValue(edtBxForma->value());
     if (!edtBxTipo->value().isNull()) campo(t, "ID_TIPORECEBIMENTO").setValue(edtBxTipo->value());

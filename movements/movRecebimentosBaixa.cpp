@@ -1,4 +1,5 @@
 #include "movRecebimentosBaixa.h"
+#include "Encargos.h"
 #include "OrdemTitulos.h"
 #include "FuncoesGerais.h"
 #include "db/Atalhos.h"
@@ -326,11 +327,9 @@ bool TmovRecebimentosBaixa::baixarLinha(bool reabrir)
             campo(t, c).clear();
     } else {
         campo(t, "DT_RECEBIMENTO").setAsDate(data);
-        // what the payer owes, the bank's fee included, so the title is settled
-        campo(t, "VL_RECEBIMENTO")
-            .setAsCurrency(campo(t, "VL_DOCUMENTO").asCurrency() + campo(t, "VL_BOLETO_TAXA").asCurrency()
-                           + campo(t, "VL_MULTA").asCurrency() + campo(t, "VL_JUROS").asCurrency()
-                           - campo(t, "VL_DESCONTO").asCurrency());
+        // what the payer owes on that day: the fine, interest, discount and
+        // bank fee the title stores, so the title is settled
+        AplicarEncargos(t, TipoTitulo::Recebimento);
         const QVariant conta = escolha(cmbContaCorrente);
         if (conta.isValid() && !conta.isNull()) campo(t, "ID_CONTA_CREDITO").setValue(conta);
         const QVariant forma = escolha(cmbFormaBaixa);

@@ -312,9 +312,13 @@ Resultado Montar(Connection &conexao, const Filtros &f)
             if (it != m.constEnd())
                 for (int k = 0; k < n; ++k) l.valores[size_t(k)] += (*it)[size_t(k)];
         } else if (c.apropriacao == QLatin1String("C") && c.calculo.isValid() && !c.calculo.isNull()) {
+            // each calculated cell in cents, as it is printed, so the totals
+            // add the printed cells
             const auto it = pagos.constFind(c.calculo.toInt());
             for (int k = 0; k < n; ++k)
-                l.valores[size_t(k)] = it == pagos.constEnd() ? Currency() : (*it)[size_t(k)] * (c.percentual / 100.0);
+                l.valores[size_t(k)] = it == pagos.constEnd()
+                                           ? Currency()
+                                           : ((*it)[size_t(k)] * (c.percentual / 100.0)).roundedToCents();
         }
     }
 
@@ -347,8 +351,10 @@ Resultado Montar(Connection &conexao, const Filtros &f)
                     destino = indice.value(c.rateio.toInt());
                 for (int k = 0; k < n; ++k) {
                     const Currency sk = s[size_t(k)], tk = t[size_t(k)];
+                    // each apportioned share in cents, as it is printed
                     if (sk > Currency() && tk > Currency())
-                        linhas[destino].valores[size_t(k)] += (*it)[size_t(k)] * (sk.toDouble() / tk.toDouble());
+                        linhas[destino].valores[size_t(k)] +=
+                            ((*it)[size_t(k)] * (sk.toDouble() / tk.toDouble())).roundedToCents();
                 }
             }
         }

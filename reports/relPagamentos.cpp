@@ -1,4 +1,5 @@
 #include "relPagamentos.h"
+#include "Encargos.h"
 #include "LayoutListagem.h"
 #include "Relogio.h"
 #include "dtmSistema.h"
@@ -104,11 +105,13 @@ TrelPagamentos::TrelPagamentos(QWidget *owner, Connection *conexao)
     DataSet *plano = m_tblPlanoContas.get();
     qryPagamentos.onCalcFields = [centros, plano](DataSet &d) {
         const QDate vencimento = d[QStringLiteral("DT_VENCIMENTO")].asDate();
-        const Currency multa = d[QStringLiteral("VL_BOLETO_MULTA")].asCurrency();
-        const Currency juros = (d[QStringLiteral("VL_BOLETO_JUROS")].asCurrency() * DiasAtraso(vencimento)).roundedToCents();
-        d[QStringLiteral("VL_CALC_MULTA")].setAsCurrency(multa);
-        d[QStringLiteral("VL_CALC_JUROS")].setAsCurrency(juros);
-        d[QStringLiteral("VL_CALC_PAGAMENTO")].setAsCurrency(multa + d[QStringLiteral("VL_DOCUMENTO")].asCurrency() + juros);
+        // what the title owes if paid today: the fine, interest and bank fee
+        // it stores, by the rule of every settlement
+        const ValoresBaixa v = DevidoHoje(d, TipoTitulo::Pagamento);
+        d[QStringLiteral("VL_CALC_MULTA")].setAsCurrency(v.multa);
+        d[QStringLiteral("VL_CALC_JUROS")].setAsCurrency(v.juros);
+        d[QStringLiteral("VL_CALC_PAGAMENTO")]
+            .setAsCurrency(d[QStringLiteral("VL_DOCUMENTO")].asCurrency() + v.multa + v.juros + v.boletoTaxa);
         if (vencimento.isValid()) d[QStringLiteral("DT_PROTESTO")].setAsDate(vencimento.addDays(d[QStringLiteral("NR_PROTESTO")].asInteger()));
         int centro = d[QStringLiteral("ID_CENTROCUSTO_1")].asInteger();
         if (d[QStringLiteral("ID_CENTROCUSTO_2")].asInteger() > 0) centro = d[QStringLiteral("ID_CENTROCUSTO_2")].asInteger();

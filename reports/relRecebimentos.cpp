@@ -1,4 +1,5 @@
 #include "relRecebimentos.h"
+#include "Encargos.h"
 #include "LayoutListagem.h"
 #include "Relogio.h"
 #include "dtmSistema.h"
@@ -215,13 +216,14 @@ TrelRecebimentos::TrelRecebimentos(QWidget *owner, Connection *conexao)
     qryRecebimentos.addCalculatedField(QStringLiteral("VL_LIQUIDO"), valor);
     qryRecebimentos.onCalcFields = [](DataSet &d) {
         const int dias = DiasAtraso(d[QStringLiteral("DT_VENCIMENTO")].asDate());
-        const Currency multa = d[QStringLiteral("VL_BOLETO_MULTA")].asCurrency();
-        const Currency juros = (d[QStringLiteral("VL_BOLETO_JUROS")].asCurrency() * dias).roundedToCents();
         const Currency documento = d[QStringLiteral("VL_DOCUMENTO")].asCurrency();
+        // what the title owes if settled today: the fine, interest and bank
+        // fee it stores, by the rule of every settlement
+        const ValoresBaixa v = DevidoHoje(d, TipoTitulo::Recebimento);
         d[QStringLiteral("NR_DIAS_ATRASO")].setAsInteger(dias);
-        d[QStringLiteral("VL_CALC_MULTA")].setAsCurrency(multa);
-        d[QStringLiteral("VL_CALC_JUROS")].setAsCurrency(juros);
-        d[QStringLiteral("VL_CALC_RECEBIMENTO")].setAsCurrency(multa + documento + juros);
+        d[QStringLiteral("VL_CALC_MULTA")].setAsCurrency(v.multa);
+        d[QStringLiteral("VL_CALC_JUROS")].setAsCurrency(v.juros);
+        d[QStringLiteral("VL_CALC_RECEBIMENTO")].setAsCurrency(documento + v.multa + v.juros + v.boletoTaxa);
         d[QStringLiteral("VL_LIQUIDO")].setAsCurrency(documento - d[QStringLiteral("VL_BOLETO_DESCONTO_FIXO")].asCurrency());
     };
     // The subscription contracts of each title's client, for layouts that want them.

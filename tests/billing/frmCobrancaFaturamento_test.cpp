@@ -120,8 +120,8 @@ TEST_F(CobrancaFaturamento, TenClientsOfOneAccountTakeTheNextNumbersAndTheCounte
 // 150,00, through BANCO A (fee 2,50), due 10/12/2024:
 //
 //   fine          150,00 x 2 %     = 3,00
-//   interest/day  150,00 x 0,033 % = 0,0495, kept as the rate gives it
-//   paid 20/12 (10 days late): 150,00 + 3,00 + 10 x 0,0495 (0,495: 0,50) + 2,50 = 156,00
+//   interest/day  150,00 x 0,033 % = 0,0495, kept in cents as the file sends it: 0,05
+//   paid 20/12 (10 days late): 150,00 + 3,00 + 10 x 0,05 + 2,50 = 156,00
 TEST_F(CobrancaFaturamento, TheBoletoAmountsAreStoredAndTheLateSettlementChargesThem)
 {
     Connection &c = db.connection();
@@ -134,7 +134,7 @@ TEST_F(CobrancaFaturamento, TheBoletoAmountsAreStoredAndTheLateSettlementCharges
     ASSERT_TRUE(q.open());
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_DOUBLE_EQ(q[QStringLiteral("PR_BOLETO_JUROS")].asFloat(), 0.033);
-    EXPECT_EQ(q[QStringLiteral("VL_BOLETO_JUROS")].asCurrency(), Currency::fromDouble(0.0495));
+    EXPECT_EQ(q[QStringLiteral("VL_BOLETO_JUROS")].asCurrency(), Currency::fromDouble(0.05));
     EXPECT_DOUBLE_EQ(q[QStringLiteral("PR_BOLETO_MULTA")].asFloat(), 2);
     EXPECT_EQ(q[QStringLiteral("VL_BOLETO_MULTA")].asCurrency(), Currency(3));
     EXPECT_TRUE(q[QStringLiteral("VL_BOLETO_DESCONTO_DIA")].asCurrency().isZero());
@@ -143,7 +143,7 @@ TEST_F(CobrancaFaturamento, TheBoletoAmountsAreStoredAndTheLateSettlementCharges
     EXPECT_EQ(q[QStringLiteral("ID_FORMA_DEBITO")].asInteger(), 1);
     // the text states the stored amounts
     const QString texto = q[QStringLiteral("TL_MENSAGENS")].asString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,0495 POR DIA DE ATRASO\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,05 POR DIA DE ATRASO\r"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("COBRAR MULTA DE 3,00\r"))) << texto.toStdString();
     const QVariant id = q[QStringLiteral("ID_RECEBIMENTO")].value();
 
@@ -180,10 +180,44 @@ TEST_F(CobrancaFaturamento, AFormWithoutFineGetsABoletoWithoutFine)
                     "NUMERIC(9, 2)) || ' ' || CAST(PR_BOLETO_JUROS AS NUMERIC(9, 3)) || ' ' || "
                     "CAST(VL_BOLETO_JUROS AS NUMERIC(9, 4)) FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1002")
                   .toString(),
-              QStringLiteral("0.000 0.00 0.033 0.0495"));
+              QStringLiteral("0.000 0.00 0.033 0.0500"));
     const QString texto = titulo(2).mensagens;
     EXPECT_FALSE(texto.contains(QStringLiteral("MULTA"))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("COBRAR 0,0495 POR DIA DE ATRASO"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("COBRAR 0,05 POR DIA DE ATRASO"))) << texto.toStdString();
+}
+
+// A client with no receipt form: the title stores what the rates give, as
+// its boleto states it, and the late settlement charges it.  Worked by hand:
+// 200,00 through BANCO B (fee 1,75), fine 2 % = 4,00, interest 0,033 % a day
+// = 0,066, kept as 0,07; paid 30/12, 20 days late: 200,00 + 4,00 + 20 x 0,07
+// + 1,75 = 207,15.
+TEST_F(CobrancaFaturamento, AClientWithoutAFormIsChargedWhatItsBoletoStates)
+{
+    cliente(3, QStringLiteral("CAIO"), 11, 200, 10);
+    ASSERT_TRUE(abrir(QStringLiteral("12/2024")).Button1Click());
+    EXPECT_EQ(valor("SELECT CAST(VL_BOLETO_MULTA AS NUMERIC(9, 2)) || ' ' || CAST(VL_BOLETO_JUROS AS NUMERIC(9, 4)) "
+                    "|| ' ' || CAST(VL_BOLETO_TAXA AS NUMERIC(9, 2)) || ' ' || COALESCE(ID_FORMA_DEBITO, 0) "
+                    "FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1003")
+                  .toString(),
+              QStringLiteral("4.00 0.0700 1.75 0"));
+    const QString texto = titulo(3).mensagens;
+    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,07 POR DIA DE ATRASO\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("COBRAR MULTA DE 4,00\r"))) << texto.toStdString();
+
+    DataSet &t = orvanel->tblRecebimentos;
+    t.close();
+    ASSERT_TRUE(t.open());
+    ASSERT_TRUE(t.locate(QStringLiteral("ID_CONTA_DEBITO"), 1003));
+    ASSERT_TRUE(t.edit());
+    t[QStringLiteral("DT_RECEBIMENTO")].setAsDate(QDate(2024, 12, 30));
+    t[QStringLiteral("ID_CONTA_CREDITO")].setValue(11);
+    TBaixaTitulo(*orvanel, t, TipoTitulo::Recebimento).CalcularEncargos();
+    EXPECT_EQ(t[QStringLiteral("VL_MULTA")].asCurrency(), Currency(4));
+    EXPECT_EQ(t[QStringLiteral("VL_JUROS")].asCurrency(), Currency::fromDouble(1.4));
+    EXPECT_EQ(t[QStringLiteral("VL_RECEBIMENTO")].asCurrency(), Currency::fromDouble(207.15));
+    ASSERT_TRUE(t.post());
+    EXPECT_EQ(valor("SELECT TP_SITUACAO FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 1003").toString(),
+              QStringLiteral("B"));
 }
 
 TEST_F(CobrancaFaturamento, DueDayPastTheMonthEndFallsOnItsLastDay)

@@ -564,3 +564,35 @@ TEST_F(ImpressaoCobranca, TheMenuOpensTheWindowForTheUsersSelection)
     EXPECT_FALSE(orvanel->tblContasCorrente.isFiltered());
     EXPECT_FALSE(orvanel->tblCentrosCusto.isFiltered());
 }
+
+// The page states the interest per day the title stores and the remittance
+// sends: 0,033 % a day of 150,00 is 0,0495, stated as 0,05 (20 days late the
+// payer, the bank and the program all charge 1,00); the fixed discount line
+// names the title's own due date.
+TEST_F(ImpressaoCobranca, ThePageStatesTheInterestPerDayInCentsAndTheTitlesDueDate)
+{
+    const QDate vencimento(2026, 7, 10);
+    titulo(31, 200, 100, "159", vencimento, 150);
+    const QString instrucoes = TdtmOrvanel::InstrucoesBoleto(QStringLiteral("1"), vencimento, Currency(150), 0.033, 2, 0, 2);
+    sql("UPDATE ORV_RECEBIMENTOS SET TL_MENSAGENS = ? WHERE ID_RECEBIMENTO = 31", {instrucoes});
+    auto j = janela();
+    j->gerarPaginas = true;
+    j->IdRecebimento = 31;
+    j->btnVisualizarClick();
+    ASSERT_EQ(j->vistas.size(), 1);
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("boleto.pdf"));
+    QString erro;
+    ASSERT_TRUE(ReportRenderer::writePdf(j->vistas[0].paginas, pdf, &erro)) << erro.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    QStringList linhas;
+    for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) linhas << l.simplified();
+    const QString texto = linhas.join(u'\n');
+    for (const QString &linha : {QStringLiteral("APÓS VENCIMENTO COBRAR 0,05 POR DIA DE ATRASO"),
+                                 QStringLiteral("APÓS VENCIMENTO COBRAR MULTA DE 3,00"),
+                                 QStringLiteral("ATÉ 10/07/2026 CONCEDER DESCONTO DE 3,00")})
+        EXPECT_EQ(texto.count(linha), 2) << linha.toStdString() << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("0,0495"))) << texto.toStdString();
+}

@@ -6,6 +6,8 @@
 #include "core/PrincipalTeste.h"
 #include "billing/frmCobrancaRemessa.h"
 #include "billing/frmCobrancaRejeitados.h"
+#include "Encargos.h"
+#include "dtmOrvanel.h"
 #include "frmOrvanel.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBLookupCombo.h"
@@ -663,4 +665,43 @@ TEST_F(CobrancaRemessa, TheMainMenuOpensTheWindow)
     naProximaModal<TfrmCobrancaRemessa>([](TfrmCobrancaRemessa &w) { w.close(); });
     principal.Item(QStringLiteral("mnuCobrancaRemessa"))->trigger();
     EXPECT_EQ(respostas.count(), 0) << respostas.texts().join(u'|').toStdString();
+}
+
+// The interest per day is stored in cents as the file sends it: 0,033 % a day
+// of 150,00 is 0,0495, kept as 0,05; the boleto text states 0,05, the file's
+// interest field holds 5 cents, and 20 days late the settlement charges 20 x
+// 0,05 = 1,00, as the bank does.
+TEST_F(CobrancaRemessa, TheInterestPerDayStoredIsTheOneTheFileSendsAndTheBoletoStates)
+{
+    const QVariantMap boleto = TdtmOrvanel::ColunasValoresBoleto(Currency(150), 0.033, 2, 0, 0);
+    EXPECT_EQ(Currency::fromDouble(boleto.value(QStringLiteral("VL_BOLETO_JUROS")).toDouble()), Currency::fromDouble(0.05));
+    EXPECT_EQ(Currency::fromDouble(boleto.value(QStringLiteral("VL_BOLETO_MULTA")).toDouble()), Currency(3));
+    const QString texto =
+        TdtmOrvanel::InstrucoesBoleto(QStringLiteral("1"), QDate(2025, 8, 20), Currency(150), 0.033, 2, 0, 0);
+    EXPECT_EQ(texto, QStringLiteral("APÓS VENCIMENTO COBRAR 0,05 POR DIA DE ATRASO\rAPÓS VENCIMENTO COBRAR MULTA DE 3,00\r"));
+
+    titulos({{1, "1001", "A", "R", 0, nullptr, 10, 150.0}});
+    ASSERT_TRUE(db.connection().exec(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_JUROS = ?, VL_BOLETO_MULTA = ?, "
+                                                    "TL_MENSAGENS = ? WHERE ID_RECEBIMENTO = 1"),
+                                     {boleto.value(QStringLiteral("VL_BOLETO_JUROS")),
+                                      boleto.value(QStringLiteral("VL_BOLETO_MULTA")), texto}));
+    abrir();
+    semDatas();
+    respostas.answerFile(arquivo());
+    janela->Button1->click();
+    QFile f(arquivo());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> l = f.readAll().split('\n');
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(l[1].mid(160, 13), "0000000000005");   // interest per day, in cents
+
+    ValoresBaixa v;
+    v.vencimento = QDate(2025, 8, 20);
+    v.baixa = v.vencimento.addDays(20);
+    v.documento = Currency(150);
+    v.boletoJuros = Currency::fromDouble(valor(QStringLiteral("SELECT VL_BOLETO_JUROS FROM ORV_RECEBIMENTOS")).toDouble());
+    v.boletoMulta = Currency::fromDouble(valor(QStringLiteral("SELECT VL_BOLETO_MULTA FROM ORV_RECEBIMENTOS")).toDouble());
+    CalcularEncargos(v, TipoTitulo::Recebimento);
+    EXPECT_EQ(v.juros, Currency(1));
+    EXPECT_EQ(v.pago, Currency(154));
 }

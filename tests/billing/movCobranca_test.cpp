@@ -6,6 +6,7 @@
 #include "support/Recomeco.h"
 #include "core/PrincipalTeste.h"
 #include "billing/movCobranca.h"
+#include "Encargos.h"
 #include "movements/cadAssinantesBaixa.h"
 #include "Janelas.h"
 #include <QApplication>
@@ -1061,4 +1062,40 @@ TEST_F(Cobranca, TheBoletoButtonHoldsTheBoletoPrintingCode)
         EXPECT_TRUE(Modais::abertasDurante([&] { j.SpeedButton2->click(); }).isEmpty());
         EXPECT_EQ(respostas.texts(), QStringList{caso.mensagem});
     }
+}
+
+// Agreement instalments store what their boleto promises: the fine of the
+// configuration (2 % of 150,00 = 3,00) and the fee of the account their boleto
+// is printed from (BANCO COBRANCA, 2,00), so that, with no receipt form, 20
+// days late they owe 150,00 + 3,00 + 2,00 = 155,00.  A "Condição de
+// Recebimento" that bears no fine is stored with the instalments, and so is
+// their fine, as 0.
+TEST_F(Cobranca, AgreementInstalmentsStoreTheirPromiseAndTheFormChosen)
+{
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_FORMASRECEBIMENTO (ID_FORMARECEBIMENTO, TX_DESCRICAO, TP_MULTA, "
+                                     "TP_JUROS, TP_SITUACAO) VALUES (7, 'CARNE', 'N', 'N', 'A')"));
+    debito(1, 42, 40, 300);
+    TmovCobranca &j = abrir();
+    prepararAcordo(j, QStringLiteral("CAIO"));
+    j.edtParcelas->setText(QStringLiteral("2"));
+    j.edtPercJuros->setText(QStringLiteral("0"));
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    const QString promessa = QStringLiteral(
+        "SELECT LIST(M || '/' || T || '/' || F, ' ') FROM (SELECT CAST(COALESCE(VL_BOLETO_MULTA, 0) AS NUMERIC(9, 2)) AS M, "
+        "CAST(COALESCE(VL_BOLETO_TAXA, 0) AS NUMERIC(9, 2)) AS T, COALESCE(ID_FORMA_DEBITO, 0) AS F "
+        "FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' ORDER BY NR_PARCELA)");
+    EXPECT_EQ(valor(promessa).toString(), QStringLiteral("3.00/2.00/0 3.00/2.00/0"));
+
+    // settled 20 days after the first due date, by the rule of every settlement
+    DataSet q(&db.connection());
+    q.setSql(QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'DEB' ORDER BY NR_PARCELA"));
+    ASSERT_TRUE(q.open());
+    ValoresBaixa v = LerValoresBaixa(q, TipoTitulo::Recebimento);
+    v.baixa = v.vencimento.addDays(20);
+    CalcularEncargos(v, TipoTitulo::Recebimento);
+    EXPECT_EQ(v.pago, Currency(155));
+
+    j.edtFormaRecebimento->setValue(7);
+    ASSERT_TRUE(j.btnRecebimentosClick());
+    EXPECT_EQ(valor(promessa).toString(), QStringLiteral("0.00/2.00/7 0.00/2.00/7"));
 }

@@ -132,13 +132,13 @@ TEST_F(CalculosTest, DaysLateAndAmountDueOfAReceivable)
     }
 }
 
-// The collection desk's figures: from the due date on, no weekend rule, kept
-// to four decimals.
+// The collection desk's figures: from the due date on, no weekend rule, each
+// debt's interest and fine in cents.
 TEST_F(CalculosTest, ACollectionDesksFiguresForAClientsTitles)
 {
     exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (1, 'Ana', 10)");
     const struct { int id; QDate vencimento; const char *documento; int dias; const char *juros, *multa, *debito; } casos[] = {
-        {1, QDate(2024, 5, 1), "33,33", 9, "0,9989", "0,6666", "34,9955"},
+        {1, QDate(2024, 5, 1), "33,33", 9, "1,00", "0,67", "35,00"},
         {2, QDate(2024, 5, 10), "100,00", 0, "0", "2,00", "102,00"},
         {3, QDate(2024, 5, 11), "100,00", 0, "0", "0", "100,00"},
     };
@@ -159,6 +159,24 @@ TEST_F(CalculosTest, ACollectionDesksFiguresForAClientsTitles)
         EXPECT_EQ(r["VL_CALCULO_MULTA"].asCurrency(), emReais(k.multa));
         EXPECT_EQ(r["VL_CALCULO_DEBITO"].asCurrency(), emReais(k.debito));
     }
+
+    // two debts of 12,50 one day late at 1 % a day: 0,125 of interest each
+    // is 0,13, so the two debts come to 25,26, as the desk shows them
+    exec("DELETE FROM ORV_RECEBIMENTOS");
+    for (int id : {4, 5})
+        exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, ID_CONTA_DEBITO, DT_VENCIMENTO, VL_DOCUMENTO) "
+             "VALUES (?, 'R', 10, ?, 12.5)",
+             {id, QDate(2024, 5, 9)});
+    m->PercentualJurosDia = 1;
+    m->PercentualMulta = 0;
+    r.close();
+    ASSERT_TRUE(r.open());
+    Currency soma;
+    for (r.first(); !r.eof(); r.next()) {
+        EXPECT_EQ(r["VL_CALCULO_JUROS"].asCurrency(), emReais("0,13"));
+        soma += r["VL_CALCULO_DEBITO"].asCurrency();
+    }
+    EXPECT_EQ(soma, emReais("25,26"));
 }
 
 TEST_F(CalculosTest, AmountsInWords)

@@ -524,3 +524,28 @@ TEST_F(AssinantesBaixa, TheAccessCodePromptChecksOnlyWhenConfirmed)
     EXPECT_TRUE(TfrmAutenticacao::CodigosIguais("1357", "1357"));
     EXPECT_FALSE(TfrmAutenticacao::CodigosIguais("135", "1357"));
 }
+
+// A caller that hands over only the settlement day gets the amount the
+// title's boleto promised: a contract instalment of 150,00 that stores a fine
+// of 3,00, 0,15 a day and the bank's 2,50, with no receipt form, paid 20
+// days late: 150,00 + 3,00 + 3,00 + 2,50 = 158,50, and that amount settles it.
+TEST_F(AssinantesBaixa, TheCashierChargesWhatTheTitleStores)
+{
+    ASSERT_TRUE(principal().exec(
+        "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_CONTA_DEBITO, ID_CONTA_RECEITA, "
+        "ID_CONTA_CREDITO, CD_CREDITO, DT_VENCIMENTO, VL_DOCUMENTO, VL_BOLETO_MULTA, VL_BOLETO_JUROS, VL_BOLETO_TAXA) "
+        "VALUES (103, 'R', 'A', 10, 20, 51, '000124', '2024-07-26', 150, 3, 0.15, 2.5)"));
+    abrir(103, Agora.date());
+    ASSERT_TRUE(j->Carregado());
+    DataSet &r = t();
+    EXPECT_EQ(r["VL_MULTA"].asCurrency(), Currency(3));
+    EXPECT_EQ(r["VL_JUROS"].asCurrency(), Currency(3));
+    EXPECT_EQ(r["VL_RECEBIMENTO"].asCurrency(), *Currency::fromString("158,50"));
+    EXPECT_EQ(r["VL_FORMA_1"].asCurrency(), *Currency::fromString("158,50"));
+    j->cboForma1->setValue(1);
+    j->btnConfirmar->click();
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(u'|').toStdString();
+    EXPECT_EQ(valor("SELECT TP_SITUACAO || ' ' || CAST(VL_RECEBIMENTO AS NUMERIC(18, 2)) FROM ORV_RECEBIMENTOS "
+                    "WHERE ID_RECEBIMENTO = 103").toString(),
+              QStringLiteral("B 158.50"));
+}

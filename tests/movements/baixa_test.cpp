@@ -118,8 +118,8 @@ TEST_F(BaixaTest, SettlementsProposeAskAndPost)
         {.nome = "recebimento: multa mantida e recebido a menos como desconto", .tipo = T::Recebimento,
          .preencher = boleto("2,00", "0"), .baixa = atraso5, .calcular = true, .digitado = "95,00", .respostas = {true},
          .caixas = {DescontoRecebimento}, .multa = "2,00", .desconto = "7,00", .pagoFinal = "95,00"},
-        {.nome = "juros de 5 dias a 1,2345 por dia, em centavos", .preencher = boleto("0", "1,2345"), .baixa = atraso5,
-         .calcular = true, .juros = "6,17", .pagoFinal = "106,17"},
+        {.nome = "juros de 5 dias a 1,2345 por dia: o dia em centavos, como o banco o recebeu",
+         .preencher = boleto("0", "1,2345"), .baixa = atraso5, .calcular = true, .juros = "6,15", .pagoFinal = "106,15"},
         {.nome = "desconto fixo concedido no vencimento", .preencher = boleto("0", "0", "5,00"), .calcular = true,
          .desconto = "5,00", .pagoFinal = "95,00"},
         {.nome = "desconto fixo negado depois do vencimento", .preencher = boleto("0", "0", "5,00"),
@@ -132,12 +132,19 @@ TEST_F(BaixaTest, SettlementsProposeAskAndPost)
         {.nome = "95,00 pagos com desconto de 5,00 já lançado", .preencher = [](DataSet &t) {
              t["VL_DESCONTO"].setAsCurrency(reais("5,00")); }, .digitado = "95,00", .desconto = "5,00",
          .pagoFinal = "95,00"},
-        {.nome = "recebimento atrasado numa forma que não cobra multa", .tipo = T::Recebimento,
+        {.nome = "recebimento atrasado numa forma que não cobra multa: a multa foi guardada como 0",
+         .tipo = T::Recebimento,
          .preencher = [](DataSet &t) {
              t["ID_FORMA_DEBITO"].setAsInteger(2);
              t["VL_BOLETO_MULTA"].setAsCurrency(reais("2,00"));
              t["VL_BOLETO_JUROS"].setAsCurrency(reais("0,10"));
          }, .baixa = atraso5, .calcular = true, .juros = "0,50", .pagoFinal = "100,50"},
+        {.nome = "recebimento atrasado sem forma: multa e juros que o título guarda", .tipo = T::Recebimento,
+         .preencher = [](DataSet &t) {
+             t["ID_FORMA_DEBITO"].clear();
+             t["VL_BOLETO_MULTA"].setAsCurrency(reais("2,00"));
+             t["VL_BOLETO_JUROS"].setAsCurrency(reais("0,10"));
+         }, .baixa = atraso5, .calcular = true, .multa = "2,00", .juros = "0,50", .pagoFinal = "102,50"},
         {.nome = "recebido a menos lançado em outro recebimento, sem pergunta de juros", .tipo = T::Recebimento,
          .preencher = [](DataSet &t) { t["VL_DESCONTO"].setAsCurrency(reais("3,00")); }, .digitado = "90,00",
          .respostas = {false, true}, .caixas = {DescontoRecebimento, OutroRecebimento}, .desconto = "3,00",
@@ -327,8 +334,8 @@ TEST(CalculadoraBaixa, StepsSetOnlyTheirFields)
     v.boletoDescontoFixo = reais("4,00"); // depois do vencimento: negado
     const unsigned definidos = CalcularEncargos(v, TipoTitulo::Pagamento);
     EXPECT_EQ(definidos, unsigned(EncargoJuros | EncargoPago));
-    EXPECT_EQ(v.juros, reais("1,00")); // 0,9999 ao centavo
-    EXPECT_EQ(v.pago, reais("209,00"));
+    EXPECT_EQ(v.juros, reais("0,99")); // 3 dias x 0,33, o juro do dia em centavos
+    EXPECT_EQ(v.pago, reais("208,99"));
     EXPECT_EQ(Liquido(v), reais("200,00"));
 
     // pagamento sem data de baixa: nada é proposto; recebimento: o total sempre
@@ -341,7 +348,8 @@ TEST(CalculadoraBaixa, StepsSetOnlyTheirFields)
 
 // A late settlement stores every part in whole cents and the parts add up:
 // 33,33 with a 2 % fine and 1 % a month of interest, 17 days late, gives the
-// fine 0,67, the interest 0,19 and 34,19 received, and the title settles.
+// fine 0,67, the interest 17 x 0,01 (0,0111 a day, in cents as the bank is
+// told) = 0,17 and 34,17 received, and the title settles.
 TEST_F(BaixaTest, ALateSettlementStoresEveryPartInCentsAndThePartsAddUp)
 {
     const QDate baixa = Vencimento.addDays(17);
@@ -364,8 +372,8 @@ TEST_F(BaixaTest, ALateSettlementStoresEveryPartInCentsAndThePartsAddUp)
         EXPECT_TRUE(r.texts().isEmpty());
         ASSERT_TRUE(t.post());
         EXPECT_DOUBLE_EQ(gravado(tipo, "VL_MULTA", id).toDouble(), 0.67);
-        EXPECT_DOUBLE_EQ(gravado(tipo, "VL_JUROS", id).toDouble(), 0.19);
-        EXPECT_DOUBLE_EQ(gravado(tipo, pago(tipo), id).toDouble(), 34.19);
+        EXPECT_DOUBLE_EQ(gravado(tipo, "VL_JUROS", id).toDouble(), 0.17);
+        EXPECT_DOUBLE_EQ(gravado(tipo, pago(tipo), id).toDouble(), 34.17);
         EXPECT_EQ(gravado(tipo, "TP_SITUACAO", id).toString(), QStringLiteral("B"));
     }
 }

@@ -299,9 +299,8 @@ TEST_F(MovCaixa, ForwardRecomputeCarriesTheBalanceAndRefusesAClosedDay)
 }
 
 // The cash day shows what a receipt will write before writing it.  A title
-// thirty days late whose condition charges nothing says so, and "Não" writes
-// nothing; a title whose condition charges is settled with its fine and
-// interest; a form of receipt the title holds is kept, an empty one takes the
+// thirty days late that stores no fine or interest says so, and "Não" writes
+// nothing; a title that stores them is settled with its fine and interest; a form of receipt the title holds is kept, an empty one takes the
 // cash form.
 TEST_F(MovCaixa, ReceiptPickerShowsTheAmountsAndSaysWhenALateTitleCarriesNoCharges)
 {
@@ -343,8 +342,8 @@ TEST_F(MovCaixa, ReceiptPickerShowsTheAmountsAndSaysWhenALateTitleCarriesNoCharg
     ASSERT_EQ(mostrados.size(), 2);
     EXPECT_EQ(mostrados[0], QStringLiteral("Recebimento PARC-2 - CLIENTE Y\nValor Documento: 300,00\nMulta: 0,00\n"
                                            "Juros: 0,00\nDesconto: 0,00\nValor Recebido: 300,00\n\n"
-                                           "Vencido há 30 dias e baixado SEM MULTA E SEM JUROS: a Condição de "
-                                           "Recebimento do título não os cobra.\n\nConfirma a baixa?"));
+                                           "Vencido há 30 dias e baixado SEM MULTA E SEM JUROS: o título não os "
+                                           "cobra.\n\nConfirma a baixa?"));
     EXPECT_EQ(mostrados[1], QStringLiteral("Recebimento PARC-3 - CLIENTE Y\nValor Documento: 300,00\nMulta: 6,00\n"
                                            "Juros: 3,00\nDesconto: 0,00\nValor Recebido: 309,00\n\nConfirma a baixa?"));
     const auto linha = [this](int id) {

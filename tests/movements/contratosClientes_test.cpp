@@ -9,6 +9,7 @@
 
 #include "Janelas.h"
 #include "movements/movContratosClientes.h"
+#include "Encargos.h"
 #include "ui/DBEdit.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
@@ -447,8 +448,9 @@ TEST_F(Contratos, ANewContractOfNoInstalmentIsNotSaved)
 }
 
 // Interest and discount are charged per day: 2 % a month on 100,00 is 0,0667
-// a day, stored so and stated so on the boleto (30 days late is 2,00, as the
-// boleto promises).  A value changed later in the instalments' grid works the
+// a day, stored in cents as the remittance sends it, 0,07, and stated so on
+// the boleto (30 days late is 2,10 for the bank and the program alike); the
+// discount per day keeps its four places.  A value changed later in the instalments' grid works the
 // amounts and the text again.
 TEST_F(Contratos, TheBoletoStatesThePerDayAmountsStored)
 {
@@ -457,11 +459,11 @@ TEST_F(Contratos, TheBoletoStatesThePerDayAmountsStored)
     auto *j = novoContrato();
     contratos()["VL_PARCELA"].setAsCurrency(Currency(100));
     ASSERT_TRUE(j->LancarRecebimentos());
-    EXPECT_EQ(coluna(doContrato("VL_BOLETO_JUROS")), QStringList(3, QStringLiteral("0.0667")));
+    EXPECT_EQ(coluna(doContrato("VL_BOLETO_JUROS")), QStringList(3, QStringLiteral("0.07")));
     EXPECT_EQ(coluna(doContrato("VL_BOLETO_DESCONTO_DIA")), QStringList(3, QStringLiteral("0.0333")));
     EXPECT_EQ(coluna(doContrato("VL_BOLETO_MULTA")), QStringList(3, QStringLiteral("2")));
     const QString texto = valor(doContrato("TL_MENSAGENS")).toString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,0667 POR DIA DE ATRASO\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,07 POR DIA DE ATRASO\r"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("CONCEDER DESCONTO DE 0,0333 POR DIA DE ANTECIPACAO\r")))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("APÓS VENCIMENTO COBRAR MULTA DE 2,00\r"))) << texto.toStdString();
@@ -497,4 +499,32 @@ TEST_F(Contratos, TheBoletoStatesThePerDayAmountsStored)
     EXPECT_TRUE(novo.contains(QStringLiteral("APÓS VENCIMENTO COBRAR 0,20 POR DIA DE ATRASO\r"))) << novo.toStdString();
     EXPECT_TRUE(novo.contains(QStringLiteral("APÓS VENCIMENTO COBRAR MULTA DE 6,00\r"))) << novo.toStdString();
     EXPECT_TRUE(novo.startsWith(QStringLiteral("MENSALIDADE 01/2024\r"))) << novo.toStdString();
+}
+
+// Instalments numbered from the bank account print a bar code with the
+// account's fee added (1,50): they store that fee, so the settlement charges
+// what the bar code holds.  Worked by hand, 3 % a month and a 2 % fine on
+// 150,00: paid on the due date 151,50; 20 days late 150,00 + 3,00 + 20 x 0,15
+// + 1,50 = 157,50.
+TEST_F(Contratos, InstalmentsNumberedFromTheBankStoreTheFeeTheirBarCodeHolds)
+{
+    ASSERT_TRUE(principal().exec("UPDATE ORV_CONFIGURACAO SET PR_JUROS = 3, PR_MULTA = 2, PR_DESCONTO_DIA = 0, "
+                                 "PR_DESCONTO_FIXO = 0"));
+    auto *j = novoContrato();
+    ASSERT_TRUE(j->LancarRecebimentos());
+    EXPECT_EQ(coluna(doContrato("CD_CREDITO || ' ' || CAST(VL_BOLETO_TAXA AS NUMERIC(9, 2))")),
+              (QStringList{"00042 1.50", "00043 1.50", "00044 1.50"}));
+    fechar();
+
+    const auto devido = [this](const QDate &dia) {
+        DataSet q(&principal());
+        q.setSql(doContrato("*"));
+        EXPECT_TRUE(q.open());
+        ValoresBaixa v = LerValoresBaixa(q, TipoTitulo::Recebimento);
+        v.baixa = dia;
+        CalcularEncargos(v, TipoTitulo::Recebimento);
+        return v.pago;
+    };
+    EXPECT_EQ(devido(QDate(2024, 1, 31)), *Currency::fromString("151,50"));
+    EXPECT_EQ(devido(QDate(2024, 2, 20)), *Currency::fromString("157,50"));
 }

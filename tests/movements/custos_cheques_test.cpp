@@ -226,7 +226,9 @@ TEST_F(CustosCheques, FixingTheSplitClearsOnlyTitlesThatHaveRows)
     EXPECT_EQ(pago(2, "ID_CONTA_DESPESA").toInt(), Despesa);
 }
 
-TEST_F(CustosCheques, TiedChequesPayThePayableOnItsPaymentDateAndUntyingClearsThem)
+// The payable's payment date is 15/03 and today is 20/03: a cheque tied to it
+// is received today, the day it is tied.
+TEST_F(CustosCheques, TiedChequesAreReceivedTheDayTheyAreTiedAndUntyingClearsThem)
 {
     pagamento(1, 500);
     cheque(1, 300, "000111");
@@ -258,7 +260,7 @@ TEST_F(CustosCheques, TiedChequesPayThePayableOnItsPaymentDateAndUntyingClearsTh
     EXPECT_EQ(porNumero, 1);
     for (int id : {1, 2}) {
         EXPECT_EQ(recebido(id, "ID_PAGAMENTO").toInt(), 1) << id;
-        EXPECT_EQ(recebido(id, "DT_RECEBIMENTO").toDate(), Pago) << id;
+        EXPECT_EQ(recebido(id, "DT_RECEBIMENTO").toDate(), HojeCustos) << id;
         EXPECT_EQ(recebido(id, "TP_SITUACAO").toString(), QStringLiteral("B")) << id;
     }
     EXPECT_DOUBLE_EQ(recebido(1, "VL_RECEBIMENTO").toDouble(), 300);
@@ -461,8 +463,8 @@ TEST_F(CustosCheques, LeavingAGridColumnBalancesTheRows)
     EXPECT_EQ(depois, (QList<double>{40, 33.33, 26.67}));
 }
 
-// "Lançar" writes rows of whole cents that add up to the payable exactly,
-// the remainder on the last row.
+// "Lançar" writes rows of whole cents, each share rounded, that add up to the
+// payable exactly, the remainder on the last row (never below zero).
 TEST_F(CustosCheques, TheSplitRowsAddUpToThePayable)
 {
     const struct {
@@ -471,8 +473,10 @@ TEST_F(CustosCheques, TheSplitRowsAddUpToThePayable)
         QList<double> partes;
     } casos[] = {
         {100, "3", {33.33, 33.33, 33.34}},
-        {100, "7", {14.28, 14.28, 14.28, 14.28, 14.28, 14.28, 14.32}},
-        {0.05, "3", {0.01, 0.01, 0.03}},
+        {200, "3", {66.67, 66.67, 66.66}},
+        {100, "7", {14.29, 14.29, 14.29, 14.29, 14.29, 14.29, 14.26}},
+        {0.05, "3", {0.02, 0.02, 0.01}},
+        {0.05, "7", {0, 0, 0, 0, 0, 0, 0.05}},
         {10, "1", {10}},
     };
     int id = 0;

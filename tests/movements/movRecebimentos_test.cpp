@@ -461,7 +461,8 @@ TEST_F(Recebimentos, TaxaDoCartaoPrevaleceSobreODescontoFixoDaConfiguracao)
 }
 
 // Os juros ao dia da configuração guardam as quatro casas: 0,0333 % ao dia
-// chega ao título, à tela e ao banco como 0,0333 %.
+// chega ao título, à tela e ao banco como 0,0333 % (o valor por dia, em
+// centavos).
 TEST_F(Recebimentos, JurosAoDiaGuardamQuatroCasas)
 {
     ASSERT_TRUE(principal().exec("UPDATE ORV_CONFIGURACAO SET PR_JUROS = 0.0333"));
@@ -469,7 +470,8 @@ TEST_F(Recebimentos, JurosAoDiaGuardamQuatroCasas)
     abrir();
     novo("300,00", 1);
     EXPECT_EQ(t()["PR_BOLETO_JUROS"].asCurrency(), reais("0,0333"));
-    EXPECT_EQ(t()["VL_BOLETO_JUROS"].asCurrency(), reais("0,0999"));
+    // the amount per day in cents, as the remittance sends it: 0,0999 is 0,10
+    EXPECT_EQ(t()["VL_BOLETO_JUROS"].asCurrency(), reais("0,10"));
     EXPECT_EQ(j->edtPercJuros->text(), "0,0333 %");
     ASSERT_TRUE(confirmar());
     EXPECT_DOUBLE_EQ(valor("SELECT PR_BOLETO_JUROS FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?",

@@ -1204,8 +1204,9 @@ TEST_F(PagamentosSemCadastro, TheLookupsOpenTheirRegistersOnlyWithTheWholeMenuCh
 
 // A payable typed with real keys: the value and the daily interest rate typed
 // into their boxes, Tab between them, "Confirmar" pressed from the keyboard.
-// The rate keeps four places as the receivables do; a third decimal in the
-// value is refused naming the box and nothing is written.
+// The rate keeps four places as the receivables do, the amount per day is in
+// cents (0,333 is 0,33); a third decimal in the value is refused naming the
+// box and nothing is written.
 TEST_F(Pagamentos, TypedValueAndDailyRateAreKeptAsTyped)
 {
     const struct {
@@ -1213,8 +1214,8 @@ TEST_F(Pagamentos, TypedValueAndDailyRateAreKeptAsTyped)
         QString mensagem;
         const char *gravado;  // value, daily rate and daily amount written ("" none)
     } casos[] = {
-        {"1.000,00", "0,0333", QString(), "1000.0000 0.0333 0.3330"},
-        {"1000", "0.0333", QString(), "1000.0000 0.0333 0.3330"},
+        {"1.000,00", "0,0333", QString(), "1000.0000 0.0333 0.3300"},
+        {"1000", "0.0333", QString(), "1000.0000 0.0333 0.3300"},
         {"R$ 300,00", "0,1", QString(), "300.0000 0.1000 0.3000"},
         {"10,555", "0", QStringLiteral("Valor Documento: O valor tem mais de duas casas decimais."), ""},
         {"100,00", "0,03333", QStringLiteral("Vlr.Juros Mora/Dia: O valor tem mais de quatro casas decimais."), ""},

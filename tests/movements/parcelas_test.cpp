@@ -690,7 +690,7 @@ TEST_F(ParcelasTest, AValueTypedInTheGridWorksTheBoletoAmountsAgain)
     ASSERT_TRUE(gerar(T::Recebimento, pedido("3", QDate(2024, 2, 29))));
     EXPECT_EQ(scalar("SELECT LIST(CAST(VL_BOLETO_MULTA AS NUMERIC(18, 4)) || ' ' || CAST(VL_BOLETO_JUROS AS NUMERIC(18, 4)), "
                      "' | ') FROM ORV_RECEBIMENTOS").toString(),
-              "18.0000 0.2997 | 18.0000 0.2997 | 18.0000 0.2997");
+              "18.0000 0.3000 | 18.0000 0.3000 | 18.0000 0.3000");
 
     RecordingResponder r(nullptr, false);
     ScopedDialogResponder escopo(r);
@@ -715,11 +715,11 @@ TEST_F(ParcelasTest, AValueTypedInTheGridWorksTheBoletoAmountsAgain)
     EXPECT_EQ(r.count(), 0) << r.texts().join(" / ").toStdString();
     EXPECT_EQ(scalar("SELECT CAST(VL_DOCUMENTO AS NUMERIC(18, 4)) || ' ' || CAST(VL_BOLETO_MULTA AS NUMERIC(18, 4)) || ' ' "
                      "|| CAST(VL_BOLETO_JUROS AS NUMERIC(18, 4)) FROM ORV_RECEBIMENTOS WHERE NR_PARCELA = 1").toString(),
-              "300.0000 6.0000 0.0999");
+              "300.0000 6.0000 0.1000");
     const QString texto = scalar("SELECT TL_MENSAGENS FROM ORV_RECEBIMENTOS WHERE NR_PARCELA = 1").toString();
     EXPECT_EQ(texto, "ALUGUEL\r" + TdtmOrvanel::InstrucoesBoleto("1", QDate(2024, 2, 29), reais("300,00"), juros, multa, 0, 0));
     EXPECT_TRUE(texto.contains("APÓS VENCIMENTO COBRAR MULTA DE 6,00\r")) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("APÓS VENCIMENTO COBRAR 0,0999 POR DIA DE ATRASO\r")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("APÓS VENCIMENTO COBRAR 0,10 POR DIA DE ATRASO\r")) << texto.toStdString();
     // the other instalments keep theirs
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE VL_BOLETO_MULTA = 18").toInt(), 2);
 }
@@ -780,4 +780,30 @@ TEST_F(ParcelasTest, TheInstalmentGridReadsTypedValuesAsTheBoxesDo)
     EXPECT_EQ(scalar("SELECT CAST(VL_DOCUMENTO AS NUMERIC(18, 2)) || ' ' || CAST(DT_VENCIMENTO AS DATE) FROM ORV_RECEBIMENTOS "
                      "WHERE NR_PARCELA = 1").toString(),
               "300.00 2026-03-01");
+}
+
+// Each instalment's boleto text states its own due date, as the bank is sent
+// it and as the settlement grants the discount: 1.000,00 due 10/02/2027 with
+// a fixed discount of 0,3 % (3,00) in 3 instalments; the text copied from
+// the title says "ATÉ 10/02/2027", instalments 2 and 3 say 10/03 and 10/04.
+TEST_F(ParcelasTest, EachInstalmentsDiscountLineStatesItsOwnDueDate)
+{
+    const QDate primeiro(2027, 2, 10);
+    novoTitulo(T::Recebimento, primeiro, 3, [&](DataSet &t) {
+        for (const char *c : {"PR_BOLETO_MULTA", "PR_BOLETO_JUROS", "PR_BOLETO_DESCONTO_DIA"}) t[c].setAsFloat(0);
+        t["PR_BOLETO_DESCONTO_FIXO"].setAsFloat(0.3);
+        t["TL_MENSAGENS"].setAsString("ALUGUEL\r" + TdtmOrvanel::InstrucoesBoleto("1", primeiro, reais("1.000,00"), 0, 0, 0, 0.3));
+    });
+    ASSERT_TRUE(gerar(T::Recebimento, pedido("3", primeiro)));
+    const QStringList textos =
+        scalar("SELECT LIST(TL_MENSAGENS, '|') FROM (SELECT TL_MENSAGENS FROM ORV_RECEBIMENTOS ORDER BY NR_PARCELA)")
+            .toString()
+            .split(u'|');
+    ASSERT_EQ(textos.size(), 3);
+    const char *const datas[] = {"10/02/2027", "10/03/2027", "10/04/2027"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(textos[i], QStringLiteral("ALUGUEL\rATÉ %1 CONCEDER DESCONTO DE 3,00\r").arg(QLatin1String(datas[i])))
+            << i;
+    EXPECT_EQ(scalar("SELECT LIST(CAST(VL_BOLETO_DESCONTO_FIXO AS NUMERIC(9, 2)), ' ') FROM ORV_RECEBIMENTOS").toString(),
+              "3.00 3.00 3.00");
 }

@@ -334,4 +334,42 @@ TEST_F(DemonstrativoTest, AUserLimitedToCentresChoosesOnlyAmongHisOwn)
     EXPECT_EQ(r.linha(IdResultado)->total.toDouble(), 450);
 }
 
+
+// A calculated account of 10 % over 33,33 paid a month: each month's cell is
+// 3,33 as printed (not 3,3330), so the total of the three months is 9,99, the
+// sum of the printed cells, and the synthetic rows add the same cells.
+TEST_F(DemonstrativoTest, CalculatedCellsAreInCentsSoTotalsAddThePrintedCells)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_GRUPO, "
+                                      "TP_CONTA, TP_APROPRIACAO, ID_CONTA_CALCULO, PR_CALCULO, TP_SITUACAO) VALUES "
+                                      "(50, '5', 'OUTRAS', 'D', 'S', '', NULL, 0, 'A')")));
+    ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_GRUPO, "
+                                      "TP_CONTA, TP_APROPRIACAO, ID_CONTA_CALCULO, PR_CALCULO, TP_SITUACAO) VALUES "
+                                      "(51, '5.01', 'Compras', 'D', 'A', 'D', NULL, 0, 'A')")));
+    ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_GRUPO, "
+                                      "TP_CONTA, TP_APROPRIACAO, ID_CONTA_CALCULO, PR_CALCULO, TP_SITUACAO) VALUES "
+                                      "(52, '5.02', 'Fretes', 'D', 'A', 'C', 51, 10, 'A')")));
+    for (int mes = 1; mes <= 3; ++mes)
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, ID_CONTA_DESPESA, ID_CENTROCUSTO, "
+                                          "TP_SITUACAO, TP_PAGAMENTO, DT_EMISSAO, DT_VENCIMENTO, DT_PAGAMENTO, VL_DOCUMENTO, "
+                                          "VL_PAGAMENTO) VALUES (?, 51, 1, 'B', 'R', ?, ?, ?, 33.33, 33.33)"),
+                           {100 + mes, dia(1, mes), dia(10, mes), dia(10, mes)}));
+    Filtros f = marco();
+    f.inicio = QDate(2026, 1, 1);
+    f.formato = Formato::Mensal;
+    const Resultado r = Calcular(c, f);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.colunas.size(), 3);
+    const Linha *fretes = r.linha(52), *outras = r.linha(50);
+    ASSERT_TRUE(fretes && outras);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(fretes->valores[size_t(k)], Currency::fromRaw(33300));   // 3,33
+        EXPECT_EQ(outras->valores[size_t(k)], Currency::fromRaw(366600));  // 33,33 + 3,33
+    }
+    EXPECT_EQ(fretes->total, Currency::fromRaw(99900));                  // 9,99
+    EXPECT_EQ(outras->total, Currency::fromRaw(1099800));                // 109,98
+}
+
 }  // namespace DemonstrativoResultadosTeste
