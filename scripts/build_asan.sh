@@ -17,4 +17,5 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefin
 cmake -S . -B build-asan "${gerador_opcoes[@]}" -DCMAKE_BUILD_TYPE=None -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DORVANEL_FUZZ=ON -DORVANEL_WERROR=ON \
   -DORVANEL_BUILD_BENCH=OFF -DORVANEL_BUILD_PROGRAM=OFF "${ccache_opcoes[@]}" >/dev/null
-cmake --build build-asan -j"$(nproc)" "$@"
+# (two jobs more than cores, as in scripts/build.sh)
+cmake --build build-asan -j"${ORVANEL_JOBS:-$(($(nproc) + 2))}" "$@"

@@ -10,4 +10,9 @@ if command -v ccache >/dev/null 2>&1; then
   # the precompiled headers are cached too
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
+  # A miss (every file of a first build) costs no more than the compilation:
+  # the list of headers is taken from the compiler's own dependency file
+  # instead of running the preprocessor once more over the file and the
+  # whole of the Qt headers the precompiled header stands for.
+  export CCACHE_DEPEND="${CCACHE_DEPEND:-true}"
 fi

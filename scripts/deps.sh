@@ -9,7 +9,7 @@ PACKAGES=(
   poppler-utils xvfb xauth
   libxlsxwriter-dev unzip libicu-dev
   libcurl4-openssl-dev qt6-serialport-dev python3-aiosmtpd socat openssl
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   qt6-translations-l10n
 )
 missing=()

@@ -27,10 +27,14 @@ etapa() {
   etapas+=("$(printf '%-34s %6d s' "$nome" $((SECONDS - t)))$([ "$rc" = 0 ] || echo "  falhou ($rc)")")
   return "$rc"
 }
+# A test process spends much of its time off the processor (the embedded
+# engine's threads handing work to each other, the kernel mapping and
+# unmapping memory, child processes starting): two more processes than cores
+# keep the cores busy.
 suite() { # build-folder timeout [ctest options]
   local pasta=$1 limite=$2
   shift 2
-  (cd "$pasta" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$nucleos" --timeout "$limite" "$@")
+  (cd "$pasta" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$((nucleos + 2))" --timeout "$limite" "$@")
 }
 
 etapa "dependências" bash scripts/deps.sh
