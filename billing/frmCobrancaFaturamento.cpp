@@ -1,6 +1,8 @@
 #include "frmCobrancaFaturamento.h"
 #include "db/Atalhos.h"
 #include "ChavesCarimbos.h"
+#include "ErrosBanco.h"
+#include "EscritaGuardada.h"
 #include "NumeracaoCobranca.h"
 #include "Relogio.h"
 #include "db/Connection.h"
@@ -144,13 +146,29 @@ bool TfrmCobrancaFaturamento::Button1Click()
     Chaves::LoteChaves chavesReferencias(c, QStringLiteral("ORV_FATURAMENTOS"), aFaturar);
     const QVariant idAtual = campo(r, "ID_RECEBIMENTO").value();
     if (!c.beginTransaction()) return false;
+    // a refusal is told once, by the run, naming the client and why
+    ErrosAnotados erros(c, ErrosAnotados::Repassar::SoGraves);
     r.disableControls();
+    // the client being billed, and whether the refusal met its reservation
+    // of the reference (another desk billing the same client and month)
+    QString clienteAtual;
+    bool naReserva = false;
     auto desfazer = [&] {
         if (r.isEditing()) r.cancel();
         c.rollback();
         r.close();
         if (r.open() && !idAtual.isNull()) r.locate(QStringLiteral("ID_RECEBIMENTO"), idAtual);
         r.enableControls();
+        // a refusal after which the program goes on is the run's to tell (a
+        // lost connection or an error that ends the program was told)
+        if (!erros.Ultimo() || ErroBancoPorStatus(StatusErroBanco(*erros.Ultimo())).desfecho != DesfechoErro::Continuar)
+            return false;
+        const QString porque = clienteAtual.isEmpty() ? QStringLiteral("o banco de dados recusou a gravação")
+            : naReserva && (erros.Duplicado() || erros.Porque().startsWith(QLatin1String("está em uso")))
+            ? QStringLiteral("o cliente %1 está sendo faturado na referência %2 por outro usuário").arg(clienteAtual, referencia)
+            : QStringLiteral("o título do cliente %1 %2").arg(clienteAtual, erros.Porque());
+        Dialogs::warning(QStringLiteral("Nenhum título foi gerado na referência %1: %2. Nada foi gravado.")
+                             .arg(referencia, porque));
         return false;
     };
     QStringList saida;
@@ -160,6 +178,8 @@ bool TfrmCobrancaFaturamento::Button1Click()
         const Currency mensalidade = campo(clientes, "VL_MENSALIDADE_1").asCurrency();
         if (mensalidade <= Currency()) continue;
         const QVariant idCliente = campo(clientes, "ID_CLIENTE").value();
+        clienteAtual = campo(clientes, "TX_NOME").asString().trimmed();
+        naReserva = true;
 
         // Já faturado na referência enquanto o título dela existir: o cliente
         // fica de fora e o memo diz por quê.  Uma reserva cujo título foi
@@ -184,6 +204,7 @@ bool TfrmCobrancaFaturamento::Button1Click()
                                       "DT_ATUALIZACAO) VALUES (?, ?, ?, ?, ?)"),
                        {idFaturamento, idCliente, referencia, m.IdUsuarioCarimbo(), Relogio::Agora()}))
             return desfazer();
+        naReserva = false;
 
         const QVariant idContaCredito = campo(clientes, "ID_CONTA_CREDITO").value();
         const ContaCredito conta = LerContaCredito(c, idContaCredito);
@@ -238,6 +259,7 @@ bool TfrmCobrancaFaturamento::Button1Click()
         saida << campo(clientes, "TX_NOME").asString() + QStringLiteral(" - ") + mensalidade.toString(2, true);
         ++faturados;
     }
+    clienteAtual.clear();
     if (!c.commit()) return desfazer();
     if (faturados == 0) saida << QStringLiteral("Nenhum título gerado na referência %1.").arg(referencia);
     r.enableControls();

@@ -270,11 +270,19 @@ bool TmovEnviarRectoEmail::btnEnviarClick()
 
     // todos os boletos montados antes do primeiro envio
     QList<Envio> envios;
-    QStringList recusados;
+    QStringList recusados, semEndereco;
     DataSet &q = qryRecebimentos;
     for (q.first(); !q.eof(); q.next()) {
-        const QString endereco = enderecoValido(campo(q, "TX_EMAIL").asString());
-        if (endereco.isEmpty()) continue;
+        // every address of the field ("ana@ex.com; financeiro@ex.com"); a
+        // client with none that can be used is left out, never in silence:
+        // named at the end with what its field holds
+        const EnderecosCampo enderecos = enderecosDoCampo(campo(q, "TX_EMAIL").asString());
+        if (enderecos.validos.isEmpty()) {
+            semEndereco << QStringLiteral("%1 (título %2): \"%3\"")
+                               .arg(campo(q, "TX_NOME").asString().trimmed(), campo(q, "CD_CREDITO").asString().trimmed(),
+                                    campo(q, "TX_EMAIL").asString().trimmed().left(60));
+            continue;
+        }
         TituloBoletoEmail t;
         t.Documento = campo(q, "CD_CREDITO").asString();
         const QString registro = campo(q, "CD_REGISTRO").asString().trimmed();
@@ -308,7 +316,7 @@ bool TmovEnviarRectoEmail::btnEnviarClick()
         const QString assunto = QStringLiteral("%1 %2").arg(campo(q, "TX_TITULO").asString(),
                                                             campo(q, "TX_REFERENCIA").asString());
         Envio e;
-        e.mensagem.to = QStringList{endereco};
+        e.mensagem.to = enderecos.validos;
         e.mensagem.subject = assunto;
         e.mensagem.attachments << Attachment{QStringLiteral("Boleto %1.pdf").arg(t.Documento), pdf,
                                              QStringLiteral("application/pdf")};
@@ -323,15 +331,16 @@ bool TmovEnviarRectoEmail::btnEnviarClick()
     }
 
     m_envios = envios;
-    m_total = int(envios.size());
+    m_semEndereco = semEndereco;
+    m_total = int(envios.size() + semEndereco.size());
     m_enviados = 0;
     m_naoConfirmados = 0;
     m_falhas.clear();
     m_semHistorico.clear();
     m_semConfirmacao.clear();
-    barProgresso->setMaximum(std::max(m_total, 1));
+    barProgresso->setMaximum(std::max(int(envios.size()), 1));
     barProgresso->setValue(0);
-    if (m_total == 0) {
+    if (envios.isEmpty()) {
         Concluir(false);
         return false;
     }
@@ -408,6 +417,9 @@ void TmovEnviarRectoEmail::Concluir(bool cancelado)
         return linhas.join(QLatin1Char('\r'));
     };
     QString aviso;
+    if (!m_semEndereco.isEmpty())
+        aviso += QStringLiteral("\rNão foram enviados, pois o endereço de e-mail do cliente não pode ser usado:\r")
+               + lista(m_semEndereco);
     if (!m_falhas.isEmpty()) aviso += QStringLiteral("\rNão foram enviados:\r") + lista(m_falhas);
     if (!m_semConfirmacao.isEmpty())
         aviso += QStringLiteral("\rEnvio não confirmado pelo servidor (podem ter sido entregues; não serão reenviados):\r")
@@ -415,6 +427,7 @@ void TmovEnviarRectoEmail::Concluir(bool cancelado)
     if (!m_semHistorico.isEmpty())
         aviso += QStringLiteral("\rEnviados, mas o envio não ficou no histórico do cliente:\r") + lista(m_semHistorico);
     m_falhas.clear();
+    m_semEndereco.clear();
     m_semConfirmacao.clear();
     m_semHistorico.clear();
     if (!aviso.isEmpty()) Dialogs::warning(lblProgresso->text() + aviso);

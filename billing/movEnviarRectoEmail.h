@@ -9,6 +9,9 @@
 //   SMTP corre numa thread própria, mostrando o progresso; "Cancelar" o
 //   interrompe (o boleto em transmissão termina) e a janela espera por ele
 //   antes de fechar.
+// - Um cliente cujo endereço de e-mail não pode ser usado não recebe o
+//   boleto, mas o título conta entre os boletos e o fim do envio o nomeia,
+//   com o endereço.
 // - Só conta como enviado, e só ganha a observação "Envio do boleto ..."
 //   (com "Registrar Envio de Boletos"), o e-mail que o servidor aceitou.  Um
 //   e-mail transmitido inteiro cuja resposta não veio no tempo limite não é
@@ -87,6 +90,9 @@ private:
     orvanel::mail::EnvioLote m_lote;
     int m_enviados = 0, m_naoConfirmados = 0, m_total = 0;
     QStringList m_falhas;  // address and the server's reason of each message not sent
+    // client, title and address of each boleto left out because its address
+    // cannot be used (counted among the boletos, named at the end)
+    QStringList m_semEndereco;
     QStringList m_semHistorico;  // address of each message sent whose history row was refused
     QStringList m_semConfirmacao;  // addresses whose message went whole but was not answered
     QString m_cdCobranca;

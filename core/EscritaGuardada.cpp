@@ -1,12 +1,15 @@
 #include "EscritaGuardada.h"
 
+#include "ErrosBanco.h"
+
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/Query.h"
 
 #include <QStringList>
 
-ErrosAnotados::ErrosAnotados(Connection &c) : m_conexao(c), m_anterior(c.errorHandler())
+ErrosAnotados::ErrosAnotados(Connection &c, Repassar repassar)
+    : m_conexao(c), m_anterior(c.errorHandler()), m_repassar(repassar)
 {
     m_conexao.setErrorHandler(this);
 }
@@ -19,13 +22,33 @@ ErrosAnotados::~ErrosAnotados()
 void ErrosAnotados::handleError(Connection &c, const DbError &error)
 {
     m_erro = error;
+    if (m_repassar == Repassar::SoGraves && ErroBancoPorStatus(StatusErroBanco(error)).desfecho == DesfechoErro::Continuar) {
+        // logged as every error is; the message is the operation's
+        if (auto *tratador = dynamic_cast<TratadorErrosBanco *>(m_anterior)) tratador->GravarLog(error);
+        return;
+    }
     if (m_anterior) m_anterior->handleError(c, error);
 }
+
+bool ErrosAnotados::Duplicado(const DbError &e)
+{
+    return e.hasCode(335544665) || e.hasCode(335544349);
+}
+
+bool ErrosAnotados::ConexaoPerdida(const DbError &e)
+{
+    return ErroBancoPorStatus(StatusErroBanco(e)).desfecho == DesfechoErro::Reconectar;
+}
+
+bool ErrosAnotados::Duplicado() const { return m_erro && Duplicado(*m_erro); }
+bool ErrosAnotados::ConexaoPerdida() const { return m_erro && ConexaoPerdida(*m_erro); }
 
 QString ErrosAnotados::Porque() const
 {
     if (!m_erro) return QStringLiteral("foi alterado por outro usuário");
     const DbError &e = *m_erro;
+    // the transaction died with the connection: nothing of it was written
+    if (ConexaoPerdida(e)) return QStringLiteral("não foi gravado: a conexão com o banco de dados foi perdida");
     // a write that found no row to change: deleted or changed since it was read
     if (e.codes.size() == 1 && e.status() == 335544345) return QStringLiteral("foi alterado por outro usuário");
     // locked by another user's transaction that has not ended
@@ -55,7 +78,8 @@ bool EscritaGuardada::recusar(const QString &linha, const QString &porque)
     // a row named in the feminine ("a transferência ...") agrees with it
     if (linha.startsWith(QLatin1String("a ")) || linha.startsWith(QLatin1String("as ")))
         texto.replace(QLatin1String("alterado"), QLatin1String("alterada"))
-            .replace(QLatin1String("recusado"), QLatin1String("recusada"));
+            .replace(QLatin1String("recusado"), QLatin1String("recusada"))
+            .replace(QLatin1String("gravado"), QLatin1String("gravada"));
     m_motivo = linha + u' ' + texto;
     return false;
 }

@@ -38,7 +38,13 @@ class DataSet;
 // ended in one scope (it puts the previous handler back).
 class ErrosAnotados : public ErrorHandler {
 public:
-    explicit ErrosAnotados(Connection &conexao);
+    // What the handler that was there is given.  Todos: every error (it
+    // shows its message).  SoGraves: a refusal after which the program goes
+    // on (a duplicate, a row in use, a concurrent change) is only logged:
+    // the operation tells it itself, naming the record, in one message; a
+    // lost connection or an error that ends the program still goes to it.
+    enum class Repassar { Todos, SoGraves };
+    explicit ErrosAnotados(Connection &conexao, Repassar repassar = Repassar::Todos);
     ~ErrosAnotados() override;
     ErrosAnotados(const ErrosAnotados &) = delete;
     ErrosAnotados &operator=(const ErrosAnotados &) = delete;
@@ -48,12 +54,20 @@ public:
     void Esquecer() { m_erro.reset(); }
     // Why a row was refused, from the last error: "foi alterado por outro
     // usuário" (no row found, or no error at all), "está em uso por outro
-    // usuário" (locked), "foi recusado pelo banco de dados".
+    // usuário" (locked), "não foi gravado: a conexão com o banco de dados foi
+    // perdida" (the transaction died with the connection), "foi recusado
+    // pelo banco de dados".
     QString Porque() const;
+    // The last error is a duplicate key, or a lost connection.
+    bool Duplicado() const;
+    bool ConexaoPerdida() const;
+    static bool Duplicado(const DbError &erro);
+    static bool ConexaoPerdida(const DbError &erro);
 
 private:
     Connection &m_conexao;
     ErrorHandler *m_anterior;
+    Repassar m_repassar;
     std::optional<DbError> m_erro;
 };
 

@@ -10,6 +10,7 @@
 #include "Senhas.h"
 #include "SchemaBuilder.h"
 #include "frmNotas.h"
+#include "mstComum.h"
 #include "db/OpenProbe.h"
 #include "settings/IniFile.h"
 #include "ui/DBGrid.h"
@@ -355,7 +356,12 @@ void TdtmSistema::ReconectarAgora()
         m_conexao->setErrorHandler(m_tratador.get());
         if (ok) {
             m_reconexaoPendente = false;
-            VerificarVersao();
+            if (!VerificarVersao()) return;
+            // the lists read again: those open read what is there now, and
+            // those a re-read left empty when the connection fell are read
+            // again, so their windows show rows and buttons as before
+            BaseForm::ConfirmarERecarregar();
+            DataSet::reopenLost(m_conexao.get());
             return;
         }
         for (const DbError &e : gravador.errors) m_tratador->GravarLog(e);

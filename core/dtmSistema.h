@@ -121,7 +121,8 @@ public:
     // operation that met the loss ends first, its writes refused: the new
     // attachment is made when the event loop runs again.  While the database
     // does not answer the user is asked whether to try again; No ends the
-    // program.
+    // program.  Connected again, the open lists are read again, and those
+    // that a re-read left empty when the connection fell are read again too.
     void Reconectar();
     bool ReconexaoPendente() const { return m_reconexaoPendente; }
     // Stops the program through Encerrar.

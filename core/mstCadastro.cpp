@@ -91,8 +91,15 @@ TmstCadastro::TmstCadastro(const QString &nome, QWidget *parent)
         if (b != NavButton::Post || !m_erros) return;
         const bool recusado = m_erros->Ultimo().has_value() && m_ds && m_ds->isEditing();
         const QString porque = m_erros->Porque();
+        const bool perdida = m_erros->ConexaoPerdida();
         m_erros.reset();
-        if (recusado) Dialogs::warning(QStringLiteral("Não foi gravado: ") + NomeRegistro() + u' ' + porque + u'.');
+        if (!recusado) return;
+        // the reconnection was asked already: what the post met is told as it was
+        if (perdida)
+            Dialogs::warning(QStringLiteral("A conexão com o banco de dados foi perdida e nada foi gravado: ")
+                             + NomeRegistro() + QStringLiteral(" continua em edição; clique em Confirmar de novo."));
+        else
+            Dialogs::warning(QStringLiteral("Não foi gravado: ") + NomeRegistro() + u' ' + porque + u'.');
     });
 
     connect(pcClientes, &QTabWidget::currentChanged, this, [this] { runGuarded([this] { pcClientesChange(); }); });

@@ -97,7 +97,7 @@ TmstMaster::Escolha TmstMaster::MontarEscolha(DataSet *ds, const QStringList &ca
 
     connect(e.ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(e.cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(e.grade, &DBGrid::doubleClicked, this, &QDialog::accept);
+    connect(e.grade, &DBGrid::rowChosen, this, &QDialog::accept);
     return e;
 }
 

@@ -59,8 +59,8 @@ protected:
     // The body of a window that picks one row: in pnlCorpo the read-only
     // grid "grdContas" of `ds` (whole rows selected) over a row where
     // `antesDosBotoes` puts what goes left of "OK" (the default button,
-    // "btnOK") and "&Cancelar" ("btnCancelar").  "OK" or a double click on
-    // the grid accept the window; "&Cancelar" rejects it.
+    // "btnOK") and "&Cancelar" ("btnCancelar").  "OK", a double click on
+    // the grid or Enter on its current row accept the window; "&Cancelar" rejects it.
     struct Escolha {
         DBGrid *grade;
         QPushButton *ok;

@@ -1,5 +1,6 @@
 #include "Baixa.h"
 #include "db/Atalhos.h"
+#include "ErrosBanco.h"
 #include "EscritaGuardada.h"
 #include "FuncoesGerais.h"
 #include "db/DataSet.h"
@@ -225,10 +226,57 @@ bool TitulosPulados::Conferir(DataSet &t, bool (*aberto)(DataSet &))
     return true;
 }
 
+namespace {
+// The database's refusal is the operation's to tell: the handler only logged it.
+bool recusaDaOperacao(const ErrosAnotados &erros)
+{
+    return erros.Ultimo() && ErroBancoPorStatus(StatusErroBanco(*erros.Ultimo())).desfecho == DesfechoErro::Continuar;
+}
+}
+
+bool TitulosPulados::Recusado(DataSet &t, const char *campoPessoa, const ErrosAnotados &erros)
+{
+    if (!recusaDaOperacao(erros)) return false;
+    const QString numero = m_numero.isEmpty() ? QString() : t.fieldByName(m_numero).asString().trimmed();
+    QString linha = numero.isEmpty() ? t.fieldByName(m_chave).asString() : numero;
+    if (Field *pessoa = t.findField(QString::fromLatin1(campoPessoa)); pessoa && !pessoa->asString().trimmed().isEmpty())
+        linha += QStringLiteral(" (") + pessoa->asString().trimmed() + u')';
+    m_recusados << linha + QStringLiteral(" - ") + erros.Porque();
+    return true;
+}
+
 void TitulosPulados::Mostrar() const
 {
-    if (m_linhas.isEmpty()) return;
-    Dialogs::information(QStringLiteral("Os títulos abaixo não foram baixados: foram alterados por outro usuário depois "
-                                        "que a lista foi lida.\r\r")
-                         + m_linhas.join(QStringLiteral("\r")));
+    QString texto;
+    if (!m_linhas.isEmpty())
+        texto = QStringLiteral("Os títulos abaixo não foram baixados: foram alterados por outro usuário depois "
+                               "que a lista foi lida.\r\r")
+                + m_linhas.join(QStringLiteral("\r"));
+    if (!m_recusados.isEmpty()) {
+        if (!texto.isEmpty()) texto += QStringLiteral("\r\r");
+        texto += QStringLiteral("Os títulos abaixo não foram baixados: o banco de dados recusou a baixa e eles "
+                                "continuam em aberto.\r\r")
+                 + m_recusados.join(QStringLiteral("\r"));
+    }
+    if (!texto.isEmpty()) Dialogs::information(texto);
+}
+
+QString NomeTituloLote(DataSet &t, const char *campoNumero, const char *campoPessoa)
+{
+    QString nome = t.fieldByName(QString::fromLatin1(campoNumero)).asString().trimmed();
+    if (nome.isEmpty()) {
+        const QStringList chaves = t.keyFields();
+        if (!chaves.isEmpty()) nome = t.fieldByName(chaves.first()).asString();
+    }
+    nome = QStringLiteral("o título ") + nome;
+    if (Field *pessoa = t.findField(QString::fromLatin1(campoPessoa)); pessoa && !pessoa->asString().trimmed().isEmpty())
+        nome += QStringLiteral(" (") + pessoa->asString().trimmed() + u')';
+    return nome;
+}
+
+void TituloRecusadoNoLote(const QString &titulo, const ErrosAnotados &erros)
+{
+    if (!recusaDaOperacao(erros)) return;
+    Dialogs::warning(QStringLiteral("Nenhum título foi baixado: ") + titulo + u' ' + erros.Porque()
+                     + QStringLiteral(". Todos continuam em aberto."));
 }

@@ -38,6 +38,7 @@
 #include <QVariant>
 
 class DataSet;
+class ErrosAnotados;
 class TdtmOrvanel;
 
 // A received amount above what is due is taken only when the user says so,
@@ -121,12 +122,33 @@ public:
     // motivo e devolve false.
     bool Conferir(DataSet &t, bool (*aberto)(DataSet &));
 
-    bool Vazio() const { return m_linhas.isEmpty(); }
+    // A title whose settlement the database refused (in use by another
+    // user, changed while it was written), by itself: the batch goes on with
+    // the others, and the title is listed at the end with why.  Nothing is
+    // kept when the refusal was not one after which the program goes on (a
+    // lost connection, an error that ends the program: the handler told it);
+    // false then, and the batch stops.
+    bool Recusado(DataSet &t, const char *campoPessoa, const ErrosAnotados &erros);
+
+    bool Vazio() const { return m_linhas.isEmpty() && m_recusados.isEmpty(); }
     QStringList Linhas() const { return m_linhas; }
-    // "Os títulos abaixo não foram baixados: ..." (nada quando não há).
+    // "Os títulos abaixo não foram baixados: ..." (nada quando não há); the
+    // refused ones after the stale ones, each with its reason.
     void Mostrar() const;
 
 private:
     QString m_chave, m_numero;
-    QStringList m_linhas;
+    QStringList m_linhas, m_recusados;
 };
+
+// How a batch names a title in its messages: "o título D2 (CLIENTE A)", its
+// number (its key when it has none) and the client or payee of `campoPessoa`.
+QString NomeTituloLote(DataSet &t, const char *campoNumero, const char *campoPessoa);
+
+// A batch settled as one unit met a refusal of the database at `titulo`
+// (NomeTituloLote) and was undone whole: when the refusal is one after which
+// the program goes on, one message names the title and why ("Nenhum título
+// foi baixado: o título D2 (CLIENTE A) está em uso por outro usuário. Todos
+// continuam em aberto.").  A lost connection or an error that ends the
+// program was told by the handler.
+void TituloRecusadoNoLote(const QString &titulo, const ErrosAnotados &erros);

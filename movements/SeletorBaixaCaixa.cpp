@@ -135,7 +135,7 @@ TSeletorBaixaCaixa::TSeletorBaixaCaixa(const QString &nome, Tipo tipo, QWidget *
 
     connect(btnSelecionar, &QPushButton::clicked, this, [this] { Selecionar(); });
     connect(btnTodos, &QPushButton::clicked, this, [this] { Todos(); });
-    connect(grdTitulos, &QAbstractItemView::doubleClicked, this, [this] { Baixar(); });
+    connect(grdTitulos, &DBGrid::rowChosen, this, [this] { Baixar(); });
 }
 
 void TSeletorBaixaCaixa::showEvent(QShowEvent *e)

@@ -2,7 +2,7 @@
 // O que os dois seletores de baixa do Movimento de Caixa têm em comum
 // (TmovCaixaRecebimentos e TmovCaixaPagamentos): a lista compartilhada de
 // títulos (tblRecebimentos ou tblPagamentos) estreitada aos títulos em aberto,
-// os filtros de vencimento, pessoa e documento, e a baixa por duplo clique no
+// os filtros de vencimento, pessoa e documento, e a baixa por duplo clique (ou Enter na linha) no
 // dia corrente do caixa, com a conta do caixa e a forma de caixa da
 // configuração.
 //
@@ -43,7 +43,7 @@ public:
     void Selecionar();
     // "&Todos" (e ao mostrar): todos os títulos em aberto.
     void Todos();
-    // Duplo clique: baixa o título corrente no dia do caixa.  Falso quando
+    // Duplo clique ou Enter: baixa o título corrente no dia do caixa.  Falso quando
     // não havia título em aberto ou a gravação falhou.
     bool Baixar();
 

@@ -1,7 +1,7 @@
 #pragma once
 // Escolha da conta do caixa ao abrir o Movimento de Caixa: as contas ativas
 // (a lista de contas de caixa do dtmOrvanel, já filtrada por quem abre) com o
-// saldo total.  "OK" ou um duplo clique confirmam a conta corrente da lista;
+// saldo total.  "OK", um duplo clique ou Enter na linha confirmam a conta corrente da lista;
 // "&Cancelar" desiste.
 #include "mstMaster.h"
 

@@ -162,9 +162,7 @@ TmovCheques::TmovCheques(QWidget *parent) : TmstCadastro(QStringLiteral("movCheq
     cmbTipoPagamento->setObjectName(QStringLiteral("cmbTipoPagamento"));
     cmbTipoPagamento->setLookup(&o.tblTiposPagamento, f("ID_TIPOPAGAMENTO"), f("TX_DESCRICAO"));
     cmbTipoPagamento->setDataSource(ds, f("ID_TIPOPAGAMENTO"));
-    btnTiposPagamento = new QToolButton(grpCabecalho);
-    btnTiposPagamento->setObjectName(QStringLiteral("btnTiposPagamento"));
-    btnTiposPagamento->setText(QStringLiteral("..."));
+    btnTiposPagamento = DBLookupCombo::registryButton(grpCabecalho, QStringLiteral("btnTiposPagamento"));
     const QList<QPair<QString, QWidget *>> campos = {
         {QStringLiteral("Nº Cheque"), edtNumero},           {QStringLiteral("Data Emissão"), edtDataEmissao},
         {QStringLiteral("Data Vencimento"), edtDataVencimento}, {QStringLiteral("Valor do Cheque"), edtValor},

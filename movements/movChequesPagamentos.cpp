@@ -79,7 +79,7 @@ TmovChequesPagamentos::TmovChequesPagamentos(QWidget *parent) : TmstMaster(QStri
 
     connect(btnSelecionar, &QPushButton::clicked, this, [this] { runGuarded([this] { Selecionar(); }); });
     connect(btnTodos, &QPushButton::clicked, this, [this] { runGuarded([this] { Todos(); }); });
-    connect(grdPagamentos, &QAbstractItemView::doubleClicked, this, [this] { runGuarded([this] { Prender(); }); });
+    connect(grdPagamentos, &DBGrid::rowChosen, this, [this] { runGuarded([this] { Prender(); }); });
 
     // on show both dates are today and the selection runs
     const QString hoje = Relogio::Hoje().toString(QStringLiteral("dd/MM/yyyy"));

@@ -1,7 +1,7 @@
 #pragma once
 // "Cheques - Selecionar Pagamentos": os pagamentos reais em aberto, por
 // vencimento e favorecido, numa consulta própria sobre ORV_PAGAMENTOS (as
-// regras de título do dtmOrvanel não correm nela).  Um duplo clique prende o
+// regras de título do dtmOrvanel não correm nela).  Um duplo clique (ou Enter na linha) prende o
 // pagamento ao cheque corrente de tblCheques e o baixa com a data de emissão
 // do cheque, somando multa e juros quando vencido.
 #include "mstMaster.h"
@@ -31,7 +31,7 @@ public:
     bool Selecionar();
     // "&Todos": só os ainda sem pagamento.
     void Todos();
-    // Duplo clique: prende e baixa o pagamento corrente.  False quando nada foi gravado.
+    // Duplo clique ou Enter: prende e baixa o pagamento corrente.  False quando nada foi gravado.
     bool Prender();
 
 protected:

@@ -1535,14 +1535,19 @@ void TmovPagamentos::BaixarTodos()
     // each title is read again just before it is settled: one another user
     // settled, changed or deleted since the list was read is left as it is
     TitulosPulados pulados("ID_PAGAMENTO", "CD_CREDITO");
+    // a title the database refuses (in use by another user) is named at the
+    // end with the others left open; the batch goes on without it
+    ErrosAnotados erros(*t.connection(), ErrosAnotados::Repassar::SoGraves);
     for (const QVariant &id : abertos) {
         QCoreApplication::processEvents();
         if (!t.locate(QStringLiteral("ID_PAGAMENTO"), id) || !abertoReal(t)) continue;
+        erros.Esquecer();
         if (!pulados.Conferir(t, abertoReal) || !t.edit()) continue;
         aplicarBaixaLote();
         if (!t.post()) {
             if (t.isEditing()) t.cancel();
-            break;
+            // a lost connection, or an error that ends the program: no more
+            if (!pulados.Recusado(t, "TX_FAVORECIDO", erros)) break;
         }
     }
     t.first();

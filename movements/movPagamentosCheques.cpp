@@ -105,7 +105,7 @@ TmovPagamentosCheques::TmovPagamentosCheques(QWidget *parent)
     v->addWidget(grdPagamentos, 1);
 
     connect(btnFiltrar, &QPushButton::clicked, this, [this] { runGuarded([this] { btnFiltrarClick(); }); });
-    connect(grdPagamentos, &QAbstractItemView::doubleClicked, this, [this] { runGuarded([this] { grdPagamentosDblClick(); }); });
+    connect(grdPagamentos, &DBGrid::rowChosen, this, [this] { runGuarded([this] { grdPagamentosDblClick(); }); });
 }
 
 TmovPagamentosCheques::~TmovPagamentosCheques()

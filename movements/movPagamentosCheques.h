@@ -1,7 +1,7 @@
 #pragma once
 // "Selecionar Cheques para Pagamentos": os cheques de clientes ainda não
 // depositados (recebimentos com dados de cheque e sem data de recebimento) na
-// lista compartilhada tblRecebimentos.  Um duplo clique prende o cheque ao
+// lista compartilhada tblRecebimentos.  Um duplo clique (ou Enter na linha) prende o cheque ao
 // pagamento corrente e o dá por recebido na data de pagamento do título; num
 // cheque já preso, solta-o.  O cheque e os valores de cheques do pagamento a
 // que ele passa a pertencer (ou de que sai) são gravados numa transação só.
@@ -43,7 +43,7 @@ public:
 
     // "&Selecionar": false (com a mensagem) quando uma data digitada não pôde ser lida.
     bool btnFiltrarClick();
-    // Duplo clique: prende ou solta o cheque corrente.  False quando nada foi gravado.
+    // Duplo clique ou Enter: prende ou solta o cheque corrente.  False quando nada foi gravado.
     bool grdPagamentosDblClick();
 
 protected:

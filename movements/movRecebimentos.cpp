@@ -4,6 +4,7 @@
 #include "db/Like.h"
 #include "Direitos.h"
 #include "ExclusaoTitulos.h"
+#include "EscritaGuardada.h"
 
 #include "FiltroSituacao.h"
 #include "FuncoesGerais.h"
@@ -294,14 +295,10 @@ void TmovRecebimentos::montarRecebimento()
     auto *g = new QGridLayout(pnlAceite);
     QWidget *p = pnlAceite;
     edtCliente = pesquisa(p, ds, "ID_CONTA_DEBITO", &m.tblContasDebito, "ID_PLANOCONTA", "TX_TITULO", "edtCliente");
-    btnContaDebito = new QToolButton(p);
-    btnContaDebito->setObjectName(QStringLiteral("btnContaDebito"));
-    btnContaDebito->setText(QStringLiteral("..."));
+    btnContaDebito = DBLookupCombo::registryButton(p, QStringLiteral("btnContaDebito"));
     edtContaReceita =
         pesquisa(p, ds, "ID_CONTA_RECEITA", &m.tblContasReceitas, "ID_PLANOCONTA", "TX_TITULO_RECEITA", "edtContaReceita");
-    RxSpeedButton4 = new QToolButton(p);
-    RxSpeedButton4->setObjectName(QStringLiteral("RxSpeedButton4"));
-    RxSpeedButton4->setText(QStringLiteral("..."));
+    RxSpeedButton4 = DBLookupCombo::registryButton(p, QStringLiteral("RxSpeedButton4"));
     edtCentroCusto = pesquisa(p, ds, "ID_CENTROCUSTO", &m.tblCentrosCusto, "ID_CENTROCUSTO", "TX_TITULO", "edtCentroCusto");
     edtDescricao = editor<DBLineEdit>(p, "TX_DESCRICAO", "edtDescricao");
     edtTipoDocumento =
@@ -1837,10 +1834,16 @@ void TmovRecebimentos::btnBaixarTodosClick()
     // each title is read again just before it is settled: one another user
     // settled, changed or deleted since the list was read is left as it is
     TitulosPulados pulados("ID_RECEBIMENTO", "CD_DEBITO");
+    // a title the database refuses (in use by another user) is named at the
+    // end with the others left open; the batch goes on without it
+    ErrosAnotados erros(*t.connection(), ErrosAnotados::Repassar::SoGraves);
     for (const QVariant &k : chaves) {
         if (!t.locate(QStringLiteral("ID_RECEBIMENTO"), k) || !abertoParaBaixa(t)) continue;
         if (!pulados.Conferir(t, abertoParaBaixa)) continue;
+        erros.Esquecer();
         baixarLinha(false);
+        // a lost connection, or an error that ends the program: no more
+        if (erros.Ultimo() && !pulados.Recusado(t, "TX_CLIENTE", erros)) break;
         QCoreApplication::processEvents();
     }
     TotalizarSelecao();

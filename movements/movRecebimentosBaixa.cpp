@@ -5,6 +5,7 @@
 #include "db/Atalhos.h"
 #include "Direitos.h"
 #include "Baixa.h"
+#include "EscritaGuardada.h"
 
 #include "MarcacaoTitulos.h"
 #include "Relogio.h"
@@ -376,6 +377,9 @@ void TmovRecebimentosBaixa::BaixarTodos()
     const bool propria = !c.inTransaction();
     if (propria && !c.beginTransaction()) return;
     bool ok = true;
+    // the title the database refuses is named, with why, in one message
+    ErrosAnotados erros(c, ErrosAnotados::Repassar::SoGraves);
+    QString recusado;
     t.disableControls();
     // each title is read again just before it is settled: one another user
     // settled, changed or deleted since the list was read is left as it is
@@ -383,13 +387,18 @@ void TmovRecebimentosBaixa::BaixarTodos()
     for (const QVariant &id : abertos) {
         if (!t.locate(QStringLiteral("ID_RECEBIMENTO"), id)) continue;
         if (!pulados.Conferir(t, aberto)) continue;
+        erros.Esquecer();
         if (!baixarLinha(false)) {
+            recusado = NomeTituloLote(t, "CD_DEBITO", "TX_CLIENTE");
             ok = false;
             break;
         }
     }
     t.enableControls();
-    if (ok && propria) ok = c.commit();
+    if (ok && propria) {
+        ok = c.commit();
+        if (!ok) recusado = QStringLiteral("o lote");
+    }
     if (!ok) {
         if (t.isEditing()) t.cancel();
         if (propria) c.rollback();
@@ -397,6 +406,7 @@ void TmovRecebimentosBaixa::BaixarTodos()
     }
     TotalizarSelecao();
     if (ok) pulados.Mostrar();
+    else if (erros.Ultimo() && !recusado.isEmpty()) TituloRecusadoNoLote(recusado, erros);
 }
 
 void TmovRecebimentosBaixa::TotalizarSelecao()

@@ -468,9 +468,7 @@ void TcadClientes::montarCadastro()
     cmbPerfil->setObjectName(QStringLiteral("cmbPerfil"));
     cmbPerfil->setDataSource(ds, QStringLiteral("ID_PERFIL"));
     cmbPerfil->setLookup(&dtmMirelda->tblPerfisClientes, QStringLiteral("ID_PERFIL"), QStringLiteral("TX_DESCRICAO"));
-    btnPerfil = new QToolButton;
-    btnPerfil->setObjectName(QStringLiteral("btnPerfil"));
-    btnPerfil->setText(QStringLiteral("..."));
+    btnPerfil = DBLookupCombo::registryButton(nullptr, QStringLiteral("btnPerfil"));
     perfil->addWidget(cmbPerfil, 1);
     perfil->addWidget(btnPerfil);
     f2->addRow(QStringLiteral("Perfil"), perfil);

@@ -247,12 +247,8 @@ void TcadContasBancarias::montarCobranca()
     edtFormaRecebimento->setLookup(formas, QStringLiteral("ID_FORMARECEBIMENTO"), QStringLiteral("TX_DESCRICAO"));
     edtFormaDebito = editor<DBLookupCombo>(p, ds, "ID_FORMA_DEBITO", "edtFormaDebito");
     edtFormaDebito->setLookup(formas, QStringLiteral("ID_FORMARECEBIMENTO"), QStringLiteral("TX_DESCRICAO"));
-    RxSpeedButton5 = new QToolButton(p);
-    RxSpeedButton5->setObjectName(QStringLiteral("RxSpeedButton5"));
-    RxSpeedButton5->setText(QStringLiteral("..."));
-    RxSpeedButton6 = new QToolButton(p);
-    RxSpeedButton6->setObjectName(QStringLiteral("RxSpeedButton6"));
-    RxSpeedButton6->setText(QStringLiteral("..."));
+    RxSpeedButton5 = DBLookupCombo::registryButton(p, QStringLiteral("RxSpeedButton5"));
+    RxSpeedButton6 = DBLookupCombo::registryButton(p, QStringLiteral("RxSpeedButton6"));
     for (QToolButton *b : {RxSpeedButton5, RxSpeedButton6})
         connect(b, &QToolButton::clicked, this, [this] { runGuarded([this] { RxSpeedButton5Click(); }); });
 

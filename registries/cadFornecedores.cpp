@@ -278,9 +278,7 @@ void TcadFornecedores::montarCadastro()
     cmbPerfil->setDataSource(ds, QStringLiteral("ID_PERFIL"));
     cmbPerfil->setLookup(&dtmMirelda->tblPerfisFornecedores, QStringLiteral("ID_PERFIL"),
                          QStringLiteral("TX_DESCRICAO"));
-    btnPerfil = new QToolButton;
-    btnPerfil->setObjectName(QStringLiteral("btnPerfil"));
-    btnPerfil->setText(QStringLiteral("..."));
+    btnPerfil = DBLookupCombo::registryButton(nullptr, QStringLiteral("btnPerfil"));
     perfil->addWidget(cmbPerfil, 1);
     perfil->addWidget(btnPerfil);
     f2->addRow(QStringLiteral("Perfil"), perfil);

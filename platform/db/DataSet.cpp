@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QRegularExpression>
 #include <algorithm>
+#include <QPointer>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -347,6 +348,27 @@ QList<DataSet *> DataSet::openDataSets(const Connection *connection)
     return out;
 }
 
+int DataSet::reopenLost(const Connection *connection)
+{
+    QList<QPointer<DataSet>> lost;
+    for (DataSet *ds : liveDataSets())
+        if (ds->m_lostInReread && !ds->isActive() && (!connection || ds->m_connection == connection)) lost << ds;
+    // masters first: a detail opened by its master is not read twice
+    const auto depth = [](const DataSet *ds) {
+        int n = 0;
+        for (const DataSet *m = ds->masterSource(); m && n < 16; m = m->masterSource()) ++n;
+        return n;
+    };
+    std::stable_sort(lost.begin(), lost.end(),
+                     [&](const QPointer<DataSet> &a, const QPointer<DataSet> &b) { return depth(a.data()) < depth(b.data()); });
+    int read = 0;
+    for (const QPointer<DataSet> &ds : lost) {
+        if (!ds || ds->isActive() || !ds->m_lostInReread) continue;
+        if (ds->open()) ++read;
+    }
+    return read;
+}
+
 QStringList DataSet::splitNames(const QString &names)
 {
     // ';' or ',' between names (lookups split their key names on every
@@ -418,6 +440,10 @@ void DataSet::detailSync()
     bool same = values.size() == m_lastMasterValues.size();
     for (int i = 0; same && i < values.size(); ++i) same = sameValue(values[i], m_lastMasterValues[i]);
     if (same && !m_master->m_rereadDetails) return;
+    // the master's row read again, where it was: a detail row being edited
+    // keeps its edit (re-reading would post or drop what the user is
+    // typing, and leave the detail on its first row)
+    if (same && isEditing()) return;
     checkBrowseMode();
     reopenMovingDetailsOnce([this] {
         close();
@@ -697,6 +723,7 @@ bool DataSet::open()
     if (!m_query->prepare(m_sql)) return false;
     for (auto it = m_params.begin(); it != m_params.end(); ++it) m_query->bind(it.key(), it.value());
     if (!m_query->exec()) return false;
+    m_lostInReread = false;
     m_readAt = ++readClockNow;
     if (m_query->preparation() != m_fieldsBuiltFor) {
         buildFields(*m_query);
@@ -740,6 +767,7 @@ bool DataSet::open()
 
 void DataSet::close()
 {
+    m_lostInReread = false;
     if (!isActive()) return;
     if (isEditing()) cancel();
     fire(beforeClose);
@@ -772,7 +800,12 @@ bool DataSet::refresh()
     const auto saveScroll = afterScroll;
     const bool ok = reopenMovingDetailsOnce([&] {
         close();
-        if (!open()) return false;
+        if (!open()) {
+            // the rows are gone and could not be read again: read them once
+            // the connection is back
+            m_lostInReread = true;
+            return false;
+        }
         bool found = false;
         if (!keys.isEmpty() && !keyVals.isEmpty() && !keyVals[0].isNull())
             found = locate(keys.join(u';'), keyVals);

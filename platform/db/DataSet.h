@@ -236,12 +236,19 @@ public:
     using WriteCheck = std::function<bool(DataSet &, WriteKind)>;
     static void setWriteCheck(WriteCheck check);
 
-    // The open DataSets of a connection (of every connection when null), in
-    // the order they were made.
     // Gives back to the system the blocks of rows that closed datasets keep
     // for the next ones (after a large report, say).
     static void releaseRowBlocks();
+    // The open DataSets of a connection (of every connection when null), in
+    // the order they were made.
     static QList<DataSet *> openDataSets(const Connection *connection);
+    // A re-read (refresh) that closed the rows and could not read them again
+    // (the connection was lost while it read) leaves the dataset closed and
+    // marked as lost.  Once the connection is back, reopenLost reads each
+    // lost DataSet of it again (masters before their details); an open or a
+    // close of the DataSet itself clears the mark.  How many were read.
+    bool lostInReread() const { return m_lostInReread; }
+    static int reopenLost(const Connection *connection);
 
 signals:
     // For bound controls and grids (not sent while controls are disabled).
@@ -520,6 +527,7 @@ private:
 
     quint64 m_version = 0;
     quint64 m_readAt = 0;
+    bool m_lostInReread = false;
     QHash<QString, QHash<QString, int>> m_lookupCache;
     quint64 m_lookupCacheVersion = ~0ull;
 };

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -321,6 +322,9 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(null
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::titleClick);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (m_readOnly && index.isValid()) emit rowChosen();
+    });
     connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
     // the header lays its sections out anew on these; the titles then widen them
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::fitTitlesWhenShown);
@@ -497,6 +501,9 @@ void DBGrid::setRowSelect(bool on)
 {
     m_rowSelect = on;
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    // a list of whole rows has no cells to go through: Tab leaves it for the
+    // next control
+    setTabKeyNavigation(!on);
     followDataSet(dataSet() ? dataSet()->recNo() : -1);
 }
 
@@ -661,6 +668,12 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
             if (!m_readOnly) {
                 moveToNextCell();
                 event->accept();
+                return;
+            }
+            // Enter takes the current row as a double click does
+            if (plain && currentIndex().isValid() && isSignalConnected(QMetaMethod::fromSignal(&DBGrid::rowChosen))) {
+                event->accept();
+                emit rowChosen();
                 return;
             }
             event->ignore();

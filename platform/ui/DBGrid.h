@@ -12,7 +12,10 @@
 // that column (a second click reverses).
 //
 // setReadOnly(true) + setRowSelect(true) make the search-page variant: nothing
-// is edited and the whole row is selected.
+// is edited and the whole row is selected (Tab leaves a grid of whole rows).  In a read-only grid a row is
+// chosen (rowChosen) by a double click on it or by Enter on the current row,
+// as a clerk working by keyboard expects of every list that picks a row;
+// Enter is left to the window while nobody listens to rowChosen.
 #include "ui/DataControl.h"
 
 #include <QPointer>
@@ -107,6 +110,9 @@ public:
     }
 
 signals:
+    // A read-only grid's row taken: a double click on a row, or Enter on
+    // the current row.
+    void rowChosen();
     void entered();
     void exited();
     void titleClicked(int column, const QString &fieldName);

@@ -124,6 +124,15 @@ void DBLookupCombo::setValue(const QVariant &key)
 QString DBLookupCombo::text() const { return m_combo->currentText(); }
 void DBLookupCombo::setAddButtonVisible(bool on) { m_add->setVisible(on); }
 
+QToolButton *DBLookupCombo::registryButton(QWidget *parent, const QString &name)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(QStringLiteral("..."));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
 void DBLookupCombo::setReadOnly(bool on)
 {
     m_readOnly = on;

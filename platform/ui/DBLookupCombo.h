@@ -78,6 +78,11 @@ public:
     QComboBox *comboBox() const { return m_combo; }
     QToolButton *addButton() const { return m_add; }
     void setAddButtonVisible(bool on);
+    // A "..." button of a window, beside a lookup, that opens the lookup's
+    // registry.  Like the lookup's own, it is out of the keyboard's focus
+    // chain: Enter and Tab go from the lookup to the next box, and Enter
+    // never opens the registry by landing on the button first.
+    static QToolButton *registryButton(QWidget *parent, const QString &name);
 
     std::function<bool(const QString &text)> onNotInList;
 

@@ -8,6 +8,7 @@
 #include "movements/Baixa.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <memory>
 #include <set>
 
 class CobrancaFaturamento : public PrincipalTeste {
@@ -250,6 +251,44 @@ TEST_F(CobrancaFaturamento, ASecondRunOfTheSameMonthBillsNobodyTwice)
     j.edtReferencia->setText(QStringLiteral("01/2025"));
     ASSERT_TRUE(j.Button1Click());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 6);
+}
+
+// Two desks billing the same month at once: the second meets the first's
+// reservation of a client and is refused whole, in one message that names
+// the client and the month; nothing of it is written, and once the first desk
+// is done the month bills the others.
+TEST_F(CobrancaFaturamento, TwoDesksBillingTheSameMonthRefuseTheSecondNamingTheClient)
+{
+    cliente(1, QStringLiteral("ANA"), 10, 50, 5);
+    cliente(2, QStringLiteral("BETO"), 10, 60, 5);
+    TfrmCobrancaFaturamento &j = abrir(QStringLiteral("12/2024"));
+    std::unique_ptr<Connection> outra = db.openAnother();
+    ASSERT_TRUE(outra && outra->isOpen());
+    ASSERT_TRUE(outra->beginTransaction());
+    ASSERT_TRUE(outra->exec("INSERT INTO ORV_FATURAMENTOS (ID_FATURAMENTO, ID_CLIENTE, CD_REFERENCIA) "
+                            "VALUES (900, 2, '12/2024')"));
+    dtmOrvanel->conexao().setLockTimeout(1);
+    respostas.clear();
+    EXPECT_FALSE(j.Button1Click());
+    dtmOrvanel->conexao().setLockTimeout(5);
+    EXPECT_EQ(respostas.texts(),
+              QStringList{QStringLiteral("Nenhum título foi gerado na referência 12/2024: o cliente BETO está sendo "
+                                         "faturado na referência 12/2024 por outro usuário. Nada foi gravado.")});
+    EXPECT_FALSE(dtmOrvanel->conexao().inTransaction());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_FATURAMENTOS").toInt(), 0);
+    EXPECT_TRUE(j.memSaida->toPlainText().isEmpty());
+
+    // the first desk done (its title for BETO written), the month bills ANA alone
+    ASSERT_TRUE(outra->exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, VL_DOCUMENTO, "
+                            "DT_VENCIMENTO) VALUES (900, 'R', 'A', 60, '2024-12-05')"));
+    ASSERT_TRUE(outra->exec("UPDATE ORV_FATURAMENTOS SET ID_RECEBIMENTO = 900 WHERE ID_FATURAMENTO = 900"));
+    ASSERT_TRUE(outra->commit());
+    ASSERT_TRUE(j.Button1Click());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 2);
+    EXPECT_EQ(titulo(1).vencimento, QDate(2024, 12, 5));
+    EXPECT_TRUE(j.memSaida->toPlainText().contains(QStringLiteral("ANA - 50,00")));
+    EXPECT_TRUE(j.memSaida->toPlainText().contains(QStringLiteral("BETO - não faturado: já faturado na referência 12/2024")));
 }
 
 // The guard holds only while the month's title exists: a client whose title

@@ -241,6 +241,38 @@ TEST_F(EnviarBoletos, OneMessageWithItsPdfPerOpenTitleWithAnAddress)
     EXPECT_TRUE(j.btnEnviar->isEnabled());
 }
 
+// A client whose address cannot be used gets no message, but is never left
+// out in silence: the boleto counts among the run's and the end names the
+// client, the title and the address.
+TEST_F(EnviarBoletos, AClientWhoseAddressCannotBeUsedIsNamedAtTheEnd)
+{
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_CLIENTES SET TX_EMAIL = 'beto arroba cliente' WHERE ID_CLIENTE = 2"));
+    titulo(1, 40, "00101", "01/2025");
+    titulo(2, 41, "00102", "01/2025");
+    ServidorSmtp srv;
+    ASSERT_TRUE(srv.ativo());
+    TmovEnviarRectoEmail &j = abrir(srv);
+    j.chkRegistrarEnvio->setChecked(true);
+    ASSERT_TRUE(j.btnEnviarClick());
+    j.AguardarEnvio();
+    EXPECT_EQ(srv.mensagens().size(), 1);
+    EXPECT_EQ(observacoes(1), 1);
+    EXPECT_EQ(observacoes(2), 0);
+    EXPECT_EQ(j.lblProgresso->text(), QStringLiteral("Concluído - 1 de 2 boletos enviados"));
+    EXPECT_EQ(respostas.texts(),
+              QStringList{QStringLiteral("Concluído - 1 de 2 boletos enviados\rNão foram enviados, pois o endereço de "
+                                         "e-mail do cliente não pode ser usado:\rBETO (título 00102): \"beto arroba cliente\"")});
+
+    // the only one: nothing goes, and the end says why
+    ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'B' WHERE ID_RECEBIMENTO = 1"));
+    respostas.clear();
+    EXPECT_FALSE(j.btnEnviarClick());
+    EXPECT_EQ(srv.mensagens().size(), 1);
+    EXPECT_EQ(respostas.texts(),
+              QStringList{QStringLiteral("Concluído - 0 de 1 boletos enviados\rNão foram enviados, pois o endereço de "
+                                         "e-mail do cliente não pode ser usado:\rBETO (título 00102): \"beto arroba cliente\"")});
+}
+
 // The history row of a message the server accepted is refused by the
 // database: the message counts as sent, and the end of the run names the
 // address whose history was not written, and why.

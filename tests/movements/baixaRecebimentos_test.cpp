@@ -338,8 +338,8 @@ TEST_F(BaixaRecebimentos, BatchOverAStaleListLeavesWhatAnotherUserSaved)
 }
 
 // A title another user saves while "&Baixar Todos" writes it (after it was
-// read again) is not overwritten: the post's condition fails, the
-// concurrent-change message is shown, and the click is undone as a whole.
+// read again) is not overwritten: the post's condition fails, the click is
+// undone as a whole, and one message names the title and why.
 TEST_F(BaixaRecebimentos, BatchMeetingAWriteOfAnotherUserIsUndoneWhole)
 {
     recebimento(1, "D1", 80, QDate(2024, 5, 20));
@@ -357,10 +357,39 @@ TEST_F(BaixaRecebimentos, BatchMeetingAWriteOfAnotherUserIsUndoneWhole)
     respostas.clear();
     j->BaixarTodos();
     EXPECT_TRUE(escreveu);
-    EXPECT_EQ(respostas.texts(), QStringList{Simultanea});
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Nenhum título foi baixado: o título D2 (CLIENTE A) foi "
+                                                            "alterado por outro usuário. Todos continuam em aberto.")});
     EXPECT_EQ(valor(LinhaInteira, {1}).toString(), "A 80.00 - - - - - -");
     EXPECT_EQ(valor(LinhaInteira, {2}).toString(), "B 120.00 95.00 5.00 2024-05-08 51 - -");
     EXPECT_FALSE(t().isEditing());
+    fechar();
+}
+
+// A title another user holds (its row locked by a write not yet ended)
+// while "&Baixar Todos" writes: every title of the click stays open, and one
+// message names the held title; the other user's write goes through after.
+TEST_F(BaixaRecebimentos, BatchMeetingATitleAnotherUserHoldsNamesItAndLeavesAllOpen)
+{
+    recebimento(1, "D1", 80, QDate(2024, 5, 20));
+    recebimento(2, "D2", 120, QDate(2024, 5, 21));
+    recebimento(3, "D3", 50, QDate(2024, 5, 22));
+    auto *j = abrir<TmovRecebimentosBaixa>();
+    j->cmbContaCorrente->setValue(50);
+    ASSERT_TRUE(j->Selecionar());
+    auto outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->beginTransaction());
+    ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET TX_DESCRICAO = 'em uso' WHERE ID_RECEBIMENTO = 2"));
+    orvanel->conexao().setLockTimeout(1);
+    respostas.clear();
+    j->BaixarTodos();
+    orvanel->conexao().setLockTimeout(5);
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Nenhum título foi baixado: o título D2 (CLIENTE A) está em "
+                                                            "uso por outro usuário. Todos continuam em aberto.")});
+    for (int id : {1, 2, 3}) EXPECT_EQ(situacao(id), "A 0.00 0.00 -") << id;
+    EXPECT_FALSE(orvanel->conexao().inTransaction());
+    EXPECT_FALSE(t().isEditing());
+    EXPECT_TRUE(outro->commit());
+    EXPECT_EQ(valor("SELECT TX_DESCRICAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 2").toString(), "em uso");
     fechar();
 }
 

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QToolButton>
 #include <QSet>
@@ -292,6 +293,52 @@ TEST_F(Cheques, CancellingAsksEveryQuestionFirstSoANoChangesNothing)
     w.ImprimirCheque();
     EXPECT_EQ(respostas.texts(), (QStringList{QStringLiteral("Este CHEQUE está CANCELADO ou COMPENSADO."),
                                               QStringLiteral("Este CHEQUE está CANCELADO ou COMPENSADO.")}));
+}
+
+// The payables picker by keyboard: Enter on the highlighted row attaches it,
+// as a double click does, and Enter on the next row the next one.  Back in
+// the window, the new cheque that took them is the one shown, as the last
+// row, with the navigator's buttons as for it.
+TEST_F(Cheques, EnterInThePickerAttachesThePayableAndTheNewChequeIsShown)
+{
+    chequeGravado(1, "000118", 10);
+    chequeGravado(2, "000119", 20);
+    pagamento(10, 100, HojeCheques);
+    pagamento(11, 70, HojeCheques);
+    TmovCheques &w = abrir();
+    DataSet &c = orvanel->tblCheques;
+    ASSERT_EQ(c.recordCount(), 2);
+    w.Ativar();
+    w.btnNovo->click();
+    naProximaModal<TmovChequesPagamentos>([](TmovChequesPagamentos &s) {
+        s.edtVencimentoInicial->clear();
+        s.edtVencimentoFinal->clear();
+        ASSERT_TRUE(s.Selecionar());
+        ASSERT_EQ(s.qryPagamentos.recordCount(), 2);
+        s.grdPagamentos->setFocus();
+        ASSERT_TRUE(s.qryPagamentos.locate(QStringLiteral("ID_PAGAMENTO"), 11));
+        QTest::keyClick(s.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(s.qryPagamentos.fieldByName("DT_PAGAMENTO").asDate(), HojeCheques);
+        // the rows stay listed; Enter on an attached one attaches nothing again
+        QTest::keyClick(s.focusWidget(), Qt::Key_Return);
+        s.reject();
+    });
+    w.AdicionarPagamentos();
+    // the window is active again as the picker closes: its lists are read again
+    w.Ativar();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_PAGAMENTOS WHERE ID_CHEQUE IS NOT NULL").toInt(), 1);
+    const QVariant novo = valor("SELECT ID_CHEQUE FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 11");
+    ASSERT_FALSE(novo.isNull());
+    EXPECT_EQ(c.fieldByName("ID_CHEQUE").value().toInt(), novo.toInt());
+    EXPECT_EQ(c.fieldByName("CD_CHEQUE").asString(), QStringLiteral("000121"));
+    EXPECT_EQ(w.edtNumero->text(), QStringLiteral("000121"));
+    EXPECT_EQ(c.recordCount(), 3);
+    EXPECT_EQ(c.recNo(), 2);
+    EXPECT_TRUE(w.btnPrimeiro->isEnabled());
+    EXPECT_TRUE(w.btnAnterior->isEnabled());
+    EXPECT_EQ(orvanel->tblChequesPagamentos.recordCount(), 1);
+    // still the cheque's own edit: written only by its "Confirmar"
+    EXPECT_TRUE(c.isEditing());
 }
 
 TEST_F(Cheques, PrintingChecksTheAccountsSetupFirst)

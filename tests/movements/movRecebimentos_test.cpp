@@ -557,6 +557,36 @@ TEST_F(Recebimentos, LeituraCMC7)
 }
 
 // Texto com aspas, "%" ou "_" é valor: cada pesquisa acha só as suas linhas.
+// Quem digita o título pelo teclado: do cliente, Enter e Tab vão à caixa
+// seguinte; o botão "..." do cadastro de clientes (e o da receita) fica fora
+// do caminho, de modo que um segundo Enter não abre o cadastro por cima do
+// título.
+TEST_F(Recebimentos, EnterETabDoClienteVaoAProximaCaixaSemPararNoBotaoDoCadastro)
+{
+    abrir();
+    j->btnNovo->click();
+    ASSERT_EQ(t().state(), DataSetState::Insert);
+    const auto focoEm = [this](QWidget *caixa) {
+        QWidget *f = j->focusWidget();
+        return f && (f == caixa || caixa->isAncestorOf(f));
+    };
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(tecla == Qt::Key_Tab ? "Tab" : "Enter");
+        j->edtCliente->setFocus();
+        ASSERT_TRUE(focoEm(j->edtCliente));
+        QTest::keyClick(j->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(j->focusWidget(), QStringLiteral("CLIENTE A"));
+        QTest::keyClick(j->focusWidget(), tecla);
+        EXPECT_TRUE(focoEm(j->edtContaReceita)) << j->focusWidget()->objectName().toStdString();
+        QTest::keyClick(j->focusWidget(), tecla);
+        EXPECT_TRUE(focoEm(j->edtCentroCusto)) << j->focusWidget()->objectName().toStdString();
+        EXPECT_EQ(t().fieldByName("ID_CONTA_DEBITO").asInteger(), 10);
+    }
+    // the buttons still open their registries by the mouse
+    EXPECT_TRUE(j->btnContaDebito->isVisibleTo(j));
+    EXPECT_EQ(j->btnContaDebito->text(), QStringLiteral("..."));
+}
+
 TEST_F(Recebimentos, PesquisasComTextoDigitado)
 {
     titulo(1, "A'B1", "A", 100, 0, "ORV", "JOÃO D'AVILA");

@@ -2,16 +2,23 @@
 // reads and writes the program's rows and makes its work tables, and can do
 // nothing else; a second attachment's change is told as a concurrent change;
 // a refused login and a server lost in the middle of a save name their
-// cause, and the save is written whole or not at all after the reconnection.
+// cause, and the save is written whole or not at all after the reconnection;
+// a list that was being read again when the server was lost is read again
+// after it.
 #include "SchemaBuilder.h"
 #include "ServidorTeste.h"
 #include "UsuarioPrograma.h"
 #include "core/SistemaTeste.h"
+#include "mstCadastro.h"
+#include "mstLista.h"
+#include "ui/DBGrid.h"
 #include "support/CopiaPrograma.h"
+#include <QApplication>
 #include <QMutex>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QToolButton>
 #include <QUuid>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -260,5 +267,143 @@ TEST_F(ServidorUsuarioPrograma, AServerLostMidSaveAsksToReconnectAndWritesNothin
     EXPECT_TRUE(c.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (81, 'B')"));
     EXPECT_TRUE(c.commit());
     EXPECT_EQ(admin.scalar("SELECT COUNT(*) FROM SIS_GRUPOS WHERE ID_GRUPO BETWEEN 80 AND 83").toInt(), 2);
+    rele.parar();
+}
+
+// The server stops while a list window reads its rows again ("Atualizar"):
+// the program asks to reconnect, and once connected again the list is read
+// again: its rows and its buttons are back, with no window left over it.
+TEST_F(ServidorUsuarioPrograma, AServerLostWhileAListReadsAgainReadsItAgainAfterTheReconnection)
+{
+    BancoNoServidor b;
+    ASSERT_TRUE(b.criar()) << "the suite's server is not running (ORVANEL_SERVIDOR_ENV)";
+    Rele rele(b.servidor.porta);
+    rele.start();
+    while (rele.porta == 0) QThread::msleep(5);
+    const QString pelaRede = QStringLiteral("127.0.0.1/%1:%2").arg(rele.porta.load()).arg(b.caminho.section(u':', 1));
+    escreverIniServidor(pelaRede, b.usuario, b.senha);
+    auto s = novoSistema();
+    ASSERT_TRUE(iniciar(*s));
+    {
+        Connection admin;
+        ASSERT_TRUE(admin.open(b.caminho, b.servidor.usuario, b.servidor.senha));
+        ASSERT_TRUE(admin.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (70, 'VENDAS')"));
+    }
+
+    // Yes while the server is still down, then Yes once it is back
+    int perguntas = 0;
+    struct Resposta : DialogResponder {
+        std::function<DialogAnswer(const DialogRequest &)> f;
+        DialogAnswer respond(const DialogRequest &r) override { return f(r); }
+    } resposta;
+    QStringList textos;
+    resposta.f = [&](const DialogRequest &r) {
+        textos << r.text;
+        ++perguntas;
+        if (perguntas >= 2) rele.religar();
+        // a guard against a relay that could not listen again, not a count under test
+        return perguntas > 20 ? DialogAnswer::no() : DialogAnswer::yes();
+    };
+    ScopedDialogResponder escopo(resposta);
+
+    DataSet &grupos = s->tblGrupos;
+    grupos.close();
+    ASSERT_TRUE(grupos.open());
+    const int linhas = grupos.recordCount();
+    ASSERT_GE(linhas, 2);
+    TmstLista lista;
+    lista.setDataSource(&grupos);
+    lista.show();
+    ASSERT_TRUE(lista.btnNovo->isEnabled());
+
+    rele.cortar();
+    lista.btnAtualizar->click();
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_TRUE(textos[0].startsWith(QStringLiteral("A conexão com o banco de dados foi perdida"))) << textos[0].toStdString();
+    EXPECT_FALSE(grupos.isActive());   // the rows were let go and could not be read
+
+    while (s->ReconexaoPendente()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(s->IBODatabase().isOpen());
+    EXPECT_EQ(paradas, 0);
+    ASSERT_TRUE(grupos.isActive());
+    EXPECT_EQ(grupos.recordCount(), linhas);
+    EXPECT_TRUE(grupos.locate("ID_GRUPO", 70));
+    EXPECT_EQ(lista.grdLista->model()->rowCount(), linhas);
+    for (QToolButton *botao : {lista.btnNovo, lista.btnModificar, lista.btnApagar, lista.btnAtualizar})
+        EXPECT_TRUE(botao->isEnabled()) << botao->objectName().toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // and the list goes on working on the new connection, asking nothing
+    const qsizetype perguntadas = textos.size();
+    lista.btnAtualizar->click();
+    EXPECT_EQ(textos.size(), perguntadas);
+    EXPECT_EQ(grupos.recordCount(), linhas);
+    rele.parar();
+}
+
+// The server stops while a record editor saves its row: after the question
+// to reconnect, the one message says what happened (the connection was lost
+// and nothing was written; the row is still being edited), not that the
+// database refused the record; once connected again, "Confirmar" saves it.
+TEST_F(ServidorUsuarioPrograma, AServerLostWhileARecordSavesSaysSoAndTheRowIsSavedAfterTheReconnection)
+{
+    BancoNoServidor b;
+    ASSERT_TRUE(b.criar()) << "the suite's server is not running (ORVANEL_SERVIDOR_ENV)";
+    Rele rele(b.servidor.porta);
+    rele.start();
+    while (rele.porta == 0) QThread::msleep(5);
+    const QString pelaRede = QStringLiteral("127.0.0.1/%1:%2").arg(rele.porta.load()).arg(b.caminho.section(u':', 1));
+    escreverIniServidor(pelaRede, b.usuario, b.senha);
+    auto s = novoSistema();
+    ASSERT_TRUE(iniciar(*s));
+    Connection admin;
+    ASSERT_TRUE(admin.open(b.caminho, b.servidor.usuario, b.servidor.senha));
+    ASSERT_TRUE(admin.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (70, 'VENDAS')"));
+
+    int perguntas = 0;
+    struct Resposta : DialogResponder {
+        std::function<DialogAnswer(const DialogRequest &)> f;
+        DialogAnswer respond(const DialogRequest &r) override { return f(r); }
+    } resposta;
+    QStringList textos;
+    resposta.f = [&](const DialogRequest &r) {
+        textos << r.text;
+        if (r.kind != DialogKind::Confirmation) return DialogAnswer::ok();
+        ++perguntas;
+        if (perguntas >= 2) rele.religar();
+        // a guard against a relay that could not listen again, not a count under test
+        return perguntas > 20 ? DialogAnswer::no() : DialogAnswer::yes();
+    };
+    ScopedDialogResponder escopo(resposta);
+
+    DataSet &grupos = s->tblGrupos;
+    grupos.close();
+    ASSERT_TRUE(grupos.open());
+    ASSERT_TRUE(grupos.locate("ID_GRUPO", 70));
+    TmstCadastro cadastro;
+    cadastro.setDataSource(&grupos);
+    cadastro.show();
+    cadastro.btnModificar->click();
+    ASSERT_TRUE(grupos.isEditing());
+    grupos.fieldByName("TX_DESCRICAO").setAsString("COMPRAS");
+
+    rele.cortar();
+    cadastro.btnConfirmar->click();
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_TRUE(textos[0].startsWith(QStringLiteral("A conexão com o banco de dados foi perdida"))) << textos[0].toStdString();
+    EXPECT_EQ(textos[1], QStringLiteral("A conexão com o banco de dados foi perdida e nada foi gravado: o registro continua "
+                                        "em edição; clique em Confirmar de novo."));
+    EXPECT_TRUE(grupos.isEditing());
+    while (s->ReconexaoPendente()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(s->IBODatabase().isOpen());
+    EXPECT_EQ(admin.scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 70").toString(), "VENDAS");
+    ASSERT_TRUE(grupos.isEditing());
+    EXPECT_EQ(grupos.fieldByName("TX_DESCRICAO").asString(), "COMPRAS");
+
+    const qsizetype antes = textos.size();
+    cadastro.btnConfirmar->click();
+    EXPECT_EQ(textos.size(), antes) << textos.join(u'|').toStdString();
+    EXPECT_FALSE(grupos.isEditing());
+    EXPECT_EQ(admin.scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 70").toString(), "COMPRAS");
+    cadastro.close();
     rele.parar();
 }
