@@ -58,12 +58,14 @@ public:
     void clear() { setValue(QVariant()); }
     // The text shown.
     QString text() const;
-    // Writes what was typed (as Enter or leaving the control does).  Without
-    // onNotInList, a text that is no item's whole text is matched by the
-    // start of the items' texts, case and accents aside ("joao" for "JOÃO DA
-    // SILVA"): one item is taken and shown; none or several are told, naming
-    // the box, and the text stays as typed (holdsUnresolvedText) until it is
-    // mended, a row is picked or the box is cleared.
+    // Writes what was typed (as Enter or leaving the control does).  A text
+    // that is no item's whole text is matched by the start of the items'
+    // texts, case and accents aside ("joao" for "JOÃO DA SILVA"): one item is
+    // taken and shown (of several, the one whose whole text it is, accents
+    // aside); several are told, naming the box, and the text stays as typed
+    // (holdsUnresolvedText) until it is mended, a row is picked or the box is
+    // cleared.  A text that matches no item is offered to onNotInList when
+    // the box has it, and told otherwise.
     void commitText();
     // A text typed and not matched to one item.  Bound, it stops the post of
     // its row; a filter or report asks confirmChosen() before it runs.
@@ -80,6 +82,10 @@ public:
     void setAddButtonVisible(bool on);
 
     std::function<bool(const QString &text)> onNotInList;
+    // The question of an onNotInList that offers to add what was typed
+    // ("... não está cadastrado. Deseja cadastrá-lo automaticamente?"): Yes
+    // and No, No the default.  True on Yes.
+    static bool confirmAdding(const QString &question);
 
 signals:
     void entered();
@@ -99,6 +105,7 @@ private:
     QString textAt(int row) const;
     void userTyped(const QString &text);
     QList<int> rowsStartingWith(const QString &text) const;
+    int rowOfFoldedText(const QList<int> &rows, const QString &text) const;
     void tellUnresolved();
     // The lookup DataSet is closed until the box is used.
     bool lookupWaits() const;
