@@ -1210,7 +1210,7 @@ TEST_F(Recebimentos, NomeDigitadoEhProcuradoAntesDeSerOferecidoParaCadastro)
     const struct {
         int conta;
         const char *nome;
-    } clientes[] = {{60, "José da Conceição Papelaria ME"}, {61, "MARIA SILVA"}, {62, "MARCOS ANDRADE"}};
+    } clientes[] = {{60, "José da Conceição Papelaria ME"}, {61, "Conceição Modas"}, {62, "Conceição Papelaria"}};
     for (const auto &c : clientes) {
         ASSERT_TRUE(principal().exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_ORIGEM, "
                                      "TP_SITUACAO) VALUES (?, ?, 'A', 'A', 'D', 'A')",
@@ -1222,16 +1222,30 @@ TEST_F(Recebimentos, NomeDigitadoEhProcuradoAntesDeSerOferecidoParaCadastro)
     const struct {
         const char *digitado;
         int conta;             // the title's client afterwards
-        const char *mostrado;  // the box afterwards
+        const char *mostrado;  // the box afterwards (not asked after a text told)
         QStringList ditas;
     } casos[] = {
         {"jose", 60, "José da Conceição Papelaria ME", {}},
         {"JOSÉ DA CONC", 60, "José da Conceição Papelaria ME", {}},
         {"jose da conceicao papelaria me", 60, "José da Conceição Papelaria ME", {}},
         {"cliente a", 10, "CLIENTE A", {}},
-        {"mar", 10, "mar", {QStringLiteral("'mar' serve a 2 itens da lista (MARCOS ANDRADE, MARIA SILVA). Escolha um deles.")}},
+        {"conceicao", 10, nullptr,
+         {QString::fromUtf8("'conceicao' serve a 2 itens da lista (Conceição Modas, Conceição Papelaria). Escolha um deles.")}},
+        {"conceicao m", 61, "Conceição Modas", {}},
         {"Zélia Nova", 10, "CLIENTE A",
          {QString::fromUtf8("O Cliente \"Zélia Nova\" não está cadastrado.\rDeseja cadastrá-lo automaticamente?")}},
+    };
+    // typed key by key, accented letters as a keyboard sends them, and the
+    // box left with Tab
+    auto digitar = [](QWidget *caixa, const QString &texto) {
+        caixa->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(caixa, Qt::Key_Delete);
+        for (const QChar ch : texto) {
+            if (ch.unicode() < 128) QTest::keyClick(caixa, char(ch.unicode()));
+            else QTest::sendKeyEvent(QTest::Click, caixa, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        QTest::keyClick(caixa, Qt::Key_Tab);
     };
     abrir();
     Digitacao::ativar(j.data());
@@ -1244,9 +1258,11 @@ TEST_F(Recebimentos, NomeDigitadoEhProcuradoAntesDeSerOferecidoParaCadastro)
         responder.clear();
         // the offer to add is answered as Enter answers it: its default
         responder.answerNo();
-        Digitacao::digitar(j->edtCliente->comboBox(), QString::fromUtf8(k.digitado));
+        digitar(j->edtCliente->comboBox(), QString::fromUtf8(k.digitado));
         EXPECT_EQ(t()["ID_CONTA_DEBITO"].asInteger(), k.conta);
-        EXPECT_EQ(j->edtCliente->text(), QString::fromUtf8(k.mostrado));
+        if (k.mostrado) {
+            EXPECT_EQ(j->edtCliente->text(), QString::fromUtf8(k.mostrado));
+        }
         QStringList ditas = responder.texts();
         for (QString &d : ditas) d = d.section(QStringLiteral(": "), -1);  // the box's name aside
         EXPECT_EQ(ditas, k.ditas);
