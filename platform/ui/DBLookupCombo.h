@@ -7,10 +7,12 @@
 //
 // Typing: the text completes from the list; a text that is exactly an item's
 // text (case-blind) is written at once, anything else when Enter is pressed or
-// the focus leaves.  Then an empty text clears the field; a text no row has is
-// offered to onNotInList (the window adds the row and refreshes the lookup
-// DataSet, and returns true to accept; false or an Abort() refuses it) and
-// the field's value is shown again when it is refused.
+// the focus leaves.  Then an empty text clears the field; a text is matched
+// by the start of the rows' texts, accents aside (commitText); only a text
+// that matches no row is offered to onNotInList (the window adds the row and
+// refreshes the lookup DataSet, and returns true to accept; false or an
+// Abort() refuses it) and the field's value is shown again when it is
+// refused.
 //
 // A list of many rows (every client of the firm) may be read only when the
 // box is first used: setOpenOnUse() leaves the lookup DataSet closed until
