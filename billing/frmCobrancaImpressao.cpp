@@ -59,13 +59,24 @@ struct CursorNormalAoSair {
 
 TfrmCobrancaImpressao::TfrmCobrancaImpressao(QWidget *parent)
     : TmstMaster(QStringLiteral("frmCobrancaImpressao"), parent), qryCobranca(&dtmOrvanel->conexao()),
-      m_centrosCusto(&dtmOrvanel->conexao())
+      m_centrosCusto(&dtmOrvanel->conexao()), m_contasBoleto(&dtmOrvanel->conexao())
 {
     setWindowTitle(s("Impressão de Cobrança"));
     qryCobranca.setObjectName(QStringLiteral("qryCobranca"));
     qryCobranca.setReadOnly(true);
     m_centrosCusto.setSql(QStringLiteral("SELECT ID_CENTROCUSTO, TX_TITULO FROM ORV_CENTROSCUSTO"));
     m_centrosCusto.setReadOnly(true);
+    // boletos are printed for the bank accounts: the active current accounts
+    // of the chart that a bank account owns, a list of the window's own (a
+    // cash account is no choice here)
+    m_contasBoleto.setObjectName(QStringLiteral("m_contasBoleto"));
+    m_contasBoleto.setSql(QStringLiteral(
+        "SELECT P.ID_PLANOCONTA, P.TX_TITULO FROM ORV_PLANOCONTAS P "
+        "WHERE P.TP_CONTACORRENTE = 'S' AND P.TP_SITUACAO = 'A' "
+        "AND EXISTS (SELECT 1 FROM ORV_CONTASBANCARIAS B WHERE B.ID_PLANOCONTA = P.ID_PLANOCONTA) "
+        "ORDER BY P.TX_TITULO"));
+    m_contasBoleto.setReadOnly(true);
+    m_contasBoleto.open();
 
     TdtmOrvanel &o = *dtmOrvanel;
     auto *grade = new QGridLayout(pnlCorpo);
@@ -82,7 +93,7 @@ TfrmCobrancaImpressao::TfrmCobrancaImpressao(QWidget *parent)
 
     rotulo(QStringLiteral("Conta Corrente"));
     edtContaCorrente = new DBLookupCombo(pnlCorpo);
-    edtContaCorrente->setLookup(&o.tblContasCorrente, QStringLiteral("ID_PLANOCONTA"), QStringLiteral("TX_TITULO"));
+    edtContaCorrente->setLookup(&m_contasBoleto, QStringLiteral("ID_PLANOCONTA"), QStringLiteral("TX_TITULO"));
     grade->addWidget(edtContaCorrente, linha++, 1);
 
     rotulo(QStringLiteral("Centro de Custo"));
@@ -165,8 +176,8 @@ void TfrmCobrancaImpressao::showEvent(QShowEvent *e)
     TmstMaster::showEvent(e);
     if (m_inicializada) return;
     m_inicializada = true;
-    // a primeira conta corrente e o mês corrente até hoje
-    DataSet &contas = dtmOrvanel->tblContasCorrente;
+    // a primeira conta bancária e o mês corrente até hoje
+    DataSet &contas = m_contasBoleto;
     if (contas.isActive() && contas.first()) edtContaCorrente->setValue(contas[QStringLiteral("ID_PLANOCONTA")].value());
     const QDate hoje = Relogio::Hoje();
     EscreverData(edtDataInicial, QDate(hoje.year(), hoje.month(), 1));
@@ -186,9 +197,11 @@ bool TfrmCobrancaImpressao::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::FocusIn) {
         if (o == edtClientes->comboBox()) chkClientes->setChecked(false);
         else if (o == edtCentrosCusto->comboBox()) chkCentrosCusto->setChecked(false);
-        else if (o == edtContaCorrente->comboBox() || o == edtFormaRecebimento->comboBox()) runGuarded([this] { edtContaCorrenteEnter(); });
+        else if (o == edtFormaRecebimento->comboBox()) runGuarded([this] { edtContaCorrenteEnter(); });
     } else if (e->type() == QEvent::FocusOut) {
-        if (o == edtContaCorrente->comboBox() || o == edtFormaRecebimento->comboBox()) runGuarded([this] { edtContaCorrenteExit(); });
+        // the account box lists only active accounts already; its list is
+        // never filtered while it is open, so a row picked stays picked
+        if (o == edtFormaRecebimento->comboBox()) runGuarded([this] { edtContaCorrenteExit(); });
         else if (o == edtCentrosCusto->comboBox()) runGuarded([this] { edtCentrosCustoExit(); });
     }
     return TmstMaster::eventFilter(o, e);
@@ -323,7 +336,11 @@ void TfrmCobrancaImpressao::MontarConsultaCobranca()
     if (!qryCobranca.open()) return;
     const QString faltas = TitulosIncompletos(pedido, parametros);
     if (qryCobranca.isEmpty()) {
-        Dialogs::warning(faltas.isEmpty() ? SemCobrancas : SemCobrancas + QStringLiteral("\r\r") + faltas);
+        QString texto = SemCobrancas;
+        if (!faltas.isEmpty()) texto += QStringLiteral("\r\r") + faltas;
+        else if (const QString motivo = MotivoSemCobrancas(pedido, parametros); !motivo.isEmpty())
+            texto += QStringLiteral("\r\r") + motivo;
+        Dialogs::warning(texto);
     } else {
         if (!faltas.isEmpty()) Dialogs::warning(faltas);
         ImprimirCobranca();
@@ -374,6 +391,86 @@ QString TfrmCobrancaImpressao::TitulosIncompletos(const QString &pedido, const Q
     }
     if (total > Mostrados) linhas << s("e mais %1 títulos.").arg(total - Mostrados);
     return s("Títulos sem os dados do boleto, não impressos (preencha-os no Recebimento):\r") + linhas.join(u'\r');
+}
+
+QString TfrmCobrancaImpressao::MotivoSemCobrancas(const QString &pedido, const QVariantMap &parametros)
+{
+    Connection &c = dtmOrvanel->conexao();
+    auto tituloDaConta = [&c](const QVariant &id) {
+        const QString t = id.isNull() ? QString()
+                                      : c.scalar(QStringLiteral("SELECT TX_TITULO FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?"),
+                                                 {id}).toString().trimmed();
+        return t.isEmpty() ? s("sem conta") : t;
+    };
+    auto data = [](const QVariant &v) { return v.toDate().toString(QStringLiteral("dd/MM/yyyy")); };
+
+    if (TipoSelecao != QLatin1String("S")) {
+        // the titles asked for by another window: what keeps each one out
+        DataSet q(&c);
+        q.setReadOnly(true);
+        QString onde = QStringLiteral("ID_RECEBIMENTO = :ID_RECEBIMENTO");
+        if (parametros.contains(QStringLiteral("ID_LANCAMENTO")))
+            onde = QStringLiteral("ID_LANCAMENTO = :ID_LANCAMENTO AND TP_LANCAMENTO = :TP_LANCAMENTO");
+        q.setSql(QStringLiteral("SELECT ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, DT_RECEBIMENTO FROM ORV_RECEBIMENTOS "
+                                "WHERE ") + onde + QStringLiteral(" ORDER BY DT_VENCIMENTO, ID_RECEBIMENTO"));
+        for (const char *p : {"ID_RECEBIMENTO", "ID_LANCAMENTO", "TP_LANCAMENTO"})
+            if (parametros.contains(QLatin1String(p))) q.setParam(QLatin1String(p), parametros.value(QLatin1String(p)));
+        if (!q.open()) return {};
+        if (q.isEmpty()) return {};  // none asked for: nothing more to say
+        QStringList linhas;
+        int total = 0;
+        for (bool ok = q.first(); ok && !q.eof(); ok = q.next(), ++total) {
+            if (total >= 15) continue;
+            QString motivo;
+            const QString situacao = q[QStringLiteral("TP_SITUACAO")].asString();
+            if (!q[QStringLiteral("DT_RECEBIMENTO")].isNull())
+                motivo = s("recebido em ") + data(q[QStringLiteral("DT_RECEBIMENTO")].value());
+            else if (situacao == QLatin1String("X"))
+                motivo = s("cancelado");
+            else if (q[QStringLiteral("TP_RECEBIMENTO")].asString() != QLatin1String("R"))
+                motivo = s("é uma previsão, não um título a receber");
+            else if (situacao != QLatin1String("A"))
+                motivo = s("não está em aberto (situação %1)").arg(situacao.isEmpty() ? s("vazia") : situacao);
+            else
+                motivo = s("o cliente do título não foi encontrado");
+            linhas << s("Nº %1: %2").arg(q[QStringLiteral("ID_RECEBIMENTO")].asInteger(), 5, 10, QLatin1Char('0')).arg(motivo);
+        }
+        if (total > 15) linhas << s("e mais %1 títulos.").arg(total - 15);
+        return linhas.join(u'\r');
+    }
+
+    // the window's selection: the account and the period chosen, and the
+    // open titles of that period kept in other accounts
+    const QVariant conta = parametros.value(QStringLiteral("ID_CONTA_CREDITO"));
+    QString texto = s("Nenhum título em aberto da conta %1").arg(tituloDaConta(conta));
+    const QVariant inicial = parametros.value(QStringLiteral("DT_INICIAL"));
+    const QVariant final_ = parametros.value(QStringLiteral("DT_FINAL"));
+    if (inicial.isValid() && final_.isValid())
+        texto += s(" vence de %1 a %2").arg(data(inicial), data(final_.toDate().addDays(-1)));
+    else if (inicial.isValid())
+        texto += s(" vence a partir de %1").arg(data(inicial));
+    else if (final_.isValid())
+        texto += s(" vence até %1").arg(data(final_.toDate().addDays(-1)));
+    texto += u'.';
+
+    QString outras = pedido;
+    outras.replace(QStringLiteral("AND ORV_RECEBIMENTOS.ID_CONTA_CREDITO = :ID_CONTA_CREDITO\n"),
+                   QStringLiteral("AND ORV_RECEBIMENTOS.ID_CONTA_CREDITO IS DISTINCT FROM :ID_CONTA_CREDITO\n"));
+    DataSet q(&c);
+    q.setReadOnly(true);
+    q.setSql(QStringLiteral("SELECT ORV_RECEBIMENTOS.ID_CONTA_CREDITO, COUNT(*) AS NR_TITULOS FROM ORV_CLIENTES, ORV_RECEBIMENTOS\n")
+             + outras + QStringLiteral("GROUP BY ORV_RECEBIMENTOS.ID_CONTA_CREDITO"));
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) q.setParam(it.key(), it.value());
+    if (!q.open() || q.isEmpty()) return texto;
+    QStringList contas;
+    for (bool ok = q.first(); ok && !q.eof(); ok = q.next()) {
+        const int n = q[QStringLiteral("NR_TITULOS")].asInteger();
+        contas << s("%1 (%2 %3)").arg(tituloDaConta(q[QStringLiteral("ID_CONTA_CREDITO")].value())).arg(n)
+                      .arg(n == 1 ? s("título") : s("títulos"));
+    }
+    contas.sort(Qt::CaseInsensitive);
+    return texto + s("\rNo mesmo período há títulos em aberto de outras contas: ") + contas.join(QStringLiteral(", "))
+           + u'.';
 }
 
 // ---- contas e clientes -------------------------------------------------------------------------------

@@ -97,6 +97,10 @@ private:
     QVariantMap Cliente(const QVariant &idCliente);
     bool ConferirBoletos();
     QString TitulosIncompletos(const QString &pedido, const QVariantMap &parametros);
+    // Por que o pedido não tem nenhum título para imprimir: a conta e o
+    // período escolhidos e os títulos do período em outras contas (seleção
+    // da janela), ou a situação dos títulos pedidos (pedido de outra janela).
+    QString MotivoSemCobrancas(const QString &pedido, const QVariantMap &parametros);
     void chkClientesClick();
     void chkCentrosCustoClick();
     void edtContaCorrenteEnter();
@@ -107,6 +111,7 @@ private:
     QHash<qint64, QVariantMap> m_contas;    // contas bancárias por ID_PLANOCONTA
     QHash<qint64, QVariantMap> m_clientes;  // dados do sacado por ID_CLIENTE
     DataSet m_centrosCusto;                 // todos os centros de custo, para TX_CENTROCUSTO
+    DataSet m_contasBoleto;                 // as contas bancárias ativas (linhas do plano), para edtContaCorrente
     TExtenso m_extenso;
     std::unique_ptr<DataSetPipeline> m_pplCobranca;
     std::unique_ptr<CallbackPipeline> m_pplContasBancarias;

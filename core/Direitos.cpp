@@ -1,4 +1,5 @@
 #include "Direitos.h"
+#include "BaixaTitulo.h"
 #include "EscritaGuardada.h"
 #include "MenuPrincipal.h"
 #include "db/Abort.h"
@@ -62,27 +63,31 @@ void ConferirGravacaoTitulo(DataSet &d, bool recebimento)
     if (!PermitirGravacaoTitulo(d, recebimento)) Abort();
 }
 
+std::optional<Acao> AcaoDaBaixa(BaixaTitulo::Mudanca mudanca, bool recebimento)
+{
+    switch (mudanca) {
+    case BaixaTitulo::Mudanca::Nenhuma: return std::nullopt;
+    case BaixaTitulo::Mudanca::Baixa: return recebimento ? Acao::BaixarRecebimento : Acao::BaixarPagamento;
+    case BaixaTitulo::Mudanca::AlteraBaixa:
+        return recebimento ? Acao::AlterarRecebimentoBaixado : Acao::AlterarPagamentoBaixado;
+    }
+    return std::nullopt;
+}
+
 bool PermitirGravacaoTitulo(DataSet &d, bool recebimento)
 {
     if (!dtmSistema) return true;
-    Field *pData = d.findField(recebimento ? "DT_RECEBIMENTO" : "DT_PAGAMENTO");
-    Field *pValor = d.findField(recebimento ? "VL_RECEBIMENTO" : "VL_PAGAMENTO");
-    if (!pData || !pValor) return true;  // a narrow reading that carries no settlement
-    Field &data = *pData, &valor = *pValor;
+    const Field *data = d.findField(recebimento ? "DT_RECEBIMENTO" : "DT_PAGAMENTO");
+    const Field *valor = d.findField(recebimento ? "VL_RECEBIMENTO" : "VL_PAGAMENTO");
+    if (!data && !valor) return true;  // a narrow reading that carries no settlement
+    // a column the reading leaves out is not written: it counts as empty
+    // before and after
     const bool inclusao = d.state() == DataSetState::Insert;
-    const bool eraBaixado = !inclusao && !data.oldValue().isNull();
-    Acao acao = Acao::BaixarRecebimento;
-    if (eraBaixado) {
-        // the settlement the title holds is cleared or changed
-        if (EscritaGuardada::MesmoValor(data.value(), data.oldValue())
-            && EscritaGuardada::MesmoValor(valor.value(), valor.oldValue()))
-            return true;
-        acao = recebimento ? Acao::AlterarRecebimentoBaixado : Acao::AlterarPagamentoBaixado;
-    } else {
-        if (data.isNull()) return true;
-        acao = recebimento ? Acao::BaixarRecebimento : Acao::BaixarPagamento;
-    }
-    return Permitir(acao);
+    auto antes = [inclusao](const Field *f) { return f && !inclusao ? f->oldValue() : QVariant(); };
+    auto depois = [](const Field *f) { return f ? f->value() : QVariant(); };
+    const std::optional<Acao> acao = AcaoDaBaixa(
+        BaixaTitulo::MudancaDaGravacao(antes(data), antes(valor), depois(data), depois(valor)), recebimento);
+    return !acao || Permitir(*acao);
 }
 
 // ---- registries ---------------------------------------------------------------------
@@ -111,8 +116,14 @@ const QList<Cadastro> &Cadastros()
         {"ORV_FORNECEDORES", "TcadFornecedores", true, {QStringLiteral("TP_SELECIONADO")}},
         {"ORV_PLANOCONTAS", "TcadPlanoContas", false, {}},
         {"ORV_CENTROSCUSTO", "TcadCentrosCusto", false, {}},
-        {"ORV_CONTASBANCARIAS", "TcadContasBancarias", false, {}},
-        {"ORV_CONTASCAIXA", "TcadContasCaixa", false, {}},
+        // an account's balances follow its day sheets; its cheque,
+        // document and remittance numbers are drawn by the work that uses them
+        {"ORV_CONTASBANCARIAS", "TcadContasBancarias", false,
+         {QStringLiteral("VL_SALDO_BANCARIO"), QStringLiteral("VL_SALDO_DISPONIVEL"), QStringLiteral("DT_SALDO"),
+          QStringLiteral("CD_CHEQUE"), QStringLiteral("CD_DOCUMENTO"), QStringLiteral("NR_REMESSA"),
+          QStringLiteral("DT_REMESSA")}},
+        {"ORV_CONTASCAIXA", "TcadContasCaixa", false,
+         {QStringLiteral("VL_SALDO"), QStringLiteral("DT_SALDO"), QStringLiteral("CD_DOCUMENTO")}},
         {"ORV_FORMASPAGAMENTO", "TcadFormasPagamento", false, {}},
         {"ORV_TIPOSPAGAMENTO", "TcadTiposPagamento", false, {}},
         {"ORV_PRAZOSPAGAMENTO", "TcadPrazosPagamento", false, {}},

@@ -9,8 +9,10 @@
 // Recusada, a ação avisa "Este usuário não tem acesso a esta opção." (uma
 // vez) e não faz nada.  Sem o dtmSistema (ferramentas, testes sem login)
 // tudo é permitido, como o TemAcesso permite um código fora do catálogo.
+#include "BaixaTitulo.h"
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class DataSet;
 enum class WriteKind;
@@ -44,11 +46,18 @@ bool PermitirJanela(const QString &classe);
 
 // A regra de gravação dos títulos (tblRecebimentos, tblPagamentos): uma
 // gravação que baixa um título em aberto exige a baixa; uma que muda ou
-// limpa a baixa de um título baixado exige a alteração de baixados.  Recusada,
-// avisa e aborta a gravação (o registro continua em edição).
+// limpa a baixa de um título baixado exige a alteração de baixados.  Se o
+// título tem baixa é a regra de BaixaTitulo (uma data ou um valor pago), a
+// mesma da sua situação.  Recusada, avisa e aborta a gravação (o registro
+// continua em edição).
 void ConferirGravacaoTitulo(DataSet &titulo, bool recebimento);
 // A mesma regra, sem abortar: falso (avisado) quando recusada.
 bool PermitirGravacaoTitulo(DataSet &titulo, bool recebimento);
+// A ação que uma mudança na baixa de um título exige; nenhuma quando a
+// gravação não baixa nem muda a baixa.  Para as gravações por chave (um
+// UPDATE de VL_PAGAMENTO), que leem o que o título guarda e o comparam com o
+// que escrevem.
+std::optional<Acao> AcaoDaBaixa(BaixaTitulo::Mudanca mudanca, bool recebimento);
 
 // Os cadastros (clientes, fornecedores, plano de contas, centros de custo,
 // formas, tipos e prazos de pagamento e recebimento, tipos de documentos,

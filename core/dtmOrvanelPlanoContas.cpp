@@ -8,6 +8,7 @@
 // Also here: the chart's own defaults and group, the cost centres, and the
 // rule that posts an owner still being inserted before a child row is added.
 #include "ChavesCarimbos.h"
+#include "Direitos.h"
 #include "db/Atalhos.h"
 #include "Relogio.h"
 #include "db/Abort.h"
@@ -216,12 +217,21 @@ bool TdtmOrvanel::AtualizarDono(const TipoDono &tipo, const QVariant &idConta, c
                                    .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID_PLANOCONTA = ?").arg(tabela),
                                            {idConta})
                                    .toInt();
-        if (existentes > 0)
+        if (existentes > 0) {
+            // renamed by its key: the owner's table's right to change, as
+            // through its dataset
+            const QVariant mudam = m_conexao.scalar(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID_PLANOCONTA = ? AND (%2 IS DISTINCT FROM ? "
+                               "OR TP_SITUACAO IS DISTINCT FROM ?)")
+                    .arg(tabela, campoNome),
+                {idConta, cortado(m_conexao, tabela, campoNome, nome), situacao});
+            if (mudam.toInt() > 0 && !Direitos::PermitirCadastro(tabela, Direitos::Operacao::Alterar)) return false;
             return m_conexao.exec(QStringLiteral("UPDATE %1 SET %2 = ?, TP_SITUACAO = ?, ID_USUARIO = ?, DT_ATUALIZACAO = ? "
                                                  "WHERE ID_PLANOCONTA = ?")
                                       .arg(tabela, campoNome),
                                   {cortado(m_conexao, tabela, campoNome, nome), situacao, m_idUsuario(), Relogio::Agora(),
                                    idConta});
+        }
         if (!abrir(dono)) return false;
     }
     if (achado ? !dono.edit() : !dono.append()) return false;
@@ -350,10 +360,15 @@ void TdtmOrvanel::EscreverConta(const QVariant &idConta, const QString &titulo, 
         return;
     }
     const QString tabela = QStringLiteral("ORV_PLANOCONTAS");
+    // written by its key: the chart's right to change, as through its dataset
+    const QString tituloCortado = cortado(m_conexao, tabela, QStringLiteral("TX_TITULO"), titulo);
+    const QVariant muda = m_conexao.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ? "
+                                                          "AND (TX_TITULO IS DISTINCT FROM ? OR TP_SITUACAO IS DISTINCT FROM ?)"),
+                                           {idConta, tituloCortado, situacao});
+    if (muda.toInt() > 0 && !Direitos::PermitirCadastro(tabela, Direitos::Operacao::Alterar)) Abort();
     if (!m_conexao.exec(QStringLiteral("UPDATE ORV_PLANOCONTAS SET TX_TITULO = ?, TP_SITUACAO = ?, ID_USUARIO = ?, "
                                        "DT_ATUALIZACAO = ? WHERE ID_PLANOCONTA = ?"),
-                        {cortado(m_conexao, tabela, QStringLiteral("TX_TITULO"), titulo), situacao, m_idUsuario(),
-                         Relogio::Agora(), idConta}))
+                        {tituloCortado, situacao, m_idUsuario(), Relogio::Agora(), idConta}))
         Abort();
 }
 
@@ -369,6 +384,10 @@ void TdtmOrvanel::ExcluirContaDono()
         if (!pc.deleteRecord()) Abort();
         return;
     }
+    // deleted by its key: the chart's right to delete, as through its dataset
+    const QVariant existe = m_conexao.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?"), {id});
+    if (existe.toInt() == 0) return;
+    if (!Direitos::PermitirCadastro(QStringLiteral("ORV_PLANOCONTAS"), Direitos::Operacao::Apagar)) Abort();
     if (!m_conexao.exec(QStringLiteral("DELETE FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = ?"), {id})) Abort();
 }
 

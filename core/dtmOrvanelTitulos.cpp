@@ -1,6 +1,7 @@
 // Rules of payables, receivables, contract instalments and cost splits:
 // defaults on insert, situation and stamps on post, the remainder title after
 // a partial settlement and the payable settled together with its receivable.
+#include "BaixaTitulo.h"
 #include "ChavesCarimbos.h"
 #include "db/Atalhos.h"
 #include "Relogio.h"
@@ -35,10 +36,9 @@ bool emAbertoOuBaixado(const QString &situacao)
 void LimparReabertura(DataSet &d, const char *dataBaixa, const char *valorBaixa,
                       std::initializer_list<const char *> lancamento)
 {
-    const QVariant valorAntes = campo(d, valorBaixa).oldValue();
-    const bool baixadoAntes = !campo(d, dataBaixa).oldValue().isNull()
-                              || (!valorAntes.isNull() && Currency::fromDouble(valorAntes.toDouble()) > Currency());
-    if (!baixadoAntes || !campo(d, dataBaixa).isNull() || valor(d, valorBaixa) > Currency()) return;
+    const Field &data = campo(d, dataBaixa), &pago = campo(d, valorBaixa);
+    if (!BaixaTitulo::TemBaixa(data.oldValue(), pago.oldValue()) || BaixaTitulo::TemBaixa(data.value(), pago.value()))
+        return;
     for (const char *c : lancamento) campo(d, c).clear();
 }
 
@@ -140,8 +140,12 @@ void TdtmOrvanel::tblPagamentosBeforePost(DataSet &d)
     const Currency desconto = valor(d, "VL_DESCONTO");
     const Currency documento = valor(d, "VL_DOCUMENTO");
     const QString situacao = texto(d, "TP_SITUACAO");
+    // settled by the rule that also says which right the write needs
     if (emAbertoOuBaixado(situacao))
-        campo(d, "TP_SITUACAO").setAsString(pago > Currency() ? QStringLiteral("B") : QStringLiteral("A"));
+        campo(d, "TP_SITUACAO")
+            .setAsString(BaixaTitulo::TemBaixa(campo(d, "DT_PAGAMENTO").value(), campo(d, "VL_PAGAMENTO").value())
+                             ? QStringLiteral("B")
+                             : QStringLiteral("A"));
 
     // Paid in part: this row becomes the settled part and the after-post rule
     // adds an open title for what is still owed.  A cancelled title is never

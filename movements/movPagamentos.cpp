@@ -1388,7 +1388,7 @@ QString pergunta(const char *prefixo, const QString &texto, const char *sufixo)
 bool TmovPagamentos::NovoFornecedor(const QString &textoDigitado)
 {
     if (textoDigitado.isEmpty()) return false;
-    if (!Dialogs::confirm(pergunta("O Fornecedor \"", textoDigitado, "\" não está cadastrado."))) {
+    if (!DBLookupCombo::confirmAdding(pergunta("O Fornecedor \"", textoDigitado, "\" não está cadastrado."))) {
         FavorecidoVisivel()->setFocus();
         return false;
     }
@@ -1426,21 +1426,21 @@ bool TmovPagamentos::novoCodigo(DataSet &tabela, const QString &textoDigitado)
 bool TmovPagamentos::NovoTipoDocumento(const QString &t)
 {
     if (t.isEmpty()) return false;
-    if (!Dialogs::confirm(pergunta("O Tipo de Documento \"", t, "\" não está cadastrado."))) Abort();
+    if (!DBLookupCombo::confirmAdding(pergunta("O Tipo de Documento \"", t, "\" não está cadastrado."))) Abort();
     return novoCodigo(mod().tblTiposDocumentos, t);
 }
 
 bool TmovPagamentos::NovaFormaPagamento(const QString &t)
 {
     if (t.isEmpty()) return false;
-    if (!Dialogs::confirm(pergunta("A Forma de Pagamento \"", t, "\" não está cadastrada."))) Abort();
+    if (!DBLookupCombo::confirmAdding(pergunta("A Forma de Pagamento \"", t, "\" não está cadastrada."))) Abort();
     return novoCodigo(mod().tblFormasPagamento, t);
 }
 
 bool TmovPagamentos::NovoTipoPagamento(const QString &t)
 {
     if (t.isEmpty()) return false;
-    if (!Dialogs::confirm(pergunta("O Tipo de Pagamento \"", t, "\" não está cadastrado."))) Abort();
+    if (!DBLookupCombo::confirmAdding(pergunta("O Tipo de Pagamento \"", t, "\" não está cadastrado."))) Abort();
     return novoCodigo(mod().tblTiposPagamento, t);
 }
 

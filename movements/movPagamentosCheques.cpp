@@ -37,6 +37,19 @@ bool GravarValoresChequesPagamento(EscritaGuardada &g, const QVariant &idPagamen
                             {idPagamento});
     if (!lido) return g.Falhou(nome);
     const Currency cheques = Currency::fromDouble(lido->at(0).toDouble()).roundedToCents();
+    // the paid amount written settles, changes or reopens the payable: the
+    // right that a post of the payable would need
+    const auto titulo = g.Ler(QStringLiteral("SELECT DT_PAGAMENTO, VL_PAGAMENTO, COALESCE(VL_COMPLEMENTO, 0) "
+                                             "FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = ? WITH LOCK"),
+                              {idPagamento}, nome);
+    if (!titulo) return g.Ativa() ? g.Alterada(nome) : false;
+    const Currency pago = cheques + Currency::fromDouble(titulo->at(2).toDouble());
+    const auto acao = Direitos::AcaoDaBaixa(
+        BaixaTitulo::MudancaDaGravacao(titulo->at(0), titulo->at(1), titulo->at(0), pago.toDouble()), false);
+    if (acao && !Direitos::Tem(*acao))
+        return g.Recusar(nome, *acao == Direitos::Acao::BaixarPagamento
+                                   ? QStringLiteral("não pode ser baixado por este usuário")
+                                   : QStringLiteral("está baixado e este usuário não pode alterar a baixa"));
     return g.Executar(QStringLiteral("UPDATE ORV_PAGAMENTOS SET VL_CHEQUES = ?, VL_PAGAMENTO = ? + COALESCE(VL_COMPLEMENTO, 0), "
                                      "ID_USUARIO = ?, DT_ATUALIZACAO = ? WHERE ID_PAGAMENTO = ?"),
                       {cheques.toDouble(), cheques.toDouble(), dtmSistema ? QVariant(dtmSistema->IdUsuario) : QVariant(),

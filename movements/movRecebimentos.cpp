@@ -885,7 +885,7 @@ void TmovRecebimentos::ligarNovosCadastros()
 bool TmovRecebimentos::novoCliente(const QString &nome)
 {
     if (nome.trimmed().isEmpty()) return false;
-    if (!Dialogs::confirm(perguntaCadastro(QStringLiteral("O Cliente \""), nome, QStringLiteral("\" não está cadastrado.")))) {
+    if (!DBLookupCombo::confirmAdding(perguntaCadastro(QStringLiteral("O Cliente \""), nome, QStringLiteral("\" não está cadastrado.")))) {
         edtCliente->setFocus();
         return false;
     }
@@ -911,7 +911,7 @@ bool TmovRecebimentos::novoCliente(const QString &nome)
 bool TmovRecebimentos::novoCodigo(DataSet &tabela, const QString &prefixo, const QString &sufixo, const QString &nome)
 {
     if (nome.trimmed().isEmpty()) return false;
-    if (!Dialogs::confirm(perguntaCadastro(prefixo, nome, sufixo))) Abort();
+    if (!DBLookupCombo::confirmAdding(perguntaCadastro(prefixo, nome, sufixo))) Abort();
     tabela.setFiltered(false);
     if (!abrir(tabela) || !tabela.append()) return false;
     campo(tabela, "TX_DESCRICAO").setAsString(nome);

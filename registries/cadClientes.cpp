@@ -1029,6 +1029,10 @@ void TcadClientes::btnApagarClick()
     RecusarSePendente();
     DataSet &ds = dtmOrvanel->tblClientes;
     if (!ds.isActive() || ds.isEmpty()) Abort();
+    // its chart row goes with it: the chart's own right to delete too
+    if (!ds.fieldByName(QStringLiteral("ID_PLANOCONTA")).isNull()
+        && !Direitos::PermitirCadastro(QStringLiteral("ORV_PLANOCONTAS"), Direitos::Operacao::Apagar))
+        Abort();
     if (!Dialogs::confirm(S("Todos dados desse CLIENTE serão apagados. Confirma?"))) Abort();
 
     const QVariant id = ds.fieldByName(QStringLiteral("ID_CLIENTE")).value();

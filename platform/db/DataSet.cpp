@@ -312,14 +312,6 @@ DataSet::WriteCheck &writeCheck()
     static DataSet::WriteCheck check;
     return check;
 }
-// posts and deletes running now, of any DataSet
-int writesRunning = 0;
-struct WriteRunning {
-    WriteRunning() { ++writesRunning; }
-    ~WriteRunning() { --writesRunning; }
-    WriteRunning(const WriteRunning &) = delete;
-    WriteRunning &operator=(const WriteRunning &) = delete;
-};
 }  // namespace
 
 void DataSet::setWriteCheck(WriteCheck check) { writeCheck() = std::move(check); }
@@ -327,7 +319,10 @@ void DataSet::setWriteCheck(WriteCheck check) { writeCheck() = std::move(check);
 bool DataSet::writeAllowed(WriteKind kind)
 {
     const WriteCheck &check = writeCheck();
-    if (!check || writesRunning > 0) return true;
+    // a row written while another is being written (an owner pushed by its
+    // chart row, a chart row pushed by its owner) is checked for its own
+    // table, as if it were written alone
+    if (!check) return true;
     try {
         return check(*this, kind);
     } catch (const SilentAbort &) {
@@ -1832,7 +1827,6 @@ bool DataSet::post()
         m_lastPostOk = false;
         return false;
     }
-    const WriteRunning running;
     const quint64 attempt = ++m_postAttempts;
     DataSetTransaction transaction;
     if (!transaction.begin(m_connection, m_transactional)) {
@@ -2020,7 +2014,6 @@ bool DataSet::deleteRecord()
         return false;
     }
     if (!writeAllowed(WriteKind::Delete)) return false;
-    const WriteRunning running;
     DataSetTransaction transaction;
     if (!transaction.begin(m_connection, m_transactional)) return false;
     if (!fire(beforeDelete)) return false;

@@ -229,10 +229,12 @@ public:
     // anything of it runs (before-post, before-delete, the write): the rights
     // of the user over the update table.  It says why when it refuses; the
     // post or delete then does nothing and reports failure (a post leaves the
-    // row in edit).  Writes made while another post or delete is running are
-    // that write's own rules (the chart row of a client, say) and are not
-    // asked again.  A post that asks the bound controls first (a lookup that
-    // adds a row for a name typed into it) asks before its own write starts.
+    // row in edit).  A write made while another post or delete is running
+    // (the chart row of a client, the client of a chart row) is asked for
+    // its own table too, as if it were made alone; the rule that made it
+    // fails the outer write when it is refused.  A post that asks the bound
+    // controls first (a lookup that adds a row for a name typed into it)
+    // asks before its own write starts.
     using WriteCheck = std::function<bool(DataSet &, WriteKind)>;
     static void setWriteCheck(WriteCheck check);
 

@@ -3,6 +3,7 @@
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
 #include "ui/DBEdit.h"
+#include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
 
 #include <QComboBox>
@@ -326,33 +327,39 @@ void DBLookupCombo::commitText()
         m_told.clear();
         return;
     }
-    bool accepted = false;
-    if (onNotInList) runGuarded([&] { accepted = onNotInList(t); });
-    if (accepted) {
-        row = rowOfText(t);
-        if (row >= 0 && !sameKey(keyAt(row), m_link->value())) {
-            pickRow(row);
-            return;
-        }
+    // A name typed and not picked is matched by its start, as the name
+    // searches match (case and accents aside): one row is taken; several are
+    // told, and the text stays until the choice is clear.  Only a text that
+    // matches no row is offered for adding (onNotInList); without that offer
+    // it is told too.
+    const QList<int> rows = rowsStartingWith(t);
+    const int chosen = rows.size() == 1 ? rows.first() : rowOfFoldedText(rows, t);
+    if (chosen >= 0) {
+        m_unresolved.clear();
+        m_told.clear();
+        if (!sameKey(keyAt(chosen), current)) pickRow(chosen);
+        else reload();
+        return;
     }
-    if (!onNotInList) {
-        // a name typed and not picked is matched by its start, as the name
-        // searches match: one row is taken; none or several are told, and the
-        // text stays until the choice is clear
-        const QList<int> rows = rowsStartingWith(t);
-        if (rows.size() == 1) {
-            m_unresolved.clear();
-            m_told.clear();
-            if (!sameKey(keyAt(rows.first()), current)) pickRow(rows.first());
-            else reload();
-            return;
-        }
+    if (!rows.isEmpty() || !onNotInList) {
         m_unresolved = t;
         if (m_told != t) {
             m_told = t;
             tellUnresolved();
         }
         return;
+    }
+    // offered: added, or refused and the field's text comes back
+    m_unresolved.clear();
+    m_told.clear();
+    bool accepted = false;
+    runGuarded([&] { accepted = onNotInList(t); });
+    if (accepted) {
+        row = rowOfText(t);
+        if (row >= 0 && !sameKey(keyAt(row), m_link->value())) {
+            pickRow(row);
+            return;
+        }
     }
     m_forceText = true; // what was typed goes: the field's text comes back
     reload();
@@ -367,6 +374,27 @@ QList<int> DBLookupCombo::rowsStartingWith(const QString &text) const
     for (int r = 0; r < m_lookup->fetchedCount(); ++r)
         if (folded(textAt(r)).startsWith(t)) rows.append(r);
     return rows;
+}
+
+int DBLookupCombo::rowOfFoldedText(const QList<int> &rows, const QString &text) const
+{
+    // of several rows starting with the text, the one that is the text
+    // itself, accents aside ("sao paulo" for "São Paulo" beside "São Paulo
+    // Capital")
+    const QString t = folded(text);
+    int found = -1;
+    for (int r : rows) {
+        if (folded(textAt(r)) != t) continue;
+        if (found >= 0) return -1;
+        found = r;
+    }
+    return found;
+}
+
+bool DBLookupCombo::confirmAdding(const QString &question)
+{
+    // adding is the exception: Enter keeps what is there
+    return Dialogs::confirm(question, {}, DialogButton::No);
 }
 
 void DBLookupCombo::tellUnresolved()

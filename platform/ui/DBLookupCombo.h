@@ -7,10 +7,12 @@
 //
 // Typing: the text completes from the list; a text that is exactly an item's
 // text (case-blind) is written at once, anything else when Enter is pressed or
-// the focus leaves.  Then an empty text clears the field; a text no row has is
-// offered to onNotInList (the window adds the row and refreshes the lookup
-// DataSet, and returns true to accept; false or an Abort() refuses it) and
-// the field's value is shown again when it is refused.
+// the focus leaves.  Then an empty text clears the field; a text is matched
+// by the start of the rows' texts, accents aside (commitText); only a text
+// that matches no row is offered to onNotInList (the window adds the row and
+// refreshes the lookup DataSet, and returns true to accept; false or an
+// Abort() refuses it) and the field's value is shown again when it is
+// refused.
 //
 // A list of many rows (every client of the firm) may be read only when the
 // box is first used: setOpenOnUse() leaves the lookup DataSet closed until
@@ -58,12 +60,14 @@ public:
     void clear() { setValue(QVariant()); }
     // The text shown.
     QString text() const;
-    // Writes what was typed (as Enter or leaving the control does).  Without
-    // onNotInList, a text that is no item's whole text is matched by the
-    // start of the items' texts, case and accents aside ("joao" for "JOÃO DA
-    // SILVA"): one item is taken and shown; none or several are told, naming
-    // the box, and the text stays as typed (holdsUnresolvedText) until it is
-    // mended, a row is picked or the box is cleared.
+    // Writes what was typed (as Enter or leaving the control does).  A text
+    // that is no item's whole text is matched by the start of the items'
+    // texts, case and accents aside ("joao" for "JOÃO DA SILVA"): one item is
+    // taken and shown (of several, the one whose whole text it is, accents
+    // aside); several are told, naming the box, and the text stays as typed
+    // (holdsUnresolvedText) until it is mended, a row is picked or the box is
+    // cleared.  A text that matches no item is offered to onNotInList when
+    // the box has it, and told otherwise.
     void commitText();
     // A text typed and not matched to one item.  Bound, it stops the post of
     // its row; a filter or report asks confirmChosen() before it runs.
@@ -85,6 +89,10 @@ public:
     static QToolButton *registryButton(QWidget *parent, const QString &name);
 
     std::function<bool(const QString &text)> onNotInList;
+    // The question of an onNotInList that offers to add what was typed
+    // ("... não está cadastrado. Deseja cadastrá-lo automaticamente?"): Yes
+    // and No, No the default.  True on Yes.
+    static bool confirmAdding(const QString &question);
 
 signals:
     void entered();
@@ -104,6 +112,7 @@ private:
     QString textAt(int row) const;
     void userTyped(const QString &text);
     QList<int> rowsStartingWith(const QString &text) const;
+    int rowOfFoldedText(const QList<int> &rows, const QString &text) const;
     void tellUnresolved();
     // The lookup DataSet is closed until the box is used.
     bool lookupWaits() const;

@@ -17,6 +17,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
 
 namespace {
 
@@ -595,4 +599,71 @@ TEST_F(ImpressaoCobranca, ThePageStatesTheInterestPerDayInCentsAndTheTitlesDueDa
                                  QStringLiteral("ATÉ 10/07/2026 CONCEDER DESCONTO DE 3,00")})
         EXPECT_EQ(texto.count(linha), 2) << linha.toStdString() << "\n" << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("0,0495"))) << texto.toStdString();
+}
+
+// The account box offers the bank accounts (no cash account, no current
+// account that no bank account owns) and starts on the first of them; a
+// row picked with the mouse from its list, or reached with Down and taken
+// with Enter, is the account the selection uses.  With nothing to print in
+// the chosen account, "Visualizar" says which account and period it read and
+// where that period's open titles are.
+TEST_F(ImpressaoCobranca, TheAccountBoxOffersBankAccountsAndKeepsWhatIsPicked)
+{
+    plano(105, "AAA Caixa Central", "1.1.1", "S");
+    sql("INSERT INTO ORV_CONTASCAIXA (ID_CONTACAIXA, TX_DESCRICAO, ID_PLANOCONTA, TP_SITUACAO) "
+        "VALUES (2, 'AAA Caixa Central', 105, 'A')");
+    titulo(22, 200, 100, "00022", QDate(2026, 5, 10), 50.0);
+    titulo(23, 201, 100, "00023", QDate(2026, 5, 12), 50.0);
+    titulo(24, 200, 102, "00024", QDate(2026, 5, 12), 50.0);
+    orvanel->tblContasCorrente.open();
+    orvanel->tblClientes.open();
+    auto j = janela("S");
+    j->show();
+    QApplication::setActiveWindow(j.get());
+    QComboBox *caixa = j->edtContaCorrente->comboBox();
+    QStringList oferecidas;
+    for (int i = 0; i < caixa->count(); ++i) oferecidas << caixa->itemText(i);
+    EXPECT_EQ(oferecidas, (QStringList{Bradesco, Itau}));
+    EXPECT_EQ(j->edtContaCorrente->text(), Bradesco);
+    EXPECT_EQ(j->edtContaCorrente->value().toInt(), 101);
+
+    // nothing of Bradesco Sul in the period: the message names the account,
+    // the period and the accounts that have open titles in it
+    respostas.clear();
+    j->btnVisualizarClick();
+    EXPECT_TRUE(j->vistas.isEmpty());
+    EXPECT_EQ(respostas.texts(),
+              QStringList{QStringLiteral("Não existem cobranças para serem impressas.\r\r"
+                                         "Nenhum título em aberto da conta Bradesco Sul vence de 01/05/2026 a 20/05/2026.\r"
+                                         "No mesmo período há títulos em aberto de outras contas: Caixa Loja (1 título), "
+                                         "Itau Centro (2 títulos).")});
+
+    // picked with the mouse from the open list
+    caixa->setFocus(Qt::MouseFocusReason);
+    caixa->showPopup();
+    QAbstractItemView *lista = caixa->view();
+    ASSERT_TRUE(lista->isVisible());
+    const QRect linha = lista->visualRect(lista->model()->index(oferecidas.indexOf(Itau), 0));
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, linha.center());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(j->edtContaCorrente->text(), Itau);
+    EXPECT_EQ(j->edtContaCorrente->value().toInt(), 100);
+    j->btnVisualizarClick();
+    ASSERT_EQ(j->vistas.size(), 1);
+    EXPECT_EQ(j->vistas[0].documentos, (QStringList{"00022", "00023"}));
+
+    // Up, then Down and Enter: the box is never emptied
+    j->vistas.clear();
+    caixa->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(caixa, Qt::Key_Up);
+    EXPECT_EQ(j->edtContaCorrente->text(), Bradesco);
+    QTest::keyClick(caixa, Qt::Key_Down);
+    QTest::keyClick(caixa, Qt::Key_Return);
+    EXPECT_EQ(j->edtContaCorrente->text(), Itau);
+    EXPECT_EQ(j->edtContaCorrente->value().toInt(), 100);
+    j->btnVisualizarClick();
+    ASSERT_EQ(j->vistas.size(), 1);
+    EXPECT_EQ(j->vistas[0].documentos, (QStringList{"00022", "00023"}));
+    j->hide();
 }

@@ -72,19 +72,22 @@ TEST_F(TitulosTest, PayableDefaultsAndStamps)
     EXPECT_EQ(q.value(13).toDateTime(), AgoraTitulos);
 }
 
-// A payment below what is owed splits the title: the row becomes the settled
-// part and an open title follows for the rest, due on the payment date.
+// A paid amount or a payment date settles a payable.  A payment below what
+// is owed splits the title: the row becomes the settled part and an open
+// title follows for the rest, due on the payment date.
 TEST_F(TitulosTest, PayablePaymentsSettleSplitOrLeaveOpen)
 {
     struct Caso {
         const char *documento, *pago, *desconto, *situacao;
         const char *documentoBaixado, *situacaoFinal, *restante; // restante "" = no remainder
+        bool semData = false;  // the payment date cleared too
     } casos[] = {
         {"100,00", "60,00", "0", "A", "60,00", "B", "40,00"},
         {"100,00", "60,00", "10,00", "A", "60,00", "B", "40,00"}, // the discount stays on the settled part
         {"100,00", "90,00", "10,00", "A", "100,00", "B", ""},
         {"100,00", "100,00", "0", "A", "100,00", "B", ""},
-        {"100,00", "0", "0", "B", "100,00", "A", ""},             // nothing paid: open again
+        {"100,00", "0", "0", "B", "100,00", "A", "", true},       // nothing paid and no date: open again
+        {"100,00", "0", "0", "A", "100,00", "B", ""},             // a payment date alone settles, as it asks the right to
         {"100,00", "60,00", "-5,00", "A", "60,00", "B", "40,00"}, // split once, never again
         {"100,00", "60,00", "0", "X", "100,00", "X", ""},         // a cancelled title owes nothing
         {"100,00", "60,00", "0", "P", "60,00", "P", "40,00"},
@@ -99,7 +102,8 @@ TEST_F(TitulosTest, PayablePaymentsSettleSplitOrLeaveOpen)
         p["TP_SITUACAO"].setAsString(k.situacao);
         p["TP_LANCAMENTO"].setAsString("SCP");
         p["ID_LANCAMENTO"].setAsInteger(500 + n);
-        p["DT_PAGAMENTO"].setAsDate(Pagamento);
+        if (k.semData) p["DT_PAGAMENTO"].clear();
+        else p["DT_PAGAMENTO"].setAsDate(Pagamento);
         p["VL_PAGAMENTO"].setAsCurrency(reais(k.pago));
         p["VL_DESCONTO"].setAsCurrency(reais(k.desconto));
         ASSERT_TRUE(p.post());

@@ -614,3 +614,44 @@ TEST_F(CustosCheques, ATiedChequeAndThePayablesChequeAmountsAreOneUnit)
     EXPECT_DOUBLE_EQ(t.fieldByName("VL_CHEQUES").asFloat(), 300);
     t.cancel();
 }
+
+// Tying a client's cheque writes the payable's paid amount: on an open
+// payable that is settling it, so a group refused settling payables is told
+// which payable and why, and neither the cheque nor the payable changes; a
+// group that may settle ties it and the payable holds the cheque's amount.
+TEST_F(CustosCheques, TyingAChequeToAnOpenPayableNeedsTheRightToSettlePayables)
+{
+    pagamento(1, 300, "A", QDate());
+    cheque(1, 300, "000111");
+    const struct {
+        const char *grupo;
+        QStringList negados;
+        bool preso;
+    } casos[] = {
+        {"sem baixar pagamentos", {QStringLiteral("02.02.20.06")}, false},
+        {"sem alterar pagamentos baixados", {QStringLiteral("02.02.20.20")}, true},
+    };
+    abrir(1);
+    int grupo = 90;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.grupo);
+        ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET ID_PAGAMENTO = NULL, DT_RECEBIMENTO = NULL, "
+                                         "VL_RECEBIMENTO = NULL, DT_CREDITO = NULL"));
+        ASSERT_TRUE(db.connection().exec("UPDATE ORV_PAGAMENTOS SET VL_PAGAMENTO = NULL, VL_CHEQUES = NULL"));
+        grupoNegado(*sistema, ++grupo, k.negados);
+        respostas.clear();
+        {
+            TmovPagamentosCheques s;
+            s.edtCheque->setText(QStringLiteral("000111"));
+            ASSERT_TRUE(s.btnFiltrarClick());
+            EXPECT_EQ(s.grdPagamentosDblClick(), k.preso);
+            s.reject();
+        }
+        EXPECT_EQ(respostas.texts(),
+                  k.preso ? QStringList()
+                          : QStringList{QString::fromUtf8("O cheque não foi preso ao pagamento: o pagamento 1 não pode ser "
+                                                          "baixado por este usuário. Nada foi alterado.")});
+        EXPECT_EQ(recebido(1, "ID_PAGAMENTO").toInt(), k.preso ? 1 : 0);
+        EXPECT_DOUBLE_EQ(pago(1, "VL_PAGAMENTO").toDouble(), k.preso ? 300 : 0);
+    }
+}

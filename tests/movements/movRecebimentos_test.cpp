@@ -1231,6 +1231,88 @@ TEST_F(Recebimentos, NovoClienteDigitadoNaPesquisa)
               "MARIA DAS DORES");
 }
 
+// Um nome digitado tecla a tecla no cliente do título é procurado como a
+// pesquisa procura (o começo do nome, sem caso nem acentos) antes de ser
+// oferecido para cadastro: um só cliente é tomado e mostrado; vários são
+// ditos e nada muda; só o nome que não acha ninguém é oferecido, com "Não"
+// como resposta padrão.  Nenhum cliente novo é cadastrado sem o "Sim".
+TEST_F(Recebimentos, NomeDigitadoEhProcuradoAntesDeSerOferecidoParaCadastro)
+{
+    ASSERT_TRUE(principal().exec("UPDATE ORV_CONFIGURACAO SET CD_CONTA_ATIVO = '1', CD_CONTA_CLIENTES = '1.1.03'"));
+    const struct {
+        int conta;
+        const char *nome;
+    } clientes[] = {{60, "José da Conceição Papelaria ME"}, {61, "Conceição Modas"}, {62, "Conceição Papelaria"}};
+    for (const auto &c : clientes) {
+        ASSERT_TRUE(principal().exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, TX_TITULO, TP_CONTA, TP_GRUPO, TP_ORIGEM, "
+                                     "TP_SITUACAO) VALUES (?, ?, 'A', 'A', 'D', 'A')",
+                                     {c.conta, QString::fromUtf8(c.nome)}));
+        ASSERT_TRUE(principal().exec("INSERT INTO ORV_CLIENTES (ID_CLIENTE, TX_NOME, ID_PLANOCONTA) VALUES (?, ?, ?)",
+                                     {c.conta + 1000, QString::fromUtf8(c.nome), c.conta}));
+    }
+    const QString jose = QString::fromUtf8("José da Conceição Papelaria ME");
+    const struct {
+        const char *digitado;
+        int conta;             // the title's client afterwards
+        const char *mostrado;  // the box afterwards (not asked after a text told)
+        QStringList ditas;
+    } casos[] = {
+        {"jose", 60, "José da Conceição Papelaria ME", {}},
+        {"JOSÉ DA CONC", 60, "José da Conceição Papelaria ME", {}},
+        {"jose da conceicao papelaria me", 60, "José da Conceição Papelaria ME", {}},
+        {"cliente a", 10, "CLIENTE A", {}},
+        {"conceicao", 10, nullptr,
+         {QString::fromUtf8("'conceicao' serve a 2 itens da lista (Conceição Modas, Conceição Papelaria). Escolha um deles.")}},
+        {"conceicao m", 61, "Conceição Modas", {}},
+        {"Zélia Nova", 10, "CLIENTE A",
+         {QString::fromUtf8("O Cliente \"Zélia Nova\" não está cadastrado.\rDeseja cadastrá-lo automaticamente?")}},
+    };
+    // typed key by key, accented letters as a keyboard sends them, and the
+    // box left with Tab
+    auto digitar = [](QWidget *caixa, const QString &texto) {
+        caixa->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(caixa, Qt::Key_Delete);
+        for (const QChar ch : texto) {
+            if (ch.unicode() < 128) QTest::keyClick(caixa, char(ch.unicode()));
+            else QTest::sendKeyEvent(QTest::Click, caixa, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        QTest::keyClick(caixa, Qt::Key_Tab);
+    };
+    abrir();
+    Digitacao::ativar(j.data());
+    novo("100,00");
+    const int clientesAntes = valor("SELECT COUNT(*) FROM ORV_CLIENTES").toInt();
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.digitado);
+        t()["ID_CONTA_DEBITO"].setAsInteger(10);
+        j->edtCliente->reload();
+        responder.clear();
+        // the offer to add is answered as Enter answers it: its default
+        responder.answerNo();
+        digitar(j->edtCliente->comboBox(), QString::fromUtf8(k.digitado));
+        EXPECT_EQ(t()["ID_CONTA_DEBITO"].asInteger(), k.conta);
+        if (k.mostrado) {
+            EXPECT_EQ(j->edtCliente->text(), QString::fromUtf8(k.mostrado));
+        }
+        QStringList ditas = responder.texts();
+        for (QString &d : ditas) d = d.section(QStringLiteral(": "), -1);  // the box's name aside
+        EXPECT_EQ(ditas, k.ditas);
+        for (const auto &r : responder.requests()) {
+            if (r.text.contains(QStringLiteral("Deseja cadastrá-lo"))) {
+                EXPECT_EQ(r.defaultButton, DialogButton::No);
+            }
+        }
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_CLIENTES").toInt(), clientesAntes);
+    }
+    // the title is booked to José, and no second client "jose" is made
+    responder.clear();
+    Digitacao::digitar(j->edtCliente->comboBox(), QStringLiteral("jose"));
+    EXPECT_TRUE(confirmar()) << responder.texts().join('|').toStdString();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE ID_CONTA_DEBITO = 60").toInt(), 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_CLIENTES").toInt(), clientesAntes);
+}
+
 // Um nome digitado numa pesquisa do título e respondido "Sim" só é
 // cadastrado para um grupo que pode incluir naquele cadastro: o menu
 // "Cadastro", o item do cadastro e, para clientes, o "Adicionar".  A porta

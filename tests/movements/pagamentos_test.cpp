@@ -10,6 +10,7 @@
 #include "ui/EventGuard.h"
 #include "db/Connection.h"
 #include "db/Plano.h"
+#include "db/Query.h"
 #include "movements/movPagamentos.h"
 #include "relPagamentos.h"
 #include <QCheckBox>
@@ -577,6 +578,62 @@ TEST_F(Pagamentos, ANameTypedIntoALookupIsAddedOnlyWithTheRegistryRights)
                   recusada ? 0 : 1);
         EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), pagamentos + (recusada ? 0 : 1));
         EXPECT_EQ(respostas.texts().count(Direitos::MsgSemAcesso), recusada ? 1 : 0);
+    }
+}
+
+// A paid amount settles a payable as its payment date does: the import of a
+// payable paid with no payment date, whole or in part, needs the right to
+// settle payables.  A group refused it is told so and nothing of the line is
+// stored (no settled title, no remainder); a group that may settle stores it
+// settled, and the part payment leaves its remainder open.
+TEST_F(Pagamentos, ImportingAPaidPayableNeedsTheRightToSettleWithOrWithoutItsDate)
+{
+    const struct {
+        const char *grupo;
+        QStringList negados;
+        bool grava;
+    } casos[] = {
+        {"sem baixar pagamentos", {QStringLiteral("02.02.20.06")}, false},
+        {"todos os direitos", {}, true},
+    };
+    const struct {
+        const char *linha, *documento;
+        QStringList titulos;  // situation;document value;paid, by key, when stored
+    } linhas[] = {
+        {"001\tP%1\t10/04/2024\t\t100,00\t100,00", "P%1", {QStringLiteral("B;100;100")}},
+        {"001\tQ%1\t10/04/2024\t\t100,00\t60,00", "Q%1", {QStringLiteral("B;60;60"), QStringLiteral("A;40;")}},
+        {"001\tR%1\t10/04/2024\t05/04/2024\t100,00\t", "R%1", {QStringLiteral("B;100;")}},
+    };
+    QTemporaryDir pasta;
+    TmovPagamentos &j = abrir();
+    int grupo = 100;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.grupo);
+        grupoNegado(*sistema, ++grupo, k.negados);
+        for (const auto &l : linhas) {
+            SCOPED_TRACE(l.linha);
+            const QString arquivo = pasta.filePath(QStringLiteral("pagos%1.txt").arg(grupo));
+            {
+                QFile f(arquivo);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write("CD_FORNECEDOR\tCD_CREDITO\tDT_VENCIMENTO\tDT_PAGAMENTO\tVL_DOCUMENTO\tVL_PAGAMENTO\r\n");
+                f.write(QString::fromLatin1(l.linha).arg(grupo).toLatin1() + "\r\n");
+            }
+            const int antes = contar(QStringLiteral("ORV_PAGAMENTOS"));
+            respostas.clear();
+            EXPECT_EQ(j.ImportarArquivo(arquivo), k.grava);
+            EXPECT_EQ(respostas.texts(), k.grava ? QStringList() : QStringList{Direitos::MsgSemAcesso});
+            const QString documento = QString::fromLatin1(l.documento).arg(grupo);
+            QStringList gravados;
+            Query q(db.connection());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT TP_SITUACAO || ';' || CAST(VL_DOCUMENTO AS INTEGER) || ';' || "
+                                              "COALESCE(CAST(VL_PAGAMENTO AS INTEGER), '') FROM ORV_PAGAMENTOS "
+                                              "WHERE CD_CREDITO = ? ORDER BY ID_PAGAMENTO"),
+                               {documento}));
+            while (q.next()) gravados << q.value(0).toString();
+            EXPECT_EQ(gravados, k.grava ? l.titulos : QStringList());
+            EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), antes + int(gravados.size()));
+        }
     }
 }
 

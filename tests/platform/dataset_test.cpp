@@ -1317,8 +1317,10 @@ struct ConferenciaGravacoes {
 // The write check is asked before anything of a post or a delete runs: a
 // refusal leaves the row being edited (or still there), with no event fired
 // and nothing written.  A write made by the rules of another (a post from
-// inside a before-post) is not asked again.
-TEST_F(DataSetTest, TheWriteCheckIsAskedBeforeEveryOutermostWrite)
+// inside a before-post) is asked for its own table too, as if it were made
+// alone; refused, the rule fails the outer post and nothing of either is
+// written.
+TEST_F(DataSetTest, TheWriteCheckIsAskedBeforeEveryWriteAlsoOneMadeInsideAnother)
 {
     addGroups(1);
     ConferenciaGravacoes conferencia;
@@ -1350,8 +1352,8 @@ TEST_F(DataSetTest, TheWriteCheckIsAskedBeforeEveryOutermostWrite)
     EXPECT_EQ(conferencia.perguntas, (QStringList{"SIS_GRUPOS insert", "SIS_GRUPOS update", "SIS_GRUPOS delete"}));
     EXPECT_EQ(c->scalar("SELECT LIST(TX_DESCRICAO) FROM SIS_GRUPOS").toString(), "GRUPO 1");
 
-    // allowed: the post writes, and the row its before-post writes in
-    // another table is the post's own
+    // allowed: the post writes, and so does the row its before-post writes
+    // in another table, asked for that table
     conferencia.perguntas.clear();
     conferencia.resposta = [](DataSet &, WriteKind) { return true; };
     auto outro = std::make_unique<DataSet>(c);
@@ -1367,11 +1369,35 @@ TEST_F(DataSetTest, TheWriteCheckIsAskedBeforeEveryOutermostWrite)
     ASSERT_TRUE(ds->edit());
     (*ds)["TX_DESCRICAO"].setAsString("MUDADO");
     EXPECT_TRUE(ds->post());
-    EXPECT_EQ(conferencia.perguntas, QStringList{"SIS_GRUPOS update"});
+    EXPECT_EQ(conferencia.perguntas, (QStringList{"SIS_GRUPOS update", "SIS_ACESSOS insert"}));
     EXPECT_EQ(count("SIS_ACESSOS WHERE CD_ACESSO = 'X'"), 1);
     EXPECT_EQ(c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS").toString(), "MUDADO");
+
+    // the row written inside refused for its table: the outer post fails
+    // and stays in edit, and neither row is written
+    conferencia.perguntas.clear();
+    conferencia.resposta = [](DataSet &d, WriteKind) { return d.updateTable() != "SIS_ACESSOS"; };
+    ds->beforePost = [&](DataSet &) {
+        ASSERT_TRUE(outro->append());
+        (*outro)["ID_ACESSO"].setAsInteger(2);
+        (*outro)["CD_ACESSO"].setAsString("Y");
+        if (!outro->post()) {
+            outro->cancel();
+            Abort();
+        }
+    };
+    ASSERT_TRUE(ds->edit());
+    (*ds)["TX_DESCRICAO"].setAsString("OUTRO");
+    EXPECT_FALSE(ds->post());
+    EXPECT_EQ(ds->state(), DataSetState::Edit);
+    EXPECT_EQ(conferencia.perguntas, (QStringList{"SIS_GRUPOS update", "SIS_ACESSOS insert"}));
+    EXPECT_EQ(count("SIS_ACESSOS WHERE CD_ACESSO = 'Y'"), 0);
+    EXPECT_EQ(c->scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS").toString(), "MUDADO");
+    ds->cancel();
+
+    conferencia.perguntas.clear();
     ds->beforePost = nullptr;
     EXPECT_TRUE(ds->deleteRecord());
-    EXPECT_EQ(conferencia.perguntas, (QStringList{"SIS_GRUPOS update", "SIS_GRUPOS delete"}));
+    EXPECT_EQ(conferencia.perguntas, QStringList{"SIS_GRUPOS delete"});
     EXPECT_EQ(count("SIS_GRUPOS"), 0);
 }

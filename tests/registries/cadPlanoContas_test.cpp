@@ -4,6 +4,7 @@
 #include "CadastrosTeste.h"
 #include "registries/cadPlanoContas.h"
 #include "registries/cadPlanoContasEditar.h"
+#include "Direitos.h"
 #include "support/Digitacao.h"
 #include <QTest>
 #include "ui/DBGrid.h"
@@ -377,4 +378,115 @@ TEST_F(CadPlanoContas, ContasSinteticasEmNegrito)
     EXPECT_EQ(negrito, QStringList{"ATIVO"});
 }
 
+}
+
+// Every owner row the chart writes (and every chart row an owner writes)
+// needs its own table's codes, as if written alone: a group allowed the
+// chart but refused the clients' "Adicionar", "Modificar" and "Apagar" and
+// the bank accounts adds no client and no bank account through the chart
+// window or its import, and renames no client; what it refuses is told and
+// nothing of it is written.  A group refused the chart itself adds no
+// client from the clients' side either, since the client's chart row is
+// refused.
+TEST_F(CadPlanoContas, EachRowThatAChartPostWritesNeedsItsOwnTablesCodes)
+{
+    enum Porta { NovoCliente, RenomearCliente, ImportarCliente, NovaContaBancaria, ClienteDaJanela };
+    const char *const nomesPortas[] = {"Novo + Confirmar de uma conta de cliente", "Modificar da conta do cliente",
+                                       "Importar Plano de Contas", "Novo de uma conta sob as contas bancárias",
+                                       "cliente gravado pelo cadastro de clientes"};
+    const QStringList clientes{QStringLiteral("02.01.05.01"), QStringLiteral("02.01.05.02"),
+                               QStringLiteral("02.01.05.03")};
+    const struct {
+        const char *grupo;
+        QStringList negados;
+        QList<Porta> portas, gravadas;
+    } casos[] = {
+        {"todos os direitos",
+         {},
+         {NovoCliente, RenomearCliente, ImportarCliente, NovaContaBancaria, ClienteDaJanela},
+         {NovoCliente, RenomearCliente, ImportarCliente, NovaContaBancaria, ClienteDaJanela}},
+        {"plano de contas sim; clientes e contas bancárias não",
+         clientes + QStringList{QStringLiteral("ORV.01.04")},
+         {NovoCliente, RenomearCliente, ImportarCliente, NovaContaBancaria, ClienteDaJanela},
+         {}},
+        {"clientes sim; contas bancárias não",
+         {QStringLiteral("ORV.01.04")},
+         {NovoCliente, RenomearCliente, ImportarCliente, NovaContaBancaria, ClienteDaJanela},
+         {NovoCliente, RenomearCliente, ImportarCliente, ClienteDaJanela}},
+        {"clientes sim; plano de contas não", {QStringLiteral("ORV.01.01")}, {ClienteDaJanela}, {}},
+    };
+    sistema->Modulo = QStringLiteral("ORVANEL");
+    int grupo = 80, n = 0;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.grupo);
+        grupoNegado(*sistema, ++grupo, k.negados);
+        for (Porta porta : k.portas) {
+            SCOPED_TRACE(nomesPortas[porta]);
+            const QString nome = QStringLiteral("NOME %1").arg(++n);
+            const QString classificacao = (porta == NovaContaBancaria ? QStringLiteral("1.1.02.%1") : QStringLiteral("1.1.03.%1")).arg(n);
+            exec("UPDATE ORV_CLIENTES SET TX_NOME = 'CLIENTE INATIVO', TP_SITUACAO = 'A' WHERE ID_CLIENTE = 1");
+            exec("UPDATE ORV_PLANOCONTAS SET TX_TITULO = 'CLIENTE INATIVO', TP_SITUACAO = 'A' WHERE ID_PLANOCONTA = 3");
+            pc().refresh();
+            orvanel->tblClientes.close();
+            respostas.clear();
+            switch (porta) {
+            case NovoCliente:
+            case NovaContaBancaria:
+                ASSERT_TRUE(pc().locate("ID_PLANOCONTA", 2));
+                naProximaModal<TcadPlanoContasEditar>([&](TcadPlanoContasEditar &e) {
+                    Digitacao::ativar(&e);
+                    Digitacao::digitar(e.edtClassificacao, classificacao);
+                    Digitacao::digitar(e.edtTitulo, nome);
+                    Digitacao::pressionar(e.Button1);
+                    if (e.isVisible()) e.Button2->click();
+                });
+                janela->btnNovo->click();
+                break;
+            case RenomearCliente:
+                ASSERT_TRUE(pc().locate("ID_PLANOCONTA", 3));
+                naProximaModal<TcadPlanoContasEditar>([&](TcadPlanoContasEditar &e) {
+                    Digitacao::ativar(&e);
+                    Digitacao::digitar(e.edtTitulo, nome);
+                    pc()["TP_SITUACAO"].setAsString("I");
+                    Digitacao::pressionar(e.Button1);
+                    if (e.isVisible()) e.Button2->click();
+                });
+                janela->btnModificar->click();
+                break;
+            case ImportarCliente:
+                gravar("plano.txt", QStringLiteral("CD_CLASSIFICACAO\tTP_CONTA\tTX_TITULO\r\n%1\tA\t%2\r\n")
+                                        .arg(classificacao, nome)
+                                        .toLatin1());
+                respostas.answerFile(arquivo("plano.txt"));
+                janela->CarregarPlanodeContas1Click();
+                break;
+            case ClienteDaJanela: {
+                DataSet &c = orvanel->tblClientes;
+                orvanel->ContextoEdicao = QStringLiteral("C");
+                ASSERT_TRUE(c.open());
+                ASSERT_TRUE(c.append());
+                c["TX_NOME"].setAsString(nome);
+                c.post();
+                if (c.isEditing()) c.cancel();
+                orvanel->ContextoEdicao = QStringLiteral("P");
+                break;
+            }
+            }
+            const bool gravada = k.gravadas.contains(porta);
+            if (porta == RenomearCliente) {
+                EXPECT_EQ(valor("SELECT TX_NOME || ';' || TP_SITUACAO FROM ORV_CLIENTES WHERE ID_CLIENTE = 1").toString(),
+                          gravada ? nome + ";I" : QStringLiteral("CLIENTE INATIVO;A"));
+                EXPECT_EQ(valor("SELECT TX_TITULO || ';' || TP_SITUACAO FROM ORV_PLANOCONTAS WHERE ID_PLANOCONTA = 3").toString(),
+                          gravada ? nome + ";I" : QStringLiteral("CLIENTE INATIVO;A"));
+            } else {
+                const QString dono = porta == NovaContaBancaria
+                                         ? QStringLiteral("SELECT COUNT(*) FROM ORV_CONTASBANCARIAS WHERE TX_DESCRICAO = ?")
+                                         : QStringLiteral("SELECT COUNT(*) FROM ORV_CLIENTES WHERE TX_NOME = ?");
+                EXPECT_EQ(valor(dono, {nome}).toInt(), gravada ? 1 : 0);
+                EXPECT_EQ(contas("TX_TITULO = '" + nome + "'"), gravada ? 1 : 0);
+            }
+            EXPECT_EQ(respostas.texts().count(Direitos::MsgSemAcesso), gravada ? 0 : 1)
+                << respostas.texts().join('|').toStdString();
+        }
+    }
 }
