@@ -395,8 +395,8 @@ TEST_F(CobrancaRemessa, ARefusedRunChangesNothing)
     }
 }
 
-// 1 200 titles are marked in two batches; between them another user saves
-// a change to a title of the second one.  The title is marked only while it
+// 1 200 titles are marked a batch at a time; after the first batch another
+// user saves a change to a title of a later one.  The title is marked only while it
 // still holds, locked inside the marking transaction, what the run read and
 // wrote into the file: changed, settled, deleted, sent in another remittance
 // or moved to another account, it is named, the run is refused, no file is
