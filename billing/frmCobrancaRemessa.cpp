@@ -48,6 +48,37 @@ const QStringList ColunasConferidas = {
     QStringLiteral("ID_USUARIO"),      QStringLiteral("DT_ATUALIZACAO"),
 };
 
+// What each title of a batch is marked against, beside its key; the rest
+// of ColunasConferidas is the same for every title the run selected (its
+// account, open and not settled) and is compared once for the batch.
+const QStringList ColunasDoTitulo = {
+    QStringLiteral("CD_CREDITO"),      QStringLiteral("DT_VENCIMENTO"),   QStringLiteral("VL_DOCUMENTO"),
+    QStringLiteral("PR_BOLETO_MULTA"), QStringLiteral("VL_BOLETO_MULTA"), QStringLiteral("VL_BOLETO_JUROS"),
+    QStringLiteral("VL_BOLETO_DESCONTO_FIXO"), QStringLiteral("ID_CONTA_DEBITO"), QStringLiteral("ID_REMESSA"),
+    QStringLiteral("ID_USUARIO"),      QStringLiteral("DT_ATUALIZACAO"),
+};
+
+// The statement that marks a batch of `n` titles with one remittance: each
+// title only while it holds what was read of it.  Its values: the remittance,
+// the account read, then for each title its key and ColunasDoTitulo as read.
+// The account's, situation's and settlement's conditions are written (+ 0,
+// || '') so that the engine finds the rows through their keys alone, not
+// also through those columns' indexes, which hold most of the table.
+QString MarcasDoLote(int n)
+{
+    static QHash<int, QString> feitas;
+    QString &sql = feitas[n];
+    if (sql.isEmpty()) {
+        QString titulo = QStringLiteral("(ID_RECEBIMENTO = ?");
+        for (const QString &c : ColunasDoTitulo) titulo += QStringLiteral(" AND %1 IS NOT DISTINCT FROM ?").arg(c);
+        titulo += u')';
+        sql = QStringLiteral("UPDATE ORV_RECEBIMENTOS SET ID_REMESSA = ? WHERE ID_CONTA_CREDITO + 0 = ? "
+                             "AND TP_SITUACAO || '' = 'A' AND DT_RECEBIMENTO + 0 IS NULL AND (%1)")
+                  .arg(QStringList(n, titulo).join(QStringLiteral(" OR ")));
+    }
+    return sql;
+}
+
 // Why a title no longer holds what the run read (`lido`, in the order of
 // ColunasConferidas); empty while it does.  `atual` is empty for a title
 // that is gone.
@@ -578,40 +609,87 @@ bool TfrmCobrancaRemessa::GerarRemessa(const QString &arquivo)
         desfazer();
         return false;
     }
-    // as marcas, em lotes.  A title is marked only while it still holds, read
-    // and locked inside this transaction, what the run read and wrote into
-    // the file (values, account, remittance mark and stamp): one another user
-    // changed, settled, sent in another remittance or moved to another
-    // account since stops the run, naming it, and nothing is kept.
+    // as marcas, um lote por instrução.  A title is marked only while it
+    // still holds, inside this transaction, what the run read and wrote into
+    // the file (values, account, remittance mark and stamp): the statement of
+    // a batch names each title with what was read of it, and a batch that
+    // marks fewer titles than it holds has one another user changed,
+    // settled, sent in another remittance or moved to another account since;
+    // that one is named, the run stops and nothing is kept.
     EscritaGuardada g(con);
     const QString nomeTitulo = QStringLiteral("o título %1 (documento %2)");
-    constexpr int Lote = 1000;
+    const auto nome = [&](qsizetype k) {
+        return nomeTitulo.arg(titulos.at(k).idRecebimento).arg(titulos.at(k).documento);
+    };
+    const QVariant contaLida = tblCobranca.param(QStringLiteral("CONTA"));
+    // what a title of a batch is compared with, in the order of ColunasConferidas
+    QList<int> colunasDoTitulo;
+    for (const QString &c : ColunasDoTitulo) colunasDoTitulo << int(ColunasConferidas.indexOf(c));
+    const auto valoresDoTitulo = [&](qsizetype k, QVariantList &valores) {
+        valores << titulos.at(k).idRecebimento;
+        for (int c : colunasDoTitulo) valores << lidos.at(k).at(c);
+    };
+    // Why title k was left unmarked by its batch: read again as it stands now.
+    const auto nomearMudanca = [&](qsizetype k) {
+        const auto atual = g.Ler(QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?")
+                                     .arg(ColunasConferidas.join(QStringLiteral(", "))),
+                                 {titulos.at(k).idRecebimento}, nome(k));
+        if (!g.Ativa()) return;
+        const QString porque = MudancaDoTitulo(lidos.at(k), atual.value_or(QVariantList()));
+        g.Recusar(nome(k), porque.isEmpty() ? QStringLiteral("foi alterado por outro usuário") : porque);
+    };
+    // 64 titles a statement: its text (some 32 kB) stays within what the
+    // engine takes, and its values are bound once for the batch
+    constexpr int Lote = 64;
     for (qsizetype i = 0; i < titulos.size() && g.Ativa(); i += Lote) {
         const qsizetype n = std::min<qsizetype>(Lote, titulos.size() - i);
-        QVariantList chaves;
-        for (qsizetype k = 0; k < n; ++k) chaves << titulos.at(i + k).idRecebimento;
-        const QString marcas = QStringList(n, QStringLiteral("?")).join(u',');
-        const QString lote = nomeTitulo.arg(titulos.at(i).idRecebimento).arg(titulos.at(i).documento);
-        const auto atuais = g.LerTodas(QStringLiteral("SELECT ID_RECEBIMENTO, %1 FROM ORV_RECEBIMENTOS "
-                                                      "WHERE ID_RECEBIMENTO IN (%2) WITH LOCK")
-                                           .arg(ColunasConferidas.join(QStringLiteral(", ")), marcas),
-                                       chaves, lote);
-        if (!atuais) break;
-        QHash<int, QVariantList> porChave;
-        for (const QVariantList &a : *atuais) porChave.insert(a.first().toInt(), a.mid(1));
-        for (qsizetype k = 0; k < n && g.Ativa(); ++k) {
-            const ValoresTitulo &t = titulos.at(i + k);
-            if (const QString porque = MudancaDoTitulo(lidos.at(i + k), porChave.value(t.idRecebimento));
-                !porque.isEmpty())
-                g.Recusar(nomeTitulo.arg(t.idRecebimento).arg(t.documento), porque);
+        QVariantList valores{idRemessa, contaLida};
+        for (qsizetype k = i; k < i + n; ++k) valoresDoTitulo(k, valores);
+        // a refusal of the batch by the database is held back, to be told
+        // for the title it refuses
+        ErrorHandler *anotador = con.errorHandler();
+        RecordingErrorHandler retido;
+        con.setErrorHandler(&retido);
+        const bool escrito = con.exec(MarcasDoLote(int(n)), valores);
+        con.setErrorHandler(anotador);
+        if (escrito && con.rowsAffected() != n) {
+            // the titles of the batch that no longer hold what was read,
+            // the first of them named
+            QVariantList chaves;
+            for (qsizetype k = i; k < i + n; ++k) chaves << titulos.at(k).idRecebimento;
+            const auto marcados = g.LerTodas(QStringLiteral("SELECT ID_RECEBIMENTO FROM ORV_RECEBIMENTOS "
+                                                            "WHERE ID_RECEBIMENTO IN (%1) AND ID_REMESSA = ?")
+                                                 .arg(QStringList(int(n), QStringLiteral("?")).join(u',')),
+                                             chaves << idRemessa, nome(i));
+            if (!marcados) break;
+            QSet<int> jaMarcados;
+            for (const QVariantList &m : *marcados) jaMarcados.insert(m.first().toInt());
+            for (qsizetype k = i; k < i + n && g.Ativa(); ++k)
+                if (!jaMarcados.contains(titulos.at(k).idRecebimento)) nomearMudanca(k);
+            g.Recusar(nome(i), QStringLiteral("foi alterado por outro usuário"));   // when none was found
+            break;
         }
-        // each mark on its own, so a refusal by the database names its title
-        for (qsizetype k = 0; k < n && g.Ativa(); ++k) {
-            const ValoresTitulo &t = titulos.at(i + k);
-            g.Executar(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET ID_REMESSA = ? WHERE ID_RECEBIMENTO = ?"),
-                       {idRemessa, t.idRecebimento}, nomeTitulo.arg(t.idRecebimento).arg(t.documento));
+        if (!escrito) {
+            // The database refused the batch (a rule of its own, a title
+            // another user holds): its titles are marked one at a time, each
+            // statement's refusal handled as ever, so the one refused is
+            // named with the database's own reason.
+            for (qsizetype k = i; k < i + n; ++k) {
+                QVariantList um{idRemessa, contaLida};
+                valoresDoTitulo(k, um);
+                if (!g.Executar(MarcasDoLote(1), um, nome(k), -1)) break;
+                if (con.rowsAffected() != 1) {
+                    nomearMudanca(k);
+                    break;
+                }
+            }
+            // a refusal that did not come again is told as it came
+            if (g.Ativa()) {
+                for (const DbError &e : retido.errors) con.reportError(e);
+                g.Falhou(nome(i));
+            }
+            break;
         }
-        if (!g.Ativa()) break;
         ProgressBar->setValue(static_cast<int>(i + n));
         if (aoProgredir) aoProgredir(static_cast<int>(i + n));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

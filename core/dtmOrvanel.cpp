@@ -4,6 +4,7 @@
 #include "ChavesCarimbos.h"
 #include "db/Connection.h"
 #include "dtmSistema.h"
+#include <QDate>
 #include <QRegularExpression>
 
 TdtmOrvanel *dtmOrvanel = nullptr;
@@ -60,6 +61,36 @@ Nome nomeConta(const char *nome, const char *chave, const QString &lista)
     return {nome, chave, "ORV_PLANOCONTAS", "ID_PLANOCONTA", "TX_TITULO", lista};
 }
 
+// The day sheets of an account (`conta` names its column), in date order.
+// Until the list is told to read them all (DESDE, a date) it reads only the
+// newest FolhasRecentes sheets: from the date of the oldest of them, found
+// through the account's descending date index (and not looked for at all
+// once DESDE is given), so a window opens on the latest sheet of ten years
+// reading a few dozen rows.
+QString folhasDoDia(const char *tabela, const char *conta)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 = :%2 AND DT_MOVIMENTO >= COALESCE(CAST(:DESDE AS DATE), "
+                          "(SELECT FIRST 1 SKIP %3 R.DT_MOVIMENTO FROM %1 R WHERE R.%2 = :%2 "
+                          "ORDER BY R.DT_MOVIMENTO DESC), DATE '0001-01-01') ORDER BY DT_MOVIMENTO")
+        .arg(QString::fromLatin1(tabela), QString::fromLatin1(conta))
+        .arg(TdtmOrvanel::FolhasRecentes - 1);
+}
+
+// The list of folhasDoDia reads the sheets before its window when the user
+// goes back past it: a full window may have older sheets before it.
+void lerFolhasDoFim(DataSet &dias)
+{
+    dias.setParam(QStringLiteral("DESDE"), QVariant());
+    dias.earlierRows = [](DataSet &d) {
+        return d.isActive() && d.param(QStringLiteral("DESDE")).isNull()
+               && d.recordCount() >= TdtmOrvanel::FolhasRecentes;
+    };
+    dias.readEarlierRows = [](DataSet &d) {
+        d.setParam(QStringLiteral("DESDE"), QDate(1, 1, 1));
+        return d.refresh();
+    };
+}
+
 // Replaces the ORDER BY clause of a dataset's SQL; an open dataset is read
 // again and kept on the row it stood on.
 void trocarOrdem(DataSet &ds, const QString &ordem)
@@ -114,6 +145,11 @@ TdtmOrvanel::TdtmOrvanel(Connection &conexao, std::function<int()> idUsuario, QO
 TdtmOrvanel::~TdtmOrvanel()
 {
     if (dtmOrvanel == this) dtmOrvanel = nullptr;
+}
+
+void TdtmOrvanel::LerFolhasRecentes(DataSet &dias)
+{
+    dias.setParam(QStringLiteral("DESDE"), QVariant());
 }
 
 bool TdtmOrvanel::OrdenarClientes(const QString &campo, bool descendente)
@@ -273,17 +309,16 @@ void TdtmOrvanel::criarDataSets()
                            "AND ID_LANCAMENTO = :ID_CONTRATO ORDER BY DT_VENCIMENTO"));
     tblContratosPagamentos.setMasterSource(&tblContratosFornecedores, QStringList{QStringLiteral("ID_CONTRATO")});
 
-    // cash days of the current cash account, the latest first: the day
-    // windows stand on the latest sheet, which is then the first row read
-    // (through the account's descending date index), not the last of ten
-    // years of sheets; the day views take the account's chart row and the
-    // day (a whole day: a time stored with a date never hides a title or a
-    // transfer from its day).  A day view is read through its date's index
+    // cash days of the current cash account in date order, read from the
+    // latest (folhasDoDia): the day windows stand on the latest sheet having
+    // read a few dozen, not ten years of sheets; the day views take the
+    // account's chart row and the day (a whole day: a time stored with a
+    // date never hides a title or a transfer from its day).  A day view is read through its date's index
     // alone: the account (written "+ 0") and the order (the same) would let
     // the engine walk the account's or the table's index over every title of
     // ten years to find the few of one day, as the day's totals read them all.
-    definir(tblCaixa, c, "tblCaixa", "ORV_CAIXA",
-            QStringLiteral("SELECT * FROM ORV_CAIXA WHERE ID_CONTACAIXA = :ID_CONTACAIXA ORDER BY DT_MOVIMENTO DESC"));
+    definir(tblCaixa, c, "tblCaixa", "ORV_CAIXA", folhasDoDia("ORV_CAIXA", "ID_CONTACAIXA"));
+    lerFolhasDoFim(tblCaixa);
     tblCaixa.setMasterSource(&tblContasCaixa, QStringList{QStringLiteral("ID_CONTACAIXA")});
     tblCaixa.addCalculatedField(QStringLiteral("ID_PLANOCONTA"), Inteiro);
     tblCaixa.onCalcFields = [this](DataSet &d) {
@@ -318,10 +353,9 @@ void TdtmOrvanel::criarDataSets()
     for (DataSet *d : {&tblCaixaPagamentos, &tblCaixaRecebimentos, &tblCaixaTransferencias})
         d->setMasterSource(&tblCaixa, diaConta);
 
-    // bank days of the current bank account, the latest first (as the cash days)
-    definir(tblBancario, c, "tblBancario", "ORV_BANCARIO",
-            QStringLiteral("SELECT * FROM ORV_BANCARIO WHERE ID_CONTABANCARIA = :ID_CONTABANCARIA "
-                           "ORDER BY DT_MOVIMENTO DESC"));
+    // bank days of the current bank account, as the cash days
+    definir(tblBancario, c, "tblBancario", "ORV_BANCARIO", folhasDoDia("ORV_BANCARIO", "ID_CONTABANCARIA"));
+    lerFolhasDoFim(tblBancario);
     tblBancario.setMasterSource(&tblContasBancarias, QStringList{QStringLiteral("ID_CONTABANCARIA")});
     tblBancario.addCalculatedField(QStringLiteral("ID_PLANOCONTA"), Inteiro);
     tblBancario.onCalcFields = [this](DataSet &d) {

@@ -242,6 +242,14 @@ public:
     bool OrdenarClientes(const QString &campo, bool descendente = false);
     bool OrdenarFornecedores(const QString &campo, bool descendente = false);
 
+    // The cash and bank day sheets of the current account (tblCaixa,
+    // tblBancario) are listed in date order, but read from the latest: a
+    // window of the newest FolhasRecentes sheets first, every sheet once the
+    // user goes back past them (DataSet::readEarlierRows).  The day windows
+    // start each opening from the window of the newest ones.
+    static constexpr int FolhasRecentes = 64;
+    static void LerFolhasRecentes(DataSet &dias);
+
     // The client-relations module's segment and activity lists, looked up by
     // the client view as TX_SEGMENTO and TX_ATIVIDADE.  Called once by that
     // module before the clients are first opened.

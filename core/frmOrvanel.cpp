@@ -428,6 +428,8 @@ void TfrmOrvanel::iniciarDia(const InicioDia &dia)
     }
 
     Cursor::setBusy();
+    // the newest sheets first, whatever an earlier opening read
+    TdtmOrvanel::LerFolhasRecentes(dias);
     if (dias.isActive()) dias.refresh();
     else dias.open();
     if (!dtmOrvanel->tblPlanoContas.isActive()) dtmOrvanel->tblPlanoContas.open();

@@ -218,6 +218,9 @@ void TmstCadastro::btnAtualizarClick()
 
 void TmstCadastro::pcClientesChange()
 {
+    // the search page lists and searches every row: a list read from its
+    // latest rows reads the others now
+    if (pcClientes->currentWidget() == TabSheet2 && m_ds) m_ds->readEarlier();
     if (pcClientes->currentWidget() == TabSheet2 && !edtProcurar->isHidden()) edtProcurar->setFocus();
 }
 

@@ -359,9 +359,9 @@ void TmovBancario::FormShow()
     TdtmOrvanel &o = *dtmOrvanel;
     setWindowTitle(QStringLiteral("Movimento Bancário - ") + o.tblContasBancarias.fieldByName(f("TX_DESCRICAO")).asString());
     DataSet &dia = dias();
-    // opening the window always brings the last day (the first of the list)
+    // opening the window always brings the last day (the last of the list)
     // up to date, reading its views
-    if (dia.isActive() && !dia.isEmpty() && dia.first()) {
+    if (dia.isActive() && !dia.isEmpty() && dia.last()) {
         EditarDia();
         CalcularMovimento();
         MovimentoDiario::GravarTotais(dia);
@@ -458,11 +458,11 @@ void TmovBancario::btnNovoClick()
     dia.refresh();
     QDate data;
     if (!dia.isEmpty()) {
-        dia.first();
+        dia.last();
         data = ProximoDiaUtil(dia.fieldByName(f("DT_MOVIMENTO")).asDate());
     }
-    // the new latest day goes at the head of the list, where it sorts
-    if (data.isValid() && dia.insert()) {
+    // the new latest day goes at the end of the list, where it sorts
+    if (data.isValid() && dia.append()) {
         if (AbrirDia(data)) {
             m_dataNovaFolha.Iniciar(data);
             atualizarEdicao();
@@ -659,8 +659,7 @@ void TmovBancario::RecalcularSaldo()
         saldo = dia.fieldByName(f("VL_SALDO_ATUAL")).asCurrency();
         disponivel = dia.fieldByName(f("VL_DISPONIVEL_ATUAL")).asCurrency();
         QApplication::processEvents();
-        // the sheets are listed the latest first: the later day is the row before
-        if (!dia.prior()) break;
+        if (!dia.next() || dia.eof()) break;
     }
     Cursor::setNormal();
     if (!dia.isEditing()) Dialogs::information(QStringLiteral("FIM DO CÁLCULO"));

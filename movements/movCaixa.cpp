@@ -275,8 +275,8 @@ void TmovCaixa::FormShow()
     TmstCadastro::FormShow();
     TdtmOrvanel &o = *dtmOrvanel;
     setWindowTitle(QStringLiteral("Caixa - ") + o.tblContasCaixa.fieldByName(f("TX_DESCRICAO")).asString());
-    // the latest sheet, the first of the list
-    o.tblCaixa.first();
+    // the latest sheet, the last of the list
+    o.tblCaixa.last();
     TotaisComoEstao();
     for (DataSet *d : {&o.tblCaixaRecebimentos, &o.tblCaixaPagamentos, &o.tblCaixaTransferencias})
         if (!d->isActive()) AtualizarVisao(*d);
@@ -406,13 +406,13 @@ void TmovCaixa::btnNovoClick()
     // saldo); o usuário pode digitar um dia depois dele
     QDate data;
     if (!dia.isEmpty()) {
-        dia.first();
+        dia.last();
         data = dia.fieldByName(f("DT_MOVIMENTO")).asDate().addDays(1);
     } else {
         data = o.tblContasCaixa.fieldByName(f("DT_SALDO")).asDate().addDays(1);
     }
-    // o dia novo, o último, entra no alto da lista, onde se ordena
-    if (data.isValid() && dia.insert()) {
+    // o dia novo, o último, entra no fim da lista, onde se ordena
+    if (data.isValid() && dia.append()) {
         if (AbrirDia(data)) m_dataNovaFolha.Iniciar(data);
         else dia.cancel();
     }
@@ -615,8 +615,7 @@ void TmovCaixa::RecalcularSaldo()
         if (!dia.post()) break;
         saldo = dia.fieldByName(f("VL_SALDO_ATUAL")).asCurrency();
         QApplication::processEvents();
-        // the sheets are listed the latest first: the later day is the row before
-        if (!dia.prior()) break;
+        if (!dia.next()) break;
     }
     Cursor::setNormal();
     if (!dia.isEditing()) Dialogs::information(QStringLiteral("FIM DO CÁLCULO"));

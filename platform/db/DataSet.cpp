@@ -1242,8 +1242,19 @@ bool DataSet::moveTo(int position)
     return scrollTo(position);
 }
 
+bool DataSet::hasEarlierRows()
+{
+    return earlierRows && readEarlierRows && m_state == DataSetState::Browse && earlierRows(*this);
+}
+
+bool DataSet::readEarlier()
+{
+    return hasEarlierRows() && readEarlierRows(*this);
+}
+
 bool DataSet::first()
 {
+    readEarlier();
     const bool ok = moveTo(0);
     m_bof = true;
     m_eof = m_view.empty();
@@ -1276,6 +1287,8 @@ bool DataSet::prior()
 {
     if (!isActive()) return false;
     if (!checkBrowseMode()) return false;
+    // on the first row read, the rows before it are read first
+    if (m_cur == 0) readEarlier();
     if (m_cur <= 0) { m_bof = true; return false; }
     m_bof = false;
     m_eof = false;

@@ -196,6 +196,21 @@ public:
     // Value at a visible position without moving (grids).
     QVariant valueAt(int position, int fieldIndex) const;
 
+    // ---- A list read from its latest rows ------------------------------------
+    // A list whose statement reads only its latest rows until it is told to
+    // read the rest (the newest day sheets of an account that holds ten
+    // years of them): `earlierRows` tells whether rows may come before the
+    // first one read, and `readEarlierRows` reads the list again with them,
+    // standing on the row it stood on.  first(), and prior() on the first
+    // row, read them before they move; a navigator offers to go back while
+    // there are some.
+    std::function<bool(DataSet &)> earlierRows;
+    std::function<bool(DataSet &)> readEarlierRows;
+    bool hasEarlierRows();
+    // Reads the rows before the first one read, when there may be some and
+    // no edit is pending; true when it read them.
+    bool readEarlier();
+
     // ---- Events ------------------------------------------------------------
     Event beforeOpen, afterOpen, beforeClose, afterClose;
     Event beforeInsert, onNewRecord, afterInsert;

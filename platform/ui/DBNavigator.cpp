@@ -74,7 +74,7 @@ void DBNavigator::updateButtons()
     const int pos = active ? ds->recNo() : -1;
     const int n = active ? ds->fetchedCount() : 0;
     const bool empty = n == 0;
-    const bool up = active && pos > 0;
+    const bool up = active && (pos > 0 || (!editing && !empty && ds->hasEarlierRows()));
     const bool down = active && !empty && (pos < n - 1 || !ds->allFetched());
     const auto set = [this](NavButton b, bool on) { m_buttons.value(int(b))->setEnabled(on); };
     set(NavButton::First, up);

@@ -8,7 +8,8 @@
 // and cancel, the confirmation the caller gave (none by default; "No" stops
 // the click); then the DataSet action; then actionDone() is sent.
 //
-// Buttons are enabled by the DataSet: moves while there is somewhere to go,
+// Buttons are enabled by the DataSet: moves while there is somewhere to go
+// (back also from the first row read of a list with earlier rows unread),
 // insert, edit, delete while the DataSet may be changed (edit only in browse,
 // delete only with a row), post and cancel while an edit is pending, refresh
 // while the DataSet is open.  Buttons do not take the focus, so the control

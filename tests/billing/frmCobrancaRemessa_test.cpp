@@ -397,8 +397,8 @@ TEST_F(CobrancaRemessa, ARefusedRunChangesNothing)
     }
 }
 
-// 1 200 titles are marked in two batches; between them another user saves
-// a change to a title of the second one.  The title is marked only while it
+// 1 200 titles are marked a batch at a time; after the first batch another
+// user saves a change to a title of a later one.  The title is marked only while it
 // still holds, locked inside the marking transaction, what the run read and
 // wrote into the file: changed, settled, deleted, sent in another remittance
 // or moved to another account, it is named, the run is refused, no file is
@@ -484,6 +484,41 @@ TEST_F(CobrancaRemessa, ATitleChangedWhileTheRunMarksStopsTheRun)
         EXPECT_EQ(linha1100(), depoisDoOutro);   // as the other user left it (gone, when deleted)
         EXPECT_TRUE(janela->Button1->isEnabled());
     }
+}
+
+// A title another user is saving while the run marks it (their change not
+// yet committed): the batch that holds it waits for it no longer than the
+// connection's lock timeout, the title is named as in use, the run is
+// refused and nothing is kept; the other user's change goes through.
+TEST_F(CobrancaRemessa, ATitleInUseByAnotherUserStopsTheRun)
+{
+    Connection &c = db.connection();
+    ASSERT_TRUE(c.execDirect(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 200) DO BEGIN "
+        "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, CD_CREDITO, TP_SITUACAO, TP_RECEBIMENTO, ID_CONTA_CREDITO, "
+        "ID_CONTA_DEBITO, VL_DOCUMENTO, DT_VENCIMENTO, DT_EMISSAO, PR_BOLETO_MULTA, VL_BOLETO_JUROS) "
+        "VALUES (:I, LPAD(:I, 5, '0'), 'A', 'R', 10, 40, 100, '2025-08-20', '2025-07-01', 2, 0.41); "
+        "I = I + 1; END END"));
+    abrir();
+    semDatas();
+    orvanel->conexao().setLockTimeout(1);
+    std::unique_ptr<Connection> outro = db.openAnother();
+    ASSERT_TRUE(outro && outro->isOpen());
+    ASSERT_TRUE(outro->beginTransaction());
+    ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET TX_DESCRICAO = 'em uso' WHERE ID_RECEBIMENTO = 130"));
+    respostas.answerFile(arquivo());
+    janela->Button1->click();
+    ASSERT_FALSE(respostas.texts().isEmpty());
+    EXPECT_EQ(respostas.texts().last(), QStringLiteral("A remessa não foi gerada: o título 130 (documento 00130) está em uso "
+                                                       "por outro usuário. Selecione os títulos novamente.\rNenhum arquivo "
+                                                       "foi gerado."));
+    EXPECT_FALSE(orvanel->conexao().inTransaction());
+    ASSERT_TRUE(recomecarAposParada({&c, &orvanel->conexao()}));
+    EXPECT_EQ(estado(), QStringLiteral("nr=7 remessas=1 marcas=0"));
+    EXPECT_TRUE(arquivosNaPasta().isEmpty());
+    ASSERT_TRUE(outro->commit());
+    EXPECT_EQ(valor(QStringLiteral("SELECT TX_DESCRICAO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 130")).toString(),
+              QStringLiteral("em uso"));
 }
 
 // Names and addresses outside the file's character set: Ł becomes L, ’ an

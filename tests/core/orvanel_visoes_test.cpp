@@ -220,15 +220,16 @@ TEST_F(VisoesTest, CashDayViewsFollowTheAccountAndTheDay)
     EXPECT_EQ(m->tblCaixa["ID_PLANOCONTA"].asInteger(), 50);
     for (DataSet *d : {&m->tblCaixaTransferencias, &m->tblCaixaRecebimentos, &m->tblCaixaPagamentos})
         ASSERT_TRUE(d->open());
-    // the sheets are listed the latest first
+    // the sheets are listed in date order
+    EXPECT_EQ(m->tblCaixa["DT_MOVIMENTO"].asDate(), dia);
+    EXPECT_EQ(coluna(m->tblCaixaTransferencias, "ID_TRANSFERENCIA"), QStringList({"1", "2"}));
+    EXPECT_EQ(coluna(m->tblCaixaRecebimentos, "ID_RECEBIMENTO"), QStringList({"1"}));
+    EXPECT_EQ(m->tblCaixaPagamentos.recordCount(), 0);
+    ASSERT_TRUE(m->tblCaixa.next());
     EXPECT_EQ(m->tblCaixa["DT_MOVIMENTO"].asDate(), dia.addDays(1));
     EXPECT_EQ(m->tblCaixaTransferencias.recordCount(), 0);
     EXPECT_EQ(coluna(m->tblCaixaRecebimentos, "ID_RECEBIMENTO"), QStringList({"2"}));
     EXPECT_EQ(m->tblCaixaPagamentos.recordCount(), 1);
-    ASSERT_TRUE(m->tblCaixa.next());
-    EXPECT_EQ(coluna(m->tblCaixaTransferencias, "ID_TRANSFERENCIA"), QStringList({"1", "2"}));
-    EXPECT_EQ(coluna(m->tblCaixaRecebimentos, "ID_RECEBIMENTO"), QStringList({"1"}));
-    EXPECT_EQ(m->tblCaixaPagamentos.recordCount(), 0);
 }
 
 // The cost splits, the clients' cheques of a payable and what a cheque paid

@@ -135,9 +135,8 @@ TEST_F(MovBancario, ChequesMoveTheAvailableBalanceWhenIssuedAndTheBookBalanceWhe
     EXPECT_DOUBLE_EQ(dia(Dia3, "VL_DISPONIVEL_ATUAL"), 500);
     EXPECT_DOUBLE_EQ(valor("SELECT VL_SALDO_BANCARIO FROM ORV_CONTASBANCARIAS").toDouble(), 500);
 
-    // the forward recompute carries both balances (from the earliest sheet,
-    // the last of the list: the latest comes first)
-    ASSERT_TRUE(orvanel->tblBancario.last());
+    // the forward recompute carries both balances
+    ASSERT_TRUE(orvanel->tblBancario.first());
     w.RecalcularSaldo();
     EXPECT_EQ(respostas.texts().last(), QStringLiteral("FIM DO CÁLCULO"));
     EXPECT_DOUBLE_EQ(dia(Dia1, "VL_DISPONIVEL_ATUAL"), 500);
@@ -475,12 +474,13 @@ TEST_F(MovBancario, TheWindowOpensOnTheLatestDaySheetAndStaysThere)
     EXPECT_EQ(mostrados, (QList<QDate>{Dia3, Dia3}));
 }
 
-// The sheets are listed the latest first, through the account's descending
-// date index: the window reaches the latest of many sheets with the first
-// rows of the list, not by reading every sheet of the account.  Coming back
-// to the window reads the list again: a sheet another user added since
-// shows, and the window stays on the sheet it was on.
-TEST_F(MovBancario, TheWindowReadsOnlyTheNewestSheetsAndComingBackShowsOtherUsersSheets)
+// As on the cash day, the sheets are listed in date order and read from
+// the latest: the window opens on the latest of 201 sheets having read only
+// the newest ones; "Anterior" past them reads the others, "Primeiro" goes to
+// the oldest and "Último" to the latest.  Coming back to the window reads
+// the list again: a sheet another user added since shows at its end, and
+// the window stays on the sheet it was on.
+TEST_F(MovBancario, TheNavigatorRunsInDateOrderFromTheLatestSheet)
 {
     Connection &c = db.connection();
     // 200 closed sheets before the fixture's latest one (Dia1)
@@ -493,11 +493,22 @@ TEST_F(MovBancario, TheWindowReadsOnlyTheNewestSheetsAndComingBackShowsOtherUser
     ASSERT_TRUE(dias.refresh());
     const QString plano = Plano::de(sistema->IBODatabase(), dias.sql());
     EXPECT_TRUE(plano.contains(QLatin1String("IX_BANCARIO_CONTA_DATA_DESC"))) << plano.toStdString();
-    EXPECT_FALSE(plano.contains(QLatin1String("SORT"))) << plano.toStdString();
     TmovBancario &w = abrir();
+    const auto data = [&dias] { return dias.fieldByName("DT_MOVIMENTO").asDate(); };
     EXPECT_EQ(dias.fieldByName("ID_MOVIMENTO").asInteger(), 900);
-    EXPECT_FALSE(dias.allFetched());
-    EXPECT_LT(dias.fetchedCount(), 201);
+    EXPECT_EQ(dias.recordCount(), TdtmOrvanel::FolhasRecentes);
+    EXPECT_FALSE(w.btnProximo->isEnabled());
+    ASSERT_TRUE(dias.setRecNo(0));
+    EXPECT_EQ(data(), Dia1.addDays(1 - TdtmOrvanel::FolhasRecentes));
+    w.btnAnterior->click();
+    EXPECT_EQ(data(), Dia1.addDays(-TdtmOrvanel::FolhasRecentes));
+    EXPECT_EQ(dias.recordCount(), 201);
+    w.btnProximo->click();
+    EXPECT_EQ(data(), Dia1.addDays(1 - TdtmOrvanel::FolhasRecentes));
+    w.btnPrimeiro->click();
+    EXPECT_EQ(data(), Dia1.addDays(-200));
+    w.btnUltimo->click();
+    EXPECT_EQ(dias.fieldByName("ID_MOVIMENTO").asInteger(), 900);
 
     std::unique_ptr<Connection> outro = db.openAnother();
     ASSERT_TRUE(outro && outro->isOpen());
@@ -508,9 +519,10 @@ TEST_F(MovBancario, TheWindowReadsOnlyTheNewestSheetsAndComingBackShowsOtherUser
     w.Ativar();
     w.Ativar();
     EXPECT_EQ(dias.fieldByName("ID_MOVIMENTO").asInteger(), 900);
-    const Field &data = dias.fieldByName("DT_MOVIMENTO");
-    EXPECT_EQ(dias.valueAt(0, data.index()).toDate(), Dia3);
-    EXPECT_FALSE(dias.allFetched());
+    w.btnUltimo->click();
+    EXPECT_EQ(data(), Dia3);
+    w.btnAnterior->click();
+    EXPECT_EQ(dias.fieldByName("ID_MOVIMENTO").asInteger(), 900);
 }
 
 // "Visualizar" and "Remover" find the title of the grid by its key: the whole

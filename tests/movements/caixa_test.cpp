@@ -267,8 +267,7 @@ TEST_F(MovCaixa, ForwardRecomputeCarriesTheBalanceAndRefusesAClosedDay)
     // an older stamp shows whether the recompute wrote the title again
     ASSERT_TRUE(db.connection().exec("UPDATE ORV_RECEBIMENTOS SET DT_ATUALIZACAO = ? WHERE ID_RECEBIMENTO = ?",
                                      {QDateTime(QDate(2020, 1, 1), QTime(8, 0)), receita}));
-    // the earliest day: the last of the list, which shows the latest first
-    ASSERT_TRUE(d.last());
+    ASSERT_TRUE(d.first());
     const int antes = respostas.texts().size();
     w.mnuRecalcularSaldo->trigger();
     EXPECT_EQ(respostas.texts().mid(antes), QStringList{QStringLiteral("FIM DO CÁLCULO")});
@@ -285,7 +284,7 @@ TEST_F(MovCaixa, ForwardRecomputeCarriesTheBalanceAndRefusesAClosedDay)
               QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
 
     // closing the first day asks, then the recompute refuses to start on it
-    ASSERT_TRUE(d.last());
+    ASSERT_TRUE(d.first());
     respostas.answer(DialogAnswer::yes());
     w.mnuEncerrarMovimento->trigger();
     EXPECT_EQ(respostas.texts().last(), QStringLiteral("O MOVIMENTO do dia 10/03/2026 será FECHADO. Confirma?"));
@@ -674,8 +673,8 @@ TEST_F(MovCaixa, NewAndShownTitlesGoThroughTheTitleWindowsInCashMode)
     w.btnConfirmar->click();
 
     // "Visualizar" opens the window on the receipt of the grid (of the
-    // earlier day, the last of the list)
-    ASSERT_TRUE(orvanel->tblCaixa.last());
+    // earlier day)
+    ASSERT_TRUE(orvanel->tblCaixa.first());
     w.btnVisualizarRecebimento->click();
     EXPECT_EQ(corrente.toInt(), recebido);
 
@@ -693,8 +692,7 @@ TEST_F(MovCaixa, ActivatingTheWindowKeepsTheCurrentDayAndItsPendingTotals)
     w.btnConfirmar->click();
     DataSet &d = orvanel->tblCaixa;
     ASSERT_EQ(d.recordCount(), 2);
-    // the latest day: the first of the list
-    ASSERT_TRUE(d.first());
+    ASSERT_TRUE(d.last());
     w.Ativar();
     EXPECT_EQ(d.fieldByName("DT_MOVIMENTO").asDate(), DiaCaixa.addDays(1));
     receber(30, DiaCaixa.addDays(1));
@@ -1011,11 +1009,15 @@ TEST_F(MovCaixa, TheDayNamesItsAccountsAsTheChartListsDo)
     }
 }
 
-// The sheets are listed the latest first, through the account's descending
-// date index: the window reaches the latest of many sheets with the first
-// rows of the list.  Coming back to the window reads the list again: a sheet
-// another user added since shows, and the window stays on its sheet.
-TEST_F(MovCaixa, TheWindowReadsOnlyTheNewestSheetsAndComingBackShowsOtherUsersSheets)
+// The sheets are listed in date order, read from the latest: the window
+// opens on the latest of 201 sheets having read only the newest ones (found
+// through the account's descending date index).  "Próximo" and "Último" go
+// forward in time, "Anterior" and "Primeiro" back; going back past the
+// newest sheets read reads the others, by either button.  Coming back to
+// the window reads the list again: a sheet another user added since shows
+// at its end and the window stays on its sheet; a new day follows the
+// latest sheet, at the end.
+TEST_F(MovCaixa, TheNavigatorRunsInDateOrderFromTheLatestSheet)
 {
     ASSERT_TRUE(db.connection().execDirect(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 200) DO BEGIN "
@@ -1025,11 +1027,49 @@ TEST_F(MovCaixa, TheWindowReadsOnlyTheNewestSheetsAndComingBackShowsOtherUsersSh
     ASSERT_TRUE(dias.refresh());
     const QString plano = Plano::de(sistema->IBODatabase(), dias.sql());
     EXPECT_TRUE(plano.contains(QLatin1String("IX_CAIXA_CONTA_DATA_DESC"))) << plano.toStdString();
-    EXPECT_FALSE(plano.contains(QLatin1String("SORT"))) << plano.toStdString();
     TmovCaixa &w = abrir();
+    const auto data = [&dias] { return dias.fieldByName("DT_MOVIMENTO").asDate(); };
     EXPECT_EQ(dias.fieldByName("ID_MOVIMENTO").asInteger(), 900);
-    EXPECT_FALSE(dias.allFetched());
-    EXPECT_LT(dias.fetchedCount(), 201);
+    EXPECT_EQ(dias.recordCount(), TdtmOrvanel::FolhasRecentes);
+    EXPECT_FALSE(w.btnProximo->isEnabled());
+    EXPECT_FALSE(w.btnUltimo->isEnabled());
+    EXPECT_TRUE(w.btnPrimeiro->isEnabled());
+    w.btnAnterior->click();
+    EXPECT_EQ(data(), DiaCaixa.addDays(-1));
+    w.btnProximo->click();
+    EXPECT_EQ(data(), DiaCaixa);
+
+    // back to the oldest sheet read, and on past it
+    for (int i = 1; i < TdtmOrvanel::FolhasRecentes; ++i) w.btnAnterior->click();
+    EXPECT_EQ(data(), DiaCaixa.addDays(1 - TdtmOrvanel::FolhasRecentes));
+    EXPECT_EQ(dias.recNo(), 0);
+    EXPECT_TRUE(w.btnAnterior->isEnabled());
+    w.btnAnterior->click();
+    EXPECT_EQ(data(), DiaCaixa.addDays(-TdtmOrvanel::FolhasRecentes));
+    EXPECT_EQ(dias.recordCount(), 201);
+    w.btnPrimeiro->click();
+    EXPECT_EQ(data(), DiaCaixa.addDays(-200));
+    EXPECT_FALSE(w.btnAnterior->isEnabled());
+    w.btnUltimo->click();
+    EXPECT_EQ(data(), DiaCaixa);
+
+    // "Primeiro" from the newest sheets alone goes to the oldest of all
+    TdtmOrvanel::LerFolhasRecentes(dias);
+    ASSERT_TRUE(dias.refresh());
+    EXPECT_EQ(dias.recordCount(), TdtmOrvanel::FolhasRecentes);
+    EXPECT_EQ(data(), DiaCaixa);
+    w.btnPrimeiro->click();
+    EXPECT_EQ(data(), DiaCaixa.addDays(-200));
+    EXPECT_EQ(dias.recordCount(), 201);
+    // the search page lists every sheet
+    TdtmOrvanel::LerFolhasRecentes(dias);
+    w.btnUltimo->click();
+    ASSERT_TRUE(dias.refresh());
+    EXPECT_EQ(dias.recordCount(), TdtmOrvanel::FolhasRecentes);
+    w.pcClientes->setCurrentWidget(w.TabSheet2);
+    EXPECT_EQ(dias.recordCount(), 201);
+    EXPECT_EQ(data(), DiaCaixa);
+    w.pcClientes->setCurrentWidget(w.TabSheet1);
 
     std::unique_ptr<Connection> outro = db.openAnother();
     ASSERT_TRUE(outro && outro->isOpen());
@@ -1039,11 +1079,14 @@ TEST_F(MovCaixa, TheWindowReadsOnlyTheNewestSheetsAndComingBackShowsOtherUsersSh
     w.Ativar();
     w.Ativar();
     EXPECT_EQ(dias.fieldByName("ID_MOVIMENTO").asInteger(), 900);
-    EXPECT_EQ(dias.valueAt(0, dias.fieldByName("DT_MOVIMENTO").index()).toDate(), DiaCaixa.addDays(2));
-    // a new day follows the latest sheet and goes at the head of the list
+    EXPECT_TRUE(w.btnUltimo->isEnabled());
+    w.btnProximo->click();
+    EXPECT_EQ(data(), DiaCaixa.addDays(2));
+    EXPECT_FALSE(w.btnUltimo->isEnabled());
+    // a new day follows the latest sheet and goes at the end of the list
     w.btnNovo->click();
     ASSERT_EQ(dias.state(), DataSetState::Insert);
-    EXPECT_EQ(dias.recNo(), 0);
-    EXPECT_EQ(dias.fieldByName("DT_MOVIMENTO").asDate(), DiaCaixa.addDays(3));
+    EXPECT_EQ(dias.recNo(), dias.fetchedCount() - 1);
+    EXPECT_EQ(data(), DiaCaixa.addDays(3));
     dias.cancel();
 }
