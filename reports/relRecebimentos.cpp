@@ -78,12 +78,12 @@ Report RelatorioRecebimentosAtraso()
     d.campoGrupo = QStringLiteral("DT_REFERENCIA");
     d.colunas = {
         {QStringLiteral("Data"), QStringLiteral("DT_REFERENCIA"), 0, 17, QStringLiteral("dd/mm/yyyy")},
-        {QStringLiteral("Nome"), QStringLiteral("TX_CLIENTE"), 18, 48},
-        {QStringLiteral("Documento"), QStringLiteral("CD_DEBITO"), 67, 20},
-        {QStringLiteral("Valor Documento"), QStringLiteral("VL_DOCUMENTO"), 88, 25, Reais},
-        {QStringLiteral("Valor Multa"), QStringLiteral("VL_CALC_MULTA"), 114, 24, Reais},
-        {QStringLiteral("Valor Juros"), QStringLiteral("VL_CALC_JUROS"), 139, 24, Reais},
-        {QStringLiteral("Valor Total Débito"), QStringLiteral("VL_CALC_RECEBIMENTO"), 164, 26, Reais},
+        {QStringLiteral("Nome"), QStringLiteral("TX_CLIENTE"), 18, 42},
+        {QStringLiteral("Documento"), QStringLiteral("CD_DEBITO"), 61, 20},
+        {QStringLiteral("Valor Documento"), QStringLiteral("VL_DOCUMENTO"), 84, 27, Reais},
+        {QStringLiteral("Valor Multa"), QStringLiteral("VL_CALC_MULTA"), 113, 23, Reais},
+        {QStringLiteral("Valor Juros"), QStringLiteral("VL_CALC_JUROS"), 138, 22, Reais},
+        {QStringLiteral("Valor Total Débito"), QStringLiteral("VL_CALC_RECEBIMENTO"), 162, 28, Reais},
     };
     for (const Listagem::Coluna &col : d.colunas)
         if (col.campo.startsWith(QLatin1String("VL_"))) {

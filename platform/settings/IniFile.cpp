@@ -3,6 +3,7 @@
 #include "text/Cp1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
@@ -108,6 +109,13 @@ IniFile::IniFile(const QString &fileName)
     if (file.open(QIODevice::ReadOnly)) {
         bytes = file.readAll();
         m_existed = true;
+    } else {
+        const QFileInfo info(fileName);
+        if (info.isDir())
+            m_readFailure = ReadFailure::NotAFile;
+        else if (info.exists())
+            m_readFailure = file.error() == QFileDevice::PermissionsError || !info.isReadable() ? ReadFailure::NoPermission
+                                                                                                : ReadFailure::Other;
     }
 
     if (bytes.startsWith("\xEF\xBB\xBF")) {
