@@ -169,7 +169,10 @@ Report Boleto()
     const double m = w / 2;
     d.cedente(0, y, m, 10);
     d.campo(u("Agência / Código do Cedente"), QStringLiteral("TX_AGENCIA_CODIGO"), m, y, m / 2, 10);
-    d.campo(u("Motivos de não entrega (para uso da empresa entregadora)"), QString(), m + m / 2, y, m / 2, 38);
+    // the heading of the reasons takes two lines of its narrow box
+    d.caixa(m + m / 2, y, m / 2, 38);
+    d.b.addLabel(u("Motivos de não entrega (para uso da empresa entregadora)"), {m + m / 2 + 0.8, y + 0.3, m / 2 - 1.6, 5.6})
+        .setFontSize(5.5).setWordWrap();
     y += 10;
     d.campo(u("Sacado"), QStringLiteral("TX_COBRANCA_NOME"), 0, y, m);
     d.campo(u("Nosso Número / Código do Dcto."), QStringLiteral("TX_NOSSO_NUMERO"), m, y, m / 2);
@@ -191,7 +194,7 @@ Report Boleto()
                              "(   ) Falecido", "(   ) Não existe nº indicado", "(   ) Endereço insuficiente",
                              "(   ) Outros (Anotar no verso)"};
     for (int i = 0; i < 9; ++i)
-        d.legenda(u(motivos[i]), m + m / 2 + 1, 10 + 3.5 + i * 3.7, m / 2 - 2, 5.5);
+        d.legenda(u(motivos[i]), m + m / 2 + 1, 10 + 6.2 + i * 3.5, m / 2 - 2, 5.5);
     b.addLine({0, 53, w, 0}).setPenWidth(0.1);
 
     // 2. recibo do sacado
@@ -388,8 +391,8 @@ Report Recibo()
     h.addShape(ShapeKind::Rectangle, {0, 0, w, 118}).setPenWidth(0.3);
     h.addField(QStringLiteral("TX_NOME"), {4, 3, 120, 6}, Empresa).setBold().setFontSize(11);
     h.addLabel(u("RECIBO"), {w - 60, 3, 56, 8}).setBold().setFontSize(16).setAlign(Align::Right);
-    h.addLabel(u("Recebemos de "), {4, 18, 26, 6}).setFontSize(10);
-    h.addField(QStringLiteral("TX_NOME"), {30, 18, w - 34, 6}).setBold().setFontSize(10);
+    h.addLabel(u("Recebemos de "), {4, 18, 28, 6}).setFontSize(10);
+    h.addField(QStringLiteral("TX_NOME"), {32, 18, w - 36, 6}).setBold().setFontSize(10);
     h.addLabel(u("o valor total:"), {4, 26, 26, 6}).setFontSize(10);
     h.addField(QStringLiteral("VL_DOCUMENTO"), {30, 26, 50, 6}).setFormat(ValorMoeda).setBold().setFontSize(10);
     h.addField(QStringLiteral("TX_EXTENSO"), {4, 33, w - 8, 10}).setWordWrap().setFontSize(9);

@@ -14,6 +14,8 @@
 #include "movements/movCaixa.h"
 #include "movements/movCheques.h"
 #include "movements/movPagamentos.h"
+#include "movements/movPagamentosParcelas.h"
+#include "movements/movRecebimentosParcelas.h"
 #include "registries/FerramentasClientes.h"
 #include "registries/ImpressaoFornecedores.h"
 #include "report/ReportEngine.h"
@@ -29,6 +31,7 @@
 #include "reports/relRecebimentos.h"
 #include "reports/relRecebimentosCheques.h"
 #include "reports/relTransferencias.h"
+#include "db/DataSetModel.h"
 #include "ui/DBGrid.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/DataControl.h"
@@ -45,7 +48,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -91,16 +96,14 @@ QString nome(const QWidget *w)
            + (w->objectName().isEmpty() ? QStringLiteral("(sem nome)") : w->objectName());
 }
 
-// The field a data control shows: its own, or a lookup's listed field.
-const Field *campoDe(const QWidget *w)
+// A typical value of what a data control shows: its own field, a lookup's
+// listed field, or the field a search box finds.
+QString tipicoDe(const QWidget *w)
 {
-    if (const auto *l = qobject_cast<const DBLookupCombo *>(w)) {
-        DataSet *lista = l->lookupDataSet();
-        return lista && !l->listField().isEmpty() ? lista->findField(l->listField()) : nullptr;
-    }
+    if (const auto *l = qobject_cast<const DBLookupCombo *>(w)) return typicalText(l->lookupDataSet(), l->listField());
     const auto *dc = dynamic_cast<const DataControl *>(w);
-    if (!dc || !dc->dataSet() || dc->dataField().isEmpty()) return nullptr;
-    return dc->dataSet()->findField(dc->dataField());
+    if (!dc || !dc->dataSet() || dc->dataField().isEmpty()) return QString();
+    return typicalText(dc->dataSet(), dc->dataField());
 }
 
 class Medidor {
@@ -168,9 +171,12 @@ private:
             return;
         }
         // a push or tool button: the text inside the button's frame
-        const int margem = 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
-                           + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
-        const int precisa = largura(b->fontMetrics(), texto) + margem;
+        QStyleOptionButton opcao;
+        opcao.initFrom(b);
+        opcao.text = b->text();
+        const int moldura = b->width() - b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcao, b).width();
+        const int icone = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        const int precisa = largura(b->fontMetrics(), texto) + icone + moldura;
         if (precisa > b->width()) falta(b, texto, precisa, b->width());
     }
 
@@ -179,8 +185,7 @@ private:
     void caixa(QLineEdit *e)
     {
         if (qobject_cast<QComboBox *>(e->parentWidget())) return;  // measured as its list
-        QString texto;
-        if (const Field *f = campoDe(e)) texto = typicalText(*f);
+        QString texto = tipicoDe(e);
         if (texto.isEmpty() && !e->inputMask().isEmpty()) texto = e->displayText();
         if (texto.isEmpty()) texto = e->text();
         if (texto.isEmpty()) return;
@@ -195,13 +200,9 @@ private:
     {
         QString texto = c->currentText();
         const QWidget *dono = c->parentWidget();
-        if (const Field *f = dono ? campoDe(dono) : nullptr) {
-            const QString tipico = typicalText(*f);
-            if (tipico.size() > texto.size()) texto = tipico;
-        } else if (const Field *f = campoDe(c)) {
-            const QString tipico = typicalText(*f);
-            if (tipico.size() > texto.size()) texto = tipico;
-        }
+        QString tipico = dono ? tipicoDe(dono) : QString();
+        if (tipico.isEmpty()) tipico = tipicoDe(c);
+        if (tipico.size() > texto.size()) texto = tipico;
         if (texto.isEmpty()) return;
         QStyleOptionComboBox opcao;
         opcao.initFrom(c);
@@ -262,6 +263,15 @@ TEST_F(LargurasNaTela, EveryWindowShowsItsTextsWholeAt1366x768)
             delete janela.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // and the windows others open over their own rows: the instalments
+    for (QDialog *janela : std::initializer_list<QDialog *>{new TmovRecebimentosParcelas, new TmovPagamentosParcelas}) {
+        janela->show();
+        QCoreApplication::processEvents();
+        medidor.medir(janela);
+        janela->close();
+        delete janela;
+        ++medidas;
     }
     EXPECT_GT(medidas, 50);
     EXPECT_TRUE(medidor.faltas.isEmpty()) << medidor.faltas.size() << " textos cortados:\n"
