@@ -51,15 +51,16 @@ const ObjetoDdl ObjetosDdl[] = {
     {"SQL$CHARSETS", "CHARACTER SET"}, {"SQL$COLLATIONS", "COLLATION"}, {"SQL$FILTERS", "FILTER"},
 };
 
-// What the user holds beyond the rows: the revokes that take it away, with
-// the text that names each right.
+// What others gave the user beyond the rows (the rights it holds over a
+// table of its own, made with an older version's rights, are its own): the
+// revokes that take it away, with the text that names each right.
 QList<QPair<QString, QString>> excedentes(Connection &c, const QString &usuario)
 {
     QList<QPair<QString, QString>> out;
     Query q(c);
     q.setSilent(true);
     if (!q.exec(QStringLiteral("SELECT DISTINCT TRIM(RDB$PRIVILEGE), TRIM(RDB$RELATION_NAME) FROM RDB$USER_PRIVILEGES "
-                               "WHERE RDB$USER = ? AND RDB$USER_TYPE = 8 ORDER BY 2, 1"),
+                               "WHERE RDB$USER = ? AND RDB$USER_TYPE = 8 AND RDB$GRANTOR <> RDB$USER ORDER BY 2, 1"),
                 {usuario.toUpper()}))
         return out;
     while (q.next()) {

@@ -539,7 +539,8 @@ TEST_F(ImpressaoCobranca, EveryPartNamesTheBeneficiaryWithItsDocument)
         SCOPED_TRACE(c.caso);
         sql("UPDATE ORV_CONTASBANCARIAS SET TX_TITULAR = ?, TX_CNPJ = ?, TP_COBRANCA = ? WHERE ID_PLANOCONTA = ?",
             {QString::fromUtf8(c.titular), QString::fromUtf8(c.documento), QString::fromLatin1(c.cobranca), c.conta});
-        titulo(++id, 200, c.conta, QString::number(300 + id), QDate(2026, 6, 10), 80);
+        ++id;
+        titulo(id, 200, c.conta, QString::number(300 + id), QDate(2026, 6, 10), 80);
         auto j = janela();
         j->gerarPaginas = true;
         j->IdRecebimento = id;

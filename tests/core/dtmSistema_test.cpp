@@ -172,9 +172,12 @@ TEST_F(Inicio, AnUnreadableSistemaIniIsNamedAsUnreadable)
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     {
         const uid_t antes = uid_t(setfsuid(geteuid() == 0 ? 65534 : geteuid()));
+        const IniFile lido(arquivo);
         auto s = novoSistema();
         EXPECT_FALSE(iniciar(*s));
         setfsuid(antes);
+        EXPECT_FALSE(lido.fileExisted());
+        EXPECT_EQ(int(lido.readFailure()), int(IniFile::ReadFailure::NoPermission));
         EXPECT_FALSE(s->IBODatabase().isOpen());
     }
     EXPECT_EQ(paradas, 1);

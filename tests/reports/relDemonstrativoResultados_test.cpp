@@ -342,7 +342,7 @@ TEST_F(DemonstrativoTest, AUserLimitedToCentresChoosesOnlyAmongHisOwn)
         using TrelDemonstrativoResultados::TrelDemonstrativoResultados;
         void Exibir(Report &, const QList<DataPipeline *> &) override { linhas = tblAnalise().recordCount(); }
         int linhas = -1;
-    } janela(db.connection());
+    } janela(nullptr, &db.connection());
     EXPECT_FALSE(janela.chkCentrosCusto->isEnabled());
     EXPECT_FALSE(janela.chkCentrosCusto->isChecked());
     ASSERT_EQ(janela.cmbCentrosCusto->count(), 1);
