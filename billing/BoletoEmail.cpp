@@ -1,4 +1,5 @@
 #include "BoletoEmail.h"
+#include "BeneficiarioBoleto.h"
 #include "Relogio.h"
 #include "FuncoesBoleto.h"
 #include "FuncoesGerais.h"
@@ -155,7 +156,7 @@ Report LayoutBoleto()
     d.addImageField(QStringLiteral("BL_LOGO"), {0, 0, 40, 10});
     d.addField(QStringLiteral("CD_BANCO"), {42, 2, 20, 8}).setBold().setFontSize(14);
     d.addLabel(QStringLiteral("RECIBO DO PAGADOR"), {110, 3, 80, 6}).setBold().setAlign(Align::Right);
-    caixa(QStringLiteral("Beneficiário"), QStringLiteral("TX_BENEFICIARIO"), 0, 12, 120);
+    caixa(QStringLiteral("Beneficiário"), QStringLiteral("TX_BENEFICIARIO_CNPJ"), 0, 12, 120);
     caixa(QStringLiteral("Agência/Código Beneficiário"), QStringLiteral("TX_AGENCIA_CODIGO"), 120, 12, 70);
     caixa(QStringLiteral("Pagador"), QStringLiteral("TX_PAGADOR"), 0, 21, 120);
     caixa(QStringLiteral("Nosso Número"), QStringLiteral("TX_NOSSO_NUMERO"), 120, 21, 70);
@@ -215,7 +216,7 @@ QByteArray PdfBoleto(const BoletoEmail &b, QString *erro)
         {QStringLiteral("TX_AGENCIA_CODIGO"), b.campos.AgenciaCodigo},
         {QStringLiteral("TX_CARTEIRA"), b.campos.Carteira},
         {QStringLiteral("TX_BENEFICIARIO"), c.Beneficiario},
-        {QStringLiteral("TX_BENEFICIARIO_CNPJ"), c.Beneficiario + QStringLiteral(" - CNPJ ") + c.Cnpj},
+        {QStringLiteral("TX_BENEFICIARIO_CNPJ"), Beneficiario(c.Beneficiario, c.Cnpj, QString(), QString()).Identificacao()},
         {QStringLiteral("TX_LOCAL_PAGAMENTO"),
          QStringLiteral("Pagar preferêncialmente nas agências do %1").arg(c.Descricao)},
         {QStringLiteral("TX_PAGADOR"), t.Pagador},

@@ -49,6 +49,25 @@ struct Desenho {
     {
         return b.addLabel(texto, {x0 + x, y0 + y, w, h}).setFontSize(8);
     }
+    // A caixa do cedente: o nome e o CNPJ ou CPF, lado a lado numa caixa
+    // baixa (larga), um sob o outro numa alta (estreita).
+    void cedente(double x, double y, double w, double h = 7, double tamanho = 8)
+    {
+        caixa(x, y, w, h);
+        legenda(QString::fromUtf8("Cedente"), x + 0.8, y + 0.3, w - 1.6);
+        if (h < 9) {
+            const double doc = 42;
+            b.addField(QStringLiteral("TX_CEDENTE"), {x0 + x + 0.8, y0 + y + h - 4.2, w - 2.4 - doc, 3.8}, Conta)
+                .setFontSize(tamanho).setName(QStringLiteral("txtCedente"));
+            b.addField(QStringLiteral("TX_CEDENTE_DOCUMENTO"), {x0 + x + w - 0.8 - doc, y0 + y + h - 4.2, doc, 3.8}, Conta)
+                .setFontSize(tamanho).setAlign(Align::Right).setName(QStringLiteral("txtCedenteDocumento"));
+            return;
+        }
+        b.addField(QStringLiteral("TX_CEDENTE"), {x0 + x + 0.8, y0 + y + 2.8, w - 1.6, 3.6}, Conta)
+            .setFontSize(tamanho).setName(QStringLiteral("txtCedente"));
+        b.addField(QStringLiteral("TX_CEDENTE_DOCUMENTO"), {x0 + x + 0.8, y0 + y + h - 3.9, w - 1.6, 3.6}, Conta)
+            .setFontSize(tamanho).setName(QStringLiteral("txtCedenteDocumento"));
+    }
     // Logotipo e código do banco da conta, com a linha que separa o cabeçalho.
     void cabecalhoBanco(double w)
     {
@@ -73,9 +92,8 @@ double CaixasDoBoleto(Desenho &d, double y, double w, bool compensacao)
     d.campo(u("Vencimento"), QStringLiteral("DT_VENCIMENTO"), xd, y, direita, 9).setFormat(QStringLiteral("dd/mm/yyyy"))
         .setAlign(Align::Right).setBold();
     y += 9;
-    d.campo(u("Cedente"), QStringLiteral("TX_TITULAR"), 0, y, esquerda, 7, Conta);
-    d.campo(compensacao ? u("Agência/Código Cedente") : u("Agência/Código Cedente"), QStringLiteral("TX_AGENCIA_CODIGO"),
-            xd, y, direita).setAlign(Align::Right);
+    d.cedente(0, y, esquerda);
+    d.campo(u("Agência/Código Cedente"), QStringLiteral("TX_AGENCIA_CODIGO"), xd, y, direita).setAlign(Align::Right);
     y += 7;
     const double c = esquerda / 5;
     d.campo(u("Data do Documento"), QStringLiteral("DT_EMISSAO"), 0, y, c).setFormat(QStringLiteral("dd/mm/yyyy"));
@@ -149,10 +167,13 @@ Report Boleto()
     b.addLabel(u("COMPROVANTE DE ENTREGA"), {w - 70, 3, 70, 5}).setBold().setFontSize(9).setAlign(Align::Right);
     double y = 10;
     const double m = w / 2;
-    d.campo(u("Cedente"), QStringLiteral("TX_TITULAR"), 0, y, m, 7, Conta);
-    d.campo(u("Agência / Código do Cedente"), QStringLiteral("TX_AGENCIA_CODIGO"), m, y, m / 2);
-    d.campo(u("Motivos de não entrega (para uso da empresa entregadora)"), QString(), m + m / 2, y, m / 2, 35);
-    y += 7;
+    d.cedente(0, y, m, 10);
+    d.campo(u("Agência / Código do Cedente"), QStringLiteral("TX_AGENCIA_CODIGO"), m, y, m / 2, 10);
+    // the heading of the reasons takes two lines of its narrow box
+    d.caixa(m + m / 2, y, m / 2, 38);
+    d.b.addLabel(u("Motivos de não entrega (para uso da empresa entregadora)"), {m + m / 2 + 0.8, y + 0.3, m / 2 - 1.6, 5.6})
+        .setFontSize(5.5).setWordWrap();
+    y += 10;
     d.campo(u("Sacado"), QStringLiteral("TX_COBRANCA_NOME"), 0, y, m);
     d.campo(u("Nosso Número / Código do Dcto."), QStringLiteral("TX_NOSSO_NUMERO"), m, y, m / 2);
     y += 7;
@@ -173,7 +194,7 @@ Report Boleto()
                              "(   ) Falecido", "(   ) Não existe nº indicado", "(   ) Endereço insuficiente",
                              "(   ) Outros (Anotar no verso)"};
     for (int i = 0; i < 9; ++i)
-        d.legenda(u(motivos[i]), m + m / 2 + 1, 10 + 3.5 + i * 3.4, m / 2 - 2, 5.5);
+        d.legenda(u(motivos[i]), m + m / 2 + 1, 10 + 6.2 + i * 3.5, m / 2 - 2, 5.5);
     b.addLine({0, 53, w, 0}).setPenWidth(0.1);
 
     // 2. recibo do sacado
@@ -184,8 +205,8 @@ Report Boleto()
     // o cedente (a empresa) e o sacado
     d.caixa(0, y, w, 12);
     d.legenda(u("Cedente:"), 0.8, y + 0.3, 20);
-    d.dado(QStringLiteral("TX_NOME"), 14, y + 0.6, 120, 3.8, Empresa).setBold();
-    d.dado(QStringLiteral("TX_CNPJ"), w - 50, y + 0.6, 48, 3.8, Empresa).setAlign(Align::Right);
+    d.dado(QStringLiteral("TX_CEDENTE"), 14, y + 0.6, 120, 3.8, Conta).setBold();
+    d.dado(QStringLiteral("TX_CEDENTE_DOCUMENTO"), w - 50, y + 0.6, 48, 3.8, Conta).setAlign(Align::Right);
     b.addExpression(QStringLiteral("Empresa.TX_ENDERECO + \" - \" + Empresa.TX_CIDADE + \" - \" + Empresa.TX_ESTADO"),
                     {d.x0 + 14, d.y0 + y + 4.6, 150, 3.8}).setFontSize(8);
     y += 12;
@@ -247,7 +268,7 @@ Report Carne()
     Desenho d{b};
 
     // os dois canhotos (do sacado e do banco), 50 mm cada
-    auto canhoto = [&](double x, const QString &titulo, bool cedente, bool clienteProprio) {
+    auto canhoto = [&](double x, const QString &titulo, bool clienteProprio) {
         Desenho c{b, x, 0};
         const double cw = 48;
         b.addField(QStringLiteral("TX_BANCO"), {x, 0, 32, 4}, Conta).setFontSize(7).setBold();
@@ -260,10 +281,8 @@ Report Carne()
             .setFontSize(8);
         c.campo(u("Vencimento"), QStringLiteral("DT_VENCIMENTO"), cw / 2, y, cw / 2).setFormat(QStringLiteral("dd/mm/yyyy"));
         y += 7;
-        if (cedente) {
-            c.campo(u("Cedente"), QStringLiteral("TX_TITULAR"), 0, y, cw, 7, Conta).setFontSize(6.5);
-            y += 7;
-        }
+        c.cedente(0, y, cw, 9.5, 6.5);
+        y += 9.5;
         c.campo(u("Agência /Código Cedente"), QStringLiteral("TX_AGENCIA_CODIGO"), 0, y, cw);
         y += 7;
         c.texto(u("Espécie"), QStringLiteral("R$"), 0, y, cw / 3);
@@ -274,11 +293,12 @@ Report Carne()
         y += 7;
         const char *ajustes[] = {"(-) Desconto/Abatimento", "(-) Outros Descontos", "(+) Mora/Multa", "(+) Outros Acréscimos",
                                  "(=) Valor Cobrado"};
+        // the beneficiary's second line takes half a millimetre of each
         for (int i = 0; i < 5; ++i) {
-            c.texto(u(ajustes[i]), QString(), 0, y, cw, 6);
+            c.texto(u(ajustes[i]), QString(), 0, y, cw, 5.5);
             if (i == 3)
-                c.dado(QStringLiteral("VL_COBRANCA"), 0.8, y + 2.2, cw - 1.6, 3.5, Conta).setFormat(Valor).setAlign(Align::Right);
-            y += 6;
+                c.dado(QStringLiteral("VL_COBRANCA"), 0.8, y + 1.8, cw - 1.6, 3.5, Conta).setFormat(Valor).setAlign(Align::Right);
+            y += 5.5;
         }
         c.campo(u("Nosso Número"), QStringLiteral("TX_NOSSO_NUMERO"), 0, y, cw);
         y += 7;
@@ -290,8 +310,9 @@ Report Carne()
         c.rotulo(u("CPF:"), 0.8, y + 6.6, 8).setFontSize(7);
         c.dado(clienteProprio ? QStringLiteral("TX_CPF") : QStringLiteral("TX_COBRANCA_DOCUMENTO"), 8, y + 6.6, cw - 9).setFontSize(7);
     };
-    canhoto(0, u("Recibo"), true, false);
-    canhoto(50, u("Ficha de Caixa"), false, true);
+    // both stubs name the beneficiary: the payer keeps one, the bank the other
+    canhoto(0, u("Recibo"), false);
+    canhoto(50, u("Ficha de Caixa"), true);
 
     // a parte de compensação
     d.x0 = 100;
@@ -305,7 +326,7 @@ Report Carne()
     d.campo(u("Local de Pagamento"), QStringLiteral("TX_LOCALPAGAMENTO_1"), 0, y, esq, 7, Conta);
     d.campo(u("Vencimento"), QStringLiteral("DT_VENCIMENTO"), esq, y, dir).setFormat(QStringLiteral("dd/mm/yyyy")).setAlign(Align::Right);
     y += 7;
-    d.campo(u("Cedente"), QStringLiteral("TX_TITULAR"), 0, y, esq, 7, Conta);
+    d.cedente(0, y, esq);
     d.campo(u("Agência/Código Cedente"), QStringLiteral("TX_AGENCIA_CODIGO"), esq, y, dir).setAlign(Align::Right);
     y += 7;
     const double c5 = esq / 5;
@@ -370,8 +391,8 @@ Report Recibo()
     h.addShape(ShapeKind::Rectangle, {0, 0, w, 118}).setPenWidth(0.3);
     h.addField(QStringLiteral("TX_NOME"), {4, 3, 120, 6}, Empresa).setBold().setFontSize(11);
     h.addLabel(u("RECIBO"), {w - 60, 3, 56, 8}).setBold().setFontSize(16).setAlign(Align::Right);
-    h.addLabel(u("Recebemos de "), {4, 18, 26, 6}).setFontSize(10);
-    h.addField(QStringLiteral("TX_NOME"), {30, 18, w - 34, 6}).setBold().setFontSize(10);
+    h.addLabel(u("Recebemos de "), {4, 18, 28, 6}).setFontSize(10);
+    h.addField(QStringLiteral("TX_NOME"), {32, 18, w - 36, 6}).setBold().setFontSize(10);
     h.addLabel(u("o valor total:"), {4, 26, 26, 6}).setFontSize(10);
     h.addField(QStringLiteral("VL_DOCUMENTO"), {30, 26, 50, 6}).setFormat(ValorMoeda).setBold().setFontSize(10);
     h.addField(QStringLiteral("TX_EXTENSO"), {4, 33, w - 8, 10}).setWordWrap().setFontSize(9);

@@ -1,6 +1,8 @@
 #include "frmCobrancaImpressao.h"
 
 #include "FuncoesGerais.h"
+#include "BeneficiarioBoleto.h"
+#include "db/Query.h"
 #include "Direitos.h"
 #include "ImpressaoCobrancaLayouts.h"
 #include "Relogio.h"
@@ -142,7 +144,9 @@ TfrmCobrancaImpressao::TfrmCobrancaImpressao(QWidget *parent)
     }, QStringList{QStringLiteral("TX_TITULAR"), QStringLiteral("TX_BANCO"), QStringLiteral("CD_CARTEIRA"),
                    QStringLiteral("TX_LOCALPAGAMENTO_1"), QStringLiteral("TX_LOCALPAGAMENTO_2"), QStringLiteral("VL_COBRANCA"),
                    QStringLiteral("BL_LOGO"), QStringLiteral("TX_DESCRICAO"), QStringLiteral("CD_BANCO"),
-                   QStringLiteral("CD_BANCO_DV"), QStringLiteral("CD_AGENCIA"), QStringLiteral("CD_CONTA")});
+                   QStringLiteral("CD_BANCO_DV"), QStringLiteral("CD_AGENCIA"), QStringLiteral("CD_CONTA"),
+                   QStringLiteral("TX_CEDENTE"), QStringLiteral("TX_CEDENTE_DOCUMENTO"),
+                   QStringLiteral("TX_CEDENTE_IDENTIFICACAO")});
 }
 
 TfrmCobrancaImpressao::~TfrmCobrancaImpressao() = default;
@@ -482,9 +486,25 @@ void TfrmCobrancaImpressao::LerContas()
     contas.setSql(QStringLiteral("SELECT * FROM ORV_CONTASBANCARIAS WHERE ID_PLANOCONTA IS NOT NULL"));
     contas.setReadOnly(true);
     if (!contas.open()) return;
+    // the firm stands in for what an account leaves blank of its holder
+    QString nomeEmpresa, cnpjEmpresa;
+    {
+        Query empresa(dtmOrvanel->conexao());
+        if (empresa.exec(QStringLiteral("SELECT FIRST 1 TX_NOME, TX_CNPJ FROM SIS_EMPRESA ORDER BY ID_EMPRESA")) && empresa.next()) {
+            nomeEmpresa = empresa.value(0).toString();
+            cnpjEmpresa = empresa.value(1).toString();
+        }
+    }
     for (bool ok = contas.first(); ok && !contas.eof(); ok = contas.next()) {
         QVariantMap linha;
         for (int i = 0; i < contas.fieldCount(); ++i) linha.insert(contas.field(i).name().toUpper(), contas.field(i).value());
+        const BeneficiarioBoleto b = Beneficiario(linha.value(QStringLiteral("TX_TITULAR")).toString(),
+                                                  linha.value(QStringLiteral("TX_CNPJ")).toString(), nomeEmpresa, cnpjEmpresa);
+        linha.insert(QStringLiteral("TX_TITULAR"), b.nome);
+        linha.insert(QStringLiteral("TX_CEDENTE"), b.nome);
+        linha.insert(QStringLiteral("TX_CEDENTE_DOCUMENTO"),
+                     b.documento.isEmpty() ? QString() : b.tipoDocumento + u' ' + b.documento);
+        linha.insert(QStringLiteral("TX_CEDENTE_IDENTIFICACAO"), b.Identificacao());
         m_contas.insert(contas[QStringLiteral("ID_PLANOCONTA")].asLargeInt(), linha);
     }
 }

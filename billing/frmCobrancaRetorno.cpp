@@ -485,12 +485,12 @@ Report TfrmCobrancaRetorno::LayoutRetorno()
         double x, w;
     };
     const Coluna colunas[] = {
-        {"N Boleto", "CD_BOLETO", 0, 16},          {"Vencimento", "DT_VENCIMENTO", 17, 14},
-        {"Valor", "VL_DOCUMENTO", 32, 15},         {"Multa", "VL_MULTA", 48, 11},
-        {"Juros", "VL_JUROS", 60, 11},             {"Desconto", "VL_DESCONTO", 72, 13},
-        {"Recebimento", "VL_RECEBIMENTO", 86, 16}, {"Tarifa", "VL_TARIFA", 103, 12},
-        {"Recebimento", "DT_RECEBIMENTO", 116, 15}, {"Descrição", "TX_OCORRENCIA", 132, 24},
-        {"N Registro", "CD_BOLETO", 157, 14},      {"Cliente", "TX_CLIENTE", 172, 18},
+        {"N Boleto", "CD_BOLETO", 0, 15},          {"Vencimento", "DT_VENCIMENTO", 16, 17},
+        {"Valor", "VL_DOCUMENTO", 34, 15},         {"Multa", "VL_MULTA", 50, 11},
+        {"Juros", "VL_JUROS", 62, 11},             {"Desconto", "VL_DESCONTO", 74, 13},
+        {"Recebimento", "VL_RECEBIMENTO", 88, 19}, {"Tarifa", "VL_TARIFA", 108, 11},
+        {"Recebimento", "DT_RECEBIMENTO", 120, 19}, {"Descrição", "TX_OCORRENCIA", 140, 20},
+        {"N Registro", "CD_BOLETO", 161, 15},      {"Cliente", "TX_CLIENTE", 177, 13},
     };
     const QString formato = QStringLiteral("#,0.00;(#,0.00)");
     Band& cabecalho = CabecalhoPadrao(r, RotuloSistema::Sistema);

@@ -1271,8 +1271,8 @@ Report TmovCobranca::RelatorioAcordo()
     Band &t = r.main.addBand(BandType::Title, 80);
     t.addImageField(QStringLiteral("BL_LOGOMARCA"), {0, 0, 50, 20}, QStringLiteral("Empresa"));
     t.addLabel(QStringLiteral("ACORDO DE PAGAMENTO"), {0, 22, 190, 8}).setBold().setFontSize(14).setAlign(Align::Center);
-    t.addLabel(QStringLiteral("Código do cliente:"), {0, 34, 35, 6}).setBold();
-    t.addField(QStringLiteral("CD_CLIENTE"), {36, 34, 40, 6}, QStringLiteral("Cliente"));
+    t.addLabel(QStringLiteral("Código do cliente:"), {0, 34, 38, 6}).setBold();
+    t.addField(QStringLiteral("CD_CLIENTE"), {39, 34, 40, 6}, QStringLiteral("Cliente"));
     t.addLabel(QStringLiteral("Nome:"), {0, 41, 15, 6}).setBold();
     t.addField(QStringLiteral("TX_NOME"), {16, 41, 174, 6}, QStringLiteral("Cliente"));
     Section &deb = t.addSubReport(QStringLiteral("Debitos"), {0, 50, 190, 10});

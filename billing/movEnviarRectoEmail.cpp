@@ -201,6 +201,9 @@ ContaBoletoEmail TmovEnviarRectoEmail::ContaAtual(bool *ok)
     c.Contrato = campo(contas, "CD_CONTRATO").asString();
     c.Descricao = campo(contas, "TX_DESCRICAO").asString();
     c.Cnpj = campo(contas, "TX_CNPJ").asString();
+    // an account without its CNPJ names the firm's
+    if (c.Cnpj.trimmed().isEmpty())
+        c.Cnpj = dtmOrvanel->conexao().scalar(QStringLiteral("SELECT FIRST 1 TX_CNPJ FROM SIS_EMPRESA ORDER BY ID_EMPRESA")).toString();
     c.Beneficiario = ConfiguracaoSmtp.fromName;
     c.Logo = campo(contas, "BL_LOGO").value().toByteArray();
     if (c.Logo.isEmpty()) {

@@ -192,6 +192,18 @@ void TdtmSistema::configurarComponentes()
 
 // ---- start-up ----------------------------------------------------------------
 
+QString MensagemIniIlegivel(const QString &arquivo, IniFile::ReadFailure motivo)
+{
+    const QString porque = motivo == IniFile::ReadFailure::NoPermission ? QStringLiteral("sem permissão de leitura")
+                           : motivo == IniFile::ReadFailure::NotAFile   ? QStringLiteral("não é um arquivo")
+                                                                        : QStringLiteral("erro de leitura");
+    QString texto = QStringLiteral("Não foi possível ler o arquivo de configuração %1: %2.").arg(arquivo, porque);
+    if (motivo == IniFile::ReadFailure::NoPermission)
+        texto += QStringLiteral("\r\rO usuário que abre o programa precisa poder ler esse arquivo: "
+                                "peça ao administrador que o torne dono dele (chown) ou lhe dê permissão de leitura.");
+    return texto;
+}
+
 bool TdtmSistema::Iniciar(const QStringList &argumentos, const QString &pastaPrograma)
 {
     m_encerrado = false;
@@ -202,6 +214,12 @@ bool TdtmSistema::Iniciar(const QStringList &argumentos, const QString &pastaPro
 
     PastaSistema = comBarra(pastaPrograma);
     const IniFile ini(PastaSistema + QStringLiteral("sistema.ini"));
+    // a file that is there but cannot be read is named as such, not as missing
+    if (ini.readFailure() != IniFile::ReadFailure::None) {
+        Dialogs::error(MensagemIniIlegivel(ini.fileName(), ini.readFailure()));
+        Terminar();
+        return false;
+    }
 
     if (ini.readString(QStringLiteral("Atualização"), QStringLiteral("Situação"), QStringLiteral("N")) == QLatin1String("S")) {
         Dialogs::warning(QStringLiteral("O Tovarine está sendo atualizado no momento.\r\r"

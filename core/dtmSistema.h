@@ -8,6 +8,7 @@
 #include "db/DataSet.h"
 #include "db/Script.h"
 #include "report/DataPipeline.h"
+#include "settings/IniFile.h"
 #include <QDateTime>
 #include <QObject>
 #include <QList>
@@ -170,3 +171,6 @@ private:
 };
 
 extern TdtmSistema *dtmSistema;
+
+// The start's message for a sistema.ini that is there but cannot be read.
+QString MensagemIniIlegivel(const QString &arquivo, IniFile::ReadFailure motivo);

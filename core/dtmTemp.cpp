@@ -47,11 +47,16 @@ bool TdtmTemp::Conectar()
     const QString caminho = dtmSistema ? dtmSistema->CaminhoTemp : QString();
     if (caminho.isEmpty()) return false;
     const LoginBanco login = LoginDoBanco(caminho);
-    // The scratch database holds only work tables made at run time: when it
-    // is missing it is created empty, never looked for on a server.
-    if (Connection::parseTarget(caminho).embedded() && !QFileInfo::exists(caminho)) {
+    // The scratch database holds only the work tables it declares.  On this
+    // computer the program owns it: when it is missing it is created, and the
+    // work tables it lacks (an older one) are made.  On a server it is the
+    // database tool's: the program only opens it.
+    const bool embarcado = Connection::parseTarget(caminho).embedded();
+    if (embarcado && !QFileInfo::exists(caminho)) {
         QString erro;
         if (!SchemaBuilder::createEmptyDatabase(caminho, login.usuario, login.senha, &erro)) return false;
     }
-    return m_conexao->open(caminho, login.usuario, login.senha);
+    if (!m_conexao->open(caminho, login.usuario, login.senha)) return false;
+    if (embarcado) SchemaBuilder::prepareScratch(*m_conexao, nullptr);
+    return m_conexao->isOpen();
 }

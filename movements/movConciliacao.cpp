@@ -40,31 +40,11 @@ const QString Conciliado = QStringLiteral("C");
 const QString Aguardando = QStringLiteral("A");
 const QString JaConciliado = QStringLiteral("Este lançamento já foi conciliado.");
 const QString SemTemporario = QStringLiteral("Arquivo temporário não disponível");
+const QString SemTabelaTrabalho =
+    QStringLiteral("O banco de rascunho %1 não tem a tabela de trabalho da conciliação.\r\r"
+                   "Peça ao administrador que atualize o banco de dados (orvanel_criar_banco --atualizar).");
 
 using Atalhos::campo;
-
-// The columns of the work table, in order, with their domains and the base
-// types that stand for them in a scratch database without our domains.  The
-// last one tells the readings of one connection apart.
-struct Coluna {
-    const char *nome, *dominio, *tipo;
-};
-const Coluna Colunas[] = {
-    {"ID_CONCILIACAO", "ID NOT NULL", "INTEGER NOT NULL"},
-    {"ID_CONTABANCARIA", "ID", "INTEGER"},
-    {"DT_MOVIMENTO", "DT", "TIMESTAMP"},
-    {"CD_LANCAMENTO", "CD_10", "VARCHAR(10)"},
-    {"TX_DESCRICAO", "TX_40", "VARCHAR(40)"},
-    {"VL_MOVIMENTO", "VL", "DOUBLE PRECISION"},
-    {"TP_MOVIMENTO", "TP_1", "VARCHAR(1)"},
-    {"VL_SALDO", "VL", "DOUBLE PRECISION"},
-    {"TP_SITUACAO", "TP_1", "VARCHAR(1)"},
-    {"TP_LANCAMENTO", "TP_1", "VARCHAR(1)"},
-    {"TX_OBSERVACAO", "TX_40", "VARCHAR(40)"},
-    {"ID_USUARIO", "ID", "INTEGER"},
-    {"DT_ATUALIZACAO", "DT", "TIMESTAMP"},
-    {"ID_LEITURA", "ID NOT NULL", "INTEGER NOT NULL"},
-};
 
 // A key no other reading of this program has: the work table's rows belong
 // to one connection, and every connection of this program draws from here.
@@ -433,33 +413,16 @@ void TmovConciliacao::ImportarArquivoClick()
     ImportarArquivo(arquivo);
 }
 
-// The work table is made once, when the scratch database lacks it: no import
-// changes the database's structure, so a program that dies in the middle of
-// one leaves no metadata work half done.  Its rows live in the connection's
-// temporary space until the connection ends.
+// The work table is declared once in the scratch database (by the database
+// tool, or by the scratch module on this computer): no import changes the
+// database's structure.  Its rows live in the connection's temporary space
+// until the connection ends.
 bool TmovConciliacao::prepararTabela()
 {
     Connection &c = dtmTemp->conTemp();
-    const QString existe = QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?");
-    const QVariant tabelas = c.scalar(existe, {Tabela});
-    if (!tabelas.isValid()) return false;
-    if (tabelas.toInt() > 0) return true;
-    const bool comDominios =
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'ID'")).toInt() > 0;
-    if (!c.isOpen()) return false;
-    QString ddl = QStringLiteral(" CREATE GLOBAL TEMPORARY TABLE ") + Tabela + QStringLiteral(" ( ");
-    for (const Coluna &col : Colunas)
-        ddl += u' ' + QLatin1String(col.nome) + u' ' + QLatin1String(comDominios ? col.dominio : col.tipo) + u',';
-    ddl += QStringLiteral(" CONSTRAINT  XPK") + Tabela
-           + QStringLiteral(" PRIMARY KEY (ID_LEITURA, ID_CONCILIACAO)  ) ON COMMIT PRESERVE ROWS;  ");
-    Script &script = dtmTemp->IB_Script;
-    script.setSql(ddl);
-    script.setSilent(true);
-    const bool criada = script.execute();
-    script.setSilent(false);
-    if (criada) return true;
-    // another computer on the same scratch database may have made it meanwhile
-    return c.isOpen() && c.scalar(existe, {Tabela}).toInt() > 0;
+    const QVariant tabelas =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {Tabela});
+    return tabelas.isValid() && tabelas.toInt() > 0;
 }
 
 bool TmovConciliacao::ImportarArquivo(const QString &arquivo)
@@ -494,7 +457,8 @@ bool TmovConciliacao::ImportarArquivo(const QString &arquivo)
     Connection &c = dtmTemp->conTemp();
     if (!prepararTabela()) {
         Cursor::setNormal();
-        Dialogs::information(SemTemporario);
+        Dialogs::information(c.isOpen() ? SemTabelaTrabalho.arg(dtmSistema ? dtmSistema->CaminhoTemp : QString())
+                                        : SemTemporario);
         return false;
     }
 

@@ -97,7 +97,7 @@ Report FerramentasClientes::LayoutRelacaoClientes()
     struct Coluna { const char *titulo; const char *campo; double x, w; };
     const Coluna colunas[] = {{"Código", "CD_CLIENTE", 0, 16},   {"Nome", "TX_NOME", 17, 55},
                               {"Endereço", "TX_ENDERECO", 73, 45}, {"Bairro", "TX_BAIRRO", 119, 28},
-                              {"Cidade", "TX_CIDADE", 148, 30},   {"Estado", "TX_ESTADO", 179, 10},
+                              {"Cidade", "TX_CIDADE", 148, 29},   {"Estado", "TX_ESTADO", 178, 11},
                               {"Telefone", "TX_TELEFONE", 190, 25}, {"E-Mail", "TX_EMAIL", 216, 35},
                               {"Contato", "TX_CONTATO", 252, 25}};
     for (const Coluna &c : colunas)

@@ -257,7 +257,7 @@ Report LayoutMensal()
     mes.addField(QStringLiteral("TX_MES"), {0, 0, 10, 4}).setBold().setFontSize(6);
     mes.addLabel(QStringLiteral("Mês"), {10, 0, 10, 4}).setFontSize(6);
     Valores(mes, primeira, largura, 0, QStringLiteral("_DIA"), AggregateFunction::Sum, QStringLiteral("Mes"), false);
-    mes.addLabel(QStringLiteral("Acumulado"), {10, 4.5, 10, 4}).setFontSize(6);
+    mes.addLabel(QStringLiteral("Acumulado"), {7.5, 4.5, 12.5, 4}).setFontSize(6);
     Valores(mes, primeira, largura, 4.5, QStringLiteral("_DIA"), AggregateFunction::Sum, QString(), false);
     Band &total = r.main.addBand(BandType::Summary, 6);
     total.addLine({0, 0.5, LarguraUtil(r), 0});

@@ -87,13 +87,13 @@ Report CartaAviso(const QString &nome, const QString &texto)
     cab.addLabel(QStringLiteral("Constatamos em nossos registros que a(s) sua(s) mensalidade(s) abaixo esta(ão) em aberto:"),
                  {0, 30, w, 5}).setFontSize(9);
     const struct { const char *titulo, *campo; double x, w; const char *formato; } colunas[] = {
-        {"Documento", "CD_CREDITO", 0, 24, ""},
-        {"Valor Documento", "VL_DOCUMENTO", 25, 27, "R$ ###,##0.00"},
-        {"Vencimento", "DT_VENCIMENTO", 54, 20, "dd/mm/yyyy"},
-        {"Dias em Atraso", "NR_DIAS_ATRASO", 75, 22, "#,0;-#,0"},
-        {"Valor Juros", "VL_CALC_JUROS", 98, 26, "R$ ###,##0.00"},
-        {"Valor Multa", "VL_CALC_MULTA", 125, 26, "R$ ###,##0.00"},
-        {"Valor Total Devido", "VL_CALC_RECEBIMENTO", 152, 28, "R$ ###,##0.00"},
+        {"Documento", "CD_CREDITO", 0, 22, ""},
+        {"Valor Documento", "VL_DOCUMENTO", 23, 29, "R$ ###,##0.00"},
+        {"Vencimento", "DT_VENCIMENTO", 54, 19, "dd/mm/yyyy"},
+        {"Dias em Atraso", "NR_DIAS_ATRASO", 74, 25, "#,0;-#,0"},
+        {"Valor Juros", "VL_CALC_JUROS", 100, 26, "R$ ###,##0.00"},
+        {"Valor Multa", "VL_CALC_MULTA", 127, 26, "R$ ###,##0.00"},
+        {"Valor Total Devido", "VL_CALC_RECEBIMENTO", 154, 30, "R$ ###,##0.00"},
     };
     Band &det = r.main.addBand(BandType::Detail, 5);
     for (const auto &c : colunas) {
@@ -133,11 +133,11 @@ Report MaioresDevedores()
         {QStringLiteral("Nome"), QStringLiteral("TX_NOME"), 17, 68},
         {QStringLiteral("Telefone"), QStringLiteral("TX_TELEFONE"), 86, 26},
         {QStringLiteral("Celular"), QStringLiteral("TX_CELULAR"), 113, 26},
-        {QStringLiteral("Valor Débito"), QStringLiteral("VL_DEBITO"), 140, 30, Reais},
-        {QStringLiteral("Qtd. Débitos"), QStringLiteral("NR_DEBITOS"), 171, 19, Inteiro},
+        {QStringLiteral("Valor Débito"), QStringLiteral("VL_DEBITO"), 140, 29, Reais},
+        {QStringLiteral("Qtd. Débitos"), QStringLiteral("NR_DEBITOS"), 170, 20, Inteiro},
     };
     d.xRotulo = 86;
-    d.somasTotal = {{QStringLiteral("VL_DEBITO"), 134, 36, Reais}, {QStringLiteral("NR_DEBITOS"), 171, 19, Inteiro}};
+    d.somasTotal = {{QStringLiteral("VL_DEBITO"), 134, 35, Reais}, {QStringLiteral("NR_DEBITOS"), 170, 20, Inteiro}};
     d.rotuloContagemGrupos = QStringLiteral("Devedores");
     d.xContagemGrupos = 145;
     return Listagem::Montar(d);

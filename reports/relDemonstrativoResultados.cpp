@@ -156,36 +156,15 @@ bool MesmoRamo(const QString &classificacao, const QString &prefixo)
     return classificacao.startsWith(prefixo + QLatin1Char('.'));
 }
 
-QString Carimbo(Connection &c)
-{
-    // the time of the run and the attachment: unique among the runs at once
-    const QString hora = Relogio::Agora().toString(QStringLiteral("ddMMyyhhmmss"));
-    const qint64 anexo = c.scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
-    return hora + QString::number(anexo, 36).toUpper().right(6);
-}
-
 QString Coluna(int c) { return QStringLiteral("VL_%1").arg(c, 2, 10, QLatin1Char('0')); }
 
-bool CriarTabela(Connection &c, QString *nome)
+// The work table's rows are the attachment's own: the next run of this
+// attachment follows its highest one.
+int NovaExecucao(Connection &c)
 {
-    const QString carimbo = Carimbo(c);
-    for (int tentativa = 0; tentativa < 36; ++tentativa) {
-        const QString sufixo = carimbo + QString::number(tentativa, 36).toUpper();
-        const QString tabela = QStringLiteral("ORV_DEMRES_") + sufixo;
-        const QVariant existe =
-            c.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {tabela});
-        if (!existe.isValid()) return false;
-        if (existe.toInt() > 0) continue;
-        QString ddl = QStringLiteral("CREATE TABLE ") + tabela
-                      + QStringLiteral(" (ID_PLANOCONTA ID NOT NULL, TP_GRUPO TP_1, TP_CONTA TP_1, CD_CLASSIFICACAO CD_20, TX_TITULO TX_60");
-        for (int i = 1; i <= 31; ++i) ddl += QStringLiteral(", ") + Coluna(i) + QStringLiteral(" NR");
-        ddl += QStringLiteral(", VL_TOTAL NR, VL_MEDIO NR, PR_DISTRIBUICAO PR, CONSTRAINT XPKDEMRES_") + sufixo
-               + QStringLiteral(" PRIMARY KEY (ID_PLANOCONTA))");
-        if (!c.exec(ddl)) return false;
-        *nome = tabela;
-        return true;
-    }
-    return false;
+    const QVariant maior = c.scalar(QStringLiteral("SELECT MAX(ID_EXECUCAO) FROM ") + TabelaTrabalho);
+    if (!maior.isValid()) return 0;
+    return maior.isNull() ? 1 : maior.toInt() + 1;
 }
 
 } // namespace
@@ -215,17 +194,20 @@ const Linha *Resultado::linha(const QString &titulo) const
     return nullptr;
 }
 
-QString SqlLeitura(const QString &tabela)
+QString SqlLeitura(int execucao)
 {
     // the result row closes the report
-    return QStringLiteral("SELECT * FROM ") + tabela
-           + QStringLiteral(" ORDER BY CASE WHEN TP_GRUPO = 'T' THEN 1 ELSE 0 END, CD_CLASSIFICACAO");
+    return QStringLiteral("SELECT * FROM %1 WHERE ID_EXECUCAO = %2 "
+                          "ORDER BY CASE WHEN TP_GRUPO = 'T' THEN 1 ELSE 0 END, CD_CLASSIFICACAO")
+        .arg(TabelaTrabalho)
+        .arg(execucao);
 }
 
-bool ApagarTabela(Connection &conexao, const QString &tabela)
+bool ApagarExecucao(Connection &conexao, int execucao)
 {
-    if (tabela.isEmpty()) return true;
-    return conexao.exec(QStringLiteral("DROP TABLE ") + tabela);
+    if (execucao <= 0) return true;
+    return conexao.exec(QStringLiteral("DELETE FROM ") + TabelaTrabalho + QStringLiteral(" WHERE ID_EXECUCAO = ?"),
+                        {execucao});
 }
 
 Resultado Montar(Connection &conexao, const Filtros &f)
@@ -406,18 +388,20 @@ Resultado Montar(Connection &conexao, const Filtros &f)
     }
 
     // ---- the work table
-    if (!CriarTabela(conexao, &r.tabela)) return r;
-    QString insert = QStringLiteral("INSERT INTO ") + r.tabela
-                     + QStringLiteral(" (ID_PLANOCONTA, TP_GRUPO, TP_CONTA, CD_CLASSIFICACAO, TX_TITULO");
+    const int execucao = NovaExecucao(conexao);
+    if (execucao <= 0) return r;
+    r.execucao = execucao;
+    QString insert = QStringLiteral("INSERT INTO ") + TabelaTrabalho
+                     + QStringLiteral(" (ID_EXECUCAO, ID_PLANOCONTA, TP_GRUPO, TP_CONTA, CD_CLASSIFICACAO, TX_TITULO");
     for (int i = 1; i <= n; ++i) insert += QStringLiteral(", ") + Coluna(i);
-    insert += QStringLiteral(", VL_TOTAL, VL_MEDIO, PR_DISTRIBUICAO) VALUES (?, ?, ?, ?, ?");
+    insert += QStringLiteral(", VL_TOTAL, VL_MEDIO, PR_DISTRIBUICAO) VALUES (?, ?, ?, ?, ?, ?");
     for (int i = 1; i <= n + 3; ++i) insert += QStringLiteral(", ?");
     insert += QLatin1Char(')');
     bool gravado = conexao.beginTransaction();
     for (const Linha &l : linhas) {
         if (!gravado) break;
         const auto texto = [](const QString &s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
-        QVariantList v{l.id, texto(l.grupo), texto(l.conta), texto(l.classificacao), l.titulo};
+        QVariantList v{execucao, l.id, texto(l.grupo), texto(l.conta), texto(l.classificacao), l.titulo};
         for (int k = 0; k < n; ++k) v << l.valores[size_t(k)].toDouble();
         v << l.total.toDouble() << l.medio.toDouble()
           << (l.distribuicao.isValid() ? l.distribuicao : QVariant(QMetaType(QMetaType::Double)));
@@ -426,14 +410,13 @@ Resultado Montar(Connection &conexao, const Filtros &f)
     if (gravado) gravado = conexao.commit();
     else if (conexao.inTransaction()) conexao.rollback();
     if (!gravado) {
-        ApagarTabela(conexao, r.tabela);
-        r.tabela.clear();
+        r.execucao = 0;
         return r;
     }
 
     // ---- the rows as the work table holds them
     DataSet q(&conexao);
-    q.setSql(SqlLeitura(r.tabela));
+    q.setSql(SqlLeitura(r.execucao));
     if (!q.open()) return r;
     for (q.first(); !q.eof(); q.next()) {
         Linha l;
@@ -456,7 +439,7 @@ Resultado Montar(Connection &conexao, const Filtros &f)
 Resultado Calcular(Connection &conexao, const Filtros &filtros)
 {
     Resultado r = Montar(conexao, filtros);
-    if (!r.tabela.isEmpty() && !ApagarTabela(conexao, r.tabela)) r.ok = false;
+    if (!ApagarExecucao(conexao, r.execucao)) r.ok = false;
     return r;
 }
 
@@ -526,7 +509,7 @@ TrelDemonstrativoResultados::TrelDemonstrativoResultados(QWidget *owner, Connect
 TrelDemonstrativoResultados::~TrelDemonstrativoResultados()
 {
     m_tblAnalise->close();
-    if (!UltimaTabela.isEmpty()) DemonstrativoResultados::ApagarTabela(m_conexao, UltimaTabela);
+    DemonstrativoResultados::ApagarExecucao(m_conexao, UltimaExecucao);
 }
 
 void TrelDemonstrativoResultados::FormShow()
@@ -600,23 +583,23 @@ void TrelDemonstrativoResultados::btnVisualizarClick()
         r = DemonstrativoResultados::Montar(m_conexao, f);
     }
     if (!r.ok) {
-        if (!r.tabela.isEmpty()) DemonstrativoResultados::ApagarTabela(m_conexao, r.tabela);
+        DemonstrativoResultados::ApagarExecucao(m_conexao, r.execucao);
         return;
     }
-    UltimaTabela = r.tabela;
+    UltimaExecucao = r.execucao;
     Colunas.clear();
     for (const ColunaPeriodo &c : r.colunas) Colunas << c.titulo;
     Titulo = QStringLiteral("Centro de Custo: ") + (f.centroCusto.isValid() ? m_filtroCentro->Texto() : QStringLiteral("Todos"));
     Periodo = TextoPeriodoColunas(r.colunas, f.inicio, f.fim);
     m_tblAnalise->close();
-    m_tblAnalise->setSql(DemonstrativoResultados::SqlLeitura(r.tabela));
+    m_tblAnalise->setSql(DemonstrativoResultados::SqlLeitura(r.execucao));
     if (m_tblAnalise->open()) {
         Report layout = DemonstrativoResultados::Layout(f.formato);
         Exibir(layout, {m_pplPlanilha.get(), m_pplConfiguracao.get()});
     }
     // the run's table goes with its preview
     m_tblAnalise->close();
-    if (DemonstrativoResultados::ApagarTabela(m_conexao, UltimaTabela)) UltimaTabela.clear();
+    if (DemonstrativoResultados::ApagarExecucao(m_conexao, UltimaExecucao)) UltimaExecucao = 0;
 }
 
 void TrelDemonstrativoResultados::Exibir(Report &layout, const QList<DataPipeline *> &pipelines)

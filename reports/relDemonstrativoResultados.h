@@ -5,10 +5,11 @@
 // analytic ones, a result row (revenues minus expenses), totals, averages and
 // shares.
 //
-// Each run writes its rows to a work table of its own ("ORV_DEMRES_" with the
-// time of the run and the connection's attachment, so two runs at once on two
-// computers never meet) which the layouts read, and which is dropped when the
-// preview closes.  The amounts come from grouped queries, one per kind of sum
+// Each run writes its rows to the work table ORV_DEMRES, a global temporary
+// table the database declares once: its rows are the attachment's own, so two
+// runs at once on two computers never meet, and each run of one attachment has
+// a number of its own (ID_EXECUCAO).  The layouts read the run's rows, which
+// are deleted when the preview closes.  The amounts come from grouped queries, one per kind of sum
 // (titles and their cost splits, by account and day), placed on the columns
 // by date.
 #include "mstMaster.h"
@@ -65,7 +66,7 @@ struct Linha {
 
 struct Resultado {
     bool ok = false;
-    QString tabela;                 // the work table of the run
+    int execucao = 0;               // the run's rows in the work table (0: none written)
     QList<ColunaPeriodo> colunas;
     QList<Linha> linhas;            // as the work table holds them, in the report's order
     const Linha *linha(int id) const;
@@ -74,15 +75,18 @@ struct Resultado {
 
 int NumeroColunas(Formato formato);
 
-// Computes the run and writes it to a new work table (Resultado::tabela);
-// the rows are read back from it.  The caller drops the table (ApagarTabela).
+// The work table of the runs.
+inline const QString TabelaTrabalho = QStringLiteral("ORV_DEMRES");
+
+// Computes the run and writes it to the work table (Resultado::execucao);
+// the rows are read back from it.  The caller deletes them (ApagarExecucao).
 Resultado Montar(Connection &conexao, const Filtros &filtros);
-bool ApagarTabela(Connection &conexao, const QString &tabela);
-// Montar, then drop the table.
+bool ApagarExecucao(Connection &conexao, int execucao);
+// Montar, then delete the run's rows.
 Resultado Calcular(Connection &conexao, const Filtros &filtros);
 
-// The statement that reads the work table for the layouts.
-QString SqlLeitura(const QString &tabela);
+// The statement that reads a run's rows for the layouts.
+QString SqlLeitura(int execucao);
 
 // "Relatório de Custos Total", "... Mensal", "... Semanal", "... Diário".
 Report Layout(Formato formato);
@@ -110,7 +114,7 @@ public:
 
     QString Titulo, Periodo;
     QStringList Colunas;
-    QString UltimaTabela; // the work table of the last run (dropped after the preview)
+    int UltimaExecucao = 0; // the rows of the last run (deleted after the preview)
 
     DemonstrativoResultados::Filtros FiltrosEscolhidos() const;
     QVariant pplConfiguracaoGetFieldValue(const QString &campo) const;

@@ -18,7 +18,7 @@ Report RelatorioPagamentos()
         {"Nome", "TX_FAVORECIDO", 19, 52, false},
         {"Descrição", "TX_DESCRICAO", 72, 46, false},
         {"Vl.Documento", "VL_DOCUMENTO", 119, 25, true},
-        {"Pagamento", "DT_VENCIMENTO", 147, 17, false},
+        {"Pagamento", "DT_VENCIMENTO", 146, 18.5, false},
         {"Vl.Pagamento", "VL_PAGAMENTO", 165, 25, true},
     };
 
@@ -118,8 +118,8 @@ Report RelatorioPagamentosAtraso()
     Listagem::Definicao d = Base(QStringLiteral("Relatório de Pagamentos em Atraso"));
     d.colunas = {
         {QStringLiteral("Data"), QStringLiteral("DT_REFERENCIA"), 0, 17, QStringLiteral("dd/mm/yyyy")},
-        {QStringLiteral("Nome"), QStringLiteral("TX_FAVORECIDO"), 18, 52},
-        {QStringLiteral("Vlr.Documento"), QStringLiteral("VL_DOCUMENTO"), 71, 22, f},
+        {QStringLiteral("Nome"), QStringLiteral("TX_FAVORECIDO"), 18, 50},
+        {QStringLiteral("Vlr.Documento"), QStringLiteral("VL_DOCUMENTO"), 69, 24, f},
         {QStringLiteral("Vlr.Multa"), QStringLiteral("VL_CALC_MULTA"), 94, 20, f},
         {QStringLiteral("Valor Juros"), QStringLiteral("VL_CALC_JUROS"), 115, 20, f},
         {QStringLiteral("Vlr.Tot.Débito"), QStringLiteral("VL_CALC_PAGAMENTO"), 136, 24, f},

@@ -79,12 +79,12 @@ Report RelatorioRecebimentosAtraso()
     d.campoGrupo = QStringLiteral("DT_REFERENCIA");
     d.colunas = {
         {QStringLiteral("Data"), QStringLiteral("DT_REFERENCIA"), 0, 17, QStringLiteral("dd/mm/yyyy")},
-        {QStringLiteral("Nome"), QStringLiteral("TX_CLIENTE"), 18, 48},
-        {QStringLiteral("Documento"), QStringLiteral("CD_DEBITO"), 67, 20},
-        {QStringLiteral("Valor Documento"), QStringLiteral("VL_DOCUMENTO"), 88, 25, Reais},
-        {QStringLiteral("Valor Multa"), QStringLiteral("VL_CALC_MULTA"), 114, 24, Reais},
-        {QStringLiteral("Valor Juros"), QStringLiteral("VL_CALC_JUROS"), 139, 24, Reais},
-        {QStringLiteral("Valor Total Débito"), QStringLiteral("VL_CALC_RECEBIMENTO"), 164, 26, Reais},
+        {QStringLiteral("Nome"), QStringLiteral("TX_CLIENTE"), 18, 40},
+        {QStringLiteral("Documento"), QStringLiteral("CD_DEBITO"), 59, 20},
+        {QStringLiteral("Valor Documento"), QStringLiteral("VL_DOCUMENTO"), 80, 28, Reais},
+        {QStringLiteral("Valor Multa"), QStringLiteral("VL_CALC_MULTA"), 109, 23, Reais},
+        {QStringLiteral("Valor Juros"), QStringLiteral("VL_CALC_JUROS"), 133, 26, Reais},
+        {QStringLiteral("Valor Total Débito"), QStringLiteral("VL_CALC_RECEBIMENTO"), 160, 30, Reais},
     };
     for (const Listagem::Coluna &col : d.colunas)
         if (col.campo.startsWith(QLatin1String("VL_"))) {
@@ -104,8 +104,8 @@ Report RelatorioRecebimentosReceita()
     d.campoGrupo = QStringLiteral("TX_CONTA_RECEITA");
     d.campoCabecalhoGrupo = QStringLiteral("TX_CONTA_RECEITA");
     d.colunas = {
-        {QStringLiteral("Recebimento"), QStringLiteral("DT_RECEBIMENTO"), 0, 20, QStringLiteral("dd/mm/yyyy")},
-        {QStringLiteral("Nome do Cliente"), QStringLiteral("TX_CLIENTE"), 22, 65},
+        {QStringLiteral("Recebimento"), QStringLiteral("DT_RECEBIMENTO"), 0, 22, QStringLiteral("dd/mm/yyyy")},
+        {QStringLiteral("Nome do Cliente"), QStringLiteral("TX_CLIENTE"), 23, 64},
         {QStringLiteral("Descrição"), QStringLiteral("TX_DESCRICAO"), 89, 65},
         {QStringLiteral("Valor Recebido"), QStringLiteral("VL_RECEBIMENTO"), 156, 34, formato},
     };

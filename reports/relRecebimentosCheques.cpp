@@ -34,8 +34,8 @@ Report RelatorioRecebimentosCheques()
         {QStringLiteral("Cheque"), QStringLiteral("TX_CHEQUE"), 84, 22},
         {QStringLiteral("Valor"), QStringLiteral("VL_DOCUMENTO"), 107, 24, QStringLiteral("#,##0.00")},
         {QStringLiteral("Vencimento"), QStringLiteral("DT_VENCIMENTO"), 133, 20, dia},
-        {QStringLiteral("Emitente"), QStringLiteral("TX_EMITENTE"), 154, 52},
-        {QStringLiteral("Recebimento"), QStringLiteral("DT_RECEBIMENTO"), 207, 20, dia},
+        {QStringLiteral("Emitente"), QStringLiteral("TX_EMITENTE"), 154, 51},
+        {QStringLiteral("Recebimento"), QStringLiteral("DT_RECEBIMENTO"), 206, 21, dia},
         {QStringLiteral("Devolução"), QStringLiteral("DT_DEVOLUCAO"), 228, 20, dia},
         {QStringLiteral("Alíneas"), QStringLiteral("TX_ALINEAS"), 249, 28},
     };

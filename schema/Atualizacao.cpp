@@ -99,7 +99,9 @@ QList<Objeto> definicao(QString *erro)
     static const QRegularExpression comentario(QStringLiteral("--[^\\n]*"));
     static const QRegularExpression dominio(QStringLiteral("^CREATE\\s+DOMAIN\\s+(\\w+)"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tabela(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\s*\\((.*)\\)$"),
+    // a work table is declared once as a global temporary table
+    static const QRegularExpression tabela(QStringLiteral("^CREATE\\s+(?:GLOBAL\\s+TEMPORARY\\s+)?TABLE\\s+(\\w+)\\s*\\((.*)\\)"
+                                                          "(?:\\s*ON\\s+COMMIT\\s+(?:PRESERVE|DELETE)\\s+ROWS)?$"),
                                            QRegularExpression::CaseInsensitiveOption
                                                | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression indice(

@@ -39,18 +39,79 @@ QString scratchBeside(const QString &path)
     return path.left(fim + 1) + QStringLiteral("temp.gdb");
 }
 
+namespace {
+
+struct ScratchTable {
+    const char *name;
+    const char *ddl;
+};
+
+// The reconciliation's reading of a bank statement: the rows of one
+// attachment (a global temporary table), one reading of a window apart from
+// another by ID_LEITURA.  Base types: the scratch database has none of the
+// main database's domains.
+const ScratchTable ScratchTables[] = {
+    {"ORV_CONCILIACAO",
+     "CREATE GLOBAL TEMPORARY TABLE ORV_CONCILIACAO ( ID_CONCILIACAO INTEGER NOT NULL, ID_CONTABANCARIA INTEGER, "
+     "DT_MOVIMENTO TIMESTAMP, CD_LANCAMENTO VARCHAR(10), TX_DESCRICAO VARCHAR(40), VL_MOVIMENTO DOUBLE PRECISION, "
+     "TP_MOVIMENTO VARCHAR(1), VL_SALDO DOUBLE PRECISION, TP_SITUACAO VARCHAR(1), TP_LANCAMENTO VARCHAR(1), "
+     "TX_OBSERVACAO VARCHAR(40), ID_USUARIO INTEGER, DT_ATUALIZACAO TIMESTAMP, ID_LEITURA INTEGER NOT NULL, "
+     "CONSTRAINT XPKORV_CONCILIACAO PRIMARY KEY (ID_LEITURA, ID_CONCILIACAO) ) ON COMMIT PRESERVE ROWS"},
+};
+
+} // namespace
+
+QStringList scratchTables()
+{
+    QStringList out;
+    for (const ScratchTable &t : ScratchTables) out << QString::fromLatin1(t.name);
+    return out;
+}
+
+bool prepareScratch(Connection &connection, QString *error, QStringList *made)
+{
+    for (const ScratchTable &t : ScratchTables) {
+        const QVariant there = connection.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {QString::fromLatin1(t.name)});
+        if (!there.isValid()) {
+            if (error) *error = QStringLiteral("não foi possível ler as tabelas do banco de rascunho");
+            return false;
+        }
+        if (there.toInt() > 0) continue;
+        DbError e;
+        if (!connection.execDirect(QString::fromLatin1(t.ddl), &e)) {
+            // another computer may have made it meanwhile
+            if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
+                                  {QString::fromLatin1(t.name)})
+                    .toInt()
+                > 0)
+                continue;
+            if (error) *error = e.fullText();
+            return false;
+        }
+        if (made) *made << QString::fromLatin1(t.name);
+    }
+    connection.clearMetadataCache();
+    return true;
+}
+
 bool ensureScratchBeside(const QString &path, const QString &user, const QString &password, QString *error,
-                         bool *created)
+                         bool *created, QStringList *made)
 {
     if (created) *created = false;
     const QString scratch = scratchBeside(path);
     {
         Connection c;
-        if (c.open(scratch, user, password)) return true;
+        if (c.open(scratch, user, password)) return prepareScratch(c, error, made);
     }
     if (!Connection::createDatabase(scratch, user, password, error)) return false;
     if (created) *created = true;
-    return true;
+    Connection c;
+    if (!c.open(scratch, user, password)) {
+        if (error) *error = c.defaultHandler().errors.empty() ? QString() : c.defaultHandler().errors.back().fullText();
+        return false;
+    }
+    return prepareScratch(c, error, made);
 }
 
 bool createEmptyDatabase(const QString &path, const QString &user, const QString &password, QString *error)

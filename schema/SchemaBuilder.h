@@ -23,17 +23,24 @@ QStringList statements();
 bool createDatabase(const QString &path, const QString &user, const QString &password, QString *error,
                     bool forcedWrites = true);
 
-// Creates an empty database file (SQL dialect 3, UTF8) without the definition:
-// the scratch database, whose work tables are made by the windows that use them.
+// Creates an empty database file (SQL dialect 3, UTF8) without the definition.
 bool createEmptyDatabase(const QString &path, const QString &user, const QString &password, QString *error);
 
 // The scratch database beside a database, on the same computer or server
-// ("srv:/dados/ORVANEL.FDB" gives "srv:/dados/temp.gdb").
+// ("srv:/dados/ORVANEL.FDB" gives "srv:/dados/temp.gdb").  It holds only work
+// tables, declared once as global temporary tables (their rows are each
+// attachment's own): the program never makes a table while it runs.
 QString scratchBeside(const QString &path);
-// Creates that scratch database empty unless it is already there; false with
-// `error` when it can be neither opened nor created.
+// The work tables of the scratch database.
+QStringList scratchTables();
+// Makes the work tables the scratch database open on `connection` lacks
+// (`made` receives their names); false with `error` on failure.
+bool prepareScratch(Connection &connection, QString *error, QStringList *made = nullptr);
+// Creates that scratch database unless it is already there, and makes the
+// work tables it lacks; false with `error` when it can be neither opened nor
+// created.
 bool ensureScratchBeside(const QString &path, const QString &user, const QString &password, QString *error,
-                         bool *created = nullptr);
+                         bool *created = nullptr, QStringList *made = nullptr);
 
 // Applies the definition on an open connection (used after creating the file).
 bool applyDefinition(Connection &connection, QString *error);

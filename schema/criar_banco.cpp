@@ -3,7 +3,9 @@
 //     beside it (on the server too), the empty scratch database temp.gdb;
 //   orvanel_criar_banco --atualizar <banco> [usuario senha] brings a database
 //     made by an earlier version up to date (every table, column, index, key
-//     and reference a new one has), after listing the rows that stop it;
+//     and reference a new one has), after listing the rows that stop it, and
+//     the rights of the program's users to what a new user gets (the rows of
+//     every table, no right over the structure);
 //     --referencias and --indices, the names of its earlier steps, run it too;
 //   orvanel_criar_banco --usuario <NOME> <banco> <usuario senha> creates the
 //     program's own user on the server (password read from the standard
@@ -64,16 +66,35 @@ int atualizarBanco(const QString &path, const QString &usuario, const QString &s
     }
     for (const QString &f : std::as_const(r.feitas)) out << f << "\n";
     // the scratch database beside it, which a database made on a server
-    // before lacked
+    // before lacked, with its work tables
     QString erro;
     bool rascunhoCriado = false;
-    if (!SchemaBuilder::ensureScratchBeside(path, usuario, senha, &erro, &rascunhoCriado)) {
-        err << "Não foi possível criar o banco de rascunho " << SchemaBuilder::scratchBeside(path) << ": " << erro << "\n";
+    QStringList tabelasRascunho;
+    const QString caminhoRascunho = SchemaBuilder::scratchBeside(path);
+    if (!SchemaBuilder::ensureScratchBeside(path, usuario, senha, &erro, &rascunhoCriado, &tabelasRascunho)) {
+        err << "Não foi possível criar o banco de rascunho " << caminhoRascunho << ": " << erro << "\n";
         return 1;
     }
-    if (rascunhoCriado) out << "Banco de rascunho criado: " << SchemaBuilder::scratchBeside(path) << "\n";
-    out << (r.feitas.isEmpty() && !rascunhoCriado ? "O banco de dados já está atualizado.\n"
-                                                 : "O banco de dados está atualizado.\n");
+    QStringList feitas;
+    if (rascunhoCriado) feitas << QStringLiteral("Banco de rascunho criado: ") + caminhoRascunho;
+    for (const QString &t : std::as_const(tabelasRascunho))
+        feitas << QStringLiteral("Tabela do banco de rascunho: ") + t;
+    // the program's users get the rows of both and no right over the structure
+    if (!UsuarioPrograma::usuarios(c).isEmpty()) {
+        Connection rascunho;
+        if (!rascunho.open(caminhoRascunho, usuario, senha)) {
+            err << "Não foi possível abrir o banco de rascunho " << caminhoRascunho << ": " << ultimoErro(rascunho) << "\n";
+            return 1;
+        }
+        if (!UsuarioPrograma::acertar(c, rascunho, feitas, &erro)) {
+            for (const QString &f : std::as_const(feitas)) out << f << "\n";
+            err << "Não foi possível acertar os direitos: " << erro << "\n";
+            return 1;
+        }
+    }
+    for (const QString &f : std::as_const(feitas)) out << f << "\n";
+    out << (r.feitas.isEmpty() && feitas.isEmpty() ? "O banco de dados já está atualizado.\n"
+                                                   : "O banco de dados está atualizado.\n");
     return 0;
 }
 
@@ -133,7 +154,7 @@ int criarUsuario(const QString &nome, const QString &path, const QString &usuari
     Connection rascunho;
     bool criado = false;
     if (!SchemaBuilder::ensureScratchBeside(path, usuario, senha, &erro, &criado)
-        || !rascunho.open(caminhoRascunho, usuario, senha) || !UsuarioPrograma::conceder(rascunho, nome, &erro)) {
+        || !rascunho.open(caminhoRascunho, usuario, senha) || !UsuarioPrograma::conceder(rascunho, nome, &erro, &feitas)) {
         for (const QString &f : std::as_const(feitas)) out << f << "\n";
         err << "Não foi possível dar acesso ao banco de rascunho " << caminhoRascunho << ": " << erro << "\n";
         return 1;

@@ -3,6 +3,10 @@
 #include "text/Cp1252.h"
 
 #include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
@@ -108,6 +112,27 @@ IniFile::IniFile(const QString &fileName)
     if (file.open(QIODevice::ReadOnly)) {
         bytes = file.readAll();
         m_existed = true;
+    } else {
+        // what the system says of the file itself (the rights of the
+        // process's file-system identity, not its real user's)
+        const QByteArray nativo = QFile::encodeName(fileName);
+        struct stat info {};
+        if (::stat(nativo.constData(), &info) == 0) {
+            if (S_ISDIR(info.st_mode)) {
+                m_readFailure = ReadFailure::NotAFile;
+            } else {
+                const int fd = ::open(nativo.constData(), O_RDONLY | O_CLOEXEC);
+                if (fd >= 0) {
+                    ::close(fd);
+                    m_readFailure = ReadFailure::Other;
+                } else {
+                    m_readFailure = errno == EACCES || errno == EPERM ? ReadFailure::NoPermission : ReadFailure::Other;
+                }
+            }
+        } else if (errno == EACCES) {
+            // a folder on the way that may not be searched
+            m_readFailure = ReadFailure::NoPermission;
+        }
     }
 
     if (bytes.startsWith("\xEF\xBB\xBF")) {

@@ -20,7 +20,8 @@
 // saved as UTF-8 instead, so nothing is lost (reading accepts both).
 //
 // The file is read once, when the object is created (a missing or unreadable
-// file reads as empty: every read gives its default).  Writes change the copy
+// file reads as empty: every read gives its default; readFailure() tells an
+// unreadable file from a missing one).  Writes change the copy
 // in memory; save() writes it back to the file, replacing it atomically.
 // Comments, blank lines and lines this class does not understand survive a
 // save unchanged; only the lines of keys written or deleted change.
@@ -38,6 +39,9 @@ public:
     QString fileName() const { return m_fileName; }
     // True when the file existed and was read.
     bool fileExisted() const { return m_existed; }
+    // Why a file that is there could not be read (it then reads as empty).
+    enum class ReadFailure { None, NoPermission, NotAFile, Other };
+    ReadFailure readFailure() const { return m_readFailure; }
     Encoding encoding() const { return m_encoding; }
     bool hasByteOrderMark() const { return m_bom; }
     bool crLf() const { return m_crLf; }
@@ -119,6 +123,7 @@ private:
     bool m_bom = false;
     bool m_crLf = true;
     bool m_existed = false;
+    ReadFailure m_readFailure = ReadFailure::None;
     bool m_modified = false;
     QString m_error;
 };

@@ -4,6 +4,7 @@
 #include "db/DataSet.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
+#include "ui/TypicalText.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -324,6 +325,8 @@ void DBLineEdit::updateState()
 {
     QLineEdit::setReadOnly(!m_link->canModify());
     updateLimits();
+    // a box bound to a field is never narrower than a typical value of it
+    if (const Field *f = field()) makeRoomFor(this, typicalText(*f));
 }
 
 void DBLineEdit::updateLimits()

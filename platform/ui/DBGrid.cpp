@@ -6,6 +6,7 @@
 #include "money/Currency.h"
 #include "ui/Dialogs.h"
 #include "ui/EventGuard.h"
+#include "ui/TypicalText.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -469,9 +470,17 @@ void DBGrid::fitColumnTitles(QTableView *view)
 {
     const QAbstractItemModel *m = view->model();
     if (!m) return;
+    // a grid over a DataSet also shows a typical value of each column's field whole
+    const auto *grid = qobject_cast<DBGrid *>(view);
+    const DataSet *ds = grid ? grid->dataSet() : nullptr;
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
     for (int c = 0; c < m->columnCount(); ++c) {
         if (view->isColumnHidden(c)) continue;
-        const int need = view->horizontalHeader()->sectionSizeHint(c);
+        int need = view->horizontalHeader()->sectionSizeHint(c);
+        if (const Field *f = ds ? ds->findField(grid->dataSetModel()->fieldNameAt(c)) : nullptr) {
+            const QString typical = typicalText(*f);
+            if (!typical.isEmpty()) need = std::max(need, view->fontMetrics().horizontalAdvance(typical) + margin);
+        }
         if (view->columnWidth(c) < need) view->setColumnWidth(c, need);
     }
 }

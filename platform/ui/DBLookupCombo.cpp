@@ -1,4 +1,5 @@
 #include "ui/DBLookupCombo.h"
+#include "ui/TypicalText.h"
 
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
@@ -149,6 +150,8 @@ void DBLookupCombo::setLookup(DataSet *lookup, const QString &keyField, const QS
     m_model->setDataSet(lookup);
     // the model's one column is the box's (setModelColumn would make the popup)
     reload();
+    // never narrower than a typical entry of the list
+    makeRoomFor(m_combo, typicalText(lookup, m_listField));
 }
 
 void DBLookupCombo::setOpenOnUse(const QString &nameField)

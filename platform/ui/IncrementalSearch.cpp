@@ -1,4 +1,5 @@
 #include "ui/IncrementalSearch.h"
+#include "ui/TypicalText.h"
 
 #include "db/DataSet.h"
 #include "ui/EventGuard.h"
@@ -15,6 +16,8 @@ void IncrementalSearch::setDataSource(DataSet *ds, const QString &searchField)
 {
     m_ds = ds;
     setSearchField(searchField);
+    // what is typed to find a row shows whole
+    makeRoomFor(this, typicalText(ds, m_field));
 }
 
 bool IncrementalSearch::search(const QString &text)

@@ -515,6 +515,59 @@ TEST_F(ImpressaoCobranca, ThePayersNameAndEachInstructionOnALineOfItsOwnOnThePag
     }
 }
 
+// Every part of a boleto and of a booklet leaf that the payer or the bank
+// keeps names the beneficiary with its CNPJ or CPF: the account's holder, or
+// the firm where the account leaves it blank.  Read as a PDF reader reads it.
+TEST_F(ImpressaoCobranca, EveryPartNamesTheBeneficiaryWithItsDocument)
+{
+    sql("UPDATE SIS_EMPRESA SET TX_NOME = 'PAPELARIA AVENIDA LTDA', TX_CNPJ = '11.222.333/0001-81'");
+    const struct {
+        const char *caso;
+        int conta;            // chart row of the bank account
+        const char *cobranca; // B: boleto, C: booklet
+        const char *titular, *documento;
+        const char *nome, *identificacao;
+        int partes;
+    } casos[] = {
+        {"boleto, the account's holder and CNPJ", 100, "B", "TOVARINE LTDA", "11444777000161", "TOVARINE LTDA",
+         "CNPJ 11.444.777/0001-61", 4},
+        {"boleto, an account left blank names the firm", 101, "B", "", "", "PAPELARIA AVENIDA LTDA",
+         "CNPJ 11.222.333/0001-81", 4},
+        {"booklet, a person's account with a CPF", 100, "C", "JOSE DA SILVA", "529.982.247-25", "JOSE DA SILVA",
+         "CPF 529.982.247-25", 3},
+        {"booklet, an account left blank names the firm", 101, "C", "", "", "PAPELARIA AVENIDA LTDA",
+         "CNPJ 11.222.333/0001-81", 3},
+    };
+    int id = 40;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql("UPDATE ORV_CONTASBANCARIAS SET TX_TITULAR = ?, TX_CNPJ = ?, TP_COBRANCA = ? WHERE ID_PLANOCONTA = ?",
+            {QString::fromUtf8(c.titular), QString::fromUtf8(c.documento), QString::fromLatin1(c.cobranca), c.conta});
+        ++id;
+        titulo(id, 200, c.conta, QString::number(300 + id), QDate(2026, 6, 10), 80);
+        auto j = janela();
+        j->gerarPaginas = true;
+        j->IdRecebimento = id;
+        j->btnVisualizarClick();
+        ASSERT_EQ(j->vistas.size(), 1);
+        ASSERT_EQ(j->vistas[0].paginas.pageCount(), 1);
+        QTemporaryDir pasta;
+        const QString pdf = pasta.filePath(QStringLiteral("boleto.pdf"));
+        QString erro;
+        ASSERT_TRUE(ReportRenderer::writePdf(j->vistas[0].paginas, pdf, &erro)) << erro.toStdString();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        QStringList linhas;
+        for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) linhas << l.simplified();
+        const QString texto = linhas.join(u'\n');
+        EXPECT_EQ(texto.count(QString::fromUtf8(c.nome)), c.partes) << texto.toStdString();
+        EXPECT_EQ(texto.count(QString::fromUtf8(c.identificacao)), c.partes) << texto.toStdString();
+        // the boxes of the upper parts are headed "Cedente" and hold it
+        EXPECT_GE(texto.count(QStringLiteral("Cedente")), c.partes) << texto.toStdString();
+    }
+}
+
 TEST_F(ImpressaoCobranca, BuiltInLayoutsUseTheirPapers)
 {
     using namespace LayoutsImpressaoCobranca;

@@ -1,6 +1,8 @@
 #include "SistemaTeste.h"
 #include "Senhas.h"
 #include <QLocale>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 namespace {
 const QString MensagemIni = QStringLiteral(
@@ -151,6 +153,49 @@ TEST_F(Inicio, StopsAndDatabaseChoice)
             EXPECT_EQ(respostas.last().buttons, DialogButtons(DialogButton::Ok));
         }
     }
+}
+
+// A sistema.ini that is there but cannot be read (chmod 600 for another
+// owner, or a folder by that name) is named as unreadable, not as missing.
+TEST_F(Inicio, AnUnreadableSistemaIniIsNamedAsUnreadable)
+{
+    const QString arquivo = QDir(pasta.path()).filePath("sistema.ini");
+    const QString semPermissao =
+        "Não foi possível ler o arquivo de configuração " + pasta.path() + "/sistema.ini: sem permissão de leitura.\r\r"
+        "O usuário que abre o programa precisa poder ler esse arquivo: peça ao administrador que o torne dono dele "
+        "(chown) ou lhe dê permissão de leitura.";
+    // the desk's user is another one than the file's owner: as the root of
+    // a test machine, only this thread's file-system identity changes
+    QFile::setPermissions(pasta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                            | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    iniPadrao();
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        const uid_t antes = uid_t(setfsuid(geteuid() == 0 ? 65534 : geteuid()));
+        const IniFile lido(arquivo);
+        auto s = novoSistema();
+        EXPECT_FALSE(iniciar(*s));
+        setfsuid(antes);
+        EXPECT_FALSE(lido.fileExisted());
+        EXPECT_EQ(int(lido.readFailure()), int(IniFile::ReadFailure::NoPermission));
+        EXPECT_FALSE(s->IBODatabase().isOpen());
+    }
+    EXPECT_EQ(paradas, 1);
+    ASSERT_EQ(respostas.count(), 1);
+    EXPECT_EQ(respostas.last().text, semPermissao);
+    EXPECT_EQ(respostas.last().kind, DialogKind::Error);
+
+    QFile::remove(arquivo);
+    ASSERT_TRUE(QDir(pasta.path()).mkdir("sistema.ini"));
+    respostas.clear();
+    paradas = 0;
+    auto s = novoSistema();
+    EXPECT_FALSE(iniciar(*s));
+    EXPECT_EQ(paradas, 1);
+    ASSERT_EQ(respostas.count(), 1);
+    EXPECT_EQ(respostas.last().text,
+              "Não foi possível ler o arquivo de configuração " + pasta.path() + "/sistema.ini: não é um arquivo.");
+    QDir(pasta.path()).rmdir("sistema.ini");
 }
 
 TEST_F(Inicio, ScratchDatabaseDefaultsBesideTheDatabase)

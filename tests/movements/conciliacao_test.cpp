@@ -371,7 +371,8 @@ TEST_F(Conciliacao, TheWorkTableIsMadeOnceAndImportsLeaveTheStructureAsItIs)
                                             "TX_DESCRICAO VARCHAR(40), CONSTRAINT XPKORV_CON_150324101010 "
                                             "PRIMARY KEY (ID_CONCILIACAO))")));
     ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO ORV_CON_150324101010 VALUES (1, 'ANTIGA')")));
-    const QString antes = estrutura(c);
+    // the module made the work table when it created the database
+    const QString comATabela = estrutura(c);
 
     TmovConciliacao &j = abrir();
     importar(extrato("341", TresLinhas));
@@ -385,8 +386,7 @@ TEST_F(Conciliacao, TheWorkTableIsMadeOnceAndImportsLeaveTheStructureAsItIs)
     ASSERT_TRUE(info.exists());
     EXPECT_EQ(info.column(QStringLiteral("TX_DESCRICAO"))->length, 40);
     EXPECT_EQ(info.primaryKey, (QStringList{"ID_LEITURA", "ID_CONCILIACAO"}));
-    const QString comATabela = estrutura(c);
-    EXPECT_NE(comATabela, antes);
+    EXPECT_EQ(estrutura(c), comATabela);
 
     // a line reconciled, more readings, the window closed and another one: no metadata work
     linha(1);
@@ -725,13 +725,14 @@ TEST_F(Conciliacao, FiltersAndPagesFollowTheLines)
 
 TEST_F(Conciliacao, CancellingTheOpenDialogReadsNothing)
 {
+    const QString antes = estrutura(rascunho.connection());
     TmovConciliacao &j = abrir();
     respostas.answerCancel();
     j.mnuImportarArquivo->trigger();
     EXPECT_FALSE(j.tblConciliacao.isActive());
     EXPECT_EQ(respostas.count(), 1);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'ORV_CON_'").toInt(), 0);
-    EXPECT_FALSE(existeNoRascunho(TmovConciliacao::Tabela));
+    EXPECT_EQ(estrutura(rascunho.connection()), antes);
 }
 
 TEST_F(Conciliacao, WithoutTheScratchDatabaseNothingIsCreated)

@@ -74,9 +74,15 @@ void preencher(Connection &c)
              {p.id, p.conta, p.centro, p.sit, dia(1), p.pago, p.pago, p.valor, p.valor});
 }
 
-int tabelasDeTrabalho(Connection &c)
+// The work table's rows the connection sees (its own, the table being a
+// global temporary one), and the tables the database has.
+int linhasDeTrabalho(Connection &c)
 {
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'ORV_DEMRES_'")).toInt();
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ORV_DEMRES")).toInt();
+}
+int tabelas(Connection &c)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS")).toInt();
 }
 
 class DemonstrativoTest : public ::testing::Test {
@@ -248,24 +254,37 @@ TEST_F(DemonstrativoTest, TwoRunsAtOnceOnTwoConnectionsKeepApartAndLeaveNothing)
     ASSERT_TRUE(outra && outra->isOpen());
     Filtros loja = marco();
     loja.centroCusto = 1;
+    const int antes = tabelas(db.connection());
     const Resultado a = Montar(db.connection(), marco());
     const Resultado b = Montar(*outra, loja);
     ASSERT_TRUE(a.ok && b.ok);
-    EXPECT_NE(a.tabela, b.tabela);
-    EXPECT_TRUE(a.tabela.startsWith(QStringLiteral("ORV_DEMRES_")));
-    EXPECT_LE(a.tabela.size(), 31);
-    EXPECT_EQ(tabelasDeTrabalho(db.connection()), 2);
-    // each table holds its own run
-    const auto resultado = [](Connection &c, const QString &tabela) {
-        return c.scalar(QStringLiteral("SELECT VL_TOTAL FROM ") + tabela + QStringLiteral(" WHERE ID_PLANOCONTA = ?"), {IdResultado}).toDouble();
+    EXPECT_GT(a.execucao, 0);
+    EXPECT_GT(b.execucao, 0);
+    // each attachment sees its own run only, and no table was made
+    EXPECT_EQ(linhasDeTrabalho(db.connection()), a.linhas.size());
+    EXPECT_EQ(linhasDeTrabalho(*outra), b.linhas.size());
+    EXPECT_EQ(tabelas(db.connection()), antes);
+    const auto resultado = [](Connection &c, int execucao) {
+        return c.scalar(QStringLiteral("SELECT VL_TOTAL FROM ORV_DEMRES WHERE ID_EXECUCAO = ? AND ID_PLANOCONTA = ?"),
+                        {execucao, IdResultado})
+            .toDouble();
     };
-    EXPECT_EQ(resultado(db.connection(), a.tabela), 420);
-    EXPECT_EQ(resultado(*outra, b.tabela), 100); // the Loja run, with the apportionment
-    EXPECT_TRUE(ApagarTabela(db.connection(), a.tabela));
-    EXPECT_TRUE(ApagarTabela(*outra, b.tabela));
-    EXPECT_EQ(tabelasDeTrabalho(db.connection()), 0);
+    EXPECT_EQ(resultado(db.connection(), a.execucao), 420);
+    EXPECT_EQ(resultado(*outra, b.execucao), 100); // the Loja run, with the apportionment
+    // a second run of one attachment is a run of its own
+    const Resultado a2 = Montar(db.connection(), loja);
+    ASSERT_TRUE(a2.ok);
+    EXPECT_NE(a2.execucao, a.execucao);
+    EXPECT_EQ(resultado(db.connection(), a2.execucao), 100);
+    EXPECT_EQ(resultado(db.connection(), a.execucao), 420);
+    EXPECT_TRUE(ApagarExecucao(db.connection(), a.execucao));
+    EXPECT_TRUE(ApagarExecucao(db.connection(), a2.execucao));
+    EXPECT_TRUE(ApagarExecucao(*outra, b.execucao));
+    EXPECT_EQ(linhasDeTrabalho(db.connection()), 0);
+    EXPECT_EQ(linhasDeTrabalho(*outra), 0);
     EXPECT_TRUE(Calcular(*outra, marco()).ok);
-    EXPECT_EQ(tabelasDeTrabalho(db.connection()), 0);
+    EXPECT_EQ(linhasDeTrabalho(*outra), 0);
+    EXPECT_EQ(tabelas(db.connection()), antes);
     EXPECT_TRUE(db.connection().defaultHandler().errors.empty());
     EXPECT_TRUE(outra->defaultHandler().errors.empty());
 }
@@ -273,16 +292,19 @@ TEST_F(DemonstrativoTest, TwoRunsAtOnceOnTwoConnectionsKeepApartAndLeaveNothing)
 TEST_F(DemonstrativoTest, WindowPreviewsTheWorkTableAndDropsIt)
 {
     struct Janela : TrelDemonstrativoResultados {
-        using TrelDemonstrativoResultados::TrelDemonstrativoResultados;
+        explicit Janela(Connection &c) : TrelDemonstrativoResultados(nullptr, &c), conexao(c) {}
         void Exibir(Report &layout, const QList<DataPipeline *> &) override
         {
             nome = layout.name;
             linhas = tblAnalise().recordCount();
-            tabela = UltimaTabela;
+            execucao = UltimaExecucao;
+            trabalho = linhasDeTrabalho(conexao);
         }
-        QString nome, tabela;
+        Connection &conexao;
+        QString nome;
+        int execucao = 0, trabalho = 0;
         int linhas = 0;
-    } janela(nullptr, &db.connection());
+    } janela(db.connection());
     janela.edtDataInicial->setData(QDate(2026, 3, 1));
     janela.edtDataFinal->setData(QDate(2026, 3, 31));
     janela.rdbSemanal->setChecked(true);
@@ -291,11 +313,12 @@ TEST_F(DemonstrativoTest, WindowPreviewsTheWorkTableAndDropsIt)
     janela.btnVisualizarClick();
     EXPECT_EQ(janela.nome, QStringLiteral("Relatório de Custos Semanal"));
     EXPECT_EQ(janela.linhas, 5); // synthetic: RECEITAS, Vendas, DESPESAS, Administrativas, RESULTADO
-    EXPECT_TRUE(janela.tabela.startsWith(QStringLiteral("ORV_DEMRES_")));
+    EXPECT_GT(janela.execucao, 0);
+    EXPECT_EQ(janela.trabalho, 5);
     EXPECT_EQ(janela.Titulo, QStringLiteral("Centro de Custo: Loja"));
     EXPECT_EQ(janela.Periodo, QStringLiteral("Período: 01/03/2026 a 31/03/2026"));
     EXPECT_EQ(janela.pplConfiguracao().value(QStringLiteral("TX_COLUNA_01")).toString(), QStringLiteral("01 a 08/03/26"));
-    EXPECT_EQ(tabelasDeTrabalho(db.connection()), 0);
+    EXPECT_EQ(linhasDeTrabalho(db.connection()), 0);
 
     // a period longer than the five weeks is headed by the days they cover
     janela.edtDataFinal->setData(QDate(2026, 4, 30));

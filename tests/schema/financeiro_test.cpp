@@ -324,7 +324,9 @@ QMap<QString, Columns> actualTables(Connection &c)
         "FROM RDB$RELATION_FIELDS RF "
         "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
         "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
-        "WHERE R.RDB$RELATION_NAME STARTING WITH 'ORV_' AND R.RDB$VIEW_BLR IS NULL"), {});
+        // the stored tables: a work table (global temporary) keeps no rows
+        "WHERE R.RDB$RELATION_NAME STARTING WITH 'ORV_' AND R.RDB$VIEW_BLR IS NULL "
+        "AND COALESCE(R.RDB$RELATION_TYPE, 0) = 0"), {});
     EXPECT_TRUE(ok) << "reading the column list failed";
     while (ok && q.next())
         out[q.value(0).toString()].insert(q.value(1).toString(),

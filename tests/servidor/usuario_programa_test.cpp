@@ -1,6 +1,6 @@
 // The program on a shop's server with a database user of its own: the user
-// reads and writes the program's rows and makes its work tables, and can do
-// nothing else; a second attachment's change is told as a concurrent change;
+// reads and writes the program's rows and those of the work tables the
+// databases declare, and can do nothing else (no table of its own); a second attachment's change is told as a concurrent change;
 // a refused login and a server lost in the middle of a save name their
 // cause, and the save is written whole or not at all after the reconnection;
 // a list that was being read again when the server was lost is read again
@@ -8,6 +8,7 @@
 #include "SchemaBuilder.h"
 #include "ServidorTeste.h"
 #include "UsuarioPrograma.h"
+#include "reports/relDemonstrativoResultados.h"
 #include "core/SistemaTeste.h"
 #include "mstCadastro.h"
 #include "mstLista.h"
@@ -125,7 +126,7 @@ protected:
 
 } // namespace
 
-TEST_F(ServidorUsuarioPrograma, TheProgramsUserHasTheRowsAndItsWorkTablesAndNothingElse)
+TEST_F(ServidorUsuarioPrograma, TheProgramsUserHasTheRowsAndTheWorkTablesAndNothingElse)
 {
     BancoNoServidor b;
     ASSERT_TRUE(b.criar()) << "the suite's server is not running (ORVANEL_SERVIDOR_ENV)";
@@ -135,19 +136,35 @@ TEST_F(ServidorUsuarioPrograma, TheProgramsUserHasTheRowsAndItsWorkTablesAndNoth
     EXPECT_TRUE(u.exec("UPDATE SIS_GRUPOS SET TX_DESCRICAO = 'COMPRAS' WHERE ID_GRUPO = 90"));
     EXPECT_EQ(u.scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 90").toString(), "COMPRAS");
     EXPECT_TRUE(u.exec("DELETE FROM SIS_GRUPOS WHERE ID_GRUPO = 90"));
-    // a report's work table: made, written and dropped by the user
-    EXPECT_TRUE(u.execDirect("CREATE TABLE ORV_DEMRES_T1 (ID_PLANOCONTA ID NOT NULL, VL_01 NR, "
-                             "CONSTRAINT XPKDEMRES_T1 PRIMARY KEY (ID_PLANOCONTA))"));
-    EXPECT_TRUE(u.exec("INSERT INTO ORV_DEMRES_T1 (ID_PLANOCONTA, VL_01) VALUES (1, 2.5)"));
-    EXPECT_TRUE(u.execDirect("DROP TABLE ORV_DEMRES_T1"));
-    // nothing else: the program's tables, the server's users
+    // nothing else: no table of its own, the program's tables, the server's users
     u.defaultHandler().errors.clear();
     DbError e;
+    EXPECT_FALSE(u.execDirect("CREATE TABLE ORV_DEMRES_T1 (ID_PLANOCONTA INTEGER NOT NULL)", &e));
+    EXPECT_FALSE(u.execDirect("CREATE GLOBAL TEMPORARY TABLE T_TRABALHO (ID INTEGER) ON COMMIT PRESERVE ROWS", &e));
     EXPECT_FALSE(u.execDirect("ALTER TABLE SIS_GRUPOS ADD TX_OUTRA VARCHAR(10)", &e));
     EXPECT_FALSE(u.execDirect("DROP TABLE ORV_CAIXA", &e));
     EXPECT_FALSE(u.execDirect("CREATE USER INTRUSO PASSWORD 'x'", &e));
     EXPECT_FALSE(u.execDirect("ALTER USER SYSDBA PASSWORD 'x'", &e));
-    // and the scratch database beside it, made by the tool
+    // the report that keeps its rows in a work table runs as the user
+    {
+        Connection admin;
+        ASSERT_TRUE(admin.open(b.caminho, b.servidor.usuario, b.servidor.senha));
+        ASSERT_TRUE(admin.exec("INSERT INTO ORV_PLANOCONTAS (ID_PLANOCONTA, CD_CLASSIFICACAO, TX_TITULO, TP_GRUPO, "
+                               "TP_CONTA, TP_SITUACAO) VALUES (1, '3', 'RECEITAS', 'R', 'S', 'A')"));
+        ASSERT_TRUE(admin.exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, CD_CONTA_RECEITAS, CD_CONTA_DESPESAS) "
+                               "VALUES (1, '3', '4')"));
+    }
+    DemonstrativoResultados::Filtros f;
+    f.inicio = QDate(2026, 3, 1);
+    f.fim = QDate(2026, 3, 31);
+    f.somenteComMovimento = false;
+    const DemonstrativoResultados::Resultado r = DemonstrativoResultados::Montar(u, f);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.linha(DemonstrativoResultados::IdResultado));
+    EXPECT_GT(u.scalar("SELECT COUNT(*) FROM ORV_DEMRES").toInt(), 0);
+    EXPECT_TRUE(DemonstrativoResultados::ApagarExecucao(u, r.execucao));
+    EXPECT_EQ(u.scalar("SELECT COUNT(*) FROM ORV_DEMRES").toInt(), 0);
+    // and the scratch database beside it, made by the tool with its work table
     QString erro;
     bool criado = false;
     ASSERT_TRUE(SchemaBuilder::ensureScratchBeside(b.caminho, b.servidor.usuario, b.servidor.senha, &erro, &criado))
@@ -160,10 +177,12 @@ TEST_F(ServidorUsuarioPrograma, TheProgramsUserHasTheRowsAndItsWorkTablesAndNoth
     }
     Connection rascunho;
     ASSERT_TRUE(rascunho.open(SchemaBuilder::scratchBeside(b.caminho), b.usuario, b.senha));
-    const QString trabalho = novoNome("T_");
-    EXPECT_TRUE(rascunho.execDirect(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE %1 (ID INTEGER) ON COMMIT PRESERVE ROWS").arg(trabalho)));
-    EXPECT_TRUE(rascunho.exec(QStringLiteral("INSERT INTO %1 (ID) VALUES (1)").arg(trabalho)));
-    EXPECT_TRUE(rascunho.execDirect(QStringLiteral("DROP TABLE ") + trabalho));
+    EXPECT_TRUE(rascunho.exec("INSERT INTO ORV_CONCILIACAO (ID_LEITURA, ID_CONCILIACAO, TX_DESCRICAO) VALUES (1, 1, 'X')"));
+    EXPECT_EQ(rascunho.scalar("SELECT TX_DESCRICAO FROM ORV_CONCILIACAO").toString(), "X");
+    rascunho.defaultHandler().errors.clear();
+    EXPECT_FALSE(rascunho.execDirect(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE %1 (ID INTEGER) ON COMMIT PRESERVE ROWS")
+                                         .arg(novoNome("T_")),
+                                     &e));
 
     // the program started with it, and a second attachment's change told as such
     escreverIniServidor(b.caminho, b.usuario, b.senha);
@@ -184,6 +203,52 @@ TEST_F(ServidorUsuarioPrograma, TheProgramsUserHasTheRowsAndItsWorkTablesAndNoth
     EXPECT_TRUE(respostas.last().text.startsWith("Ocorreu uma atualização simultânea de registro.\r\r"));
     EXPECT_TRUE(respostas.last().text.contains("Cancele a alteração e leia o registro de novo"));
     EXPECT_EQ(u.scalar("SELECT TX_DESCRICAO FROM SIS_GRUPOS WHERE ID_GRUPO = 91").toString(), "COMPRAS");
+}
+
+// A user an older version made could create tables in both databases: the
+// update command takes that away and leaves the rows.
+TEST_F(ServidorUsuarioPrograma, TheUpdateTakesAwayTheRightsAnOlderVersionGave)
+{
+    BancoNoServidor b;
+    ASSERT_TRUE(b.criar()) << "the suite's server is not running (ORVANEL_SERVIDOR_ENV)";
+    QString erro;
+    ASSERT_TRUE(SchemaBuilder::ensureScratchBeside(b.caminho, b.servidor.usuario, b.servidor.senha, &erro)) << erro.toStdString();
+    Connection admin, adminRascunho;
+    ASSERT_TRUE(admin.open(b.caminho, b.servidor.usuario, b.servidor.senha));
+    ASSERT_TRUE(adminRascunho.open(SchemaBuilder::scratchBeside(b.caminho), b.servidor.usuario, b.servidor.senha));
+    for (Connection *c : {&admin, &adminRascunho})
+        ASSERT_TRUE(c->execDirect(QStringLiteral("GRANT CREATE TABLE TO USER ") + b.usuario));
+    ASSERT_TRUE(admin.execDirect(QStringLiteral("GRANT REFERENCES ON ORV_PLANOCONTAS TO USER ") + b.usuario));
+    {
+        Connection u;
+        ASSERT_TRUE(u.open(b.caminho, b.usuario, b.senha));
+        const QString antes = novoNome("T_");
+        EXPECT_TRUE(u.execDirect(QStringLiteral("CREATE TABLE %1 (ID INTEGER)").arg(antes)));  // the old rights
+    }
+
+    QStringList feitas;
+    ASSERT_TRUE(UsuarioPrograma::acertar(admin, adminRascunho, feitas, &erro)) << erro.toStdString();
+    const QString usuario = b.usuario.toUpper();
+    EXPECT_EQ(feitas.filter("CREATE TABLE").size(), 2) << feitas.join('\n').toStdString();
+    EXPECT_TRUE(feitas.contains(QStringLiteral("Direito retirado de %1 em %2: REFERENCES ON ORV_PLANOCONTAS")
+                                    .arg(usuario, admin.databasePath())))
+        << feitas.join('\n').toStdString();
+
+    for (const QString &caminho : {b.caminho, SchemaBuilder::scratchBeside(b.caminho)}) {
+        SCOPED_TRACE(caminho.toStdString());
+        Connection u;
+        ASSERT_TRUE(u.open(caminho, b.usuario, b.senha));
+        DbError e;
+        EXPECT_FALSE(u.execDirect(QStringLiteral("CREATE TABLE %1 (ID INTEGER)").arg(novoNome("T_")), &e));
+    }
+    Connection u;
+    ASSERT_TRUE(u.open(b.caminho, b.usuario, b.senha));
+    EXPECT_TRUE(u.exec("INSERT INTO SIS_GRUPOS (ID_GRUPO, TX_DESCRICAO) VALUES (90, 'VENDAS')"));
+    EXPECT_EQ(u.scalar("SELECT COUNT(*) FROM ORV_DEMRES").toInt(), 0);
+    // a second run finds nothing more to take away
+    feitas.clear();
+    ASSERT_TRUE(UsuarioPrograma::acertar(admin, adminRascunho, feitas, &erro)) << erro.toStdString();
+    EXPECT_TRUE(feitas.isEmpty()) << feitas.join('\n').toStdString();
 }
 
 TEST_F(ServidorUsuarioPrograma, ARefusedLoginAtStartNamesSistemaIni)
