@@ -45,7 +45,7 @@
 
 namespace {
 
-const QDate Hoje(2026, 4, 15);
+const QDate HojePrimeirosPassos(2026, 4, 15);
 
 class PrimeirosPassos : public PrincipalTeste {
 protected:
@@ -54,7 +54,7 @@ protected:
         PrincipalTeste::SetUp();
         if (HasFatalFailure()) return;
         iniPadrao();
-        Relogio::DefinirParaTestes([] { return QDateTime(Hoje, QTime(9, 0)); });
+        Relogio::DefinirParaTestes([] { return QDateTime(HojePrimeirosPassos, QTime(9, 0)); });
         // the data modules as the program starts them, the editions' included
         sistema = sistemaDoPrograma();
         ASSERT_TRUE(sistema);
@@ -358,7 +358,7 @@ TEST_F(PrimeirosPassos, DoBancoNovoAteAParcelaAtrasadaBaixadaEUmCheque)
             EXPECT_EQ(o->tblCaixa.fieldByName("DT_MOVIMENTO").asDate(), oferecida);
             respostas.clear();
             digitarETab(caixa.edtDataCaixa, QStringLiteral("15042026"));
-            EXPECT_EQ(o->tblCaixa.fieldByName("DT_MOVIMENTO").asDate(), Hoje) << mensagens();
+            EXPECT_EQ(o->tblCaixa.fieldByName("DT_MOVIMENTO").asDate(), HojePrimeirosPassos) << mensagens();
             EXPECT_EQ(o->tblCaixa.fieldByName("VL_SALDO_ANTERIOR").asCurrency(), Currency::fromDouble(500));
             naProximaModal<TmovCaixaRecebimentos>([&](TmovCaixaRecebimentos &r) {
                 EXPECT_TRUE(o->tblRecebimentos.locate(QStringLiteral("NR_PARCELA"), 1));
