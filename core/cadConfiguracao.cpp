@@ -95,6 +95,8 @@ TcadConfiguracao::TcadConfiguracao(QWidget *parent) : TmstMaster(QStringLiteral(
     auto *grpDigito = new QGroupBox(QStringLiteral(" Digito Verificador "), tabCobranca);
     auto *hDigito = new QVBoxLayout(grpDigito);
     edtDigitoVerificador = texto(grpDigito, "edtDigitoVerificador", "NR_DIGITO_VERIFICADOR");
+    // one digit, as the column is declared: more is refused naming the box
+    edtDigitoVerificador->setAccessibleName(QStringLiteral("Digito Verificador"));
     edtDigitoVerificador->setMaximumWidth(40);
     hDigito->addWidget(edtDigitoVerificador);
     vCobranca->addWidget(grpDigito);

@@ -77,7 +77,7 @@ QList<ColumnRule> montar()
     out << naoNegativo("ORV_CONTASBANCARIAS", "VL_COBRANCA") << naoNegativo("ORV_CONTASBANCARIAS", "NR_REMESSA")
         << naoNegativo("ORV_FINANCIAMENTOS", "VL_TAC") << naoNegativo("ORV_CHEQUES", "VL_CHEQUE");
     // a street number
-    out << naoNegativo("ORV_CLIENTES", "NR_NUMERO") << naoNegativo("ORV_FORNECEDORES", "NR_NUMERO");
+    out << naoNegativo("ORV_CLIENTES", "NR_NUMERO");
     ColumnRule avanco = naoNegativo("ORV_CONTASCAIXA", "NR_AVANCO");
     avanco.places = 0;
     out << avanco;

@@ -36,7 +36,9 @@ QString ColumnRule::fault(const QVariant &value) const
     }
     const Currency n = asMoney(value);
     if (least && n < Currency::fromDouble(double(*least))) {
-        if (*least == 0) return QStringLiteral("O valor não pode ser negativo.");
+        // a count or a number of days is told its least; an amount or a rate is not negative
+        const bool inteiro = places == 0 || value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong;
+        if (*least == 0 && !inteiro) return QStringLiteral("O valor não pode ser negativo.");
         return QStringLiteral("O valor deve ser no mínimo %1.").arg(*least);
     }
     if (places == 0 && value.typeId() == QMetaType::Double && std::fmod(value.toDouble(), 1.0) != 0.0)
