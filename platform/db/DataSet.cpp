@@ -338,10 +338,9 @@ bool DataSet::declaredLimitsHold()
     for (const auto &f : m_fields) {
         const ColumnRule *rule = f->rule();
         if (!rule) continue;
-        QVariant date;
-        if (!rule->withDate.isEmpty())
-            if (const Field *d = findField(rule->withDate)) date = d->value();
-        const QString fault = rule->rowFault(f->value(), date);
+        // the date is judged only where the row holds it (the database judges the rest)
+        const Field *date = rule->withDate.isEmpty() ? nullptr : findField(rule->withDate);
+        const QString fault = date ? rule->rowFault(f->value(), date->value()) : rule->fault(f->value());
         if (fault.isEmpty()) continue;
         bool told = false;
         emit limitRefused(f->index(), fault, &told);

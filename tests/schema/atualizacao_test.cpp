@@ -5,6 +5,7 @@
 // every row and amount kept; a run that fails half-way leaves it as it was.
 #include "Atualizacao.h"
 #include "ChavesUnicas.h"
+#include "Limites.h"
 #include "Referencias.h"
 #include "UsuarioPrograma.h"
 #include "db/Script.h"
@@ -193,7 +194,11 @@ TEST(AtualizacaoBanco, RowsThatBreakADeclaredLimitStopTheRunAndAreListed)
     ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, VL_DOCUMENTO, VL_BOLETO_TAXA) VALUES (21, 100, -5)"));
     ASSERT_TRUE(c.exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, VL_DOCUMENTO, VL_PAGAMENTO) VALUES (22, 80, 80)"));
     ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, VL_DOCUMENTO, VL_BOLETO_TAXA) VALUES (23, -40, 2)"));
-    EXPECT_TRUE(Atualizacao::faltando(c).contains(QStringLiteral("Restrição: CK_ORV_RECEBIMENTOS_VL_BOLETO_TAXA")));
+    QString restricaoTaxa;
+    for (const ColumnRule &k : Limites::lista())
+        if (k.table == QLatin1String("ORV_RECEBIMENTOS") && k.column == QLatin1String("VL_BOLETO_TAXA"))
+            restricaoTaxa = QStringLiteral("Restrição: ") + Limites::nome(k);
+    EXPECT_TRUE(Atualizacao::faltando(c).contains(restricaoTaxa)) << restricaoTaxa.toStdString();
     const QStringList antes = Atualizacao::descrever(c);
 
     Atualizacao::Resultado r;
@@ -212,7 +217,7 @@ TEST(AtualizacaoBanco, RowsThatBreakADeclaredLimitStopTheRunAndAreListed)
     ASSERT_TRUE(c.exec("UPDATE ORV_PAGAMENTOS SET DT_PAGAMENTO = '2026-03-02' WHERE ID_PAGAMENTO = 22"));
     Atualizacao::Resultado r2;
     ASSERT_TRUE(Atualizacao::atualizar(c, r2)) << r2.erro.toStdString() << r2.bloqueios.join(u'\n').toStdString();
-    EXPECT_TRUE(r2.feitas.contains(QStringLiteral("Restrição: CK_ORV_RECEBIMENTOS_VL_BOLETO_TAXA")))
+    EXPECT_TRUE(r2.feitas.contains(restricaoTaxa))
         << r2.feitas.join(u'\n').toStdString();
     EXPECT_FALSE(c.exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_TAXA = -5 WHERE ID_RECEBIMENTO = 21"));
     EXPECT_FALSE(c.exec("UPDATE ORV_PAGAMENTOS SET DT_PAGAMENTO = NULL WHERE ID_PAGAMENTO = 22"));
