@@ -27,12 +27,6 @@ ColumnRule contaDeUm(const char *tabela, const char *coluna)
     return r;
 }
 
-ColumnRule comData(const char *tabela, const char *coluna, const char *data)
-{
-    ColumnRule r = naoNegativo(tabela, coluna);
-    r.withDate = QString::fromLatin1(data);
-    return r;
-}
 
 // The columns of the domain PR in the definition's tables: "TABELA.COLUNA".
 QList<QPair<QString, QString>> colunasDeTaxa()
@@ -69,13 +63,11 @@ QList<ColumnRule> montar()
             out << naoNegativo(t, c);
         out << contaDeUm(t, "NR_PARCELA") << contaDeUm(t, "NR_PARCELAS");
     }
-    out << comData("ORV_RECEBIMENTOS", "VL_RECEBIMENTO", "DT_RECEBIMENTO");
-    out << comData("ORV_PAGAMENTOS", "VL_PAGAMENTO", "DT_PAGAMENTO");
     out << contaDeUm("ORV_CONTRATOS_CLIENTES", "NR_PARCELAS") << contaDeUm("ORV_CONTRATOS_FORNECEDORES", "NR_PARCELAS");
     // the fee the bank account adds to each boleto, its remittance number,
     // the financing's opening fee, a cheque's value, the printer's line feed
     out << naoNegativo("ORV_CONTASBANCARIAS", "VL_COBRANCA") << naoNegativo("ORV_CONTASBANCARIAS", "NR_REMESSA")
-        << naoNegativo("ORV_FINANCIAMENTOS", "VL_TAC") << naoNegativo("ORV_CHEQUES", "VL_CHEQUE");
+        << naoNegativo("ORV_FINANCIAMENTOS", "VL_TAC");
     // a street number
     out << naoNegativo("ORV_CLIENTES", "NR_NUMERO");
     ColumnRule avanco = naoNegativo("ORV_CONTASCAIXA", "NR_AVANCO");

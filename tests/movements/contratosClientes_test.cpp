@@ -499,8 +499,8 @@ TEST_F(Contratos, TheBoletoStatesThePerDayAmountsStored)
     EXPECT_TRUE(novo.startsWith(QStringLiteral("MENSALIDADE 01/2024\r"))) << novo.toStdString();
 }
 
-// The instalments' grid: a count of 0, an instalment number below one and a
-// received amount below zero are refused naming the column as it is typed,
+// The instalments' grid: a count of 0 and an instalment number below one
+// are refused naming the column as it is typed,
 // the row stays in edit and the database keeps what it held.
 TEST_F(Contratos, TheInstalmentsGridRefusesWhatItsColumnsMayNotHold)
 {
@@ -523,7 +523,6 @@ TEST_F(Contratos, TheInstalmentsGridRefusesWhatItsColumnsMayNotHold)
     } casos[] = {
         {7, "0", "Qtd.Parc.: O valor deve ser no mínimo 1."},
         {6, "-5", "Num.Parc.: O valor deve ser no mínimo 1."},
-        {5, "-5", "Valor Recebido: O valor não pode ser negativo."},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.digitado);
