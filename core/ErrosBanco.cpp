@@ -34,7 +34,8 @@ const std::vector<ErroBanco> &tabela()
          QStringLiteral("Servidor de banco de dados Firebird não disponível.\r") + AvisoContato, DesfechoErro::Encerrar},
         {335544404, {}, DialogKind::Error,
          QStringLiteral("O banco de dados está corrompido.\r\r") + AvisoContato, DesfechoErro::Encerrar},
-        {335544466, {}, DialogKind::Warning,
+        // a reference or a column's own rule (isc_check_constraint): the row stays in edit
+        {335544466, {335544558}, DialogKind::Warning,
          QStringLiteral("Houve uma violação de integridade no sistema. Não é possível realizar esta operação."),
          DesfechoErro::Continuar},
         // o usuário e a senha de sistema.ini recusados pelo servidor

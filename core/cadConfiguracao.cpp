@@ -31,7 +31,6 @@ DBCurrencyEdit *percentual(QWidget *pai, const char *nome, const char *campo, in
     e->setDecimals(4);
     e->setShownDecimals(casas);
     e->setSuffix(QStringLiteral("%"));
-    e->setAllowNegative(false);
     e->setDataSource(&dtmOrvanel->tblConfiguracao, QString::fromLatin1(campo));
     return e;
 }
@@ -96,7 +95,8 @@ TcadConfiguracao::TcadConfiguracao(QWidget *parent) : TmstMaster(QStringLiteral(
     auto *grpDigito = new QGroupBox(QStringLiteral(" Digito Verificador "), tabCobranca);
     auto *hDigito = new QVBoxLayout(grpDigito);
     edtDigitoVerificador = texto(grpDigito, "edtDigitoVerificador", "NR_DIGITO_VERIFICADOR");
-    edtDigitoVerificador->setMaxLength(1);
+    // one digit, as the column is declared: more is refused naming the box
+    edtDigitoVerificador->setAccessibleName(QStringLiteral("Digito Verificador"));
     edtDigitoVerificador->setMaximumWidth(40);
     hDigito->addWidget(edtDigitoVerificador);
     vCobranca->addWidget(grpDigito);

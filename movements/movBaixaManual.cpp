@@ -71,7 +71,6 @@ TmovBaixaManual::TmovBaixaManual(QWidget *parent) : TmstMaster(QStringLiteral("m
     edtDataBaixa = CaixaDataFiltro(pnlCorpo, "edtDataBaixa");
     edtDocumento = new QLineEdit(pnlCorpo);
     edtDocumento->setObjectName(QStringLiteral("edtDocumento"));
-    edtDocumento->setMaxLength(20);
     edtValorRecebido = new QLineEdit(pnlCorpo);
     edtValorRecebido->setObjectName(QStringLiteral("edtValorRecebido"));
     edtValorRecebido->setAlignment(Qt::AlignRight);
@@ -125,10 +124,16 @@ bool TmovBaixaManual::abrirDocumento(const QString &documento)
     return true;
 }
 
+bool TmovBaixaManual::documentoCabe()
+{
+    return confirmTextFits(edtDocumento, columnWidth(dtmOrvanel->conexao(), QStringLiteral("ORV_RECEBIMENTOS"),
+                                                     QStringLiteral("CD_CREDITO")));
+}
+
 bool TmovBaixaManual::VerificarDocumento()
 {
     const QString documento = edtDocumento->text().trimmed();
-    if (documento.isEmpty()) return false;
+    if (documento.isEmpty() || !documentoCabe()) return false;
     DataSet &t = dtmOrvanel->tblRecebimentos;
     if (!abrirDocumento(documento)) return false;
     QString erro;
@@ -154,6 +159,7 @@ bool TmovBaixaManual::Baixar()
         refuseBox(edtDocumento, QStringLiteral("Informe o número do documento."));
         return false;
     }
+    if (!documentoCabe()) return false;
     // a settlement needs an amount above zero, typed as every amount is typed
     std::optional<Currency> lido;
     if (!readNumberBox(edtValorRecebido, 2, NumberLimit::AboveZero, &lido)) return false;

@@ -31,6 +31,9 @@ public:
     // Leaving "Nº Documento": false (after the message, focus back in the
     // box) when the document is unknown or settled; fills "Valor Recebido".
     bool VerificarDocumento();
+    // The number typed fits the title's document column; longer is refused
+    // naming the box (never cut).
+    bool documentoCabe();
     // "Baixar": true when the receivable was settled.  The title is settled
     // as it was read when the number was checked; one that another user
     // settled, changed or deleted since is left as it is and named in a

@@ -135,7 +135,6 @@ TmovBancario::TmovBancario(QWidget *parent) : TmstCadastro(QStringLiteral("movBa
         auto *e = new DBCurrencyEdit(grpCabecalho);
         e->setObjectName(f(nome));
         e->setDataSource(ds, f(campo));
-        e->setAllowNegative(true);
         e->setReadOnly(true);
         return e;
     };

@@ -116,7 +116,6 @@ TmovCaixa::TmovCaixa(QWidget *parent) : TmstCadastro(QStringLiteral("movCaixa"),
         auto *e = new DBCurrencyEdit(grpCabecalho);
         e->setObjectName(f(nome));
         e->setDataSource(ds, f(campo));
-        e->setAllowNegative(true);
         e->setReadOnly(true);
         return e;
     };

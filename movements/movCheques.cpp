@@ -147,7 +147,6 @@ TmovCheques::TmovCheques(QWidget *parent) : TmstCadastro(QStringLiteral("movCheq
     edtDataEmissao = linha("edtDataEmissao", new DBDateEdit(grpCabecalho), "DT_EMISSAO");
     edtDataVencimento = linha("edtDataVencimento", new DBDateEdit(grpCabecalho), "DT_VENCIMENTO");
     edtValor = linha("edtValor", new DBCurrencyEdit(grpCabecalho), "VL_CHEQUE");
-    edtValor->setAllowNegative(false);
     edtNominal = linha("edtNominal", new DBLineEdit(grpCabecalho), "TX_NOMINAL");
     edtDataCompensacao = linha("edtDataCompensacao", new DBDateEdit(grpCabecalho), "DT_COMPENSACAO");
     edtDescricao = linha("edtDescricao", new DBLineEdit(grpCabecalho), "TX_DESCRICAO");

@@ -133,7 +133,6 @@ TmovContratosClientes::TmovContratosClientes(QWidget *parent)
     cmbContaCredito =
         lista(pag, ds, "ID_CONTA_CREDITO", o.tblContasCorrente, "ID_PLANOCONTA", "TX_TITULO", "cmbContaCredito");
     edtParcelas = ligado<DBLineEdit>(pag, ds, "NR_PARCELAS", "edtParcelas");
-    edtParcelas->setMinimum(1);
     edtVencimento = ligado<DBDateEdit>(pag, ds, "DT_VENCIMENTO", "edtVencimento");
     edtValorParcela = ligado<DBCurrencyEdit>(pag, ds, "VL_PARCELA", "edtValorParcela");
     cmbContaReceita =

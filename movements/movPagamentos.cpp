@@ -370,12 +370,8 @@ void TmovPagamentos::montarPagina()
     edtParcela = ligado<DBLineEdit>(p, "edtParcela", "NR_PARCELA");
     rotulo(QStringLiteral("Nº Parc."), edtParcela, 2);
     edtParcelas = ligado<DBLineEdit>(p, "edtParcelas", "NR_PARCELAS");
-    // counts of instalments and days: whole numbers
-    edtParcela->setMinimum(1);
-    edtParcelas->setMinimum(1);
     rotulo(QStringLiteral("Qtd.Parc"), edtParcelas, 4);
     edtReferencia = ligado<DBLineEdit>(p, "edtReferencia", "TX_REFERENCIA");
-    edtReferencia->setMaxLength(10);
     rotulo(QStringLiteral("Referência"), edtReferencia, 6);
     ++linha;
     edtPrMulta = ligado<DBPercentEdit>(p, "edtPrMulta", "PR_BOLETO_MULTA");
@@ -399,8 +395,6 @@ void TmovPagamentos::montarPagina()
     edtTaxa = ligado<DBCurrencyEdit>(p, "edtTaxa", "VL_BOLETO_TAXA");
     rotulo(QStringLiteral("Tx.Banc."), edtTaxa);
     edtProtesto = ligado<DBLineEdit>(p, "edtProtesto", "NR_PROTESTO");
-    edtProtesto->setMinimum(0);
-    edtProtesto->setMaxLength(10);
     rotulo(QStringLiteral("Dias Protesto"), edtProtesto, 2);
     edtLocalPagamento = ligado<DBLineEdit>(p, "edtLocalPagamento", "TX_LOCAL_PAGAMENTO");
     rotulo(QStringLiteral("Local de Pagamento"), edtLocalPagamento, 4, 3);
@@ -1612,6 +1606,8 @@ bool TmovPagamentos::ImportarArquivo(const QString &arquivo)
     txtPagamentos.open();
     txtPagamentos.emptyTable();
     if (!txtPagamentos.loadFromFile(arquivo, &erro)) {
+        // a value the file cannot give (an amount past the cent) names its line
+        if (txtPagamentos.errorLine() > 0) erro = QStringLiteral("Linha %1: %2").arg(txtPagamentos.errorLine()).arg(erro);
         Dialogs::error(erro);
         return false;
     }

@@ -315,11 +315,7 @@ void TmovRecebimentos::montarRecebimento()
     edtValorDocumento = editor<DBCurrencyEdit>(p, "VL_DOCUMENTO", "edtValorDocumento");
     edtParcela = editor<DBLineEdit>(p, "NR_PARCELA", "edtParcela");
     edtParcelas = editor<DBLineEdit>(p, "NR_PARCELAS", "edtParcelas");
-    // counts of instalments and days: whole numbers
-    edtParcela->setMinimum(1);
-    edtParcelas->setMinimum(1);
     edtReferencia = editor<DBLineEdit>(p, "TX_REFERENCIA", "edtReferencia");
-    edtReferencia->setMaxLength(10);
     edtPercMulta = editor<DBPercentEdit>(p, "PR_BOLETO_MULTA", "edtPercMulta");
     edtValorMulta = editor<DBCurrencyEdit>(p, "VL_BOLETO_MULTA", "edtValorMulta");
     edtPercJuros = editor<DBPercentEdit>(p, "PR_BOLETO_JUROS", "edtPercJuros");
@@ -330,8 +326,6 @@ void TmovRecebimentos::montarRecebimento()
     edtValorDescontoFixo = editor<DBCurrencyEdit>(p, "VL_BOLETO_DESCONTO_FIXO", "edtValorDescontoFixo");
     edtTaxaBancaria = editor<DBCurrencyEdit>(p, "VL_BOLETO_TAXA", "edtTaxaBancaria");
     edtProtesto = editor<DBLineEdit>(p, "NR_PROTESTO", "edtProtesto");
-    edtProtesto->setMinimum(0);
-    edtProtesto->setMaxLength(10);
     const auto caixa = [p](const char *campoNome, const char *nome, const char *textoCaixa) {
         auto *c = editor<DBCheckBox>(p, campoNome, nome);
         c->setText(QString::fromUtf8(textoCaixa));

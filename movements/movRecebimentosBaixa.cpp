@@ -107,7 +107,6 @@ TmovRecebimentosBaixa::TmovRecebimentosBaixa(QWidget *parent)
     cmbCentroCusto = lista(pnlCorpo, o.tblCentrosCusto, "ID_CENTROCUSTO", "TX_TITULO", "cmbCentroCusto");
     edtDocumento = new QLineEdit(pnlCorpo);
     edtDocumento->setObjectName(QStringLiteral("edtDocumento"));
-    edtDocumento->setMaxLength(20);
     btnSelecionar = new QPushButton(QStringLiteral("&Selecionar"), pnlCorpo);
     btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
     btnTodosAbertos = new QPushButton(QStringLiteral("&Todos Abertos"), pnlCorpo);
@@ -251,6 +250,10 @@ bool TmovRecebimentosBaixa::Selecionar()
     QDate inicio, fim;
     if (!LerDataFiltro(edtDataInicial, inicio) || !LerDataFiltro(edtDataFinal, fim)) return false;
     if (!ConferirPeriodo(QStringLiteral("Período"), inicio, fim, edtDataFinal)) return false;
+    // a document number longer than the column is refused naming the box, never cut
+    if (!confirmTextFits(edtDocumento, columnWidth(dtmOrvanel->conexao(), QStringLiteral("ORV_RECEBIMENTOS"),
+                                                   QStringLiteral("CD_DEBITO"))))
+        return false;
     DataSet &t = dtmOrvanel->tblRecebimentos;
     if (t.isEditing() && !t.post()) return false;
     QString sql = QStringLiteral("SELECT * FROM ORV_RECEBIMENTOS WHERE 1=1");

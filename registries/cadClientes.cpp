@@ -411,7 +411,6 @@ void TcadClientes::montarCadastro()
 
     edtEndereco = campo<DBLineEdit>(f1, S("Endereço"), ds, "TX_ENDERECO", "edtEndereco");
     edtNumero = campo<DBLineEdit>(f1, S("Número"), ds, "NR_NUMERO", "edtNumero");
-    edtNumero->setMinimum(0);
     edtComplemento = campo<DBLineEdit>(f1, QStringLiteral("Complemento"), ds, "TX_COMPLEMENTO", "edtComplemento");
     edtBairro = opcoes(f1, QStringLiteral("Bairro"), ds, "TX_BAIRRO", {}, "edtBairro");
     edtCidade = opcoes(f1, QStringLiteral("Cidade"), ds, "TX_CIDADE", {}, "edtCidade");
@@ -430,7 +429,6 @@ void TcadClientes::montarCadastro()
     edtCodigoPais = campo<DBLineEdit>(f1, S("Código País"), ds, "CD_PAIS", "edtCodigoPais");
     edtCep = campo<DBMaskEdit>(f1, QStringLiteral("CEP"), ds, "TX_CEP", "edtCep");
     edtCep->setEditMask(QStringLiteral("#####-###"));
-    edtCep->setMaxLength(10);
 
     edtEmail = campo<DBLineEdit>(f2, QStringLiteral("E-Mail"), ds, "TX_EMAIL", "edtEmail");
     edtEmail->setCharCase(DBLineEdit::CharCase::Lower);

@@ -238,7 +238,6 @@ void TcadContasBancarias::montarCobranca()
     cmbRemessa = editor<DBComboBox>(p, ds, "TP_REMESSA", "cmbRemessa");
     cmbRemessa->setItems({QStringLiteral("CNAB 240\t240"), QStringLiteral("CNAB 400\t400")});
     edtNumeroRemessa = editor<DBLineEdit>(p, ds, "NR_REMESSA", "edtNumeroRemessa");
-    edtNumeroRemessa->setMinimum(0);
     edtLocalPagamento1 = editor<DBLineEdit>(p, ds, "TX_LOCALPAGAMENTO_1", "edtLocalPagamento1");
     edtLocalPagamento2 = editor<DBLineEdit>(p, ds, "TX_LOCALPAGAMENTO_2", "edtLocalPagamento2");
 

@@ -89,7 +89,6 @@ TcadContasCaixa::TcadContasCaixa(QWidget *parent) : TmstCadastro(QStringLiteral(
     chkCortar = editor<DBCheckBox>(grpImpressora, ds, "TP_CORTAR", "chkCortar");
     chkCortar->setText(QStringLiteral("Cortar"));
     edtAvanco = editor<DBLineEdit>(grpImpressora, ds, "NR_AVANCO", "edtAvanco");
-    edtAvanco->setMinimum(0);
     gi->addWidget(new QLabel(QStringLiteral("Caminho da Impressora"), grpImpressora), 0, 0);
     gi->addWidget(edtImpressora, 0, 1, 1, 3);
     gi->addWidget(chkCortar, 1, 1);

@@ -239,7 +239,6 @@ void TcadFornecedores::montarCadastro()
     edtPais->onNotInList = [this](const QString &t) { return edtPaisNotInList(t); };
     edtCep = campo<DBMaskEdit>(f1, QStringLiteral("CEP"), ds, "TX_CEP", "edtCep");
     edtCep->setEditMask(QStringLiteral("#####-###"));
-    edtCep->setMaxLength(10);
     edtTelefone = campo<DBLineEdit>(f1, QStringLiteral("Telefone"), ds, "TX_TELEFONE", "edtTelefone");
     edtFax = campo<DBLineEdit>(f1, QStringLiteral("Fax"), ds, "TX_FAX", "edtFax");
     edtContato = campo<DBLineEdit>(f1, QStringLiteral("Contato"), ds, "TX_CONTATO", "edtContato");

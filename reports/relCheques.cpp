@@ -2,7 +2,9 @@
 #include "LayoutListagem.h"
 #include "Relogio.h"
 #include "dtmSistema.h"
+#include "db/Abort.h"
 #include "db/Connection.h"
+#include "ui/DBEdit.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -77,7 +79,9 @@ TrelCheques::TrelCheques(QWidget *owner, Connection *conexao)
         auto *g = new QGroupBox(QStringLiteral(" Cheque "), pnlCorpo);
         auto *l = new QHBoxLayout(g);
         edtCheque = new QLineEdit(g);
-        edtCheque->setMaxLength(10);
+        edtCheque->setObjectName(QStringLiteral("edtCheque"));
+        // a number longer than the column is refused naming the box, never cut
+        edtCheque->setAccessibleName(QStringLiteral("Cheque"));
         l->addWidget(edtCheque);
         l->addStretch();
         corpo->addWidget(g);
@@ -103,6 +107,9 @@ void TrelCheques::MontarSql(SqlRelatorio &sql)
     else if (rdbCancelados->isChecked()) sql.Texto(QStringLiteral(" AND TP_SITUACAO = 'X' "));
     if (filtroContaBancaria->Ativo())
         sql.Igual(QStringLiteral(" AND ORV_CHEQUES.ID_CONTABANCARIA = "), filtroContaBancaria->Chave());
+    if (!confirmTextFits(edtCheque, columnWidth(*qryCheques.connection(), QStringLiteral("ORV_CHEQUES"),
+                                                QStringLiteral("CD_CHEQUE"))))
+        Abort();
     if (!edtCheque->text().trimmed().isEmpty())
         sql.Igual(QStringLiteral(" AND ORV_CHEQUES.CD_CHEQUE = "), edtCheque->text().trimmed());
     const std::pair<CaixaData *, CaixaData *> pares[] = {{edtEmissaoInicial, edtEmissaoFinal},

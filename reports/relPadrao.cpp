@@ -1,4 +1,5 @@
 #include "relPadrao.h"
+#include "db/Abort.h"
 #include "FuncoesGerais.h"
 #include "Direitos.h"
 #include "Relogio.h"
@@ -450,7 +451,11 @@ void TrelPadrao::btnVisualizarClick()
         // The normal cursor comes back even when a window's check stops the run.
         BusyCursor ampulheta;
         SqlRelatorio sql;
-        MontarSql(sql);
+        try {
+            MontarSql(sql);
+        } catch (const SilentAbort &) {
+            return; // a filter the window refused, naming it: nothing runs
+        }
         sql.Aplicar(consulta);
         aberta = consulta.open();
     }

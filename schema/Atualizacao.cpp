@@ -1,5 +1,6 @@
 #include "Atualizacao.h"
 #include "ChavesUnicas.h"
+#include "Limites.h"
 #include "Referencias.h"
 #include "SchemaBuilder.h"
 #include "UsuarioPrograma.h"
@@ -286,6 +287,14 @@ bool atualizar(Connection &c, Resultado &r)
                 r.bloqueios << QStringLiteral("    contado na folha fechada: ") + f;
         }
     }
+    // values a column may not hold (what the constraints it lacks declare)
+    QList<Limites::Violacao> violacoes;
+    if (!Limites::violacoes(c, violacoes, &erro)) {
+        r.erro = erro;
+        return false;
+    }
+    for (const Limites::Violacao &v : violacoes)
+        if (faltam.contains(Limites::nome(v.regra))) r.bloqueios << v.texto();
     if (!r.bloqueios.isEmpty()) return false;
 
     // 2. Domains, tables and columns, in one transaction.

@@ -2,8 +2,9 @@
 // Brings a database made by an earlier version up to the definition a new
 // database gets: every domain, table, column, index, key and reference it
 // lacks.  Nothing is changed before the whole database has been checked:
-// rows that point at nothing (a reference) or repeat a one-time event (a
-// unique key) are listed and the run stops there.  Then the tables and
+// rows that point at nothing (a reference), repeat a one-time event (a
+// unique key) or hold a value their column may not (a check) are listed and
+// the run stops there.  Then the tables and
 // columns are made in one transaction and committed (Firebird lets a
 // transaction write a column only after the one that made it committed),
 // and the marks of older rows, the indexes, the keys and the references in a

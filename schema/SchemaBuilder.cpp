@@ -1,6 +1,7 @@
 #include "SchemaBuilder.h"
 #include "ChavesUnicas.h"
 #include "Indices.h"
+#include "Limites.h"
 #include "Referencias.h"
 #include "db/Connection.h"
 #include "db/Script.h"
@@ -15,7 +16,7 @@ QString schemaVersion()
     return QStringLiteral("4");
 }
 
-QStringList statements()
+QStringList definitionStatements()
 {
     QDir dir(QStringLiteral(":/schema"));
     QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
@@ -25,11 +26,19 @@ QStringList statements()
         if (!file.open(QIODevice::ReadOnly)) continue;
         out += Script::split(QString::fromUtf8(file.readAll()));
     }
+    return out;
+}
+
+QStringList statements()
+{
+    QStringList out = definitionStatements();
     out += Indices::ddl();
     // the foreign keys last, once every table they join exists
     out += Referencias::ddl();
     // and the unique keys of the one-time events
     out += ChavesUnicas::ddl();
+    // and what each column may hold
+    out += Limites::ddl();
     return out;
 }
 

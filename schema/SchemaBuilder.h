@@ -13,6 +13,9 @@ QString schemaVersion();
 
 // The definition's statements, in the order they are applied.
 QStringList statements();
+// Those of the SQL files alone (domains, tables, columns, indexes), before
+// the keys, references and checks made from the lists of this library.
+QStringList definitionStatements();
 
 // Creates the database file (SQL dialect 3, UTF8) at `path` ("file" for the
 // embedded engine, "host:path" or "host/port:path" on a server) and applies the

@@ -316,6 +316,37 @@ DataSet::WriteCheck &writeCheck()
 
 void DataSet::setWriteCheck(WriteCheck check) { writeCheck() = std::move(check); }
 
+namespace {
+DataSet::RefusalReporter &refusalReporter()
+{
+    static DataSet::RefusalReporter reporter;
+    return reporter;
+}
+}  // namespace
+
+void DataSet::setRefusalReporter(RefusalReporter reporter) { refusalReporter() = std::move(reporter); }
+
+bool DataSet::declaredLimitsHold()
+{
+    for (const auto &f : m_fields) {
+        const ColumnRule *rule = f->rule();
+        if (!rule) continue;
+        // the date is judged only where the row holds it (the database judges the rest)
+        const Field *date = rule->withDate.isEmpty() ? nullptr : findField(rule->withDate);
+        const QString fault = date ? rule->rowFault(f->value(), date->value()) : rule->fault(f->value());
+        if (fault.isEmpty()) continue;
+        bool told = false;
+        emit limitRefused(f->index(), fault, &told);
+        if (!told) {
+            const QString text = f->displayLabel() + QStringLiteral(": ") + fault;
+            if (refusalReporter()) refusalReporter()(text);
+            else qWarning().noquote() << objectName() << text;
+        }
+        return false;
+    }
+    return true;
+}
+
 bool DataSet::writeAllowed(WriteKind kind)
 {
     const WriteCheck &check = writeCheck();
@@ -673,6 +704,7 @@ void DataSet::buildFields(const Query &record)
         const QString srcTable = record.columnTable(c).toUpper();
         f->m_writable = col && (srcTable.isEmpty() || srcTable == table);
         f->m_size = col ? col->length : 0;
+        f->m_rule = f->m_writable ? ColumnRules::find(table, name) : nullptr;
         if (m_fieldIndex.contains(name)) continue; // duplicate column name from a join: first wins
         m_fieldIndex.insert(name, f.get());
         m_fields.push_back(std::move(f));
@@ -1867,6 +1899,7 @@ bool DataSet::postSteps(quint64 attempt, DataSetTransaction &transaction)
     if (!isEditing()) return true;
     if (m_hasCalculated) computeCalculated(m_buffer);
     m_calcPending = false;
+    if (!declaredLimitsHold()) return false;
     // what to put back when a rule of the after-post fails inside a transaction
     // (only the after-post rules or the commit of our own transaction can
     // fail after the write)

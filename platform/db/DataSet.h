@@ -253,6 +253,12 @@ public:
     using WriteCheck = std::function<bool(DataSet &, WriteKind)>;
     static void setWriteCheck(WriteCheck check);
 
+    // Where a refusal by the declared limits of a column is told when no
+    // bound control shows the column (limitRefused): the text names the
+    // field by its label.
+    using RefusalReporter = std::function<void(const QString &text)>;
+    static void setRefusalReporter(RefusalReporter reporter);
+
     // Gives back to the system the blocks of rows that closed datasets keep
     // for the next ones (after a large report, say).
     static void releaseRowBlocks();
@@ -285,6 +291,11 @@ signals:
     // says why and takes the focus, and the post writes nothing and leaves
     // the row in edit.  Controls asked after a refusal stay quiet.
     void postRequested(bool *refused);
+    // Sent when a post is refused because a value breaks what the database
+    // definition declares of its column (declaredLimitsHold): a bound box or
+    // grid cell that shows the field says so by its own name, takes the
+    // focus and sets `told`.
+    void limitRefused(int fieldIndex, const QString &fault, bool *told);
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;
@@ -525,6 +536,11 @@ private:
     bool m_lastPostOk = true;
     int m_postDepth = 0;
     bool writeAllowed(WriteKind kind);
+    // Whether every value of the row being posted holds what the database
+    // definition declares of its column (least value, digits, an amount only
+    // with its date); otherwise the first that does not is told, naming the
+    // column as its box or cell shows it, and the post writes nothing.
+    bool declaredLimitsHold();
     quint64 m_postAttempts = 0;
     bool m_transactional = false;
     bool m_atMostOneRow = false;

@@ -25,20 +25,13 @@ bool Field::isDate() const
     return m_type.id() == QMetaType::QDate || m_type.id() == QMetaType::QDateTime;
 }
 
-bool Field::isRate() const
-{
-    return isNumeric()
-           && (m_name.startsWith(QLatin1String("PR_"))
-               || (m_name.startsWith(QLatin1String("VL_")) && m_name.contains(QLatin1String("TAXA"))));
-}
-
 int Field::typedDecimals() const
 {
     switch (m_type.id()) {
     case QMetaType::Double: case QMetaType::Float: break;
     default: return 0;
     }
-    if (m_name.startsWith(QLatin1String("PR_"))) return 4;
+    if (m_rule && m_rule->places >= 0) return std::clamp(m_rule->places, 0, 4);
     // "0.000", "#,0.000": the places its format shows, up to four
     const qsizetype dot = m_displayFormat.lastIndexOf(u'.');
     int shown = 0;

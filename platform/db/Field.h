@@ -1,6 +1,7 @@
 #pragma once
 // One column of a DataSet: typed access to the value in the DataSet's active
 // row, its old value, width, display format and change events.
+#include "ColumnRules.h"
 #include "Valor.h"
 #include "money/Currency.h"
 #include <QDate>
@@ -40,10 +41,18 @@ public:
     bool isText() const { return m_type.id() == QMetaType::QString; }
     bool isNumeric() const;
     bool isDate() const;
-    // A rate or a fee (percentages, "PR_..."; fees, "VL_..TAXA..."): never below zero.
-    bool isRate() const;
-    // Places a value typed for this field keeps: none for whole numbers, four
-    // for rates, two for money (more when its display format shows more).
+    // What the database definition declares its column may hold (the
+    // column of the DataSet's update table), nullptr when nothing beyond its
+    // type and width.
+    const ColumnRule *rule() const { return m_rule; }
+    // The least value the column takes, as declared (none: any).
+    std::optional<qint64> least() const { return m_rule ? m_rule->least : std::nullopt; }
+    // Characters (text) or digits (whole numbers) a value typed for it may
+    // have: the declared length, else the column's width (0: no limit).
+    int maxLength() const { return m_rule && m_rule->length > 0 ? m_rule->length : m_size; }
+    // Places a value typed for this field keeps: as declared for its column;
+    // else none for whole numbers, two for money (more when its display
+    // format shows more).
     int typedDecimals() const;
     // Width of a text column in characters (0 when unknown or not text).
     int size() const { return m_size; }
@@ -119,6 +128,7 @@ private:
     QString m_label;
     QString m_displayFormat;
     int m_displayWidth = 0;
+    const ColumnRule *m_rule = nullptr;
 };
 
 // Formats a value the Brazilian way with an old-style format mask

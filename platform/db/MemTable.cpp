@@ -45,6 +45,8 @@ bool convert(const MemField &f, const QVariant &in, QVariant &out, QString *erro
         if (isText) {
             const std::optional<Currency> c = Currency::fromString(text);
             if (!c) return fail(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
+            // money is kept to the cent: more places are never rounded away
+            if (c->raw() % 100 != 0) return fail(QStringLiteral("'%1' tem mais de duas casas decimais").arg(text));
             out = c->toDouble();
             return true;
         }
@@ -203,6 +205,7 @@ bool MemTable::setEditText(int field, const QString &text, QString *error)
 
 bool MemTable::loadFromText(const QByteArray &bytes, QString *error)
 {
+    m_errorLine = 0;
     if (bytes.isEmpty()) return true;
     QList<QByteArray> lines = bytes.split('\n');
     // the line break after the last line opens no record
@@ -232,6 +235,7 @@ bool MemTable::loadFromText(const QByteArray &bytes, QString *error)
                 // the record being read is dropped; those before it stay
                 deleteRecord();
                 first();
+                m_errorLine = int(n) + 1;
                 if (error) *error = why;
                 return false;
             }

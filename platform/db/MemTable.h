@@ -92,7 +92,12 @@ public:
     // ---- text format -----------------------------------------------------------------
     // False with *error on a conversion error (the rows read before it stay)
     // or when the file cannot be read.
+    // An amount is money to the cent: one with more places is a conversion
+    // error too.
     bool loadFromText(const QByteArray &bytes, QString *error = nullptr);
+    // The line of the text (the header is line 1) whose conversion stopped
+    // the last reading; 0 when it stopped for another reason or read whole.
+    int errorLine() const { return m_errorLine; }
     // A file larger than MaxLoadBytes, or that is not a regular file (a pipe,
     // a device), is refused before it is read.
     bool loadFromFile(const QString &path, QString *error = nullptr);
@@ -110,4 +115,5 @@ private:
     int m_cur = -1;
     bool m_eof = true;
     bool m_active = false;
+    int m_errorLine = 0;
 };

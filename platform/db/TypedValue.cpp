@@ -8,8 +8,8 @@ bool readTypedValue(const Field &field, const QString &text, QVariant *value, QS
 {
     const QMetaType type = field.type();
     if (field.isText()) {
-        if (field.size() > 0 && text.size() > field.size()) {
-            *fault = QStringLiteral("O texto tem mais de %1 caracteres.").arg(field.size());
+        if (field.maxLength() > 0 && text.size() > field.maxLength()) {
+            *fault = QStringLiteral("O texto tem mais de %1 caracteres.").arg(field.maxLength());
             return false;
         }
         *value = text.isEmpty() ? QVariant(type) : QVariant(text);
@@ -26,13 +26,14 @@ bool readTypedValue(const Field &field, const QString &text, QVariant *value, QS
             *fault = typedNumberFault(text, decimals, n.fault);
             return false;
         }
-        if (field.isRate() && *n.value < Currency()) {
-            *fault = QStringLiteral("O valor não pode ser negativo.");
-            return false;
-        }
         if (decimals == 0) *value = QVariant(qlonglong(n.value->raw() / 10000));
         else *value = n.value->toDouble();
         if (value->metaType() != type) value->convert(type);
+        // what the definition declares of the column: its least value, its digits
+        if (const ColumnRule *r = field.rule()) {
+            *fault = r->fault(*value);
+            if (!fault->isEmpty()) return false;
+        }
         return true;
     }
     if (field.isDate()) {

@@ -1,6 +1,7 @@
 #include "ui/DBEdit.h"
 #include "db/TypedValue.h"
 
+#include "db/Connection.h"
 #include "db/DataSet.h"
 #include "ui/DBLookupCombo.h"
 #include "ui/Dialogs.h"
@@ -78,6 +79,8 @@ DBLineEdit::DBLineEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldDat
     connect(this, &QLineEdit::textEdited, this, &DBLineEdit::userEdited);
     // typed text that is no value stops the post of the row it was typed for
     m_link->setPostCheck([this] { return !holdsUnreadableTypedText() || confirmReadable(); });
+    // a value its column may not hold is refused at the post naming this box
+    m_link->setLimitTeller([this](const QString &fault) { refuseBox(this, fault); });
 }
 
 void DBLineEdit::setDataSource(DataSet *ds, const QString &fieldName)
@@ -275,6 +278,19 @@ bool readNumberBox(QLineEdit *box, int decimals, NumberLimit limit, std::optiona
     return true;
 }
 
+bool confirmTextFits(QLineEdit *box, int width)
+{
+    if (!box || width <= 0 || box->text().trimmed().size() <= width) return true;
+    refuseBox(box, QStringLiteral("O texto tem mais de %1 caracteres.").arg(width));
+    return false;
+}
+
+int columnWidth(Connection &connection, const QString &table, const QString &column)
+{
+    const ColumnInfo *c = connection.tableInfo(table).column(column);
+    return c ? c->length : 0;
+}
+
 std::optional<qint64> readWholeNumberPrompt(const QString &caption, const QString &prompt, const QString &initial,
                                             qint64 least)
 {
@@ -354,25 +370,11 @@ bool DBLineEdit::readText(const QString &text, QVariant *value) const
 
 QString DBLineEdit::typedFault(const Field &f, const QString &text, QVariant *value) const
 {
+    // the places, least value and length declared for the column are read there
     QString fault;
-    if (m_minimum && f.isNumeric()) {
-        // a whole-number box: no places, and not below its least (a count of
-        // instalments, lines to feed), whatever the column's type
-        const TypedNumber n = readTypedNumber(text, 0);
-        if (!n.ok()) return typedNumberFault(text, 0, n.fault);
-        if (n.empty) {
-            *value = QVariant(f.type());
-            return QString();
-        }
-        const qint64 inteiro = n.value->raw() / 10000;
-        if (inteiro < *m_minimum) return QStringLiteral("O valor deve ser no mínimo %1.").arg(*m_minimum);
-        *value = QVariant(qlonglong(inteiro));
-        if (value->metaType() != f.type()) value->convert(f.type());
-        return QString();
-    }
     if (!readTypedValue(f, text, value, &fault)) return fault;
-    // a column of whole numbers is never below zero unless the box says so
-    if (f.isNumeric() && f.typedDecimals() == 0 && !semValor(*value) && value->toLongLong() < 0)
+    // a column of whole numbers is never below zero unless its column is declared otherwise
+    if (f.isNumeric() && f.typedDecimals() == 0 && !f.least() && !semValor(*value) && value->toLongLong() < 0)
         return QStringLiteral("O valor deve ser no mínimo 0.");
     return QString();
 }
@@ -550,7 +552,20 @@ TypedNumber DBCurrencyEdit::readTyped(const QString &text) const
 {
     QString t = text.trimmed();
     if (!m_suffix.trimmed().isEmpty() && t.endsWith(m_suffix.trimmed())) t.chop(m_suffix.trimmed().size());
-    return readTypedNumber(t, m_decimals);
+    return readTypedNumber(t, keptDecimals());
+}
+
+int DBCurrencyEdit::keptDecimals() const
+{
+    const Field *f = field();
+    if (f && f->rule() && f->rule()->places >= 0) return qBound(0, f->rule()->places, 4);
+    return m_decimals;
+}
+
+bool DBCurrencyEdit::allowNegative() const
+{
+    const Field *f = field();
+    return !f || !f->least() || *f->least() < 0;
 }
 
 void DBCurrencyEdit::setShownDecimals(int places)
@@ -597,8 +612,9 @@ bool DBCurrencyEdit::readText(const QString &text, QVariant *value) const
     // what is kept is what was typed: a place more than the box keeps is refused
     const TypedNumber n = readTyped(text);
     if (!n.ok() || !n.value) return false;
-    if (!m_allowNegative && *n.value < Currency()) return false;
     *value = n.value->toDouble();
+    // what the definition declares of the column (least value, digits)
+    if (const Field *f = field(); f && f->rule() && !f->rule()->fault(*value).isEmpty()) return false;
     return true;
 }
 
@@ -606,10 +622,10 @@ QString DBCurrencyEdit::unreadableMessage(const QString &typed) const
 {
     const TypedNumber n = readTyped(typed);
     QString message;
-    if (n.fault == TypedNumber::Fault::TooManyDecimals) message = typedNumberFault(typed, m_decimals, n.fault);
-    else if (n.ok() && n.value && *n.value < Currency() && !m_allowNegative)
-        message = QStringLiteral("O valor não pode ser negativo.");
-    else return DBLineEdit::unreadableMessage(typed);
+    const Field *f = field();
+    if (n.fault == TypedNumber::Fault::TooManyDecimals) message = typedNumberFault(typed, keptDecimals(), n.fault);
+    else if (n.ok() && n.value && f && f->rule()) message = f->rule()->fault(n.value->toDouble());
+    if (message.isEmpty()) return DBLineEdit::unreadableMessage(typed);
     const QString caption = boxCaption(this);
     return caption.isEmpty() ? message : caption + QStringLiteral(": ") + message;
 }
@@ -621,6 +637,4 @@ DBPercentEdit::DBPercentEdit(QWidget *parent) : DBCurrencyEdit(parent)
     setSuffix(QStringLiteral(" %"));
     setDecimals(4);
     setShownDecimals(2);
-    // a rate is never below zero
-    setAllowNegative(false);
 }

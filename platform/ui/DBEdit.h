@@ -37,12 +37,11 @@ public:
     CharCase charCase() const { return m_charCase; }
     void setCharCase(CharCase c) { m_charCase = c; }
 
-    // Makes the box a whole-number box (a count, lines to feed) whose least
-    // value is `least`, whatever the column's type: a fraction or a value
-    // below it is not written, and leaving the box says so, naming it.  A
-    // box on a column of whole numbers is one already, from 0.
-    std::optional<qint64> minimum() const { return m_minimum; }
-    void setMinimum(qint64 least) { m_minimum = least; }
+    // What a bound box takes is what the database definition declares of
+    // its column (the field's rule: least value, places, characters or
+    // digits): a value outside it is not written, and leaving the box says
+    // so, naming it.  A box on a column of whole numbers takes none below
+    // zero unless its column is declared otherwise.
 
     // The field's value (unbound: the control's own value).
     QVariant value() const;
@@ -95,7 +94,6 @@ private:
     FieldDataLink *m_link;
     FocusTracker *m_focus;
     CharCase m_charCase = CharCase::Normal;
-    std::optional<qint64> m_minimum;
     bool m_readOnly = false;
     // the text typed did not read as a value and is kept until the user
     // changes it or the field changes
@@ -135,6 +133,14 @@ enum class NumberLimit { Any, NotNegative, AboveZero };
 // Text that does not read, more decimals than the box keeps, or a number
 // outside `limit`, is refused naming the box (false), and nothing is read.
 bool readNumberBox(QLineEdit *box, int decimals, NumberLimit limit, std::optional<Currency> *value);
+
+// The text typed in an unbound box that is matched with a column of `width`
+// characters (a document or cheque number searched): longer text is refused
+// naming the box (false), never cut.  `width` 0: any length.
+bool confirmTextFits(QLineEdit *box, int width);
+// The width of a text column of the database open on `connection`, 0 when unknown.
+class Connection;
+int columnWidth(Connection &connection, const QString &table, const QString &column);
 
 // Asks for a whole number through Dialogs::inputText and reads the answer by
 // the program's one rule (readTypedNumber, no decimals).  A fraction, text
@@ -188,8 +194,9 @@ public:
     // Text shown after the number while the control does not have the focus.
     QString suffix() const { return m_suffix; }
     void setSuffix(const QString &suffix);
-    bool allowNegative() const { return m_allowNegative; }
-    void setAllowNegative(bool on) { m_allowNegative = on; }
+    // Bound to a column declared never below zero (a fee, a rate): a
+    // negative amount is kept as typed and refused naming the box.
+    bool allowNegative() const;
 
     // The value as money (zero when empty) and whether it is empty.
     Currency currency() const;
@@ -208,10 +215,11 @@ protected:
 
 private:
     TypedNumber readTyped(const QString &text) const;
+    // places a typed value keeps: as declared for the bound column, else the box's
+    int keptDecimals() const;
     int m_decimals = 2;
     int m_shown = 2;
     QString m_suffix;
-    bool m_allowNegative = true;
 };
 
 // A percentage: the same edit showing "12,50 %" (the value kept is 12.5).

@@ -353,6 +353,25 @@ void DBGrid::setDataSource(DataSet *ds)
     connect(ds, &DataSet::stateChanged, this, [this] {
         if (dataSet() && !dataSet()->isEditing()) m_held = {};
     });
+    // a value its column may not hold is refused at the post naming the cell's column
+    connect(ds, &DataSet::limitRefused, this, [this](int index, const QString &fault, bool *told) {
+        if (*told || !dataSet()) return;
+        if (index < 0 || index >= dataSet()->fieldCount()) return;
+        const Field *f = &dataSet()->field(index);
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            if (m_model->fieldNameAt(c) != f->name()) continue;
+            *told = true;
+            tellCell(c, fault);
+            const int row = dataSet()->recNo();
+            if (row >= 0 && row < m_model->rowCount()) {
+                m_syncing = true;
+                setCurrentIndex(m_model->index(row, c));
+                m_syncing = false;
+            }
+            setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    });
 }
 
 void DBGrid::holdCell(const QModelIndex &index, const QString &text, const QString &fault)

@@ -57,6 +57,13 @@ void FieldDataLink::setDataSource(DataSet *ds, const QString &fieldName)
         connect(ds, &DataSet::postRequested, this, [this](bool *refused) {
             if (!*refused && m_postCheck && !m_postCheck()) *refused = true;
         });
+        connect(ds, &DataSet::limitRefused, this, [this](int index, const QString &fault, bool *told) {
+            if (*told || !m_limitTeller) return;
+            const Field *f = field();
+            if (!f || f->index() != index) return;
+            *told = true;
+            m_limitTeller(fault);
+        });
     }
     warnIfMissing();
     emit stateChanged();

@@ -102,6 +102,10 @@ public:
     // The control's say when its DataSet is about to post: false stops the
     // post (the control has told the user why).  See DataSet::postRequested.
     void setPostCheck(std::function<bool()> check) { m_postCheck = std::move(check); }
+    // How the control tells that a post was refused for its field's value
+    // (what the database definition declares of the column): by its own
+    // name, taking the focus.  See DataSet::limitRefused.
+    void setLimitTeller(std::function<void(const QString &fault)> teller) { m_limitTeller = std::move(teller); }
 
 signals:
     // The value to show changed (another row, another value, re-opened).
@@ -117,6 +121,7 @@ private:
 
     QPointer<DataSet> m_ds;
     std::function<bool()> m_postCheck;
+    std::function<void(const QString &)> m_limitTeller;
     QString m_fieldName;
     QVariant m_own;
     bool m_autoEdit = true;

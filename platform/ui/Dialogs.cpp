@@ -1,4 +1,5 @@
 #include "ui/Dialogs.h"
+#include "db/DataSet.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -436,4 +437,13 @@ QString dialogButtonsText(DialogButtons buttons)
             names << QString::fromUtf8(b.text);
     }
     return names.isEmpty() ? QStringLiteral("(none)") : names.join(u'|');
+}
+
+namespace {
+// A post refused for a value its column may not hold, with no box or cell
+// showing the column (a rule's own write), is told as an error message.
+[[maybe_unused]] const bool limitRefusalsTold = [] {
+    DataSet::setRefusalReporter([](const QString &text) { Dialogs::error(text); });
+    return true;
+}();
 }

@@ -53,6 +53,8 @@ TEST(ErrosBanco, RowChosenByThePrimaryStatusCode)
         // beyond the table: a duplicate in a unique index, a connection shut down by the server
         {335544349, 335544665},
         {335544856, 335544741},
+        // a row the column's own rule (a CHECK constraint) refused: an integrity violation
+        {335544558, 335544466},
         // the login refused; a connection lost, or whose reads and writes the network did not complete
         {335544472, 335544472},
         {335544648, 335544741},

@@ -228,3 +228,39 @@ TEST_F(Configuracao, NamingTheRootsGivesTheChartRowsTheirGroup)
     EXPECT_TRUE(receitas.locate(QStringLiteral("ID_PLANOCONTA"), 31));
     liberar();
 }
+
+// "Digito Verificador" holds one digit, however the row went into edit: two
+// digits or a fraction are refused naming the box when it is left and again
+// at Confirmar, and nothing is written; one digit is written.
+TEST_F(Configuracao, TheCheckDigitHoldsOneDigit)
+{
+    ASSERT_TRUE(db.connection().exec("INSERT INTO ORV_CONFIGURACAO (ID_CONFIGURACAO, NR_DIGITO_VERIFICADOR) VALUES (1, 3)"));
+    for (const char *digitado : {"12", "1,5"}) {
+        SCOPED_TRACE(digitado);
+        QPointer<TcadConfiguracao> j = new TcadConfiguracao;
+        j->show();
+        QApplication::setActiveWindow(j);
+        ASSERT_TRUE(cfg().isEditing());
+        j->pgcConfiguracao->setCurrentIndex(1);
+        respostas.clear();
+        respostas.answerOk();
+        digitar(j->edtDigitoVerificador, QString::fromLatin1(digitado));
+        EXPECT_EQ(j->edtDigitoVerificador->text(), QString::fromLatin1(digitado)) << "nothing typed is cut";
+        QTest::keyClick(j->edtDigitoVerificador, Qt::Key_Tab);
+        ASSERT_FALSE(respostas.texts().isEmpty());
+        EXPECT_TRUE(respostas.texts().first().startsWith(QStringLiteral("Digito Verificador: ")))
+            << respostas.texts().join(u'|').toStdString();
+        j->btnConfirmar->click();
+        EXPECT_EQ(valor("SELECT NR_DIGITO_VERIFICADOR FROM ORV_CONFIGURACAO").toInt(), 3);
+        j->btnCancelar->click();
+        liberar();
+    }
+    QPointer<TcadConfiguracao> j = new TcadConfiguracao;
+    j->show();
+    respostas.clear();
+    digitar(j->edtDigitoVerificador, QStringLiteral("7"));
+    j->btnConfirmar->click();
+    EXPECT_EQ(respostas.count(), 0) << respostas.texts().join(u'|').toStdString();
+    EXPECT_EQ(valor("SELECT NR_DIGITO_VERIFICADOR FROM ORV_CONFIGURACAO").toInt(), 7);
+    liberar();
+}

@@ -819,7 +819,7 @@ TEST_F(Cheques, ACheckIsWrittenOnlyByConfirmarWithAValueAboveZero)
         QStringList mensagens;
         const char *gravado;  // number and value written, "" none
     } casos[] = {
-        {"-5", "", {QStringLiteral("Valor do Cheque: O valor não pode ser negativo.")}, ""},
+        {"-5", "", {QStringLiteral("Valor do Cheque: O valor do cheque deve ser maior que zero.")}, ""},
         {"0", "", {Zero}, ""},
         {"", "", {Zero}, ""},
         {"10,555", "", {QStringLiteral("Valor do Cheque: O valor tem mais de duas casas decimais.")}, ""},

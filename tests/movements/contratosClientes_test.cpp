@@ -528,3 +528,49 @@ TEST_F(Contratos, InstalmentsNumberedFromTheBankStoreTheFeeTheirBarCodeHolds)
     EXPECT_EQ(devido(QDate(2024, 1, 31)), *Currency::fromString("151,50"));
     EXPECT_EQ(devido(QDate(2024, 2, 20)), *Currency::fromString("157,50"));
 }
+
+// The instalments' grid: a count of 0 and an instalment number below one
+// are refused naming the column as it is typed,
+// the row stays in edit and the database keeps what it held.
+TEST_F(Contratos, TheInstalmentsGridRefusesWhatItsColumnsMayNotHold)
+{
+    auto *j = novoContrato();
+    contratos()["VL_PARCELA"].setAsCurrency(Currency(100));
+    ASSERT_TRUE(j->LancarRecebimentos());
+    if (contratos().isEditing()) {
+        ASSERT_TRUE(contratos().post());
+    }
+    DataSet &p = parcelas();
+    ASSERT_TRUE(p.first());
+    const QString antes = valor("SELECT LIST(NR_PARCELA || '/' || NR_PARCELAS || ' ' || COALESCE(VL_RECEBIMENTO, 0), '|') "
+                                "FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC'").toString();
+    Digitacao::ativar(j);
+    j->pcClientes->setCurrentWidget(j->TabSheet1);
+    j->pcContrato->setCurrentIndex(0);
+    const struct {
+        int coluna;
+        const char *digitado, *mensagem;
+    } casos[] = {
+        {7, "0", "Qtd.Parc.: O valor deve ser no mínimo 1."},
+        {6, "-5", "Num.Parc.: O valor deve ser no mínimo 1."},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.digitado);
+        respostas.clear();
+        respostas.answerOk();
+        j->grdRecebimentos->setFocus();
+        j->grdRecebimentos->setCurrentIndex(j->grdRecebimentos->model()->index(0, k.coluna));
+        Digitacao::digitarCelula(j->grdRecebimentos, QString::fromLatin1(k.digitado));
+        ASSERT_FALSE(respostas.texts().isEmpty());
+        EXPECT_EQ(respostas.texts().first(), QString::fromUtf8(k.mensagem));
+        if (p.isEditing()) {
+            EXPECT_FALSE(p.post());
+        }
+        if (QWidget *e = j->grdRecebimentos->cellEditor()) QTest::keyClick(e, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        if (p.isEditing()) p.cancel();
+    }
+    EXPECT_EQ(valor("SELECT LIST(NR_PARCELA || '/' || NR_PARCELAS || ' ' || COALESCE(VL_RECEBIMENTO, 0), '|') "
+                    "FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC'").toString(),
+              antes);
+}

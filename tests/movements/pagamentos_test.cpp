@@ -1020,7 +1020,7 @@ TEST_F(Pagamentos, ImportWithAnUnreadableValueWritesNothing)
     }
     TmovPagamentos &j = abrir();
     EXPECT_FALSE(j.ImportarArquivo(arquivo));
-    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("'1x' não é um valor numérico válido")});
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Linha 3: '1x' não é um valor numérico válido")});
     EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), 0);
     EXPECT_EQ(contar(QStringLiteral("ORV_FORNECEDORES")), 1);
 }
@@ -1300,6 +1300,42 @@ TEST_F(Pagamentos, TypedValueAndDailyRateAreKeptAsTyped)
                   QString::fromLatin1(k.gravado));
         if (t.isEditing()) t.cancel();
     }
+}
+
+// What the fee and the file's amounts may hold: "Tx.Banc." typed "-5" is
+// refused naming the box and nothing is written; a file whose amount goes
+// past the cent ("300,555") is refused naming its line, and nothing of it is
+// imported.
+TEST_F(Pagamentos, AFeeBelowZeroAndAFileAmountPastTheCentAreRefused)
+{
+    TmovPagamentos &j = abrir();
+    Digitacao::ativar(&j);
+    DataSet &t = orvanel->tblPagamentos;
+    Digitacao::pressionar(j.btnNovo);
+    ASSERT_EQ(t.state(), DataSetState::Insert);
+    t["ID_CONTA_CREDITO"].setAsInteger(20);
+    t["DT_VENCIMENTO"].setAsDate(QDate(2024, 3, 24));
+    respostas.clear();
+    Digitacao::digitar(j.edtValorDocumento, QStringLiteral("100,00"));
+    Digitacao::digitar(j.edtTaxa, QStringLiteral("-5"));
+    Digitacao::pressionar(j.btnConfirmar);
+    QStringList ditas = respostas.texts();
+    ditas.removeDuplicates();
+    EXPECT_EQ(ditas, QStringList{QStringLiteral("Tx.Banc.: O valor não pode ser negativo.")});
+    EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), 0);
+    if (t.isEditing()) t.cancel();
+
+    QTemporaryDir pastaArquivo;
+    const QString arquivo = pastaArquivo.filePath(QStringLiteral("pagamentos.txt"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("TX_FORNECEDOR\tCD_CREDITO\tVL_DOCUMENTO\r\nNOVO\tD1\t10,00\r\nOUTRO\tD2\t300,555\r\n");
+    }
+    respostas.clear();
+    EXPECT_FALSE(j.ImportarArquivo(arquivo));
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Linha 3: '300,555' tem mais de duas casas decimais")});
+    EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), 0);
 }
 
 // "Imprimir" of the selection page opens the payables report only for a group

@@ -253,7 +253,8 @@ TEST_F(ParcelasTest, PrepareRefusalsLeaveTheTitleUntouched)
         {T::Pagamento, 3, "-5,00", false, DialogKind::Error, "Não é possível gerar parcelas de um PAGAMENTO NEGATIVO.", ""},
         {T::Pagamento, 3, "1.000,00", true, DialogKind::Error,
          "Não é possível gerar parcelas de um PAGAMENTO SEM DATA DE VENCIMENTO.", ""},
-        {T::Recebimento, 0, "1.000,00", false, DialogKind::Information, MinimoParcelas, "NR_PARCELAS"},
+        // a count of 0 is no count a title can hold: one is the least below two
+        {T::Recebimento, 1, "1.000,00", false, DialogKind::Information, MinimoParcelas, "NR_PARCELAS"},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.texto.toStdString());

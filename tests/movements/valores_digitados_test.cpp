@@ -82,6 +82,29 @@ TEST_F(ValoresDigitados, QuickSettlementTakesOnlyAnAmountThatCanBe)
     respostas.setDefaultAnswer(DialogAnswer::yes());
 }
 
+// "Baixa Manual": a document number longer than the title's column is never
+// cut to find another title: it is refused naming the box, nothing settled.
+TEST_F(ValoresDigitados, QuickSettlementRefusesADocumentLongerThanItsColumn)
+{
+    recebimento(1, "12345678901234567890", 100, QDate(2024, 5, 20));
+    auto *j = abrir<TmovBaixaManual>();
+    ativar(j);
+    digitar(j->edtDataBaixa, QStringLiteral("10052024"));
+    respostas.clear();
+    digitar(j->edtDocumento, QStringLiteral("123456789012345678901"));
+    QStringList aoSair = respostas.texts();
+    aoSair.removeDuplicates();
+    EXPECT_EQ(aoSair, QStringList{QStringLiteral("Nº Documento: O texto tem mais de 20 caracteres.")});
+    EXPECT_EQ(j->edtDocumento->text(), QStringLiteral("123456789012345678901"));
+    digitar(j->edtValorRecebido, QStringLiteral("100"));
+    respostas.clear();
+    pressionar(j->btnBaixar);
+    QStringList ditas = respostas.texts();
+    ditas.removeDuplicates();
+    EXPECT_EQ(ditas, QStringList{QStringLiteral("Nº Documento: O texto tem mais de 20 caracteres.")});
+    EXPECT_EQ(titulo(1), QStringLiteral("A 0.00 0.00 0.00 -"));
+}
+
 // "Lançamento de Recebimentos": the sale's value typed; what cannot be a
 // sale is refused naming the box and nothing is written.
 TEST_F(ValoresDigitados, SaleValueIsReadOneWay)

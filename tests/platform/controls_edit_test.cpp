@@ -319,7 +319,8 @@ TEST_F(ControlsEdit, AnAmountBoxRefusesKeysThatMakeItNoAmount)
     auto *other = new DBLineEdit;
     for (QWidget *e : std::initializer_list<QWidget *>{amount, unbound, positive, percent, other}) layout->addWidget(e);
     amount->setDataSource(&ds, "VL_DOCUMENTO");
-    positive->setAllowNegative(false);
+    // a fee: declared never below zero
+    positive->setDataSource(&ds, "VL_BOLETO_TAXA");
     w.show();
     QApplication::setActiveWindow(&w);
 
@@ -370,7 +371,7 @@ TEST_F(ControlsEdit, TextThatIsNoValueIsKeptAndReportedOnLeaving)
     for (QWidget *e : std::initializer_list<QWidget *>{date, amount, positive, other}) layout->addWidget(e);
     date->setDataSource(&ds, "DT_VENCIMENTO");
     amount->setDataSource(&ds, "VL_DOCUMENTO");
-    positive->setAllowNegative(false);
+    positive->setDataSource(&ds, "VL_BOLETO_TAXA");
     positive->setAccessibleName(QStringLiteral("Valor Pago"));
     w.show();
     QApplication::setActiveWindow(&w);

@@ -147,6 +147,11 @@ TEST(MemTable, ErroDeConversaoParaALeituraEGuardaAsLinhasAnteriores)
 
     EXPECT_FALSE(t.loadFromText("VL_DOCUMENTO\r\n1,5\r\n1x\r\n", &erro));
     EXPECT_EQ(erro, QStringLiteral("'1x' não é um valor numérico válido"));
+    EXPECT_EQ(t.errorLine(), 3);
+    // money is read to the cent, never rounded
+    EXPECT_FALSE(t.loadFromText("VL_DOCUMENTO\r\n1,5\r\n300,555\r\n", &erro));
+    EXPECT_EQ(erro, QStringLiteral("'300,555' tem mais de duas casas decimais"));
+    EXPECT_EQ(t.errorLine(), 3);
     EXPECT_FALSE(t.loadFromText("DT_VENCIMENTO\r\n31/02/2024\r\n", &erro));
     EXPECT_EQ(erro, QStringLiteral("'31/02/2024' não é uma data válida"));
     EXPECT_EQ(t.recordCount(), 0);

@@ -3,7 +3,9 @@
 #include "CadastrosTeste.h"
 #include "Janelas.h"
 #include "db/DataSetModel.h"
+#include "registries/cadFinanciamentos.h"
 #include "registries/cadFormasPagamento.h"
+#include "support/Digitacao.h"
 #include "registries/cadMensagens.h"
 #include "registries/cadPrazosPagamento.h"
 #include "registries/cadPrazosRecebimento.h"
@@ -11,6 +13,7 @@
 #include "ui/DBGrid.h"
 #include "ui/StatusBar.h"
 #include <QPointer>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -63,6 +66,30 @@ TEST_F(TabelasCodigos, MesDaMensagemEscolhidoNaGrade)
     ASSERT_TRUE(m->setData(m->index(0, 1), "TD"));
     ASSERT_TRUE(orvanel->tblMensagens.post());
     EXPECT_EQ(valor("SELECT TP_MES FROM ORV_MENSAGENS WHERE ID_MENSAGEM = 1").toString(), "TD");
+}
+
+// "Valor TAC" of a financing index typed "-5" into its cell: refused naming
+// the column, the row kept in edit and nothing written.
+TEST_F(TabelasCodigos, ValorTacNegativoRecusadoNaGrade)
+{
+    exec("INSERT INTO ORV_FINANCIAMENTOS (ID_FINANCIAMENTO, TX_DESCRICAO, PR_FINANCIAMENTO, VL_TAC, TP_SITUACAO) "
+         "VALUES (1, 'CDC', 1.5, 30, 'A')");
+    auto *j = abrir<TcadFinanciamentos>();
+    DBGrid *g = j->grdLista;
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, 2));
+    respostas.clear();
+    respostas.answerOk();
+    Digitacao::digitarCelula(g, QStringLiteral("-5"));
+    EXPECT_EQ(respostas.texts(), QStringList{QStringLiteral("Valor TAC: O valor não pode ser negativo.")});
+    // a post now (the row in edit or not) writes nothing
+    if (orvanel->tblFinanciamentos.isEditing()) {
+        EXPECT_FALSE(orvanel->tblFinanciamentos.post());
+    }
+    if (g->cellEditor()) QTest::keyClick(g->cellEditor(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    if (orvanel->tblFinanciamentos.isEditing()) orvanel->tblFinanciamentos.cancel();
+    EXPECT_DOUBLE_EQ(valor("SELECT VL_TAC FROM ORV_FINANCIAMENTOS WHERE ID_FINANCIAMENTO = 1").toDouble(), 30);
 }
 
 struct CasoPrazo {

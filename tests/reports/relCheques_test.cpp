@@ -94,6 +94,24 @@ TEST_F(ChequesTest, NumberAccountSituationAndDueOrderNarrowTheList)
     EXPECT_EQ(j.coluna(QStringLiteral("ID_CHEQUE")), (QVariantList{3, 4}));
 }
 
+// A cheque number typed longer than its column is never cut to list another
+// cheque: the run is refused naming the box, and nothing runs.
+TEST_F(ChequesTest, AChequeNumberLongerThanItsColumnIsRefused)
+{
+    ASSERT_TRUE(exec("INSERT INTO ORV_CHEQUES (ID_CHEQUE, ID_CONTABANCARIA, CD_CHEQUE, VL_CHEQUE, TP_SITUACAO) "
+                     "VALUES (9, 1, '1234567890', 5, 'E')"));
+    responder.clear();
+    responder.answerOk();
+    Capturada<TrelCheques> j(nullptr, &db.connection());
+    j.show();
+    j.edtCheque->setFocus();
+    QTest::keyClicks(j.edtCheque, QStringLiteral("12345678901"));
+    EXPECT_EQ(j.edtCheque->text(), QStringLiteral("12345678901")) << "nothing typed is cut";
+    j.btnVisualizar->click();
+    rodouOuRecusou(j, "Cheque: O texto tem mais de 10 caracteres.");
+    EXPECT_EQ(j.edtCheque->text(), QStringLiteral("12345678901"));
+}
+
 // A date filter that holds typed text which is no date stops the run with a
 // message naming it, before anything runs; the box keeps its text and takes
 // the focus.

@@ -5,6 +5,7 @@
 // every row and amount kept; a run that fails half-way leaves it as it was.
 #include "Atualizacao.h"
 #include "ChavesUnicas.h"
+#include "Limites.h"
 #include "Referencias.h"
 #include "UsuarioPrograma.h"
 #include "db/Script.h"
@@ -178,4 +179,48 @@ TEST(AtualizacaoBanco, ARunRefusedHalfWayLeavesTheDatabaseAsItWas)
     EXPECT_FALSE(r.erro.isEmpty());
     EXPECT_TRUE(r.ficaram.isEmpty()) << r.ficaram.join(u'\n').toStdString();
     EXPECT_EQ(Atualizacao::descrever(c), antes) << diferenca(Atualizacao::descrever(c), antes).join(u'\n').toStdString();
+}
+
+// What a column may hold: an older database with a fee below zero and a
+// received amount without its date is stopped with those rows listed and
+// nothing changed; mended, one run adds the checks, and then the database
+// itself refuses a plain UPDATE that breaks one.
+TEST(AtualizacaoBanco, RowsThatBreakADeclaredLimitStopTheRunAndAreListed)
+{
+    QTemporaryDir pasta;
+    auto antigo = bancoAntigo(pasta);
+    ASSERT_TRUE(antigo);
+    Connection &c = *antigo;
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, VL_DOCUMENTO, VL_BOLETO_TAXA) VALUES (21, 100, -5)"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, VL_DOCUMENTO, NR_PARCELA) VALUES (22, 80, 0)"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, VL_DOCUMENTO, VL_BOLETO_TAXA) VALUES (23, -40, 2)"));
+    QString restricaoTaxa;
+    for (const ColumnRule &k : Limites::lista())
+        if (k.table == QLatin1String("ORV_RECEBIMENTOS") && k.column == QLatin1String("VL_BOLETO_TAXA"))
+            restricaoTaxa = QStringLiteral("Restrição: ") + Limites::nome(k);
+    EXPECT_TRUE(Atualizacao::faltando(c).contains(restricaoTaxa)) << restricaoTaxa.toStdString();
+    const QStringList antes = Atualizacao::descrever(c);
+
+    Atualizacao::Resultado r;
+    EXPECT_FALSE(Atualizacao::atualizar(c, r));
+    EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    EXPECT_TRUE(r.feitas.isEmpty());
+    EXPECT_EQ(r.bloqueios,
+              (QStringList{QString::fromUtf8("ORV_RECEBIMENTOS ID_RECEBIMENTO=21: VL_BOLETO_TAXA = -5: O valor não pode ser negativo."),
+                           QString::fromUtf8("ORV_PAGAMENTOS ID_PAGAMENTO=22: NR_PARCELA = 0: O valor deve ser no mínimo 1.")}))
+        << r.bloqueios.join(u'\n').toStdString();
+    EXPECT_EQ(Atualizacao::descrever(c), antes);
+    EXPECT_DOUBLE_EQ(c.scalar("SELECT VL_BOLETO_TAXA FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 21").toDouble(), -5);
+
+    ASSERT_TRUE(c.exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_TAXA = 5 WHERE ID_RECEBIMENTO = 21"));
+    ASSERT_TRUE(c.exec("UPDATE ORV_PAGAMENTOS SET NR_PARCELA = 1 WHERE ID_PAGAMENTO = 22"));
+    Atualizacao::Resultado r2;
+    ASSERT_TRUE(Atualizacao::atualizar(c, r2)) << r2.erro.toStdString() << r2.bloqueios.join(u'\n').toStdString();
+    EXPECT_TRUE(r2.feitas.contains(restricaoTaxa))
+        << r2.feitas.join(u'\n').toStdString();
+    EXPECT_FALSE(c.exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_TAXA = -5 WHERE ID_RECEBIMENTO = 21"));
+    EXPECT_FALSE(c.exec("UPDATE ORV_PAGAMENTOS SET NR_PARCELA = 0 WHERE ID_PAGAMENTO = 22"));
+    EXPECT_DOUBLE_EQ(c.scalar("SELECT VL_BOLETO_TAXA FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 21").toDouble(), 5);
+    // a document below zero stays: it is no fee
+    EXPECT_DOUBLE_EQ(c.scalar("SELECT VL_DOCUMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 23").toDouble(), -40);
 }
