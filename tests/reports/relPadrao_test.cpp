@@ -232,8 +232,9 @@ TEST_F(SqlRelatorioTest, AQueryThatFailsOrAStoppedRunPreviewsNothing)
     EXPECT_EQ(db.connection().defaultHandler().errors.size(), 1u);
     EXPECT_FALSE(Cursor::isBusy());
 
+    // a run the window stops (naming what it refused) ends at the button
     janela.parar = true;
-    EXPECT_FALSE(runGuarded([&] { janela.btnVisualizarClick(); }));
+    EXPECT_TRUE(runGuarded([&] { janela.btnVisualizarClick(); }));
     EXPECT_EQ(janela.exibidos, 0);
     EXPECT_FALSE(Cursor::isBusy());
 }
