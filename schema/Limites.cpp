@@ -1,4 +1,5 @@
 #include "Limites.h"
+#include "Referencias.h"
 #include "SchemaBuilder.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -109,21 +110,6 @@ QString textoLimite(const QVariant &v)
     return v.toString();
 }
 
-QStringList chaveDaTabela(Connection &c, const QString &tabela)
-{
-    QStringList out;
-    Query q(c);
-    q.setSilent(true);
-    if (!q.exec(QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
-                               "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
-                               "WHERE RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND RC.RDB$RELATION_NAME = ? "
-                               "ORDER BY S.RDB$FIELD_POSITION"),
-                {tabela}))
-        return out;
-    while (q.next()) out << q.value(0).toString();
-    return out;
-}
-
 // whether the rule asks anything of the database (places other than none are the boxes' only)
 bool temCondicao(const ColumnRule &r)
 {
@@ -215,7 +201,7 @@ bool violacoes(Connection &c, QList<Violacao> &saida, QString *erro)
         if (!info.exists() || !info.column(r.column)) continue;
         if (!r.withDate.isEmpty() && !info.column(r.withDate)) continue;
         if (restricaoExiste(c, nome(r))) continue;
-        const QStringList chave = chaveDaTabela(c, r.table);
+        const QStringList chave = Referencias::chavePrimaria(c, r.table);
         QStringList colunas;
         for (const QString &k : chave) colunas << k;
         colunas << r.column << (r.withDate.isEmpty() ? QStringLiteral("NULL") : r.withDate);

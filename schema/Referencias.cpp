@@ -255,8 +255,6 @@ bool existe(Connection &c, const Referencia &r)
     return q.value(0).toInt() > 0;
 }
 
-namespace {
-
 QStringList chavePrimaria(Connection &c, const QString &tabela)
 {
     QStringList out;
@@ -271,8 +269,6 @@ QStringList chavePrimaria(Connection &c, const QString &tabela)
     while (q.next()) out << q.value(0).toString();
     return out;
 }
-
-} // namespace
 
 bool orfas(Connection &c, QList<Orfa> &saida, QString *erro)
 {

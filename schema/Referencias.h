@@ -73,4 +73,8 @@ bool orfas(Connection &c, QList<Orfa> &saida, QString *erro);
 // database.
 bool existe(Connection &c, const Referencia &r);
 
+// The columns of a table's primary key, in their order (empty when the table
+// has none or the query fails): how a listed row is named.
+QStringList chavePrimaria(Connection &c, const QString &tabela);
+
 }
