@@ -93,16 +93,6 @@ QList<ColumnRule> montar()
     return out;
 }
 
-quint32 resumoLimite(const QByteArray &b)
-{
-    quint32 h = 2166136261u;
-    for (char ch : b) {
-        h ^= quint8(ch);
-        h *= 16777619u;
-    }
-    return h;
-}
-
 QString textoLimite(const QVariant &v)
 {
     if (v.isNull()) return QStringLiteral("NULL");
@@ -150,7 +140,7 @@ QString nome(const ColumnRule &r)
     const QString inteiro = QStringLiteral("CK_%1_%2").arg(r.table, r.column);
     if (inteiro.size() <= 31) return inteiro;
     return inteiro.left(22) + QStringLiteral("_")
-           + QStringLiteral("%1").arg(resumoLimite(inteiro.toLatin1()), 8, 16, QLatin1Char('0')).toUpper();
+           + QStringLiteral("%1").arg(Referencias::resumo(inteiro.toLatin1()), 8, 16, QLatin1Char('0')).toUpper();
 }
 
 QString condicao(const ColumnRule &r)

@@ -124,17 +124,6 @@ constexpr Linha Tabela[] = {
 constexpr const char *DonosPlanoContas[] = {"ORV_CLIENTES", "ORV_FORNECEDORES", "ORV_CONTASBANCARIAS",
                                             "ORV_CONTASCAIXA"};
 
-// FNV-1a, so a shortened name stays the same from one build to the next.
-quint32 resumo(const QByteArray &b)
-{
-    quint32 h = 2166136261u;
-    for (char ch : b) {
-        h ^= quint8(ch);
-        h *= 16777619u;
-    }
-    return h;
-}
-
 QString texto(const QVariant &v)
 {
     return v.isNull() ? QStringLiteral("NULL") : v.toString();
@@ -253,6 +242,16 @@ bool existe(Connection &c, const Referencia &r)
         !q.next())
         return false;
     return q.value(0).toInt() > 0;
+}
+
+quint32 resumo(const QByteArray &b)
+{
+    quint32 h = 2166136261u;
+    for (char ch : b) {
+        h ^= quint8(ch);
+        h *= 16777619u;
+    }
+    return h;
 }
 
 QStringList chavePrimaria(Connection &c, const QString &tabela)

@@ -73,6 +73,10 @@ bool orfas(Connection &c, QList<Orfa> &saida, QString *erro);
 // database.
 bool existe(Connection &c, const Referencia &r);
 
+// A short stable digest of a name (FNV-1a), so a constraint name shortened to
+// Firebird's limit stays the same from one build to the next.
+quint32 resumo(const QByteArray &b);
+
 // The columns of a table's primary key, in their order (empty when the table
 // has none or the query fails): how a listed row is named.
 QStringList chavePrimaria(Connection &c, const QString &tabela);
