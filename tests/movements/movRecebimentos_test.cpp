@@ -480,6 +480,50 @@ TEST_F(Recebimentos, JurosAoDiaGuardamQuatroCasas)
                      0.0333);
 }
 
+// "Tx.Banc." de um título gravado, digitado como no balcão ("Modificar", a
+// caixa, Tab, "Confirmar"): abaixo de zero ou além do centavo é recusado
+// nomeando a caixa, ao sair dela e de novo no "Confirmar", e o título fica no
+// banco com a taxa que tinha; uma taxa válida é gravada.
+TEST_F(Recebimentos, TaxaBancariaDigitadaSoDeZeroEmDianteEAteOCentavo)
+{
+    abrir();
+    Digitacao::ativar(j);
+    novo("100,00", 2);
+    ASSERT_TRUE(confirmar()) << responder.texts().join(" / ").toStdString();
+    const int id = t()["ID_RECEBIMENTO"].asInteger();
+    const struct {
+        const char *digitado, *mensagem;
+        const char *gravado;  // a taxa no banco depois do "Confirmar"
+    } casos[] = {
+        {"1,50", nullptr, "1.50"},
+        {"-5", "Tx.Banc.: O valor não pode ser negativo.", "1.50"},
+        {"-0,01", "Tx.Banc.: O valor não pode ser negativo.", "1.50"},
+        {"1,555", "Tx.Banc.: O valor tem mais de duas casas decimais.", "1.50"},
+        {"2,50", nullptr, "2.50"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.digitado);
+        ASSERT_TRUE(j->navPrincipal->click(NavButton::Edit));
+        pagina(j->tbsRecebimento);
+        responder.clear();
+        Digitacao::digitar(j->edtTaxaBancaria, QString::fromUtf8(k.digitado));
+        const QStringList aoSair = responder.texts();
+        Digitacao::pressionar(j->navPrincipal->button(NavButton::Post));
+        QStringList ditas = responder.texts();
+        ditas.removeDuplicates();
+        const QStringList esperadas = k.mensagem ? QStringList{QString::fromUtf8(k.mensagem)} : QStringList();
+        EXPECT_EQ(aoSair, esperadas) << "said on leaving the box";
+        EXPECT_EQ(ditas, esperadas);
+        EXPECT_EQ(t().isEditing(), k.mensagem != nullptr);
+        EXPECT_EQ(valor("SELECT CAST(CAST(VL_BOLETO_TAXA AS NUMERIC(18, 2)) AS VARCHAR(20)) FROM ORV_RECEBIMENTOS "
+                        "WHERE ID_RECEBIMENTO = ?",
+                        {id})
+                      .toString(),
+                  QString::fromLatin1(k.gravado));
+        if (t().isEditing()) t().cancel();
+    }
+}
+
 // Uma data digitada que não é data impede toda gravação do título:
 // "Confirmar", a gravação da própria tela (mudar a situação), a que um
 // movimento faz; fechar é recusado com o título pendente.  Cada uma diz a

@@ -216,6 +216,44 @@ TEST_F(CadContas, AvancoDaImpressoraSoNumeroInteiroDeZeroEmDiante)
     EXPECT_EQ(valor("SELECT NR_AVANCO FROM ORV_CONTASCAIXA").toInt(), 3);
 }
 
+// "Valor Cobrança" (the fee each boleto of the account adds) typed on a
+// saved account: below zero, or with more places than money keeps, it is
+// refused naming the box when it is left and again at "Gravar", and the
+// account keeps its value in the database; a valid value is saved.
+TEST_F(CadContas, ValorCobrancaDeZeroEmDianteEAteOCentavo)
+{
+    TcadContasBancarias *j = bancoX();
+    Digitacao::ativar(j);
+    DataSet &contas = orvanel->tblContasBancarias;
+    const struct {
+        const char *digitado, *mensagem;
+        const char *gravado; // the account's value in the database afterwards
+    } casos[] = {
+        {"3,00", nullptr, "3.00"},
+        {"-5", "Valor Cobrança: O valor não pode ser negativo.", "3.00"},
+        {"3,555", "Valor Cobrança: O valor tem mais de duas casas decimais.", "3.00"},
+        {"3,55", nullptr, "3.55"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.digitado);
+        ASSERT_TRUE(j->navPrincipal->click(NavButton::Edit));
+        Digitacao::abrirPagina(j->pcClientes, j->tbsCobranca);
+        respostas.clear();
+        Digitacao::digitar(j->edtValorCobranca, QString::fromUtf8(k.digitado));
+        const QStringList aoSair = respostas.texts();
+        Digitacao::pressionar(j->navPrincipal->button(NavButton::Post));
+        QStringList ditas = respostas.texts();
+        ditas.removeDuplicates();
+        const QStringList esperadas = k.mensagem ? QStringList{QString::fromUtf8(k.mensagem)} : QStringList();
+        EXPECT_EQ(aoSair, esperadas) << "said on leaving the box";
+        EXPECT_EQ(ditas, esperadas);
+        EXPECT_EQ(contas.isEditing(), k.mensagem != nullptr);
+        EXPECT_EQ(valor("SELECT CAST(CAST(VL_COBRANCA AS NUMERIC(18, 2)) AS VARCHAR(20)) FROM ORV_CONTASBANCARIAS").toString(),
+                  QString::fromLatin1(k.gravado));
+        if (contas.isEditing()) contas.cancel();
+    }
+}
+
 TEST_F(CadContas, CombosDaCobrancaEDoCadastroGravamSeusCodigos)
 {
     auto *j = abrir<TcadContasBancarias>();
