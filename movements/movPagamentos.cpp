@@ -1606,8 +1606,8 @@ bool TmovPagamentos::ImportarArquivo(const QString &arquivo)
     txtPagamentos.open();
     txtPagamentos.emptyTable();
     if (!txtPagamentos.loadFromFile(arquivo, &erro)) {
-        // a value the file cannot give (an amount past the cent) names its line
-        if (txtPagamentos.errorLine() > 0) erro = QStringLiteral("Linha %1: %2").arg(txtPagamentos.errorLine()).arg(erro);
+        // a value the file cannot give (an amount past the cent, a text
+        // longer than its column) is told naming its line
         Dialogs::error(erro);
         return false;
     }

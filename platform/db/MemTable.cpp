@@ -10,7 +10,10 @@ namespace {
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
 // Reads a value given as edit text or as a typed value into a field's type.
-bool convert(const MemField &f, const QVariant &in, QVariant &out, QString *error)
+// A text longer than its field is fitted to it when `fit` (a value the
+// program puts for printing) and refused otherwise (what was typed or read
+// from a file is never cut).
+bool convert(const MemField &f, const QVariant &in, QVariant &out, QString *error, bool fit)
 {
     auto fail = [&](const QString &why) {
         if (error) *error = why;
@@ -29,7 +32,10 @@ bool convert(const MemField &f, const QVariant &in, QVariant &out, QString *erro
     switch (f.type) {
     case MemFieldType::Text: {
         QString s = in.typeId() == QMetaType::QDate ? in.toDate().toString(DateFormat) : in.toString();
-        if (f.size > 0 && s.size() > f.size) s.truncate(f.size);
+        if (f.size > 0 && s.size() > f.size) {
+            if (!fit) return fail(QStringLiteral("%1 '%2' tem mais de %3 caracteres").arg(f.name, s).arg(f.size));
+            s.truncate(f.size);
+        }
         out = s;
         return true;
     }
@@ -163,16 +169,21 @@ QString MemTable::asString(const QString &name) const
     return editText(indexOf(name));
 }
 
-bool MemTable::setValue(int field, const QVariant &v, QString *error)
+bool MemTable::put(int field, const QVariant &v, QString *error, bool fit)
 {
     if (m_cur < 0 || m_cur >= recordCount() || field < 0 || field >= fieldCount()) {
         if (error) *error = QStringLiteral("Nenhum registro ou campo");
         return false;
     }
     QVariant out;
-    if (!convert(m_fields[size_t(field)], v, out, error)) return false;
+    if (!convert(m_fields[size_t(field)], v, out, error, fit)) return false;
     m_rows[size_t(m_cur)][size_t(field)] = out;
     return true;
+}
+
+bool MemTable::setValue(int field, const QVariant &v, QString *error)
+{
+    return put(field, v, error, true);
 }
 
 bool MemTable::setValue(const QString &name, const QVariant &v, QString *error)
@@ -200,7 +211,7 @@ QString MemTable::editText(int field) const
 
 bool MemTable::setEditText(int field, const QString &text, QString *error)
 {
-    return setValue(field, text.isEmpty() ? QVariant() : QVariant(text), error);
+    return put(field, text.isEmpty() ? QVariant() : QVariant(text), error, false);
 }
 
 bool MemTable::loadFromText(const QByteArray &bytes, QString *error)
@@ -236,7 +247,7 @@ bool MemTable::loadFromText(const QByteArray &bytes, QString *error)
                 deleteRecord();
                 first();
                 m_errorLine = int(n) + 1;
-                if (error) *error = why;
+                if (error) *error = QStringLiteral("Linha %1: %2").arg(m_errorLine).arg(why);
                 return false;
             }
         }

@@ -12,11 +12,11 @@
 // - Reading replaces the table's rows.  Header names are matched to fields by
 //   name, blind to case; a name with no data field makes its column ignored.
 //   Missing trailing values leave their fields empty, values past the header
-//   are ignored, an empty value leaves the field empty, text longer than its
-//   field is cut to the field's size.  A value its field cannot take stops the
-//   reading with the conversion error; the rows read before it stay.  The
-//   table ends on its first row.  A file with no lines leaves the table as it
-//   was.
+//   are ignored, an empty value leaves the field empty.  A value its field
+//   cannot take (text longer than the field, an amount past the cent, a date
+//   that is not one) stops the reading with the conversion error, which names
+//   the line; the rows read before it stay.  The table ends on its first row.
+//   A file with no lines leaves the table as it was.
 // - Writing happens only while the table is open; it writes the header and
 //   every row from the first and comes back to the row that was current.
 #include <QByteArray>
@@ -79,19 +79,22 @@ public:
     // ---- values of the current row ---------------------------------------------------
     QVariant value(const QString &name) const;
     QVariant value(int field) const;
-    // Converted to the field's type, text cut to its size.  False when there
-    // is no row or the value cannot be converted (*error says why).
+    // A value the program puts (for printing or writing a file): converted
+    // to the field's type, text fitted to its size.  False when there is no
+    // row or the value cannot be converted (*error says why).
     bool setValue(const QString &name, const QVariant &value, QString *error = nullptr);
     bool setValue(int field, const QVariant &value, QString *error = nullptr);
     QString asString(const QString &name) const;
     // The value as its field edits it: "dd/mm/yyyy", "1234,50", "" when empty.
     QString editText(int field) const;
-    // Reads edit text into the field: empty leaves it empty.
+    // Reads edit text (typed, or read from a file) into the field: empty
+    // leaves it empty; text longer than the field is refused naming it, never
+    // cut.
     bool setEditText(int field, const QString &text, QString *error = nullptr);
 
     // ---- text format -----------------------------------------------------------------
-    // False with *error on a conversion error (the rows read before it stay)
-    // or when the file cannot be read.
+    // False with *error on a conversion error ("Linha N: ..."; the rows read
+    // before it stay) or when the file cannot be read.
     // An amount is money to the cent: one with more places is a conversion
     // error too.
     bool loadFromText(const QByteArray &bytes, QString *error = nullptr);
@@ -109,6 +112,8 @@ public:
     bool saveToFile(const QString &path, QString *error = nullptr);
 
 private:
+    bool put(int field, const QVariant &value, QString *error, bool fit);
+
     QString m_name;
     std::vector<MemField> m_fields;
     std::vector<std::vector<QVariant>> m_rows;

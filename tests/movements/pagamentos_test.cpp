@@ -1338,6 +1338,28 @@ TEST_F(Pagamentos, AFeeBelowZeroAndAFileAmountPastTheCentAreRefused)
     EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), 0);
 }
 
+// A document number longer than its column in the payables file is never
+// cut to another number: the import stops naming the line and the column, and
+// nothing of the file is written.
+TEST_F(Pagamentos, AFileDocumentLongerThanItsColumnIsRefused)
+{
+    TmovPagamentos &j = abrir();
+    QTemporaryDir pastaArquivo;
+    const QString arquivo = pastaArquivo.filePath(QStringLiteral("pagamentos.txt"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("TX_FORNECEDOR\tCD_CREDITO\tVL_DOCUMENTO\r\nNOVO\tD1\t10,00\r\nOUTRO\tNF-123456789012345678\t20,00\r\n");
+    }
+    const int fornecedores = contar(QStringLiteral("ORV_FORNECEDORES"));
+    respostas.clear();
+    EXPECT_FALSE(j.ImportarArquivo(arquivo));
+    EXPECT_EQ(respostas.texts(),
+              QStringList{QStringLiteral("Linha 3: CD_CREDITO 'NF-123456789012345678' tem mais de 20 caracteres")});
+    EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), 0);
+    EXPECT_EQ(contar(QStringLiteral("ORV_FORNECEDORES")), fornecedores);
+}
+
 // "Imprimir" of the selection page opens the payables report only for a group
 // that may use the "Relatórios" menu and that report, and "Baixar Todos"
 // settles only for a group that may settle payables; a refused door says

@@ -130,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "CD_CLASSIFICACAO\tTX_TITULO\tCD_PLANOCONTA\r\n1.1\tCAIXA\r\n1.2\r\n", true, {"1.1", "1.2"},
                     {"CAIXA", ""}, {"", ""}},
         CasoLeitura{"UltimoCampoVazio", "CD_CLASSIFICACAO\tCD_PLANOCONTA\r\n1\t\r\n", true, {"1"}, {""}, {""}},
-        CasoLeitura{"ValorLongoCortado", "TX_TITULO\r\n" + Titulo70.toLatin1() + "\r\n", true, {""},
-                    {Titulo70.left(60)}, {""}},
+        CasoLeitura{"ValorLongoRecusado", "TX_TITULO\r\n" + Titulo70.toLatin1() + "\r\n", false, {}, {}, {}},
         CasoLeitura{"ArquivoVazioDeixaATabela", "", true, {"ANTIGA"}, {""}, {""}},
         CasoLeitura{"SoCabecalhoEsvazia", "CD_CLASSIFICACAO\r\n", true, {}, {}, {}},
         CasoLeitura{"SemCrNoFim", "CD_CLASSIFICACAO\n2\n3", true, {"2", "3"}, {"", ""}, {"", ""}}),
@@ -142,19 +141,57 @@ TEST(MemTable, ErroDeConversaoParaALeituraEGuardaAsLinhasAnteriores)
     MemTable t = tabelaTipada();
     QString erro;
     EXPECT_FALSE(t.loadFromText("TX_NOME\tNR_PARCELA\r\nANA\t1\r\nBIA\t2\r\nCAIO\tabc\r\nDORA\t4\r\n", &erro));
-    EXPECT_EQ(erro, QStringLiteral("'abc' não é um valor inteiro válido"));
+    EXPECT_EQ(erro, QStringLiteral("Linha 4: 'abc' não é um valor inteiro válido"));
     EXPECT_EQ(linhas(t, "TX_NOME"), (QStringList{"ANA", "BIA"}));
 
     EXPECT_FALSE(t.loadFromText("VL_DOCUMENTO\r\n1,5\r\n1x\r\n", &erro));
-    EXPECT_EQ(erro, QStringLiteral("'1x' não é um valor numérico válido"));
+    EXPECT_EQ(erro, QStringLiteral("Linha 3: '1x' não é um valor numérico válido"));
     EXPECT_EQ(t.errorLine(), 3);
     // money is read to the cent, never rounded
     EXPECT_FALSE(t.loadFromText("VL_DOCUMENTO\r\n1,5\r\n300,555\r\n", &erro));
-    EXPECT_EQ(erro, QStringLiteral("'300,555' tem mais de duas casas decimais"));
+    EXPECT_EQ(erro, QStringLiteral("Linha 3: '300,555' tem mais de duas casas decimais"));
     EXPECT_EQ(t.errorLine(), 3);
     EXPECT_FALSE(t.loadFromText("DT_VENCIMENTO\r\n31/02/2024\r\n", &erro));
-    EXPECT_EQ(erro, QStringLiteral("'31/02/2024' não é uma data válida"));
+    EXPECT_EQ(erro, QStringLiteral("Linha 2: '31/02/2024' não é uma data válida"));
     EXPECT_EQ(t.recordCount(), 0);
 }
 
+}
+
+// A text longer than its field, read from a file or typed, is refused naming
+// the line and the field, never cut; one that fits (counted in characters,
+// accents included) is read whole.  A value the program puts for printing is
+// fitted to the field.
+TEST(MemTable, TextoMaiorQueOCampoLidoOuDigitadoERecusado)
+{
+    const struct {
+        const char *nome;
+        QByteArray arquivo;
+        bool ok;
+        const char *erro;
+        QStringList nomes;
+    } casos[] = {
+        {"cabe", "TX_NOME\r\nABCDEFGHIJ\r\n", true, "", {"ABCDEFGHIJ"}},
+        {"acentos contam uma vez", "TX_NOME\r\nJO\xC3O \xC1VILA\r\n", true, "", {QString::fromUtf8("JOÃO ÁVILA")}},
+        {"longo", "TX_NOME\r\nANA\r\nJOAO DA SILVA\r\nBIA\r\n", false,
+         "Linha 3: TX_NOME 'JOAO DA SILVA' tem mais de 10 caracteres", {"ANA"}},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.nome);
+        MemTable t = tabelaTipada();
+        QString erro;
+        EXPECT_EQ(t.loadFromText(k.arquivo, &erro), k.ok);
+        EXPECT_EQ(erro, QString::fromUtf8(k.erro));
+        EXPECT_EQ(linhas(t, "TX_NOME"), k.nomes);
+    }
+
+    MemTable t = tabelaTipada();
+    t.append();
+    QString erro;
+    ASSERT_TRUE(t.setEditText(0, QStringLiteral("ANA"), &erro));
+    EXPECT_FALSE(t.setEditText(0, QStringLiteral("JOAO DA SILVA"), &erro));
+    EXPECT_EQ(erro, QStringLiteral("TX_NOME 'JOAO DA SILVA' tem mais de 10 caracteres"));
+    EXPECT_EQ(t.asString("TX_NOME"), QStringLiteral("ANA")) << "the field keeps what it held";
+    ASSERT_TRUE(t.setValue("TX_NOME", QStringLiteral("JOAO DA SILVA")));
+    EXPECT_EQ(t.asString("TX_NOME"), QStringLiteral("JOAO DA SI"));
 }

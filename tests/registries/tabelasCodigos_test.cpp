@@ -170,6 +170,22 @@ TEST_F(TabelasCodigos, ImportarSegmentosAcrescentaSoDescricoesNovas)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM CRM_SEGMENTOS"), 3) << "a header without TX_DESCRICAO imports nothing";
 }
 
+// A description longer than the segment's 60 characters is never cut: the
+// import stops naming its line and field, and nothing of the file is added.
+TEST_F(TabelasCodigos, ImportarSegmentosRecusaDescricaoMaiorQueOCampo)
+{
+    exec("INSERT INTO CRM_SEGMENTOS (ID_SEGMENTO, TX_DESCRICAO) VALUES (1, 'COMÉRCIO')");
+    const QByteArray longa = QByteArray(61, 'S');
+    gravar("segmentos.txt", "TX_DESCRICAO\r\nSERVICOS\r\n" + longa + "\r\nIND\xDASTRIA\r\n");
+    auto *j = abrir<TcadSegmentos>();
+    respostas.answerFile(arquivo("segmentos.txt"));
+    j->mnuImportarSegmentosClick();
+    ASSERT_EQ(respostas.count(), 2);
+    EXPECT_EQ(respostas.last().text,
+              QStringLiteral("Linha 3: TX_DESCRICAO '%1' tem mais de 60 caracteres").arg(QString::fromLatin1(longa)));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM CRM_SEGMENTOS"), 1);
+}
+
 TEST_F(TabelasCodigos, CadaJanelaDoMenuEstaNaTabela)
 {
     Janelas::Limpar();
