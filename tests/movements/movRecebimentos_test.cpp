@@ -480,11 +480,12 @@ TEST_F(Recebimentos, JurosAoDiaGuardamQuatroCasas)
                      0.0333);
 }
 
-// "Tx.Banc." de um título gravado, digitado como no balcão ("Modificar", a
-// caixa, Tab, "Confirmar"): abaixo de zero ou além do centavo é recusado
+// "Tx.Banc.", "Nº Parc." e "Qtd.Parc" de um título gravado, digitados como no
+// balcão ("Modificar", a caixa, Tab, "Confirmar"): uma taxa abaixo de zero ou
+// além do centavo, uma parcela ou quantidade abaixo de um são recusadas
 // nomeando a caixa, ao sair dela e de novo no "Confirmar", e o título fica no
-// banco com a taxa que tinha; uma taxa válida é gravada.
-TEST_F(Recebimentos, TaxaBancariaDigitadaSoDeZeroEmDianteEAteOCentavo)
+// banco com o que tinha; uma taxa válida é gravada.
+TEST_F(Recebimentos, TaxaEParcelasDigitadasSoComoAColunaGuarda)
 {
     abrir();
     Digitacao::ativar(j);
@@ -492,21 +493,28 @@ TEST_F(Recebimentos, TaxaBancariaDigitadaSoDeZeroEmDianteEAteOCentavo)
     ASSERT_TRUE(confirmar()) << responder.texts().join(" / ").toStdString();
     const int id = t()["ID_RECEBIMENTO"].asInteger();
     const struct {
+        QWidget *caixa;
         const char *digitado, *mensagem;
-        const char *gravado;  // a taxa no banco depois do "Confirmar"
+        const char *coluna;
+        double gravado;  // a coluna no banco depois do "Confirmar"
     } casos[] = {
-        {"1,50", nullptr, "1.50"},
-        {"-5", "Tx.Banc.: O valor não pode ser negativo.", "1.50"},
-        {"-0,01", "Tx.Banc.: O valor não pode ser negativo.", "1.50"},
-        {"1,555", "Tx.Banc.: O valor tem mais de duas casas decimais.", "1.50"},
-        {"2,50", nullptr, "2.50"},
+        {j->edtTaxaBancaria, "1,50", nullptr, "VL_BOLETO_TAXA", 1.5},
+        {j->edtTaxaBancaria, "-5", "Tx.Banc.: O valor não pode ser negativo.", "VL_BOLETO_TAXA", 1.5},
+        {j->edtTaxaBancaria, "-0,01", "Tx.Banc.: O valor não pode ser negativo.", "VL_BOLETO_TAXA", 1.5},
+        {j->edtTaxaBancaria, "1,555", "Tx.Banc.: O valor tem mais de duas casas decimais.", "VL_BOLETO_TAXA", 1.5},
+        {j->edtTaxaBancaria, "2,50", nullptr, "VL_BOLETO_TAXA", 2.5},
+        {j->edtParcela, "1", nullptr, "NR_PARCELA", 1},
+        {j->edtParcelas, "1", nullptr, "NR_PARCELAS", 1},
+        {j->edtParcela, "0", "Nº Parc.: O valor deve ser no mínimo 1.", "NR_PARCELA", 1},
+        {j->edtParcela, "-5", "Nº Parc.: O valor deve ser no mínimo 1.", "NR_PARCELA", 1},
+        {j->edtParcelas, "0", "Qtd.Parc: O valor deve ser no mínimo 1.", "NR_PARCELAS", 1},
     };
     for (const auto &k : casos) {
-        SCOPED_TRACE(k.digitado);
+        SCOPED_TRACE(std::string(k.coluna) + " " + k.digitado);
         ASSERT_TRUE(j->navPrincipal->click(NavButton::Edit));
         pagina(j->tbsRecebimento);
         responder.clear();
-        Digitacao::digitar(j->edtTaxaBancaria, QString::fromUtf8(k.digitado));
+        Digitacao::digitar(k.caixa, QString::fromUtf8(k.digitado));
         const QStringList aoSair = responder.texts();
         Digitacao::pressionar(j->navPrincipal->button(NavButton::Post));
         QStringList ditas = responder.texts();
@@ -515,11 +523,11 @@ TEST_F(Recebimentos, TaxaBancariaDigitadaSoDeZeroEmDianteEAteOCentavo)
         EXPECT_EQ(aoSair, esperadas) << "said on leaving the box";
         EXPECT_EQ(ditas, esperadas);
         EXPECT_EQ(t().isEditing(), k.mensagem != nullptr);
-        EXPECT_EQ(valor("SELECT CAST(CAST(VL_BOLETO_TAXA AS NUMERIC(18, 2)) AS VARCHAR(20)) FROM ORV_RECEBIMENTOS "
-                        "WHERE ID_RECEBIMENTO = ?",
-                        {id})
-                      .toString(),
-                  QString::fromLatin1(k.gravado));
+        EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT %1 FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = ?")
+                                   .arg(QLatin1String(k.coluna)),
+                               {id})
+                             .toDouble(),
+                         k.gravado);
         if (t().isEditing()) t().cancel();
     }
 }

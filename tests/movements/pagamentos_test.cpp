@@ -1338,6 +1338,57 @@ TEST_F(Pagamentos, AFeeBelowZeroAndAFileAmountPastTheCentAreRefused)
     EXPECT_EQ(contar(QStringLiteral("ORV_PAGAMENTOS")), 0);
 }
 
+// A saved payable's "Tx.Banc.", "Nº Parc." and "Qtd.Parc" typed as staff type
+// ("Modificar", the box, Tab, "Confirmar"): a fee below zero or past the cent,
+// an instalment or count below one is refused naming the box on leaving it
+// and again at "Confirmar", and the payable keeps in the database what it
+// held; a valid fee is saved.
+TEST_F(Pagamentos, ASavedPayablesFeeAndInstalmentsHoldWhatTheirColumnsMay)
+{
+    titulo({.id = 1});
+    ASSERT_TRUE(db.connection().exec(
+        "UPDATE ORV_PAGAMENTOS SET VL_BOLETO_TAXA = 1.5, NR_PARCELA = 1, NR_PARCELAS = 1 WHERE ID_PAGAMENTO = 1"));
+    TmovPagamentos &j = abrir();
+    Digitacao::ativar(&j);
+    limparFiltros(j);
+    ASSERT_TRUE(j.Selecionar());
+    DataSet &t = orvanel->tblPagamentos;
+    const struct {
+        DBLineEdit *caixa;
+        const char *digitado, *mensagem;
+        const char *coluna;
+        double gravado; // the column in the database after "Confirmar"
+    } casos[] = {
+        {j.edtTaxa, "-5", "Tx.Banc.: O valor não pode ser negativo.", "VL_BOLETO_TAXA", 1.5},
+        {j.edtTaxa, "1,555", "Tx.Banc.: O valor tem mais de duas casas decimais.", "VL_BOLETO_TAXA", 1.5},
+        {j.edtParcela, "0", "Nº Parc.: O valor deve ser no mínimo 1.", "NR_PARCELA", 1},
+        {j.edtParcela, "-5", "Nº Parc.: O valor deve ser no mínimo 1.", "NR_PARCELA", 1},
+        {j.edtParcelas, "0", "Qtd.Parc: O valor deve ser no mínimo 1.", "NR_PARCELAS", 1},
+        {j.edtTaxa, "2,50", nullptr, "VL_BOLETO_TAXA", 2.5},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(std::string(k.coluna) + " " + k.digitado);
+        irPara(1);
+        j.btnModificar->click();
+        ASSERT_EQ(t.state(), DataSetState::Edit);
+        respostas.clear();
+        Digitacao::digitar(k.caixa, QString::fromUtf8(k.digitado));
+        const QStringList aoSair = respostas.texts();
+        Digitacao::pressionar(j.btnConfirmar);
+        QStringList ditas = respostas.texts();
+        ditas.removeDuplicates();
+        const QStringList esperadas = k.mensagem ? QStringList{QString::fromUtf8(k.mensagem)} : QStringList();
+        EXPECT_EQ(aoSair, esperadas) << "said on leaving the box";
+        EXPECT_EQ(ditas, esperadas);
+        EXPECT_EQ(t.isEditing(), k.mensagem != nullptr);
+        EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT %1 FROM ORV_PAGAMENTOS WHERE ID_PAGAMENTO = 1")
+                                   .arg(QLatin1String(k.coluna)))
+                             .toDouble(),
+                         k.gravado);
+        if (t.isEditing()) t.cancel();
+    }
+}
+
 // A document number longer than its column in the payables file is never
 // cut to another number: the import stops naming the line and the column, and
 // nothing of the file is written.
