@@ -784,28 +784,13 @@ TEST_F(ParcelasTest, TheInstalmentGridReadsTypedValuesAsTheBoxesDo)
 }
 
 // What the instalment grid's count and number columns may hold, typed as
-// staff type into its cells (F2, the text, Enter): a count of 0, an
-// instalment number below one or a fraction is refused naming the column as
-// the grid shows it, the editor keeps the text, and the instalments keep in
-// the database what they held; a later "Gravar" writes nothing of it.
+// staff type into its cells (F2, the text, Enter) in "Recebimentos -
+// Parcelas" and "Pagamentos - Parcelas": a count of 0, an instalment number
+// below one or a fraction is refused naming the column as the grid shows it,
+// the editor keeps the text, and the instalments keep in the database what
+// they held; a later "Gravar" writes nothing of it.
 TEST_F(ParcelasTest, TheInstalmentGridRefusesACountOrNumberBelowOne)
 {
-    novoTitulo(T::Recebimento, QDate(2024, 2, 29), 3);
-    ASSERT_TRUE(gerar(T::Recebimento, pedido("3", QDate(2024, 2, 29))));
-    const QString antes = parcelas(T::Recebimento);
-    ASSERT_EQ(antes, "1;2024-02-29;;3 | 2;2024-03-29;;3 | 3;2024-04-29;;3");
-    RecordingResponder r(nullptr, false);
-    ScopedDialogResponder escopo(r);
-    TmovRecebimentosParcelas w;
-    w.show();
-    QApplication::setActiveWindow(&w);
-    DataSet &t = m->tblRecebimentos;
-    ASSERT_TRUE(t.locate("NR_PARCELA", 1));
-    const int linha = t.recNo();
-    DBGrid *g = w.grdParcelas;
-    ASSERT_EQ(g->model()->headerData(3, Qt::Horizontal).toString(), "Num.Parc.");
-    ASSERT_EQ(g->model()->headerData(4, Qt::Horizontal).toString(), "Tot.Parc.");
-    g->setFocus();
     const struct {
         int coluna;
         const char *digitado, *mensagem;
@@ -816,23 +801,45 @@ TEST_F(ParcelasTest, TheInstalmentGridRefusesACountOrNumberBelowOne)
         {3, "-5", "Num.Parc.: O valor deve ser no mínimo 1."},
         {3, "0", "Num.Parc.: O valor deve ser no mínimo 1."},
     };
-    for (const auto &k : casos) {
-        SCOPED_TRACE(k.digitado);
-        g->setCurrentIndex(g->model()->index(linha, k.coluna));
+    for (const T tipo : {T::Recebimento, T::Pagamento}) {
+        SCOPED_TRACE(tabela(tipo).toStdString());
+        novoTitulo(tipo, QDate(2024, 2, 29), 3);
+        ASSERT_TRUE(gerar(tipo, pedido("3", QDate(2024, 2, 29))));
+        const QString antes = parcelas(tipo);
+        ASSERT_TRUE(antes.startsWith("1;2024-02-29;") && antes.count(" | ") == 2) << antes.toStdString();
+        RecordingResponder r(nullptr, false);
+        ScopedDialogResponder escopo(r);
+        std::unique_ptr<JanelaParcelas> w;
+        if (tipo == T::Recebimento) w = std::make_unique<TmovRecebimentosParcelas>();
+        else w = std::make_unique<TmovPagamentosParcelas>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        DataSet &t = titulos(tipo);
+        ASSERT_TRUE(t.locate("NR_PARCELA", 1));
+        const int linha = t.recNo();
+        DBGrid *g = w->grdParcelas;
+        ASSERT_EQ(g->model()->headerData(3, Qt::Horizontal).toString(), "Num.Parc.");
+        ASSERT_EQ(g->model()->headerData(4, Qt::Horizontal).toString(), "Tot.Parc.");
+        g->setFocus();
+        for (const auto &k : casos) {
+            SCOPED_TRACE(k.digitado);
+            g->setCurrentIndex(g->model()->index(linha, k.coluna));
+            r.clear();
+            Digitacao::digitarCelula(g, QString::fromUtf8(k.digitado));
+            EXPECT_EQ(r.texts(), QStringList{QString::fromUtf8(k.mensagem)});
+            auto *aberto = qobject_cast<QLineEdit *>(g->cellEditor());
+            ASSERT_TRUE(aberto) << "the editor stays open";
+            EXPECT_EQ(aberto->text(), QString::fromUtf8(k.digitado));
+            EXPECT_EQ(parcelas(tipo), antes);
+            QTest::keyClick(aberto, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        }
         r.clear();
-        Digitacao::digitarCelula(g, QString::fromUtf8(k.digitado));
-        EXPECT_EQ(r.texts(), QStringList{QString::fromUtf8(k.mensagem)});
-        auto *aberto = qobject_cast<QLineEdit *>(g->cellEditor());
-        ASSERT_TRUE(aberto) << "the editor stays open";
-        EXPECT_EQ(aberto->text(), QString::fromUtf8(k.digitado));
-        EXPECT_EQ(parcelas(T::Recebimento), antes);
-        QTest::keyClick(aberto, Qt::Key_Escape);
-        QCoreApplication::processEvents();
+        w->navParcelas->click(NavButton::Post);
+        EXPECT_EQ(r.count(), 0) << r.texts().join(" / ").toStdString();
+        EXPECT_EQ(parcelas(tipo), antes);
+        w->close();
     }
-    r.clear();
-    w.navParcelas->click(NavButton::Post);
-    EXPECT_EQ(r.count(), 0) << r.texts().join(" / ").toStdString();
-    EXPECT_EQ(parcelas(T::Recebimento), antes);
 }
 
 // Each instalment's boleto text states its own due date, as the bank is sent
