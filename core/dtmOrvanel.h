@@ -57,6 +57,8 @@ public:
     // rate above zero; each line ends with a carriage return.  `Modo` "" or
     // "1" offers the fixed discount up to the due date, "2" prints the amount
     // to pay up to the due date, any other mode has no fixed-discount line.
+    // "(" + the amount in words + ")"; below zero: its absolute value, marked " negativo"
+    QString ValorPorExtenso(Currency valor);
     QString MensagemBoleto(const QString &Modo, const QDate &DtVencimento, const QDate &DtNascimento,
                            Currency VlDocumento, double PrJuros, double PrMulta, double PrDescontoDia,
                            double PrDescontoFixo);
@@ -294,7 +296,6 @@ private:
     void PostarMestreInserindo(DataSet &mestre);
 
     // calculated fields (dtmOrvanelCalculos.cpp)
-    QString ValorPorExtenso(Currency valor);
     void tblRecebimentosCalcFields(DataSet &d);
     void tblClientesRecebimentosCalcFields(DataSet &d);
 

@@ -28,6 +28,12 @@ ColumnRule contaDeUm(const char *tabela, const char *coluna)
     return r;
 }
 
+ColumnRule comData(const char *tabela, const char *coluna, const char *data)
+{
+    ColumnRule r = naoNegativo(tabela, coluna);
+    r.withDate = QString::fromLatin1(data);
+    return r;
+}
 
 // The columns of the domain PR in the definition's tables: "TABELA.COLUNA".
 QList<QPair<QString, QString>> colunasDeTaxa()
@@ -64,6 +70,8 @@ QList<ColumnRule> montar()
             out << naoNegativo(t, c);
         out << contaDeUm(t, "NR_PARCELA") << contaDeUm(t, "NR_PARCELAS");
     }
+    out << comData("ORV_RECEBIMENTOS", "VL_RECEBIMENTO", "DT_RECEBIMENTO");
+    out << naoNegativo("ORV_PAGAMENTOS", "VL_PAGAMENTO");
     out << contaDeUm("ORV_CONTRATOS_CLIENTES", "NR_PARCELAS") << contaDeUm("ORV_CONTRATOS_FORNECEDORES", "NR_PARCELAS");
     // the fee the bank account adds to each boleto, its remittance number,
     // the financing's opening fee, a cheque's value, the printer's line feed

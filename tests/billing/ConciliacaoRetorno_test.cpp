@@ -528,7 +528,8 @@ TEST_F(RetornoTest, BaixaDeOutroUsuarioDepoisDaLeituraFica)
     ASSERT_EQ(l[0].tpSituacao, U("AG"));
 
     auto outro = db.openAnother();
-    ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'B', VL_RECEBIMENTO = 98, ID_CONTA_CREDITO = 44 "
+    ASSERT_TRUE(outro->exec("UPDATE ORV_RECEBIMENTOS SET TP_SITUACAO = 'B', DT_RECEBIMENTO = '2026-03-02', VL_RECEBIMENTO = 98, "
+                            "ID_CONTA_CREDITO = 44 "
                             "WHERE ID_RECEBIMENTO = ?",
                             {id}));
     ContagemProcessamento cont;
@@ -537,7 +538,7 @@ TEST_F(RetornoTest, BaixaDeOutroUsuarioDepoisDaLeituraFica)
     EXPECT_EQ(l[0].tpSituacao, U("BX"));
     EXPECT_FALSE(l[0].baixou);
     EXPECT_EQ(col(id, "VL_RECEBIMENTO").toDouble(), 98.0);
-    EXPECT_TRUE(col(id, "DT_RECEBIMENTO").isNull());
+    EXPECT_EQ(col(id, "DT_RECEBIMENTO").toDate(), QDate(2026, 3, 2));
     EXPECT_TRUE(col(id, "ID_USUARIO").isNull());
 }
 

@@ -181,18 +181,21 @@ TEST_F(CalculosTest, ACollectionDesksFiguresForAClientsTitles)
 
 TEST_F(CalculosTest, AmountsInWords)
 {
-    exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, DT_VENCIMENTO, VL_RECEBIMENTO) "
-         "VALUES (1, 'R', ?, -12.30)",
-         {QDate(2024, 5, 1)});
-    exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, DT_VENCIMENTO, VL_RECEBIMENTO) "
-         "VALUES (2, 'R', ?, 1.01)",
-         {QDate(2024, 5, 2)});
+    exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, DT_VENCIMENTO, DT_RECEBIMENTO, VL_RECEBIMENTO) "
+         "VALUES (1, 'R', ?, ?, 12.30)",
+         {QDate(2024, 5, 1), QDate(2024, 5, 1)});
+    exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, DT_VENCIMENTO, DT_RECEBIMENTO, VL_RECEBIMENTO) "
+         "VALUES (2, 'R', ?, ?, 1.01)",
+         {QDate(2024, 5, 2), QDate(2024, 5, 2)});
     exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, VL_PAGAMENTO) VALUES (1, 'R', 100)");
     exec("INSERT INTO ORV_CONTASBANCARIAS (ID_CONTABANCARIA, TX_DESCRICAO) VALUES (1, 'Banco do Brasil')");
     exec("INSERT INTO ORV_CHEQUES (ID_CHEQUE, ID_CONTABANCARIA, CD_CHEQUE, VL_CHEQUE) VALUES (1, 1, '000010', 2500.5)");
     DataSet &r = m->tblRecebimentos;
     ASSERT_TRUE(r.open());
-    EXPECT_EQ(r["TX_EXTENSO"].asString(), "(doze Reais e trinta centavos negativo)");
+    EXPECT_EQ(r["TX_EXTENSO"].asString(), "(doze Reais e trinta centavos)");
+    // an amount below zero (a received amount may not be one) is written by
+    // its absolute value and marked
+    EXPECT_EQ(m->ValorPorExtenso(emReais("-12,30")), "(doze Reais e trinta centavos negativo)");
     ASSERT_TRUE(r.next());
     EXPECT_EQ(r["TX_EXTENSO"].asString(), "(um Real e um centavo)");
     ASSERT_TRUE(m->tblPagamentos.open());

@@ -329,6 +329,7 @@ TEST_F(TitulosTest, CancellingTheEditForgetsAPreparedPartialSettlement)
     r.cancel();
     EXPECT_EQ(m->BaixaParcial, "N");
     r.edit();
+    r["DT_RECEBIMENTO"].setAsDate(QDate(2024, 5, 1));
     r["VL_RECEBIMENTO"].setAsCurrency(reais("100,00"));
     ASSERT_TRUE(r.post());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 1);
@@ -380,6 +381,7 @@ TEST_F(TitulosTest, LinkedPayableIsSettledWhileThePayablesAreClosed)
     exec("UPDATE ORV_PAGAMENTOS SET ID_RECEBIMENTO = ? WHERE ID_PAGAMENTO = ?", {recebimento, pagamento});
     DataSet &r = m->tblRecebimentos;
     r.edit();
+    r["DT_RECEBIMENTO"].setAsDate(QDate(2024, 5, 1));
     r["VL_RECEBIMENTO"].setAsCurrency(reais("10,00"));
     ASSERT_TRUE(r.post());
     EXPECT_EQ(scalar("SELECT TP_SITUACAO FROM ORV_PAGAMENTOS").toString(), "B");

@@ -529,9 +529,10 @@ TEST_F(Contratos, InstalmentsNumberedFromTheBankStoreTheFeeTheirBarCodeHolds)
     EXPECT_EQ(devido(QDate(2024, 2, 20)), *Currency::fromString("157,50"));
 }
 
-// The instalments' grid: a count of 0 and an instalment number below one
-// are refused naming the column as it is typed,
-// the row stays in edit and the database keeps what it held.
+// The instalments' grid: a count of 0, an instalment number below one and a
+// received amount below zero are refused naming the column as it is typed; a
+// received amount typed without its receipt date is refused when the row is
+// saved; the database keeps what it held.
 TEST_F(Contratos, TheInstalmentsGridRefusesWhatItsColumnsMayNotHold)
 {
     auto *j = novoContrato();
@@ -553,6 +554,7 @@ TEST_F(Contratos, TheInstalmentsGridRefusesWhatItsColumnsMayNotHold)
     } casos[] = {
         {7, "0", "Qtd.Parc.: O valor deve ser no mínimo 1."},
         {6, "-5", "Num.Parc.: O valor deve ser no mínimo 1."},
+        {5, "-5", "Valor Recebido: O valor não pode ser negativo."},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.digitado);
@@ -570,6 +572,23 @@ TEST_F(Contratos, TheInstalmentsGridRefusesWhatItsColumnsMayNotHold)
         QCoreApplication::processEvents();
         if (p.isEditing()) p.cancel();
     }
+    // an amount the cell may hold, on an instalment not received: the row is
+    // refused when it is saved, and stays in edit for the date
+    respostas.clear();
+    respostas.answerOk();
+    j->grdRecebimentos->setFocus();
+    j->grdRecebimentos->setCurrentIndex(j->grdRecebimentos->model()->index(0, 5));
+    Digitacao::digitarCelula(j->grdRecebimentos, QStringLiteral("100,00"));
+    QCoreApplication::processEvents();
+    if (p.isEditing()) {
+        EXPECT_FALSE(p.post());
+        EXPECT_TRUE(p.isEditing());
+    }
+    ASSERT_FALSE(respostas.texts().isEmpty());
+    EXPECT_EQ(respostas.texts().last(), QStringLiteral("Valor Recebido: O valor só pode ser gravado junto com a data."));
+    if (QWidget *e = j->grdRecebimentos->cellEditor()) QTest::keyClick(e, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    if (p.isEditing()) p.cancel();
     EXPECT_EQ(valor("SELECT LIST(NR_PARCELA || '/' || NR_PARCELAS || ' ' || COALESCE(VL_RECEBIMENTO, 0), '|') "
                     "FROM ORV_RECEBIMENTOS WHERE TP_LANCAMENTO = 'CNC'").toString(),
               antes);

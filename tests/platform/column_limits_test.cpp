@@ -132,6 +132,9 @@ TEST_F(LimitesColunas, ThePostRefusesWhatARuleWroteNamingTheBoxOrCell)
     } casos[] = {
         {"VL_BOLETO_TAXA", -5.0, "Tx.Banc.: O valor não pode ser negativo."},
         {"NR_PARCELAS", 0, "Qtd.Parc.: O valor deve ser no mínimo 1."},
+        // a received amount only with its date
+        {"VL_RECEBIMENTO", 95.0, "Valor Recebido: O valor só pode ser gravado junto com a data."},
+        {"VL_RECEBIMENTO", -5.0, "Valor Recebido: O valor não pode ser negativo."},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.coluna);
@@ -147,6 +150,14 @@ TEST_F(LimitesColunas, ThePostRefusesWhatARuleWroteNamingTheBoxOrCell)
     }
     EXPECT_DOUBLE_EQ(gravado("VL_BOLETO_TAXA").toDouble(), 2.5);
     EXPECT_EQ(gravado("NR_PARCELAS").toInt(), 3);
+    EXPECT_TRUE(gravado("VL_RECEBIMENTO").isNull());
+
+    // with its date the received amount is written
+    ASSERT_TRUE(ds.edit());
+    ds["VL_RECEBIMENTO"].setAsFloat(95);
+    ds["DT_RECEBIMENTO"].setAsDateTime(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    EXPECT_TRUE(ds.post());
+    EXPECT_DOUBLE_EQ(gravado("VL_RECEBIMENTO").toDouble(), 95);
 }
 
 // Typed into a grid cell: a count of 0 and an instalment below one are
@@ -184,6 +195,7 @@ TEST_F(LimitesColunas, APlainUpdateIsRefusedByTheDatabase)
 {
     for (const char *sql : {"UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_TAXA = -5",
                             "UPDATE ORV_RECEBIMENTOS SET NR_PARCELA = 0",
+                            "UPDATE ORV_RECEBIMENTOS SET VL_RECEBIMENTO = 95",
                             "UPDATE ORV_CONTASBANCARIAS SET VL_COBRANCA = -5",
                             "UPDATE ORV_CONFIGURACAO SET NR_DIGITO_VERIFICADOR = 12"}) {
         SCOPED_TRACE(sql);

@@ -58,7 +58,8 @@ void preencher(Connection &c)
     for (const Rec &r : recs)
         exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, ID_CONTA_RECEITA, ID_CENTROCUSTO, TP_SITUACAO, TP_RECEBIMENTO, "
              "DT_EMISSAO, DT_VENCIMENTO, DT_RECEBIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO) VALUES (?, ?, ?, ?, 'R', ?, ?, ?, ?, ?)",
-             {r.id, r.conta, r.centro, r.sit, dia(1), r.venc, r.receb, r.valor, r.valor});
+             {r.id, r.conta, r.centro, r.sit, dia(1), r.venc, r.receb, r.valor,
+              r.receb.isNull() ? QVariant() : QVariant(r.valor)});
     // a split of the second receivable to "Serviços"
     exec("INSERT INTO ORV_RECEBIMENTOS_CUSTOS (ID_CUSTO, ID_RECEBIMENTO, ID_CONTA_RECEITA, ID_CENTROCUSTO, VL_RECEBIMENTO) "
          "VALUES (1, 2, 33, 3, 50)");

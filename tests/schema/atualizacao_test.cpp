@@ -194,6 +194,7 @@ TEST(AtualizacaoBanco, RowsThatBreakADeclaredLimitStopTheRunAndAreListed)
     ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, VL_DOCUMENTO, VL_BOLETO_TAXA) VALUES (21, 100, -5)"));
     ASSERT_TRUE(c.exec("INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, VL_DOCUMENTO, NR_PARCELA) VALUES (22, 80, 0)"));
     ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, VL_DOCUMENTO, VL_BOLETO_TAXA) VALUES (23, -40, 2)"));
+    ASSERT_TRUE(c.exec("INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, VL_DOCUMENTO, VL_RECEBIMENTO) VALUES (24, 80, 80)"));
     QString restricaoTaxa;
     for (const ColumnRule &k : Limites::lista())
         if (k.table == QLatin1String("ORV_RECEBIMENTOS") && k.column == QLatin1String("VL_BOLETO_TAXA"))
@@ -207,19 +208,23 @@ TEST(AtualizacaoBanco, RowsThatBreakADeclaredLimitStopTheRunAndAreListed)
     EXPECT_TRUE(r.feitas.isEmpty());
     EXPECT_EQ(r.bloqueios,
               (QStringList{QString::fromUtf8("ORV_RECEBIMENTOS ID_RECEBIMENTO=21: VL_BOLETO_TAXA = -5: O valor não pode ser negativo."),
-                           QString::fromUtf8("ORV_PAGAMENTOS ID_PAGAMENTO=22: NR_PARCELA = 0: O valor deve ser no mínimo 1.")}))
+                           QString::fromUtf8("ORV_PAGAMENTOS ID_PAGAMENTO=22: NR_PARCELA = 0: O valor deve ser no mínimo 1."),
+                           QString::fromUtf8("ORV_RECEBIMENTOS ID_RECEBIMENTO=24: VL_RECEBIMENTO = 80: "
+                                             "O valor só pode ser gravado junto com a data.")}))
         << r.bloqueios.join(u'\n').toStdString();
     EXPECT_EQ(Atualizacao::descrever(c), antes);
     EXPECT_DOUBLE_EQ(c.scalar("SELECT VL_BOLETO_TAXA FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 21").toDouble(), -5);
 
     ASSERT_TRUE(c.exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_TAXA = 5 WHERE ID_RECEBIMENTO = 21"));
     ASSERT_TRUE(c.exec("UPDATE ORV_PAGAMENTOS SET NR_PARCELA = 1 WHERE ID_PAGAMENTO = 22"));
+    ASSERT_TRUE(c.exec("UPDATE ORV_RECEBIMENTOS SET DT_RECEBIMENTO = '2026-03-02' WHERE ID_RECEBIMENTO = 24"));
     Atualizacao::Resultado r2;
     ASSERT_TRUE(Atualizacao::atualizar(c, r2)) << r2.erro.toStdString() << r2.bloqueios.join(u'\n').toStdString();
     EXPECT_TRUE(r2.feitas.contains(restricaoTaxa))
         << r2.feitas.join(u'\n').toStdString();
     EXPECT_FALSE(c.exec("UPDATE ORV_RECEBIMENTOS SET VL_BOLETO_TAXA = -5 WHERE ID_RECEBIMENTO = 21"));
     EXPECT_FALSE(c.exec("UPDATE ORV_PAGAMENTOS SET NR_PARCELA = 0 WHERE ID_PAGAMENTO = 22"));
+    EXPECT_FALSE(c.exec("UPDATE ORV_RECEBIMENTOS SET DT_RECEBIMENTO = NULL WHERE ID_RECEBIMENTO = 24"));
     EXPECT_DOUBLE_EQ(c.scalar("SELECT VL_BOLETO_TAXA FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 21").toDouble(), 5);
     // a document below zero stays: it is no fee
     EXPECT_DOUBLE_EQ(c.scalar("SELECT VL_DOCUMENTO FROM ORV_RECEBIMENTOS WHERE ID_RECEBIMENTO = 23").toDouble(), -40);
