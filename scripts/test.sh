@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test through CTest (the
-# server suite included), the benchmark programs once each on small
-# databases, then the whole suite again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the fuzz targets of that same build for a
-# bounded time.  At the end it prints the time of each stage.
-#   ORVANEL_TESTES=rapidos      stops after the first suite (a quick check)
+# Installs what is missing; builds the program, the database tool and the
+# benchmark programs as users get them (build/, the build the run command
+# uses) and runs each benchmark program once on small databases; then builds
+# every test with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/) and runs the whole suite there through CTest (the server suite
+# included), and the fuzz targets of that same build for a bounded time.  At
+# the end it prints the time of each stage.
+#   ORVANEL_TESTES=rapidos      a quick check instead: the suite built in build/
+#                               as the program is (no sanitizers), then the
+#                               benchmarks once each
 #   ORVANEL_FUZZ_SEGUNDOS=N     seconds each fuzz target runs (default: from the cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,18 +42,28 @@ suite() { # build-folder timeout [ctest options]
 }
 
 etapa "dependências" bash scripts/deps.sh
-etapa "compilação (Release)" bash scripts/build.sh
+if [ "${ORVANEL_TESTES:-}" = rapidos ]; then
+  etapa "compilação (Release)" bash scripts/build.sh
+  situacao=0
+  etapa "suíte (Release)" suite build 300 -LE bench || situacao=$?
+  bash scripts/testes_pulados.sh build
+  etapa "benchmarks (uma vez cada)" suite build 300 -L bench || situacao=$?
+  exit "$situacao"
+fi
+# The suite runs once, in the sanitizer build: every test is checked there for
+# memory faults and undefined behaviour as well.  build/ gets what users run
+# and what is measured (the program, the database tool, the benchmarks),
+# compiled by the compiler and options of the program.
+etapa "compilação (programa, benchmarks)" env ORVANEL_ALVOS="orvanel orvanel_criar_banco bancadas" bash scripts/build.sh
+etapa "benchmarks (uma vez cada)" suite build 300 -L 'bench|programa'
+etapa "compilação (sanitizadores)" bash scripts/build_asan.sh
 situacao=0
-etapa "suíte (Release)" suite build 300 -LE bench || situacao=$?
+# (the build is done by now: sanitizers.sh finds nothing left to compile)
+etapa "suíte (sanitizadores)" bash scripts/sanitizers.sh || situacao=$?
 # the tests that were skipped, each with its reason (CTest keeps them in the log
 # of its last run)
-bash scripts/testes_pulados.sh build
-etapa "benchmarks (uma vez cada)" suite build 300 -L bench || situacao=$?
+bash scripts/testes_pulados.sh build-asan
 [ "$situacao" = 0 ] || exit "$situacao"
-if [ "${ORVANEL_TESTES:-}" = rapidos ]; then exit 0; fi
-etapa "compilação (sanitizadores)" bash scripts/build_asan.sh
-# (the build is done by now: sanitizers.sh finds nothing left to compile)
-etapa "suíte (sanitizadores)" bash scripts/sanitizers.sh
 # Every fuzz target runs at once, one process each: on fewer cores each gets
 # longer, so that each has about fifteen seconds of a core at least.
 alvos_fuzz=$(find build-asan/tests/fuzz -maxdepth 1 -name 'fuzz_*' -type f -perm -u+x | wc -l)
