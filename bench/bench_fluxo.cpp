@@ -66,7 +66,7 @@ struct Fixture {
             "VALUES (2100 + :I, '4.' || (MOD(:I, 10) + 1) || '.' || LPAD(:I, 2, '0'), 'Despesa ' || :I, 'A', 'D', 'D', 'A'); "
             "I = I + 1; END END").arg(Despesas / 2));
         // the month of the cash flow: five receivables per account and day
-        // (four received, one open), 500 payables a day, 100 transfers a day
+        // (four received, one open: no received amount), 500 payables a day, 100 transfers a day
         exec(QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1 * 31 * 5) DO BEGIN "
             "INSERT INTO ORV_RECEBIMENTOS (ID_RECEBIMENTO, TP_RECEBIMENTO, TP_SITUACAO, ID_CONTA_CREDITO, ID_CONTA_RECEITA, "
@@ -76,7 +76,8 @@ struct Fixture {
             "DATEADD(MOD(:I / %1, 31) DAY TO TIMESTAMP '2026-03-01 00:00:00'), "
             "IIF(MOD(:I, 5) = 0, NULL, DATEADD(MOD(:I / %1, 31) DAY TO TIMESTAMP '2026-03-01 15:00:00')), "
             "IIF(MOD(:I, 5) = 0, NULL, DATEADD(MOD(:I / %1, 31) DAY TO TIMESTAMP '2026-03-01 15:00:00')), "
-            "MOD(:I * 7919, 50000) / 100.0 + 1, MOD(:I * 7919, 50000) / 100.0 + 1); I = I + 1; END END").arg(Contas));
+            "MOD(:I * 7919, 50000) / 100.0 + 1, IIF(MOD(:I, 5) = 0, NULL, MOD(:I * 7919, 50000) / 100.0 + 1)); "
+            "I = I + 1; END END").arg(Contas));
         exec(QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %2) DO BEGIN "
             "INSERT INTO ORV_PAGAMENTOS (ID_PAGAMENTO, TP_PAGAMENTO, TP_SITUACAO, ID_CONTA_DEBITO, ID_CONTA_DESPESA, "
