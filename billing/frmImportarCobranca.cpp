@@ -5,6 +5,7 @@
 #include "EscritaGuardada.h"
 #include "FuncoesGerais.h"
 #include "Relogio.h"
+#include "db/ColumnRules.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "dtmOrvanel.h"
@@ -532,6 +533,7 @@ void TfrmImportarCobranca::btnProcessarClick()
     Chaves::LoteChaves chaves(c, QStringLiteral("ORV_RECEBIMENTOS"), tblTitulos.recordCount());
     ControlesDesligados semControles(rec);
     EscritaGuardada g(c);
+    const ColumnRule *regraRecebido = ColumnRules::find(QStringLiteral("ORV_RECEBIMENTOS"), QStringLiteral("VL_RECEBIMENTO"));
     for (; g.Ativa() && !tblTitulos.eof(); tblTitulos.next()) {
         const QString numero = campo(tblTitulos, "NR_RECIBO").asString().trimmed();
         const QString identificacao = QStringLiteral("Recibo %1 (%2)").arg(numero, campo(tblTitulos, "TX_NOME").asString().trimmed());
@@ -562,6 +564,19 @@ void TfrmImportarCobranca::btnProcessarClick()
                                                               .arg(campo(tblTitulos, "TX_DOCUMENTO").asString()));
             continue;
         }
+        // what the receivable may hold is judged by the rule its column
+        // declares, before the row is touched: a receipt whose amount it may
+        // not hold is left out by name, like any other receipt the file cannot
+        // give
+        const QVariant impressao = campo(tblTitulos, "DT_IMPRESSAO").value();
+        const Currency recebido = ArredondarValor(valorDoTitulo(tblTitulos, "VL_CORRIGIDO"));
+        if (regraRecebido) {
+            const QString falta = regraRecebido->rowFault(recebido.toDouble(), impressao);
+            if (!falta.isEmpty()) {
+                NaoImportados << identificacao + QStringLiteral(": Valor Recebido: ") + falta;
+                continue;
+            }
+        }
 
         // the row of this receipt as the database has it now, locked until
         // the run ends (a row another user's unfinished import holds is
@@ -583,9 +598,7 @@ void TfrmImportarCobranca::btnProcessarClick()
             g.Falhou(nome);
             break;
         }
-        const QVariant impressao = campo(tblTitulos, "DT_IMPRESSAO").value();
         // every part in cents, so they add up to what was received
-        const Currency recebido = ArredondarValor(valorDoTitulo(tblTitulos, "VL_CORRIGIDO"));
         const Currency juros = ArredondarValor(valorDoTitulo(tblTitulos, "VL_JUROS")),
                        multa = ArredondarValor(valorDoTitulo(tblTitulos, "VL_MULTA")),
                        desconto = ArredondarValor(valorDoTitulo(tblTitulos, "VL_DESCONTOS"));

@@ -2,8 +2,9 @@
 // tables the window reads, the receipts of a period (the last day's with a
 // time of day), the settled receivables they become on the mapped accounts,
 // a second run that imports nothing twice, the receipts left out (unmapped
-// cashier, no client, a number that is not a number), the cash map and
-// preference files, a name that does not open, and the menu item.
+// cashier, no client, a number that is not a number, an amount the receivable
+// may not hold), the cash map and preference files, a name that does not
+// open, and the menu item.
 #include "support/Recomeco.h"
 #include "core/PrincipalTeste.h"
 #include "billing/frmImportarCobranca.h"
@@ -414,4 +415,60 @@ TEST_F(ImportarCobranca, TwoUsersImportingAtOnceImportEachReceiptOnce)
     j.btnProcessarClick();
     EXPECT_EQ(j.stbStatus->simpleText(), QStringLiteral("0 Recibos inseridos |  2 recibos atualizados"));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS").toInt(), 4);
+}
+
+// A receipt whose amount the receivable's column may not hold: a negative
+// amount received is left out by name, with the rule's own words, in the one
+// list of receipts not imported (never a second box naming a column, never a
+// run reported as interrupted by another user); a receipt without its date
+// of issue belongs to no period and is never listed.  The rest of the run is
+// imported, and nothing of the bad receipt is stored.
+TEST_F(ImportarCobranca, AReceiptWithAnAmountItsReceivableMayNotHoldIsLeftOutByName)
+{
+    const QString outros = QStringLiteral("Recibo 44 (Maria Souza): o caixa \"CAIXA PEDRO\" não tem caixa de destino.\r"
+                                          "Recibo 4A5 (Maria Souza): o número do recibo não é um número inteiro.\r"
+                                          "Recibo 46 (Sem Documento): o recibo não tem CPF/CNPJ para achar o cliente.");
+    const struct {
+        const char *caso, *alteracao;
+        QStringList listados;
+        QString aviso;
+    } casos[] = {
+        {"negative amount received", "UPDATE SYS_RECIBOS SET VL_CORRIGIDO = -5 WHERE ID_RECIBO = 1",
+         {"42|123.456.789-09|CAIXA JOAO|S", "44|12345678909|CAIXA PEDRO|N", "4A5|123.456.789-09|CAIXA JOAO|S",
+          "46|NÃO INFORMADO|CAIXA JOAO|S", "43|11222333000181|CAIXA JOAO|S"},
+         QStringLiteral("Recibos não importados:\rRecibo 42 (Maria Souza): Valor Recebido: O valor não pode ser negativo.\r")
+             + outros},
+        {"amount received without its date", "UPDATE SYS_RECIBOS SET DT_IMPRESSAO = NULL WHERE ID_RECIBO = 1",
+         {"44|12345678909|CAIXA PEDRO|N", "4A5|123.456.789-09|CAIXA JOAO|S", "46|NÃO INFORMADO|CAIXA JOAO|S",
+          "43|11222333000181|CAIXA JOAO|S"},
+         QStringLiteral("Recibos não importados:\r") + outros},
+    };
+    TfrmImportarCobranca &j = abrir();
+    padroesELista(j);
+    if (HasFatalFailure()) return;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.caso);
+        ASSERT_TRUE(db.connection().exec("DELETE FROM ORV_RECEBIMENTOS"));
+        {
+            Connection o;
+            ASSERT_TRUE(o.open(origem));
+            ASSERT_TRUE(o.exec("UPDATE SYS_RECIBOS SET VL_CORRIGIDO = 150, DT_IMPRESSAO = ? WHERE ID_RECIBO = 1",
+                               {dia(10, 3, 9)}));
+            ASSERT_TRUE(o.exec(QString::fromLatin1(k.alteracao)));
+            o.close();
+        }
+        ASSERT_TRUE(j.btnVisualizarClick());
+        EXPECT_EQ(listados(), k.listados);
+
+        respostas.clear();
+        j.btnProcessarClick();
+        EXPECT_EQ(respostas.texts(), QStringList{k.aviso});
+        EXPECT_EQ(j.stbStatus->simpleText(), QStringLiteral("1 Recibos inseridos |  0 recibos atualizados"));
+        EXPECT_FALSE(db.connection().inTransaction());
+        // read back: the rest of the run only, nothing of receipt 42
+        EXPECT_EQ(valor("SELECT LIST(CD_RECIBO || '=' || CAST(VL_RECEBIMENTO AS NUMERIC(18, 2)), ',') FROM ORV_RECEBIMENTOS")
+                      .toString(),
+                  QStringLiteral("00043=80.00"));
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORV_RECEBIMENTOS WHERE VL_RECEBIMENTO < 0 OR DT_RECEBIMENTO IS NULL").toInt(), 0);
+    }
 }
