@@ -12,6 +12,7 @@ ErrosAnotados::ErrosAnotados(Connection &c, Repassar repassar)
     : m_conexao(c), m_anterior(c.errorHandler()), m_repassar(repassar)
 {
     m_conexao.setErrorHandler(this);
+    m_conexao.clearRefusal();
 }
 
 ErrosAnotados::~ErrosAnotados()
@@ -40,12 +41,22 @@ bool ErrosAnotados::ConexaoPerdida(const DbError &e)
     return ErroBancoPorStatus(StatusErroBanco(e)).desfecho == DesfechoErro::Reconectar;
 }
 
+void ErrosAnotados::Esquecer()
+{
+    m_erro.reset();
+    m_conexao.clearRefusal();
+}
+
 bool ErrosAnotados::Duplicado() const { return m_erro && Duplicado(*m_erro); }
 bool ErrosAnotados::ConexaoPerdida() const { return m_erro && ConexaoPerdida(*m_erro); }
 
 QString ErrosAnotados::Porque() const
 {
-    if (!m_erro) return QStringLiteral("foi alterado por outro usuário");
+    if (!m_erro) {
+        // refused by the data layer before it was sent: what its column may not hold
+        if (!m_conexao.lastRefusal().isEmpty()) return QStringLiteral("foi recusado (%1)").arg(m_conexao.lastRefusal());
+        return QStringLiteral("foi alterado por outro usuário");
+    }
     const DbError &e = *m_erro;
     // the transaction died with the connection: nothing of it was written
     if (ConexaoPerdida(e)) return QStringLiteral("não foi gravado: a conexão com o banco de dados foi perdida");
@@ -74,12 +85,15 @@ EscritaGuardada::~EscritaGuardada()
 bool EscritaGuardada::recusar(const QString &linha, const QString &porque)
 {
     if (!m_motivo.isEmpty()) return false;
-    QString texto = porque;
-    // a row named in the feminine ("a transferência ...") agrees with it
+    // a row named in the feminine ("a transferência ...") agrees with it; a
+    // reason quoted after it (" (Valor: ...)") keeps its own words
+    const qsizetype citacao = porque.indexOf(QLatin1String(" ("));
+    QString texto = citacao < 0 ? porque : porque.left(citacao);
     if (linha.startsWith(QLatin1String("a ")) || linha.startsWith(QLatin1String("as ")))
         texto.replace(QLatin1String("alterado"), QLatin1String("alterada"))
             .replace(QLatin1String("recusado"), QLatin1String("recusada"))
             .replace(QLatin1String("gravado"), QLatin1String("gravada"));
+    if (citacao >= 0) texto += porque.mid(citacao);
     m_motivo = linha + u' ' + texto;
     return false;
 }

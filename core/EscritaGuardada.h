@@ -51,9 +51,11 @@ public:
     void handleError(Connection &c, const DbError &error) override;
 
     const std::optional<DbError> &Ultimo() const { return m_erro; }
-    void Esquecer() { m_erro.reset(); }
-    // Why a row was refused, from the last error: "foi alterado por outro
-    // usuário" (no row found, or no error at all), "está em uso por outro
+    void Esquecer();
+    // Why a row was refused, from the last error: "foi recusado (Valor
+    // Recebido: O valor não pode ser negativo.)" (a value the data layer
+    // refused before sending it), "foi alterado por outro usuário" (no row
+    // found, or no error at all), "está em uso por outro
     // usuário" (locked), "não foi gravado: a conexão com o banco de dados foi
     // perdida" (the transaction died with the connection), "foi recusado
     // pelo banco de dados".

@@ -81,6 +81,12 @@ public:
     void setErrorHandler(ErrorHandler *handler) { m_handler = handler; }
     ErrorHandler *errorHandler() const { return m_handler ? m_handler : m_defaultHandler.get(); }
     RecordingErrorHandler &defaultHandler() { return *m_defaultHandler; }
+    // The last post a DataSet of this connection refused before sending it
+    // (a value its column may not hold), in the words it showed; cleared by
+    // whoever starts judging a new write.
+    void noteRefusal(const QString &text) { m_lastRefusal = text; }
+    const QString &lastRefusal() const { return m_lastRefusal; }
+    void clearRefusal() { m_lastRefusal.clear(); }
     void reportError(const DbError &error);
 
     // Explicit transaction for bulk work.  Without one, every statement runs
@@ -154,6 +160,7 @@ private:
     QString m_path, m_user, m_password;
     ErrorHandler *m_handler = nullptr;
     std::unique_ptr<RecordingErrorHandler> m_defaultHandler;
+    QString m_lastRefusal;
     bool m_inTransaction = false;
     bool m_writingStopped = false;
     QHash<QString, TableInfo> m_tables;

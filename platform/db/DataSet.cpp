@@ -336,9 +336,10 @@ bool DataSet::declaredLimitsHold()
         const QString fault = date ? rule->rowFault(f->value(), date->value()) : rule->fault(f->value());
         if (fault.isEmpty()) continue;
         bool told = false;
+        const QString text = f->displayLabel() + QStringLiteral(": ") + fault;
+        if (m_connection) m_connection->noteRefusal(text);
         emit limitRefused(f->index(), fault, &told);
         if (!told) {
-            const QString text = f->displayLabel() + QStringLiteral(": ") + fault;
             if (refusalReporter()) refusalReporter()(text);
             else qWarning().noquote() << objectName() << text;
         }
@@ -1899,6 +1900,7 @@ bool DataSet::postSteps(quint64 attempt, DataSetTransaction &transaction)
     if (!isEditing()) return true;
     if (m_hasCalculated) computeCalculated(m_buffer);
     m_calcPending = false;
+    if (m_connection) m_connection->clearRefusal();
     if (!declaredLimitsHold()) return false;
     // what to put back when a rule of the after-post fails inside a transaction
     // (only the after-post rules or the commit of our own transaction can

@@ -80,7 +80,13 @@ DBLineEdit::DBLineEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldDat
     // typed text that is no value stops the post of the row it was typed for
     m_link->setPostCheck([this] { return !holdsUnreadableTypedText() || confirmReadable(); });
     // a value its column may not hold is refused at the post naming this box
-    m_link->setLimitTeller([this](const QString &fault) { refuseBox(this, fault); });
+    m_link->setLimitTeller([this](const QString &fault) {
+        // the guarded run that posted tells it in the same words
+        const QString caption = boxCaption(this);
+        if (DataSet *ds = dataSet(); ds && ds->connection())
+            ds->connection()->noteRefusal(caption.isEmpty() ? fault : caption + QStringLiteral(": ") + fault);
+        refuseBox(this, fault);
+    });
 }
 
 void DBLineEdit::setDataSource(DataSet *ds, const QString &fieldName)

@@ -1,5 +1,6 @@
 #include "ui/DBGrid.h"
 
+#include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
 #include "db/TypedValue.h"
@@ -384,6 +385,9 @@ void DBGrid::tellCell(int column, const QString &fault)
 {
     if (m_telling) return;
     const QString title = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+    // the guarded run that posted tells it in the same words
+    if (dataSet() && dataSet()->connection())
+        dataSet()->connection()->noteRefusal(title.isEmpty() ? fault : title + QStringLiteral(": ") + fault);
     m_telling = true;
     Dialogs::error(title.isEmpty() ? fault : title + QStringLiteral(": ") + fault);
     m_telling = false;

@@ -3,6 +3,7 @@
 // rule writes itself (the post refuses it naming the box or cell that shows
 // the column, and the row stays in edit), and by a plain UPDATE (the
 // database's own check).  The database is read afterwards.
+#include "EscritaGuardada.h"
 #include "db/DataSet.h"
 #include "support/TestDatabase.h"
 #include "ui/DBEdit.h"
@@ -214,4 +215,31 @@ TEST_F(LimitesColunas, APlainUpdateIsRefusedByTheDatabase)
     // and what it may hold goes through
     EXPECT_TRUE(c->exec("UPDATE ORV_RECEBIMENTOS SET VL_RECEBIMENTO = 95, DT_RECEBIMENTO = CURRENT_TIMESTAMP"));
     EXPECT_TRUE(c->exec("UPDATE ORV_RECEBIMENTOS SET VL_DOCUMENTO = -5"));
+}
+
+// A write refused by the data layer inside a guarded run is told by what the
+// column may not hold, not as a change by another user; a row that another
+// user changed is still told so.
+TEST_F(LimitesColunas, AGuardedRunNamesTheLimitThatRefusedItsRow)
+{
+    RecordingResponder caixas;
+    ScopedDialogResponder guarda(caixas);
+    {
+        EscritaGuardada g(*c);
+        ASSERT_TRUE(ds.edit());
+        ds["VL_RECEBIMENTO"].setAsFloat(95);
+        EXPECT_FALSE(ds.post());
+        g.Falhou(QStringLiteral("a parcela 1"));
+        EXPECT_EQ(g.Motivo(), QStringLiteral("a parcela 1 foi recusada (Valor Recebido: O valor só pode ser gravado junto "
+                                             "com a data.)"));
+        EXPECT_FALSE(g.Confirmar());
+        ds.cancel();
+    }
+    EXPECT_TRUE(gravado("VL_RECEBIMENTO").isNull());
+    {
+        EscritaGuardada g(*c);
+        EXPECT_FALSE(g.Executar(QStringLiteral("UPDATE ORV_RECEBIMENTOS SET VL_DOCUMENTO = 90 WHERE ID_RECEBIMENTO = 2"), {},
+                                QStringLiteral("o título 2"), 1));
+        EXPECT_EQ(g.Motivo(), QStringLiteral("o título 2 foi alterado por outro usuário"));
+    }
 }
