@@ -59,6 +59,22 @@ void showPagesOf(QWidget *w)
             }
     }
 }
+
+// A refusal in the words the user reads: the box's caption, then why.
+QString refusalText(const QWidget *box, const QString &message)
+{
+    const QString caption = boxCaption(box);
+    return caption.isEmpty() ? message : caption + QStringLiteral(": ") + message;
+}
+
+// Tells a refusal and takes the user to the box that holds it.
+void tellRefusal(QWidget *box, const QString &text)
+{
+    Dialogs::error(text);
+    if (!box) return;
+    showPagesOf(box);
+    box->setFocus(Qt::OtherFocusReason);
+}
 }
 
 // ---- DBLineEdit -------------------------------------------------------------------
@@ -81,11 +97,10 @@ DBLineEdit::DBLineEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldDat
     m_link->setPostCheck([this] { return !holdsUnreadableTypedText() || confirmReadable(); });
     // a value its column may not hold is refused at the post naming this box
     m_link->setLimitTeller([this](const QString &fault) {
+        const QString text = refusalText(this, fault);
         // the guarded run that posted tells it in the same words
-        const QString caption = boxCaption(this);
-        if (DataSet *ds = dataSet(); ds && ds->connection())
-            ds->connection()->noteRefusal(caption.isEmpty() ? fault : caption + QStringLiteral(": ") + fault);
-        refuseBox(this, fault);
+        if (DataSet *ds = dataSet(); ds && ds->connection()) ds->connection()->noteRefusal(text);
+        tellRefusal(this, text);
     });
 }
 
@@ -254,11 +269,7 @@ QString boxCaption(const QWidget *box)
 
 void refuseBox(QWidget *box, const QString &message)
 {
-    const QString caption = boxCaption(box);
-    Dialogs::error(caption.isEmpty() ? message : caption + QStringLiteral(": ") + message);
-    if (!box) return;
-    showPagesOf(box);
-    box->setFocus(Qt::OtherFocusReason);
+    tellRefusal(box, refusalText(box, message));
 }
 
 bool readNumberBox(QLineEdit *box, int decimals, NumberLimit limit, std::optional<Currency> *value)

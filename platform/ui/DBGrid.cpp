@@ -385,11 +385,11 @@ void DBGrid::tellCell(int column, const QString &fault)
 {
     if (m_telling) return;
     const QString title = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+    const QString text = title.isEmpty() ? fault : title + QStringLiteral(": ") + fault;
     // the guarded run that posted tells it in the same words
-    if (dataSet() && dataSet()->connection())
-        dataSet()->connection()->noteRefusal(title.isEmpty() ? fault : title + QStringLiteral(": ") + fault);
+    if (dataSet() && dataSet()->connection()) dataSet()->connection()->noteRefusal(text);
     m_telling = true;
-    Dialogs::error(title.isEmpty() ? fault : title + QStringLiteral(": ") + fault);
+    Dialogs::error(text);
     m_telling = false;
 }
 
