@@ -3,13 +3,14 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <atomic>
 #include "db/Connection.h"
 #include "db/Field.h"
 #include "ui/Dialogs.h"
 
 namespace {
 const QString Prefixo = QStringLiteral("pbkdf2-sha256");
-constexpr int Iteracoes = 100000;
+std::atomic<int> iteracoesNovas{IteracoesSenhaPadrao};
 constexpr int TamanhoSal = 16;
 constexpr int TamanhoResumo = 32;
 
@@ -29,14 +30,25 @@ bool iguais(const QByteArray &a, const QByteArray &b)
 }
 }
 
+int IteracoesSenha()
+{
+    return iteracoesNovas.load();
+}
+
+void DefinirIteracoesSenha(int iteracoes)
+{
+    iteracoesNovas = iteracoes > 0 ? iteracoes : IteracoesSenhaPadrao;
+}
+
 QString HashSenha(const QString &senha)
 {
+    const int iteracoes = iteracoesNovas.load();
     QByteArray sal(TamanhoSal, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(sal.data()), TamanhoSal / 4);
     return QStringLiteral("%1$%2$%3$%4")
         .arg(Prefixo)
-        .arg(Iteracoes)
-        .arg(QString::fromLatin1(sal.toHex()), QString::fromLatin1(derivar(senha, sal, Iteracoes).toHex()));
+        .arg(iteracoes)
+        .arg(QString::fromLatin1(sal.toHex()), QString::fromLatin1(derivar(senha, sal, iteracoes).toHex()));
 }
 
 bool ConfereSenha(const QString &senha, const QString &resumo)
@@ -61,10 +73,12 @@ namespace {
 // A largura das colunas de senha num banco novo.
 constexpr int LarguraSenha = 200;
 
+// O tamanho de um resumo com as iterações de sempre (um número de iterações
+// menor, o dos testes, daria um resumo mais curto).
 int tamanhoResumo()
 {
-    static const int tamanho = int(HashSenha(QStringLiteral("X")).size());
-    return tamanho;
+    return int(Prefixo.size() + 1 + QString::number(IteracoesSenhaPadrao).size() + 1 + 2 * TamanhoSal + 1
+               + 2 * TamanhoResumo);
 }
 }
 

@@ -4,8 +4,16 @@
 // "pbkdf2-sha256$<iterações>$<sal em hex>$<resumo em hex>".
 #include <QString>
 
-// O resumo de `senha` com um sal novo.
+// O resumo de `senha` com um sal novo, com IteracoesSenha() iterações.
 QString HashSenha(const QString &senha);
+
+// As iterações dos resumos novos: 100 000, o que custa um quinto de segundo
+// por resumo.  Os programas de teste, que gravam e conferem senhas em bancos
+// descartáveis a cada teste, pedem menos; a conferência lê as iterações do
+// próprio resumo, então qualquer resumo gravado continua valendo.
+constexpr int IteracoesSenhaPadrao = 100000;
+int IteracoesSenha();
+void DefinirIteracoesSenha(int iteracoes);
 
 // Confere `senha` com um resumo gravado por HashSenha; falso para um resumo
 // vazio ou mal formado.

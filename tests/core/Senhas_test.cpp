@@ -28,3 +28,20 @@ TEST(Senhas, KnownDerivationAndMalformedHashes)
                              "pbkdf2-sha256$1$$0000000000000000000000000000000000000000000000000000000000000000"})
         EXPECT_FALSE(ConfereSenha(QStringLiteral("VURIDI"), QString::fromLatin1(ruim))) << ruim;
 }
+
+// The test programs save passwords with one iteration; the program saves them
+// with 100 000, and a password saved either way is checked by the count it
+// names.
+TEST(Senhas, NewHashesNameTheProgramsIterationsAndAnyCountIsCheckedByItsOwn)
+{
+    const int dosTestes = IteracoesSenha();
+    const QString rapido = HashSenha(QStringLiteral("Vuridi"));
+    DefinirIteracoesSenha(IteracoesSenhaPadrao);
+    const QString padrao = HashSenha(QStringLiteral("Vuridi"));
+    DefinirIteracoesSenha(dosTestes);
+    EXPECT_EQ(IteracoesSenhaPadrao, 100000);
+    EXPECT_TRUE(padrao.startsWith(QStringLiteral("pbkdf2-sha256$100000$"))) << padrao.toStdString();
+    EXPECT_TRUE(ConfereSenha(QStringLiteral("vuridi"), padrao));
+    EXPECT_TRUE(ConfereSenha(QStringLiteral("vuridi"), rapido));
+    EXPECT_FALSE(ConfereSenha(QStringLiteral("vurid"), padrao));
+}

@@ -20,6 +20,7 @@
 // time one appears ("JANELA:<class>"), and the start-up window's notice each
 // time that window appears ("ABERTURA:<notice>", empty without one).
 #include "Programa.h"
+#include "Senhas.h"
 #include "dtmSistema.h"
 #include "frmOrvanel.h"
 #include "frmSplash.h"
@@ -100,6 +101,8 @@ void travar(const QString &descricao)
 
 int main(int argc, char **argv)
 {
+    // passwords of a test's throwaway database, as in the test programs
+    DefinirIteracoesSenha(1);
     QApplication app(argc, argv);
     const int limiteMs = qEnvironmentVariableIsSet("ORVANEL_LIMITE_TERMINO_MS")
                              ? qEnvironmentVariableIntValue("ORVANEL_LIMITE_TERMINO_MS")

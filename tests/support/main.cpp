@@ -3,6 +3,7 @@
 // waiting for a click that never comes; so does a modal window that stays on
 // the screen: after a while the test fails with its name and the window is
 // closed, instead of the program waiting for CTest's timeout.
+#include "Senhas.h"
 #include "ui/Dialogs.h"
 
 #include <QApplication>
@@ -65,6 +66,10 @@ int main(int argc, char **argv)
         qputenv("ORVANEL_TEST_DATA", ORVANEL_TEST_DATA_DIR);
     if (qEnvironmentVariableIsEmpty("ORVANEL_SHARED_DATA"))
         qputenv("ORVANEL_SHARED_DATA", ORVANEL_SHARED_DATA_DIR);
+    // Every test writes and checks passwords in a throwaway database: one
+    // iteration instead of a fifth of a second (half a second under the
+    // sanitizers) for each password saved or checked.
+    DefinirIteracoesSenha(1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     RecordingResponder unanswered([](const QString &problem) {
