@@ -9,7 +9,7 @@
 
 namespace {
 struct ButtonText { NavButton which; const char *caption; const char *hint; };
-const ButtonText kButtons[] = {
+const ButtonText kNavigatorButtons[] = {
     {NavButton::First, "Primeiro", "Primeiro registro"},
     {NavButton::Prior, "Anterior", "Registro anterior"},
     {NavButton::Next, "Próximo", "Próximo registro"},
@@ -28,7 +28,7 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    for (const ButtonText &b : kButtons) {
+    for (const ButtonText &b : kNavigatorButtons) {
         auto *button = new QToolButton(this);
         button->setText(QString::fromUtf8(b.caption));
         button->setToolTip(QString::fromUtf8(b.hint));
