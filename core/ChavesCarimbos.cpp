@@ -1,4 +1,5 @@
 #include "ChavesCarimbos.h"
+#include "EscritaGuardada.h"
 #include "Relogio.h"
 #include "db/Connection.h"
 #include "db/Abort.h"
@@ -15,17 +16,12 @@
 namespace {
 std::atomic<int> esperaConflitos{30000};
 
-// Conflicts between computers drawing the same counter, by Firebird's status
-// codes: deadlock and update conflict, lock conflict and lock time-out, and a
-// duplicate insert of a new counter.
+// Conflicts between computers drawing the same counter: the row held or
+// changed by another computer at that moment, and a duplicate insert of a
+// new counter.
 bool conflito(const DbError &e)
 {
-    for (const long codigo : {335544336L /* deadlock */, 335544451L /* update conflict */,
-                              335544345L /* lock conflict */, 335544510L /* lock time-out */,
-                              335544665L /* unique key */, 335544349L /* duplicate in unique index */,
-                              335545096L /* read conflict */})
-        if (e.hasCode(codigo)) return true;
-    return false;
+    return ErrosAnotados::Simultaneo(e) || ErrosAnotados::Duplicado(e);
 }
 
 // A conflict of our own, for a counter that changed between two statements

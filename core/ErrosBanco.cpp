@@ -22,7 +22,10 @@ const std::vector<ErroBanco> &tabela()
          QStringLiteral("O banco de dados parece estar inconsistente.\r\r") + AvisoContato, DesfechoErro::Encerrar},
         {335544335, {}, DialogKind::Error,
          QStringLiteral("O banco de dados parece estar corrompido.\r\r") + AvisoContato, DesfechoErro::Encerrar},
-        {335544336, {}, DialogKind::Warning,
+        // o registro que o servidor não conseguiu ler de novo enquanto outro
+        // computador o alterava (isc_no_cur_rec) é o mesmo encontro: nada foi
+        // gravado, e o programa continua
+        {335544336, {335544348}, DialogKind::Warning,
          QStringLiteral("Este registro está em uso por outro usuário. Clique OK para continuar"), DesfechoErro::Continuar},
         {335544345, {}, DialogKind::Warning,
          QStringLiteral("Ocorreu uma atualização simultânea de registro.\r\r"

@@ -36,6 +36,16 @@ bool ErrosAnotados::Duplicado(const DbError &e)
     return e.hasCode(335544665) || e.hasCode(335544349);
 }
 
+bool ErrosAnotados::Simultaneo(const DbError &e)
+{
+    for (const long codigo : {335544336L /* deadlock */, 335544451L /* update conflict */,
+                              335544345L /* lock conflict */, 335544510L /* lock time-out */,
+                              335544878L /* concurrent transaction */, 335545096L /* read conflict */,
+                              335544348L /* no current record for fetch */})
+        if (e.hasCode(codigo)) return true;
+    return false;
+}
+
 bool ErrosAnotados::ConexaoPerdida(const DbError &e)
 {
     return ErroBancoPorStatus(StatusErroBanco(e)).desfecho == DesfechoErro::Reconectar;
@@ -62,9 +72,8 @@ QString ErrosAnotados::Porque() const
     if (ConexaoPerdida(e)) return QStringLiteral("não foi gravado: a conexão com o banco de dados foi perdida");
     // a write that found no row to change: deleted or changed since it was read
     if (e.codes.size() == 1 && e.status() == 335544345) return QStringLiteral("foi alterado por outro usuário");
-    // locked by another user's transaction that has not ended
-    for (long codigo : {335544336L, 335544345L, 335544510L, 335544878L, 335544451L})
-        if (e.hasCode(codigo)) return QStringLiteral("está em uso por outro usuário");
+    // locked or being changed by another user's transaction
+    if (Simultaneo(e)) return QStringLiteral("está em uso por outro usuário");
     return QStringLiteral("foi recusado pelo banco de dados");
 }
 

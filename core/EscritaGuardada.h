@@ -65,6 +65,13 @@ public:
     bool ConexaoPerdida() const;
     static bool Duplicado(const DbError &erro);
     static bool ConexaoPerdida(const DbError &erro);
+    // Another computer holds or is changing the same row at this moment: a
+    // deadlock, an update, lock or read conflict, a lock wait that timed
+    // out, a concurrent transaction, or a row the server could not read
+    // again because another computer was changing it ("no current record
+    // for fetch operation").  Nothing of the failed statement was written;
+    // done again a moment later, it goes through.
+    static bool Simultaneo(const DbError &erro);
 
 private:
     Connection &m_conexao;

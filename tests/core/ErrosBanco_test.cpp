@@ -52,6 +52,8 @@ TEST(ErrosBanco, RowChosenByThePrimaryStatusCode)
         {335544704, 335544704}, {335544721, 335544721}, {335544741, 335544741},
         // beyond the table: a duplicate in a unique index, a connection shut down by the server
         {335544349, 335544665},
+        // a row another computer was changing, lost as the server read it again
+        {335544348, 335544336},
         {335544856, 335544741},
         // a row the column's own rule (a CHECK constraint) refused: an integrity violation
         {335544558, 335544466},

@@ -284,3 +284,40 @@ TEST_F(ChavesTest, AnAccountsNumberFollowsOtherComputersAndARefusalGivesNone)
     EXPECT_EQ(Chaves::ProximoNumeroConta(c, cheques, 1, 1, &ok), "000504");
     EXPECT_TRUE(ok);
 }
+
+// A draw that collides with another computer is drawn again: nothing of the
+// failed statement was written.  The server can also lose the row it was
+// reading again while another computer changes it ("no current record for
+// fetch operation"); that is the same collision, not a refusal.  Anything
+// else is reported at once.
+TEST_F(ChavesTest, ADrawIsDoneAgainAfterACollisionAndStopsAtARefusal)
+{
+    const struct {
+        std::vector<long> codigos;
+        bool repete;
+    } casos[] = {
+        {{335544348}, true},                       // no current record for fetch
+        {{335544336, 335544451, 335544878}, true}, // deadlock, update conflict, concurrent transaction
+        {{335544345, 335544510}, true},            // lock conflict, lock time-out
+        {{335544336, 335545096}, true},            // read conflict
+        {{335544665, 335544349}, true},            // the new counter inserted by another computer
+        {{335544466, 335544558}, false},           // a reference or a check refused
+        {{335544321, 335544914}, false},           // a value too long
+    };
+    Connection &c = db.connection();
+    for (const auto &caso : casos) {
+        c.defaultHandler().errors.clear();
+        int vezes = 0;
+        const bool ok = Chaves::RepetirNoLado(c, [&](Connection &) -> std::optional<DbError> {
+            if (++vezes > 1) return std::nullopt;
+            DbError e;
+            e.codes = caso.codigos;
+            e.text = QStringLiteral("first try");
+            return e;
+        });
+        EXPECT_EQ(ok, caso.repete) << caso.codigos.front();
+        EXPECT_EQ(vezes, caso.repete ? 2 : 1) << caso.codigos.front();
+        EXPECT_EQ(c.defaultHandler().errors.size(), caso.repete ? 0u : 1u) << caso.codigos.front();
+    }
+    c.defaultHandler().errors.clear();
+}
