@@ -42,7 +42,7 @@ void DefinirIteracoesSenha(int iteracoes)
 
 QString HashSenha(const QString &senha)
 {
-    const int iteracoes = iteracoesNovas.load();
+    const int iteracoes = IteracoesSenha();
     QByteArray sal(TamanhoSal, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(sal.data()), TamanhoSal / 4);
     return QStringLiteral("%1$%2$%3$%4")

@@ -173,8 +173,7 @@ QString DBLineEdit::unreadableMessage(const QString &typed) const
     QVariant v;
     const QString fault = f ? typedFault(*f, typed, &v) : QString();
     if (fault.isEmpty()) return QStringLiteral("'%1' não é um valor válido.").arg(typed);
-    const QString caption = boxCaption(this);
-    return caption.isEmpty() ? fault : caption + QStringLiteral(": ") + fault;
+    return refusalText(this, fault);
 }
 
 bool DBLineEdit::hasUnreadableText() const
@@ -643,8 +642,7 @@ QString DBCurrencyEdit::unreadableMessage(const QString &typed) const
     if (n.fault == TypedNumber::Fault::TooManyDecimals) message = typedNumberFault(typed, keptDecimals(), n.fault);
     else if (n.ok() && n.value && f && f->rule()) message = f->rule()->fault(n.value->toDouble());
     if (message.isEmpty()) return DBLineEdit::unreadableMessage(typed);
-    const QString caption = boxCaption(this);
-    return caption.isEmpty() ? message : caption + QStringLiteral(": ") + message;
+    return refusalText(this, message);
 }
 
 // ---- DBPercentEdit ----------------------------------------------------------------
