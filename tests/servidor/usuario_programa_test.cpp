@@ -15,6 +15,7 @@
 #include "ui/DBGrid.h"
 #include "support/CopiaPrograma.h"
 #include <QApplication>
+#include <QDir>
 #include <QMutex>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -32,14 +33,23 @@ QString novoNome(const char *prefixo)
 }
 
 // A database of the suite's server and a user of the program's own on it.
+// Each in a folder of its own, as each firm's database is: the scratch
+// database beside it is this test's alone (tests running at the same time
+// changed the rights and the tables of one scratch database together, and
+// the server refused one of them as "object DATABASE is in use").
 struct BancoNoServidor {
     ServidorTeste servidor = ServidorTeste::doAmbiente();
-    QString caminho, usuario, senha;
+    QString pasta, caminho, usuario, senha;
 
     bool criar()
     {
         if (!servidor.ok()) return false;
-        caminho = servidor.caminho(novoNome("B") + QStringLiteral(".fdb"));
+        pasta = novoNome("P");
+        if (!QDir(servidor.bancos).mkpath(pasta)) {
+            ADD_FAILURE() << "no folder for the database in " << servidor.bancos.toStdString();
+            return false;
+        }
+        caminho = servidor.caminho(pasta + u'/' + novoNome("B") + QStringLiteral(".fdb"));
         usuario = novoNome("ORV");
         senha = QStringLiteral("s'") + QUuid::createUuid().toString(QUuid::Id128).left(10);
         QString erro;
@@ -169,7 +179,7 @@ TEST_F(ServidorUsuarioPrograma, TheProgramsUserHasTheRowsAndTheWorkTablesAndNoth
     bool criado = false;
     ASSERT_TRUE(SchemaBuilder::ensureScratchBeside(b.caminho, b.servidor.usuario, b.servidor.senha, &erro, &criado))
         << erro.toStdString();
-    EXPECT_EQ(SchemaBuilder::scratchBeside(b.caminho), b.servidor.caminho(QStringLiteral("temp.gdb")));
+    EXPECT_EQ(SchemaBuilder::scratchBeside(b.caminho), b.servidor.caminho(b.pasta + QStringLiteral("/temp.gdb")));
     {
         Connection admin;
         ASSERT_TRUE(admin.open(SchemaBuilder::scratchBeside(b.caminho), b.servidor.usuario, b.servidor.senha));
